@@ -1,0 +1,46 @@
+# Common flags of every target of the project.
+add_library(tarnwick_flags INTERFACE)
+target_compile_options(tarnwick_flags INTERFACE -Wall -Wextra -Werror -ffp-contract=off
+                                                 -Wno-missing-field-initializers)
+target_compile_definitions(tarnwick_flags INTERFACE _GLIBCXX_ASSERTIONS
+                                                    SPDLOG_FMT_EXTERNAL BOOST_ASIO_NO_DEPRECATED)
+target_link_options(tarnwick_flags INTERFACE -fuse-ld=mold)
+if(TARNWICK_SANITIZE)
+  target_compile_options(tarnwick_flags INTERFACE -fsanitize=address,undefined
+                                                   -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(tarnwick_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tw_module(NAME [DEPS folder...] [LIBS library...])
+# One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
+# nobody edits a shared list to add a file. DEPS names lower folders (see tools/check_folder_order).
+function(tw_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(tw_${name} STATIC ${sources})
+  target_include_directories(tw_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tw_${name} PUBLIC tarnwick_flags)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(tw_${name} PUBLIC tw_${dep})
+  endforeach()
+  target_link_libraries(tw_${name} PUBLIC ${ARG_LIBS})
+  if(NOT name STREQUAL "engine")
+    target_precompile_headers(tw_${name} REUSE_FROM tw_engine)
+  endif()
+endfunction()
+
+# tw_tests(FOLDER) builds tests/FOLDER/*_test.cpp into one GoogleTest binary, FOLDER_tests.
+function(tw_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE tw_${folder} ${ARG_LIBS} GTest::gtest GTest::gmock
+                                                GTest::gtest_main)
+  target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_precompile_headers(${folder}_tests REUSE_FROM tw_engine)
+  add_test(NAME ${folder} COMMAND ${folder}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
