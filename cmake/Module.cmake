@@ -13,10 +13,13 @@ endif()
 
 # tw_module(NAME [DEPS folder...] [LIBS library...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
-# nobody edits a shared list to add a file. DEPS names lower folders (see tools/check_folder_order).
+# nobody edits a shared list to add a file. A file named main.cpp is a program, not part of it.
+# DEPS names lower folders (see tools/check_folder_order).
 function(tw_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A folder's main.cpp belongs to an executable of its own, not to the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     # A folder whose first files have not arrived yet: its users can already name it.
     add_library(tw_${name} INTERFACE)
