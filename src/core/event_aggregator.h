@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/event_data.h"
+#include "engine/container.h"
 #include "engine/signal.h"
 
 namespace core {
@@ -26,7 +27,7 @@ namespace core {
 /// - A listener's exception stops that delivery and reaches the sender.
 /// - A listener whose object is an engine::Owner ends with it.
 /// - Code on other threads posts to the main thread first (engine::Scheduler::Post).
-class EventAggregator {
+class EventAggregator : public engine::IDisposable {
  public:
   /// The stored preference (0 or 1) of the developer panel's event log switch.
   static constexpr std::string_view PrintoutEventLogsPref = "PrintoutEventLogs";
@@ -34,7 +35,6 @@ class EventAggregator {
   EventAggregator() = default;
   EventAggregator(const EventAggregator&) = delete;
   EventAggregator& operator=(const EventAggregator&) = delete;
-  virtual ~EventAggregator() = default;
 
   /// Adds `method` of `listener` to the list of the event class that the method takes.
   template <class C, class M>
@@ -87,7 +87,7 @@ class EventAggregator {
   }
 
   /// Drops every list. The bus stays usable: later calls make new lists.
-  virtual void Dispose() { _wrappers.clear(); }
+  void Dispose() override { _wrappers.clear(); }
 
  private:
   template <class M>
