@@ -1,0 +1,356 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/scheduler.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkBytes = 1024;
+/// Mixer voices: enough for a busy battle's overlapping effects.
+constexpr int kMixerVoices = 32;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+Audio* gCurrent = nullptr;
+
+/// A resource path: segments of letters, digits, '_' and '-', joined by '/'.
+bool IsResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  bool segmentEmpty = true;
+  for (char c : path) {
+    if (c == '/') {
+      if (segmentEmpty) return false;
+      segmentEmpty = true;
+      continue;
+    }
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-';
+    if (!plain) return false;
+    segmentEmpty = false;
+  }
+  return true;
+}
+
+int ToMixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The mixer device
+
+struct Audio::Mixer {
+  bool open = false;
+  bool ownsSubsystem = false;
+  int frequency = kFrequency;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  int channels = kOutputChannels;
+  std::vector<uint64_t> voiceSerial = std::vector<uint64_t>(kMixerVoices, 0);
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+  /// Opens the device; `dummy` opens one that plays nothing, which still decodes clips.
+  bool Open(bool dummy) {
+    if (dummy && !SDL_WasInit(SDL_INIT_AUDIO)) {
+      const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+      const std::string kept = previous ? previous : "";
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+      ownsSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, previous ? kept.c_str() : nullptr);
+    } else if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      ownsSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkBytes) != 0) {
+      Close();
+      return false;
+    }
+    open = true;
+    Mix_AllocateChannels(kMixerVoices);
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return true;
+  }
+
+  void Close() {
+    if (open) {
+      Mix_HaltChannel(-1);
+      Mix_CloseAudio();
+      Mix_Quit();
+      open = false;
+      *alive = false;
+    }
+    if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem = false;
+  }
+
+  double SecondsOf(const Mix_Chunk& chunk) const {
+    const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    if (bytesPerFrame <= 0 || frequency <= 0) return 0;
+    return static_cast<double>(chunk.alen) / bytesPerFrame / frequency;
+  }
+};
+
+/// The decoded samples of a clip. They outlive the device only at exit, and are then left alone.
+struct AudioClip::Samples {
+  Mix_Chunk* chunk = nullptr;
+  std::shared_ptr<bool> mixerAlive;
+  ~Samples() {
+    if (chunk && *mixerAlive) Mix_FreeChunk(chunk);
+  }
+};
+
+AudioClip::AudioClip(std::string name, double seconds, std::shared_ptr<Samples> samples)
+    : _name(std::move(name)), _seconds(seconds), _samples(std::move(samples)) {}
+AudioClip::~AudioClip() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Audio
+
+Audio::Audio(Options options) : _options(std::move(options)), _mixer(std::make_unique<Mixer>()) {
+  if (!_options.Silent) {
+    _audible = _mixer->Open(false);
+    if (!_audible) {
+      spdlog::warn("No sound device ({}): the game plays silent", SDL_GetError());
+    }
+  }
+  gCurrent = this;
+}
+
+Audio::~Audio() {
+  _sources.clear();
+  _clips.clear();
+  _mixer->Close();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Audio& Audio::Current() {
+  if (gCurrent) return *gCurrent;
+  // Nothing made one (a tool, a test): a silent audio with no clips, kept to the end.
+  static Audio* const kSilent = new Audio(Options{.Silent = true});
+  gCurrent = kSilent;
+  return *kSilent;
+}
+
+AudioSource& Audio::Source(AudioChannel channel, int layer) {
+  auto& slot = _sources[{static_cast<int>(channel), layer}];
+  if (!slot) slot = std::make_unique<AudioSource>(*this, channel, layer);
+  return *slot;
+}
+
+std::vector<AudioSource*> Audio::Sources(AudioChannel channel) const {
+  std::vector<AudioSource*> result;
+  for (const auto& [key, source] : _sources) {
+    if (key.first == static_cast<int>(channel)) result.push_back(source.get());
+  }
+  return result;
+}
+
+AudioClipPtr Audio::LoadClip(std::string_view path) {
+  if (auto it = _clips.find(path); it != _clips.end()) return it->second;
+  auto report = [this, path](std::string_view what) {
+    if (_reportedMissing.emplace(std::string(path), true).second) {
+      spdlog::error("{} sound \"{}\"", what, path);
+    }
+  };
+  if (!IsResourcePath(path)) {
+    // Not cached: a bad path must not grow the table.
+    report("Refused the path of a");
+    return nullptr;
+  }
+  AudioClipPtr& clip = _clips[std::string(path)];
+  std::filesystem::path file;
+  for (const char* extension : {".ogg", ".wav"}) {
+    std::filesystem::path candidate = _options.ContentDir / (std::string(path) + extension);
+    std::error_code error;
+    if (!_options.ContentDir.empty() && std::filesystem::is_regular_file(candidate, error)) {
+      file = candidate;
+      break;
+    }
+  }
+  if (file.empty()) {
+    report("Missing");
+    return nullptr;
+  }
+  if (!_mixer->open && !_mixer->Open(true)) {
+    report("No mixer to decode the");
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk) {
+    report("Unreadable");
+    return nullptr;
+  }
+  auto samples = std::make_shared<AudioClip::Samples>();
+  samples->chunk = chunk;
+  samples->mixerAlive = _mixer->alive;
+  clip =
+      std::make_shared<AudioClip>(std::string(path), _mixer->SecondsOf(*chunk), std::move(samples));
+  return clip;
+}
+
+float Audio::ChannelVolume(AudioChannel channel) const {
+  return _channelVolume[static_cast<int>(channel)];
+}
+
+void Audio::SetChannelVolume(AudioChannel channel, float volume) {
+  _channelVolume[static_cast<int>(channel)] = std::clamp(volume, 0.0f, 1.0f);
+  for (AudioSource* source : Sources(channel)) source->Refresh();
+}
+
+bool Audio::IsChannelMuted(AudioChannel channel) const {
+  return _channelMuted[static_cast<int>(channel)];
+}
+
+void Audio::SetChannelMuted(AudioChannel channel, bool muted) {
+  _channelMuted[static_cast<int>(channel)] = muted;
+  for (AudioSource* source : Sources(channel)) source->Refresh();
+}
+
+void Audio::StopAll(AudioChannel channel) {
+  for (AudioSource* source : Sources(channel)) source->Stop();
+}
+
+int Audio::StartVoice(const AudioClip& clip, bool mainVoice, bool loop, uint64_t serial) {
+  if (!_audible || !_mixer->open || !clip.GetSamples() || !clip.GetSamples()->chunk) return -1;
+  // A source's clip plays endlessly and is ended by an expiry, so that its loop flag can change
+  // while it plays.
+  const int loops = mainVoice ? -1 : 0;
+  const int ticks = mainVoice && !loop ? static_cast<int>(clip.Length() * 1000) : -1;
+  const int channel = Mix_PlayChannelTimed(-1, clip.GetSamples()->chunk, loops, ticks);
+  if (channel < 0 || channel >= kMixerVoices) return -1;
+  _mixer->voiceSerial[channel] = serial;
+  return channel;
+}
+
+void Audio::StopVoice(int mixerChannel, uint64_t serial) {
+  if (mixerChannel < 0 || _mixer->voiceSerial[mixerChannel] != serial) return;
+  Mix_HaltChannel(mixerChannel);
+  _mixer->voiceSerial[mixerChannel] = 0;
+}
+
+void Audio::SetVoiceVolume(int mixerChannel, uint64_t serial, float volume) {
+  if (mixerChannel < 0 || _mixer->voiceSerial[mixerChannel] != serial) return;
+  Mix_Volume(mixerChannel, ToMixerVolume(volume));
+}
+
+void Audio::ExpireVoice(int mixerChannel, uint64_t serial, double seconds) {
+  if (mixerChannel < 0 || _mixer->voiceSerial[mixerChannel] != serial) return;
+  Mix_ExpireChannel(mixerChannel, seconds < 0 ? -1 : std::max(1, static_cast<int>(seconds * 1000)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// AudioSource
+
+AudioSource::AudioSource(Audio& audio, AudioChannel channel, int layer)
+    : _audio(audio), _channel(channel), _layer(layer) {}
+
+AudioSource::~AudioSource() {
+  EndOwned();
+  Stop();
+}
+
+double AudioSource::Now() const {
+  const Scheduler* scheduler = Scheduler::CurrentOrNull();
+  return scheduler ? scheduler->Seconds() : 0;
+}
+
+bool AudioSource::IsSounding(const Voice& voice, double now) const { return now < voice.end; }
+
+bool AudioSource::IsPlaying() const {
+  const double now = Now();
+  if (_main && IsSounding(*_main, now)) return true;
+  return std::ranges::any_of(_oneShots, [&](const Voice& voice) { return IsSounding(voice, now); });
+}
+
+void AudioSource::SetLoop(bool loop) {
+  if (_loop == loop) return;
+  _loop = loop;
+  const double now = Now();
+  if (!_main || !IsSounding(*_main, now) || !_mainClip) return;
+  const double length = _mainClip->Length();
+  if (loop) {
+    _main->end = kForever;
+    _audio.ExpireVoice(_main->mixerChannel, _main->serial, -1);
+  } else if (length > 0) {
+    // The round that plays now is the last.
+    const double rounds = std::max(1.0, std::ceil((now - _main->start) / length));
+    _main->end = _main->start + rounds * length;
+    _audio.ExpireVoice(_main->mixerChannel, _main->serial, _main->end - now);
+  } else {
+    _main->end = now;
+  }
+}
+
+void AudioSource::SetVolume(float volume) {
+  _volume = std::clamp(volume, 0.0f, 1.0f);
+  Refresh();
+}
+
+void AudioSource::SetMute(bool mute) {
+  _mute = mute;
+  Refresh();
+}
+
+void AudioSource::Play() {
+  if (_main) _audio.StopVoice(_main->mixerChannel, _main->serial);
+  _main.reset();
+  _mainClip = _clip;
+  if (!_clip) return;
+  Voice voice;
+  voice.start = Now();
+  voice.end = _loop ? kForever : voice.start + _clip->Length();
+  voice.serial = _audio.NextSerial();
+  voice.mixerChannel = _audio.StartVoice(*_clip, true, _loop, voice.serial);
+  _main = voice;
+  Refresh();
+}
+
+void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+  if (!clip) return;
+  const double now = Now();
+  std::erase_if(_oneShots, [&](const Voice& voice) { return !IsSounding(voice, now); });
+  Voice voice;
+  voice.start = now;
+  voice.end = now + clip->Length();
+  voice.scale = std::max(0.0f, volumeScale);
+  voice.serial = _audio.NextSerial();
+  voice.mixerChannel = _audio.StartVoice(*clip, false, false, voice.serial);
+  _oneShots.push_back(voice);
+  Refresh();
+}
+
+void AudioSource::Stop() {
+  if (_main) _audio.StopVoice(_main->mixerChannel, _main->serial);
+  _main.reset();
+  for (const Voice& voice : _oneShots) _audio.StopVoice(voice.mixerChannel, voice.serial);
+  _oneShots.clear();
+}
+
+void AudioSource::Refresh() {
+  const bool silent = _mute || _audio.IsChannelMuted(_channel);
+  const float base = silent ? 0 : _volume * _audio.ChannelVolume(_channel);
+  if (_main) _audio.SetVoiceVolume(_main->mixerChannel, _main->serial, base * _main->scale);
+  for (const Voice& voice : _oneShots) {
+    _audio.SetVoiceVolume(voice.mixerChannel, voice.serial, base * voice.scale);
+  }
+}
+
+Tween AudioSource::FadeVolume(float to, double seconds) {
+  return TweenTo<float>(
+             *this, [this] { return _volume; }, [this](const float& value) { SetVolume(value); },
+             to, seconds)
+      .SetEase(Ease::Linear)
+      .SetUnscaled();
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+
+// Sound and music on the mixer. Each channel (sound effects, music) has sources by layer; a source
+// plays one clip at a time (looped or not) plus any number of one-shots on top.
+//
+//   AudioSource& music = Audio::Current().Source(AudioChannel::Music, 0);
+//   music.SetClip(Audio::Current().LoadClip("music/music_action"));
+//   music.SetLoop(true);
+//   music.Play();
+//   music.FadeVolume(0, 1.5).OnComplete([&music] { music.Stop(); });
+//
+// What plays is kept on the scheduler's unscaled clock, so a source reports the same IsPlaying
+// with a sound device, without one, and windowless on a virtual clock; only a real device makes
+// it heard. A loop's flag can change while it plays: clearing it lets the current round finish
+// (a one-shot on a layer unloops it that way), setting it again keeps it going.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/owner.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+enum class AudioChannel { Sound = 0, Music = 1 };
+inline constexpr int kAudioChannelCount = 2;
+
+/// A decoded sound. Sources share it.
+class AudioClip {
+ public:
+  struct Samples;
+  AudioClip(std::string name, double seconds, std::shared_ptr<Samples> samples);
+  ~AudioClip();
+
+  /// The resource path it was loaded from ("sounds/click_1").
+  const std::string& Name() const { return _name; }
+  double Length() const { return _seconds; }
+  Samples* GetSamples() const { return _samples.get(); }
+
+ private:
+  std::string _name;
+  double _seconds;
+  std::shared_ptr<Samples> _samples;  // null when nothing can be heard
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class Audio;
+
+/// One layer of one channel.
+class AudioSource : public Owner {
+ public:
+  AudioSource(Audio& audio, AudioChannel channel, int layer);
+  ~AudioSource() override;
+
+  AudioChannel Channel() const { return _channel; }
+  int Layer() const { return _layer; }
+
+  const AudioClipPtr& Clip() const { return _clip; }
+  /// Sets the clip that Play plays; a clip that plays goes on until stopped.
+  void SetClip(AudioClipPtr clip) { _clip = std::move(clip); }
+  bool Loop() const { return _loop; }
+  void SetLoop(bool loop);
+  float Volume() const { return _volume; }
+  void SetVolume(float volume);
+  bool Mute() const { return _mute; }
+  /// A muted source goes on playing, unheard.
+  void SetMute(bool mute);
+
+  /// Plays the clip from its start, replacing what the source played (its one-shots go on).
+  void Play();
+  /// Plays `clip` once on top of whatever plays, at the source's volume times `volumeScale`.
+  void PlayOneShot(AudioClipPtr clip, float volumeScale = 1);
+  /// Stops the clip and the one-shots.
+  void Stop();
+  bool IsPlaying() const;
+
+  /// Tweens the volume in unscaled time (a fade goes on while the game is paused).
+  Tween FadeVolume(float to, double seconds);
+
+ private:
+  friend class Audio;
+  struct Voice {
+    double start = 0;
+    double end = 0;  // for a loop: the end of the round in which it was unlooped
+    float scale = 1;
+    int mixerChannel = -1;
+    uint64_t serial = 0;
+  };
+  void Refresh();
+  bool IsSounding(const Voice& voice, double now) const;
+  double Now() const;
+
+  Audio& _audio;
+  AudioChannel _channel;
+  int _layer;
+  AudioClipPtr _clip;
+  bool _loop = false;
+  float _volume = 1;
+  bool _mute = false;
+  std::optional<Voice> _main;
+  AudioClipPtr _mainClip;
+  std::vector<Voice> _oneShots;
+};
+
+/// The mixer: sources, clips and the channels' volume and mute. One lives for the app.
+class Audio {
+ public:
+  struct Options {
+    /// Where "sounds/<id>.ogg" and "music/<id>.ogg" are found.
+    std::filesystem::path ContentDir;
+    /// Never opens a sound device (windowless play, tests). Clips still load, for their lengths.
+    bool Silent = false;
+  };
+
+  explicit Audio(Options options);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  /// The audio of the app: the last one made, or else a silent one without clips.
+  static Audio& Current();
+
+  /// True when sound can be heard.
+  bool IsAudible() const { return _audible; }
+
+  /// The source of a layer of a channel, made on first use.
+  AudioSource& Source(AudioChannel channel, int layer);
+  /// Every source of a channel made so far, by layer.
+  std::vector<AudioSource*> Sources(AudioChannel channel) const;
+
+  /// The clip at a resource path ("sounds/click_1"), loaded once. A path that is not a plain
+  /// resource path, or a file that is missing or unreadable, is reported once and gives null.
+  AudioClipPtr LoadClip(std::string_view path);
+
+  float ChannelVolume(AudioChannel channel) const;
+  void SetChannelVolume(AudioChannel channel, float volume);
+  bool IsChannelMuted(AudioChannel channel) const;
+  void SetChannelMuted(AudioChannel channel, bool muted);
+  /// Stops every source of the channel.
+  void StopAll(AudioChannel channel);
+
+ private:
+  friend class AudioSource;
+  struct Mixer;
+  /// Starts a voice on the mixer; -1 when nothing can be heard or no mixer channel is free.
+  /// A source's own clip may loop; a one-shot never does.
+  int StartVoice(const AudioClip& clip, bool mainVoice, bool loop, uint64_t serial);
+  void StopVoice(int mixerChannel, uint64_t serial);
+  void SetVoiceVolume(int mixerChannel, uint64_t serial, float volume);
+  void ExpireVoice(int mixerChannel, uint64_t serial, double seconds);
+  uint64_t NextSerial() { return ++_serial; }
+
+  Options _options;
+  bool _audible = false;
+  std::unique_ptr<Mixer> _mixer;
+  std::map<std::pair<int, int>, std::unique_ptr<AudioSource>> _sources;
+  std::map<std::string, AudioClipPtr, std::less<>> _clips;
+  std::map<std::string, bool, std::less<>> _reportedMissing;
+  float _channelVolume[kAudioChannelCount] = {1, 1};
+  bool _channelMuted[kAudioChannelCount] = {false, false};
+  uint64_t _serial = 0;
+};
+
+}  // namespace engine
