@@ -62,6 +62,8 @@ Node::Node(const Node& other)
       _pivot(other._pivot),
       _alpha(other._alpha),
       _interactable(other._interactable),
+      _hitTarget(other._hitTarget),
+      _clipsChildren(other._clipsChildren),
       _sorting(other._sorting),
       _activeSelf(other._activeSelf),
       _life(std::make_shared<detail::NodeLife>()) {

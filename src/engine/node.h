@@ -34,6 +34,9 @@ namespace engine {
 
 class Scene;
 class Node;
+class Input;
+struct PointerEvent;
+struct KeyEvent;
 
 namespace detail {
 /// Shared by a node and the handles to it: tells them whether the node still lives.
@@ -204,6 +207,14 @@ class Node : public Owner {
   /// True when this node and all its parents are interactable.
   bool IsInteractableInHierarchy() const;
 
+  /// A hit target takes pointer input over its rectangle, and covers what lies under it.
+  bool IsHitTarget() const { return _hitTarget; }
+  void SetHitTarget(bool hitTarget) { _hitTarget = hitTarget; }
+  /// Clips what the subtree draws (and where it can be hit) to this node's rectangle, as seen on
+  /// screen (its bounding box, when rotated).
+  bool ClipsChildren() const { return _clipsChildren; }
+  void SetClipsChildren(bool clips) { _clipsChildren = clips; }
+
   /// Sorting of what this subtree draws, when `Overrides` is set: like its own canvas, the subtree
   /// is drawn on `Layer` at `Order` instead of its parent's sorting (a tutorial lifts a button over
   /// the dimmed screen this way). Drawables under it keep their own order within it.
@@ -243,6 +254,23 @@ class Node : public Owner {
   /// After a move in the tree (new parent), while the node is in its new place.
   virtual void OnParentChanged() {}
 
+  // Input (see Input): the top-most hit target gets each pointer event first; a handler returns
+  // true when it has handled the event, else the event goes on to the parent.
+  virtual bool OnPointerEnter(const PointerEvent&) { return false; }
+  virtual bool OnPointerExit(const PointerEvent&) { return false; }
+  virtual bool OnPointerDown(const PointerEvent&) { return false; }
+  virtual bool OnPointerUp(const PointerEvent&) { return false; }
+  /// Released over the node that took the press, without a drag in between.
+  virtual bool OnPointerClick(const PointerEvent&) { return false; }
+  /// Held down, without a drag, for Input::kHoldSeconds.
+  virtual bool OnPointerHold(const PointerEvent&) { return false; }
+  virtual bool OnBeginDrag(const PointerEvent&) { return false; }
+  virtual bool OnDrag(const PointerEvent&) { return false; }
+  virtual bool OnEndDrag(const PointerEvent&) { return false; }
+  /// Keys and typed text reach the node that has the keyboard focus first.
+  virtual bool OnKey(const KeyEvent&) { return false; }
+  virtual bool OnTextInput(std::string_view) { return false; }
+
   /// Makes a copy of this node alone. A derived node that can be cloned overrides it, usually as
   /// `return std::make_unique<MyNode>(*this);`. The base refuses to copy a derived node that
   /// does not, since it would lose its type.
@@ -261,6 +289,7 @@ class Node : public Owner {
     Node* node = nullptr;
   };
   friend class Scene;
+  friend class Input;
 
   void MarkWorldDirty();
   void RefreshActive();
@@ -290,6 +319,8 @@ class Node : public Owner {
 
   float _alpha = 1;
   bool _interactable = true;
+  bool _hitTarget = false;
+  bool _clipsChildren = false;
   SortingOverride _sorting;
 
   bool _activeSelf = true;

@@ -1,0 +1,257 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/renderer.h"
+
+namespace engine {
+namespace {
+
+thread_local App* tCurrentApp = nullptr;
+
+/// Longest wall time a single frame may account for, however long it really took (a debugger
+/// stop, a dragged window).
+constexpr double kMaxFrameSeconds = App::kMaxStepsPerFrame * kStepSeconds;
+
+Key KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    default:
+      return Key::Unknown;
+  }
+}
+
+}  // namespace
+
+App::App(AppOptions options)
+    : _options(std::move(options)), _input(_scenes), _windowless(_options.Windowless) {
+  if (!tCurrentApp) tCurrentApp = this;
+}
+
+App::~App() {
+  // Nodes go first, while the renderer and the window they may name still exist.
+  _scenes.EndOwned();
+  _scenes.UnloadAll();
+  _scheduler.EndFrame();
+  _renderer.reset();
+  _offscreen.reset();
+  if (_window) {
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (tCurrentApp == this) tCurrentApp = nullptr;
+}
+
+App& App::Current() {
+  if (!tCurrentApp) throw std::logic_error("no app runs on this thread");
+  return *tCurrentApp;
+}
+
+App* App::CurrentOrNull() { return tCurrentApp; }
+
+std::string App::Open() {
+  if (_windowless) return {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return fmt::format("No display is available ({})", SDL_GetError());
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Window* window = SDL_CreateWindow(
+      _options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      _options.WindowSize.x, _options.WindowSize.y,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!window) {
+    std::string why = fmt::format("The window cannot be opened ({})", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return why;
+  }
+  std::string error;
+  _renderer = Renderer::ForWindow(window, error);
+  if (!_renderer) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fmt::format("Nothing can be drawn in the window ({})", error);
+  }
+  _window = window;
+  _screen.SetWindowSize(_renderer->OutputSize());
+  SDL_StartTextInput();
+  _lastCounter = SDL_GetPerformanceCounter();
+  return {};
+}
+
+void App::SwitchToWindowless() {
+  _windowless = true;
+  _renderer.reset();
+  if (_window) {
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+    _window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  _screen.SetWindowSize({static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight)});
+}
+
+int App::Run() {
+  while (RunFrame()) {
+  }
+  return _exitCode;
+}
+
+void App::Quit(int exitCode) {
+  _quitting = true;
+  _exitCode = exitCode;
+}
+
+void App::Step() {
+  _scheduler.Step();
+  _input.Update();
+  _scenes.Update();
+}
+
+bool App::RunFrame() {
+  if (_quitting) return false;
+  if (_windowless || !_renderer) {
+    if (_scheduler.IsTimeHeld()) {
+      // Virtual time waits for the real work in flight; only its completions run.
+      _scheduler.Pump();
+      _scheduler.EndFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      Step();
+      _scheduler.EndFrame();
+    }
+    return !_quitting;
+  }
+
+  PollEvents();
+  const uint64_t counter = SDL_GetPerformanceCounter();
+  const double elapsed =
+      static_cast<double>(counter - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  _lastCounter = counter;
+  _accumulator += std::min(elapsed, kMaxFrameSeconds);
+  int steps = 0;
+  while (_accumulator >= kStepSeconds && steps < kMaxStepsPerFrame) {
+    Step();
+    _accumulator -= kStepSeconds;
+    ++steps;
+  }
+  if (steps == 0) _scheduler.Pump();  // posted work still runs between steps
+  DrawFrame();
+  _renderer->Present();
+  _scheduler.EndFrame();
+  // Without vertical sync a frame can take no time at all: give the core back.
+  if (steps == 0) SDL_Delay(1);
+  return !_quitting;
+}
+
+void App::DrawFrame() {
+  _renderer->BuildFrame(_scenes, _drawList);
+  _lastDrawCalls = _renderer->Draw(_drawList, _screen);
+}
+
+void App::PollEvents() {
+  SDL_Event event;
+  auto toReference = [this](int x, int y) {
+    // Mouse positions come in window points; drawing is in pixels (they differ on HiDPI).
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &windowW, &windowH);
+    const glm::vec2 pixels = glm::vec2(x, y) * glm::vec2(_screen.WindowSize()) /
+                             glm::vec2(std::max(windowW, 1), std::max(windowH, 1));
+    return _screen.WindowToReference(pixels);
+  };
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Quit(0);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _screen.SetWindowSize(_renderer->OutputSize());
+            _input.WindowResized(_screen.WindowSize());
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _input.FocusChanged(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            _input.FocusChanged(false);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        _input.PointerMove(toReference(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          _input.PointerDown(toReference(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          _input.PointerUp(toReference(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (Key key = KeyOf(event.key.keysym.sym); key != Key::Unknown) {
+          _input.KeyDown({.Code = key, .Repeat = event.key.repeat != 0});
+        }
+        break;
+      case SDL_TEXTINPUT:
+        _input.TextInput(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  Renderer* renderer = _renderer.get();
+  Screen screen = _screen;
+  if (!renderer) {
+    if (!_offscreen) {
+      try {
+        _offscreen = Renderer::Offscreen(
+            {static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight)});
+      } catch (const std::exception& error) {
+        spdlog::error("Screenshot \"{}\" failed: {}", path, error.what());
+        return false;
+      }
+    }
+    renderer = _offscreen.get();
+    screen.SetWindowSize(renderer->OutputSize());
+  }
+  renderer->BuildFrame(_scenes, _drawList);
+  renderer->Draw(_drawList, screen);
+  return renderer->SavePng(path);
+}
+
+}  // namespace engine

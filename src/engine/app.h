@@ -1,0 +1,93 @@
+#pragma once
+
+// The application loop. It advances the clock in fixed steps of 1/60 s whatever the frame rate
+// (each step: the scheduler, held presses, every node's Update), then draws, then ends the frame.
+// Windowless, the same tree runs on a virtual clock as fast as it can, undrawn: each frame is one
+// step, and the clock stands still while time is held (a request or file job in flight).
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/screen.h"
+
+namespace engine {
+
+class Renderer;
+
+struct AppOptions {
+  std::string Title = "Tarnwick";
+  bool Windowless = false;
+  /// The window's first size in pixels; portrait, like the reference screen.
+  glm::ivec2 WindowSize{540, 960};
+};
+
+class App {
+ public:
+  /// At most this many steps are run to catch up in one frame; a longer stall is dropped, so
+  /// that a slow frame never snowballs.
+  static constexpr int kMaxStepsPerFrame = 8;
+
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// The app of this thread; there must be one.
+  static App& Current();
+  static App* CurrentOrNull();
+
+  /// Opens the window, unless windowless. Returns why it could not (no display, say), empty on
+  /// success; the caller can then tell the player and carry on windowless (SwitchToWindowless).
+  std::string Open();
+  void SwitchToWindowless();
+  bool IsWindowless() const { return _windowless; }
+
+  Scheduler& GetScheduler() { return _scheduler; }
+  SceneManager& Scenes() { return _scenes; }
+  Input& GetInput() { return _input; }
+  Screen& GetScreen() { return _screen; }
+
+  /// Runs frames until Quit; returns the exit code.
+  int Run();
+  /// One frame; false once the app is quitting.
+  bool RunFrame();
+  /// One fixed step, without drawing (windowless play and tests drive time with it).
+  void Step();
+  /// Ends the loop after the current frame.
+  void Quit(int exitCode = 0);
+  bool IsQuitting() const { return _quitting; }
+
+  /// Draw calls of the last drawn frame (0 while windowless).
+  int LastDrawCalls() const { return _lastDrawCalls; }
+  /// Draws the current frame and writes it to a PNG file. Works windowless too (drawn offscreen
+  /// at the reference size). False, logged, on failure.
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  void PollEvents();
+  void DrawFrame();
+
+  AppOptions _options;
+  Scheduler _scheduler;
+  SceneManager _scenes;
+  Screen _screen;
+  Input _input;
+  bool _windowless;
+  bool _quitting = false;
+  int _exitCode = 0;
+  int _lastDrawCalls = 0;
+  double _accumulator = 0;
+  uint64_t _lastCounter = 0;
+  void* _window = nullptr;  // SDL_Window
+  std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<Renderer> _offscreen;
+  DrawList _drawList;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/draw_order.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "engine/visual.h"
+
+namespace engine {
+namespace {
+
+struct Inherited {
+  int Layer = 0;
+  int Order = 0;
+  std::optional<Rect> Clip;
+};
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+  if (!a) return b;
+  const glm::vec2 min = glm::max(a->Min, b.Min);
+  const glm::vec2 max = glm::min(a->Max(), b.Max());
+  return Rect{min, glm::max(max - min, glm::vec2(0, 0))};
+}
+
+/// The bounding box of a node's rectangle on the reference screen.
+Rect ScreenBounds(const Node& node, const Camera& camera) {
+  const Rect local = node.LocalRect();
+  const glm::vec2 corners[] = {local.Min, {local.Max().x, local.Min.y}, local.Max(),
+                               {local.Min.x, local.Max().y}};
+  glm::vec2 min(1e30f), max(-1e30f);
+  for (glm::vec2 corner : corners) {
+    const glm::vec2 screen = camera.WorldToScreen(node.LocalToWorld(corner));
+    min = glm::min(min, screen);
+    max = glm::max(max, screen);
+  }
+  return {min, max - min};
+}
+
+class Collector {
+ public:
+  Collector(Camera& camera, std::vector<ShownNode>& out) : _camera(camera), _out(out) {}
+
+  void Walk(Node& node, Inherited inherited) {
+    if (!node.IsActiveInHierarchy()) return;
+    const auto& sorting = node.GetSortingOverride();
+    if (sorting.Overrides) {
+      inherited.Layer = sorting_layers::IndexOf(sorting.Layer);
+      inherited.Order = sorting.Order;
+    }
+    if (_camera.Shows(node.Layer())) {
+      const auto* visual = dynamic_cast<const Visual*>(&node);
+      const bool drawn = visual && visual->IsShown();
+      if (drawn || node.IsHitTarget()) {
+        ShownNode shown{.Target = &node,
+                        .Drawn = drawn ? visual : nullptr,
+                        .TakesHits = node.IsHitTarget(),
+                        .Clip = inherited.Clip,
+                        .Layer = inherited.Layer,
+                        .Order = inherited.Order,
+                        .Z = node.WorldPosition().z,
+                        .Sequence = _sequence++};
+        if (visual && visual->HasOwnSorting()) {
+          shown.Layer = sorting_layers::IndexOf(visual->SortingLayer());
+          shown.Order = visual->SortingOrder();
+        }
+        _out.push_back(shown);
+      }
+    }
+    if (node.ClipsChildren()) inherited.Clip = Intersect(inherited.Clip, ScreenBounds(node, _camera));
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(node.Child(i), inherited);
+  }
+
+ private:
+  Camera& _camera;
+  std::vector<ShownNode>& _out;
+  uint32_t _sequence = 0;
+};
+
+}  // namespace
+
+std::vector<CameraView> CollectViews(const SceneManager& scenes) {
+  std::vector<Camera*> cameras = Camera::Enabled();
+  if (cameras.empty()) cameras.push_back(&Camera::Fallback());
+  std::vector<CameraView> views;
+  views.reserve(cameras.size());
+  for (Camera* camera : cameras) {
+    CameraView view{.View = camera, .Nodes = {}};
+    Collector collector(*camera, view.Nodes);
+    for (Scene* scene : scenes.Loaded()) collector.Walk(scene->Root(), {});
+    // Sequence numbers are unique, so a plain sort is stable.
+    std::sort(view.Nodes.begin(), view.Nodes.end(),
+                     [](const ShownNode& a, const ShownNode& b) {
+                       if (a.Layer != b.Layer) return a.Layer < b.Layer;
+                       if (a.Order != b.Order) return a.Order < b.Order;
+                       if (a.Z != b.Z) return a.Z > b.Z;
+                       return a.Sequence < b.Sequence;
+                     });
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+}  // namespace engine

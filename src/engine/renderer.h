@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+
+#include "engine/draw_list.h"
+#include "engine/screen.h"
+#include "engine/visual.h"
+
+namespace engine {
+
+class SceneManager;
+
+/// Draws frames through SDL, into a window or into an offscreen picture. It owns the textures:
+/// an image file becomes one texture the first time it is asked for.
+class Renderer : public TextureSource {
+ public:
+  /// A renderer for an SDL window (an SDL_Window*); null, with `error` set, when none can be made.
+  static std::unique_ptr<Renderer> ForWindow(void* window, std::string& error);
+  /// A software renderer drawing into a picture of `size` pixels; it needs no display.
+  static std::unique_ptr<Renderer> Offscreen(glm::ivec2 size);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  TextureId Texture(const std::string& path) override;
+  TextureId TextureFromPixels(const std::string& key, const void* rgba, int width, int height,
+                              bool changed) override;
+  /// The size of a texture in pixels; (0, 0) for none.
+  glm::ivec2 TextureSize(TextureId texture) const;
+
+  /// The size of what is drawn, in pixels.
+  glm::ivec2 OutputSize() const;
+
+  /// Builds the frame's draw list from every camera's view of the loaded scenes.
+  void BuildFrame(const SceneManager& scenes, DrawList& list);
+  /// Clears to the letterbox colour and draws the list scaled to the screen. Returns the number
+  /// of draw calls made.
+  int Draw(const DrawList& list, const Screen& screen);
+  void Present();
+
+  /// Writes what has been drawn (before Present) to a PNG file; false, logged, on failure.
+  bool SavePng(const std::string& path);
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

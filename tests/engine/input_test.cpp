@@ -1,0 +1,194 @@
+#include "engine/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/camera.h"
+
+namespace engine {
+namespace {
+
+/// A hit target that logs the pointer events it takes.
+class Pad : public Node {
+ public:
+  Pad(std::string name, std::vector<std::string>* log, glm::vec2 centre, glm::vec2 size)
+      : Node(std::move(name)), _log(log) {
+    SetPosition(centre);
+    SetSize(size);
+    SetHitTarget(true);
+  }
+  bool takeDrags = false;
+  bool takeHolds = false;
+
+ protected:
+  bool Record(const char* what) {
+    _log->push_back(Name() + ":" + what);
+    return true;
+  }
+  bool OnPointerEnter(const PointerEvent&) override { return Record("enter"); }
+  bool OnPointerExit(const PointerEvent&) override { return Record("exit"); }
+  bool OnPointerDown(const PointerEvent&) override { return Record("down"); }
+  bool OnPointerUp(const PointerEvent&) override { return Record("up"); }
+  bool OnPointerClick(const PointerEvent&) override { return Record("click"); }
+  bool OnPointerHold(const PointerEvent&) override { return takeHolds && Record("hold"); }
+  bool OnBeginDrag(const PointerEvent&) override { return takeDrags && Record("begin-drag"); }
+  bool OnDrag(const PointerEvent&) override { return Record("drag"); }
+  bool OnEndDrag(const PointerEvent&) override { return Record("end-drag"); }
+
+ private:
+  std::vector<std::string>* _log;
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  InputTest() {
+    app.Scenes().AddLoaded("Ui");
+    root = &app.Scenes().Find("Ui")->Root();
+  }
+  Input& input() { return app.GetInput(); }
+  App app{{.Windowless = true}};
+  Node* root = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(InputTest, TheTopMostTargetTakesTheTapAndEventsBubble) {
+  root->AddChild<Pad>("board", &log, glm::vec2(540, 960), glm::vec2(1080, 1920));
+  Pad& button = root->AddChild<Pad>("button", &log, glm::vec2(540, 960), glm::vec2(200, 100));
+  Node& label = button.AddChild<Node>("label");  // a target that handles nothing itself
+  label.SetSize({100, 50});
+  label.SetHitTarget(true);
+
+  input().Tap({540, 960});
+  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up",
+                                           "button:click"}));
+  log.clear();
+  input().Tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"button:exit", "board:enter", "board:down",
+                                           "board:up", "board:click"}));
+
+  // Released elsewhere: no click.
+  log.clear();
+  input().PointerDown({540, 960});
+  input().PointerUp({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"board:exit", "button:enter", "button:down",
+                                           "button:exit", "board:enter", "button:up"}));
+}
+
+TEST_F(InputTest, ACoveredOrDisabledControlCannotBePressed) {
+  Pad& button = root->AddChild<Pad>("button", &log, glm::vec2(540, 960), glm::vec2(200, 100));
+  Node& cover = root->AddChild<Node>("cover");
+  cover.SetPosition(glm::vec2(540, 960));
+  cover.SetSize({1080, 1920});
+  cover.SetHitTarget(true);
+  input().Tap({540, 960});
+  EXPECT_TRUE(log.empty());
+
+  cover.SetActive(false);
+  button.SetInteractable(false);
+  input().Tap({540, 960});
+  EXPECT_TRUE(log.empty());
+  button.SetInteractable(true);
+  input().Tap({540, 960});
+  EXPECT_EQ(log.back(), "button:click");
+}
+
+TEST_F(InputTest, DragsAndHoldsReplaceTheClick) {
+  Pad& pad = root->AddChild<Pad>("pad", &log, glm::vec2(540, 960), glm::vec2(600, 600));
+  pad.takeDrags = true;
+  input().Swipe({540, 960}, {700, 960}, 4);
+  EXPECT_EQ(log, (std::vector<std::string>{"pad:enter", "pad:down", "pad:begin-drag", "pad:drag",
+                                           "pad:drag", "pad:drag", "pad:drag", "pad:up", "pad:end-drag"}));
+
+  log.clear();
+  pad.takeHolds = true;
+  input().PointerDown({540, 960});
+  for (int i = 0; i < 40; ++i) app.Step();
+  input().PointerUp({540, 960});
+  EXPECT_EQ(log, (std::vector<std::string>{"pad:down", "pad:hold", "pad:up"}));
+}
+
+TEST_F(InputTest, KeysGoToTheFocusedNodeThenToTheNewestListener) {
+  Owner first, second;
+  std::vector<std::string> heard;
+  input().OnKey(first, [&](const KeyEvent&) { heard.push_back("first"); return true; });
+  {
+    Owner gone;
+    input().OnKey(gone, [&](const KeyEvent&) { heard.push_back("gone"); return true; });
+  }
+  input().OnKey(second, [&](const KeyEvent& key) {
+    heard.push_back("second");
+    return key.Code == Key::Back;
+  });
+  input().KeyDown({.Code = Key::Back});
+  input().KeyDown({.Code = Key::Enter});
+  EXPECT_EQ(heard, (std::vector<std::string>{"second", "second", "first"}));
+
+  bool focused = true;
+  input().OnFocus(first, [&](bool now) { focused = now; });
+  input().FocusChanged(false);
+  EXPECT_FALSE(focused);
+}
+
+TEST_F(InputTest, BoardCamerasConvertBetweenScreenAndWorld) {
+  Camera& camera = root->AddChild<Camera>("Main");
+  camera.SetTag("MainCamera");
+  camera.SetOrthographicSize(8);
+  camera.SetPosition(glm::vec2(3, 4));
+  EXPECT_EQ(Camera::Main(), &camera);
+
+  const glm::vec3 centre = camera.ViewportToWorld({0.5f, 0.5f, 0});
+  EXPECT_FLOAT_EQ(centre.x, 3);
+  EXPECT_FLOAT_EQ(centre.y, 4);
+  const glm::vec3 top = camera.ViewportToWorld({0.1f, 1.0f, 0});
+  EXPECT_FLOAT_EQ(top.y, 12);  // half-height above the centre; y up
+  EXPECT_NEAR(top.x, 3 - 0.4f * 8 * 2 * 1080.0f / 1920.0f, 1e-4);
+  const glm::vec2 screen = camera.WorldToScreen({3, 12});
+  EXPECT_FLOAT_EQ(screen.x, 540);
+  EXPECT_FLOAT_EQ(screen.y, 0);
+  const glm::vec2 back = camera.ScreenToWorld(screen);
+  EXPECT_NEAR(back.y, 12, 1e-4);
+
+  // A unit on the board is hit through the board camera.
+  Pad& unit = root->AddChild<Pad>("unit", &log, glm::vec2(3, 4), glm::vec2(1, 1));
+  Camera* view = nullptr;
+  EXPECT_EQ(input().HitTest({540, 960}, &view), &unit);
+  EXPECT_EQ(view, &camera);
+}
+
+TEST(Screen, LetterboxesTheReferenceScreen) {
+  Screen screen;
+  screen.SetWindowSize({1080, 1080});  // too wide: margins left and right
+  EXPECT_FLOAT_EQ(screen.Scale(), 1080.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(screen.Offset().x, (1080 - 1080 * 1080.0f / 1920.0f) / 2);
+  EXPECT_FLOAT_EQ(screen.Offset().y, 0);
+  const glm::vec2 middle = screen.WindowToReference({540, 540});
+  EXPECT_FLOAT_EQ(middle.x, 540);
+  EXPECT_FLOAT_EQ(middle.y, 960);
+  EXPECT_FALSE(screen.IsOnScreen({5, 540}));
+  screen.SetSafeAreaInsets(0, 90, 0, 40);
+  EXPECT_EQ(screen.SafeArea().Min, glm::vec2(0, 90));
+  EXPECT_EQ(screen.SafeArea().Size, glm::vec2(1080, 1790));
+}
+
+TEST(App, WindowlessTimeStandsStillWhileHeld) {
+  App app({.Windowless = true});
+  EXPECT_EQ(app.Open(), "");
+  app.RunFrame();
+  EXPECT_EQ(app.GetScheduler().Steps(), 1);
+  {
+    Scheduler::Hold hold = app.GetScheduler().HoldTime();
+    for (int i = 0; i < 3; ++i) app.RunFrame();
+    EXPECT_EQ(app.GetScheduler().Steps(), 1);
+  }
+  app.RunFrame();
+  EXPECT_EQ(app.GetScheduler().Steps(), 2);
+  app.Quit(3);
+  EXPECT_FALSE(app.RunFrame());
+  EXPECT_EQ(app.Run(), 3);
+}
+
+}  // namespace
+}  // namespace engine
