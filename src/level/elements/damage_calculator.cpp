@@ -1,0 +1,64 @@
+#include "level/elements/damage_calculator.h"
+
+#include "level/economy/fighting_data.h"
+#include "level/elements/board_events.h"
+#include "level/elements/element_events.h"
+#include "level/elements/standard_element.h"
+#include "level/elements/targetable.h"
+#include "level/wrapping_math.h"
+
+namespace level {
+
+namespace {
+bool g_isPVP = false;
+IPvpDamageRules* g_pvpRules = nullptr;
+}  // namespace
+
+void DamageCalculator::InitializeDamageCalculation(bool isPVP, IPvpDamageRules* pvpRules) {
+  g_isPVP = isPVP;
+  if (isPVP) g_pvpRules = pvpRules;
+}
+
+bool DamageCalculator::IsPVP() { return g_isPVP; }
+
+int DamageCalculator::GetDamage(const StandardElement& element) {
+  if (g_isPVP) {
+    if (g_pvpRules == nullptr) throw std::logic_error("PVP damage rules are on but not bound");
+    return g_pvpRules->GetCatDamage(element.ColorType());
+  }
+  if (element.Damage > 0) return element.Damage;
+  return FightingData::Instance()->GetUnitDamage(element.ColorType(), element.Tier());
+}
+
+bool DamageCalculator::TryApplyDamage(int power, ITargetable& target, bool isHealthDamage) {
+  const int health = target.CurrentHealth();
+  if (health == 0) return false;
+  int dealt = power;
+  if (power < health) {
+    target.SetCurrentHealth(WrapSub(health, power));
+  } else {
+    target.SetCurrentHealth(0);
+    dealt = health;
+  }
+  IActionPhaseStatistics* statistics = BoardServices::Current().Statistics;
+  if (isHealthDamage) {
+    PublishBoardEvent(DamageDealtEvent{.DamageCount = power});
+    if (statistics != nullptr) statistics->AddDamage(dealt);
+  } else {
+    PublishBoardEvent(ElementHitEvent{.HitCount = power});
+    if (statistics != nullptr) statistics->AddHit();
+  }
+  return true;
+}
+
+int AttacksUtils::GetHitDamage(int currentHealth, IMapElement* attacker) {
+  int hit = 1;
+  auto* unit = dynamic_cast<StandardElement*>(attacker);
+  if (unit != nullptr && unit->IsBoostedAttackActive) {
+    hit = unit->SplashDamageAttackCount == 0 ? 2 : 1;
+    unit->SplashDamageAttackCount = WrapAdd(unit->SplashDamageAttackCount, 1);
+  }
+  return std::min(hit, currentHealth);
+}
+
+}  // namespace level

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "level/elements/color_type.h"
+
+namespace level {
+
+class IMapElement;
+class ITargetable;
+class StandardElement;
+
+/// The PVP rules of unit damage: the current player's strike for a colour.
+class IPvpDamageRules {
+ public:
+  virtual int GetCatDamage(ColorType color) = 0;
+
+ protected:
+  ~IPvpDamageRules() = default;
+};
+
+/// The one place that takes damage off anything attackable, and that says how hard a unit
+/// strikes. Targets call `TryApplyDamage` from their own damage operation and send their kill or
+/// destroy event after it returns, so the damage event always comes first.
+class DamageCalculator {
+ public:
+  /// Selects the single-player or the PVP rules until the next call. The PVP rules are kept
+  /// when a later call switches PVP off; they are read only while PVP is on.
+  static void InitializeDamageCalculation(bool isPVP, IPvpDamageRules* pvpRules = nullptr);
+  static bool IsPVP();
+
+  /// In PVP the current player's damage for the unit's colour; otherwise the unit's own damage
+  /// when above 0, else the fighting table's for its colour and tier.
+  static int GetDamage(const StandardElement& element);
+
+  /// False, changing nothing, when the target is already at 0 health. Otherwise health drops by
+  /// `power`, never below 0; a health hit sends `DamageDealtEvent` with the power and counts the
+  /// damage dealt, any other sends `ElementHitEvent` and counts one hit. True.
+  static bool TryApplyDamage(int power, ITargetable& target, bool isHealthDamage);
+};
+
+/// The model's hit rules.
+class AttacksUtils {
+ public:
+  /// The hit size for targets that count hits: 1, or 2 for the first hit of a unit with a boosted
+  /// attack (each boosted hit raises its count); never more than `currentHealth`.
+  static int GetHitDamage(int currentHealth, IMapElement* attacker);
+};
+
+}  // namespace level

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "level/elements/bosses.h"
+#include "level/elements/element_factory.h"
+#include "level/elements/enemies.h"
+#include "level/elements/obstacles.h"
+#include "level/elements/overlays.h"
+#include "level/level_file_error.h"
+
+namespace level {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct KindCase {
+  int Id;
+  std::string_view ClassName;
+};
+
+const KindCase kElementKinds[] = {
+    {1, "StandardElement"},
+    {2, "Guardian"},
+    {3, "Ram"},
+    {4, "Scout"},
+    {5, "PatrolEnemy"},
+    {6, "BigEnemyPart"},
+    {7, "StandIn"},
+    {8, "SleepingPotion"},
+    {9, "FireworksElement"},
+    {10, "ReleaseObject"},
+    {11, "VoidElement"},
+    {12, "Blank"},
+    {13, "Shielder"},
+    {14, "BodySnatcher"},
+    {16, "LogElement"},
+    {17, "Stump"},
+    {18, "Healer"},
+    {20, "RamPhalanx"},
+    {21, "BabyDragon"},
+    {22, "BodySnatcherWarlock"},
+    {23, "RamBearer"},
+    {24, "BodySnatcherBlacksmith"},
+    {25, "RamDruid"},
+    {26, "BodySnatcherSiegeMaster"},
+    {27, "BodySnatcherJungler"},
+    {28, "BodySnatcherBuilder"},
+    {31, "ShielderIceShaper"},
+    {100, "BossHugeGuardian"},
+    {101, "BossHugePatrol"},
+    {102, "BossHugeShielder"},
+    {103, "BossHugeChameleon"},
+    {104, "BossSiegeMaster"},
+    {105, "BossSiegeMasterRamSpawner"},
+    {106, "BossSiegeMasterDefender"},
+    {107, "BossReanimator"},
+    {108, "BossMole"},
+    {110, "BossMiniGuardian"},
+    {111, "BossCatadragon"},
+    {112, "BossCatadragonNest"},
+    {114, "BossVulture"},
+    {116, "BossYin"},
+    {117, "BossYang"},
+    {118, "BossWhitewalker"},
+    {119, "BossDragonTamer"},
+    {120, "BossSiegeMachine"},
+};
+
+TEST(ElementFactory, EveryFileIdMakesItsClass) {
+  for (const KindCase& kind : kElementKinds) {
+    const auto element = MapElementFabricConverter::CreateFromID(kind.Id);
+    ASSERT_NE(element, nullptr) << kind.Id;
+    EXPECT_EQ(static_cast<int>(element->ElementType()), kind.Id);
+    EXPECT_EQ(element->ClassName(), kind.ClassName) << kind.Id;
+  }
+}
+
+const KindCase kOverlayKinds[] = {
+    {1, "BoxTrapItemOverlay"},
+    {2, "TrapItemOverlay"},
+    {3, "ExtraDamageOverlay"},
+    {4, "TiesOverlay"},
+    {9, "VineOverlay"},
+    {10, "BlockedOverlay"},
+    {11, "BlockedAdditionalOverlay"},
+    {12, "TiesHealer"},
+    {13, "TiesShielder"},
+    {14, "TiesRam"},
+};
+
+TEST(ElementFactory, EveryFileOverlayIdMakesItsClass) {
+  for (const KindCase& kind : kOverlayKinds) {
+    const auto overlay = ElementOverlayFabricConverter::CreateFromID(kind.Id);
+    EXPECT_EQ(static_cast<int>(overlay->Type()), kind.Id);
+    EXPECT_EQ(overlay->ClassName(), kind.ClassName) << kind.Id;
+  }
+}
+
+struct RefusedCase {
+  bool Overlay;
+  int Id;
+  std::string_view Message;
+};
+
+const RefusedCase kRefused[] = {
+    {false, 0, "Unknown id Unknown"},     {false, 15, "Unknown id ThiefElement"},
+    {false, 19, "Unknown id PowerTile"},  {false, 109, "Unknown id BossMoleClone"},
+    {false, 50, "Unknown id 50"},         {true, 5, "Unknown id PoisonWeapon"},
+    {true, 8, "Unknown id ThiefOverlay"}, {true, 99, "Unknown id 99"},
+};
+
+TEST(ElementFactory, IdsOutsideTheFileTablesAreRefusedByName) {
+  for (const RefusedCase& refused : kRefused) {
+    try {
+      if (refused.Overlay) {
+        ElementOverlayFabricConverter::CreateFromID(refused.Id);
+      } else {
+        MapElementFabricConverter::CreateFromID(refused.Id);
+      }
+      ADD_FAILURE() << refused.Id << " was accepted";
+    } catch (const LevelFileError& error) {
+      EXPECT_EQ(error.what(), refused.Message);
+    }
+  }
+}
+
+TEST(ElementFactory, ReadsCommonAndKindKeysAndKeepsDefaultsForMissingOnes) {
+  const auto ram = std::dynamic_pointer_cast<Ram>(MapElementFabricConverter::Read(Json::parse(
+      R"({"unit_id": 3, "tier": 4, "color_id": 2, "spawned_tier": 3, "pid": "x", "other": 1,
+          "overlays": [{"id": 2, "tier": 3}, null, {"id": 1, "color_id": 4}]})")));
+  ASSERT_NE(ram, nullptr);
+  EXPECT_EQ(ram->Tier(), 4);
+  EXPECT_EQ(ram->ColorType(), ColorType::Color2);
+  EXPECT_EQ(ram->SpawnedTier(), 3);
+  EXPECT_EQ(ram->SpawnedUnit(), ElementType::Guardian);
+  ASSERT_EQ(ram->ElementOverlays().size(), 2u);
+  EXPECT_EQ(ram->ElementOverlays()[0]->Tier(), 3);
+  EXPECT_EQ(ram->ElementOverlays()[1]->PrefabID(), "BoxColor4");
+
+  const auto guardian = MapElementFabricConverter::Read(Json::parse(R"({"unit_id": 2})"));
+  EXPECT_EQ(guardian->Tier(), 1);
+  EXPECT_EQ(guardian->ColorType(), ColorType::None);
+  EXPECT_EQ(MapElementFabricConverter::Read(Json()), nullptr);
+}
+
+TEST(ElementFactory, ReadsBossRecords) {
+  const auto siege = std::dynamic_pointer_cast<BossSiegeMaster>(
+      MapElementFabricConverter::Read(Json::parse(R"({"unit_id": 104, "big_id": 7,
+          "spawner_tier": 2, "spawned_tier": 3, "SpawnedUnit": 13,
+          "spawn_pos": [[{"x": 1, "y": 2}, null], [{"x": 3, "y": 4}]]})")));
+  ASSERT_NE(siege, nullptr);
+  EXPECT_EQ(siege->BigEnemyId(), 7);
+  EXPECT_EQ(siege->RamTier, 2);
+  EXPECT_EQ(siege->RamSpawnedTier, 3);
+  EXPECT_EQ(siege->RamSpawnedType, ElementType::Shielder);
+  ASSERT_EQ(siege->SpawnPositions.size(), 2u);
+  EXPECT_EQ(siege->SpawnPositions[0], (std::vector<GridCell>{{1, 2}, {0, 0}}));
+
+  const auto vulture = std::dynamic_pointer_cast<BossVulture>(
+      MapElementFabricConverter::Read(Json::parse(R"({"unit_id": 114, "idle_wait_turns": 3,
+          "spawned_enemies": [{"Type": 18, "Tier": 2}, {}]})")));
+  ASSERT_EQ(vulture->Enemies.size(), 2u);
+  EXPECT_EQ(vulture->IdleTurns, 3);
+  EXPECT_EQ(vulture->Enemies[0].Type, ElementType::Healer);
+  EXPECT_EQ(vulture->Enemies[0].Tier, 2);
+  EXPECT_EQ(vulture->Enemies[1].Type, ElementType::Guardian);
+
+  const auto chameleon = std::dynamic_pointer_cast<BossHugeChameleon>(
+      MapElementFabricConverter::Read(Json::parse(R"({"unit_id": 103,
+          "spawned_color_ids": [1, 3, 6]})")));
+  EXPECT_EQ(chameleon->AvailableColors,
+            (std::vector<ColorType>{ColorType::Color1, ColorType::Color3, ColorType::Color6}));
+
+  const auto yang = std::dynamic_pointer_cast<BossYang>(
+      MapElementFabricConverter::Read(Json::parse(R"({"unit_id": 117, "spawned_enemies": 5})")));
+  EXPECT_EQ(yang->SpawnCount(), 5);
+  EXPECT_EQ(yang->SpawnedElementType(), ElementType::Healer);
+  EXPECT_EQ(yang->LevelStartDelay(), 1);
+}
+
+TEST(ElementFactory, ReadsTutorialOverlayKeys) {
+  const auto tip =
+      std::dynamic_pointer_cast<BlockedAdditionalOverlay>(ElementOverlayFabricConverter::Read(
+          Json::parse(R"({"id": 11, "number": [1, 2], "tip_direction": 16, "tip_static": true})")));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->Numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(tip->TipDirection, Direction::TopRight);
+  EXPECT_TRUE(tip->TipStatic);
+
+  // The tie's kind is fixed by its class, whatever the file says.
+  const auto ties = std::dynamic_pointer_cast<TiesOverlay>(
+      ElementOverlayFabricConverter::Read(Json::parse(R"({"id": 4, "target_id": 18})")));
+  EXPECT_EQ(ties->SpawnEnemyType(), ElementType::Guardian);
+}
+
+TEST(ElementFactory, MistypedOrOversizedValuesNameTheirKey) {
+  const std::pair<std::string_view, std::string_view> kBad[] = {
+      {R"({"unit_id": "2"})", "Board item \"unit_id\": expected an integer"},
+      {R"({"unit_id": 2, "tier": 3000000000})", "Board item Guardian \"tier\""},
+      {R"({"unit_id": 13, "shield": 1})", "Board item Shielder \"shield\""},
+      {R"({"unit_id": 2, "overlays": {}})", "Board item Guardian \"overlays\""},
+      {R"({"unit_id": 2, "overlays": [{"id": 1, "tier": 1.5}]})", "Overlay BoxTrapItemOverlay"},
+      {R"({"unit_id": 104, "spawn_pos": [{"x": 1}]})", "\"spawn_pos\" list"},
+      {R"([1, 2])", "Board item: expected an object"},
+  };
+  for (const auto& [text, message] : kBad) {
+    try {
+      MapElementFabricConverter::Read(Json::parse(text));
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const LevelFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
+          << error.what() << " lacks " << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace level
