@@ -1,0 +1,113 @@
+#include "backend/api.h"
+
+#include <charconv>
+
+namespace backend {
+namespace {
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string ApiRequest::Header(std::string_view name) const {
+  auto found = Headers.find(Lower(name));
+  return found == Headers.end() ? std::string() : found->second;
+}
+
+const std::string* ApiRequest::QueryValue(const std::string& name) const {
+  auto found = Query.find(name);
+  return found == Query.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> ApiRequest::QueryValues(const std::string& name) const {
+  std::vector<std::string> values;
+  auto [first, last] = Query.equal_range(name);
+  for (auto it = first; it != last; ++it) values.push_back(it->second);
+  return values;
+}
+
+std::multimap<std::string, std::string> ApiRequest::Form() const { return ParseQuery(Body); }
+
+Json ApiRequest::JsonBody() const {
+  Json body = Json::parse(Body, nullptr, false);
+  if (body.is_discarded()) throw ApiError(400, 400, "The body is not JSON");
+  return body;
+}
+
+ApiResponse ApiResponse::FromJson(const Json& body, int status) {
+  return ApiResponse{.Status = status, .Body = body.dump()};
+}
+
+ApiResponse ApiResponse::Text(std::string body, int status) {
+  return ApiResponse{.Status = status, .ContentType = "text/plain", .Body = std::move(body)};
+}
+
+ApiResponse ApiResponse::Empty(int status) {
+  return ApiResponse{.Status = status, .ContentType = "", .Body = ""};
+}
+
+std::int64_t ParseInt(const std::string& text, std::string_view what) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) {
+    throw ApiError(400, 400, std::string(what) + " is not a number");
+  }
+  return value;
+}
+
+std::int64_t RequireIntArgument(const std::multimap<std::string, std::string>& arguments,
+                                const std::string& name) {
+  auto found = arguments.find(name);
+  if (found == arguments.end()) throw ApiError(400, 400, name + " is missing");
+  return ParseInt(found->second, name);
+}
+
+std::string PercentDecode(std::string_view text, bool plusIsSpace) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' && i + 2 < text.size()) {
+      const int high = HexValue(text[i + 1]);
+      const int low = HexValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    decoded += (plusIsSpace && c == '+') ? ' ' : c;
+  }
+  return decoded;
+}
+
+std::multimap<std::string, std::string> ParseQuery(std::string_view query) {
+  std::multimap<std::string, std::string> arguments;
+  while (!query.empty()) {
+    const auto amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    if (!pair.empty()) {
+      const auto eq = pair.find('=');
+      const std::string key = PercentDecode(pair.substr(0, eq), true);
+      const std::string value =
+          eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1), true);
+      arguments.emplace(key, value);
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return arguments;
+}
+
+}  // namespace backend

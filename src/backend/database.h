@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace backend {
+
+/// The backend's state: one SQLite file, written through a write-ahead log with full syncs, every
+/// value bound as a parameter (never spliced into SQL).
+class Database {
+ public:
+  using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+  using Row = std::vector<Value>;
+
+  /// Opens (or creates) the file; ":memory:" for a database that ends with the process.
+  explicit Database(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  /// Runs statements without parameters (schema).
+  void Exec(const std::string& sql);
+  /// Runs one statement with parameters and answers its rows.
+  std::vector<Row> Query(const std::string& sql, const std::vector<Value>& parameters = {});
+  /// Runs one statement; answers the rows it changed.
+  int Run(const std::string& sql, const std::vector<Value>& parameters = {});
+  std::int64_t LastInsertId() const;
+
+  /// Everything inside one transaction: committed together or not at all.
+  class Transaction {
+   public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    void Commit();
+
+   private:
+    Database& _database;
+    bool _done = false;
+  };
+
+ private:
+  sqlite3* _db = nullptr;
+};
+
+std::int64_t AsInt(const Database::Value& value);
+std::string AsText(const Database::Value& value);
+bool IsNull(const Database::Value& value);
+
+}  // namespace backend

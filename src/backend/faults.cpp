@@ -1,0 +1,61 @@
+#include "backend/faults.h"
+
+namespace backend {
+
+Faults::Decision Faults::Next(const std::string& path) {
+  std::lock_guard lock(_mutex);
+  ++_seen[path];
+  Decision decision;
+  if (_dropCount > 0) {
+    --_dropCount;
+    decision.Drop = true;
+  } else if (std::chrono::steady_clock::now() < _dropUntil) {
+    decision.Drop = true;
+  }
+  if (_delayCount > 0) {
+    --_delayCount;
+    decision.DelayMs = _delayMs;
+  }
+  if (_failCount > 0) {
+    --_failCount;
+    decision.FailStatus = _failStatus;
+  }
+  return decision;
+}
+
+void Faults::DropFor(std::chrono::milliseconds duration) {
+  std::lock_guard lock(_mutex);
+  _dropUntil = std::chrono::steady_clock::now() + duration;
+}
+
+void Faults::DropNext(int count) {
+  std::lock_guard lock(_mutex);
+  _dropCount = count;
+}
+
+void Faults::DelayNext(int count, int delayMs) {
+  std::lock_guard lock(_mutex);
+  _delayCount = count;
+  _delayMs = delayMs;
+}
+
+void Faults::FailNext(int count, int status) {
+  std::lock_guard lock(_mutex);
+  _failCount = count;
+  _failStatus = status;
+}
+
+int Faults::Seen(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  auto found = _seen.find(path);
+  return found == _seen.end() ? 0 : found->second;
+}
+
+void Faults::Reset() {
+  std::lock_guard lock(_mutex);
+  _dropUntil = {};
+  _dropCount = _delayCount = _delayMs = _failCount = _failStatus = 0;
+  _seen.clear();
+}
+
+}  // namespace backend

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace backend {
+
+/// Faults that tests order through the hook routes: answers dropped (the connection closes with
+/// no answer), delayed, or replaced by an error status. Hook routes themselves are never touched.
+class Faults {
+ public:
+  struct Decision {
+    bool Drop = false;
+    int DelayMs = 0;
+    int FailStatus = 0;  ///< 0: answer normally
+  };
+
+  /// What to do with the next answer; counts the request by path.
+  Decision Next(const std::string& path);
+  void DropFor(std::chrono::milliseconds duration);
+  void DropNext(int count);
+  void DelayNext(int count, int delayMs);
+  void FailNext(int count, int status);
+  /// How many requests reached `path` since the last Reset.
+  int Seen(const std::string& path) const;
+  void Reset();
+
+ private:
+  mutable std::mutex _mutex;
+  std::chrono::steady_clock::time_point _dropUntil{};
+  int _dropCount = 0;
+  int _delayCount = 0;
+  int _delayMs = 0;
+  int _failCount = 0;
+  int _failStatus = 0;
+  std::map<std::string, int> _seen;
+};
+
+}  // namespace backend

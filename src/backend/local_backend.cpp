@@ -1,0 +1,246 @@
+#include "backend/local_backend.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <openssl/rand.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "backend/services.h"
+
+namespace backend {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr std::size_t kBodyLimit = 1 << 20;
+constexpr int kMaxHeaderBytes = 16 * 1024;
+
+std::string IncidentId() {
+  unsigned char bytes[8];
+  RAND_bytes(bytes, sizeof bytes);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string id;
+  for (unsigned char b : bytes) {
+    id += kDigits[b >> 4];
+    id += kDigits[b & 15];
+  }
+  return id;
+}
+
+ApiResponse ErrorResponse(int status, const Json& code, const std::string& message) {
+  return ApiResponse::FromJson(
+      Json{{"code", code}, {"message", message}, {"incidentId", IncidentId()}}, status);
+}
+
+}  // namespace
+
+struct LocalBackend::Impl {
+  BackendOptions Options;
+  std::unique_ptr<Database> Db;
+  Clock Time;
+  std::unique_ptr<Sessions> Auth;
+  std::unique_ptr<Rules> Rule;
+  Faults Fault;
+  std::unique_ptr<Services> Shared;  ///< what the routes hold on to
+  Router Routes;
+  asio::io_context Io{1};
+  tcp::acceptor Acceptor{Io};
+  std::thread Thread;
+
+  void Accept();
+  ApiResponse Answer(ApiRequest& request, const Faults::Decision& decision);
+};
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, LocalBackend::Impl& backend)
+      : _socket(std::move(socket)), _timer(_socket.get_executor()), _backend(backend) {}
+
+  void Read() {
+    _parser.emplace();
+    _parser->body_limit(kBodyLimit);
+    _parser->header_limit(kMaxHeaderBytes);
+    http::async_read(_socket, _buffer, *_parser,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       self->OnRead(error);
+                     });
+  }
+
+ private:
+  void OnRead(beast::error_code error) {
+    if (error == http::error::end_of_stream || error == asio::error::eof ||
+        error == asio::error::connection_reset || error == asio::error::operation_aborted) {
+      Close();
+      return;
+    }
+    if (error) {
+      // A malformed request is answered, then the connection ends; the server goes on.
+      spdlog::warn("backend: malformed request: {}", error.message());
+      Write(ErrorResponse(400, 400, "Malformed request: " + error.message()), false);
+      return;
+    }
+    const http::request<http::string_body>& raw = _parser->get();
+    ApiRequest request;
+    request.Method = std::string(raw.method_string());
+    request.Target = std::string(raw.target());
+    const auto question = request.Target.find('?');
+    request.Path = request.Target.substr(0, question);
+    if (question != std::string::npos) request.Query = ParseQuery(request.Target.substr(question + 1));
+    for (const auto& field : raw) {
+      std::string name(field.name_string());
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      request.Headers.emplace(std::move(name), std::string(field.value()));
+    }
+    request.Body = raw.body();
+    const bool keepAlive = raw.keep_alive();
+
+    const bool hook = _backend.Options.TestHooks && request.Path.starts_with(kTestHookPrefix);
+    const Faults::Decision decision = hook ? Faults::Decision{} : _backend.Fault.Next(request.Path);
+    if (decision.Drop) {
+      spdlog::info("backend: {} {} dropped", request.Method, request.Path);
+      Close();
+      return;
+    }
+    ApiResponse response = _backend.Answer(request, decision);
+    if (decision.DelayMs > 0) {
+      _timer.expires_after(std::chrono::milliseconds(decision.DelayMs));
+      _timer.async_wait([self = shared_from_this(), response = std::move(response),
+                         keepAlive](beast::error_code) mutable {
+        self->Write(std::move(response), keepAlive);
+      });
+      return;
+    }
+    Write(std::move(response), keepAlive);
+  }
+
+  void Write(ApiResponse answer, bool keepAlive) {
+    auto message = std::make_shared<http::response<http::string_body>>();
+    message->version(11);
+    message->result(static_cast<unsigned>(answer.Status));
+    message->set(http::field::server, "tarnwick-backend");
+    message->set(http::field::date, HttpDate(_backend.Time.Now()));
+    if (!answer.ContentType.empty()) message->set(http::field::content_type, answer.ContentType);
+    for (const auto& [name, value] : answer.Headers) message->set(name, value);
+    message->body() = std::move(answer.Body);
+    message->keep_alive(keepAlive);
+    message->prepare_payload();
+    http::async_write(_socket, *message,
+                      [self = shared_from_this(), message, keepAlive](beast::error_code error,
+                                                                      std::size_t) {
+                        if (error || !keepAlive) {
+                          self->Close();
+                          return;
+                        }
+                        self->Read();
+                      });
+  }
+
+  void Close() {
+    beast::error_code ignored;
+    _socket.shutdown(tcp::socket::shutdown_both, ignored);
+    _socket.close(ignored);
+  }
+
+  tcp::socket _socket;
+  asio::steady_timer _timer;
+  beast::flat_buffer _buffer;
+  std::optional<http::request_parser<http::string_body>> _parser;
+  LocalBackend::Impl& _backend;
+};
+
+}  // namespace
+
+ApiResponse LocalBackend::Impl::Answer(ApiRequest& request, const Faults::Decision& decision) {
+  ApiResponse response;
+  if (decision.FailStatus) {
+    response = ErrorResponse(decision.FailStatus, decision.FailStatus, "Injected failure");
+  } else {
+    try {
+      response = Routes.Dispatch(request);
+    } catch (const ApiError& error) {
+      response = ErrorResponse(error.Status(), error.Code(), error.what());
+    } catch (const Json::exception& error) {
+      response = ErrorResponse(400, 400, std::string("Bad request: ") + error.what());
+    } catch (const std::exception& error) {
+      spdlog::error("backend: {} {} failed: {}", request.Method, request.Path, error.what());
+      response = ErrorResponse(500, 500, "Internal server error");
+    }
+  }
+  // The path only: a query may carry a coupon token or another credential.
+  spdlog::debug("backend: {} {} -> {}", request.Method, request.Path, response.Status);
+  return response;
+}
+
+void LocalBackend::Impl::Accept() {
+  Acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted) return;
+    if (!error) std::make_shared<Connection>(std::move(socket), *this)->Read();
+    Accept();
+  });
+}
+
+LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl>()) {
+  Impl& impl = *_impl;
+  impl.Options = std::move(options);
+  std::string path = ":memory:";
+  if (!impl.Options.DataDir.empty()) {
+    std::filesystem::create_directories(impl.Options.DataDir);
+    std::filesystem::permissions(impl.Options.DataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    path = (std::filesystem::path(impl.Options.DataDir) / "backend.sqlite3").string();
+  }
+  impl.Db = std::make_unique<Database>(path);
+  impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
+  impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
+  impl.Shared = std::make_unique<Services>(
+      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault});
+  Services& services = *impl.Shared;
+  AddPaymentRoutes(impl.Routes, services);
+  AddOfferRoutes(impl.Routes, services);
+  AddInAppRoutes(impl.Routes, services);
+  AddBonusRoutes(impl.Routes, services);
+  AddSegmentationRoutes(impl.Routes, services);
+  AddCouponRoutes(impl.Routes, services);
+  AddAssetRoutes(impl.Routes, services);
+  AddProgressionRoutes(impl.Routes, services);
+  if (impl.Options.TestHooks) AddTestHookRoutes(impl.Routes, services);
+
+  // Loopback only: the stand-in is never reachable from another machine.
+  const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), impl.Options.Port);
+  impl.Acceptor.open(endpoint.protocol());
+  impl.Acceptor.set_option(asio::socket_base::reuse_address(true));
+  impl.Acceptor.bind(endpoint);
+  impl.Acceptor.listen();
+  impl.Accept();
+}
+
+LocalBackend::~LocalBackend() {
+  Stop();
+  if (_impl->Thread.joinable()) _impl->Thread.join();
+}
+
+std::uint16_t LocalBackend::Port() const { return _impl->Acceptor.local_endpoint().port(); }
+
+std::string LocalBackend::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(Port()) + "/";
+}
+
+void LocalBackend::Start() {
+  _impl->Thread = std::thread([this] { Run(); });
+}
+
+void LocalBackend::Run() { _impl->Io.run(); }
+
+void LocalBackend::Stop() { _impl->Io.stop(); }
+
+}  // namespace backend

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace backend {
+
+struct BackendOptions {
+  /// Where the database (and optional rule replacements, in rules/) live; empty: in memory.
+  std::string DataDir;
+  /// 0: any free port.
+  std::uint16_t Port = 0;
+  /// Routes under /_test/ that drop or delay answers, expire sessions and move the clock. Off in
+  /// normal play; only tests and `tarnwick-backend --test-hooks` turn them on.
+  bool TestHooks = false;
+};
+
+/// The stand-in of the game's servers: HTTP on the loopback interface, state in SQLite. Every
+/// answer carries a "Date"; every refusal the body {code, message, incidentId}.
+class LocalBackend {
+ public:
+  /// Opens the state and binds the port; throws when either fails.
+  explicit LocalBackend(BackendOptions options);
+  ~LocalBackend();
+  LocalBackend(const LocalBackend&) = delete;
+  LocalBackend& operator=(const LocalBackend&) = delete;
+
+  std::uint16_t Port() const;
+  /// "http://127.0.0.1:PORT/"
+  std::string BaseUrl() const;
+
+  /// Serves on a thread of its own until Stop (or destruction).
+  void Start();
+  /// Serves on the calling thread until Stop.
+  void Run();
+  /// Safe from any thread.
+  void Stop();
+
+  /// The server's insides, shared with its connections.
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace backend

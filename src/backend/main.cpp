@@ -1,0 +1,46 @@
+// tarnwick-backend: the local stand-in of the game's servers, on its own, so that several games
+// can meet through it.
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "backend/local_backend.h"
+
+namespace {
+backend::LocalBackend* gBackend = nullptr;
+void OnSignal(int) {
+  if (gBackend) gBackend->Stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"The local backend of Tarnwick: its servers' protocols on the loopback interface"};
+  backend::BackendOptions options;
+  int port = 0;
+  bool verbose = false;
+  app.add_option("--port", port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+  app.add_option("--data-dir", options.DataDir, "Folder of the state (default: in memory)");
+  app.add_flag("--test-hooks", options.TestHooks,
+               "Offer the test routes under /_test/ (faults, sessions, clock)");
+  app.add_flag("--verbose", verbose, "Log every request");
+  CLI11_PARSE(app, argc, argv);
+  options.Port = static_cast<std::uint16_t>(port);
+  if (verbose) spdlog::set_level(spdlog::level::debug);
+  try {
+    backend::LocalBackend server(options);
+    gBackend = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    // The first line tells a parent process where to connect.
+    std::printf("listening on %s\n", server.BaseUrl().c_str());
+    std::fflush(stdout);
+    server.Run();
+    gBackend = nullptr;
+  } catch (const std::exception& error) {
+    spdlog::critical("tarnwick-backend: {}", error.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "backend/services.h"
+
+namespace backend {
+
+void AddCouponRoutes(Router&, Services&) {}
+
+}  // namespace backend

@@ -1,0 +1,7 @@
+#include "backend/services.h"
+
+namespace backend {
+
+void AddInAppRoutes(Router&, Services&) {}
+
+}  // namespace backend

@@ -1,0 +1,7 @@
+#include "backend/services.h"
+
+namespace backend {
+
+void AddOfferRoutes(Router&, Services&) {}
+
+}  // namespace backend

@@ -1,0 +1,66 @@
+// Hooks for tests: faults, sessions and the clock. Registered only with test hooks on.
+#include "backend/services.h"
+
+namespace backend {
+namespace {
+int IntArgument(const ApiRequest& request, const std::string& name, int fallback) {
+  const std::string* value = request.QueryValue(name);
+  return value ? static_cast<int>(ParseInt(*value, name)) : fallback;
+}
+std::string RequireText(const ApiRequest& request, const std::string& name) {
+  const std::string* value = request.QueryValue(name);
+  if (!value || value->empty()) throw ApiError(400, 400, name + " is missing");
+  return *value;
+}
+}  // namespace
+
+void AddTestHookRoutes(Router& router, Services& services) {
+  const std::string prefix = kTestHookPrefix;
+  router.Add("POST", prefix + "drop", [&services](ApiRequest& request) {
+    if (const std::string* ms = request.QueryValue("ms")) {
+      services.Fault.DropFor(std::chrono::milliseconds(ParseInt(*ms, "ms")));
+    } else {
+      services.Fault.DropNext(IntArgument(request, "count", 1));
+    }
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "delay", [&services](ApiRequest& request) {
+    services.Fault.DelayNext(IntArgument(request, "count", 1), IntArgument(request, "ms", 1000));
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "fail", [&services](ApiRequest& request) {
+    services.Fault.FailNext(IntArgument(request, "count", 1), IntArgument(request, "status", 500));
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "reset", [&services](ApiRequest&) {
+    services.Fault.Reset();
+    return ApiResponse::Empty(204);
+  });
+  router.Add("GET", prefix + "seen", [&services](ApiRequest& request) {
+    return ApiResponse::FromJson(Json{{"count", services.Fault.Seen(RequireText(request, "path"))}});
+  });
+  // A session for a new user (or a given one), before the account routes sign anybody in.
+  router.Add("POST", prefix + "session", [&services](ApiRequest& request) {
+    const std::string* user = request.QueryValue("userId");
+    const std::int64_t userId = user ? ParseInt(*user, "userId") : services.Auth.CreateUser();
+    const std::string token = services.Auth.Issue(userId, IntArgument(request, "ttl", 3600));
+    return ApiResponse::FromJson(Json{{"userId", userId}, {"sessionToken", token}});
+  });
+  router.Add("POST", prefix + "expire-session", [&services](ApiRequest& request) {
+    if (!services.Auth.Expire(request.Header("sessionToken"))) throw ApiError(404, 404, "No such session");
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "revoke-session", [&services](ApiRequest& request) {
+    const int code = IntArgument(request, "code", kSessionRevokedCode);
+    if (!services.Auth.Revoke(request.Header("sessionToken"), code)) {
+      throw ApiError(404, 404, "No such session");
+    }
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "clock", [&services](ApiRequest& request) {
+    services.Time.Shift(IntArgument(request, "shiftSeconds", 0));
+    return ApiResponse::FromJson(Json{{"now", services.Time.NowSeconds()}});
+  });
+}
+
+}  // namespace backend

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "backend/clock.h"
+#include "backend/database.h"
+#include "backend/faults.h"
+#include "backend/router.h"
+#include "backend/rules.h"
+#include "backend/sessions.h"
+
+namespace backend {
+
+/// What every file of routes works with.
+struct Services {
+  Database& Db;
+  Clock& Time;
+  Sessions& Auth;
+  const Rules& Rule;
+  Faults& Fault;
+};
+
+// One file of routes per service; each creates its own tables.
+void AddPaymentRoutes(Router& router, Services& services);
+void AddOfferRoutes(Router& router, Services& services);
+void AddInAppRoutes(Router& router, Services& services);
+void AddBonusRoutes(Router& router, Services& services);
+void AddSegmentationRoutes(Router& router, Services& services);
+void AddCouponRoutes(Router& router, Services& services);
+void AddAssetRoutes(Router& router, Services& services);
+void AddProgressionRoutes(Router& router, Services& services);
+/// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
+void AddTestHookRoutes(Router& router, Services& services);
+
+/// The prefix of the test hook routes.
+inline constexpr const char* kTestHookPrefix = "/_test/";
+
+}  // namespace backend

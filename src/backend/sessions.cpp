@@ -1,0 +1,78 @@
+#include "backend/sessions.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace backend {
+namespace {
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (std::size_t i = 0; i < size; ++i) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+}  // namespace
+
+std::string RandomToken() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("No random bytes");
+  return Hex(bytes, sizeof bytes);
+}
+
+std::string Digest(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  return Hex(digest, size);
+}
+
+Sessions::Sessions(Database& database, const Clock& clock) : _database(database), _clock(clock) {
+  _database.Exec(
+      "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " created_at INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS sessions (token_digest TEXT PRIMARY KEY,"
+      " user_id INTEGER NOT NULL REFERENCES users(id), expires_at INTEGER NOT NULL,"
+      " revoked_code INTEGER);");
+}
+
+std::int64_t Sessions::CreateUser() {
+  _database.Run("INSERT INTO users (created_at) VALUES (?)", {_clock.NowSeconds()});
+  return _database.LastInsertId();
+}
+
+std::string Sessions::Issue(std::int64_t userId, std::int64_t ttlSeconds) {
+  const std::string token = RandomToken();
+  _database.Run("INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?, ?, ?)",
+                {Digest(token), userId, _clock.NowSeconds() + ttlSeconds});
+  return token;
+}
+
+Session Sessions::Require(const ApiRequest& request) const {
+  const std::string token = request.Header("sessionToken");
+  if (token.empty()) throw ApiError(401, 401, "Session token missing");
+  const auto rows = _database.Query(
+      "SELECT user_id, expires_at, revoked_code FROM sessions WHERE token_digest = ?",
+      {Digest(token)});
+  if (rows.empty()) throw ApiError(401, 401, "Session token unknown");
+  const Database::Row& row = rows.front();
+  if (!IsNull(row[2])) throw ApiError(401, AsInt(row[2]), "Session revoked");
+  if (AsInt(row[1]) <= _clock.NowSeconds()) throw ApiError(401, 401, "Session token expired");
+  return Session{.UserId = AsInt(row[0])};
+}
+
+bool Sessions::Expire(const std::string& token) {
+  return _database.Run("UPDATE sessions SET expires_at = ? WHERE token_digest = ?",
+                       {_clock.NowSeconds() - 1, Digest(token)}) > 0;
+}
+
+bool Sessions::Revoke(const std::string& token, int code) {
+  return _database.Run("UPDATE sessions SET revoked_code = ? WHERE token_digest = ?",
+                       {static_cast<std::int64_t>(code), Digest(token)}) > 0;
+}
+
+}  // namespace backend

@@ -1,0 +1,18 @@
+#include "net/http/http_errors.h"
+
+namespace net {
+
+std::string ChainedError::CauseMessage() const { return _cause ? MessageOf(_cause) : std::string(); }
+
+std::string MessageOf(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    return caught.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace net
