@@ -104,7 +104,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.Body = raw.body();
     const bool keepAlive = raw.keep_alive();
 
-    const bool hook = _backend.Options.TestHooks && request.Path.starts_with(kTestHookPrefix);
+    // The hooks that steer faults are never hit by them; the echo route is, like any service.
+    const bool hook = _backend.Options.TestHooks && request.Path.starts_with(kTestHookPrefix) &&
+                      request.Path != std::string(kTestHookPrefix) + "echo";
     const Faults::Decision decision = hook ? Faults::Decision{} : _backend.Fault.Next(request.Path);
     if (decision.Drop) {
       spdlog::info("backend: {} {} dropped", request.Method, request.Path);

@@ -1,6 +1,7 @@
 // tarnwick-backend: the local stand-in of the game's servers, on its own, so that several games
 // can meet through it.
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <csignal>
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "Log every request");
   CLI11_PARSE(app, argc, argv);
   options.Port = static_cast<std::uint16_t>(port);
+  // Standard output carries only the address line; a reader may close it after that line.
+  spdlog::set_default_logger(spdlog::stderr_color_mt("backend"));
+  std::signal(SIGPIPE, SIG_IGN);
   if (verbose) spdlog::set_level(spdlog::level::debug);
   try {
     backend::LocalBackend server(options);

@@ -57,6 +57,20 @@ void AddTestHookRoutes(Router& router, Services& services) {
     }
     return ApiResponse::Empty(204);
   });
+  // Answers what it was sent, with the status asked for (no body for 204).
+  for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+    router.Add(method, prefix + "echo", [](ApiRequest& request) {
+      const int status = IntArgument(request, "status", 200);
+      if (status == 204) return ApiResponse::Empty(204);
+      Json headers = Json::object();
+      for (const auto& [name, value] : request.Headers) headers[name].push_back(value);
+      return ApiResponse::FromJson(Json{{"method", request.Method},
+                                        {"target", request.Target},
+                                        {"headers", headers},
+                                        {"body", request.Body}},
+                                   status);
+    });
+  }
   router.Add("POST", prefix + "clock", [&services](ApiRequest& request) {
     services.Time.Shift(IntArgument(request, "shiftSeconds", 0));
     return ApiResponse::FromJson(Json{{"now", services.Time.NowSeconds()}});

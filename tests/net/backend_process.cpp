@@ -1,0 +1,117 @@
+#include "net/backend_process.h"
+
+#include <gtest/gtest.h>
+#include <curl/curl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "net/http/http_service_builder.h"
+
+namespace net::testing {
+namespace {
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+}  // namespace
+
+BackendProcess::BackendProcess() {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  _pid = fork();
+  if (_pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(TARNWICK_BACKEND_PROGRAM, TARNWICK_BACKEND_PROGRAM, "--port", "0", "--test-hooks",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  close(out[0]);
+  const auto at = line.find("http://");
+  if (at == std::string::npos) throw std::runtime_error("the backend did not start: " + line);
+  _baseUrl = line.substr(at);
+}
+
+BackendProcess::~BackendProcess() {
+  if (_pid > 0) {
+    kill(_pid, SIGTERM);
+    waitpid(_pid, nullptr, 0);
+  }
+}
+
+std::string BackendProcess::Hook(const std::string& nameAndQuery, const std::string& sessionToken) {
+  CURL* easy = curl_easy_init();
+  std::string body;
+  const std::string url = _baseUrl + "_test/" + nameAndQuery;
+  curl_slist* headers = nullptr;
+  if (!sessionToken.empty()) headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_POST, 1L);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  const CURLcode code = curl_easy_perform(easy);
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  EXPECT_EQ(code, CURLE_OK);
+  EXPECT_LT(status, 300) << nameAndQuery << ": " << body;
+  return body;
+}
+
+std::string BackendProcess::NewSession(long long* userId) {
+  const std::string body = Hook("session");
+  const auto tokenAt = body.find("\"sessionToken\":\"") + 16;
+  if (userId) *userId = std::stoll(body.substr(body.find("\"userId\":") + 9));
+  return body.substr(tokenAt, body.find('"', tokenAt) - tokenAt);
+}
+
+int BackendProcess::Seen(const std::string& path) {
+  CURL* easy = curl_easy_init();
+  std::string body;
+  const std::string url = _baseUrl + "_test/seen?path=" + path;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  curl_easy_perform(easy);
+  curl_easy_cleanup(easy);
+  return std::stoi(body.substr(body.find(':') + 1));
+}
+
+bool RunUntil(engine::Scheduler& scheduler, const std::function<bool()>& done, double wallSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto step = std::chrono::microseconds(1'000'000 / engine::kStepsPerSecond);
+  auto next = start;
+  while (!done()) {
+    if (Clock::now() - start > std::chrono::duration<double>(wallSeconds)) return false;
+    if (scheduler.IsTimeHeld()) {
+      scheduler.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      next = Clock::now();
+      continue;
+    }
+    scheduler.Step();
+    scheduler.EndFrame();
+    next += step;
+    std::this_thread::sleep_until(next);
+  }
+  return true;
+}
+
+HttpServicePtr MakeHttpService() { return NetHttpServiceBuilder().Build(); }
+
+}  // namespace net::testing
