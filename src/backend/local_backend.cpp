@@ -109,7 +109,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       request.Path != std::string(kTestHookPrefix) + "echo";
     const Faults::Decision decision = hook ? Faults::Decision{} : _backend.Fault.Next(request.Path);
     if (decision.Drop) {
-      spdlog::info("backend: {} {} dropped", request.Method, request.Path);
+      spdlog::debug("backend: {} {} dropped", request.Method, request.Path);
       Close();
       return;
     }

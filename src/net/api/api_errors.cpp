@@ -1,0 +1,90 @@
+#include "net/api/api_errors.h"
+
+#include <array>
+#include <utility>
+
+namespace net {
+namespace {
+
+constexpr std::array<std::pair<int, std::string_view>, 46> kStatusNames = {{
+    {100, "Continue"}, {101, "SwitchingProtocols"}, {200, "OK"}, {201, "Created"},
+    {202, "Accepted"}, {203, "NonAuthoritativeInformation"}, {204, "NoContent"},
+    {205, "ResetContent"}, {206, "PartialContent"}, {300, "MultipleChoices"},
+    {301, "MovedPermanently"}, {302, "Found"}, {303, "SeeOther"}, {304, "NotModified"},
+    {305, "UseProxy"}, {306, "Unused"}, {307, "TemporaryRedirect"}, {400, "BadRequest"},
+    {401, "Unauthorized"}, {402, "PaymentRequired"}, {403, "Forbidden"}, {404, "NotFound"},
+    {405, "MethodNotAllowed"}, {406, "NotAcceptable"}, {407, "ProxyAuthenticationRequired"},
+    {408, "RequestTimeout"}, {409, "Conflict"}, {410, "Gone"}, {411, "LengthRequired"},
+    {412, "PreconditionFailed"}, {413, "RequestEntityTooLarge"}, {414, "RequestUriTooLong"},
+    {415, "UnsupportedMediaType"}, {416, "RequestedRangeNotSatisfiable"},
+    {417, "ExpectationFailed"}, {426, "UpgradeRequired"}, {500, "InternalServerError"},
+    {501, "NotImplemented"}, {502, "BadGateway"}, {503, "ServiceUnavailable"},
+    {504, "GatewayTimeout"}, {505, "HttpVersionNotSupported"}, {0, ""}, {0, ""}, {0, ""},
+    {0, ""},
+}};
+
+bool IsCredentialName(std::string_view name) {
+  const std::string lower = ToLowerAscii(name);
+  for (std::string_view word : {"token", "secret", "password", "credential"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view StatusName(int statusCode) {
+  for (const auto& [code, name] : kStatusNames) {
+    if (code == statusCode && !name.empty()) return name;
+  }
+  return {};
+}
+
+std::string StatusMessage(int statusCode) {
+  switch (statusCode) {
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal server error";
+    default: break;
+  }
+  const std::string_view name = StatusName(statusCode);
+  return name.empty() ? std::to_string(statusCode) : std::string(name);
+}
+
+ApiResponseException::ApiResponseException(std::shared_ptr<const HttpResponse> response)
+    : std::runtime_error(StatusMessage(response ? response->StatusCode() : 0)),
+      _response(std::move(response)) {}
+
+ApiResponseException::ApiResponseException(std::shared_ptr<const HttpResponse> response,
+                                           const std::string& message)
+    : std::runtime_error(message), _response(std::move(response)) {}
+
+std::string MaskCredentials(std::string_view url) {
+  const auto question = url.find('?');
+  if (question == std::string_view::npos) return std::string(url);
+  std::string masked(url.substr(0, question + 1));
+  std::string_view query = url.substr(question + 1);
+  const auto fragment = query.find('#');
+  const std::string_view tail = fragment == std::string_view::npos ? "" : query.substr(fragment);
+  query = query.substr(0, fragment);
+  bool first = true;
+  while (true) {
+    const auto amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    if (!first) masked += '&';
+    first = false;
+    const auto eq = pair.find('=');
+    if (eq != std::string_view::npos && IsCredentialName(pair.substr(0, eq))) {
+      masked.append(pair.substr(0, eq + 1)).append("***");
+    } else {
+      masked.append(pair);
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  masked.append(tail);
+  return masked;
+}
+
+}  // namespace net
