@@ -1,0 +1,159 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/draw/image.h"
+#include "engine/draw/sprites.h"
+#include "engine/renderer.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A content folder with one 64 x 32 atlas: a red square on the left, a 9-sliced green one on
+/// the right.
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / fmt::format("tarnwick-draw-{}", ::getpid());
+    fs::create_directories(dir / "atlases");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 32, 32}, right{32, 0, 32, 32};
+    SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+    SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
+    IMG_SavePNG(surface, (dir / "atlases/ui.png").c_str());
+    SDL_FreeSurface(surface);
+    std::ofstream(dir / "atlases/ui.json") << R"({"image": "ui.png", "frames": {
+        "ui/red": {"x": 0, "y": 0, "w": 32, "h": 32, "pivot": [0.5, 0.5]},
+        "ui/panel": {"x": 32, "y": 0, "w": 32, "h": 32, "pivot": [0.5, 0.5], "slice": [8, 8, 8, 8]}}})";
+    std::ofstream(dir / "atlases/index.json")
+        << R"({"ui/red": "ui", "ui/panel": "ui", "ui/gone": "nowhere"})";
+    sprites = std::make_unique<SpriteLibrary>(dir);
+    SpriteLibrary::SetCurrent(sprites.get());
+    root = &app.Scenes().AddLoaded("Ui").Root();
+  }
+  void TearDown() override {
+    SpriteLibrary::SetCurrent(nullptr);
+    fs::remove_all(dir);
+  }
+  Image& AddImage(Node& parent, std::string_view sprite, glm::vec2 at, glm::vec2 size) {
+    Image& image = parent.AddChild<Image>(std::string(sprite));
+    if (!sprite.empty()) image.SetSprite(sprite);
+    image.SetPosition(at);
+    image.SetSize(size);
+    return image;
+  }
+  /// The colour at a reference point of a frame drawn offscreen at the reference size.
+  SDL_Color PixelAt(glm::ivec2 point) {
+    const fs::path shot = dir / "shot.png";
+    EXPECT_TRUE(app.SaveScreenshot(shot.string()));
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* pixel = static_cast<const uint8_t*>(rgba->pixels) + point.y * rgba->pitch + point.x * 4;
+    SDL_Color color{pixel[0], pixel[1], pixel[2], pixel[3]};
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return color;
+  }
+
+  fs::path dir;
+  std::unique_ptr<SpriteLibrary> sprites;
+  App app{{.Windowless = true}};
+  Node* root = nullptr;
+};
+
+TEST_F(DrawTest, AtlasSpritesAreFoundByPathAndMissingOnesReportedOnce) {
+  const SpriteFrame* panel = sprites->Find("ui/panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->ImageSize, glm::ivec2(64, 32));
+  EXPECT_TRUE(panel->IsSliced());
+  EXPECT_EQ(panel->Uv({0, 0}), glm::vec2(0.5f, 0));
+  EXPECT_EQ(sprites->Find("ui/gone"), nullptr);
+  EXPECT_EQ(sprites->Find("ui/gone"), nullptr);
+  EXPECT_EQ(sprites->Find("ui/never"), nullptr);
+  EXPECT_EQ(sprites->Missing(), (std::vector<std::string>{"ui/gone", "ui/never"}));
+}
+
+TEST_F(DrawTest, SpritesOfOneAtlasShareADrawCall) {
+  auto renderer = Renderer::Offscreen({108, 192});
+  DrawList list;
+  AddImage(*root, "ui/red", {100, 100}, {50, 50});
+  AddImage(*root, "ui/panel", {200, 100}, {50, 50});
+  Image& plain = AddImage(*root, "", {300, 100}, {50, 50});
+  AddImage(*root, "ui/red", {400, 100}, {50, 50});
+  renderer->BuildFrame(app.Scenes(), list);
+  EXPECT_EQ(list.DrawCalls(), 3);  // atlas, plain colour, atlas
+
+  plain.SetSorting("Default", -1);  // sent to the back: the atlas run joins up
+  renderer->BuildFrame(app.Scenes(), list);
+  EXPECT_EQ(list.DrawCalls(), 2);
+
+  Node& clipped = root->AddChild<Node>("clip");
+  clipped.SetPosition(glm::vec2(540, 960));
+  clipped.SetSize({100, 100});
+  clipped.SetClipsChildren(true);
+  AddImage(clipped, "ui/red", {0, 0}, {300, 300});
+  renderer->BuildFrame(app.Scenes(), list);
+  ASSERT_EQ(list.DrawCalls(), 3);
+  ASSERT_TRUE(list.Commands().back().Clip.has_value());
+  EXPECT_NEAR(list.Commands().back().Clip->Min.x, 490, 1e-3);
+  EXPECT_NEAR(list.Commands().back().Clip->Min.y, 910, 1e-3);
+}
+
+TEST_F(DrawTest, FramesShowTintGroupAlphaAndSlices) {
+  Camera& camera = root->AddChild<Camera>("Ui");
+  camera.MakeScreenCamera();
+  camera.SetClearColor(Color::Black());
+  Node& group = root->AddChild<Node>("group");
+  group.SetAlpha(0.5f);
+  Image& red = AddImage(group, "ui/red", {200, 200}, {100, 100});
+  red.SetColor(Color::White());
+  AddImage(*root, "ui/panel", {700, 700}, {300, 100}).SetType(Image::Type::Sliced);
+
+  const SDL_Color half = PixelAt({200, 200});
+  EXPECT_NEAR(half.r, 128, 3);
+  EXPECT_EQ(half.g, 0);
+  const SDL_Color green = PixelAt({600, 700});  // inside the stretched middle of the slice
+  EXPECT_EQ(green.g, 255);
+  EXPECT_EQ(PixelAt({10, 10}).r, 0);  // the camera's clear colour
+}
+
+TEST(ImageMesh, FillsAndSlices) {
+  Image image;
+  image.SetSize({100, 100});
+  image.SetType(Image::Type::Filled);
+
+  image.SetFill(Image::FillMethod::Horizontal, Image::FillOrigin::Right);
+  image.SetFillAmount(0.25f);
+  Image::Mesh mesh = image.BuildMesh();
+  ASSERT_EQ(mesh.Points.size(), 4u);
+  EXPECT_EQ(mesh.Points[0], glm::vec2(0.75f, 0));
+
+  // A quarter clockwise from twelve: the top right quarter, in two triangles (one corner).
+  image.SetFill(Image::FillMethod::Radial360, Image::FillOrigin::Top);
+  mesh = image.BuildMesh();
+  EXPECT_EQ(mesh.Indices.size(), 6u);
+  for (glm::vec2 point : mesh.Points) {
+    EXPECT_GE(point.x, 0.5f - 1e-5f);
+    EXPECT_LE(point.y, 0.5f + 1e-5f);
+  }
+  image.SetFillAmount(0);
+  EXPECT_TRUE(image.BuildMesh().Indices.empty());
+
+  SpriteFrame frame{.Path = "p", .ImageSize = {32, 32}, .Pixels = {{0, 0}, {32, 32}},
+                    .Slice = {8, 8, 8, 8}};
+  image.SetSprite(&frame);
+  image.SetType(Image::Type::Sliced);
+  image.SetSize({10, 100});  // narrower than both borders: they shrink to fit
+  mesh = image.BuildMesh();
+  EXPECT_NEAR(mesh.Points[1].x, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace engine
