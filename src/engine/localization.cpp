@@ -1,0 +1,68 @@
+#include "engine/localization.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/files.h"
+#include "engine/json.h"
+#include "engine/missing_assets.h"
+
+namespace engine {
+namespace {
+Localization* gCurrent = nullptr;
+}
+
+Localization::Localization() : _previous(gCurrent) { gCurrent = this; }
+
+Localization::Localization(const std::filesystem::path& file) : Localization() {
+  const auto text = files::Read(file);
+  if (!text) throw files::FileError("No text table at " + file.string());
+  LoadText(*text);
+}
+
+Localization::~Localization() {
+  if (gCurrent == this) gCurrent = _previous;
+}
+
+Localization& Localization::Current() {
+  if (gCurrent) return *gCurrent;
+  static Localization* const kEmpty = [] {
+    auto* empty = new Localization();  // kept for the life of the process
+    gCurrent = empty->_previous;       // a stand-in, never the table in use
+    return empty;
+  }();
+  return *kEmpty;
+}
+
+void Localization::LoadText(std::string_view json) {
+  _texts = json::FromText<std::map<std::string, std::string, std::less<>>>(json);
+}
+
+void Localization::Set(std::string key, std::string text) {
+  _texts.insert_or_assign(std::move(key), std::move(text));
+}
+
+bool Localization::Has(std::string_view key) const { return _texts.contains(key); }
+
+std::string Localization::Get(std::string_view key) const {
+  const auto it = _texts.find(key);
+  if (it != _texts.end()) return it->second;
+  ReportMissingAsset("text key", key);
+  return std::string(key);
+}
+
+std::string Localization::Format(std::string_view key,
+                                 std::initializer_list<FormatArg> args) const {
+  return Format(key, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::string Localization::Format(std::string_view key, std::span<const FormatArg> args) const {
+  std::string text = Get(key);
+  try {
+    return FormatComposite(text, args);
+  } catch (const FormatError& error) {
+    spdlog::error("The text \"{}\" does not fit its arguments: {}", key, error.what());
+    return text;
+  }
+}
+
+}  // namespace engine

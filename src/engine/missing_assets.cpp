@@ -1,0 +1,30 @@
+#include "engine/missing_assets.h"
+
+#include <mutex>
+#include <set>
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+namespace {
+std::mutex gMutex;
+std::set<std::string, std::less<>> gSeen;
+std::vector<std::string> gOrder;
+}  // namespace
+
+void ReportMissingAsset(std::string_view kind, std::string_view name) {
+  std::string entry = std::string(kind) + " " + std::string(name);
+  {
+    std::lock_guard lock(gMutex);
+    if (!gSeen.insert(entry).second) return;
+    gOrder.push_back(entry);
+  }
+  spdlog::error("Missing {} \"{}\"", kind, name);
+}
+
+std::vector<std::string> MissingAssets() {
+  std::lock_guard lock(gMutex);
+  return gOrder;
+}
+
+}  // namespace engine
