@@ -4,7 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/event_aggregator.h"
+#include "engine/owner.h"
 #include "level/economy/global_economy.h"
 #include "level/elements/board_services.h"
 
@@ -39,11 +43,12 @@ class CountingStatistics : public IActionPhaseStatistics {
   void AddHit() override { ++Hits; }
 };
 
-/// Binds the fakes for the lifetime of the fixture.
+/// Binds the fakes and a bus for the lifetime of the fixture.
 class BoardFixture {
  public:
   BoardFixture()
-      : _scope(BoardServices{.Economy = &Economy, .UserUnits = &Units, .Statistics = &Statistics}) {
+      : _scope(BoardServices{
+            .Bus = &Bus, .Economy = &Economy, .UserUnits = &Units, .Statistics = &Statistics}) {
     FightingData& tables = Economy.Global->_fightingData;
     tables._defaultHealth = {10, 20, 30, 40, 50};
     tables._defaultBossHealth = {100, 200, 300};
@@ -51,11 +56,29 @@ class BoardFixture {
 
   FightingData& Tables() { return Economy.Global->_fightingData; }
 
+  /// Copies of every T sent from now on, in order.
+  template <class T>
+  std::shared_ptr<std::vector<T>> Record() {
+    auto sent = std::make_shared<std::vector<T>>();
+    Bus.Add<T>(_listener, [sent](T& event) { sent->push_back(event); });
+    return sent;
+  }
+
+  /// The names of the events of the recorded classes, in the order they were sent.
+  template <class... T>
+  std::shared_ptr<std::vector<std::string>> RecordNames() {
+    auto names = std::make_shared<std::vector<std::string>>();
+    (Bus.Add<T>(_listener, [names](T& event) { names->push_back(event.EventDataType()); }), ...);
+    return names;
+  }
+
+  core::EventAggregator Bus;
   FakeEconomy Economy;
   FakeUnits Units;
   CountingStatistics Statistics;
 
  private:
+  engine::Owner _listener;
   BoardServicesScope _scope;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json.h"
 #include "level/elements/bosses.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enemies.h"
@@ -193,21 +194,24 @@ TEST(ElementFactory, ReadsTutorialOverlayKeys) {
   EXPECT_EQ(ties->SpawnEnemyType(), ElementType::Guardian);
 }
 
-TEST(ElementFactory, MistypedOrOversizedValuesNameTheirKey) {
+TEST(ElementFactory, MistypedOrOversizedValuesNameTheirPlace) {
   const std::pair<std::string_view, std::string_view> kBad[] = {
-      {R"({"unit_id": "2"})", "Board item \"unit_id\": expected an integer"},
-      {R"({"unit_id": 2, "tier": 3000000000})", "Board item Guardian \"tier\""},
-      {R"({"unit_id": 13, "shield": 1})", "Board item Shielder \"shield\""},
-      {R"({"unit_id": 2, "overlays": {}})", "Board item Guardian \"overlays\""},
-      {R"({"unit_id": 2, "overlays": [{"id": 1, "tier": 1.5}]})", "Overlay BoxTrapItemOverlay"},
-      {R"({"unit_id": 104, "spawn_pos": [{"x": 1}]})", "\"spawn_pos\" list"},
-      {R"([1, 2])", "Board item: expected an object"},
+      {R"({"unit_id": "2"})", "unit_id: expected an integer"},
+      {R"({"unit_id": 2, "tier": 3000000000})", "tier: expected an integer in range"},
+      {R"({"unit_id": 13, "shield": 1})", "shield: expected a boolean"},
+      {R"({"unit_id": 2, "overlays": {}})", "overlays: expected an array"},
+      {R"({"unit_id": 2, "overlays": [null, {"id": 1, "tier": 1.5}]})",
+       "overlays[1].tier: expected an integer"},
+      {R"({"unit_id": 2, "overlays": [{"id": 6}]})", "overlays[0]: Unknown id Poisoned"},
+      {R"({"unit_id": 104, "spawn_pos": [[{"x": 1}, {"y": "2"}]]})", "spawn_pos[0][1].y"},
+      {R"({"unit_id": 104, "spawn_pos": [{"x": 1}]})", "spawn_pos[0]: expected an array"},
+      {R"([1, 2])", "expected an object"},
   };
   for (const auto& [text, message] : kBad) {
     try {
       MapElementFabricConverter::Read(Json::parse(text));
       ADD_FAILURE() << text << " was accepted";
-    } catch (const LevelFileError& error) {
+    } catch (const engine::json::JsonError& error) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
           << error.what() << " lacks " << message;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <boost/describe/enum.hpp>
+
 #include "level/elements/enum_names.h"
 
 namespace level {
@@ -31,9 +33,9 @@ enum class BoosterType : int32_t {
   RollingReinforcements = 113,
 };
 
-template <>
-struct EnumNames<BoosterType> {
-  static std::span<const EnumName<BoosterType>> Table();
-};
+BOOST_DESCRIBE_ENUM(BoosterType, ColorBomb, LegacyLeaderCross, LegacyLeaderGang, LegacyArrowsRain,
+                    LegacyManaBoost, LegacyChainLightning, LegacyColorBomb, LeaderCross, LeaderGang,
+                    ArrowsRain, ManaBoost, ChainLightning, DeadlyWind, PoisonArrows, PoisonSwords,
+                    Slingshot, BarrelBarrage, SurpriseSkirmish, RollingReinforcements)
 
 }  // namespace level

@@ -56,8 +56,11 @@ void BossEnemy::InitializeHealth() {
 }
 
 void BossEnemy::AnnounceBossKill(int scoreCount) {
-  PublishBoardEvent(
-      KillBossEvent{.BossType = ElementType(), .ScoreCount = scoreCount, .BossID = BigEnemyId()});
+  KillBossEvent event;
+  event.BossType = ElementType();
+  event.ScoreCount = scoreCount;
+  event.BossID = BigEnemyId();
+  PublishBoardEvent(event);
 }
 
 // -- BossHugeShielder

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <boost/describe/enum.hpp>
+
 #include "level/elements/enum_names.h"
 
 namespace level {
@@ -33,9 +35,6 @@ constexpr bool IsMeleeColor(ColorType color) {
   return color == ColorType::Color1 || color == ColorType::Color2 || color == ColorType::Color6;
 }
 
-template <>
-struct EnumNames<ColorType> {
-  static std::span<const EnumName<ColorType>> Table();
-};
+BOOST_DESCRIBE_ENUM(ColorType, None, Color1, Color2, Color3, Color4, Color5, Color6)
 
 }  // namespace level

@@ -42,10 +42,14 @@ bool DamageCalculator::TryApplyDamage(int power, ITargetable& target, bool isHea
   }
   IActionPhaseStatistics* statistics = BoardServices::Current().Statistics;
   if (isHealthDamage) {
-    PublishBoardEvent(DamageDealtEvent{.DamageCount = power});
+    DamageDealtEvent event;
+    event.DamageCount = power;
+    PublishBoardEvent(event);
     if (statistics != nullptr) statistics->AddDamage(dealt);
   } else {
-    PublishBoardEvent(ElementHitEvent{.HitCount = power});
+    ElementHitEvent event;
+    event.HitCount = power;
+    PublishBoardEvent(event);
     if (statistics != nullptr) statistics->AddHit();
   }
   return true;

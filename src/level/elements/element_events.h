@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/event_data.h"
 #include "level/elements/element_overlay_type.h"
 #include "level/elements/element_type.h"
 
@@ -10,7 +11,8 @@ namespace level {
 class MapElement;
 
 /// Sent by a board target when a hit leaves it dead.
-struct KillElementEvent {
+class KillElementEvent : public core::EventData {
+ public:
   ElementType Type = ElementType::Unknown;
   bool IsEnemy = false;
   int ScoreCount = 1;
@@ -18,39 +20,45 @@ struct KillElementEvent {
 };
 
 /// Sent each time a boss's health is set to 0, and by the reanimator at its first death.
-struct KillBossEvent {
+class KillBossEvent : public core::EventData {
+ public:
   ElementType BossType = ElementType::Unknown;
   int ScoreCount = 0;
   int BossID = 0;
 };
 
 /// Sent when a hit leaves a box, trap, tie or vine at 0 health.
-struct OverlayDestroyedEvent {
+class OverlayDestroyedEvent : public core::EventData {
+ public:
   ElementOverlayType Type = ElementOverlayType::Unknown;
 };
 
 /// A health hit taken off a target: the power asked, not what was left to take.
-struct DamageDealtEvent {
+class DamageDealtEvent : public core::EventData {
+ public:
   int DamageCount = 0;
 };
 
 /// A counted hit taken off a target that counts hits.
-struct ElementHitEvent {
+class ElementHitEvent : public core::EventData {
+ public:
   int HitCount = 0;
 };
 
 /// Moves added to the level: bought in the continue offer, or from a broken potion.
-struct AddedStepsEvent {
+class AddedStepsEvent : public core::EventData {
+ public:
   int Count = 0;
   bool isBought = false;
   int AnimDelayMilliseconds = 0;
 };
 
 /// The thief took a hit.
-struct ThiefScoreEvent {};
+class ThiefScoreEvent : public core::EventData {};
 
 /// The gold that the level pays so far: level gold plus the thief's.
-struct ThiefGoldUpdated {
+class ThiefGoldUpdated : public core::EventData {
+ public:
   int Gold = 0;
 };
 

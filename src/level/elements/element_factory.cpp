@@ -99,137 +99,114 @@ constexpr OverlayMaker kOverlayMakers[] = {
     {ElementOverlayType::TiesRam, MakeOverlay<TiesRam>},
 };
 
-int ReadKindId(const Json& object, std::string_view key, std::string_view record) {
-  const Json* value = record::Find(object, key);
-  if (value == nullptr) return 0;
-  return record::ToInt(*value, fmt::format("{} \"{}\"", record, key));
+int ReadKindId(const Json& object, std::string_view key) {
+  int id = 0;
+  record::ReadKey(object, key, id);
+  return id;
 }
 
-std::vector<int> ReadIntList(const Json& object, std::string_view key, std::string_view record) {
-  std::vector<int> numbers;
-  if (const Json* list = record::FindArray(object, key, record)) {
-    for (const Json& item : *list) {
-      numbers.push_back(record::ToInt(item, fmt::format("{} \"{}\" entry", record, key)));
+void ReadIntList(const Json& object, std::string_view key, std::vector<int>& numbers) {
+  record::ForEachEntry(
+      object, key, [&](const Json& item) { numbers.push_back(engine::json::ReadAs<int>(item)); });
+}
+
+// A kind's members behind accessors: read into a copy, then set.
+template <class T, class Get, class Set>
+void ReadProperty(const Json& object, std::string_view key, Get get, Set set) {
+  T value = get();
+  record::ReadKey(object, key, value);
+  set(value);
+}
+
+void FillSiegeMaster(BossSiegeMaster& boss, const Json& object) {
+  record::ReadKey(object, "spawner_tier", boss.RamTier);
+  record::ReadKey(object, "spawned_tier", boss.RamSpawnedTier);
+  record::ReadKey(object, "SpawnedUnit", boss.RamSpawnedType);
+  record::ForEachEntry(object, "spawn_pos", [&](const Json& list) {
+    record::RequireArray(list);
+    std::vector<GridCell>& cells = boss.SpawnPositions.emplace_back();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      try {
+        cells.push_back(record::ToCell(list[i]));
+      } catch (engine::json::JsonError& error) {
+        error.PrependIndex(i);
+        throw;
+      }
     }
+  });
+}
+
+void FillVulture(BossVulture& boss, const Json& object) {
+  record::ReadKey(object, "idle_wait_turns", boss.IdleTurns);
+  record::ReadKey(object, "spawning_wait_turns", boss.EnemyCheckTurns);
+  record::ReadKey(object, "bonus_wait_turns", boss.AllDeadTurns);
+  record::ForEachEntry(object, "spawned_enemies", [&](const Json& entry) {
+    record::RequireObject(entry);
+    SpawnedEnemy enemy;
+    record::ReadKey(entry, "Type", enemy.Type);
+    record::ReadKey(entry, "Tier", enemy.Tier);
+    boss.Enemies.push_back(enemy);
+  });
+}
+
+void FillKindKeys(MapElement& element, const Json& object) {
+  if (auto* ram = dynamic_cast<Ram*>(&element)) {
+    ReadProperty<int>(
+        object, "spawned_tier", [&] { return ram->SpawnedTier(); },
+        [&](int tier) { ram->SetSpawnedTier(tier); });
   }
-  return numbers;
-}
-
-template <class E>
-void ReadEnum(const Json& object, std::string_view key, E& field, std::string_view record) {
-  int number = static_cast<int>(field);
-  record::ReadInt(object, key, number, record);
-  field = static_cast<E>(number);
-}
-
-void FillRam(Ram& ram, const Json& object, std::string_view name) {
-  int tier = ram.SpawnedTier();
-  record::ReadInt(object, "spawned_tier", tier, name);
-  ram.SetSpawnedTier(tier);
-}
-
-void FillBodySnatcher(BodySnatcher& snatcher, const Json& object, std::string_view name) {
-  int tier = snatcher.SpawnedUnitTier();
-  record::ReadInt(object, "SpawnedUnitTier", tier, name);
-  snatcher.SetSpawnedUnitTier(tier);
-}
-
-void FillBigId(IBigEnemyPart& part, const Json& object, std::string_view name) {
-  int id = part.BigEnemyId();
-  record::ReadInt(object, "big_id", id, name);
-  part.SetBigEnemyId(id);
-}
-
-void FillHugeGuardian(BossHugeGuardian& boss, const Json& object, std::string_view name) {
-  int tier = boss.SpawnedTier();
-  int count = boss.SpawnCount();
-  record::ReadInt(object, "spawned_tier", tier, name);
-  record::ReadInt(object, "spawned_enemies", count, name);
-  boss.SetSpawnedTier(tier);
-  boss.SetSpawnCount(count);
-}
-
-void FillHugeShielder(BossHugeShielder& boss, const Json& object, std::string_view name) {
-  int tier = boss.SpawnedTier();
-  int count = boss.SpawnCount();
-  record::ReadInt(object, "spawned_tier", tier, name);
-  record::ReadInt(object, "spawned_enemies", count, name);
-  boss.SetSpawnedTier(tier);
-  boss.SetSpawnCount(count);
-}
-
-void FillChameleon(BossHugeChameleon& boss, const Json& object, std::string_view name) {
-  record::ReadInt(object, "spawned_tier", boss.SpawnedTier, name);
-  if (const Json* colors = record::FindArray(object, "spawned_color_ids", name)) {
-    boss.AvailableColors.clear();
-    for (const Json& color : *colors) {
-      boss.AvailableColors.push_back(static_cast<ColorType>(
-          record::ToInt(color, fmt::format("{} \"spawned_color_ids\" entry", name))));
-    }
-  }
-}
-
-void FillSiegeMaster(BossSiegeMaster& boss, const Json& object, std::string_view name) {
-  record::ReadInt(object, "spawner_tier", boss.RamTier, name);
-  record::ReadInt(object, "spawned_tier", boss.RamSpawnedTier, name);
-  ReadEnum(object, "SpawnedUnit", boss.RamSpawnedType, name);
-  if (const Json* lists = record::FindArray(object, "spawn_pos", name)) {
-    for (const Json& list : *lists) {
-      const std::string what = fmt::format("{} \"spawn_pos\" list", name);
-      record::RequireArray(list, what);
-      std::vector<GridCell>& cells = boss.SpawnPositions.emplace_back();
-      for (const Json& cell : list) cells.push_back(record::ToCell(cell, what));
-    }
-  }
-}
-
-void FillVulture(BossVulture& boss, const Json& object, std::string_view name) {
-  record::ReadInt(object, "idle_wait_turns", boss.IdleTurns, name);
-  record::ReadInt(object, "spawning_wait_turns", boss.EnemyCheckTurns, name);
-  record::ReadInt(object, "bonus_wait_turns", boss.AllDeadTurns, name);
-  if (const Json* list = record::FindArray(object, "spawned_enemies", name)) {
-    for (const Json& entry : *list) {
-      const std::string what = fmt::format("{} \"spawned_enemies\" entry", name);
-      record::RequireObject(entry, what);
-      SpawnedEnemy enemy;
-      ReadEnum(entry, "Type", enemy.Type, what);
-      record::ReadInt(entry, "Tier", enemy.Tier, what);
-      boss.Enemies.push_back(enemy);
-    }
-  }
-}
-
-void FillKindKeys(MapElement& element, const Json& object, std::string_view name) {
-  if (auto* ram = dynamic_cast<Ram*>(&element)) FillRam(*ram, object, name);
   if (auto* snatcher = dynamic_cast<BodySnatcher*>(&element)) {
-    FillBodySnatcher(*snatcher, object, name);
+    ReadProperty<int>(
+        object, "SpawnedUnitTier", [&] { return snatcher->SpawnedUnitTier(); },
+        [&](int tier) { snatcher->SetSpawnedUnitTier(tier); });
   }
   if (auto* shielder = dynamic_cast<Shielder*>(&element)) {
-    record::ReadBool(object, "shield", shielder->ShieldOn, name);
+    record::ReadKey(object, "shield", shielder->ShieldOn);
   }
   if (auto* potion = dynamic_cast<SleepingPotion*>(&element)) {
-    record::ReadInt(object, "count", potion->MoveCount, name);
+    record::ReadKey(object, "count", potion->MoveCount);
   }
   if (auto* release = dynamic_cast<ReleaseObject*>(&element)) {
-    ReadEnum(object, "releaseType", release->ReleaseType, name);
+    record::ReadKey(object, "releaseType", release->ReleaseType);
   }
   // Body parts, logs and every boss carry the number of their body.
-  if (auto* part = dynamic_cast<IBigEnemyPart*>(&element)) FillBigId(*part, object, name);
-  if (auto* boss = dynamic_cast<BossHugeGuardian*>(&element)) FillHugeGuardian(*boss, object, name);
-  if (auto* boss = dynamic_cast<BossHugeShielder*>(&element)) FillHugeShielder(*boss, object, name);
-  if (auto* boss = dynamic_cast<BossHugeChameleon*>(&element)) FillChameleon(*boss, object, name);
-  if (auto* boss = dynamic_cast<BossSiegeMaster*>(&element)) FillSiegeMaster(*boss, object, name);
+  if (auto* part = dynamic_cast<IBigEnemyPart*>(&element)) {
+    ReadProperty<int>(
+        object, "big_id", [&] { return part->BigEnemyId(); },
+        [&](int id) { part->SetBigEnemyId(id); });
+  }
+  if (auto* boss = dynamic_cast<BossHugeGuardian*>(&element)) {
+    ReadProperty<int>(
+        object, "spawned_tier", [&] { return boss->SpawnedTier(); },
+        [&](int tier) { boss->SetSpawnedTier(tier); });
+    ReadProperty<int>(
+        object, "spawned_enemies", [&] { return boss->SpawnCount(); },
+        [&](int count) { boss->SetSpawnCount(count); });
+  }
+  if (auto* boss = dynamic_cast<BossHugeShielder*>(&element)) {
+    ReadProperty<int>(
+        object, "spawned_tier", [&] { return boss->SpawnedTier(); },
+        [&](int tier) { boss->SetSpawnedTier(tier); });
+    ReadProperty<int>(
+        object, "spawned_enemies", [&] { return boss->SpawnCount(); },
+        [&](int count) { boss->SetSpawnCount(count); });
+  }
+  if (auto* boss = dynamic_cast<BossHugeChameleon*>(&element)) {
+    record::ReadKey(object, "spawned_tier", boss->SpawnedTier);
+    record::ReadKey(object, "spawned_color_ids", boss->AvailableColors);
+  }
+  if (auto* boss = dynamic_cast<BossSiegeMaster*>(&element)) FillSiegeMaster(*boss, object);
   if (auto* boss = dynamic_cast<BossReanimator*>(&element)) {
-    record::ReadFloat(object, "health_rebirth_multiplier", boss->HealthRebirthMultiplier, name);
+    record::ReadKey(object, "health_rebirth_multiplier", boss->HealthRebirthMultiplier);
   }
   if (auto* boss = dynamic_cast<BossMole*>(&element)) {
-    record::ReadInt(object, "number", boss->ClonesCount, name);
-    record::ReadInt(object, "spawned_tier", boss->CloneTier, name);
+    record::ReadKey(object, "number", boss->ClonesCount);
+    record::ReadKey(object, "spawned_tier", boss->CloneTier);
   }
   if (auto* boss = dynamic_cast<BossCatadragonNest*>(&element)) {
-    record::ReadInt(object, "spawned_tier", boss->SpawnedTier, name);
+    record::ReadKey(object, "spawned_tier", boss->SpawnedTier);
   }
-  if (auto* boss = dynamic_cast<BossVulture*>(&element)) FillVulture(*boss, object, name);
+  if (auto* boss = dynamic_cast<BossVulture*>(&element)) FillVulture(*boss, object);
 }
 
 }  // namespace
@@ -243,27 +220,23 @@ std::shared_ptr<MapElement> MapElementFabricConverter::CreateFromID(int id) {
 
 std::shared_ptr<MapElement> MapElementFabricConverter::Read(const Json& record) {
   if (record.is_null()) return nullptr;
-  record::RequireObject(record, "Board item");
-  auto element = CreateFromID(ReadKindId(record, "unit_id", "Board item"));
+  record::RequireObject(record);
+  auto element = CreateFromID(ReadKindId(record, "unit_id"));
   Fill(*element, record);
   return element;
 }
 
 void MapElementFabricConverter::Fill(MapElement& element, const Json& object) {
-  const std::string name = fmt::format("Board item {}", element.ClassName());
-  record::RequireObject(object, name);
-  int tier = element.Tier();
-  record::ReadInt(object, "tier", tier, name);
-  element.SetTier(tier);
-  ColorType color = element.ColorType();
-  ReadEnum(object, "color_id", color, name);
-  element.SetColorType(color);
-  if (const Json* overlays = record::FindArray(object, "overlays", name)) {
-    for (const Json& overlay : *overlays) {
-      element.AddOverlay(ElementOverlayFabricConverter::Read(overlay));
-    }
-  }
-  FillKindKeys(element, object, name);
+  record::RequireObject(object);
+  ReadProperty<int>(
+      object, "tier", [&] { return element.Tier(); }, [&](int tier) { element.SetTier(tier); });
+  ReadProperty<ColorType>(
+      object, "color_id", [&] { return element.ColorType(); },
+      [&](ColorType color) { element.SetColorType(color); });
+  record::ForEachEntry(object, "overlays", [&](const Json& overlay) {
+    element.AddOverlay(ElementOverlayFabricConverter::Read(overlay));
+  });
+  FillKindKeys(element, object);
 }
 
 std::shared_ptr<ElementOverlay> ElementOverlayFabricConverter::CreateFromID(int id) {
@@ -276,30 +249,41 @@ std::shared_ptr<ElementOverlay> ElementOverlayFabricConverter::CreateFromID(int 
 
 std::shared_ptr<ElementOverlay> ElementOverlayFabricConverter::Read(const Json& record) {
   if (record.is_null()) return nullptr;
-  record::RequireObject(record, "Overlay");
-  auto overlay = CreateFromID(ReadKindId(record, "id", "Overlay"));
+  record::RequireObject(record);
+  auto overlay = CreateFromID(ReadKindId(record, "id"));
   Fill(*overlay, record);
   return overlay;
 }
 
 void ElementOverlayFabricConverter::Fill(ElementOverlay& overlay, const Json& object) {
-  const std::string name = fmt::format("Overlay {}", overlay.ClassName());
-  record::RequireObject(object, name);
-  int tier = overlay.Tier();
-  record::ReadInt(object, "tier", tier, name);
-  overlay.SetTier(tier);
-  ColorType color = overlay.ColorType();
-  ReadEnum(object, "color_id", color, name);
-  overlay.SetColorType(color);
+  record::RequireObject(object);
+  ReadProperty<int>(
+      object, "tier", [&] { return overlay.Tier(); }, [&](int tier) { overlay.SetTier(tier); });
+  ReadProperty<ColorType>(
+      object, "color_id", [&] { return overlay.ColorType(); },
+      [&](ColorType color) { overlay.SetColorType(color); });
   if (auto* blocked = dynamic_cast<BlockedOverlay*>(&overlay)) {
-    for (int n : ReadIntList(object, "number", name)) blocked->Numbers.push_back(n);
-    for (int n : ReadIntList(object, "non_highlighted", name)) blocked->NonHighlighted.push_back(n);
+    ReadIntList(object, "number", blocked->Numbers);
+    ReadIntList(object, "non_highlighted", blocked->NonHighlighted);
   }
   if (auto* tip = dynamic_cast<BlockedAdditionalOverlay*>(&overlay)) {
-    for (int n : ReadIntList(object, "number", name)) tip->Numbers.push_back(n);
-    ReadEnum(object, "tip_direction", tip->TipDirection, name);
-    record::ReadBool(object, "tip_static", tip->TipStatic, name);
+    ReadIntList(object, "number", tip->Numbers);
+    record::ReadKey(object, "tip_direction", tip->TipDirection);
+    record::ReadKey(object, "tip_static", tip->TipStatic);
   }
 }
 
 }  // namespace level
+
+using level::ElementOverlay;
+using level::MapElement;
+
+void engine::json::Converter<std::shared_ptr<MapElement>>::Read(const Value& json,
+                                                                std::shared_ptr<MapElement>& out) {
+  out = level::MapElementFabricConverter::Read(json);
+}
+
+void engine::json::Converter<std::shared_ptr<ElementOverlay>>::Read(
+    const Value& json, std::shared_ptr<ElementOverlay>& out) {
+  out = level::ElementOverlayFabricConverter::Read(json);
+}

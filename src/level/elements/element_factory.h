@@ -4,6 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/json_fwd.h"
+
 #include "level/elements/element_overlay.h"
 #include "level/elements/map_element.h"
 
@@ -11,7 +13,8 @@ namespace level {
 
 /// Makes the board item of a level-file record: the class chosen by "unit_id", then filled from
 /// the same object ("tier", "color_id", "overlays" and the keys of its kind). A key that is
-/// missing keeps the class's default; one of the wrong type throws LevelFileError naming it.
+/// missing keeps the class's default; a value of the wrong type or out of range throws a JSON
+/// error whose path names the key ("overlays[1].tier: expected an integer, found a string").
 class MapElementFabricConverter {
  public:
   /// A new element of the kind; an id outside the file's table throws LevelFileError
@@ -34,3 +37,14 @@ class ElementOverlayFabricConverter {
 };
 
 }  // namespace level
+
+/// Members declared as elements or overlays are read through the converters above.
+template <>
+struct engine::json::Converter<std::shared_ptr<level::MapElement>> {
+  static void Read(const nlohmann::ordered_json& json, std::shared_ptr<level::MapElement>& out);
+};
+
+template <>
+struct engine::json::Converter<std::shared_ptr<level::ElementOverlay>> {
+  static void Read(const nlohmann::ordered_json& json, std::shared_ptr<level::ElementOverlay>& out);
+};

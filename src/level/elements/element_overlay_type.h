@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <boost/describe/enum.hpp>
+
 #include "level/elements/enum_names.h"
 
 namespace level {
@@ -43,14 +45,9 @@ enum class Direction : int32_t {
 /// Every flag bit that `Direction` defines.
 inline constexpr int32_t kAllDirectionBits = 1 | 2 | 4 | 8 | 16 | 32;
 
-template <>
-struct EnumNames<ElementOverlayType> {
-  static std::span<const EnumName<ElementOverlayType>> Table();
-};
-
-template <>
-struct EnumNames<Direction> {
-  static std::span<const EnumName<Direction>> Table();
-};
+BOOST_DESCRIBE_ENUM(ElementOverlayType, Unknown, Box, Trap, ExtraDamage, TiesGuardian, PoisonWeapon,
+                    Poisoned, ColorBomb, ThiefOverlay, VineOverlay, BlockedOverlay,
+                    BlockedAdditionalOverlay, TiesHealer, TiesShielder, TiesRam)
+BOOST_DESCRIBE_ENUM(Direction, None, Left, Right, Up, Down, TopRight, TopLeft)
 
 }  // namespace level

@@ -76,9 +76,10 @@ constexpr bool IsBossType(ElementType type) { return static_cast<int32_t>(type) 
 /// the kinds that no element carries (`Unknown`, `PowerTile` and the unused enemy kinds).
 std::string_view ElementClassName(ElementType type);
 
-template <>
-struct EnumNames<ElementType> {
-  static std::span<const EnumName<ElementType>> Table();
-};
-
 }  // namespace level
+
+// More names than Boost.Describe holds: a table.
+template <>
+struct engine::EnumTable<level::ElementType> {
+  static const EnumEntry<level::ElementType> kEntries[54];
+};

@@ -42,10 +42,12 @@ bool Enemy::ApplyEnemyHit(int power, int killScore) {
 }
 
 void Enemy::AnnounceKill(int scoreCount) {
-  PublishBoardEvent(KillElementEvent{.Type = ElementType(),
-                                     .IsEnemy = IsEnemy(),
-                                     .ScoreCount = scoreCount,
-                                     .Target = shared_from_this()});
+  KillElementEvent event;
+  event.Type = ElementType();
+  event.IsEnemy = IsEnemy();
+  event.ScoreCount = scoreCount;
+  event.Target = shared_from_this();
+  PublishBoardEvent(event);
 }
 
 }  // namespace level

@@ -7,16 +7,6 @@
 
 namespace level {
 
-namespace {
-using RT = ReleaseObjectType;
-constexpr EnumName<ReleaseObjectType> kReleaseNames[] = {{RT::ReleaseType0, "ReleaseType0"},
-                                                         {RT::ReleaseType1, "ReleaseType1"}};
-}  // namespace
-
-std::span<const EnumName<ReleaseObjectType>> EnumNames<ReleaseObjectType>::Table() {
-  return kReleaseNames;
-}
-
 bool LogElement::TryApplyDamage(int power, IMapElement*, bool) {
   return ApplyEnemyHit(power, KillScore());
 }
@@ -36,7 +26,8 @@ bool ReleaseObject::TryApplyDamage(int, IMapElement* attacker, bool) {
   SetCurrentHealth(WrapSub(before, hits));
   if (before <= 0) return false;
   for (int point = 0; point < hits; ++point) {
-    PublishBoardEvent(CollectedReleaseObjectEvent(ReleaseType));
+    CollectedReleaseObjectEvent event(ReleaseType);
+    PublishBoardEvent(event);
   }
   if (CurrentHealth() == 0) AnnounceKill(1);
   IActionPhaseStatistics* statistics = BoardServices::Current().Statistics;
@@ -47,17 +38,21 @@ bool ReleaseObject::TryApplyDamage(int, IMapElement* attacker, bool) {
 bool SleepingPotion::TryApplyDamage(int power, IMapElement* attacker, bool) {
   if (!Enemy::TryApplyDamage(power, attacker, false)) return false;
   if (CurrentHealth() == 0) {
-    PublishBoardEvent(
-        AddedStepsEvent{.Count = MoveCount, .AnimDelayMilliseconds = kAddedStepsAnimDelayMs});
+    AddedStepsEvent event;
+    event.Count = MoveCount;
+    event.AnimDelayMilliseconds = kAddedStepsAnimDelayMs;
+    PublishBoardEvent(event);
   }
   return true;
 }
 
 bool ThiefElement::TryApplyDamage(int, IMapElement*, bool) {
   Counter = WrapAdd(Counter, 1);
-  PublishBoardEvent(ThiefScoreEvent{});
-  PublishBoardEvent(
-      ThiefGoldUpdated{.Gold = WrapAdd(LevelGold, CalculateThiefGold(Counter, TotalThiefGold))});
+  ThiefScoreEvent score;
+  PublishBoardEvent(score);
+  ThiefGoldUpdated gold;
+  gold.Gold = WrapAdd(LevelGold, CalculateThiefGold(Counter, TotalThiefGold));
+  PublishBoardEvent(gold);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
+#include "core/event_data.h"
 #include "level/elements/bosses.h"
 #include "level/elements/enemy.h"
 #include "level/elements/standard_element.h"
@@ -35,6 +38,7 @@ class Stump : public Enemy {
 };
 
 enum class ReleaseObjectType : int32_t { ReleaseType0 = 0, ReleaseType1 = 1 };
+BOOST_DESCRIBE_ENUM(ReleaseObjectType, ReleaseType0, ReleaseType1)
 
 /// What a release object's view is set up with.
 struct ReleaseObjectInitData {
@@ -43,7 +47,8 @@ struct ReleaseObjectInitData {
 };
 
 /// Sent for each point taken off a release object.
-struct CollectedReleaseObjectEvent {
+class CollectedReleaseObjectEvent : public core::EventData {
+ public:
   explicit CollectedReleaseObjectEvent(ReleaseObjectType type) : Type(type) {}
   ReleaseObjectType Type;
 };
@@ -129,11 +134,6 @@ class VoidElement : public MapElement {
  public:
   level::ElementType ElementType() const override { return level::ElementType::Void; }
   bool IsBlocked() const override { return true; }
-};
-
-template <>
-struct EnumNames<ReleaseObjectType> {
-  static std::span<const EnumName<ReleaseObjectType>> Table();
 };
 
 }  // namespace level

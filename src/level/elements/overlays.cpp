@@ -22,7 +22,10 @@ bool TargetableOverlay::ApplyCountedHit(IMapElement* attacker) {
 }
 
 void TargetableOverlay::AnnounceIfDestroyed() {
-  if (_currentHealth == 0) PublishBoardEvent(OverlayDestroyedEvent{.Type = Type()});
+  if (_currentHealth != 0) return;
+  OverlayDestroyedEvent event;
+  event.Type = Type();
+  PublishBoardEvent(event);
 }
 
 void BaseTrapItemOverlay::Increase(int count) {

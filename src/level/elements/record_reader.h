@@ -3,34 +3,57 @@
 
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json.h"
 #include "level/grid_cell.h"
 
 namespace level::record {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::json::Value;
 
 /// The value under `key`, or null when the object has no such key.
 const Json* Find(const Json& object, std::string_view key);
 
-/// An integer inside the 32-bit range; anything else throws LevelFileError naming `what`.
-int ToInt(const Json& value, std::string_view what);
-bool ToBool(const Json& value, std::string_view what);
-float ToFloat(const Json& value, std::string_view what);
+/// Overwrites `field` from `key` when present; a value of the wrong type or out of range throws a
+/// JSON error whose path starts with the key.
+template <class T>
+void ReadKey(const Json& object, std::string_view key, T& field) {
+  const Json* value = Find(object, key);
+  if (value == nullptr) return;
+  try {
+    engine::json::Read(*value, field);
+  } catch (engine::json::JsonError& error) {
+    error.PrependMember(key);
+    throw;
+  }
+}
+
 /// {"x": int, "y": int}; null reads as (0, 0).
-GridCell ToCell(const Json& value, std::string_view what);
+GridCell ToCell(const Json& value);
 
-/// Each overwrites `field` when `key` is present and leaves it otherwise.
-void ReadInt(const Json& object, std::string_view key, int& field, std::string_view record);
-void ReadBool(const Json& object, std::string_view key, bool& field, std::string_view record);
-void ReadFloat(const Json& object, std::string_view key, float& field, std::string_view record);
+/// Calls `read` for each entry of the array under `key`; absent or null reads nothing. Errors get
+/// the key and the index in front of their path.
+template <class F>
+void ForEachEntry(const Json& object, std::string_view key, F&& read) {
+  const Json* list = Find(object, key);
+  if (list == nullptr || list->is_null()) return;
+  try {
+    if (!list->is_array()) engine::json::detail::ThrowExpected("an array", *list);
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      try {
+        read((*list)[i]);
+      } catch (engine::json::JsonError& error) {
+        error.PrependIndex(i);
+        throw;
+      }
+    }
+  } catch (engine::json::JsonError& error) {
+    error.PrependMember(key);
+    throw;
+  }
+}
 
-/// The array under `key`, or null when absent or null; a value that is not an array throws.
-const Json* FindArray(const Json& object, std::string_view key, std::string_view record);
-
-/// The object a record must be; anything else throws naming `record`.
-void RequireObject(const Json& value, std::string_view record);
-void RequireArray(const Json& value, std::string_view what);
+/// The object a record must be.
+void RequireObject(const Json& value);
+void RequireArray(const Json& value);
 
 }  // namespace level::record
