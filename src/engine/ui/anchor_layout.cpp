@@ -1,0 +1,60 @@
+#include "engine/ui/anchor_layout.h"
+
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/screen.h"
+
+namespace engine {
+
+void ApplyAnchor(const Node& parent, Node& child, const Anchor& anchor) {
+  const Rect area = parent.LocalRect();
+  const glm::vec2 startInset{anchor.Insets.Left, anchor.Insets.Top};
+  const glm::vec2 endInset{anchor.Insets.Right, anchor.Insets.Bottom};
+  glm::vec2 size = child.Size();
+  glm::vec2 position = glm::vec2(child.Position());
+  const glm::vec2 scale = child.Scale();
+  for (int axis = 0; axis < 2; ++axis) {
+    const float from = area.Min[axis] + area.Size[axis] * anchor.Min[axis];
+    const float to = area.Min[axis] + area.Size[axis] * anchor.Max[axis];
+    if (anchor.Min[axis] == anchor.Max[axis]) {
+      position[axis] = from + anchor.Offset[axis];
+      continue;
+    }
+    const float span = (to - from) - startInset[axis] - endInset[axis];
+    const float factor = scale[axis] != 0 ? std::abs(scale[axis]) : 1;
+    size[axis] = std::max(0.0f, span) / factor;
+    position[axis] = from + startInset[axis] + child.Pivot()[axis] * std::max(0.0f, span);
+  }
+  child.SetSize(size);
+  child.SetPosition(glm::vec3(position, child.Position().z));
+}
+
+void AnchorLayout::SetAnchor(Node& child, const Anchor& anchor) {
+  _anchors[&child] = {NodeHandle<>(&child), anchor};
+  ApplyAnchor(*this, child, anchor);
+}
+
+void AnchorLayout::RemoveAnchor(Node& child) { _anchors.erase(&child); }
+
+void AnchorLayout::Layout() {
+  for (auto it = _anchors.begin(); it != _anchors.end();) {
+    Node* child = it->second.first.Get();
+    if (!child || child->Parent() != this) {
+      it = _anchors.erase(it);  // destroyed, or moved elsewhere
+      continue;
+    }
+    ApplyAnchor(*this, *child, it->second.second);
+    ++it;
+  }
+}
+
+void SafeArea::Fit() {
+  App* app = App::CurrentOrNull();
+  const Rect safe = app ? app->GetScreen().SafeArea() : Rect{{0, 0}, kReferenceSize};
+  SetSize(safe.Size);
+  SetWorldPosition(safe.Min + Pivot() * safe.Size);
+  Layout();
+}
+
+}  // namespace engine

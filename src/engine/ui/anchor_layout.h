@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/node.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+
+/// Where a child sits in its parent's rectangle. Along each axis, anchors at one fraction (Min
+/// equals Max) pin the child's pivot at `Offset` from that point with its own size; anchors at two
+/// fractions stretch it between them, less the insets.
+///
+///   {.Min = {1, 0}, .Max = {1, 0}, .Offset = {-60, 60}}        // a close button at the top right
+///   {.Min = {0, 0}, .Max = {1, 1}, .Insets = {40, 40, 40, 40}} // a panel filling the screen
+struct Anchor {
+  glm::vec2 Min{0.5f, 0.5f};
+  glm::vec2 Max{0.5f, 0.5f};
+  glm::vec2 Offset{0, 0};
+  Padding Insets;
+};
+
+/// Keeps its children anchored to its own rectangle as it changes size (a resized window, a
+/// safe area). Children without an anchor are left alone.
+class AnchorLayout : public Node {
+ public:
+  explicit AnchorLayout(std::string name) : Node(std::move(name)) {}
+
+  void SetAnchor(Node& child, const Anchor& anchor);
+  void RemoveAnchor(Node& child);
+  void Layout();
+
+ protected:
+  void Update() override { Layout(); }
+
+ private:
+  std::map<Node*, std::pair<NodeHandle<>, Anchor>> _anchors;
+};
+
+/// Places `child` in `parent`'s rectangle by `anchor`.
+void ApplyAnchor(const Node& parent, Node& child, const Anchor& anchor);
+
+/// Covers the part of the screen that no notch or rounded corner hides; anchor what must stay in
+/// sight to it. It assumes that its parent is placed on the reference screen one to one (a
+/// screen camera's root).
+class SafeArea : public AnchorLayout {
+ public:
+  explicit SafeArea(std::string name = "SafeArea") : AnchorLayout(std::move(name)) {}
+  /// Fits itself to the safe area, then lays out its children.
+  void Fit();
+
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+};
+
+}  // namespace engine
