@@ -27,6 +27,9 @@ set(content_source ${PROJECT_SOURCE_DIR}/content)
 set(content_out ${CMAKE_BINARY_DIR}/content)
 set(content_work ${CMAKE_CURRENT_BINARY_DIR}/work)
 set(content_outputs "")
+# Under the sanitizers the tool would report the caches that fontconfig and GLib keep till exit.
+set(content_leaks LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/leaks.supp:print_suppressions=0)
+set(content_tool ${CMAKE_COMMAND} -E env ${content_leaks} $<TARGET_FILE:content_build>)
 
 # Atlases: every folder of content/art but the clip files is one atlas of that name.
 file(GLOB art_folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${content_source}/art/*)
@@ -42,7 +45,7 @@ foreach(folder IN LISTS art_folders)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/stamps/atlas_${atlas}.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND content_build atlas --name ${atlas} --source ${folder} --out ${content_out}
+    COMMAND ${content_tool} atlas --name ${atlas} --source ${folder} --out ${content_out}
             --colors ${team_colors} --clips ${content_source}/art/clips
             --preview ${content_out}/preview --stamp ${stamp}
     DEPENDS content_build ${atlas_sources} ${clip_files} ${team_colors}
@@ -52,7 +55,7 @@ foreach(folder IN LISTS art_folders)
 endforeach()
 add_custom_command(
   OUTPUT ${content_out}/atlases/index.json
-  COMMAND content_build index --out ${content_out}
+  COMMAND ${content_tool} index --out ${content_out}
   DEPENDS content_build ${atlas_stamps}
   COMMENT "Content: sprite index"
   VERBATIM)
@@ -75,7 +78,7 @@ foreach(kind effects music)
     set(output ${content_out}/${folder}/${id}.ogg)
     add_custom_command(
       OUTPUT ${output}
-      COMMAND content_build sound --source ${recipe} --out ${output} ${flags}
+      COMMAND ${content_tool} sound --source ${recipe} --out ${output} ${flags}
               --work ${content_work}/${folder}_${id} --abc2midi ${TW_ABC2MIDI}
               --fluidsynth ${TW_FLUIDSYNTH} --sox ${TW_SOX} --soundfont ${TW_SOUNDFONT}
       DEPENDS content_build ${recipe}
@@ -109,4 +112,4 @@ add_custom_target(tarnwick_content ALL DEPENDS ${content_outputs})
 
 # The built tree must hold together: every sprite a rig names is in an atlas, every frame lies
 # inside its page, and the sounds the game plays are there.
-add_test(NAME content_tree COMMAND content_build check --out ${content_out})
+add_test(NAME content_tree COMMAND ${content_tool} check --out ${content_out})
