@@ -1,0 +1,138 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/text/rich_text.h"
+#include "engine/text/text.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The Debian package of the game's typeface; the content build copies the same files.
+const fs::path kFontDir = "/usr/share/fonts/opentype/dosis";
+
+TEST(RichText, ParsesTheMarkup) {
+  const auto runs = ParseRichText(
+      "<color=#FF0000>red</color> <b>bold <s>gone</s></b><sprite name=TextSprites_2>"
+      "<link=\"terms\">terms</link> a < b <wobble>");
+  ASSERT_EQ(runs.size(), 7u);
+  EXPECT_EQ(runs[0].Text, U"red");
+  EXPECT_EQ(runs[0].Tint, Color::FromHex(0xFF0000));
+  EXPECT_FALSE(runs[1].Tint.has_value());
+  EXPECT_TRUE(runs[2].Bold);
+  EXPECT_FALSE(runs[2].Strike);
+  EXPECT_TRUE(runs[3].Bold && runs[3].Strike);
+  EXPECT_EQ(runs[4].Sprite, "TextSprites_2");
+  EXPECT_EQ(runs[5].Link, "terms");
+  EXPECT_EQ(runs[6].Text, U" a < b <wobble>");  // no tags: shown as written
+  EXPECT_EQ(StripRichText("<b>Fünf</b><br>x"), "Fünf\nx");
+  EXPECT_EQ(ParseRichText("<b>x</b>", false)[0].Text, U"<b>x</b>");
+}
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    fonts.SetBoldFace("Dosis-Medium", "Dosis-ExtraBold");
+    root = &app.Scenes().AddLoaded("Ui").Root();
+  }
+  void TearDown() override { FontLibrary::SetCurrent(nullptr); }
+  Text& AddText(std::string text, glm::vec2 size) {
+    Text& label = root->AddChild<Text>("label");
+    label.SetText(std::move(text));
+    label.SetSize(size);
+    label.SetPosition(glm::vec2(540, 960));
+    return label;
+  }
+  FontLibrary fonts{kFontDir};
+  App app{{.Windowless = true}};
+  Node* root = nullptr;
+};
+
+TEST_F(TextTest, WrapsMeasuresAndFits) {
+  Text& label = AddText("The knights hold the gate until dawn", {300, 400});
+  label.SetFontSize(40);
+  const TextLayout& wrapped = label.Layout();
+  EXPECT_GT(wrapped.LineCount, 1);
+  EXPECT_LE(wrapped.Size.x, 300);
+  for (const PlacedGlyph& glyph : wrapped.Glyphs) EXPECT_LT(glyph.Origin.x, 300);
+
+  label.SetWrap(false);
+  EXPECT_EQ(label.Layout().LineCount, 1);
+  EXPECT_GT(label.PreferredSize().x, 300);
+
+  // Shrunk to fit one line of the box.
+  label.SetSize({300, 60});
+  label.SetAutoSize(10, 80);
+  EXPECT_LT(label.DrawnFontSize(), 40);
+  EXPECT_GE(label.DrawnFontSize(), 10);
+  EXPECT_LE(label.Layout().Size.x, 300.5f);
+
+  label.SetText("a\n\nb\n");
+  label.SetFontSize(40);
+  EXPECT_EQ(label.Layout().LineCount, 4);
+}
+
+TEST_F(TextTest, FindsTheLinkUnderAPoint) {
+  Camera& camera = root->AddChild<Camera>("Ui");
+  camera.MakeScreenCamera();
+  Text& label = AddText("Read <link=terms>the terms</link> here", {0, 0});
+  label.SetWrap(false);
+  label.SetSize(label.PreferredSize());
+  const TextLayout& layout = label.Layout();
+  ASSERT_EQ(layout.Links.size(), 1u);
+  const Rect box = layout.Links[0].Box;
+  const glm::vec2 rectMin = label.LocalToWorld(label.LocalRect().Min);
+  EXPECT_EQ(label.LinkAtScreen(rectMin + box.Center(), camera), "terms");
+  EXPECT_EQ(label.LinkAtScreen(rectMin + glm::vec2(2, box.Center().y), camera), "");
+}
+
+TEST_F(TextTest, AnOutlineSurroundsTheGlyphs) {
+  Camera& camera = root->AddChild<Camera>("Ui");
+  camera.MakeScreenCamera();
+  camera.SetClearColor(Color::FromHex(0x0000FF));
+  Text& label = AddText("O", {400, 400});
+  label.SetFont("Dosis-ExtraBold");
+  label.SetFontSize(200);
+  label.SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+  label.SetOutline(8, Color::Black());
+  const fs::path shot = fs::temp_directory_path() / fmt::format("tarnwick-text-{}.png", ::getpid());
+  ASSERT_TRUE(app.SaveScreenshot(shot.string()));
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  // Bounds of the white fill and of the dark outline.
+  glm::ivec2 fillMin(10000), fillMax(-1), lineMin(10000), lineMax(-1);
+  for (int y = 0; y < image->h; ++y) {
+    for (int x = 0; x < image->w; ++x) {
+      const auto* p = static_cast<const uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+        fillMin = glm::min(fillMin, {x, y});
+        fillMax = glm::max(fillMax, {x, y});
+      } else if (p[0] < 30 && p[1] < 30 && p[2] < 30) {
+        lineMin = glm::min(lineMin, {x, y});
+        lineMax = glm::max(lineMax, {x, y});
+      }
+    }
+  }
+  SDL_FreeSurface(image);
+  SDL_FreeSurface(loaded);
+  fs::remove(shot);
+  ASSERT_GE(fillMax.x, 0);
+  ASSERT_GE(lineMax.x, 0);
+  for (int axis = 0; axis < 2; ++axis) {
+    EXPECT_NEAR(fillMin[axis] - lineMin[axis], 8, 3) << "axis " << axis;
+    EXPECT_NEAR(lineMax[axis] - fillMax[axis], 8, 3) << "axis " << axis;
+  }
+  // Centred in the box round the screen's middle.
+  EXPECT_NEAR((lineMin.x + lineMax.x) / 2, 540, 6);
+}
+
+}  // namespace
+}  // namespace engine
