@@ -88,6 +88,22 @@ class Json : public Value {
   Json(Value&& value) : Value(std::move(value)) {}
 };
 
+}  // namespace engine::json
+
+// Without this the library would take a Json for a text (it converts to one) when a Value is made
+// from it; it is the same value.
+template <>
+struct nlohmann::adl_serializer<engine::json::Json> {
+  static void to_json(engine::json::Value& out, const engine::json::Json& value) {
+    out = static_cast<const engine::json::Value&>(value);
+  }
+  static void from_json(const engine::json::Value& in, engine::json::Json& value) {
+    static_cast<engine::json::Value&>(value) = in;
+  }
+};
+
+namespace engine::json {
+
 /// One renamed member: `member` is read from and written to `key`.
 struct KeyName {
   std::string_view member;

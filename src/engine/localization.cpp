@@ -7,11 +7,7 @@
 #include "engine/missing_assets.h"
 
 namespace engine {
-namespace {
-Localization* gCurrent = nullptr;
-}
-
-Localization::Localization() : _previous(gCurrent) { gCurrent = this; }
+Localization::Localization() = default;
 
 Localization::Localization(const std::filesystem::path& file) : Localization() {
   const auto text = files::Read(file);
@@ -19,18 +15,11 @@ Localization::Localization(const std::filesystem::path& file) : Localization() {
   LoadText(*text);
 }
 
-Localization::~Localization() {
-  if (gCurrent == this) gCurrent = _previous;
-}
+Localization::~Localization() = default;
 
 Localization& Localization::Current() {
-  if (gCurrent) return *gCurrent;
-  static Localization* const kEmpty = [] {
-    auto* empty = new Localization();  // kept for the life of the process
-    gCurrent = empty->_previous;       // a stand-in, never the table in use
-    return empty;
-  }();
-  return *kEmpty;
+  Localization* latest = Latest();
+  return latest ? *latest : StandIn();
 }
 
 void Localization::LoadText(std::string_view json) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/composite_format.h"
+#include "engine/latest_instance.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ namespace engine {
 /// A key that is not in the table is reported once (engine::ReportMissingAsset) and shows as the
 /// key itself, so that the screen still says something. A text whose format does not fit its
 /// arguments is reported and shown unfilled.
-class Localization {
+class Localization : public LatestInstance<Localization> {
  public:
   /// An empty table.
   Localization();
@@ -49,7 +50,6 @@ class Localization {
 
  private:
   std::map<std::string, std::string, std::less<>> _texts;
-  Localization* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@ namespace engine {
 
 Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) { Load(); }
 
+Preferences& Preferences::Current() {
+  Preferences* latest = Latest();
+  return latest ? *latest : StandIn(std::filesystem::path());
+}
+
 Preferences::~Preferences() {
   if (!_dirty) return;
   try {
@@ -19,6 +24,7 @@ Preferences::~Preferences() {
 }
 
 void Preferences::Load() {
+  if (_file.empty()) return;
   std::optional<std::string> text;
   try {
     text = files::Read(_file);
@@ -98,6 +104,10 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Save() {
+  if (_file.empty()) {
+    _dirty = false;
+    return;
+  }
   json::Value document = json::Value::object();
   for (const auto& [key, value] : _values) {
     std::visit(

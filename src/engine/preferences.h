@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/latest_instance.h"
+
 namespace engine {
 
 /// A preference key together with the type of its value and the value when it is absent:
@@ -23,12 +25,15 @@ struct PrefKey {
 /// - Changes are only certain to reach the disk after Save (the file is replaced as one step);
 ///   the destructor saves what is pending.
 /// - A file that cannot be read is set aside and the preferences start empty.
+/// - Without a file (an empty path) they live in memory only.
 ///
 /// Main thread only.
-class Preferences {
+class Preferences : public LatestInstance<Preferences> {
  public:
   /// Loads the file, when there is one.
   explicit Preferences(std::filesystem::path file);
+  /// The preferences in use: the last made that still exist, or empty ones in memory.
+  static Preferences& Current();
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;

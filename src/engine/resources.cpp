@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-Resources* gCurrent = nullptr;
-
 class FolderBundle final : public ResourceBundle {
  public:
   FolderBundle(std::string name, std::filesystem::path folder)
@@ -131,22 +129,13 @@ std::unique_ptr<ResourceBundle> ResourceBundle::Open(const std::filesystem::path
   return std::make_unique<ZipBundle>(name, archive, path);
 }
 
-Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _previous(gCurrent) {
-  gCurrent = this;
-}
+Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
 
-Resources::~Resources() {
-  if (gCurrent == this) gCurrent = _previous;
-}
+Resources::~Resources() = default;
 
 Resources& Resources::Current() {
-  if (gCurrent) return *gCurrent;
-  static Resources* const kEmpty = [] {
-    auto* empty = new Resources({});  // kept for the life of the process
-    gCurrent = empty->_previous;      // a stand-in, never the set in use
-    return empty;
-  }();
-  return *kEmpty;
+  Resources* latest = Latest();
+  return latest ? *latest : StandIn(std::filesystem::path());
 }
 
 ResourceBundle& Resources::LoadBundle(const std::filesystem::path& path) {

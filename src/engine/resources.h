@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/latest_instance.h"
+
 namespace engine {
 
 /// True for a plain resource path: relative, segments joined by '/', none empty, "." or "..", and
@@ -46,7 +48,7 @@ class ResourceBundle {
 /// A path is looked up with each of the extensions given, in order, first in the bundles (the
 /// last loaded first) and then in the folder. A path that is not a plain resource path, or that
 /// nothing holds, is reported once as a missing asset (the Try forms only answer).
-class Resources {
+class Resources : public LatestInstance<Resources> {
  public:
   explicit Resources(std::filesystem::path root);
   ~Resources();
@@ -85,7 +87,6 @@ class Resources {
  private:
   std::filesystem::path _root;
   std::vector<std::unique_ptr<ResourceBundle>> _bundles;
-  Resources* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -312,3 +312,19 @@ TEST(Json, EnumsNamedByTable) {
 }
 }  // namespace
 }  // namespace jsontest
+
+namespace jsontest {
+namespace {
+TEST(Json, DocumentsAndValuesMix) {
+  using engine::json::Json;
+  using engine::json::Value;
+  const Json document = engine::json::Parse(R"({"a": [1]})");
+  Value copy = document;
+  Value holder;
+  holder["doc"] = document;
+  const Json back = holder;
+  EXPECT_EQ(copy.dump(), R"({"a":[1]})");
+  EXPECT_EQ(back.dump(), R"({"doc":{"a":[1]}})");
+}
+}  // namespace
+}  // namespace jsontest

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+/// Keeps track of the living instances of T, so that T::Current() can give the last one made that
+/// still exists, whatever order they go in. Derive from it. Main thread only.
+template <class T>
+class LatestInstance {
+ public:
+  /// The last instance made that still exists; null when none does.
+  static T* Latest() { return Living().empty() ? nullptr : Living().back(); }
+
+ protected:
+  LatestInstance() { Living().push_back(static_cast<T*>(this)); }
+  ~LatestInstance() { std::erase(Living(), static_cast<T*>(this)); }
+  LatestInstance(const LatestInstance&) = delete;
+  LatestInstance& operator=(const LatestInstance&) = delete;
+
+  /// A stand-in for when there is none; it never counts as living.
+  template <class... Args>
+  static T& StandIn(Args... args) {
+    static T* const kStandIn = [&] {
+      T* standIn = new T(args...);  // kept for the life of the process
+      std::erase(Living(), standIn);
+      return standIn;
+    }();
+    return *kStandIn;
+  }
+
+ private:
+  static std::vector<T*>& Living() {
+    static std::vector<T*> living;
+    return living;
+  }
+};
+
+}  // namespace engine
