@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "pose.h"
 
 namespace content {
@@ -14,6 +16,7 @@ using ordered_json = nlohmann::ordered_json;
 namespace {
 
 constexpr int kCell = 300;
+constexpr int kRowHeight = 340;  // room above a character for its jumps
 constexpr double kCharacterScale = 1.4;
 constexpr int kLabelHeight = 34;
 
@@ -61,7 +64,7 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
     double Time;
     std::string Caption;
   };
-  std::vector<Shot> rows[2];
+  std::vector<Shot> rows[3];
   for (const auto& [skin, parts] : rig["skins"].items()) rows[0].push_back({skin, "", 0, skin});
   const std::string skins[] = {"Color1", "Color2", "Color3", "Color4", "Color5", "Color6"};
   int skinIndex = 0;
@@ -72,22 +75,32 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
     const double at = std::string(clip).starts_with("attack") ? duration * 0.35 : duration * 0.45;
     rows[1].push_back({skins[skinIndex++ % 6], clip, at, clip});
   }
-  const int columns = static_cast<int>(std::max(rows[0].size(), rows[1].size()));
-  Image sheet(columns * kCell, 2 * (kCell + kLabelHeight));
+  // The attack frame by frame, the clip that most needs its timing seen.
+  if (rig["clips"].contains("attack")) {
+    const double duration = rig["clips"]["attack"]["duration"].get<double>();
+    constexpr int kFrames = 6;
+    for (int i = 0; i < kFrames; ++i) {
+      const double at = duration * i / (kFrames - 1);
+      rows[2].push_back({"Color2", "attack", at, fmt::format("attack {:.2f} s", at)});
+    }
+  }
+  const int columns = static_cast<int>(std::max({rows[0].size(), rows[1].size(), rows[2].size()}));
+  const int rowCount = rows[2].empty() ? 2 : 3;
+  Image sheet(columns * kCell, rowCount * (kRowHeight + kLabelHeight));
   cairo_t* cr = cairo_create(sheet.Surface());
   Fill(cr, 0.80, 0.89, 0.93);
-  for (int row = 0; row < 2; ++row) {
+  for (int row = 0; row < rowCount; ++row) {
     for (size_t i = 0; i < rows[row].size(); ++i) {
       const Shot& shot = rows[row][i];
       const double cx = kCell * (static_cast<double>(i) + 0.5);
       // Characters stand above their origin, so it sits low in the cell.
-      const double cy = row * (kCell + kLabelHeight) + kCell * 0.62;
+      const double cy = row * (kRowHeight + kLabelHeight) + kRowHeight * 0.66;
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
       cairo_scale(cr, kCharacterScale, kCharacterScale);
       DrawPose(cr, PoseRig(rig, shot.Skin, shot.Clip, shot.Time), byPath);
       cairo_restore(cr);
-      Label(cr, cx, (row + 1) * (kCell + kLabelHeight) - kLabelHeight * 0.4, shot.Caption);
+      Label(cr, cx, (row + 1) * (kRowHeight + kLabelHeight) - kLabelHeight * 0.4, shot.Caption);
     }
   }
   cairo_destroy(cr);
@@ -125,6 +138,76 @@ void DrawSliced(cairo_t* cr, const Sprite& sprite, double x, double y, double w,
 
 }  // namespace
 
+// Text in the title face with the kit's thick dark outline.
+void Title(cairo_t* cr, double cx, double baseline, double size, const std::string& text, double r,
+           double g, double b) {
+  cairo_save(cr);
+  // The toy font API reaches only regular and bold; the game itself draws titles in ExtraBold.
+  cairo_select_font_face(cr, "Dosis", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_move_to(cr, cx - extents.width / 2 - extents.x_bearing, baseline);
+  cairo_text_path(cr, text.c_str());
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, size * 0.16);
+  cairo_set_source_rgb(cr, 0.17, 0.13, 0.21);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DrawSprite(cairo_t* cr, const Sprite& sprite, double cx, double cy, double scale = 1) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, sprite.Picture.Surface(), -sprite.Picture.Width() / 2.0,
+                           -sprite.Picture.Height() / 2.0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// A dialog as a screen would build it from the kit, to judge the pieces together.
+void DrawSampleDialog(cairo_t* cr, const std::map<std::string, const Sprite*>& kit, double x,
+                      double y) {
+  auto has = [&](const char* name) { return kit.contains(name); };
+  if (!has("ui/panel") || !has("ui/ribbon") || !has("ui/button_green") || !has("ui/close_button") ||
+      !has("ui/panel_inner")) {
+    return;
+  }
+  const double w = 760;
+  const double h = 700;
+  DrawSliced(cr, *kit.at("ui/panel"), x, y + 50, w, h);
+  DrawSliced(cr, *kit.at("ui/ribbon"), x + 90, y, w - 180, kit.at("ui/ribbon")->Picture.Height());
+  Title(cr, x + w / 2, y + 92, 64, "Settings", 1, 1, 1);
+  DrawSprite(cr, *kit.at("ui/close_button"), x + w - 30, y + 70);
+  const char* rows[][2] = {{"ui/icons/sound_on", "Sound"},
+                           {"ui/icons/music_off", "Music"},
+                           {"ui/icons/settings", "Vibration"}};
+  for (int i = 0; i < 3; ++i) {
+    const double rowY = y + 170 + i * 145;
+    DrawSliced(cr, *kit.at("ui/panel_inner"), x + 60, rowY, w - 120, 130);
+    if (kit.contains(rows[i][0])) DrawSprite(cr, *kit.at(rows[i][0]), x + 130, rowY + 65, 0.9);
+    cairo_save(cr);
+    cairo_select_font_face(cr, "Dosis", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 46);
+    cairo_set_source_rgb(cr, 0.36, 0.25, 0.18);
+    cairo_move_to(cr, x + 200, rowY + 82);
+    cairo_show_text(cr, rows[i][1]);
+    cairo_restore(cr);
+    const char* button = i == 1 ? "ui/button_grey" : "ui/button_blue";
+    if (kit.contains(button)) {
+      // Buttons keep their drawn height; only their width stretches.
+      const Sprite& sprite = *kit.at(button);
+      DrawSliced(cr, sprite, x + w - 300, rowY + 7, 210, sprite.Picture.Height());
+      Title(cr, x + w - 195, rowY + 80, 44, i == 1 ? "Off" : "On", 1, 1, 1);
+    }
+  }
+  DrawSliced(cr, *kit.at("ui/button_green"), x + w / 2 - 170, y + h - 100, 340, 116);
+  Title(cr, x + w / 2, y + h - 28, 56, "Play", 1, 1, 1);
+}
+
 void WriteKitSheet(const std::vector<Sprite>& sprites, const std::filesystem::path& path) {
   constexpr int kWidth = 1600;
   constexpr int kGap = 24;
@@ -157,7 +240,12 @@ void WriteKitSheet(const std::vector<Sprite>& sprites, const std::filesystem::pa
             sprite.Picture.Height() * 1.25, true);
     }
   }
-  const int height = static_cast<int>(y + rowHeight + kGap + kLabelHeight);
+  std::map<std::string, const Sprite*> kit;
+  for (const Sprite& sprite : sprites) kit[sprite.Path] = &sprite;
+  const bool dialog = kit.contains("ui/panel");
+  constexpr int kDialogHeight = 820;
+  const double dialogTop = y + rowHeight + kGap + kLabelHeight;
+  const int height = static_cast<int>(dialogTop + (dialog ? kDialogHeight : 0));
   Image sheet(kWidth, height);
   cairo_t* cr = cairo_create(sheet.Surface());
   Fill(cr, 0.80, 0.89, 0.93);
@@ -177,6 +265,7 @@ void WriteKitSheet(const std::vector<Sprite>& sprites, const std::filesystem::pa
     if (item.Stretched) caption += " (stretched)";
     Label(cr, item.X + item.W / 2, item.Y + item.H + kLabelHeight * 0.7, caption);
   }
+  if (dialog) DrawSampleDialog(cr, kit, (kWidth - 760) / 2.0, dialogTop);
   cairo_destroy(cr);
   sheet.WritePng(path);
 }
