@@ -7,12 +7,37 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/draw/sprites.h"
 #include "engine/renderer.h"
+#include "engine/text/fonts.h"
 
 namespace engine {
 namespace {
 
 thread_local App* tCurrentApp = nullptr;
+
+/// Titles use the extra bold face; the body face is whichever other weight the content ships.
+constexpr const char* kTitleFace = "Dosis-ExtraBold";
+
+void ChooseFaces(FontLibrary& fonts, const std::filesystem::path& dir) {
+  std::vector<std::string> faces;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    const auto extension = entry.path().extension();
+    if (extension == ".otf" || extension == ".ttf") faces.push_back(entry.path().stem().string());
+  }
+  std::sort(faces.begin(), faces.end());
+  auto body = std::find_if(faces.begin(), faces.end(),
+                           [](const std::string& face) { return face != kTitleFace; });
+  if (body != faces.end()) {
+    fonts.SetDefaultFont(*body);
+    fonts.SetBoldFace(*body, kTitleFace);
+  } else if (!faces.empty()) {
+    fonts.SetDefaultFont(faces.front());
+  } else {
+    spdlog::error("No fonts in \"{}\"", dir.string());
+  }
+}
 
 /// Longest wall time a single frame may account for, however long it really took (a debugger
 /// stop, a dragged window).
@@ -54,6 +79,13 @@ Key KeyOf(SDL_Keycode code) {
 App::App(AppOptions options)
     : _options(std::move(options)), _input(_scenes), _windowless(_options.Windowless) {
   if (!tCurrentApp) tCurrentApp = this;
+  if (!_options.ContentDir.empty()) {
+    _sprites = std::make_unique<SpriteLibrary>(_options.ContentDir);
+    SpriteLibrary::SetCurrent(_sprites.get());
+    _fonts = std::make_unique<FontLibrary>(_options.ContentDir / "fonts");
+    FontLibrary::SetCurrent(_fonts.get());
+    ChooseFaces(*_fonts, _options.ContentDir / "fonts");
+  }
 }
 
 App::~App() {
@@ -63,6 +95,8 @@ App::~App() {
   _scheduler.EndFrame();
   _renderer.reset();
   _offscreen.reset();
+  _fonts.reset();
+  _sprites.reset();
   if (_window) {
     SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,6 +5,7 @@
 // Windowless, the same tree runs on a virtual clock as fast as it can, undrawn: each frame is one
 // step, and the clock stands still while time is held (a request or file job in flight).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,13 +19,18 @@
 
 namespace engine {
 
+class FontLibrary;
 class Renderer;
+class SpriteLibrary;
 
 struct AppOptions {
   std::string Title = "Tarnwick";
   bool Windowless = false;
   /// The window's first size in pixels; portrait, like the reference screen.
   glm::ivec2 WindowSize{540, 960};
+  /// The content build's output. When set, the app opens its sprites (atlases/) and fonts
+  /// (fonts/) and makes them the current libraries.
+  std::filesystem::path ContentDir;
 };
 
 class App {
@@ -52,6 +58,9 @@ class App {
   SceneManager& Scenes() { return _scenes; }
   Input& GetInput() { return _input; }
   Screen& GetScreen() { return _screen; }
+  /// Null unless the options named a content folder.
+  SpriteLibrary* Sprites() { return _sprites.get(); }
+  FontLibrary* Fonts() { return _fonts.get(); }
 
   /// Runs frames until Quit; returns the exit code.
   int Run();
@@ -85,6 +94,8 @@ class App {
   double _accumulator = 0;
   uint64_t _lastCounter = 0;
   void* _window = nullptr;  // SDL_Window
+  std::unique_ptr<SpriteLibrary> _sprites;
+  std::unique_ptr<FontLibrary> _fonts;
   std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<Renderer> _offscreen;
   DrawList _drawList;
