@@ -8,6 +8,8 @@
 #include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/missing_assets.h"
+#include "engine/resources.h"
 #include "engine/scheduler.h"
 
 namespace engine {
@@ -21,24 +23,6 @@ constexpr int kMixerVoices = 32;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 Audio* gCurrent = nullptr;
-
-/// A resource path: segments of letters, digits, '_' and '-', joined by '/'.
-bool IsResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-  bool segmentEmpty = true;
-  for (char c : path) {
-    if (c == '/') {
-      if (segmentEmpty) return false;
-      segmentEmpty = true;
-      continue;
-    }
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '_' || c == '-';
-    if (!plain) return false;
-    segmentEmpty = false;
-  }
-  return true;
-}
 
 int ToMixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -157,37 +141,30 @@ std::vector<AudioSource*> Audio::Sources(AudioChannel channel) const {
 
 AudioClipPtr Audio::LoadClip(std::string_view path) {
   if (auto it = _clips.find(path); it != _clips.end()) return it->second;
-  auto report = [this, path](std::string_view what) {
-    if (_reportedMissing.emplace(std::string(path), true).second) {
-      spdlog::error("{} sound \"{}\"", what, path);
-    }
-  };
   if (!IsResourcePath(path)) {
-    // Not cached: a bad path must not grow the table.
-    report("Refused the path of a");
+    // Not kept: a bad path must not grow the table, nor reach the log.
+    ReportMissingAsset("sound", "(not a resource path)");
     return nullptr;
   }
   AudioClipPtr& clip = _clips[std::string(path)];
-  std::filesystem::path file;
-  for (const char* extension : {".ogg", ".wav"}) {
-    std::filesystem::path candidate = _options.ContentDir / (std::string(path) + extension);
-    std::error_code error;
-    if (!_options.ContentDir.empty() && std::filesystem::is_regular_file(candidate, error)) {
-      file = candidate;
-      break;
-    }
+  std::optional<std::string> bytes;
+  try {
+    bytes = Resources::Current().TryLoadBytes(path, {".ogg", ".wav"});
+  } catch (const std::exception& error) {
+    spdlog::error("Could not read sound \"{}\": {}", path, error.what());
   }
-  if (file.empty()) {
-    report("Missing");
+  if (!bytes) {
+    ReportMissingAsset("sound", path);
     return nullptr;
   }
   if (!_mixer->open && !_mixer->Open(true)) {
-    report("No mixer to decode the");
+    ReportMissingAsset("sound (no mixer to decode it)", path);
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   if (!chunk) {
-    report("Unreadable");
+    ReportMissingAsset("sound (unreadable)", path);
     return nullptr;
   }
   auto samples = std::make_shared<AudioClip::Samples>();

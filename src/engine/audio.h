@@ -15,7 +15,6 @@
 // (a one-shot on a layer unloops it that way), setting it again keeps it going.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,8 +111,6 @@ class AudioSource : public Owner {
 class Audio {
  public:
   struct Options {
-    /// Where "sounds/<id>.ogg" and "music/<id>.ogg" are found.
-    std::filesystem::path ContentDir;
     /// Never opens a sound device (windowless play, tests). Clips still load, for their lengths.
     bool Silent = false;
   };
@@ -134,8 +131,9 @@ class Audio {
   /// Every source of a channel made so far, by layer.
   std::vector<AudioSource*> Sources(AudioChannel channel) const;
 
-  /// The clip at a resource path ("sounds/click_1"), loaded once. A path that is not a plain
-  /// resource path, or a file that is missing or unreadable, is reported once and gives null.
+  /// The clip at a resource path ("sounds/click_1" for sounds/click_1.ogg, or .wav) from the
+  /// current resources, loaded once. A path that is not a plain resource path, or a clip that is
+  /// missing or unreadable, is reported once as a missing asset and gives null.
   AudioClipPtr LoadClip(std::string_view path);
 
   float ChannelVolume(AudioChannel channel) const;
@@ -161,7 +159,6 @@ class Audio {
   std::unique_ptr<Mixer> _mixer;
   std::map<std::pair<int, int>, std::unique_ptr<AudioSource>> _sources;
   std::map<std::string, AudioClipPtr, std::less<>> _clips;
-  std::map<std::string, bool, std::less<>> _reportedMissing;
   float _channelVolume[kAudioChannelCount] = {1, 1};
   bool _channelMuted[kAudioChannelCount] = {false, false};
   uint64_t _serial = 0;

@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include "engine/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,7 +52,8 @@ class AudioTest : public ::testing::Test {
 
   static inline std::filesystem::path dir;
   Scheduler scheduler;
-  Audio audio{{.ContentDir = dir, .Silent = true}};
+  Resources resources{dir};
+  Audio audio{{.Silent = true}};
 };
 
 TEST_F(AudioTest, LoadsClipsOnceAndRefusesMissingOrUnsafePaths) {
@@ -141,7 +144,7 @@ namespace {
 
 TEST(AudioDevice, WithoutASoundDeviceTheGamePlaysSilentAndKeepsTime) {
   Scheduler scheduler;
-  Audio audio({.ContentDir = {}, .Silent = false});  // no device here: says so, plays silent
+  Audio audio({.Silent = false});  // no device here: says so, plays silent
   AudioSource& source = audio.Source(AudioChannel::Music, 0);
   source.SetClip(audio.LoadClip("music/absent"));
   source.Play();
