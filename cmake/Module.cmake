@@ -1,7 +1,10 @@
 # Common flags of every target of the project.
 add_library(tarnwick_flags INTERFACE)
+# clang 19 flags libstdc++ 12's own std::stable_sort as deprecated (get_temporary_buffer); the
+# rules need stable sorts, so that warning is off.
 target_compile_options(tarnwick_flags INTERFACE -Wall -Wextra -Werror -ffp-contract=off
-                                                 -Wno-missing-field-initializers)
+                                                 -Wno-missing-field-initializers
+                                                 -Wno-deprecated-declarations)
 target_compile_definitions(tarnwick_flags INTERFACE _GLIBCXX_ASSERTIONS
                                                     SPDLOG_FMT_EXTERNAL BOOST_ASIO_NO_DEPRECATED)
 target_link_options(tarnwick_flags INTERFACE -fuse-ld=mold)

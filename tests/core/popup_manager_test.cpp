@@ -1,0 +1,190 @@
+#include "core/popups/popup_manager.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+#include "core/audio/audio_manager.h"
+#include "engine/preferences.h"
+#include "engine/scene.h"
+
+namespace core {
+namespace {
+
+class FakePopup : public AbstractPopupBase {
+ public:
+  FakePopup(PopupManager& popups, PopupType type, std::vector<std::string>& log, bool topMost = false)
+      : AbstractPopupBase(std::string(PopupTypeName(type)), popups),
+        _type(type),
+        _log(log),
+        _topMost(topMost) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  PopupType Type() const override { return _type; }
+  bool IsTopMost() const override { return _topMost; }
+
+ protected:
+  void OnShow() override { _log.push_back(Name() + " show"); }
+  void OnShow(const std::any& args) override {
+    _log.push_back(Name() + " show " + std::any_cast<const std::string&>(args));
+  }
+  void OnHide() override { _log.push_back(Name() + " hide"); }
+
+ private:
+  PopupType _type;
+  std::vector<std::string>& _log;
+  bool _topMost;
+};
+
+class PopupManagerTest : public ::testing::Test {
+ protected:
+  // These popups have no sounds to play; the warnings about them are beside the point here.
+  void SetUp() override {
+    AudioManager::Reset();
+    spdlog::set_level(spdlog::level::err);
+  }
+  void TearDown() override {
+    AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+
+  FakePopup& Add(PopupType type, bool topMost = false) {
+    return scene.Root().AddChild<FakePopup>(popups, type, log, topMost);
+  }
+  void RunFrame() {
+    scheduler.Step();
+    scheduler.EndFrame();
+  }
+
+  engine::Scheduler scheduler;
+  engine::Preferences prefs{""};
+  PopupManager popups;
+  engine::Scene scene{"Popups"};
+  std::vector<std::string> log;
+};
+
+TEST_F(PopupManagerTest, FirstPopupOfATypeRegistersAndStartsHidden) {
+  int registered = 0;
+  popups.OnPopupRegistered.Add(popups, [&](PopupType, IPopup*) { ++registered; });
+  FakePopup& first = Add(PopupType::Settings);
+  FakePopup& duplicate = Add(PopupType::Settings);
+  EXPECT_EQ(registered, 1);
+  EXPECT_EQ(popups.GetPopupByType(PopupType::Settings), &first);
+  EXPECT_FALSE(first.IsShowed());
+  EXPECT_EQ(popups.GetPopupByType<AbstractPopupBase>(PopupType::Settings), &first);
+  EXPECT_EQ(popups.GetPopupByType(PopupType::Win), nullptr);
+
+  // The duplicate's end removes the registration of its type, whoever holds it.
+  duplicate.Destroy();
+  RunFrame();
+  EXPECT_EQ(popups.GetPopupByType(PopupType::Settings), nullptr);
+}
+
+TEST_F(PopupManagerTest, ShowRunsItsStepsAgainAndHideOnlyOnce) {
+  FakePopup& win = Add(PopupType::Win);
+  int shown = 0, closed = 0;
+  win.OnShown.Add(win, [&] { ++shown; });
+  win.OnClosePopup.Add(win, [&] { ++closed; });
+
+  popups.ShowPopupByTypeAndArgs(PopupType::Win, std::string("3 stars"));
+  popups.ShowPopupByType(PopupType::Win);
+  EXPECT_TRUE(popups.IsPopupShowed(PopupType::Win));
+  EXPECT_EQ(shown, 2);
+
+  popups.HidePopupByType(PopupType::Win);
+  popups.HidePopupByType(PopupType::Win);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Win show 3 stars", "Win show", "Win hide"}));
+}
+
+TEST_F(PopupManagerTest, WrongArgumentRecordFailsBeforeThePanelOpens) {
+  FakePopup& win = Add(PopupType::Win);
+  EXPECT_THROW(win.Show(42), std::bad_any_cast);
+  EXPECT_FALSE(win.IsShowed());
+}
+
+TEST_F(PopupManagerTest, OneShotCloseHandlersStayArmedUntilARealHide) {
+  FakePopup& level = Add(PopupType::Level);
+  int closed = 0;
+  level.OnClosePopup.Add(level, [&] { ++closed; });
+  level.OnClosePopupAutoCleanupOnce();
+  level.Hide();  // not shown: no event, the handler stays
+  level.Show();
+  level.Hide();
+  level.Show();
+  level.Hide();
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PopupManagerTest, LastOpenedIsHighestInChildOrderAndIgnoresBaseScreens) {
+  Add(PopupType::MapHUD);
+  FakePopup& settings = Add(PopupType::Settings);
+  FakePopup& simple = Add(PopupType::Simple, /*topMost=*/true);
+  FakePopup& pause = Add(PopupType::Pause);
+
+  popups.ShowPopupByType(PopupType::MapHUD);
+  EXPECT_EQ(popups.TryGetLastOpenedPopup(), nullptr);
+  EXPECT_TRUE(popups.IsInMapScreen());
+
+  simple.Show();  // top-most: moves itself last
+  pause.Show();
+  settings.Show();
+  EXPECT_EQ(popups.TryGetLastOpenedPopup(), &simple);
+  EXPECT_FALSE(popups.IsInMapScreen());
+
+  popups.CloseLastOpenedPopup();
+  EXPECT_EQ(popups.TryGetLastOpenedPopup(), &pause);
+}
+
+TEST_F(PopupManagerTest, CloseAllPopupsLeavesBaseScreensAndRestoresTheMute) {
+  Add(PopupType::MapHUD).Show();
+  Add(PopupType::Settings).Show();
+  Add(PopupType::Pause).Show();
+  bool muted = false;
+  std::vector<bool> mutes;
+  popups.SetSoundMute({[&] { return muted; }, [&](bool value) {
+                         muted = value;
+                         mutes.push_back(value);
+                       }});
+  popups.CloseAllPopups();
+  EXPECT_FALSE(popups.IsAnyPopupShowed());
+  EXPECT_TRUE(popups.IsPopupShowed(PopupType::MapHUD));
+  EXPECT_EQ(mutes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PopupManagerTest, ShowWithTimerHidesAfterGameTime) {
+  FakePopup& combo = Add(PopupType::Combo);
+  popups.ShowPopupByTypeWithTimer(PopupType::Combo, 2);
+  for (int step = 0; step < 119; ++step) RunFrame();
+  EXPECT_TRUE(combo.IsShowed());
+  RunFrame();
+  EXPECT_FALSE(combo.IsShowed());
+}
+
+TEST_F(PopupManagerTest, ShowAndWaitCompletesWhenThePopupCloses) {
+  FakePopup& reward = Add(PopupType::Reward);
+  engine::Task<> wait = popups.ShowAndWait(PopupType::Reward, std::string("chest"));
+  RunFrame();
+  EXPECT_FALSE(wait.IsDone());
+  reward.Hide();
+  RunFrame();
+  EXPECT_TRUE(wait.IsSucceeded());
+  // No popup of the type: nothing to wait for.
+  EXPECT_TRUE(popups.ShowAndWait(PopupType::Quest, {}).IsSucceeded());
+}
+
+TEST(PopupsUtils, BaseScreensAndChestSkins) {
+  EXPECT_FALSE(PopupsUtils::IsAdditionalPopup(PopupType::CampScreen));
+  EXPECT_TRUE(PopupsUtils::IsAdditionalPopup(PopupType::Simple));
+  EXPECT_EQ(PopupsUtils::GetRewardPopupSkinNameByChestType(RewardChestType::Diamond),
+            "Weekly_Chest");
+  EXPECT_THROW(PopupsUtils::GetRewardPopupSkinNameByChestType(static_cast<RewardChestType>(9)),
+               std::invalid_argument);
+  EXPECT_EQ(PopupTypeName(PopupType::PVPBackToBattlePopup), "PVPBackToBattlePopup");
+  EXPECT_EQ(PopupTypeName(static_cast<PopupType>(57)), "");
+}
+
+}  // namespace
+}  // namespace core
