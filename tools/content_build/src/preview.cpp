@@ -196,13 +196,8 @@ void DrawSampleDialog(cairo_t* cr, const std::map<std::string, const Sprite*>& k
     cairo_move_to(cr, x + 200, rowY + 82);
     cairo_show_text(cr, rows[i][1]);
     cairo_restore(cr);
-    const char* button = i == 1 ? "ui/button_grey" : "ui/button_blue";
-    if (kit.contains(button)) {
-      // Buttons keep their drawn height; only their width stretches.
-      const Sprite& sprite = *kit.at(button);
-      DrawSliced(cr, sprite, x + w - 300, rowY + 7, 210, sprite.Picture.Height());
-      Title(cr, x + w - 195, rowY + 80, 44, i == 1 ? "Off" : "On", 1, 1, 1);
-    }
+    const char* toggle = i == 1 ? "ui/toggle_off" : "ui/toggle_on";
+    if (kit.contains(toggle)) DrawSprite(cr, *kit.at(toggle), x + w - 170, rowY + 65);
   }
   DrawSliced(cr, *kit.at("ui/button_green"), x + w / 2 - 170, y + h - 100, 340, 116);
   Title(cr, x + w / 2, y + h - 28, 56, "Play", 1, 1, 1);
