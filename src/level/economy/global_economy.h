@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "level/economy/economy_source.h"
 #include "level/economy/fighting_data.h"
+#include "level/model/feature_data.h"
 
 namespace level {
 
@@ -16,7 +19,18 @@ class GlobalEconomy : public AbstractEconomy {
   /// Level id at which the PVP introduction begins; -1 makes every player skip it.
   int _pvpTeaserUnlockLevel = -1;
 
+  /// Colour-bomb presets and chain bonuses; none when the file gives none.
+  std::optional<level::ColorBombConfigsData> _colorBombConfigsData;
+  /// The spacing of in-level thief offers; none when the file gives none.
+  std::optional<level::ThiefOfferGlobalConfigData> _thiefOfferConfigData;
+
   const level::FightingData& FightingData() const { return _fightingData; }
+  const level::ColorBombConfigsData* ColorBombConfigsData() const {
+    return _colorBombConfigsData ? &*_colorBombConfigsData : nullptr;
+  }
+  const level::ThiefOfferGlobalConfigData* ThiefOfferConfigData() const {
+    return _thiefOfferConfigData ? &*_thiefOfferConfigData : nullptr;
+  }
   int PVPTeaserUnlockLevel() const { return _pvpTeaserUnlockLevel; }
 };
 
