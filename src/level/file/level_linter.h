@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/file/level_text.h"
+#include "level/model/level_model.h"
+
+namespace level {
+
+/// One reason to refuse a level, with the line of its text it comes from.
+struct LintIssue {
+  int Line = 0;
+  std::string Reason;
+};
+
+/// Refuses a level that would hang the game or could not be won by construction: no goal, no
+/// stage, no first move, too few colours, falls or portals that go round in a circle, belts and
+/// portals without their other end, spawns without their goal, and the board set-ups the bosses
+/// and special items need.
+class LevelLinter {
+ public:
+  static std::vector<LintIssue> Lint(LevelModel& model, const LevelTextLines& lines);
+};
+
+}  // namespace level

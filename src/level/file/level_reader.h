@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "level/file/game_data_io.h"
+#include "level/model/level_model.h"
+
+namespace level {
+
+/// Reads level documents into level models. The system only reads level files.
+///
+/// Every fault is a LevelFileError whose message names it and where it is: malformed or
+/// truncated text (with its byte offset), a value of the wrong type, a kind outside its table,
+/// rows of unequal length, a stage outside the grid, or a file beyond the size limits.
+class LevelFileReader {
+ public:
+  /// Larger texts are refused before they are parsed.
+  static constexpr size_t kMaxFileBytes = 8u << 20;
+  static constexpr int kMaxRows = 256;
+  static constexpr int kMaxColumns = 64;
+  static constexpr size_t kMaxRecords = 4096;
+
+  /// A new model from a document's text; `source` names it in messages.
+  static std::unique_ptr<LevelModel> Read(std::string_view text, std::string_view source = {});
+  static std::unique_ptr<LevelModel> Read(IGameDataReader& reader, std::string_view source = {});
+  /// Fills an existing model (a derived one, such as the PVP model) from a document's text.
+  static void Populate(LevelModel& model, std::string_view text, std::string_view source = {});
+
+  /// "Level" followed by the id in six digits, the name part of a campaign level's file.
+  static std::string LevelFileStem(int levelId);
+  /// The file of a level in a chapter folder: its name holds the stem, ignoring case, and its
+  /// number equals the id. Throws LevelFileError "No installed level id: {id}." when none does.
+  static std::filesystem::path FindLevelFile(const std::filesystem::path& chapterFolder,
+                                             int levelId);
+};
+
+}  // namespace level
