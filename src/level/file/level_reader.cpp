@@ -1,12 +1,13 @@
 #include "level/file/level_reader.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "engine/json.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enum_names.h"
-#include "level/elements/record_reader.h"
 #include "level/level_file_error.h"
 #include "level/model/level_ids.h"
 #include "level/tiles/tile_zone.h"
@@ -14,15 +15,89 @@
 namespace level {
 namespace {
 
-using record::Find;
-using record::FindArray;
-using record::Json;
-using record::ReadBool;
-using record::ReadFloat;
-using record::ReadInt;
-using record::ToCell;
-using record::ToFloat;
-using record::ToInt;
+using Json = engine::json::Value;
+
+[[noreturn]] void Fail(std::string_view what, std::string_view expected, const Json& value) {
+  throw LevelFileError(fmt::format("{}: expected {}, found {}", what, expected, value.dump()));
+}
+
+const Json* Find(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+int ToInt(const Json& value, std::string_view what) {
+  if (value.is_number_unsigned()) {
+    if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+      Fail(what, "a 32-bit integer", value);
+    }
+    return static_cast<int>(value.get<uint64_t>());
+  }
+  if (value.is_number_integer()) {
+    const int64_t number = value.get<int64_t>();
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+      Fail(what, "a 32-bit integer", value);
+    }
+    return static_cast<int>(number);
+  }
+  Fail(what, "an integer", value);
+}
+
+bool ToBool(const Json& value, std::string_view what) {
+  if (!value.is_boolean()) Fail(what, "true or false", value);
+  return value.get<bool>();
+}
+
+float ToFloat(const Json& value, std::string_view what) {
+  if (!value.is_number()) Fail(what, "a number", value);
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    Fail(what, "a number in the float range", value);
+  }
+  return static_cast<float>(number);
+}
+
+GridCell ToCell(const Json& value, std::string_view what) {
+  if (value.is_null()) return {};
+  if (!value.is_object()) Fail(what, "an {\"x\", \"y\"} pair", value);
+  GridCell cell;
+  if (const Json* x = Find(value, "x")) cell.X = ToInt(*x, fmt::format("{} x", what));
+  if (const Json* y = Find(value, "y")) cell.Y = ToInt(*y, fmt::format("{} y", what));
+  return cell;
+}
+
+std::string Key(std::string_view record, std::string_view key) {
+  return fmt::format("{} \"{}\"", record, key);
+}
+
+void ReadInt(const Json& object, std::string_view key, int& field, std::string_view record) {
+  if (const Json* value = Find(object, key)) field = ToInt(*value, Key(record, key));
+}
+
+void ReadBool(const Json& object, std::string_view key, bool& field, std::string_view record) {
+  if (const Json* value = Find(object, key)) field = ToBool(*value, Key(record, key));
+}
+
+void ReadFloat(const Json& object, std::string_view key, float& field, std::string_view record) {
+  if (const Json* value = Find(object, key)) field = ToFloat(*value, Key(record, key));
+}
+
+const Json* FindArray(const Json& object, std::string_view key, std::string_view record) {
+  const Json* value = Find(object, key);
+  if (value == nullptr || value->is_null()) return nullptr;
+  if (!value->is_array()) Fail(Key(record, key), "an array", *value);
+  return value;
+}
+
+void RequireObject(const Json& value, std::string_view record) {
+  if (!value.is_object()) Fail(record, "an object", value);
+}
+
+void RequireArray(const Json& value, std::string_view what) {
+  if (!value.is_array()) Fail(what, "an array", value);
+}
 
 // Adds where a fault lies to a message from deeper down.
 [[noreturn]] void Rethrow(const std::string& where, const std::exception& error) {
@@ -49,7 +124,7 @@ void CheckCount(const Json& array, std::string_view what) {
 template <class E>
 E ToEnum(const Json& value, std::string_view what) {
   const auto kind = static_cast<E>(ToInt(value, what));
-  if (!IsNamed(kind)) {
+  if (NameOf(kind).empty()) {
     throw LevelFileError(fmt::format("{}: {} is not a known value", what, ToInt(value, what)));
   }
   return kind;
@@ -103,7 +178,7 @@ std::shared_ptr<TileZone> CreateZone(int id) {
 }
 
 UnitRandomizeData ReadChance(const Json& json, std::string_view what) {
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   UnitRandomizeData chance;
   ReadEnum(json, "unit_id", chance.UnitType, what);
   ReadEnum(json, "color_id", chance.ElementColor, what);
@@ -133,7 +208,7 @@ void ReadInts(const Json& object, std::string_view key, std::vector<int32_t>& ou
 }
 
 std::shared_ptr<TileZone> ReadZone(const Json& json) {
-  record::RequireObject(json, "zone");
+  RequireObject(json, "zone");
   int id = 0;
   ReadInt(json, "id", id, "zone");
   auto zone = CreateZone(id);
@@ -186,7 +261,7 @@ std::shared_ptr<Tile> CreateTile(int id) {
 
 std::shared_ptr<Tile> ReadTile(const Json& json) {
   if (json.is_null()) return nullptr;
-  record::RequireObject(json, "tile");
+  RequireObject(json, "tile");
   int id = 0;
   ReadInt(json, "id", id, "tile");
   auto tile = CreateTile(id);
@@ -213,7 +288,7 @@ std::shared_ptr<Tile> ReadTile(const Json& json) {
 }
 
 TileGrid ReadMap(const Json& map) {
-  record::RequireArray(map, "\"map\"");
+  RequireArray(map, "\"map\"");
   const auto rows = map.size();
   if (rows > static_cast<size_t>(LevelFileReader::kMaxRows)) {
     throw LevelFileError(fmt::format("\"map\" has {} rows; at most {} are allowed", rows,
@@ -221,7 +296,7 @@ TileGrid ReadMap(const Json& map) {
   }
   size_t columns = 0;
   for (size_t row = 0; row < rows; ++row) {
-    record::RequireArray(map[row], fmt::format("\"map\" row {}", row));
+    RequireArray(map[row], fmt::format("\"map\" row {}", row));
     if (row == 0) columns = map[row].size();
     if (map[row].size() != columns) {
       throw LevelFileError(fmt::format("\"map\" row {} has {} cells, row 0 has {}", row,
@@ -263,7 +338,7 @@ std::shared_ptr<SimpleMissionsData> CreateMissionData(int id) {
 }
 
 std::shared_ptr<IMissionsData> ReadMission(const Json& json) {
-  record::RequireObject(json, "mission");
+  RequireObject(json, "mission");
   int id = 0;
   ReadInt(json, "id", id, "mission");
   auto data = CreateMissionData(id);
@@ -303,7 +378,7 @@ void ReadMissions(const Json& object, std::vector<std::shared_ptr<IMissionsData>
 // ---- barricades
 
 std::shared_ptr<Mountain> ReadBarricade(const Json& json) {
-  record::RequireObject(json, "barricade");
+  RequireObject(json, "barricade");
   int kind = 0;
   ReadInt(json, "barricadeType", kind, "barricade");
   std::shared_ptr<Mountain> barricade;
@@ -334,14 +409,14 @@ std::shared_ptr<Mountain> ReadBarricade(const Json& json) {
 // ---- the per-level records
 
 void ReadSpawnLimits(const Json& json, AdditionalElementsSpawnData& data, std::string_view what) {
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   ReadInt(json, "maxOnBoard", data.MaximumOnBoard, what);
   ReadInt(json, "total", data.TotalCount, what);
 }
 
 void ReadRams(const Json& json, RamLevelData& data) {
   constexpr std::string_view what = "\"ram_data\"";
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   ReadInt(json, "maxOnBoard", data.MaximumOnBoard, what);
   ReadInt(json, "total", data.TotalCount, what);
   ReadInt(json, "tier", data.RamTier, what);
@@ -351,14 +426,14 @@ void ReadRams(const Json& json, RamLevelData& data) {
 
 void ReadPowerTiles(const Json& json, PowerTileLevelData& data) {
   constexpr std::string_view what = "\"pt_data\"";
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   ReadInt(json, "maxOnBoard", data.MaximumOnBoard, what);
   ReadInt(json, "damage_percentage", data.DamagePercentage, what);
 }
 
 void ReadFireworks(const Json& json, FireworksData& data) {
   constexpr std::string_view what = "\"fireworks\"";
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   if (const Json* limits = Find(json, "data")) {
     ReadSpawnLimits(*limits, data.LevelData, "\"fireworks\" \"data\"");
   }
@@ -367,7 +442,7 @@ void ReadFireworks(const Json& json, FireworksData& data) {
     for (size_t i = 0; i < chances->size(); ++i) {
       const std::string where = fmt::format("\"fireworks\" \"chances\"[{}]", i);
       const Json& entry = (*chances)[i];
-      record::RequireObject(entry, where);
+      RequireObject(entry, where);
       SimpleRandomizeData chance;
       ReadInt(entry, "id", chance.ID, where);
       ReadFloat(entry, "chance", chance.Chance, where);
@@ -381,7 +456,7 @@ void ReadFireworks(const Json& json, FireworksData& data) {
 // Keys apply in document order: a "Value" is clamped by the "MaxValue" read before it.
 void ReadColorBomb(const Json& json, ColorBombData& data) {
   constexpr std::string_view what = "\"cb_data\"";
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   for (const auto& [key, value] : json.items()) {
     const std::string where = fmt::format("{} \"{}\"", what, key);
     if (key == "ConfigName") {
@@ -401,16 +476,16 @@ void ReadColorBomb(const Json& json, ColorBombData& data) {
     } else if (key == "Match7") {
       data.Match7 = ToInt(value, where);
     } else if (key == "IsColorBombTurn") {
-      data.IsColorBombTurn = record::ToBool(value, where);
+      data.IsColorBombTurn = ToBool(value, where);
     } else if (key == "IsFirstFilling") {
-      data.IsFirstFilling = record::ToBool(value, where);
+      data.IsFirstFilling = ToBool(value, where);
     }
   }
 }
 
 glm::vec3 ReadPoint(const Json& json, std::string_view what) {
   if (json.is_null()) return {};
-  record::RequireObject(json, what);
+  RequireObject(json, what);
   glm::vec3 point{};
   if (const Json* x = Find(json, "x")) point.x = ToFloat(*x, what);
   if (const Json* y = Find(json, "y")) point.y = ToFloat(*y, what);
@@ -419,7 +494,7 @@ glm::vec3 ReadPoint(const Json& json, std::string_view what) {
 }
 
 Stage ReadStage(const Json& json, const std::string& where) {
-  record::RequireObject(json, where);
+  RequireObject(json, where);
   Stage stage;
   if (const Json* from = Find(json, "from")) stage.Start = ToCell(*from, where + " \"from\"");
   if (const Json* to = Find(json, "to")) stage.End = ToCell(*to, where + " \"to\"");
@@ -448,12 +523,12 @@ void CheckStage(const Stage& stage, const TileGrid& grid, size_t index) {
 }
 
 void ReadDocument(LevelModel& model, const Json& document) {
-  record::RequireObject(document, "the level document");
+  RequireObject(document, "the level document");
   for (const auto& [key, value] : document.items()) {
     if (key == "map") {
       model.SetGeneralMap(ReadMap(value));
     } else if (key == "stages") {
-      record::RequireArray(value, "\"stages\"");
+      RequireArray(value, "\"stages\"");
       CheckCount(value, "\"stages\"");
       for (size_t i = 0; i < value.size(); ++i) {
         model.Stages().push_back(ReadStage(value[i], fmt::format("stage {}", i)));
@@ -465,7 +540,7 @@ void ReadDocument(LevelModel& model, const Json& document) {
     } else if (key == "predict_value") {
       model.SetPredictSystemValue(ToFloat(value, "\"predict_value\""));
     } else if (key == "barricades") {
-      record::RequireArray(value, "\"barricades\"");
+      RequireArray(value, "\"barricades\"");
       CheckCount(value, "\"barricades\"");
       for (size_t i = 0; i < value.size(); ++i) {
         model.Barricades().push_back(
@@ -482,12 +557,12 @@ void ReadDocument(LevelModel& model, const Json& document) {
     } else if (key == "fireworks") {
       ReadFireworks(value, model.FireworksData());
     } else if (key == "stars") {
-      record::RequireObject(value, "\"stars\"");
+      RequireObject(value, "\"stars\"");
       ReadInt(value, "Scores1", model.Stars.Scores1, "\"stars\"");
       ReadInt(value, "Scores2", model.Stars.Scores2, "\"stars\"");
       ReadInt(value, "Scores3", model.Stars.Scores3, "\"stars\"");
     } else if (key == "turns") {
-      record::RequireObject(value, "\"turns\"");
+      RequireObject(value, "\"turns\"");
       ReadInt(value, "count", model.LooseProvider().TurnsCount, "\"turns\"");
     } else if (key == "music") {
       ReadText(document, "music", model.MusicName, "the level");

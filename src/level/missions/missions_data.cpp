@@ -21,22 +21,6 @@ std::string FirstOf(const std::vector<MissionSpriteItem<T>>& items, T type) {
 
 }  // namespace
 
-std::span<const EnumName<MissionsType>> EnumNames<MissionsType>::Table() {
-  static constexpr EnumName<MissionsType> kNames[] = {
-      {MissionsType::Unknown, "Unknown"},
-      {MissionsType::DestroyElements, "DestroyElements"},
-      {MissionsType::ScoutMission, "ScoutMission"},
-      {MissionsType::DestroyOverlays, "DestroyOverlays"},
-      {MissionsType::DestroyBarricades, "DestroyBarricades"},
-      {MissionsType::FollowScout, "FollowScout"},
-      {MissionsType::ReleaseObject, "ReleaseObject"},
-      {MissionsType::KillAllEnemies, "KillAllEnemies"},
-      {MissionsType::RamMission, "RamMission"},
-      {MissionsType::DestroyZones, "DestroyZones"},
-  };
-  return kNames;
-}
-
 std::string DestroyElementsData::GetMissionSprite() const {
   return Items() ? FirstOf(Items()->DestroyElements, Type) : std::string();
 }

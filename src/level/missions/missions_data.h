@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
+
+#include <boost/describe/enum.hpp>
 
 #include "level/elements/element_overlay_type.h"
 #include "level/elements/element_type.h"
@@ -27,10 +28,9 @@ enum class MissionsType : int32_t {
   DestroyZones = 10,
 };
 
-template <>
-struct EnumNames<MissionsType> {
-  static std::span<const EnumName<MissionsType>> Table();
-};
+BOOST_DESCRIBE_ENUM(MissionsType, Unknown, DestroyElements, ScoutMission, DestroyOverlays,
+                    DestroyBarricades, FollowScout, ReleaseObject, KillAllEnemies, RamMission,
+                    DestroyZones)
 
 /// A goal as the level file gives it.
 class IMissionsData {

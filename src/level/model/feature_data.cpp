@@ -3,15 +3,6 @@
 #include <algorithm>
 
 namespace level {
-std::span<const EnumName<RandomizeType>> EnumNames<RandomizeType>::Table() {
-  static constexpr EnumName<RandomizeType> kNames[] = {
-      {RandomizeType::Unknown, "Unknown"},     {RandomizeType::Elements, "Elements"},
-      {RandomizeType::Overlays, "Overlays"},   {RandomizeType::Scout, "Scout"},
-      {RandomizeType::Barricades, "Barricades"}, {RandomizeType::Zones, "Zones"},
-  };
-  return kNames;
-}
-
 void ColorBombData::SetValue(float value) {
   _value = std::clamp(value, 0.0f, static_cast<float>(std::max(MaxValue, 0)));
 }

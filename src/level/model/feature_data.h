@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/enum.hpp>
+
 #include "level/elements/color_type.h"
 #include "level/elements/element_type.h"
 #include "level/elements/enum_names.h"
@@ -51,10 +53,7 @@ enum class RandomizeType : int32_t {
   Zones = 5,
 };
 
-template <>
-struct EnumNames<RandomizeType> {
-  static std::span<const EnumName<RandomizeType>> Table();
-};
+BOOST_DESCRIBE_ENUM(RandomizeType, Unknown, Elements, Overlays, Scout, Barricades, Zones)
 
 /// A weighted kind of target (of fireworks).
 struct SimpleRandomizeData {

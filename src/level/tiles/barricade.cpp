@@ -22,7 +22,10 @@ float Barricade::GetHealthPercent() const {
 bool Barricade::TryApplyDamage(int /*power*/, IMapElement* attacker, bool /*isForce*/) {
   const int hits = AttacksUtils::GetHitDamage(_currentHealth, attacker);
   if (!DamageCalculator::TryApplyDamage(hits, *this, /*isHealthDamage=*/false)) return false;
-  if (_currentHealth <= 0) PublishBoardEvent(BarricadeDestroyedEvent{});
+  if (_currentHealth <= 0) {
+    BarricadeDestroyedEvent event;
+    PublishBoardEvent(event);
+  }
   return true;
 }
 
@@ -32,7 +35,8 @@ std::shared_ptr<ITargetable> Barricade::GetTarget() {
 
 void Barricade::DestroyBarricade() {
   _currentHealth = 0;
-  PublishBoardEvent(BarricadeDestroyedEvent{});
+  BarricadeDestroyedEvent event;
+  PublishBoardEvent(event);
 }
 
 }  // namespace level

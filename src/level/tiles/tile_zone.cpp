@@ -25,30 +25,6 @@ int32_t TileZone::_counter = 0;
 
 TileZone::TileZone() : _zoneId(_counter++) {}
 
-std::span<const EnumName<TileZoneType>> EnumNames<TileZoneType>::Table() {
-  static constexpr EnumName<TileZoneType> kNames[] = {
-      {TileZoneType::Unknown, "Unknown"},
-      {TileZoneType::Spawn, "Spawn"},
-      {TileZoneType::ExitScout, "ExitScout"},
-      {TileZoneType::ExitRam, "ExitRam"},
-      {TileZoneType::PatrolZone, "PatrolZone"},
-      {TileZoneType::EnterPortal, "EnterPortal"},
-      {TileZoneType::ExitPortal, "ExitPortal"},
-      {TileZoneType::Conveyor, "Conveyor"},
-      {TileZoneType::NoTiesZone, "NoTiesZone"},
-      {TileZoneType::RamSpawnZone, "RamSpawnZone"},
-      {TileZoneType::CanyonZone, "CanyonZone"},
-      {TileZoneType::UnitRandomizeZone, "UnitRandomizeZone"},
-      {TileZoneType::PowerTileZone, "PowerTileZone"},
-      {TileZoneType::HugePatrolZone, "HugePatrolZone"},
-      {TileZoneType::BigZonePart, "BigZonePart"},
-      {TileZoneType::BossPatternZone, "BossPatternZone"},
-      {TileZoneType::BossMoleZone, "BossMoleZone"},
-      {TileZoneType::HighlightZone, "HighlightZone"},
-      {TileZoneType::TutorialHighlightZone, "TutorialHighlightZone"},
-  };
-  return kNames;
-}
 
 void PatrolZone::Initialize() {
   _maxHealth = FightingData::Instance()->GetElementDefaultHealth(TileZone::Tier(), /*isBoss=*/false);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+
+#include <boost/describe/enum.hpp>
 
 #include "level/elements/enum_names.h"
 
@@ -30,9 +31,9 @@ enum class TileZoneType : int32_t {
   TutorialHighlightZone = 201,
 };
 
-template <>
-struct EnumNames<TileZoneType> {
-  static std::span<const EnumName<TileZoneType>> Table();
-};
+BOOST_DESCRIBE_ENUM(TileZoneType, Unknown, Spawn, ExitScout, ExitRam, PatrolZone, EnterPortal,
+                    ExitPortal, Conveyor, NoTiesZone, RamSpawnZone, CanyonZone, UnitRandomizeZone,
+                    PowerTileZone, HugePatrolZone, BigZonePart, BossPatternZone, BossMoleZone,
+                    HighlightZone, TutorialHighlightZone)
 
 }  // namespace level
