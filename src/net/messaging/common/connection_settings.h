@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/messaging/common/uri.h"
+
+namespace net::messaging {
+
+class WebProxy;
+
+/// The server endpoint of a messaging connection, as the transports and the protocol read it.
+class IConnectionEndpoint {
+ public:
+  virtual ~IConnectionEndpoint() = default;
+  /// The host name sent in the STOMP CONNECT frame.
+  virtual std::string Host() const = 0;
+  /// The destination that the STOMP session subscribes and sends to.
+  virtual std::string Destination() const = 0;
+  /// The messaging node: scheme "http" or "https", host, port and path.
+  virtual const messaging::Uri& Uri() const = 0;
+  /// True when the node's scheme is "https".
+  virtual bool Secure() const = 0;
+  /// The socket session that authorisation returned; sent as "socket_session".
+  virtual std::optional<std::string> SessionId() const = 0;
+  virtual bool HasProxy() const = 0;
+  virtual std::string ProxyHost() const = 0;
+  virtual int ProxyPort() const = 0;
+};
+
+/// Whether outgoing messages may be compressed, and which ones.
+struct CompressionSettings {
+  static constexpr size_t kDefaultCompressionMinSizeBoundary = 1536;
+  using Policy = std::function<bool(const std::vector<uint8_t>&)>;
+
+  /// Enabled without a policy compresses the messages longer than 1536 bytes; disabled never
+  /// compresses, whatever policy is given.
+  explicit CompressionSettings(bool enabled = false, Policy policy = nullptr);
+  bool Enabled;
+  Policy CompressionPolicy;
+};
+
+/// One value of a transport's parameter table, as the server's JSON gave it.
+using TransportParameter = std::variant<std::monostate, bool, int64_t, double, std::string>;
+
+/// One sub-protocol offered by the server for a transport.
+struct SubProtocolSettings {
+  std::string type;
+  std::string version;
+  std::string qualifiedName;
+};
+
+/// One transport offered by the server in the session authorisation.
+struct TransportSettings {
+  std::string type;  ///< "websocket" or "long-polling"
+  std::vector<SubProtocolSettings> subProtocols;
+  std::map<std::string, TransportParameter> parameters;
+};
+
+/// The value as a 32-bit integer, when it converts to one.
+std::optional<int32_t> ToInt32(const TransportParameter& value);
+
+}  // namespace net::messaging

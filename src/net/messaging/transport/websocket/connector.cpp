@@ -1,0 +1,491 @@
+#include "net/messaging/transport/websocket/connector.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "net/messaging/transport/websocket/managed_websocket.h"
+
+namespace net::messaging::websocket {
+
+namespace {
+
+const Logger kLog("HttpCommunicator");
+constexpr const char* kUnableToConnect = "Unable to connect to the remote server";
+constexpr const char* kWebSocketGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+// An answer is a status line and a few headers; a peer that sends more is not a WebSocket server.
+constexpr size_t kMaxLineLength = 16 * 1024;
+constexpr int kMaxHeaderLines = 256;
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::string Base64(const unsigned char* data, size_t size) {
+  std::string out(4 * ((size + 2) / 3), '\0');
+  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data,
+                                static_cast<int>(size));
+  out.resize(static_cast<size_t>(written));
+  return out;
+}
+
+const char* HttpStatusName(int code) {
+  switch (code) {
+    case 100: return "Continue";
+    case 101: return "SwitchingProtocols";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 203: return "NonAuthoritativeInformation";
+    case 204: return "NoContent";
+    case 205: return "ResetContent";
+    case 206: return "PartialContent";
+    case 300: return "MultipleChoices";
+    case 301: return "MovedPermanently";
+    case 302: return "Found";
+    case 303: return "SeeOther";
+    case 304: return "NotModified";
+    case 305: return "UseProxy";
+    case 306: return "Unused";
+    case 307: return "TemporaryRedirect";
+    case 400: return "BadRequest";
+    case 401: return "Unauthorized";
+    case 402: return "PaymentRequired";
+    case 403: return "Forbidden";
+    case 404: return "NotFound";
+    case 405: return "MethodNotAllowed";
+    case 406: return "NotAcceptable";
+    case 407: return "ProxyAuthenticationRequired";
+    case 408: return "RequestTimeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 411: return "LengthRequired";
+    case 412: return "PreconditionFailed";
+    case 413: return "RequestEntityTooLarge";
+    case 414: return "RequestUriTooLong";
+    case 415: return "UnsupportedMediaType";
+    case 416: return "RequestedRangeNotSatisfiable";
+    case 417: return "ExpectationFailed";
+    case 426: return "UpgradeRequired";
+    case 500: return "InternalServerError";
+    case 501: return "NotImplemented";
+    case 502: return "BadGateway";
+    case 503: return "ServiceUnavailable";
+    case 504: return "GatewayTimeout";
+    case 505: return "HttpVersionNotSupported";
+  }
+  return nullptr;
+}
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (const auto& item : items) {
+    if (!text.empty()) text += separator;
+    text += item;
+  }
+  return text;
+}
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+/// Runs one step of a connect; an I/O failure caused by the (time-out or caller's) cancellation
+/// is reported as the cancellation it is.
+template <class F>
+auto Cancellable(const CancellationToken& token, F&& step) {
+  try {
+    return step();
+  } catch (const IoException&) {
+    if (token.IsCancellationRequested()) {
+      throw OperationCanceledException("Operation canceled", std::current_exception());
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+HttpCommunicator::HttpCommunicator(std::shared_ptr<IHttpCommunicatorObserver> observer,
+                                   LogContext logContext)
+    : _observer(observer ? std::move(observer) : std::make_shared<IHttpCommunicatorObserver>()),
+      _logContext(std::move(logContext)) {}
+
+std::string HttpCommunicator::BuildTunnelRequest(const Uri& uri) {
+  std::string target = uri.HostText() + ":" + std::to_string(uri.EffectivePort());
+  return "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n";
+}
+
+std::string HttpCommunicator::ReadLine(ByteStream& stream) {
+  std::string line;
+  uint8_t byte;
+  while (stream.Read(&byte, 1) == 1) {
+    if (byte == '\n' && !line.empty() && line.back() == '\r') {
+      line.pop_back();
+      return line;
+    }
+    line += static_cast<char>(byte);
+    if (line.size() > kMaxLineLength) {
+      throw WebSocketException(WebSocketError::HeaderError);
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void HttpCommunicator::EstablishTunnel(const Uri& uri, ByteStream& stream,
+                                       const CancellationToken& token) {
+  std::string request = BuildTunnelRequest(uri);
+  kLog.Info(_logContext, "Tunnel request -> " + request);
+  token.ThrowIfCancellationRequested();
+  stream.Write(request);
+  std::string line = ReadLine(stream);
+  if (line.empty()) {
+    _observer->TunnelError(HttpTunnelError::EmptyStatusLine, std::nullopt, nullptr);
+    throw WebSocketException(kUnableToConnect);
+  }
+  kLog.Info(_logContext, "Tunnel response -> " + line);
+  if (!StartsWith(line, "HTTP/1.1 ") || line.size() < 12) {
+    _observer->TunnelError(HttpTunnelError::WrongStatusLine, line, nullptr);
+    throw WebSocketException(WebSocketError::HeaderError);
+  }
+  if (!StartsWith(line, "HTTP/1.1 200") ||
+      (line.size() > 12 && !std::isspace(static_cast<unsigned char>(line[12])))) {
+    _observer->TunnelError(HttpTunnelError::WrongStatusLine, line, nullptr);
+    throw WebSocketException(kUnableToConnect);
+  }
+  for (int count = 0;; ++count) {
+    if (count > kMaxHeaderLines) throw WebSocketException(WebSocketError::HeaderError);
+    line = ReadLine(stream);
+    if (line.empty()) break;
+    kLog.Info(_logContext, "Tunnel response -> " + line);
+  }
+}
+
+std::string HttpCommunicator::BuildHandshakeRequest(const Uri& uri,
+                                                    const ClientWebSocketOptions& options,
+                                                    const std::string& secKey) {
+  std::string request = "GET " + uri.PathAndQuery() + " HTTP/1.1\r\n";
+  std::string host;
+  for (const auto& [name, value] : options.RequestHeaders()) {
+    if (name == "Host" && !value.empty()) host = value;
+  }
+  if (host.empty()) host = uri.HostText() + ":" + std::to_string(uri.EffectivePort());
+  request += "Host: " + host + "\r\n";
+  request += "Connection: Upgrade\r\n";
+  request += "Upgrade: websocket\r\n";
+  request += "Sec-WebSocket-Version: 13\r\n";
+  request += "Sec-WebSocket-Key: " + secKey + "\r\n";
+  if (!options.RequestedExtensions().empty()) {
+    request += "Sec-WebSocket-Extensions: " + Join(options.RequestedExtensions(), "; ") + "\r\n";
+  }
+  for (const auto& [name, value] : options.RequestHeaders()) {
+    if (!EqualsIgnoreCase(name, "Host")) request += name + ": " + value + "\r\n";
+  }
+  if (!options.RequestedSubProtocols().empty()) {
+    request += "Sec-WebSocket-Protocol: " + Join(options.RequestedSubProtocols(), ", ") + "\r\n";
+  }
+  if (options.Cookies()) {
+    std::string cookies = options.Cookies()->GetCookieHeader(uri);
+    if (!IsBlank(cookies)) request += "Cookie: " + cookies + "\r\n";
+  }
+  request += "\r\n";
+  return request;
+}
+
+std::pair<std::string, std::string> HttpCommunicator::CreateSecKeyAndSecWebSocketAccept() {
+  unsigned char guid[16];
+  if (RAND_bytes(guid, sizeof guid) != 1) throw IoException("No random bytes for the key");
+  guid[6] = static_cast<unsigned char>((guid[6] & 0x0F) | 0x40);  // a version-4 GUID
+  guid[8] = static_cast<unsigned char>((guid[8] & 0x3F) | 0x80);
+  std::string key = Base64(guid, sizeof guid);
+  std::string source = key + kWebSocketGuid;
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(source.data()), source.size(), digest);
+  return {key, Base64(digest, sizeof digest)};
+}
+
+HandshakeResponse HttpCommunicator::Handshake(const Uri& uri, ByteStream& stream,
+                                              const ClientWebSocketOptions& options,
+                                              const CancellationToken& token) {
+  auto [key, accept] = CreateSecKeyAndSecWebSocketAccept();
+  std::string request = BuildHandshakeRequest(uri, options, key);
+  // The request line's query holds the socket session, and cookies are credentials too.
+  std::string logged = request;
+  if (!uri.Query.empty()) {
+    Uri masked = Uri::Parse(MaskUrl(uri.ToString()));
+    logged.replace(0, logged.find("\r\n"), "GET " + masked.PathAndQuery() + " HTTP/1.1");
+  }
+  auto cookie = logged.find("\r\nCookie: ");
+  if (cookie != std::string::npos) {
+    auto start = cookie + 10;
+    auto end = logged.find("\r\n", start);
+    logged.replace(start, end - start, MaskCookies(logged.substr(start, end - start)));
+  }
+  kLog.Info(_logContext, "Handshake request -> " + logged);
+  token.ThrowIfCancellationRequested();
+  stream.Write(request);
+  return ParseAndValidateHandshakeResponse(stream, options, accept);
+}
+
+HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
+    ByteStream& stream, const ClientWebSocketOptions& options, const std::string& expectedAccept) {
+  std::string line = ReadLine(stream);
+  if (line.empty()) {
+    _observer->HandshakeError(HttpHandshakeError::EmptyStatusLine, std::nullopt, nullptr);
+    throw WebSocketException(kUnableToConnect);
+  }
+  kLog.Info(_logContext, "Handshake response -> " + line);
+  if (!StartsWith(line, "HTTP/1.1 ") || line.size() < 12 || !std::isdigit((unsigned char)line[9]) ||
+      !std::isdigit((unsigned char)line[10]) || !std::isdigit((unsigned char)line[11])) {
+    _observer->HandshakeError(HttpHandshakeError::WrongStatusLine, line, nullptr);
+    throw WebSocketException(WebSocketError::HeaderError);
+  }
+  int status = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
+  if (status != 101) {
+    _observer->HandshakeError(HttpHandshakeError::WrongStatusLine, line, nullptr);
+    if (status == 401) throw WebSocketException(kUnableToConnect);
+    const char* name = HttpStatusName(status);
+    throw WebSocketNotAvailableException("Received " +
+                                         (name ? std::string(name) : std::to_string(status)) +
+                                         " status code in web socket upgrade response.");
+  }
+  bool foundUpgrade = false;
+  bool foundConnection = false;
+  bool foundAccept = false;
+  HandshakeResponse response;
+  for (int count = 0;; ++count) {
+    if (count > kMaxHeaderLines) throw WebSocketException(WebSocketError::HeaderError);
+    line = ReadLine(stream);
+    if (line.empty()) break;
+    auto colon = line.find(':');
+    if (colon != std::string::npos && EqualsIgnoreCase(Trim(line.substr(0, colon)), "Set-Cookie")) {
+      kLog.Info(_logContext, "Handshake response -> " + line.substr(0, colon + 1) + " " +
+                                 MaskCookies(Trim(line.substr(colon + 1))));
+    } else {
+      kLog.Info(_logContext, "Handshake response -> " + line);
+    }
+    if (colon == std::string::npos) {
+      _observer->HandshakeError(HttpHandshakeError::MalformedHeader, line, nullptr);
+      throw WebSocketException(WebSocketError::HeaderError);
+    }
+    std::string name = Trim(line.substr(0, colon));
+    std::string value = Trim(line.substr(colon + 1));
+    ValidateAndTrackHeader("Connection", "Upgrade", name, value, foundConnection);
+    ValidateAndTrackHeader("Upgrade", "websocket", name, value, foundUpgrade);
+    ValidateAndTrackHeader("Sec-WebSocket-Accept", expectedAccept, name, value, foundAccept);
+    if (EqualsIgnoreCase(name, "Sec-WebSocket-Protocol") && !IsBlank(value)) {
+      const auto& requested = options.RequestedSubProtocols();
+      auto match = std::find_if(requested.begin(), requested.end(),
+                                [&](const std::string& p) { return EqualsIgnoreCase(p, value); });
+      if (match == requested.end() || response.Subprotocol) {
+        std::string message = "The WebSocket client request requested '" + Join(requested, ", ") +
+                              "' protocol(s), but server is only accepting '" + value +
+                              "' protocol(s).";
+        _observer->HandshakeError(HttpHandshakeError::UnsupportedProtocol, message, nullptr);
+        throw WebSocketException(WebSocketError::UnsupportedProtocol, message);
+      }
+      response.Subprotocol = *match;
+    } else if (EqualsIgnoreCase(name, "Sec-WebSocket-Extensions") && !IsBlank(value)) {
+      size_t start = 0;
+      while (start <= value.size()) {
+        size_t end = value.find_first_of(",;", start);
+        std::string piece = Trim(value.substr(start, end == std::string::npos ? std::string::npos
+                                                                               : end - start));
+        if (!piece.empty()) response.Extensions.push_back(piece);
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+  }
+  if (!(foundUpgrade && foundConnection && foundAccept)) {
+    std::string text = std::string("\"Upgrade\" present - ") + BoolText(foundUpgrade) +
+                       ", \"Connection\" present - " + BoolText(foundConnection) +
+                       ", \"Sec-WebSocket-Accept\" present - " + BoolText(foundAccept);
+    _observer->HandshakeError(HttpHandshakeError::MissingHeader, text, nullptr);
+    throw WebSocketException(kUnableToConnect);
+  }
+  return response;
+}
+
+void HttpCommunicator::ValidateAndTrackHeader(const std::string& targetName,
+                                              const std::string& targetValue,
+                                              const std::string& foundName,
+                                              const std::string& foundValue, bool& foundHeader) {
+  if (!EqualsIgnoreCase(targetName, foundName)) return;
+  if (foundHeader) {
+    _observer->HandshakeError(HttpHandshakeError::InvalidState, "Header already found", nullptr);
+    throw WebSocketException(kUnableToConnect);
+  }
+  if (!EqualsIgnoreCase(targetValue, foundValue)) {
+    std::string message = "The '" + targetName + "' header value '" + foundValue + "' is invalid.";
+    _observer->HandshakeError(HttpHandshakeError::InvalidHeader, message, nullptr);
+    throw WebSocketException(message);
+  }
+  foundHeader = true;
+}
+
+DefaultWebSocketConnector::DefaultWebSocketConnector(
+    std::shared_ptr<HttpCommunicator> httpCommunicator,
+    std::shared_ptr<IWebSocketConnectorObserver> observer, int handshakeTimeoutMs, TlsSettings tls)
+    : _httpCommunicator(std::move(httpCommunicator)),
+      _observer(observer ? std::move(observer) : std::make_shared<IWebSocketConnectorObserver>()),
+      _handshakeTimeout(handshakeTimeoutMs),
+      _tls(std::move(tls)) {}
+
+std::unique_ptr<TcpStream> DefaultWebSocketConnector::ConnectInternal(
+    const std::string& host, int port, const CancellationToken& token) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* found = nullptr;
+  std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) {
+    throw WebSocketException(kUnableToConnect);
+  }
+  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+  std::exception_ptr lastFailure;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* raw = a->ai_family == AF_INET
+                          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                          : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+    inet_ntop(a->ai_family, raw, text, sizeof text);
+    int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) continue;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto stream = std::make_unique<TcpStream>(fd);
+    try {
+      auto abort = token.Register([&stream] { stream->Abort(); });
+      if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+        if (errno != EINPROGRESS) throw IoException(std::strerror(errno));
+        stream->WaitWritable();
+        int error = 0;
+        socklen_t length = sizeof error;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        if (error != 0) throw IoException(std::strerror(error));
+      }
+      abort.Dispose();
+      token.ThrowIfCancellationRequested();
+      return stream;
+    } catch (const OperationCanceledException&) {
+      throw;
+    } catch (const IoException&) {
+      if (token.IsCancellationRequested()) {
+        throw OperationCanceledException("Operation canceled", std::current_exception());
+      }
+      lastFailure = std::current_exception();
+      _observer->Error(WebSocketConnectError::SocketConnectFailed,
+                       std::string(text) + ":" + std::to_string(port), lastFailure);
+    }
+  }
+  if (lastFailure) std::rethrow_exception(lastFailure);
+  throw WebSocketException(kUnableToConnect);
+}
+
+WebSocketConnectResult DefaultWebSocketConnector::Connect(const Uri& uri,
+                                                          const ClientWebSocketOptions& options,
+                                                          const CancellationToken& token) {
+  bool viaProxy = options.Proxy() && !options.Proxy()->IsBypassed(uri);
+  bool secure = uri.Scheme == "wss";
+  const Uri& address = viaProxy ? options.Proxy()->GetProxy(uri) : uri;
+
+  // The whole connect is bounded, not only the upgrade: a peer that never answers the TCP
+  // connect, the tunnel or TLS must not hold the connection for ever.
+  CancellationSource timeout;
+  timeout.CancelAfter(_handshakeTimeout);
+  CancellationSource linked = CancellationSource::Linked({token, timeout.Token()});
+  CancellationToken bounded = linked.Token();
+  const std::string uriText = MaskUrl(uri.ToString());
+  try {
+    std::unique_ptr<TcpStream> tcp =
+        ConnectInternal(address.Host, address.EffectivePort(), bounded);
+    TcpStream* socket = tcp.get();
+    std::unique_ptr<ByteStream> stream = std::move(tcp);
+    auto abortOnCancel = bounded.Register([socket] { socket->Abort(); });
+
+    if (viaProxy) {
+      try {
+        Cancellable(bounded, [&] { _httpCommunicator->EstablishTunnel(uri, *stream, bounded); });
+      } catch (const WebSocketException&) {
+        throw;
+      } catch (...) {
+        _observer->Error(WebSocketConnectError::EstablishTunnelFailed, uriText,
+                         std::current_exception());
+        throw;
+      }
+    }
+    if (secure) {
+      try {
+        stream = Cancellable(bounded, [&] {
+          std::unique_ptr<TcpStream> plain(static_cast<TcpStream*>(stream.release()));
+          return std::unique_ptr<ByteStream>(
+              std::make_unique<TlsStream>(std::move(plain), uri.Host, _tls));
+        });
+      } catch (...) {
+        _observer->Error(WebSocketConnectError::UpgradeToSslFailed, uriText,
+                         std::current_exception());
+        throw;
+      }
+    }
+    HandshakeResponse response;
+    try {
+      response = Cancellable(
+          bounded, [&] { return _httpCommunicator->Handshake(uri, *stream, options, bounded); });
+    } catch (const WebSocketException&) {
+      throw;
+    } catch (const WebSocketNotAvailableException&) {
+      throw;
+    } catch (...) {
+      _observer->Error(WebSocketConnectError::HandshakeFailed, uriText, std::current_exception());
+      throw;
+    }
+    abortOnCancel.Dispose();
+    if (bounded.IsCancellationRequested()) throw OperationCanceledException("Operation canceled");
+    auto socketOut = ManagedWebSocket::CreateFromStream(
+        std::move(stream), false, response.Subprotocol, response.Extensions,
+        options.KeepAliveInterval());
+    return {socketOut, response.Extensions};
+  } catch (const OperationCanceledException&) {
+    if (timeout.IsCancellationRequested() && !token.IsCancellationRequested()) {
+      throw WebSocketConnectTimeoutException(
+          fmt::format("Failed to connect to web socket in {} seconds",
+                      static_cast<double>(_handshakeTimeout.count()) / 1000.0),
+          std::current_exception());
+    }
+    throw;
+  }
+}
+
+}  // namespace net::messaging::websocket
