@@ -19,11 +19,13 @@ class Channel {
   /// Blocks until an item can be read (true) or the channel is completed and empty (false).
   /// A cancelled token ends the wait with OperationCanceledException.
   bool WaitToRead(const CancellationToken& token = {}) {
-    std::unique_lock lock(_mutex);
+    // Registered outside the lock: ending a registration waits for a callback in flight, and the
+    // callback takes the lock.
     auto registration = token.Register([this] {
       std::lock_guard inner(_mutex);
       _changed.notify_all();
     });
+    std::unique_lock lock(_mutex);
     _changed.wait(lock, [&] {
       return !_items.empty() || _completed || token.IsCancellationRequested();
     });

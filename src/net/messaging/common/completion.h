@@ -70,22 +70,21 @@ class Completion {
   /// Blocks until settled, then gives the result or rethrows the failure. A cancelled `token`
   /// ends the wait (not the operation) with OperationCanceledException.
   Value Wait(const CancellationToken& token = {}) const {
-    std::unique_lock lock(_state->mutex);
-    if (token.CanBeCanceled() && !_state->done) {
-      lock.unlock();
+    // Registered outside the lock: ending a registration waits for a callback in flight, and the
+    // callback takes the lock.
+    CancellationRegistration registration;
+    if (token.CanBeCanceled()) {
       std::weak_ptr<State> weak = _state;
-      auto registration = token.Register([weak] {
+      registration = token.Register([weak] {
         if (auto state = weak.lock()) {
           std::lock_guard inner(state->mutex);
           state->changed.notify_all();
         }
       });
-      lock.lock();
-      _state->changed.wait(lock, [&] { return _state->done || token.IsCancellationRequested(); });
-      if (!_state->done) throw OperationCanceledException();
-    } else {
-      _state->changed.wait(lock, [&] { return _state->done; });
     }
+    std::unique_lock lock(_state->mutex);
+    _state->changed.wait(lock, [&] { return _state->done || token.IsCancellationRequested(); });
+    if (!_state->done) throw OperationCanceledException();
     if (_state->error) std::rethrow_exception(_state->error);
     return *_state->value;
   }

@@ -1,5 +1,6 @@
 #include "net/messaging/common/connection_settings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -44,5 +45,31 @@ std::optional<int32_t> ToInt32(const TransportParameter& value) {
   }
   return std::nullopt;
 }
+
+const char* TransportTypeName(TransportType type) {
+  return type == TransportType::WebSocket ? "WebSocket" : "HttpLongPolling";
+}
+
+const char* TransferModeName(TransferMode mode) {
+  return mode == TransferMode::Binary ? "Binary" : "Text";
+}
+
+namespace {
+std::atomic<int32_t> lastConnectionId = 0;
+}
+
+ConnectionRequest::ConnectionRequest(std::shared_ptr<const IConnectionEndpoint> endpoint,
+                                     CompressionSettings compressionSettings,
+                                     TransportType preferredTransportType,
+                                     TransferMode preferredTransferMode,
+                                     std::optional<std::vector<TransportSettings>> transportsSettings,
+                                     int handshakeFrameTimeoutMs)
+    : ConnectionId(std::to_string(++lastConnectionId)),
+      Compression(std::move(compressionSettings)),
+      PreferredTransportType(preferredTransportType),
+      PreferredTransferMode(preferredTransferMode),
+      TransportsSettings(std::move(transportsSettings)),
+      HandshakeFrameTimeout(handshakeFrameTimeoutMs),
+      Endpoint(std::move(endpoint)) {}
 
 }  // namespace net::messaging

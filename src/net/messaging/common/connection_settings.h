@@ -67,4 +67,39 @@ struct TransportSettings {
 /// The value as a 32-bit integer, when it converts to one.
 std::optional<int32_t> ToInt32(const TransportParameter& value);
 
+enum class TransportType : int32_t { WebSocket = 0, HttpLongPolling = 1 };
+enum class TransferMode : int32_t { Binary = 1, Text = 2 };
+const char* TransportTypeName(TransportType type);
+const char* TransferModeName(TransferMode mode);
+
+/// How the client confirms deliveries, and so which STOMP acknowledgement mode it subscribes with.
+enum class DeliveryStrategyType : int32_t { Auto = 0, Individual = 1, Multiple = 2 };
+
+/// What the protocol stack takes from the messaging client's settings.
+struct CordaneClientSettings {
+  std::chrono::milliseconds SendHeartbeatInterval{10000};
+  std::chrono::milliseconds ReceiveHeartbeatInterval{10000};
+  std::chrono::milliseconds HeartbeatCheckInterval{100};
+  float HeartbeatTolerance = 0.75f;
+  DeliveryStrategyType DeliveryStrategy = DeliveryStrategyType::Multiple;
+};
+
+/// Everything one connection attempt needs.
+struct ConnectionRequest {
+  /// Takes the next id of the process (the text 1 for the first request).
+  ConnectionRequest(std::shared_ptr<const IConnectionEndpoint> endpoint,
+                    CompressionSettings compressionSettings, TransportType preferredTransportType,
+                    TransferMode preferredTransferMode,
+                    std::optional<std::vector<TransportSettings>> transportsSettings,
+                    int handshakeFrameTimeoutMs = 5000);
+
+  std::string ConnectionId;
+  CompressionSettings Compression;
+  TransportType PreferredTransportType;
+  TransferMode PreferredTransferMode;
+  std::optional<std::vector<TransportSettings>> TransportsSettings;
+  std::chrono::milliseconds HandshakeFrameTimeout;
+  std::shared_ptr<const IConnectionEndpoint> Endpoint;
+};
+
 }  // namespace net::messaging

@@ -146,15 +146,13 @@ void ManagedWebSocket::SendFrame(uint8_t opcode, bool endOfMessage, bool compres
                                  const uint8_t* payload, size_t size,
                                  const CancellationToken& token) {
   {
+    auto wake = token.Register([this] {
+      std::lock_guard inner(_sendMutex);
+      _sendFree.notify_all();
+    });
     std::unique_lock lock(_sendMutex);
-    if (_sending) {
-      auto wake = token.Register([this] {
-        std::lock_guard inner(_sendMutex);
-        _sendFree.notify_all();
-      });
-      _sendFree.wait(lock, [&] { return !_sending || token.IsCancellationRequested(); });
-      if (_sending) throw OperationCanceledException();
-    }
+    _sendFree.wait(lock, [&] { return !_sending || token.IsCancellationRequested(); });
+    if (_sending) throw OperationCanceledException();
     _sending = true;
   }
   struct Release {
