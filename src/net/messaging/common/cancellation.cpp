@@ -66,8 +66,9 @@ struct CancellationState : std::enable_shared_from_this<CancellationState> {
 class CancelTimers {
  public:
   static CancelTimers& Instance() {
-    static CancelTimers timers;
-    return timers;
+    // Never destroyed: its thread runs until the process ends.
+    static CancelTimers* timers = new CancelTimers();
+    return *timers;
   }
   void Schedule(std::chrono::steady_clock::time_point due, std::weak_ptr<CancellationState> state,
                 uint64_t generation) {
