@@ -107,6 +107,28 @@ std::vector<std::string> CheckContent(const std::filesystem::path& folder) {
     }
   }
 
+  // Audio databases map sound ids to clips; every clip must have been built.
+  if (std::filesystem::exists(folder / "Audio")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Audio")) {
+      if (entry.path().extension() != ".json") continue;
+      const std::string where = "Audio/" + entry.path().filename().string();
+      try {
+        const ordered_json database = ordered_json::parse(ReadFile(entry.path()));
+        for (const ordered_json& clip : database.value("audioData", ordered_json::array())) {
+          const std::string path = clip.value("clip", "");
+          const bool built = std::filesystem::exists(folder / (path + ".ogg")) ||
+                             std::filesystem::exists(folder / (path + ".wav"));
+          if (path.empty() || !built) {
+            problems.push_back(where + ": the clip of '" + clip.value("id", "") + "' (" + path +
+                               ") is not built");
+          }
+        }
+      } catch (const std::exception& error) {
+        problems.push_back(where + ": " + error.what());
+      }
+    }
+  }
+
   for (const char* font : {"fonts/Dosis-ExtraBold.otf", "fonts/Dosis-SemiBold.otf"}) {
     if (!std::filesystem::exists(folder / font))
       problems.push_back(std::string(font) + " is missing");

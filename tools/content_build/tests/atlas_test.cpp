@@ -61,7 +61,7 @@ TEST_F(AtlasFolder, BadSpriteDataIsRefused) {
   EXPECT_THROW(ReadPlainSprites(_root / "art", "ui", {}), std::runtime_error);
 }
 
-TEST_F(AtlasFolder, TheIndexAndTheCheckAgreeWithThePages) {
+TEST_F(AtlasFolder, TheCheckFindsWhatTheGameWouldMiss) {
   const fs::path out = _root / "out";
   WriteAtlas("ui", ReadPlainSprites(_root / "art", "ui", {}), out / "atlases");
   const auto index = WriteIndex(out / "atlases");
@@ -79,10 +79,17 @@ TEST_F(AtlasFolder, TheIndexAndTheCheckAgreeWithThePages) {
   nlohmann::json page = nlohmann::json::parse(ReadFile(out / "atlases/ui.json"));
   page["frames"]["ui/box"]["x"] = 5000;
   WriteFileAtomically(out / "atlases/ui.json", page.dump());
+  // An audio database whose clip was never built.
+  WriteFileAtomically(out / "sounds/pop.ogg", "ogg");
+  WriteFileAtomically(out / "Audio/Default.json",
+                      R"({"audioData": [{"id": "pop", "clip": "sounds/pop"},
+                                        {"id": "boom", "clip": "sounds/boom"}]})");
   const std::vector<std::string> problems = CheckContent(out);
-  ASSERT_EQ(problems.size(), 2u);
+  ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("ui/box lies outside"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("ui/gone is in no atlas"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("'boom' (sounds/boom) is not built"), std::string::npos)
+      << problems[2];
 }
 
 TEST_F(AtlasFolder, ASmallerBuildRemovesTheExtraPagesAndDuplicatesAreRefused) {
