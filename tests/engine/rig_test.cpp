@@ -123,6 +123,7 @@ TEST_F(RigTest, PartsAreDrawnInZOrderAndPosedOnlyWhenAsked) {
   ExpectNear(At("body"), {100, 195});
   ExpectNear(At("arm"), {110, 195});
   EXPECT_NEAR(rig->Part("arm")->WorldRotation(), 45, 1e-3);
+  EXPECT_NEAR(rig->Part("arm")->WorldRotation(), 45, 1e-3);
 }
 
 TEST_F(RigTest, EventsCompletionsAndQueuedClips) {
@@ -154,16 +155,19 @@ TEST_F(RigTest, SkinsAndSpriteKeysChangePictures) {
 }
 
 TEST_F(RigTest, ABoneMovedToAWorldPointStaysThereUnderScaleAndMotion) {
-  rig->SetScale(glm::vec2(2, -2));  // as under a world with y up
+  rig->SetScale(glm::vec2(0.02f, 0.02f));  // on a board: y up, 100 pixels a unit
+  rig->SetYUp(true);
   rig->SetRotation(30);
   rig->Play("wave");
   Steps(15);
+  // The body rises on a y-up board: above the rig's origin.
+  EXPECT_GT(At("body").y - 200, 0);
   rig->MoveBoneTo("Target", {300, 50});
   ExpectNear(rig->BoneWorldPosition("Target"), {300, 50});
   const glm::vec2 offset = rig->BoneWorldPosition("Target") - At("body");
   rig->ClearTracks();  // the body's lift goes, and the bone goes with it
   ExpectNear(rig->BoneWorldPosition("Target") - At("body"), offset);
-  EXPECT_GT(glm::distance(rig->BoneWorldPosition("Target"), glm::vec2(300, 50)), 1);
+  EXPECT_GT(glm::distance(rig->BoneWorldPosition("Target"), glm::vec2(300, 50)), 0.01);
 }
 
 TEST_F(RigTest, MixesCrossFadeAndFrozenRigsStandStill) {

@@ -343,7 +343,11 @@ void Rig::UpdatePose() {
   for (std::size_t i = 0; i < count; ++i) {
     const RigData::Part& part = _data->Parts[i];
     const Local& local = locals[i];
-    const glm::mat3 own = Compose(local.Position, local.Rotation, local.Scale);
+    // Mirrored top to bottom in a world with y up, so that what is below stays below and turns
+    // keep their sense on screen.
+    const glm::mat3 own =
+        _yUp ? Compose({local.Position.x, -local.Position.y}, -local.Rotation, local.Scale)
+             : Compose(local.Position, local.Rotation, local.Scale);
     placed[i] =
         part.ParentIndex >= 0 ? placed[static_cast<std::size_t>(part.ParentIndex)] * own : own;
     RigPart* node = _parts[i];
@@ -402,8 +406,10 @@ void Rig::MoveBoneTo(std::string_view bone, glm::vec2 world) {
   const glm::mat3 toSpace = glm::inverse(space);
   const glm::vec2 target(toSpace * glm::vec3(world, 1));
   const glm::vec2 now(toSpace * glm::vec3(glm::vec2(_parts[at]->WorldPosition()), 1));
-  // Keep what the clips add to the setup position.
-  SetBonePosition(bone, _setupPositions[at] + (target - now));
+  // Keep what the clips add to the setup position, which is laid out y down.
+  glm::vec2 shift = target - now;
+  if (_yUp) shift.y = -shift.y;
+  SetBonePosition(bone, _setupPositions[at] + shift);
 }
 
 glm::vec2 Rig::BoneWorldPosition(std::string_view bone) {

@@ -10,8 +10,8 @@
 //
 // The parts are the rig's children, in drawing order (their z), each placed by the pose of the
 // whole rig: sort or lift the rig as one (OverrideSorting) rather than its parts. Parts are laid
-// out in reference pixels, y down; under a world whose y points up, give the rig a scale of
-// (s, -s).
+// out in reference pixels, y down; a rig on a board whose world y points up is told so (SetYUp)
+// and scaled to the board's units.
 //
 // Each fixed step moves the clips on (game time, times the rig's time scale) and fires their
 // events and completions; the pose itself is only worked out when the rig is drawn or asked for
@@ -101,6 +101,13 @@ class Rig : public Node {
   void SetDefaultMix(double seconds) { _defaultMix = seconds; }
   void SetMix(std::string_view from, std::string_view to, double seconds);
 
+  /// The rig stands in a world whose y points up (a board): it mirrors its layout to stay upright.
+  bool IsYUp() const { return _yUp; }
+  void SetYUp(bool yUp) {
+    _yUp = yUp;
+    _poseDirty = true;
+  }
+
   float TimeScale() const { return _timeScale; }
   void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
   /// A frozen rig neither moves its clips on nor changes its pose (a unit at rest).
@@ -161,6 +168,7 @@ class Rig : public Node {
   double _defaultMix = 0;
   float _timeScale = 1;
   bool _frozen = false;
+  bool _yUp = false;
   bool _poseDirty = true;
   bool _updatingPose = false;
 };
