@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "net/http/http_errors.h"
+#include "net/http/http_response.h"
+#include "net/http/object_pool.h"
+#include "net/http/uri_query_builder.h"
+
+namespace net {
+namespace {
+
+TEST(HttpRequest, HeadersKeepOrderAndCaseAndSetReplaces) {
+  HttpRequest request(HttpMethod::Get, "http://host/");
+  request.AddHeader("Accept", "a").AddHeader("Accept", "b").AddHeader("accept", "c");
+  ASSERT_EQ(request.Headers().Size(), 2u);
+  EXPECT_EQ(*request.Headers().Find("Accept"), (std::vector<std::string>{"a", "b"}));
+  request.AddHeader("Accept", "c").SetHeader("Accept", "only");
+  EXPECT_EQ(*request.Headers().Find("Accept"), std::vector<std::string>{"only"});
+  EXPECT_EQ(request.Headers().begin()->first, "Accept");
+  EXPECT_TRUE(request.ContainsHeader("accept"));
+  EXPECT_FALSE(request.ContainsHeader("ACCEPT"));
+}
+
+TEST(HttpRequest, JsonContentIsUtf8Bytes) {
+  HttpRequest request(HttpMethod::Post, "http://host/");
+  request.WithJsonContent("{}");
+  ASSERT_TRUE(request.Content());
+  EXPECT_EQ(request.Content()->Content, (std::vector<std::uint8_t>{0x7B, 0x7D}));
+  EXPECT_EQ(request.Content()->MediaType, "application/json");
+  EXPECT_EQ(request.Content()->Charset, "utf-8");
+  request.WithFormUrlEncodedContent("a=1");
+  EXPECT_EQ(request.Content()->MediaType, "application/x-www-form-urlencoded");
+}
+
+TEST(HttpResponse, HeaderLookupIgnoresCaseAndNeedsAValue) {
+  HttpHeaders headers;
+  headers.Add("Content-Type", "application/json");
+  headers.Set("X-Empty", {});
+  HttpResponse response(200, MakeRequest(HttpMethod::Get, "http://host/"), headers);
+  ASSERT_NE(response.TryGetHeader("content-type"), nullptr);
+  EXPECT_EQ(response.TryGetHeader("CONTENT-TYPE")->front(), "application/json");
+  EXPECT_EQ(response.TryGetHeader("x-empty"), nullptr);
+  HttpResponse bare(200, nullptr);
+  EXPECT_TRUE(bare.Headers().IsEmpty());
+  EXPECT_EQ(bare.TryGetHeader("Date"), nullptr);
+}
+
+TEST(UriEncode, EscapesAllButUnreservedAndFormsUsePlus) {
+  EXPECT_EQ(UriEncode("a b+c", false), "a%20b%2Bc");
+  EXPECT_EQ(UriEncode("a b+c", true), "a+b%2Bc");
+  EXPECT_EQ(UriEncode("", false), "");
+  EXPECT_EQ(UriEncode("-._~Az09", false), "-._~Az09");
+  EXPECT_EQ(UriEncode("../?é", false), "..%2F%3F%C3%A9");
+  const std::string longText(40000, 'x');
+  EXPECT_EQ(UriEncode(longText, false), longText);
+  EXPECT_EQ(UriEncode(std::string(40000, ' '), true), std::string(40000, '+'));
+}
+
+struct QueryRecord {
+  int n = 5;
+  std::optional<std::string> missing;
+  std::vector<int> ids{1, 2};
+  enum class Kind { A = 0, B = 3 } kind = Kind::B;
+  bool flag = true;
+};
+BOOST_DESCRIBE_STRUCT(QueryRecord, (), (n, missing, ids, kind, flag))
+
+TEST(UriQueryBuilder, SeparatorsFollowTheBase) {
+  EXPECT_EQ(UriQueryBuilder().AppendArgument("a", 1).AppendArgument("b", 2).Build(), "a=1&b=2");
+  EXPECT_EQ(UriQueryBuilder("http://h/p").AppendArgument("a", "x y").Build(), "http://h/p?a=x%20y");
+  EXPECT_EQ(UriQueryBuilder("http://h/p?y=1").AppendArgument("k", "v").Build(), "http://h/p?y=1&k=v");
+  EXPECT_EQ(UriQueryBuilder::Build(QueryRecord{}, false), "n=5&ids=1&ids=2&kind=3&flag=True");
+  EXPECT_EQ(UriQueryBuilder::Build({{"a b", "c"}}, true, "http://h/"), "http://h/?a+b=c");
+  UriQueryBuilder builder("http://h/");
+  EXPECT_THROW(builder.AppendBaseUri("http://other/"), InvalidOperationError);
+}
+
+TEST(StringBuilderPool, ReusesBuffersAndCutsThemBack) {
+  auto buffer = StringBuilderPool::Get();
+  buffer->assign(5000, 'x');
+  StringBuilderPool::Return(std::move(buffer));
+  auto again = StringBuilderPool::Get();
+  EXPECT_TRUE(again->empty());
+  EXPECT_LE(again->capacity(), 2 * StringBuilderPool::kCapacity);
+  StringBuilderPool::Return(std::move(again));
+}
+
+}  // namespace
+}  // namespace net
