@@ -56,6 +56,13 @@ ApiResponse ApiResponse::Empty(int status) {
   return ApiResponse{.Status = status, .ContentType = "", .Body = ""};
 }
 
+const Json& Items(const Json& object, const char* key) {
+  static const Json kNone = Json::array();
+  if (!object.is_object()) return kNone;
+  auto found = object.find(key);
+  return found == object.end() ? kNone : *found;
+}
+
 std::int64_t ParseInt(const std::string& text, std::string_view what) {
   std::int64_t value = 0;
   const char* end = text.data() + text.size();

@@ -58,6 +58,10 @@ class ApiError : public std::runtime_error {
   Json _code;
 };
 
+/// The member `key` of a rules object by reference, or an empty array when it is absent (unlike
+/// Json::value, which answers a copy that a pointer must not outlive).
+const Json& Items(const Json& object, const char* key);
+
 /// Parses a decimal 64-bit integer that outside text holds; anything else is a 400.
 std::int64_t ParseInt(const std::string& text, std::string_view what);
 /// The required query argument `name` as an integer, or a 400.

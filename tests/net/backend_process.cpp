@@ -114,4 +114,10 @@ bool RunUntil(engine::Scheduler& scheduler, const std::function<bool()>& done, d
 
 HttpServicePtr MakeHttpService() { return NetHttpServiceBuilder().Build(); }
 
+HttpServicePtr MakeSessionService(std::string sessionToken) {
+  NetHttpServiceBuilder builder;
+  builder.Configuration().DefaultHeaders = {{"sessionToken", std::move(sessionToken)}};
+  return builder.Build();
+}
+
 }  // namespace net::testing

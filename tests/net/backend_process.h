@@ -51,5 +51,21 @@ T Await(engine::Scheduler& scheduler, const engine::Task<T>& task, double wallSe
 
 /// The standard service over libcurl.
 HttpServicePtr MakeHttpService();
+/// The standard service, with every request carrying `sessionToken`.
+HttpServicePtr MakeSessionService(std::string sessionToken);
+
+/// A backend, a main loop and a signed-in player, for the clients' tests.
+struct ClientFixture {
+  engine::Scheduler scheduler;
+  BackendProcess backend;
+  long long userId = 0;
+  std::string token = backend.NewSession(&userId);
+  HttpServicePtr http = MakeSessionService(token);
+
+  template <class T>
+  T Wait(const engine::Task<T>& task) {
+    return Await(scheduler, task);
+  }
+};
 
 }  // namespace net::testing

@@ -1,7 +1,209 @@
+// Payment pages, transactions and the store's purchase proofs.
 #include "backend/services.h"
 
 namespace backend {
+namespace {
 
-void AddPaymentRoutes(Router&, Services&) {}
+const std::string kPages = "/payment-page-service/public/page";
+const std::string kTransactions = "/transaction-service/public/transaction";
+const std::string kGoogleUpdate = "/android-api/transaction/update";
+
+const Json* FindPage(const Json& rules, const std::string& key, std::int64_t value) {
+  for (const Json& page : Items(rules, "pages")) {
+    if (key == "pageAttributeId") {
+      for (const Json& attribute : Items(page, "pageAttributeIds")) {
+        if (attribute == value) return &page;
+      }
+    } else if (page.value(key, -1) == value) {
+      return &page;
+    }
+  }
+  return nullptr;
+}
+
+const Json* FindOption(const Json& rules, std::int64_t pageAttributeId, const Json** pageOut) {
+  for (const Json& page : Items(rules, "pages")) {
+    for (const Json& option : Items(page, "options")) {
+      if (option.value("pageAttributeId", -1) == pageAttributeId) {
+        if (pageOut) *pageOut = &page;
+        return &option;
+      }
+    }
+  }
+  return nullptr;
+}
+
+Json PageBody(const Json& page) {
+  if (page.value("broken", false)) throw ApiError(400, 400, "The page is misconfigured");
+  Json body = page;
+  body.erase("pageAttributeIds");
+  body.erase("broken");
+  return body;
+}
+
+Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
+  const auto rows = db.Query(
+      "SELECT status, page_attribute_id, source_type, page_id, option_id, page_type_id, cost,"
+      " sku_amounts FROM transactions WHERE ticket = ? AND user_id = ?",
+      {ticket, userId});
+  if (rows.empty()) {
+    return Json{{"resultCode", 1}, {"result", {{"status", "TRANSACTION_NOT_FOUND"}}}};
+  }
+  const Database::Row& row = rows.front();
+  Json bundles = Json::object();
+  const Json amounts = Json::parse(AsText(row[7]), nullptr, false);
+  if (amounts.is_object()) {
+    for (const auto& [sku, quantity] : amounts.items()) {
+      bundles[sku] = Json{{"quantity", quantity}, {"paymentMultiplier", 1}, {"saleDiscount", 0},
+                          {"quantityWithoutDiscount", quantity},
+                          {"rewarded", AsText(row[0]) == "OK"}, {"additionalData", nullptr},
+                          {"rewardResult", nullptr}};
+    }
+  }
+  return Json{{"resultCode", 0},
+              {"result",
+               {{"status", AsText(row[0])},
+                {"transactionInfo",
+                 {{"transactionTicket", ticket},
+                  {"transactionDetails",
+                   {{"transactionSourceTypeId", AsInt(row[2])},
+                    {"paymentPageId", AsInt(row[3])},
+                    {"paymentOptionId", AsInt(row[4])},
+                    {"paymentPageTypeId", AsInt(row[5])},
+                    {"paymentPageAttributeId", AsInt(row[1])},
+                    {"userId", userId},
+                    {"cost", std::get<double>(row[6])},
+                    {"srPoints", 0},
+                    {"totalRewards", 0},
+                    {"offer", false},
+                    {"bundleDetails", bundles}}}}}}}};
+}
+
+std::int64_t CreateTransaction(Services& services, std::int64_t userId,
+                               std::int64_t pageAttributeId, std::int64_t sourceType) {
+  const Json* page = nullptr;
+  const Json* option = FindOption(services.Rule.Get("payments"), pageAttributeId, &page);
+  if (!option) throw ApiError(400, 400, "Unknown page attribute");
+  Json amounts = Json::object();
+  for (const Json& bundle : option->value("bundle", Json::array())) {
+    amounts[std::to_string(bundle.value("skuId", 0))] = bundle["skuData"].value("amount", 0);
+  }
+  services.Db.Run(
+      "INSERT INTO transactions (user_id, page_attribute_id, source_type, page_id, option_id,"
+      " page_type_id, cost, product, sku_amounts, status, created_at)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'PENDING', ?)",
+      {userId, pageAttributeId, sourceType, page->value("pageId", 0), option->value("optionId", 0),
+       page->value("pageTypeId", 0), option->value("cost", 0.0),
+       option->value("mobileProductName", ""), amounts.dump(), services.Time.NowSeconds()});
+  return services.Db.LastInsertId();
+}
+
+}  // namespace
+
+void AddPaymentRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS transactions (ticket INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " user_id INTEGER NOT NULL, page_attribute_id INTEGER NOT NULL, source_type INTEGER,"
+      " page_id INTEGER, option_id INTEGER, page_type_id INTEGER, cost REAL, product TEXT,"
+      " sku_amounts TEXT, status TEXT NOT NULL, created_at INTEGER);"
+      "CREATE TABLE IF NOT EXISTS receipts (digest TEXT PRIMARY KEY, ticket INTEGER NOT NULL);");
+
+  router.Add("GET", kPages, [&services](ApiRequest& request) {
+    services.Auth.Require(request);
+    const Json& rules = services.Rule.Get("payments");
+    for (const char* key : {"pageId", "pageAttributeId", "pageTypeId"}) {
+      if (const std::string* value = request.QueryValue(key)) {
+        const Json* page = FindPage(rules, key, ParseInt(*value, key));
+        if (!page) throw ApiError(404, 404, "No such page");
+        return ApiResponse::FromJson(PageBody(*page));
+      }
+    }
+    // Several ids: the first page that exists.
+    for (const std::string& id : request.QueryValues("pageIds")) {
+      if (const Json* page = FindPage(rules, "pageId", ParseInt(id, "pageIds"))) {
+        return ApiResponse::FromJson(PageBody(*page));
+      }
+    }
+    throw ApiError(404, 404, "No such page");
+  });
+
+  router.Add("POST", kTransactions + "/create", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const auto form = request.Form();
+    const std::int64_t attribute = RequireIntArgument(form, "pageAttributeId");
+    const auto source = form.find("transactionSourceTypeId");
+    const std::int64_t sourceType =
+        source == form.end() ? 0 : ParseInt(source->second, "transactionSourceTypeId");
+    const std::int64_t ticket = CreateTransaction(services, session.UserId, attribute, sourceType);
+    return ApiResponse::FromJson(
+        Json{{"resultCode", 0}, {"result", {{"status", "OK"}, {"transactionTicket", ticket}}}});
+  });
+
+  router.Add("GET", kTransactions + "/{ticket}/status", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    return ApiResponse::FromJson(
+        StatusBody(services.Db, ParseInt(request.Params["ticket"], "ticket"), session.UserId));
+  });
+
+  router.Add("POST", kTransactions + "/status/cancel", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const std::int64_t ticket = RequireIntArgument(request.Form(), "transactionTicket");
+    services.Db.Run(
+        "UPDATE transactions SET status = 'FORCE_CLOSE' WHERE ticket = ? AND user_id = ?"
+        " AND status = 'PENDING'",
+        {ticket, session.UserId});
+    return ApiResponse::Empty(200);
+  });
+
+  router.Add("POST", kGoogleUpdate, [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const auto form = request.Form();
+    const auto signedData = form.find("signedData");
+    const auto signature = form.find("signature");
+    if (signedData == form.end() || signature == form.end()) {
+      return ApiResponse::FromJson(Json{{"resultCode", 1}, {"result", {{"status", "INVALID_REQUEST"}}}});
+    }
+    const std::string secret = services.Rule.Get("payments").value("receiptSecret", "");
+    if (Digest(secret + "|" + signedData->second) != signature->second) {
+      return ApiResponse::FromJson(
+          Json{{"resultCode", 1}, {"result", {{"status", "RECEIPT_VALIDATION_FAILED"}}}});
+    }
+    const std::string receipt = Digest(signedData->second);
+    Database::Transaction transaction(services.Db);
+    // A receipt grants once, however often the update is sent (a lost answer is sent again).
+    const auto granted = services.Db.Query("SELECT ticket FROM receipts WHERE digest = ?", {receipt});
+    if (!granted.empty()) {
+      Json body = StatusBody(services.Db, AsInt(granted.front()[0]), session.UserId);
+      body["result"]["status"] = "ALREADY_PROVIDED";
+      return ApiResponse::FromJson(body);
+    }
+    std::int64_t ticket = 0;
+    const auto ticketArgument = form.find("transactionTicket");
+    if (ticketArgument != form.end()) {
+      ticket = ParseInt(ticketArgument->second, "transactionTicket");
+    } else {
+      // A recovery: the purchase outlived its transaction; find the option by its product.
+      const Json data = Json::parse(signedData->second, nullptr, false);
+      const std::string product = data.is_object() ? data.value("productId", "") : "";
+      for (const Json& page : services.Rule.Get("payments").value("pages", Json::array())) {
+        for (const Json& option : Items(page, "options")) {
+          if (!product.empty() && option.value("mobileProductName", "") == product) {
+            ticket = CreateTransaction(services, session.UserId,
+                                       option.value("pageAttributeId", 0), 0);
+          }
+        }
+      }
+      if (ticket == 0) throw ApiError(400, 400, "Unknown product");
+    }
+    if (services.Db.Run("UPDATE transactions SET status = 'OK' WHERE ticket = ? AND user_id = ?"
+                        " AND status = 'PENDING'",
+                        {ticket, session.UserId}) == 0) {
+      return ApiResponse::FromJson(StatusBody(services.Db, ticket, session.UserId));
+    }
+    services.Db.Run("INSERT INTO receipts (digest, ticket) VALUES (?, ?)", {receipt, ticket});
+    transaction.Commit();
+    return ApiResponse::FromJson(StatusBody(services.Db, ticket, session.UserId));
+  });
+}
 
 }  // namespace backend
