@@ -30,6 +30,10 @@ void AddProgressionRoutes(Router& router, Services& services);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
 
+/// A pending purchase of the payment page option `pageAttributeId`; answers its ticket.
+std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
+                                      std::int64_t pageAttributeId, std::int64_t sourceType);
+
 /// The prefix of the test hook routes.
 inline constexpr const char* kTestHookPrefix = "/_test/";
 

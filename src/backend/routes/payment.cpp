@@ -79,8 +79,10 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
                     {"bundleDetails", bundles}}}}}}}};
 }
 
-std::int64_t CreateTransaction(Services& services, std::int64_t userId,
-                               std::int64_t pageAttributeId, std::int64_t sourceType) {
+}  // namespace
+
+std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
+                                      std::int64_t pageAttributeId, std::int64_t sourceType) {
   const Json* page = nullptr;
   const Json* option = FindOption(services.Rule.Get("payments"), pageAttributeId, &page);
   if (!option) throw ApiError(400, 400, "Unknown page attribute");
@@ -97,8 +99,6 @@ std::int64_t CreateTransaction(Services& services, std::int64_t userId,
        option->value("mobileProductName", ""), amounts.dump(), services.Time.NowSeconds()});
   return services.Db.LastInsertId();
 }
-
-}  // namespace
 
 void AddPaymentRoutes(Router& router, Services& services) {
   services.Db.Exec(
@@ -134,7 +134,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto source = form.find("transactionSourceTypeId");
     const std::int64_t sourceType =
         source == form.end() ? 0 : ParseInt(source->second, "transactionSourceTypeId");
-    const std::int64_t ticket = CreateTransaction(services, session.UserId, attribute, sourceType);
+    const std::int64_t ticket = CreatePaymentTransaction(services, session.UserId, attribute, sourceType);
     return ApiResponse::FromJson(
         Json{{"resultCode", 0}, {"result", {{"status", "OK"}, {"transactionTicket", ticket}}}});
   });
@@ -188,7 +188,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
       for (const Json& page : services.Rule.Get("payments").value("pages", Json::array())) {
         for (const Json& option : Items(page, "options")) {
           if (!product.empty() && option.value("mobileProductName", "") == product) {
-            ticket = CreateTransaction(services, session.UserId,
+            ticket = CreatePaymentTransaction(services, session.UserId,
                                        option.value("pageAttributeId", 0), 0);
           }
         }

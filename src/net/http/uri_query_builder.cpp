@@ -92,6 +92,11 @@ std::string UriEncode(std::string_view text, bool formData) {
   return out;
 }
 
+std::string UriEncodeSegment(std::string_view text) {
+  if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+  return UriEncode(text, false);
+}
+
 UriQueryBuilder::UriQueryBuilder(std::string_view baseUri, bool formData)
     : _formData(formData), _buffer(StringBuilderPool::Get()) {
   AppendBaseUri(baseUri);

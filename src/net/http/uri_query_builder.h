@@ -19,6 +19,10 @@ namespace net {
 /// escaped in pieces of that length.
 std::string UriEncode(std::string_view text, bool formData);
 
+/// `text` as one path segment: encoded as a query value is, and "." or ".." escaped too, so that
+/// outside text can never climb out of the path it is put into.
+std::string UriEncodeSegment(std::string_view text);
+
 /// Builds an address with query arguments, or the text of a form body:
 ///
 ///   UriQueryBuilder("https://host/page").AppendArgument("pageId", 5).Build()
