@@ -34,6 +34,11 @@ void AddTestHookRoutes(Router& router, Services& services);
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
                                       std::int64_t pageAttributeId, std::int64_t sourceType);
 
+/// Keeps a bonus for the player until collected; once per idempotence id. Answers its record.
+Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusTypeId,
+                    const Json& skuUnits, const Json& additionalData,
+                    const std::string& idempotenceId, std::int64_t activeSeconds);
+
 /// The prefix of the test hook routes.
 inline constexpr const char* kTestHookPrefix = "/_test/";
 

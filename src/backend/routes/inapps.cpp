@@ -1,7 +1,93 @@
+// In-app messages by game event; an action on a message grants its bonus once.
 #include "backend/services.h"
 
 namespace backend {
+namespace {
 
-void AddInAppRoutes(Router&, Services&) {}
+const std::string kRoot = "/inapps/public/client";
+
+Json MessageBody(Services& services, const Json& message, std::int64_t userId) {
+  const auto views = services.Db.Query(
+      "SELECT count FROM inapp_views WHERE user_id = ? AND inapp_id = ?", {userId, message.value("id", 0)});
+  const Json& events = Items(services.Rule.Get("inapps"), "events");
+  return Json{{"action", message.value("action", 0)},
+              {"bonuses", Json::object()},
+              {"contentType", message.value("contentType", 0)},
+              {"event", events.value(message.value("event", ""), 0)},
+              {"expiration", services.Time.NowMs() + message.value("expirationSeconds", 0) * 1000},
+              {"group", message.value("group", 0)},
+              {"id", message.value("id", 0)},
+              {"priority", message.value("priority", 0)},
+              {"trigger", message.value("trigger", 0)},
+              {"type", message.value("type", 0)},
+              {"viewCount", views.empty() ? 0 : AsInt(views.front()[0])},
+              {"data", message.value("data", Json::object())}};
+}
+
+template <class Filter>
+ApiResponse List(Services& services, ApiRequest& request, Filter wanted) {
+  const Session session = services.Auth.Require(request);
+  Json list = Json::array();
+  for (const Json& message : Items(services.Rule.Get("inapps"), "messages")) {
+    if (wanted(message)) list.push_back(MessageBody(services, message, session.UserId));
+  }
+  return ApiResponse::FromJson(list);
+}
+
+}  // namespace
+
+void AddInAppRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS inapp_views (user_id INTEGER, inapp_id INTEGER, count INTEGER,"
+      " PRIMARY KEY (user_id, inapp_id));");
+
+  router.Add("GET", kRoot, [&services](ApiRequest& request) {
+    const auto ids = request.QueryValues("id");
+    return List(services, request, [&ids](const Json& message) {
+      if (ids.empty()) return true;
+      for (const std::string& id : ids) {
+        if (ParseInt(id, "id") == message.value("id", 0)) return true;
+      }
+      return false;
+    });
+  });
+
+  router.Add("GET", kRoot + "/events/{event}", [&services](ApiRequest& request) {
+    const std::string event = request.Params["event"];
+    return List(services, request,
+                [&event](const Json& message) { return message.value("event", "") == event; });
+  });
+
+  router.Add("POST", kRoot + "/viewed", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    for (const Json& id : request.JsonBody().value("inAppIds", Json::array())) {
+      services.Db.Run("INSERT INTO inapp_views VALUES (?, ?, 1) ON CONFLICT (user_id, inapp_id)"
+                      " DO UPDATE SET count = count + 1",
+                      {session.UserId, id.get<std::int64_t>()});
+    }
+    return ApiResponse::Empty(200);
+  });
+
+  router.Add("POST", kRoot + "/{id}/action", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const std::int64_t id = ParseInt(request.Params["id"], "id");
+    const Json action = request.JsonBody();
+    for (const Json& message : Items(services.Rule.Get("inapps"), "messages")) {
+      if (message.value("id", 0) != id) continue;
+      if (!message.contains("actionBonus")) return ApiResponse::FromJson(Json::object());
+      const Json& bonus = message["actionBonus"];
+      Json granted = GrantUserBonus(services, session.UserId, bonus.value("bonusTypeId", 0),
+                                    bonus["skuUnits"], Json{{"inApp", id}, {"action", action.value("action", "")}},
+                                    "inapp-" + std::to_string(id), 86400 * 7);
+      Json rewards = Json::array();
+      for (const Json& unit : bonus["skuUnits"]) {
+        rewards.push_back(Json{{"skuId", unit.value("skuId", 0)}, {"statusCode", 0},
+                               {"status", "OK"}, {"result", unit["skuData"]}});
+      }
+      return ApiResponse::FromJson(Json{{"userBonus", granted}, {"rewardResults", rewards}});
+    }
+    throw ApiError(404, 404, "No such message");
+  });
+}
 
 }  // namespace backend
