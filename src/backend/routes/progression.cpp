@@ -1,7 +1,72 @@
+// The progression-rewards (medal) track: a node is claimed once its threshold is reached.
 #include "backend/services.h"
 
 namespace backend {
+namespace {
 
-void AddProgressionRoutes(Router&, Services&) {}
+const std::string kRoot = "/qel-progression-rewards-service/public/state";
+
+double Progression(Services& services, std::int64_t userId) {
+  const auto rows = services.Db.Query("SELECT value FROM progression WHERE user_id = ?", {userId});
+  if (rows.empty()) return services.Rule.Get("progression").value("startProgression", 0.0);
+  return std::get<double>(rows.front()[0]);
+}
+
+Json Rewards(const Json& node) {
+  Json rewards = Json::array();
+  for (const Json& reward : Items(node, "rewards")) {
+    rewards.push_back(Json{{"skuId", reward.value("skuId", 0)},
+                           {"skuData", reward.value("skuData", Json::object())}});
+  }
+  return rewards;
+}
+
+}  // namespace
+
+void AddProgressionRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS progression (user_id INTEGER PRIMARY KEY, value REAL);"
+      "CREATE TABLE IF NOT EXISTS progression_claims (user_id INTEGER, node_id TEXT,"
+      " claimed_at INTEGER, PRIMARY KEY (user_id, node_id));");
+
+  router.Add("GET", kRoot, [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const Json& rules = services.Rule.Get("progression");
+    Json nodes = Json::array();
+    for (const Json& node : Items(rules, "nodes")) {
+      const auto claim = services.Db.Query(
+          "SELECT claimed_at FROM progression_claims WHERE user_id = ? AND node_id = ?",
+          {session.UserId, node.value("nodeId", "")});
+      nodes.push_back(Json{{"nodeId", node.value("nodeId", "")},
+                           {"rewards", Rewards(node)},
+                           {"type", node.value("type", "")},
+                           {"threshold", node.value("threshold", 0.0)},
+                           {"claimedTs", claim.empty() ? 0 : AsInt(claim.front()[0])},
+                           {"claimed", !claim.empty()}});
+    }
+    return ApiResponse::FromJson(Json{{"rewardNodes", nodes},
+                                      {"battlePassApplied", false},
+                                      {"uiSettings", rules.value("uiSettings", Json::object())},
+                                      {"maxProgression", rules.value("maxProgression", 0.0)},
+                                      {"currentProgression", Progression(services, session.UserId)}});
+  });
+
+  router.Add("POST", kRoot + "/claim", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const std::string nodeId = request.JsonBody().value("nodeId", "");
+    for (const Json& node : Items(services.Rule.Get("progression"), "nodes")) {
+      if (node.value("nodeId", "") != nodeId) continue;
+      if (Progression(services, session.UserId) < node.value("threshold", 0.0)) {
+        throw ApiError(400, 400, "The node is locked");
+      }
+      if (services.Db.Run("INSERT OR IGNORE INTO progression_claims VALUES (?, ?, ?)",
+                          {session.UserId, nodeId, services.Time.NowMs()}) == 0) {
+        throw ApiError(409, 409, "The node was claimed");
+      }
+      return ApiResponse::FromJson(Json{{"rewards", Rewards(node)}});
+    }
+    throw ApiError(404, 404, "No such node");
+  });
+}
 
 }  // namespace backend
