@@ -1,20 +1,38 @@
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <string>
 
+#include "app/game.h"
+
 int main(int argc, char** argv) {
   CLI::App cli{"Tarnwick, a puzzle-battle game"};
+  app::GameOptions options;
   std::string dataDir;
-  std::string backend;
-  std::string link;
-  bool dev = false;
+  std::string contentDir;
   cli.add_option("--data-dir", dataDir, "where saves and settings live (default: the XDG data folder)");
-  cli.add_option("--backend", backend, "the backend's address (default: an embedded local backend)");
-  cli.add_option("--link", link, "a deep link to open at start");
-  cli.add_flag("--dev", dev, "the setup screen and cheats");
+  cli.add_option("--backend", options.BackendUrl,
+                 "the backend's address (default: an embedded local backend)");
+  cli.add_option("--link", options.Link, "a deep link to open at start");
+  cli.add_option("--content-dir", contentDir, "the built content (default: beside the program)");
+  cli.add_flag("--dev", options.Dev, "the setup screen and cheats");
   cli.set_version_flag("--version", "Tarnwick 0.1.0");
   CLI11_PARSE(cli, argc, argv);
-  std::puts("Tarnwick");
-  return 0;
+  options.DataDir = dataDir;
+  options.ContentDir = contentDir;
+
+  try {
+    app::Game game(options);
+    const std::string problem = game.Start();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "Tarnwick cannot open a window: %s\n", problem.c_str());
+      return 1;
+    }
+    return game.Run();
+  } catch (const std::exception& failure) {
+    spdlog::critical("Tarnwick stopped: {}", failure.what());
+    std::fprintf(stderr, "Tarnwick stopped: %s\n", failure.what());
+    return 1;
+  }
 }

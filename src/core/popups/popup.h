@@ -94,7 +94,10 @@ class AbstractPopupBase : public engine::Node, public IPopup {
     _panel = &panel;
     panel.SetActive(false);
   }
-  void SetDarkBackground(engine::Node& dimmer) { _darkBackground = &dimmer; }
+  void SetDarkBackground(engine::Node& dimmer) {
+    _darkBackground = &dimmer;
+    dimmer.SetActive(false);
+  }
   void SetAnimLength(float seconds) { _animLength = seconds; }
   PopupManager& Popups() const { return _popupManager; }
 

@@ -1,0 +1,130 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <spdlog/spdlog.h>
+
+#include "app/popups_scene.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/container.h"
+#include "engine/localization.h"
+#include "engine/preferences.h"
+#include "engine/resources.h"
+#include "engine/ui/control.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kPreferencesFile = "preferences.json";
+constexpr const char* kStartMusic = "music_chapter_1";
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "tarnwick";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "tarnwick";
+  }
+  return std::filesystem::current_path() / "tarnwick-data";
+}
+
+std::filesystem::path DefaultContentDir() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path() / "content";
+  return self.parent_path().parent_path() / "content";
+}
+
+Game::Game(GameOptions options) : _options(std::move(options)) {
+  if (_options.DataDir.empty()) _options.DataDir = DefaultDataDir();
+  if (_options.ContentDir.empty()) _options.ContentDir = DefaultContentDir();
+  std::filesystem::create_directories(_options.DataDir);
+  std::filesystem::permissions(_options.DataDir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+
+  _app = std::make_unique<engine::App>(engine::AppOptions{
+      .Windowless = _options.Windowless, .ContentDir = _options.ContentDir});
+  _resources = std::make_unique<engine::Resources>(_options.ContentDir);
+  LoadTexts();
+  core::SaveUtils::SetPersistentDataPath(_options.DataDir);
+  _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
+  _audio = std::make_unique<engine::Audio>(
+      engine::Audio::Options{.Silent = _options.Windowless});
+  engine::SetClickSoundHook([](const std::string& sound) { core::AudioManager::PlayAudio(sound); });
+}
+
+Game::~Game() {
+  EndOwned();
+  // The scenes go before the services they were built from.
+  _app->Scenes().UnloadAll();
+  _app->GetScheduler().EndFrame();
+  _services.reset();
+  core::AudioManager::Reset();
+}
+
+void Game::LoadTexts() {
+  // Each folder of the game keeps its texts in a file of its own under text/en/.
+  _texts = std::make_unique<engine::Localization>();
+  const auto folder = _options.ContentDir / "text" / "en";
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      _texts->LoadText(text.str());
+    } catch (const std::exception& failure) {
+      spdlog::error("Texts in {} cannot be read: {}", file.filename().string(), failure.what());
+    }
+  }
+  if (files.empty()) spdlog::error("No texts in {}", folder.string());
+}
+
+void Game::Compose() {
+  _services = std::make_unique<engine::Container>();
+  engine::Container& services = *_services;
+  services.BindWithInterfaces<core::EventAggregator>();
+  services.Bind<core::PopupManager>();
+  services.Start();
+
+  auto& popups = services.Resolve<core::PopupManager>();
+  popups.SetSoundMute({[] { return core::AudioManager::SoundIsMuted(); },
+                       [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
+  RegisterPopupsScene(_app->Scenes(), services);
+}
+
+std::string Game::Start() {
+  std::string problem;
+  if (!_options.Windowless) {
+    problem = _app->Open();
+    if (!problem.empty()) _app->SwitchToWindowless();
+  }
+  Compose();
+  Launch();
+  return problem;
+}
+
+engine::Task<> Game::Launch() {
+  co_await _app->Scenes().LoadAsync(std::string(kPopupsScene));
+  auto& popups = _services->Resolve<core::PopupManager>();
+  popups.ShowPopupByType(core::PopupType::Loading);
+  core::AudioManager::PlayAudioLoop(kStartMusic, false, true, core::PlaybackType::Music);
+}
+
+int Game::Run() { return _app->Run(); }
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "app/popups_scene.h"
+
+#include "core/dialogs/loading_popup.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/camera.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+
+namespace app {
+
+void RegisterPopupsScene(engine::SceneManager& scenes, engine::Container& services) {
+  scenes.Register(std::string(kPopupsScene), [&services](engine::Scene& scene) {
+    auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
+    camera.MakeScreenCamera();
+    camera.SetTag("PopupsCamera");
+    // Popups sit at the centre of the reference screen; their content is laid out around it.
+    auto& root = scene.Root().AddChild<engine::Node>("PopupRoot");
+    root.SetPosition(engine::kReferenceSize * 0.5f);
+
+    auto& popups = services.Resolve<core::PopupManager>();
+    auto& bus = services.Resolve<core::EventAggregator>();
+    // Sibling order: base screens first, dialogs above them; top-most popups move themselves
+    // last when shown.
+    root.AddChild<core::LoadingPopup>(popups, bus);
+    root.AddChild<core::ConfirmationPopup>(popups);
+    root.AddChild<core::SimplePopup>(popups);
+    root.AddChild<core::WaitPopup>(popups);
+    root.AddChild<core::BlockInputsPopup>(popups);
+  });
+}
+
+}  // namespace app
