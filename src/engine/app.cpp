@@ -97,10 +97,10 @@ App::~App() {
   _offscreen.reset();
   _fonts.reset();
   _sprites.reset();
-  if (_window) {
-    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  // The video subsystem stays up until the process ends: quitting it unloads the display's
+  // driver libraries, and what they keep for the process could no longer be told apart from a
+  // leak of ours.
+  if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
   if (tCurrentApp == this) tCurrentApp = nullptr;
 }
 
@@ -284,7 +284,7 @@ bool App::SaveScreenshot(const std::string& path) {
     screen.SetWindowSize(renderer->OutputSize());
   }
   renderer->BuildFrame(_scenes, _drawList);
-  renderer->Draw(_drawList, screen);
+  _lastDrawCalls = renderer->Draw(_drawList, screen);
   return renderer->SavePng(path);
 }
 

@@ -72,7 +72,7 @@ class App {
   void Quit(int exitCode = 0);
   bool IsQuitting() const { return _quitting; }
 
-  /// Draw calls of the last drawn frame (0 while windowless).
+  /// Draw calls of the last drawn frame or screenshot (0 while windowless until a screenshot).
   int LastDrawCalls() const { return _lastDrawCalls; }
   /// Draws the current frame and writes it to a PNG file. Works windowless too (drawn offscreen
   /// at the reference size). False, logged, on failure.

@@ -175,6 +175,16 @@ void Node::SetParent(Node& parent, bool keepWorldPlacement) {
   RefreshActive();
 }
 
+void Node::Unparent(bool keepWorldPlacement) {
+  Node* top = this;
+  while (top->_parent) top = top->_parent;
+  if (top == this) return;
+  if (!top->_scene) {
+    throw std::logic_error(fmt::format("node \"{}\" is in no scene to move to the top of", _name));
+  }
+  SetParent(*top, keepWorldPlacement);
+}
+
 std::unique_ptr<Node> Node::Detach() {
   if (_scene) throw std::logic_error(fmt::format("the root of scene \"{}\" cannot move", _name));
   if (!_parent) throw std::logic_error(fmt::format("node \"{}\" has no parent", _name));

@@ -105,6 +105,8 @@ class Node : public Owner {
   /// where it was on screen; otherwise its local placement is kept. A null parent is refused:
   /// a node always belongs to a tree (use Detach to take one out).
   void SetParent(Node& parent, bool keepWorldPlacement = true);
+  /// Moves this node to the top level of its scene (under the scene's root).
+  void Unparent(bool keepWorldPlacement = true);
   /// Takes this node out of its parent and hands it to the caller, inactive in the hierarchy.
   std::unique_ptr<Node> Detach();
   /// True when `ancestor` is this node or one of its parents.
@@ -128,6 +130,14 @@ class Node : public Owner {
     if (auto* self = dynamic_cast<T*>(this)) return self;
     for (auto& child : _children) {
       if (T* found = child->FindOfType<T>()) return found;
+    }
+    return nullptr;
+  }
+  /// The nearest of this node and its parents that is of type T; or null.
+  template <class T>
+  T* FindInParents() {
+    for (Node* node = this; node; node = node->_parent) {
+      if (auto* found = dynamic_cast<T*>(node)) return found;
     }
     return nullptr;
   }

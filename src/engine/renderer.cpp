@@ -12,6 +12,7 @@
 
 #include "engine/camera.h"
 #include "engine/draw_order.h"
+#include "engine/missing_assets.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -77,7 +78,8 @@ TextureId Renderer::Texture(const std::string& path) {
   if (texture) {
     id = _impl->Add(texture);
   } else if (_impl->Reported.insert(path).second) {
-    spdlog::error("Missing picture \"{}\": {}", path, IMG_GetError());
+    spdlog::debug("Picture \"{}\": {}", path, IMG_GetError());
+    ReportMissingAsset("picture", path);
   }
   _impl->ByPath[path] = id;
   return id;
@@ -158,12 +160,15 @@ int Renderer::Draw(const DrawList& list, const Screen& screen) {
                        static_cast<int>(kReferenceWidth * scale + 0.5f),
                        static_cast<int>(kReferenceHeight * scale + 0.5f)};
 
-  // SDL_RenderGeometry takes vertices in window pixels: convert the whole list once.
+  // SDL_RenderGeometry takes vertices in window pixels: convert the whole list once. Positions
+  // are rounded to whole pixels: the software renderer draws an upright textured quad as a copy
+  // of a truncated rectangle, and neighbouring slices would otherwise leave a pixel's gap.
   auto& vertices = _impl->Vertices;
   vertices.resize(list.Vertices().size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const DrawVertex& v = list.Vertices()[i];
-    vertices[i] = {{v.Position.x * scale + offset.x, v.Position.y * scale + offset.y},
+    vertices[i] = {{std::round(v.Position.x * scale + offset.x),
+                    std::round(v.Position.y * scale + offset.y)},
                    {v.R, v.G, v.B, v.A},
                    {v.Uv.x, v.Uv.y}};
   }

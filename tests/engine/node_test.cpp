@@ -135,6 +135,11 @@ TEST_F(NodeTest, ReparentingKeepsWorldPlacement) {
   item.SetParent(a, false);  // local placement kept instead
   EXPECT_NEAR(item.WorldPosition().x, a.LocalToWorld(glm::vec2(item.Position())).x, 1e-4);
   EXPECT_THROW(a.SetParent(item), std::invalid_argument);
+
+  const glm::vec3 placed = item.WorldPosition();
+  item.Unparent();
+  EXPECT_EQ(item.Parent(), &scene.Root());
+  EXPECT_NEAR(item.WorldPosition().x, placed.x, 1e-3);
 }
 
 TEST_F(NodeTest, SiblingOrderAndLookups) {

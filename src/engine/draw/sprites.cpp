@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/missing_assets.h"
+
 namespace engine {
 namespace {
 
@@ -62,7 +64,12 @@ SpriteLibrary* SpriteLibrary::Current() { return tCurrentLibrary; }
 void SpriteLibrary::SetCurrent(SpriteLibrary* library) { tCurrentLibrary = library; }
 
 bool SpriteLibrary::Has(std::string_view path) const {
+  if (auto alias = _aliases.find(path); alias != _aliases.end()) path = alias->second;
   return _frames.contains(path) || _index.contains(path);
+}
+
+void SpriteLibrary::AddAlias(std::string alias, std::string path) {
+  _aliases[std::move(alias)] = std::move(path);
 }
 
 void SpriteLibrary::Add(SpriteFrame frame) {
@@ -71,6 +78,7 @@ void SpriteLibrary::Add(SpriteFrame frame) {
 }
 
 const SpriteFrame* SpriteLibrary::Find(std::string_view path) {
+  if (auto alias = _aliases.find(path); alias != _aliases.end()) path = alias->second;
   if (auto it = _frames.find(path); it != _frames.end()) return it->second.get();
   auto atlas = _index.find(path);
   if (atlas == _index.end()) {
@@ -136,7 +144,8 @@ void SpriteLibrary::UnloadAtlas(std::string_view atlas) {
 void SpriteLibrary::ReportMissing(std::string_view path, std::string_view why) {
   if (!_reported.insert(std::string(path)).second) return;
   _missing.emplace_back(path);
-  spdlog::error("Missing sprite \"{}\": {}", path, why);
+  spdlog::debug("Sprite \"{}\": {}", path, why);
+  ReportMissingAsset("sprite", path);
 }
 
 }  // namespace engine

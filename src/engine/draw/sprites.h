@@ -55,6 +55,8 @@ class SpriteLibrary {
   bool Has(std::string_view path) const;
   /// Adds or replaces a sprite.
   void Add(SpriteFrame frame);
+  /// Makes `alias` find the sprite at `path` too (markup names for icons of the content).
+  void AddAlias(std::string alias, std::string path);
   /// Forgets the frames of an atlas; the next look-up reads it again.
   void UnloadAtlas(std::string_view atlas);
 
@@ -67,6 +69,7 @@ class SpriteLibrary {
 
   std::filesystem::path _atlasDir;
   std::map<std::string, std::string, std::less<>> _index;  // sprite path -> atlas name
+  std::map<std::string, std::string, std::less<>> _aliases;
   std::map<std::string, std::unique_ptr<SpriteFrame>, std::less<>> _frames;
   std::set<std::string, std::less<>> _loadedAtlases;
   std::set<std::string, std::less<>> _reported;

@@ -9,6 +9,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/missing_assets.h"
+
 namespace engine {
 namespace {
 thread_local FontLibrary* tCurrentFonts = nullptr;
@@ -78,7 +80,7 @@ FontLibrary::Face* FontLibrary::OpenFace(const std::string& name) {
   }
   if (face->Bytes.empty()) {
     face->Missing = true;
-    spdlog::error("Missing font \"{}\" in \"{}\"", name, _dir.string());
+    ReportMissingAsset("font", name);
   }
   return (_faces[name] = std::move(face)).get();
 }
