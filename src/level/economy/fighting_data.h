@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+
+#include <boost/describe/class.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct HealthData {
   /// The entry for `tier`; a tier past the end uses the last entry; tier 0 or an empty list give 0.
   int GetHealth(int tier) const;
 };
+BOOST_DESCRIBE_STRUCT(HealthData, (), (_elementType, _health))
 
 /// Damage of the units of one colour, by tier.
 struct FriendlyDamageData {
@@ -28,6 +31,7 @@ struct FriendlyDamageData {
   /// As `HealthData::GetHealth`.
   int GetDamage(int tier) const;
 };
+BOOST_DESCRIBE_STRUCT(FriendlyDamageData, (), (_name, _color, _damage))
 
 /// Booster damage by tier; carried with the record, read by no rule.
 struct BoosterDamageData {
@@ -35,6 +39,7 @@ struct BoosterDamageData {
   BoosterType _booster = BoosterType::LegacyLeaderCross;
   std::vector<float> _damage;
 };
+BOOST_DESCRIBE_STRUCT(BoosterDamageData, (), (_name, _booster, _damage))
 
 /// The fighting tables of the global economy: unit damage, enemy and overlay health.
 struct FightingData {
@@ -55,5 +60,7 @@ struct FightingData {
   /// The tables of the bound global economy, kept alive with it; throws when it is not loaded.
   static std::shared_ptr<const FightingData> Instance();
 };
+BOOST_DESCRIBE_STRUCT(FightingData, (),
+                      (_defaultHealth, _defaultBossHealth, _healthData, _damageData, _boosterData))
 
 }  // namespace level

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <type_traits>
+
+#include <boost/describe/class.hpp>
+
+#include "engine/enum_names.h"
+#include "level/economy/reward_entities.h"
+
+namespace level {
+
+/// The server's reward-type codes: a SKU id is 4500000 plus the code.
+enum class RewardDataEntityTypes : int32_t {
+  Coin = 1,
+  Energy = 2,
+  UnlimitedEnergy = 3,
+  Move = 5,
+  ColorBomb = 6,
+  Star = 7,
+  PiggyTier = 8,
+  Medal = 9,
+  Boosters = 100,
+  LeaderGang = 101,
+  ArrowsRain = 102,
+  ManaBoost = 103,
+  ChainLighting = 104,
+  BarrelBarrage = 111,
+  SurpriseSkirmish = 112,
+  RollingReinforcements = 113,
+  BackupAttack = 209,
+  SplashAttack = 210,
+  BoostedAttack = 211,
+  ChestDailyBonusExtraPick = 301,
+  PiggyOpen = 302,
+  GoldenLuckySpin = 303,
+};
+BOOST_DESCRIBE_ENUM(RewardDataEntityTypes, Coin, Energy, UnlimitedEnergy, Move, ColorBomb, Star,
+                    PiggyTier, Medal, Boosters, LeaderGang, ArrowsRain, ManaBoost, ChainLighting,
+                    BarrelBarrage, SurpriseSkirmish, RollingReinforcements, BackupAttack,
+                    SplashAttack, BoostedAttack, ChestDailyBonusExtraPick, PiggyOpen,
+                    GoldenLuckySpin)
+
+/// A server reward record: a SKU id and the amounts of its additional data.
+struct SkuData {
+  struct AdditionalData {
+    double pvpAmount = 0;
+    double amount = 0;
+    std::optional<double> oldAmount;
+    double tier = 0;
+    double effectPower = 0;
+    double unitColor = 0;
+    double multiplier = 0;
+    int goldenWedgeAmount = 0;
+  };
+
+  /// -1 when the record has none.
+  int skuId = -1;
+  std::optional<AdditionalData> additionalData;
+  std::optional<AdditionalData> skuData;
+};
+BOOST_DESCRIBE_STRUCT(SkuData::AdditionalData, (),
+                      (pvpAmount, amount, oldAmount, tier, effectPower, unitColor, multiplier,
+                       goldenWedgeAmount))
+BOOST_DESCRIBE_STRUCT(SkuData, (), (skuId, additionalData, skuData))
+
+/// SKU ids and the reward entities they name.
+class SkuDataUtil {
+ public:
+  static constexpr int kSkuBase = 4500000;
+  static constexpr int kColorOffset = 400;
+
+  /// The value of T that a SKU id names, or nothing (T: reward codes, boosters or colours).
+  template <class T>
+  static std::optional<T> GetTypeFromSkuId(int skuId) {
+    int value = skuId - kSkuBase;
+    if constexpr (std::is_same_v<T, ColorType>) {
+      if (value > kColorOffset) value -= kColorOffset;
+    }
+    if constexpr (std::is_same_v<T, BoosterType>) {
+      if (value == static_cast<int>(RewardDataEntityTypes::ColorBomb)) value = -1;
+    }
+    const T type = static_cast<T>(value);
+    if (engine::EnumName(type).empty()) return std::nullopt;
+    return type;
+  }
+
+  /// A new entity of the kind the SKU names, or null (logged) for none or an unknown kind.
+  /// Throws when the record has no additional data or an amount outside the 32-bit range.
+  static RewardEntityPtr BuildEntityFromSkuData(const SkuData* data);
+};
+
+}  // namespace level
