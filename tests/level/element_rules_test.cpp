@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/elements/bosses.h"
 #include "level/elements/enemies.h"
 #include "level/elements/obstacles.h"
@@ -321,6 +322,58 @@ TEST(Obstacles, ThiefGoldTable) {
   EXPECT_EQ(thief->Counter, 5);
   EXPECT_EQ(thief->CurrentHealth(), 1);
   EXPECT_EQ(ThiefElement::CalculateThiefGold(5, 3), 8);
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+std::vector<ColorType> Changes(BossHugeChameleon& boss, int count) {
+  std::vector<ColorType> shown;
+  for (int change = 0; change < count; ++change) {
+    boss.SetColorChangeAllowed(true);
+    shown.push_back(std::any_cast<ColorType>(boss.GetDataForView()));
+  }
+  return shown;
+}
+
+TEST(Bosses, ChameleonCyclesMeleeAndRangedGroups) {
+  testing::BoardFixture board;
+  ActionStageConstants::GameplayCriticalRandom().Initialize(7);
+  auto boss = std::make_shared<BossHugeChameleon>();
+  boss->AvailableColors = {ColorType::Color1, ColorType::Color3, ColorType::Color6};
+  boss->Initialize();
+  ASSERT_EQ(boss->ColorGroups().size(), 5u);
+  EXPECT_EQ(boss->ColorGroups()[0], (std::vector<ColorType>{ColorType::Color1, ColorType::Color6}));
+  EXPECT_EQ(boss->ColorGroups()[1], (std::vector<ColorType>{ColorType::Color3}));
+  const auto shown = Changes(*boss, 6);
+  const bool kRanged[] = {false, true, false, false, true, false};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(IsRangedColor(shown[i]), kRanged[i]) << i;
+    if (i > 0) EXPECT_NE(shown[i], shown[i - 1]) << i;
+  }
+  // Without a new allowance the colour stays.
+  EXPECT_EQ(std::any_cast<ColorType>(boss->GetDataForView()), shown.back());
+}
+
+TEST(Bosses, ChameleonWithoutAnotherColourKeepsItsOwn) {
+  testing::BoardFixture board;
+  DeterministicRandom& random = ActionStageConstants::GameplayCriticalRandom();
+  random.Initialize(3);
+  auto boss = std::make_shared<BossHugeChameleon>();
+  boss->AvailableColors = {ColorType::Color1, ColorType::Color3};
+  boss->Initialize();
+  EXPECT_EQ(Changes(*boss, 3),
+            (std::vector<ColorType>{ColorType::Color1, ColorType::Color3, ColorType::Color1}));
+  const int draws = random.CurrentRandomCount();
+  EXPECT_EQ(Changes(*boss, 1), (std::vector<ColorType>{ColorType::Color1}));
+  EXPECT_EQ(random.CurrentRandomCount(), draws);
+
+  auto empty = std::make_shared<BossHugeChameleon>();
+  empty->Initialize();  // six entries of None: both groups empty
+  EXPECT_EQ(Changes(*empty, 2), (std::vector<ColorType>{ColorType::None, ColorType::None}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "level/random/random.h"
+#include "level/random/deterministic_random.h"
 
 namespace level {
 
@@ -33,9 +33,7 @@ struct ActionStageConstants {
 
   /// The battle's shared seeded generator, re-seeded at the start of every level. Draw from it
   /// on the main thread only, in the battle's order.
-  static IRandom& GameplayCriticalRandom();
-  /// Makes `random` the shared generator (the composition and tests do this).
-  static void BindGameplayRandom(IRandom& random);
+  static DeterministicRandom& GameplayCriticalRandom();
 };
 
 }  // namespace level

@@ -1,8 +1,8 @@
 #include "level/constants/audio_constants.h"
 
-#include <random>
-
 #include <fmt/format.h>
+
+#include "level/random/battle_random.h"
 
 namespace level {
 
@@ -10,12 +10,10 @@ int AudioConstants::CurrentChapter = -1;
 
 namespace {
 
-// Looks and sounds draw apart from the battle's seeded generator, so that a sound never moves a
-// board roll.
+// Sounds draw from the general generator, never the rules' seeded one, so that a sound never moves
+// a board roll.
 std::string_view PickOne(std::string_view first, std::string_view second, std::string_view third) {
-  static std::minstd_rand generator{std::random_device{}()};
-  std::uniform_int_distribution<int> pick(0, 2);
-  switch (pick(generator)) {
+  switch (GlobalRandom().Range(0, 3)) {
     case 0:
       return first;
     case 1:

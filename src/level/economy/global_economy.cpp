@@ -21,8 +21,8 @@ const std::map<RewardDataEntityType, float>& AuthenticationData::HourlyRewardBon
     for (const HourlyRewardBonusData& config : hourlyRewardMultiplierConfigs) {
       if (!_hourlyRewardBonusConfigs.emplace(config.EntityType, config.Multiplier).second) {
         _hourlyRewardBonusConfigs.clear();
-        throw std::invalid_argument(fmt::format(
-            "hourlyRewardMultiplierConfigs lists {} twice", NameOrNumber(config.EntityType)));
+        throw std::invalid_argument(fmt::format("hourlyRewardMultiplierConfigs lists {} twice",
+                                                NameOrNumber(config.EntityType)));
       }
     }
   }

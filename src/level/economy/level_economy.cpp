@@ -55,8 +55,7 @@ std::vector<std::shared_ptr<ThiefOfferData>> LevelData::GetThiefOffers() const {
   return offers;
 }
 
-const std::vector<std::shared_ptr<LevelData>>& LevelEconomy::GetChapterLevels(
-    int chapterId) const {
+const std::vector<std::shared_ptr<LevelData>>& LevelEconomy::GetChapterLevels(int chapterId) const {
   const auto found = _chapterLevels.find(chapterId);
   if (found != _chapterLevels.end()) return found->second;
   std::vector<std::shared_ptr<LevelData>> levels;

@@ -30,7 +30,11 @@ BOOST_DESCRIBE_ENUM(RewardDataEntityType, CoinsReward, EnergyReward, UnlimitedEn
                     StarsReward, PiggyTierReward, MedalsReward)
 
 /// The timed attack buffs.
-enum class ActiveEffectType : int32_t { BackupAttack = 209, SplashAttack = 210, BoostedAttack = 211 };
+enum class ActiveEffectType : int32_t {
+  BackupAttack = 209,
+  SplashAttack = 210,
+  BoostedAttack = 211
+};
 BOOST_DESCRIBE_ENUM(ActiveEffectType, BackupAttack, SplashAttack, BoostedAttack)
 
 /// One granted item: an amount of a currency or resource, a booster, a colour-bomb charge, a
@@ -132,7 +136,8 @@ BOOST_DESCRIBE_STRUCT(BoosterRewardEntity, (RewardDataEntity), (_booster))
 
 /// An attack buff: its count is minutes.
 struct ActiveEffectRewardEntity : RewardDataEntity {
-  ActiveEffectRewardEntity(int minutes = 0, int oldCount = 0) : RewardDataEntity(minutes, oldCount) {}
+  ActiveEffectRewardEntity(int minutes = 0, int oldCount = 0)
+      : RewardDataEntity(minutes, oldCount) {}
   RewardDataEntityType RewardEntityType() const override {
     return RewardDataEntityType::ActiveEffectReward;
   }

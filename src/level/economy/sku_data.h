@@ -41,27 +41,30 @@ BOOST_DESCRIBE_ENUM(RewardDataEntityTypes, Coin, Energy, UnlimitedEnergy, Move, 
                     SplashAttack, BoostedAttack, ChestDailyBonusExtraPick, PiggyOpen,
                     GoldenLuckySpin)
 
+/// The amounts and parameters of a server reward record; a missing number reads as 0.
+struct SkuAdditionalData {
+  double pvpAmount = 0;
+  double amount = 0;
+  std::optional<double> oldAmount;
+  double tier = 0;
+  double effectPower = 0;
+  double unitColor = 0;
+  double multiplier = 0;
+  int goldenWedgeAmount = 0;
+};
+BOOST_DESCRIBE_STRUCT(SkuAdditionalData, (),
+                      (pvpAmount, amount, oldAmount, tier, effectPower, unitColor, multiplier,
+                       goldenWedgeAmount))
+
 /// A server reward record: a SKU id and the amounts of its additional data.
 struct SkuData {
-  struct AdditionalData {
-    double pvpAmount = 0;
-    double amount = 0;
-    std::optional<double> oldAmount;
-    double tier = 0;
-    double effectPower = 0;
-    double unitColor = 0;
-    double multiplier = 0;
-    int goldenWedgeAmount = 0;
-  };
+  using AdditionalData = SkuAdditionalData;
 
   /// -1 when the record has none.
   int skuId = -1;
   std::optional<AdditionalData> additionalData;
   std::optional<AdditionalData> skuData;
 };
-BOOST_DESCRIBE_STRUCT(SkuData::AdditionalData, (),
-                      (pvpAmount, amount, oldAmount, tier, effectPower, unitColor, multiplier,
-                       goldenWedgeAmount))
 BOOST_DESCRIBE_STRUCT(SkuData, (), (skuId, additionalData, skuData))
 
 /// SKU ids and the reward entities they name.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/boosters/booster_type.h"
 #include "level/elements/color_type.h"
 
 namespace core {
@@ -8,6 +9,7 @@ class EventAggregator;
 
 namespace level {
 
+class BoostersSpriteResolver;
 class IEconomySource;
 
 /// The player's unit record as board items read it.
@@ -29,6 +31,16 @@ class IUserUnitsDataProvider {
   ~IUserUnitsDataProvider() = default;
 };
 
+/// The player's booster upgrade record as booster items read it.
+class IReadOnlyBoosterUpgradeData {
+ public:
+  /// The player's current upgrade tier of a booster (1 for one never upgraded).
+  virtual int GetBoosterTier(BoosterType type) const = 0;
+
+ protected:
+  ~IReadOnlyBoosterUpgradeData() = default;
+};
+
 /// The level telemetry's count of what the action phase dealt.
 class IActionPhaseStatistics {
  public:
@@ -39,15 +51,17 @@ class IActionPhaseStatistics {
   ~IActionPhaseStatistics() = default;
 };
 
-/// What board items reach outside themselves: the bus, the economy records, the player's units
-/// and the level telemetry. The composition binds one set for the whole run; a test binds its own
-/// with a BoardServicesScope. A service left null is absent: events and telemetry then go nowhere,
-/// and a read of a missing record fails with a clear error.
+/// What the level model reaches outside itself: the bus, the economy records, the player's units
+/// and booster tiers, and the level telemetry. The composition binds one set for the whole run; a
+/// test binds its own with a BoardServicesScope. A service left null is absent: events and
+/// telemetry then go nowhere, and a read of a missing record fails with a clear error.
 struct BoardServices {
   core::EventAggregator* Bus = nullptr;
   IEconomySource* Economy = nullptr;
   IUserUnitsDataProvider* UserUnits = nullptr;
   IActionPhaseStatistics* Statistics = nullptr;
+  const IReadOnlyBoosterUpgradeData* BoosterUpgrades = nullptr;
+  const BoostersSpriteResolver* BoosterSprites = nullptr;
 
   /// The services bound now (all null when nothing is bound).
   static const BoardServices& Current();

@@ -1,0 +1,307 @@
+#pragma once
+// The economy files of the meta game: unit upgrades, quests, the level-start slot machine and
+// rewarded videos.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
+#include "engine/json_fwd.h"
+#include "level/economy/economy_reward_array.h"
+#include "level/economy/economy_source.h"
+#include "level/elements/color_type.h"
+
+namespace level {
+
+// --- unit upgrades
+
+/// The price of one unit tier for one colour.
+struct UpgradeData {
+  ColorType _color = ColorType::None;
+  int _starsToUpgrade = 0;
+  int _moneyToUpgrade = 0;
+
+  ColorType Color() const { return _color; }
+  int StarsToUpgrade() const { return _starsToUpgrade; }
+  int MoneyToUpgrade() const { return _moneyToUpgrade; }
+};
+BOOST_DESCRIBE_STRUCT(UpgradeData, (), (_color, _starsToUpgrade, _moneyToUpgrade))
+
+/// One unit tier: a price per colour, and one for colours without their own.
+struct ColorUpgradeData {
+  std::string Name;
+  UpgradeData _defaultData;
+  std::vector<UpgradeData> _data;
+};
+BOOST_DESCRIBE_STRUCT(ColorUpgradeData, (), (Name, _defaultData, _data))
+
+class UnitUpgradeEconomy : public AbstractEconomy {
+ public:
+  static constexpr std::string_view kTypeName = "UnitUpgradeEconomy";
+
+  /// The price of `tier` (clamped to 1 .. MaxTier) for the colour, or the tier's default. With no
+  /// tiers it throws std::out_of_range.
+  const UpgradeData& GetData(ColorType color, int tier) const;
+  /// The number of tiers.
+  int MaxTier() const { return static_cast<int>(_data.size()); }
+
+  /// Entry i describes tier i + 1.
+  std::vector<ColorUpgradeData> _data;
+  /// Lowering a unit's tier never goes below it.
+  int MinTier = 1;
+};
+BOOST_DESCRIBE_STRUCT(UnitUpgradeEconomy, (), (_data, MinTier))
+
+// --- quests
+
+enum class QuestType : int32_t { Map = 1, LevelGoals = 2, Gameplay = 3 };
+BOOST_DESCRIBE_ENUM(QuestType, Map, LevelGoals, Gameplay)
+
+enum class QuestTaskType : int32_t {
+  CollectStars = 1,
+  OpenStarChest = 2,
+  MakeCombos = 3,
+  UseColorPoison = 4,
+  HitThief = 5,
+  DefeatEnemies = 6,
+  DestroyBarricades = 7,
+  DefeatOneBoss = 8,
+  PassNewLevels = 9,
+  PassNewLevelsFirstAttempt = 10,
+  PassNewLevelsScoutMission = 11,
+  PassNewLevelsPrisoners = 12,
+  RebuildLocation = 13,
+  DestroyBoxes = 14,
+  Count = 15,
+};
+BOOST_DESCRIBE_ENUM(QuestTaskType, CollectStars, OpenStarChest, MakeCombos, UseColorPoison,
+                    HitThief, DefeatEnemies, DestroyBarricades, DefeatOneBoss, PassNewLevels,
+                    PassNewLevelsFirstAttempt, PassNewLevelsScoutMission, PassNewLevelsPrisoners,
+                    RebuildLocation, DestroyBoxes, Count)
+
+enum class QuestTimelineType : int32_t { None = 0, Hourly = 1, Daily = 2, Weekly = 3 };
+BOOST_DESCRIBE_ENUM(QuestTimelineType, None, Hourly, Daily, Weekly)
+
+/// One reward option of a quest, with its chance.
+struct QuestEconomyReward {
+  float _chance = 0.0f;
+  EconomyRewardArray _rewardArray;
+};
+BOOST_DESCRIBE_STRUCT(QuestEconomyReward, (), (_chance, _rewardArray))
+
+/// One quest definition of the quest pools.
+struct QuestData {
+  int _id = 0;
+  QuestType _type = QuestType::Map;
+  QuestTaskType _questTaskType = QuestTaskType::CollectStars;
+  int _goalCount = 0;
+  float _chance = 0.0f;
+  int _startLevel = 0;
+  int _endLevel = 0;
+  std::vector<QuestEconomyReward> _rewardArray;
+};
+BOOST_DESCRIBE_STRUCT(QuestData, (),
+                      (_id, _type, _questTaskType, _goalCount, _chance, _startLevel, _endLevel,
+                       _rewardArray))
+
+/// One scripted first quest. The saved-quest part is kept as it stands in the file, for the quest
+/// system to read.
+struct HardCodedQuest {
+  int Order = 0;
+  QuestTimelineType TimelineType = QuestTimelineType::None;
+  QuestTaskType TaskType = QuestTaskType::CollectStars;
+  std::shared_ptr<engine::json::Json> UserQuestData;
+  level::QuestData QuestData;
+};
+BOOST_DESCRIBE_STRUCT(HardCodedQuest, (), (Order, TimelineType, TaskType, UserQuestData, QuestData))
+
+class QuestEconomy : public AbstractEconomy {
+ public:
+  static constexpr std::string_view kTypeName = "QuestEconomy";
+
+  const std::vector<QuestData>& DailyQuests() const { return _dailyQuestData; }
+  const std::vector<QuestData>& WeeklyQuests() const { return _weeklyQuestData; }
+  const std::vector<HardCodedQuest>& FirstQuests() const { return _firstQuestData; }
+
+  std::vector<QuestData> _dailyQuestData;
+  std::vector<QuestData> _weeklyQuestData;
+  std::vector<HardCodedQuest> _firstQuestData;
+};
+BOOST_DESCRIBE_STRUCT(QuestEconomy, (), (_dailyQuestData, _weeklyQuestData, _firstQuestData))
+
+// --- the level-start slot machine
+
+/// The symbols of the slot reels; in a reward row `Any` stands for any element.
+enum class ReelElement : int32_t {
+  Any = -1,
+  Coin = 1,
+  Energy = 2,
+  Move = 5,
+  LeaderGangBooster = 101,
+  ArrowRainBooster = 102,
+  ChainLightningBooster = 104,
+  Jackpot = 555,
+  Wild = 777,
+  TutorialJackpot = 5555,
+};
+BOOST_DESCRIBE_ENUM(ReelElement, Any, Coin, Energy, Move, LeaderGangBooster, ArrowRainBooster,
+                    ChainLightningBooster, Jackpot, Wild, TutorialJackpot)
+
+struct SlotReelArray {
+  float _probability = 0.0f;
+  std::string _reel1;
+  std::string _reel2;
+  std::string _reel3;
+};
+BOOST_DESCRIBE_STRUCT(SlotReelArray, (), (_probability, _reel1, _reel2, _reel3))
+
+/// One reel configuration.
+struct SlotConfigData {
+  int _id = 0;
+  std::vector<SlotReelArray> _reels;
+};
+BOOST_DESCRIBE_STRUCT(SlotConfigData, (), (_id, _reels))
+
+/// The reward of a number of matching reels of one element.
+struct SlotRewardData {
+  int _id = 0;
+  int _reelMatches = 0;
+  ReelElement _reelElement = ReelElement::Any;
+  EconomyRewardArray _economyRewardArray;
+};
+BOOST_DESCRIBE_STRUCT(SlotRewardData, (), (_id, _reelMatches, _reelElement, _economyRewardArray))
+
+/// One reel strip set.
+struct SlotReelData {
+  int _id = 0;
+  std::string _reel1;
+  std::string _reel2;
+  std::string _reel3;
+};
+BOOST_DESCRIBE_STRUCT(SlotReelData, (), (_id, _reel1, _reel2, _reel3))
+
+/// The free spins and spin prices of one attempt at a level.
+struct LevelAttemptSlotParametersData {
+  int _freeSpinsCount = 0;
+  std::string _freeSpinsReelConfig;
+  int _energySpinCost = 0;
+  int _coinSpinCost = 0;
+  std::string _energySpinsReelConfig;
+  bool _isConfigured = false;
+};
+BOOST_DESCRIBE_STRUCT(LevelAttemptSlotParametersData, (),
+                      (_freeSpinsCount, _freeSpinsReelConfig, _energySpinCost, _coinSpinCost,
+                       _energySpinsReelConfig, _isConfigured))
+
+struct SlotLevelData {
+  int _levelId = 0;
+  std::vector<LevelAttemptSlotParametersData> _levelsAttempts;
+};
+BOOST_DESCRIBE_STRUCT(SlotLevelData, (), (_levelId, _levelsAttempts))
+
+class SlotsEconomy : public AbstractEconomy {
+ public:
+  static constexpr std::string_view kTypeName = "SlotsEconomy";
+
+  /// The slot machine is offered from this level id on.
+  int UnlockLevel() const { return _unlockLevel; }
+  const std::vector<SlotConfigData>& SlotConfigs() const { return _slotConfigs; }
+  const std::vector<SlotRewardData>& SlotRewards() const { return _slotRewards; }
+  const std::vector<SlotReelData>& SlotReels() const { return _slotReels; }
+  const std::vector<SlotLevelData>& SlotLevelConfigData() const { return _slotLevelConfigData; }
+
+  /// The row of those matches and that element, else of those matches and any element; else a
+  /// new empty bundle, logged.
+  EconomyRewardArray GetRewardArrayForSlot(int reelMatches, ReelElement element) const;
+  /// The first settings of the level, or null.
+  const SlotLevelData* GetSlotLevelData(int levelId) const;
+
+  int _unlockLevel = 0;
+  std::vector<SlotConfigData> _slotConfigs;
+  std::vector<SlotRewardData> _slotRewards;
+  std::vector<SlotReelData> _slotReels;
+  std::vector<SlotLevelData> _slotLevelConfigData;
+};
+BOOST_DESCRIBE_STRUCT(SlotsEconomy, (),
+                      (_unlockLevel, _slotConfigs, _slotRewards, _slotReels, _slotLevelConfigData))
+
+// --- rewarded videos
+
+/// Caps, amounts, multipliers and cooldowns (minutes) of each rewarded-video placement.
+class AdMonetizationEconomy : public AbstractEconomy {
+ public:
+  static constexpr std::string_view kTypeName = "AdMonetizationEconomy";
+
+  int SlotsSpinViewCapPerDay = 0;
+  int SlotsSpinMultiplier = 0;
+  int SlotsSpinAddedPerView = 0;
+  int OutOfMovesRequiredLooses = 0;
+  int OutOfMovesViewCapPerDay = 0;
+  int MoveAddedPerView = 0;
+  int EnergyAddedPerView = 0;
+  int EnergyViewCapPerPeriod = 0;
+  int EnergyViewSpanInMinutes = 0;
+  int EnergyPeriodInMinutes = 0;
+  int BoosterViewCapPerDay = 0;
+  int BoosterAddedPerView = 0;
+  int HourlyRewardChestViewCapPerDay = 0;
+  int HourlyRewardChestMultiplier = 0;
+  int HourlyRewardChestCooldownInMinutes = 0;
+  int QuestChestViewCapPerDay = 0;
+  int QuestChestMultiplier = 0;
+  int QuestChestCooldownInMinutes = 0;
+  int ScoreChestViewCapPerDay = 0;
+  int ScoreChestMultiplier = 0;
+  int ScoreChestCooldownInMinutes = 0;
+  int LevelEndCoinsViewCapPerDay = 0;
+  int LevelEndCoinsMultiplier = 0;
+  int LevelEndCoinsCoolDownInMinutes = 0;
+};
+BOOST_DESCRIBE_STRUCT(AdMonetizationEconomy, (),
+                      (SlotsSpinViewCapPerDay, SlotsSpinMultiplier, SlotsSpinAddedPerView,
+                       OutOfMovesRequiredLooses, OutOfMovesViewCapPerDay, MoveAddedPerView,
+                       EnergyAddedPerView, EnergyViewCapPerPeriod, EnergyViewSpanInMinutes,
+                       EnergyPeriodInMinutes, BoosterViewCapPerDay, BoosterAddedPerView,
+                       HourlyRewardChestViewCapPerDay, HourlyRewardChestMultiplier,
+                       HourlyRewardChestCooldownInMinutes, QuestChestViewCapPerDay,
+                       QuestChestMultiplier, QuestChestCooldownInMinutes, ScoreChestViewCapPerDay,
+                       ScoreChestMultiplier, ScoreChestCooldownInMinutes,
+                       LevelEndCoinsViewCapPerDay, LevelEndCoinsMultiplier,
+                       LevelEndCoinsCoolDownInMinutes))
+
+// --- the chests of a chapter
+
+struct ChapterEconomyHourlyReward {
+  int _id = 0;
+  /// Stored with the row; no rule reads it.
+  int _hours = 0;
+  EconomyRewardArray _rewardArray;
+
+  int ID() const { return _id; }
+  int Hours() const { return _hours; }
+  const EconomyRewardArray& Rewards() const { return _rewardArray; }
+};
+BOOST_DESCRIBE_STRUCT(ChapterEconomyHourlyReward, (), (_id, _hours, _rewardArray))
+
+struct ChapterEconomyProgressReward {
+  EconomyRewardArray _rewardArray;
+  const EconomyRewardArray& Rewards() const { return _rewardArray; }
+};
+BOOST_DESCRIBE_STRUCT(ChapterEconomyProgressReward, (), (_rewardArray))
+
+/// The chest file of one chapter ("ChapterEconomy" and the chapter id, in its content folder).
+struct ChapterEconomyData {
+  static constexpr std::string_view kFilePrefix = "ChapterEconomy";
+
+  const std::vector<ChapterEconomyHourlyReward>& HourlyRewards() const { return _hourlyRewards; }
+  const ChapterEconomyProgressReward& ProgressRewards() const { return _progressRewards; }
+
+  std::vector<ChapterEconomyHourlyReward> _hourlyRewards;
+  ChapterEconomyProgressReward _progressRewards;
+};
+BOOST_DESCRIBE_STRUCT(ChapterEconomyData, (), (_hourlyRewards, _progressRewards))
+
+}  // namespace level

@@ -1,0 +1,225 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/json.h"
+#include "level/boosters/booster_economy.h"
+#include "level/economy/economy_reader.h"
+#include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
+#include "level/economy/meta_economies.h"
+#include "level/economy/shop_item_data.h"
+
+namespace level {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+template <class T>
+std::shared_ptr<const T> Shipped() {
+  const std::string name(T::kTypeName);
+  auto record = std::dynamic_pointer_cast<const T>(
+      ReadEconomy(name, ReadFile("content/economy/" + name + ".json")));
+  EXPECT_NE(record, nullptr) << name;
+  return record;
+}
+
+TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
+  for (std::string_view name : kEconomyTypeNames) {
+    const std::string text = ReadFile("content/economy/" + std::string(name) + ".json");
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_NE(ReadEconomy(name, text), nullptr) << name;
+  }
+  for (int chapter = 0; chapter < 3; ++chapter) {
+    const auto chests = ReadChapterEconomy(
+        ReadFile("content/economy/ChapterEconomy" + std::to_string(chapter) + ".json"));
+    EXPECT_FALSE(chests->HourlyRewards().empty());
+    EXPECT_GT(chests->ProgressRewards().Rewards().Coins()->RewardCount(), 0);
+  }
+  EXPECT_THROW(ReadEconomy("ShopEconomy", "{}"), std::invalid_argument);
+}
+
+TEST(EconomyFiles, ShippedValuesFitTheGame) {
+  const auto levels = Shipped<LevelEconomy>();
+  ASSERT_NE(levels->GetLevelData(0, 0), nullptr);  // the first tutorial
+  const std::pair<int, int> kUnlockLevels[] = {{0, 4},    {0, 9},    {1, 1002},
+                                               {1, 1005}, {1, 1006}, {1, 1010}};
+  for (const auto& [chapter, id] : kUnlockLevels) {
+    EXPECT_NE(levels->GetLevelData(chapter, id), nullptr) << id;
+  }
+  EXPECT_EQ(levels->GetChapterLevels(1).size(), 25u);
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(3), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
+
+  const auto global = Shipped<GlobalEconomy>();
+  const FightingData& tables = global->FightingData();
+  EXPECT_EQ(tables.GetElementDefaultHealth(30, false), 126);
+  EXPECT_EQ(tables.GetUnitDamage(ColorType::Color6, 30), 32);
+  EXPECT_EQ(tables.GetElementHealth(ElementType::Shielder, 2, false), 19);
+  EXPECT_NE(global->PVPTeaserUnlockLevel(), -1);
+  EXPECT_EQ(global->GetActiveEffectPower(ActiveEffectType::BoostedAttack), 2.0f);
+  EXPECT_EQ(global->AuthenticationData().FirstTimeBonusApple()->RewardCount(), 500);
+  EXPECT_EQ(global->AuthenticationData().HourlyRewardBonusConfigs().at(
+                RewardDataEntityType::EnergyReward),
+            1.25f);
+
+  EXPECT_EQ(Shipped<EnergyEconomy>()->GetMaxPlayerEnergy(2), 30);
+  EXPECT_EQ(Shipped<MovesBuyEconomy>()->GetChapterMovesBuy(1).size(), 3u);
+  EXPECT_LE(Shipped<UnitUpgradeEconomy>()->MaxTier(), 30);
+  const auto upgrades = Shipped<BoosterUpgradeEconomy>();
+  for (const BoosterUpgradeData& row : upgrades->GetData()) {
+    EXPECT_EQ(row.GetDataForTier(0).VisualTier, 1);
+  }
+  EXPECT_EQ(Shipped<BoosterEconomy>()->GetData().size(), 12u);
+  EXPECT_EQ(Shipped<LevelScoringEconomy>()->LevelScoringParams()->KillElementScore(), 100);
+  EXPECT_EQ(Shipped<QuestEconomy>()->FirstQuests().at(1).QuestData._goalCount, 20);
+  EXPECT_EQ(Shipped<AdMonetizationEconomy>()->LevelEndCoinsMultiplier, 3);
+  EXPECT_NE(Shipped<SlotsEconomy>()->GetSlotLevelData(1003), nullptr);
+}
+
+TEST(EconomyRecords, MissingKeysKeepDefaultsAndBadNamesFail) {
+  const auto global = std::static_pointer_cast<const GlobalEconomy>(
+      ReadEconomy("GlobalEconomy", R"({"_thiefSkipData": {}, "unknown": 1})"));
+  EXPECT_EQ(global->SyncUserProfileDelayTime, 3000);
+  EXPECT_EQ(global->PVPTeaserUnlockLevel(), -1);
+  EXPECT_EQ(global->ThiefSkipData().DistributiveTable.size(), 19u);
+  EXPECT_EQ(global->ThiefSkipData().Correlation[1], 0.42f);
+  EXPECT_EQ(global->GetActiveEffectPower(ActiveEffectType::SplashAttack), 0.0f);
+
+  const auto auth = engine::json::FromText<AuthenticationData>(
+      R"({"hourlyRewardMultiplierConfigs": [{"EntityType": "StarsReward"}]})");
+  EXPECT_EQ(auth.HourlyRewardBonusConfigs().at(RewardDataEntityType::StarsReward), 1.0f);
+  const auto twice = engine::json::FromText<AuthenticationData>(
+      R"({"hourlyRewardMultiplierConfigs": [{"EntityType": 0}, {"EntityType": "CoinsReward"}]})");
+  EXPECT_THROW(twice.HourlyRewardBonusConfigs(), std::invalid_argument);
+
+  EXPECT_THROW(ReadEconomy("BoosterEconomy", R"({"_data": [{"Type": "MegaBomb"}]})"),
+               engine::json::JsonError);
+  EXPECT_THROW(ReadEconomy("EnergyEconomy", R"({"_energyFillRateSec": )"), engine::json::JsonError);
+}
+
+TEST(EconomyRecords, EnergyCapsByChapter) {
+  EnergyEconomy energy;
+  EXPECT_THROW(energy.GetMaxPlayerEnergy(0), std::invalid_argument);
+  energy._maxPlayerEnergy = {20, 25, 30};
+  const std::pair<int, int> kCases[] = {{1, 25}, {7, 30}, {-2, 20}};
+  for (const auto& [chapter, cap] : kCases) EXPECT_EQ(energy.GetMaxPlayerEnergy(chapter), cap);
+  EXPECT_EQ(energy.GetEnergyFillingRate(), std::chrono::seconds(600));
+}
+
+TEST(EconomyRecords, RewardBundles) {
+  EconomyRewardArray bundle;
+  EXPECT_TRUE(bundle.GetList().empty());
+  bundle._stars->SetRewardCount(2);
+  bundle._coins->SetRewardCount(50);
+  bundle._boosters.push_back(std::make_shared<BoosterRewardEntity>(BoosterType::LeaderGang, 1));
+  const auto list = bundle.GetList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->RewardEntityType(), RewardDataEntityType::CoinsReward);
+  EXPECT_EQ(list[1]->RewardEntityType(), RewardDataEntityType::BoosterReward);
+  EXPECT_EQ(list[2]->RewardEntityType(), RewardDataEntityType::StarsReward);
+
+  EconomyRewardArray added;
+  added.AddRewards({std::make_shared<EnergyRewardEntity>(5),
+                    std::make_shared<EnergyRewardEntity>(7),
+                    std::make_shared<MedalsRewardEntity>(3)});
+  EXPECT_EQ(added.Energy()->RewardCount(), 7);
+}
+
+TEST(EconomyRecords, RewardsFromServerRecords) {
+  const auto entity = [](int skuId, double amount) {
+    SkuData record;
+    record.skuId = skuId;
+    record.additionalData = SkuAdditionalData{.amount = amount};
+    return SkuDataUtil::BuildEntityFromSkuData(&record);
+  };
+  EXPECT_EQ(entity(4500001, 2.5)->RewardCount(), 2);  // halves to even
+  EXPECT_EQ(entity(4500002, 3.5)->RewardEntityType(), RewardDataEntityType::EnergyReward);
+  EXPECT_EQ(std::dynamic_pointer_cast<BoosterRewardEntity>(entity(4500102, 1))->Booster(),
+            BoosterType::ArrowsRain);
+  EXPECT_EQ(entity(4500006, 1), nullptr);
+  EXPECT_EQ(entity(4500302, 1), nullptr);
+  EXPECT_EQ(entity(4599999, 1), nullptr);
+  EXPECT_EQ(SkuDataUtil::BuildEntityFromSkuData(nullptr), nullptr);
+  EXPECT_EQ(SkuDataUtil::GetTypeFromSkuId<BoosterType>(4500006), BoosterType::ColorBomb);
+  EXPECT_EQ(SkuDataUtil::GetTypeFromSkuId<ColorType>(4500401), ColorType::Color1);
+  EXPECT_EQ(SkuDataUtil::GetTypeFromSkuId<ColorType>(4500400), std::nullopt);
+}
+
+TEST(LevelEconomyRecords, RowsChaptersAndCoins) {
+  const auto economy = std::static_pointer_cast<const LevelEconomy>(ReadEconomy("LevelEconomy", R"({
+      "_data": [{"_chapterId": 1, "_levelId": 1001, "_name": "first"},
+                {"_chapterId": 1, "_levelId": 1001, "_name": "second"},
+                {"_chapterId": 2, "_levelId": 2001, "_boxId": 4, "_coinsToStars": [1, 2, 3, 4, 5],
+                 "_mediumThiefOffer": {"_weight": 0, "_moves": 3, "_stars": 1},
+                 "_easyThiefOffer": {"_weight": 5, "_moves": 3, "_stars": 1},
+                 "_hardThiefOffer": {"_weight": 1, "_moves": 9, "_stars": 3}}]})"));
+  EXPECT_TRUE(economy->GetChapterLevels(7).empty());
+  EXPECT_EQ(&economy->GetChapterLevels(7), &economy->GetChapterLevels(7));
+  EXPECT_EQ(economy->GetLevelData(1, 1001)->Name(), "first");
+  EXPECT_EQ(economy->GetLevelData(2, 1001), nullptr);
+
+  const auto row = economy->GetLevelData(2, 2001);
+  EXPECT_EQ(row->GetTotalCoinsForStars(9), 15);
+  const auto offers = row->GetThiefOffers();
+  ASSERT_EQ(offers.size(), 2u);
+  EXPECT_EQ(offers[0]->ThiefOfferName, "Easy");
+  EXPECT_EQ(offers[1]->ThiefOfferName, "Hard");
+
+  const LevelData defaults;
+  const std::tuple<int, int, int> kCoins[] = {{2, 0, 40}, {3, 2, 40}, {1, 3, 0}, {3, 0, 80}};
+  for (const auto& [now, before, coins] : kCoins) {
+    EXPECT_EQ(defaults.GetNewCoins(now, before), coins) << now << " from " << before;
+  }
+}
+
+TEST(LevelEconomyRecords, ExtraMoveOffers) {
+  const auto economy = std::static_pointer_cast<const MovesBuyEconomy>(
+      ReadEconomy("MovesBuyEconomy", R"({"_data": [{"MovesBuy": [{"_cost": 900, "_moves": 5,
+          "_bonus": ["4500001:50", "4500002:0"]}]}, {}]})"));
+  const auto offers = economy->GetChapterMovesBuy(0);
+  ASSERT_EQ(offers.size(), 1u);
+  const auto bonus = offers[0]->Bonus();
+  ASSERT_EQ(bonus.size(), 1u);
+  EXPECT_EQ(bonus[0]->RewardCount(), 50);
+  EXPECT_TRUE(economy->GetChapterMovesBuy(1).empty());
+  EXPECT_TRUE(economy->GetChapterMovesBuy(5).empty());
+  EXPECT_TRUE(economy->GetChapterMovesBuy(-1).empty());
+
+  MovesBuyData broken;
+  broken._bonus = {"4500001-50"};
+  EXPECT_THROW(broken.Bonus(), std::invalid_argument);
+}
+
+TEST(MetaEconomyRecords, UnitTiersSlotsAndShop) {
+  UnitUpgradeEconomy units;
+  EXPECT_THROW(units.GetData(ColorType::Color1, 1), std::out_of_range);
+  for (int tier = 1; tier <= 5; ++tier) {
+    ColorUpgradeData entry;
+    entry._defaultData._moneyToUpgrade = tier * 10;
+    entry._data = {{ColorType::Color2, 0, tier * 100}};
+    units._data.push_back(entry);
+  }
+  EXPECT_EQ(units.GetData(ColorType::Color2, 0).MoneyToUpgrade(), 100);
+  EXPECT_EQ(units.GetData(ColorType::Color2, 99).MoneyToUpgrade(), 500);
+  EXPECT_EQ(units.GetData(ColorType::Color4, 3).MoneyToUpgrade(), 30);
+
+  SlotsEconomy slots;
+  slots._slotRewards.push_back({._id = 1, ._reelMatches = 3, ._reelElement = ReelElement::Any});
+  slots._slotRewards.back()._economyRewardArray._coins->SetRewardCount(30);
+  EXPECT_EQ(slots.GetRewardArrayForSlot(3, ReelElement::Coin).Coins()->RewardCount(), 30);
+  EXPECT_EQ(slots.GetRewardArrayForSlot(2, ReelElement::Coin).Coins()->RewardCount(), 0);
+
+  const ShopScItemData free(nullptr, 1, 2, {}, "icon", SalesType::Regular, ShopItemType::Default,
+                            ShortShopOrder::Default, 0, 0);
+  EXPECT_EQ(free.Cost(), 0);
+  EXPECT_TRUE(free.MobileProductName().empty());
+}
+
+}  // namespace
+}  // namespace level
