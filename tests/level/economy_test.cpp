@@ -10,6 +10,7 @@
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/economy/shop_item_data.h"
+#include "level/model/feature_data.h"
 
 namespace level {
 namespace {
@@ -62,6 +63,10 @@ TEST(EconomyFiles, ShippedValuesFitTheGame) {
   EXPECT_EQ(tables.GetUnitDamage(ColorType::Color6, 30), 32);
   EXPECT_EQ(tables.GetElementHealth(ElementType::Shielder, 2, false), 19);
   EXPECT_NE(global->PVPTeaserUnlockLevel(), -1);
+  ASSERT_NE(global->ColorBombConfigsData(), nullptr);
+  EXPECT_EQ(global->ColorBombConfigsData()->ColorBombDataPresets().at(2).ConfigName, "Hard");
+  EXPECT_EQ(global->ColorBombConfigsData()->ChainCascadeBonus().size(), 5u);
+  EXPECT_EQ(global->ThiefOfferConfigData()->MaxSkip, 6);
   EXPECT_EQ(global->GetActiveEffectPower(ActiveEffectType::BoostedAttack), 2.0f);
   EXPECT_EQ(global->AuthenticationData().FirstTimeBonusApple()->RewardCount(), 500);
   EXPECT_EQ(global->AuthenticationData().HourlyRewardBonusConfigs().at(
@@ -90,6 +95,7 @@ TEST(EconomyRecords, MissingKeysKeepDefaultsAndBadNamesFail) {
   EXPECT_EQ(global->ThiefSkipData().DistributiveTable.size(), 19u);
   EXPECT_EQ(global->ThiefSkipData().Correlation[1], 0.42f);
   EXPECT_EQ(global->GetActiveEffectPower(ActiveEffectType::SplashAttack), 0.0f);
+  EXPECT_EQ(global->ColorBombConfigsData(), nullptr);
 
   const auto auth = engine::json::FromText<AuthenticationData>(
       R"({"hourlyRewardMultiplierConfigs": [{"EntityType": "StarsReward"}]})");

@@ -7,6 +7,7 @@
 #include "level/economy/global_economy.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
+#include "level/model/feature_data.h"
 
 namespace level {
 

@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/json.h"
 #include "level/elements/enum_names.h"
+#include "level/model/feature_data.h"
 
 namespace level {
 
@@ -46,3 +48,83 @@ int EnergyEconomy::GetMaxPlayerEnergy(int chapterId) const {
 }
 
 }  // namespace level
+
+namespace {
+
+template <class T>
+void ReadMember(const nlohmann::ordered_json& json, std::string_view key, T& field) {
+  const auto found = json.find(key);
+  if (found == json.end()) return;
+  try {
+    engine::json::Read(*found, field);
+  } catch (engine::json::JsonError& error) {
+    error.PrependMember(key);
+    throw;
+  }
+}
+
+void ReadPreset(const nlohmann::ordered_json& json, level::ColorBombData& preset) {
+  if (!json.is_object()) engine::json::detail::ThrowExpected("an object", json);
+  ReadMember(json, "ConfigName", preset.ConfigName);
+  ReadMember(json, "MaxValue", preset.MaxValue);
+  ReadMember(json, "Match3", preset.Match3);
+  ReadMember(json, "Match4", preset.Match4);
+  ReadMember(json, "Match5", preset.Match5);
+  ReadMember(json, "Match6", preset.Match6);
+  ReadMember(json, "Match7", preset.Match7);
+}
+
+}  // namespace
+
+void engine::json::Converter<level::ColorBombConfigsData>::Read(const nlohmann::ordered_json& json,
+                                                                level::ColorBombConfigsData& out) {
+  if (!json.is_object()) detail::ThrowExpected("an object", json);
+  if (const auto presets = json.find("_colorBombDataPresets"); presets != json.end()) {
+    if (!presets->is_array()) {
+      JsonError error("expected an array");
+      error.PrependMember("_colorBombDataPresets");
+      throw error;
+    }
+    out._colorBombDataPresets.clear();
+    for (size_t i = 0; i < presets->size(); ++i) {
+      try {
+        ReadPreset((*presets)[i], out._colorBombDataPresets.emplace_back());
+      } catch (JsonError& error) {
+        error.PrependIndex(i);
+        error.PrependMember("_colorBombDataPresets");
+        throw;
+      }
+    }
+  }
+  ReadMember(json, "_chainCascadeBonus", out._chainCascadeBonus);
+}
+
+void engine::json::Converter<level::ThiefOfferGlobalConfigData>::Read(
+    const nlohmann::ordered_json& json, level::ThiefOfferGlobalConfigData& out) {
+  if (!json.is_object()) detail::ThrowExpected("an object", json);
+  ReadMember(json, "MinSkip", out.MinSkip);
+  ReadMember(json, "MaxSkip", out.MaxSkip);
+}
+
+nlohmann::ordered_json engine::json::Converter<level::ColorBombConfigsData>::Write(
+    const level::ColorBombConfigsData& value) {
+  nlohmann::ordered_json presets = nlohmann::ordered_json::array();
+  for (const level::ColorBombData& preset : value._colorBombDataPresets) {
+    presets.push_back({{"ConfigName", preset.ConfigName},
+                       {"MaxValue", preset.MaxValue},
+                       {"Match3", preset.Match3},
+                       {"Match4", preset.Match4},
+                       {"Match5", preset.Match5},
+                       {"Match6", preset.Match6},
+                       {"Match7", preset.Match7}});
+  }
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["_colorBombDataPresets"] = std::move(presets);
+  out["_chainCascadeBonus"] = engine::json::Write(value._chainCascadeBonus);
+  return out;
+}
+
+nlohmann::ordered_json engine::json::Converter<level::ThiefOfferGlobalConfigData>::Write(
+    const level::ThiefOfferGlobalConfigData& value) {
+  return {{"MinSkip", value.MinSkip}, {"MaxSkip", value.MaxSkip}};
+}

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <boost/describe/class.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/json_fwd.h"
 
 #include "level/economy/economy_reward_array.h"
 #include "level/economy/economy_source.h"
@@ -115,10 +118,10 @@ class GlobalEconomy : public AbstractEconomy {
   /// The power of the first entry of the type; 0, logged, when there is none.
   float GetActiveEffectPower(ActiveEffectType type) const;
 };
-// The colour-bomb presets and thief-offer spacing are read with the level's feature records.
 BOOST_DESCRIBE_STRUCT(GlobalEconomy, (),
                       (SyncUserProfileDelayTime, ScoreChest, _fightingData, _thiefSkipData,
-                       _authenticationData, _activeEffectConfigData, _pvpTeaserUnlockLevel))
+                       _colorBombConfigsData, _authenticationData, _activeEffectConfigData,
+                       _thiefOfferConfigData, _pvpTeaserUnlockLevel))
 
 /// Energy regeneration and the energy cap per chapter.
 class EnergyEconomy : public AbstractEconomy {
@@ -140,3 +143,16 @@ class EnergyEconomy : public AbstractEconomy {
 BOOST_DESCRIBE_STRUCT(EnergyEconomy, (), (_energyFillRateSec, _maxPlayerEnergy))
 
 }  // namespace level
+
+// The colour-bomb presets and the thief-offer spacing are records of the level's feature data;
+// the global economy file stores them under their member names.
+template <>
+struct engine::json::Converter<level::ColorBombConfigsData> {
+  static void Read(const nlohmann::ordered_json& json, level::ColorBombConfigsData& out);
+  static nlohmann::ordered_json Write(const level::ColorBombConfigsData& value);
+};
+template <>
+struct engine::json::Converter<level::ThiefOfferGlobalConfigData> {
+  static void Read(const nlohmann::ordered_json& json, level::ThiefOfferGlobalConfigData& out);
+  static nlohmann::ordered_json Write(const level::ThiefOfferGlobalConfigData& value);
+};
