@@ -1,6 +1,7 @@
 #include "atlas.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -17,8 +18,8 @@ class AtlasFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     _root = fs::temp_directory_path() /
-            ("content_atlas_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("content_atlas_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_root);
     fs::create_directories(_root / "art" / "icons");
     Picture("art/box.svg", 60, 40);

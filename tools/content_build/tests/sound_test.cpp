@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "files.h"
 #include "process.h"
@@ -47,9 +48,8 @@ class SoundBuild : public ::testing::Test {
  protected:
   void SetUp() override {
     _root = fs::temp_directory_path() /
-            ("content_sound_" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()));
+            ("content_sound_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_root);
     fs::create_directories(_root);
     _tools = {.Abc2Midi = CONTENT_TEST_ABC2MIDI,
