@@ -121,8 +121,11 @@ std::vector<PartPose> PoseRig(const ordered_json& rig, const std::string& skin,
     const Affine base = parent.empty() ? Affine{} : worlds[parent];
     pose.World = base.Then(local);
     worlds[name] = pose.World;
+    pose.Z = part.value("z", 0.0);
     poses.push_back(std::move(pose));
   }
+  std::stable_sort(poses.begin(), poses.end(),
+                   [](const PartPose& a, const PartPose& b) { return a.Z < b.Z; });
   return poses;
 }
 

@@ -25,13 +25,14 @@ struct PartPose {
   std::array<double, 2> Pivot{0.5, 0.5};
   Affine World;  // maps the part's frame (its pivot at 0, 0) to the rig's frame
   double Alpha = 1;
+  double Z = 0;  // drawing order
 };
 
 /// Eases a fraction 0..1 by name; unknown names are linear.
 double Ease(const std::string& name, double t);
 
-/// The pose of every part in drawing order; `skin` picks the skin's sprites ("" for none),
-/// `clip` may be empty for the rest pose.
+/// The pose of every part in drawing order (`z`); parts are listed parents first. `skin` picks the
+/// skin's sprites ("" for none), `clip` may be empty for the rest pose.
 std::vector<PartPose> PoseRig(const nlohmann::ordered_json& rig, const std::string& skin,
                               const std::string& clip, double time);
 

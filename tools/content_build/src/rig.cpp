@@ -136,6 +136,26 @@ ordered_json CheckClip(const ordered_json& clip, const std::vector<std::string>&
   return out;
 }
 
+// Lists every part after its parent, keeping document order otherwise, so that a reader can place
+// parts in one pass. A part drawn behind its parent (a tail behind the body) is listed after it
+// all the same: `z` holds the drawing order.
+ordered_json ParentsFirst(ordered_json parts) {
+  ordered_json sorted = ordered_json::array();
+  std::set<std::string> placed;
+  std::vector<bool> taken(parts.size(), false);
+  while (sorted.size() < parts.size()) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const std::string parent = parts[i]["parent"].get<std::string>();
+      if (taken[i] || (!parent.empty() && !placed.contains(parent))) continue;
+      taken[i] = true;
+      placed.insert(parts[i]["name"].get<std::string>());
+      sorted.push_back(parts[i]);
+      break;  // start over, so that earlier parts waiting for this one come next
+    }
+  }
+  return sorted;
+}
+
 }  // namespace
 
 ordered_json BuildClips(const ordered_json& clipFile, const std::vector<std::string>& parts,
@@ -304,7 +324,7 @@ RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path&
     throw std::runtime_error(clipPath.string() + ": " + error.what());
   }
 
-  build.Rig["parts"] = std::move(parts);
+  build.Rig["parts"] = ParentsFirst(std::move(parts));
   build.Rig["bones"] = std::move(bones);
   build.Rig["skins"] = std::move(skinMap);
   build.Rig["clips"] = BuildClips(clipFile, partNames, spritePaths, clipPath.string());

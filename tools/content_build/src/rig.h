@@ -10,9 +10,10 @@
 // `data-origin` is the point of the picture that the game places on the unit's position;
 // `data-pivot` is the point a part turns and scales about (picture coordinates; default: the
 // centre of what the part draws); `data-parent` is the part it follows. Parts are drawn in
-// document order. Team-coloured shapes carry the classes of team_colors.h, so every skin is the
-// same picture under another stylesheet; a part that looks the same in all skins has one sprite.
-// The clips come from a file shared by every character of the same body type.
+// document order (their `z`) and listed in the rig parents first. Team-coloured shapes carry the
+// classes of team_colors.h, so every skin is the same picture under another stylesheet; a part that
+// looks the same in all skins has one sprite. The clips come from a file shared by every character
+// of the same body type.
 #include <filesystem>
 #include <string>
 #include <vector>

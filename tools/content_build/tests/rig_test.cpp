@@ -27,7 +27,14 @@ TEST(Rig, PartsComeFromTheTopLevelGroups) {
   const RigBuild build =
       BuildRig(kFixtures / "imp.svg", kFixtures / "clips", TwoColors(), "units/imp");
   EXPECT_EQ(build.Name, "imp");
-  ASSERT_EQ(build.Rig["parts"].size(), 3u);
+  ASSERT_EQ(build.Rig["parts"].size(), 4u);
+  // Listed parents first, drawn in document order: the tail is listed after the body it
+  // follows but drawn behind it.
+  std::vector<std::string> listed;
+  for (const ordered_json& part : build.Rig["parts"]) listed.push_back(part["name"]);
+  EXPECT_EQ(listed, (std::vector<std::string>{"body", "tail", "eye", "Target"}));
+  EXPECT_EQ(Part(build.Rig, "tail")->at("z"), 0);
+  EXPECT_EQ(Part(build.Rig, "tail")->at("position"), ordered_json({-20, 0}));
 
   const ordered_json& body = *Part(build.Rig, "body");
   // The pivot (50, 70) lies 10 px above the origin (50, 80); the body's pixels run from 39 to
@@ -35,7 +42,7 @@ TEST(Rig, PartsComeFromTheTopLevelGroups) {
   EXPECT_EQ(body["position"], ordered_json({0, -10}));
   EXPECT_EQ(body["parent"], "");
   EXPECT_NEAR(body["pivot"][1].get<double>(), 31.0 / 42.0, 1e-3);
-  EXPECT_EQ(body["z"], 0);
+  EXPECT_EQ(body["z"], 1);
 
   const ordered_json& eye = *Part(build.Rig, "eye");
   EXPECT_EQ(eye["position"], ordered_json({0, -20}));  // relative to the body's pivot
@@ -51,11 +58,11 @@ TEST(Rig, OnlyTeamColouredPartsGetASpritePerSkin) {
       BuildRig(kFixtures / "imp.svg", kFixtures / "clips", TwoColors(), "units/imp");
   std::vector<std::string> paths;
   for (const Sprite& sprite : build.Sprites) paths.push_back(sprite.Path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"units/imp/Color1/body", "units/imp/Color2/body",
-                                             "units/imp/eye"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"units/imp/tail", "units/imp/Color1/body",
+                                             "units/imp/Color2/body", "units/imp/eye"}));
   EXPECT_EQ(build.Rig["skins"]["Color2"], ordered_json({{"body", "units/imp/Color2/body"}}));
   EXPECT_EQ(Part(build.Rig, "body")->at("sprite"), "units/imp/Color1/body");
-  EXPECT_FALSE(build.Sprites[0].Picture.SamePixels(build.Sprites[1].Picture));
+  EXPECT_FALSE(build.Sprites[1].Picture.SamePixels(build.Sprites[2].Picture));
 }
 
 TEST(Rig, PerColourClipsAreCopiedUnderTheTeamNames) {
@@ -115,13 +122,14 @@ TEST(Pose, ChildrenFollowTheirParentsTurn) {
   // Halfway through idle_1 the body has turned 45 degrees clockwise about its pivot; the eye,
   // 20 px above that pivot, swings to the right.
   const std::vector<PartPose> poses = PoseRig(build.Rig, "Color2", "idle_1", 0.5);
-  ASSERT_EQ(poses.size(), 3u);
-  EXPECT_EQ(poses[0].Sprite, "units/imp/Color2/body");
-  const Affine& eye = poses[1].World;
+  ASSERT_EQ(poses.size(), 4u);
+  EXPECT_EQ(poses[0].Name, "tail");  // in drawing order
+  EXPECT_EQ(poses[1].Sprite, "units/imp/Color2/body");
+  const Affine& eye = poses[2].World;
   EXPECT_NEAR(eye.E, 20 * std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(eye.F, -10 - 20 * std::sqrt(0.5), 1e-6);
   // After the last key the channel holds its value; before the first, its first value.
-  EXPECT_NEAR(PoseRig(build.Rig, "", "attack", 0.1)[1].World.A, 2, 1e-9);
+  EXPECT_NEAR(PoseRig(build.Rig, "", "attack", 0.1)[2].World.A, 2, 1e-9);
 }
 
 TEST(Pose, EasesStartAtZeroAndEndAtOne) {
