@@ -166,6 +166,25 @@ void Animator::Play(std::string_view state, double normalizedTime) {
   Apply();
 }
 
+void Animator::PlayClip(std::string_view clip) {
+  const AnimationClip* found = _controller->FindClip(clip);
+  if (!found) {
+    ReportOnce("clip", clip);
+    return;
+  }
+  _fadeLeft = 0;
+  _state.clear();
+  _clip = found;
+  _time = 0;
+  _eventsFrom = -1;
+  ++_generation;
+  Apply();
+}
+
+bool Animator::IsPlaying() const {
+  return _clip && (_clip->Loop || _time + 1e-9 < _clip->Duration);
+}
+
 bool Animator::Holds(const AnimatorTransition& transition) const {
   const double exit = transition.ExitTime.value_or(transition.Conditions.empty() ? 1.0 : -1.0);
   if (exit >= 0 && NormalizedTime() + 1e-9 < exit) return false;
@@ -206,7 +225,7 @@ void Animator::Update() {
 }
 
 void Animator::Advance(double seconds) {
-  const AnimatorState* state = _controller->FindState(_state);
+  const AnimatorState* state = _state.empty() ? nullptr : _controller->FindState(_state);
   const double speed = state ? std::max(0.0f, state->Speed) : 1.0;
   _time += seconds * speed;
   FireEvents();

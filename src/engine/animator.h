@@ -107,6 +107,12 @@ class Animator : public Node {
   /// Jumps to a state (no cross-fade) at a point of its clip (0..1). An unknown state is reported
   /// once and ignored.
   void Play(std::string_view state, double normalizedTime = 0);
+  /// Plays a clip by itself, outside the states (a closing animation of a popup); a transition or
+  /// Play returns to the states. An unknown clip is reported once and ignored.
+  void PlayClip(std::string_view clip);
+  /// True while a clip plays: a loop, or a one-shot short of its end.
+  bool IsPlaying() const;
+  /// The current state; empty while a clip plays by itself.
   const std::string& CurrentState() const { return _state; }
   bool IsInState(std::string_view state) const { return _state == state; }
   /// How much of the current clip has played: 1 at its end, more after loops.

@@ -1,5 +1,7 @@
 #include "engine/node_tweens.h"
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 namespace {
 
@@ -56,6 +58,24 @@ Tween SizeTo(Node& node, glm::vec2 size, double seconds) {
   return TweenTo<glm::vec2>(
       node, [&node] { return node.Size(); },
       [&node](const glm::vec2& value) { node.SetSize(value); }, size, seconds);
+}
+
+Tween ColorTo(Visual& visual, Color color, double seconds) {
+  return TweenTo<glm::vec4>(
+      visual,
+      [&visual] {
+        const Color c = visual.GetColor();
+        return glm::vec4(c.R, c.G, c.B, c.A);
+      },
+      [&visual](const glm::vec4& v) { visual.SetColor({v.r, v.g, v.b, v.a}); },
+      glm::vec4(color.R, color.G, color.B, color.A), seconds);
+}
+
+Tween FadeColorTo(Visual& visual, float alpha, double seconds) {
+  return TweenTo<float>(
+      visual, [&visual] { return visual.GetColor().A; },
+      [&visual](const float& value) { visual.SetColor(visual.GetColor().WithAlpha(value)); }, alpha,
+      seconds);
 }
 
 Tween MovePath(Node& node, std::vector<glm::vec2> world, double seconds, PathType type) {

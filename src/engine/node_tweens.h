@@ -10,8 +10,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/color.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "engine/visual.h"
 
 namespace engine {
 
@@ -29,6 +31,10 @@ Tween RotateTo(Node& node, float degrees, double seconds);
 Tween FadeTo(Node& node, float alpha, double seconds);
 /// The size of the node's rectangle (a bar's fill, a panel opening).
 Tween SizeTo(Node& node, glm::vec2 size, double seconds);
+/// The colour of a picture or text, its alpha included.
+Tween ColorTo(Visual& visual, Color color, double seconds);
+/// Only the alpha of a picture's or text's colour (the node's group alpha is FadeTo).
+Tween FadeColorTo(Visual& visual, float alpha, double seconds);
 
 /// Along world points from where the node is.
 Tween MovePath(Node& node, std::vector<glm::vec2> world, double seconds,

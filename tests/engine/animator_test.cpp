@@ -114,6 +114,17 @@ TEST_F(AnimatorTest, LoopingClipsFireTheirEventsEachRoundAndCrossFadeOut) {
   EXPECT_EQ(animator->ClipLength("Pulse"), 0.5);
 }
 
+TEST_F(AnimatorTest, AClipPlaysByItselfUntilItsEnd) {
+  animator->PlayClip("Pulse");
+  EXPECT_EQ(animator->CurrentState(), "");
+  Steps(29);
+  EXPECT_TRUE(animator->IsPlaying());
+  Steps(1);
+  EXPECT_FALSE(animator->IsPlaying());
+  EXPECT_EQ(icon->Scale().x, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"half", "end"}));
+}
+
 TEST_F(AnimatorTest, PlayJumpsAndAnUnknownStateIsIgnored) {
   animator->Play("Remind", 0.5);
   EXPECT_NEAR(icon->Scale().x, 1.5f, 1e-4);

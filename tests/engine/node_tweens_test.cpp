@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw/image.h"
 #include "engine/scene.h"
+#include "engine/ui/anchor_layout.h"
 
 namespace engine {
 namespace {
@@ -49,6 +51,27 @@ TEST_F(NodeTweens, ADestroyedNodeStopsItsTweensAndSequencesSkipIt) {
   EXPECT_FALSE(own.IsActive());
   EXPECT_TRUE(sequence.IsComplete());
   EXPECT_EQ(keeper.Rotation(), 90);
+}
+
+TEST_F(NodeTweens, ColoursFadeAndAnchoredPanelsSlide) {
+  Image& picture = scene.Root().AddChild<Image>("picture");
+  ColorTo(picture, Color{0, 0, 0, 0.5f}, 0.5).SetEase(Ease::Linear);
+  Image& label = scene.Root().AddChild<Image>("label");
+  label.SetColor(Color::FromHex(0xFF0000));
+  FadeColorTo(label, 0, 0.5);
+
+  AnchorLayout& screen = scene.Root().AddChild<AnchorLayout>("screen");
+  screen.SetSize({1080, 1920});
+  Node& panel = screen.AddChild("missions");
+  screen.SetAnchor(panel, {.Min = {0.5f, 0}, .Max = {0.5f, 0}, .Offset = {0, -200}});
+  OffsetTo(screen, panel, {0, 150}, 0.5);
+  Frames(15);
+  EXPECT_NEAR(picture.GetColor().R, 0.5f, 1e-4);
+  EXPECT_NEAR(picture.GetColor().A, 0.75f, 1e-4);
+  Frames(15);
+  EXPECT_EQ(label.GetColor(), Color::FromHex(0xFF0000, 0));
+  EXPECT_EQ(screen.FindAnchor(panel)->Offset, glm::vec2(0, 150));
+  EXPECT_EQ(glm::vec2(panel.Position()), glm::vec2(0, -960 + 150));
 }
 
 }  // namespace

@@ -37,6 +37,31 @@ void AnchorLayout::SetAnchor(Node& child, const Anchor& anchor) {
 
 void AnchorLayout::RemoveAnchor(Node& child) { _anchors.erase(&child); }
 
+const Anchor* AnchorLayout::FindAnchor(const Node& child) const {
+  auto it = _anchors.find(const_cast<Node*>(&child));
+  return it != _anchors.end() && it->second.first ? &it->second.second : nullptr;
+}
+
+void AnchorLayout::SetOffset(Node& child, glm::vec2 offset) {
+  Anchor anchor = FindAnchor(child) ? *FindAnchor(child) : Anchor{};
+  anchor.Offset = offset;
+  SetAnchor(child, anchor);
+}
+
+Tween OffsetTo(AnchorLayout& layout, Node& child, glm::vec2 offset, double seconds) {
+  NodeHandle<AnchorLayout> owner(&layout);
+  return TweenTo<glm::vec2>(
+      child,
+      [owner, &child] {
+        const Anchor* anchor = owner ? owner->FindAnchor(child) : nullptr;
+        return anchor ? anchor->Offset : glm::vec2(0, 0);
+      },
+      [owner, &child](const glm::vec2& value) {
+        if (owner) owner->SetOffset(child, value);
+      },
+      offset, seconds);
+}
+
 void AnchorLayout::Layout() {
   for (auto it = _anchors.begin(); it != _anchors.end();) {
     Node* child = it->second.first.Get();

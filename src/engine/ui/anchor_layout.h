@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/node.h"
+#include "engine/tween.h"
 #include "engine/ui/layout.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ class AnchorLayout : public Node {
 
   void SetAnchor(Node& child, const Anchor& anchor);
   void RemoveAnchor(Node& child);
+  /// The anchor of a child, or null.
+  const Anchor* FindAnchor(const Node& child) const;
+  /// Moves a pinned child from its anchor point (a panel sliding in from the top).
+  void SetOffset(Node& child, glm::vec2 offset);
   void Layout();
 
  protected:
@@ -42,6 +47,9 @@ class AnchorLayout : public Node {
 
 /// Places `child` in `parent`'s rectangle by `anchor`.
 void ApplyAnchor(const Node& parent, Node& child, const Anchor& anchor);
+
+/// Tweens the offset of an anchored child of `layout` (bound to the child).
+Tween OffsetTo(AnchorLayout& layout, Node& child, glm::vec2 offset, double seconds);
 
 /// Covers the part of the screen that no notch or rounded corner hides; anchor what must stay in
 /// sight to it. It assumes that its parent is placed on the reference screen one to one (a
