@@ -83,7 +83,7 @@ LoadingPopup::LoadingPopup(PopupManager& popups, EventAggregator& bus)
   auto& dotsLabel =
       widgets::AddLabel(panel, "Dots", "", {120, 90}, 64, widgets::LabelStyle::Number);
   dotsLabel.SetAlignment(engine::TextAlign::Left);
-  dotsLabel.SetPosition(glm::vec2(190, 650));
+  dotsLabel.SetPosition(glm::vec2(168, 650));
   _dots = &dotsLabel;
   dotsLabel.AddChild<AnimatedDotsTextView>(dotsLabel);
 

@@ -1,0 +1,243 @@
+#include "driver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/missing_assets.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/control.h"
+
+namespace playtest {
+namespace {
+
+// A step that takes longer than this on the wall clock has hung.
+constexpr double kHangSeconds = 120;
+constexpr float kSwipeLength = 160;
+
+/// Counts what the game logs at error level or worse.
+class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<std::string> Errors() {
+    std::lock_guard lock(mutex_);
+    return _errors;
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& message) override {
+    if (message.level >= spdlog::level::err) {
+      _errors.emplace_back(message.payload.begin(), message.payload.end());
+    }
+  }
+  void flush_() override {}
+
+ private:
+  std::vector<std::string> _errors;
+};
+
+std::shared_ptr<ErrorCounter>& Counter() {
+  static std::shared_ptr<ErrorCounter> counter = [] {
+    auto sink = std::make_shared<ErrorCounter>();
+    spdlog::default_logger()->sinks().push_back(sink);
+    return sink;
+  }();
+  return counter;
+}
+
+void Walk(engine::Node& node, const std::function<void(engine::Node&)>& visit) {
+  if (!node.IsActiveInHierarchy()) return;
+  visit(node);
+  for (engine::Node* child : node.Children()) Walk(*child, visit);
+}
+
+void WalkScenes(const std::function<void(engine::Node&)>& visit) {
+  for (engine::Scene* scene : engine::SceneManager::Current().Loaded()) {
+    for (engine::Node* top : scene->Root().Children()) Walk(*top, visit);
+  }
+}
+
+bool Matches(const engine::Node& node, const std::string& name) {
+  if (name.find('/') == std::string::npos) return node.Name() == name;
+  const std::string path = node.Path();
+  return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+         (path.size() == name.size() || path[path.size() - name.size() - 1] == '/');
+}
+
+/// Where a node's centre is on the reference screen, through the camera that shows it.
+std::optional<glm::vec2> ScreenCentre(const engine::Node& node) {
+  const glm::vec2 world = node.LocalToWorld(node.LocalRect().Center());
+  auto cameras = engine::Camera::Enabled();
+  for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+    if ((*it)->Shows(node.Layer())) return (*it)->WorldToScreen(world);
+  }
+  if (cameras.empty()) return engine::Camera::Fallback().WorldToScreen(world);
+  return std::nullopt;
+}
+
+std::string TextOf(engine::Node& node) {
+  if (auto* text = dynamic_cast<engine::Text*>(&node)) return text->PlainText();
+  if (auto* label = node.FindOfType<engine::Text>()) return label->PlainText();
+  return {};
+}
+
+}  // namespace
+
+Driver::Driver(Options options) : _options(std::move(options)) {
+  Counter();
+  if (_options.DataDir.empty()) {
+    char pattern[] = "/tmp/tarnwick-playtest-XXXXXX";
+    if (!mkdtemp(pattern)) throw StepFailure("cannot make a temporary data folder");
+    _tempDir = pattern;
+    _options.DataDir = _tempDir;
+  }
+  app::GameOptions game;
+  game.DataDir = _options.DataDir;
+  game.Windowless = !_options.Window;
+  _game = std::make_unique<app::Game>(game);
+  const std::string problem = _game->Start();
+  if (!problem.empty() && _options.Window) throw StepFailure("no window: " + problem);
+  Advance(0.5);
+}
+
+Driver::~Driver() {
+  _game.reset();
+  if (!_tempDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(_tempDir, ignored);
+  }
+}
+
+void Driver::Frame() {
+  if (!_game->GetApp().RunFrame()) throw StepFailure("the game quit");
+}
+
+void Driver::Advance(double seconds) {
+  engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double until = scheduler.Seconds() + seconds;
+  const auto start = std::chrono::steady_clock::now();
+  while (scheduler.Seconds() < until - 1e-9) {
+    Frame();
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        kHangSeconds) {
+      throw StepFailure("the game hung");
+    }
+  }
+  CheckHealth();
+}
+
+engine::Node* Driver::FindVisible(const std::string& name) const {
+  engine::Node* found = nullptr;
+  WalkScenes([&](engine::Node& node) {
+    if (found || !Matches(node, name)) return;
+    if (auto* visual = dynamic_cast<engine::Visual*>(&node); visual && !visual->IsShown()) return;
+    found = &node;
+  });
+  return found;
+}
+
+engine::Node& Driver::WaitFor(const std::string& name, double seconds) {
+  engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double until = scheduler.Seconds() + seconds;
+  const auto start = std::chrono::steady_clock::now();
+  while (true) {
+    if (engine::Node* node = FindVisible(name)) return *node;
+    if (scheduler.Seconds() >= until) throw StepFailure("never saw " + name);
+    Frame();
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        kHangSeconds) {
+      throw StepFailure("the game hung waiting for " + name);
+    }
+  }
+}
+
+void Driver::Tap(const std::string& name) {
+  engine::Node& node = WaitFor(name, 5);
+  const auto centre = ScreenCentre(node);
+  if (!centre) throw StepFailure(name + " is shown by no camera");
+  engine::Input& input = _game->GetApp().GetInput();
+  engine::Node* hit = input.HitTest(*centre);
+  if (!hit || !hit->IsUnder(node)) {
+    throw StepFailure(name + " cannot be pressed: " + (hit ? hit->Path() + " covers it" : "nothing is hit there"));
+  }
+  if (!node.IsInteractableInHierarchy()) throw StepFailure(name + " is disabled");
+  input.PointerDown(*centre);
+  Frame();
+  input.PointerUp(*centre);
+  Advance(0.1);
+}
+
+void Driver::Swipe(float x, float y, const std::string& direction) {
+  glm::vec2 delta{0, 0};
+  if (direction == "up") delta = {0, -kSwipeLength};
+  else if (direction == "down") delta = {0, kSwipeLength};
+  else if (direction == "left") delta = {-kSwipeLength, 0};
+  else if (direction == "right") delta = {kSwipeLength, 0};
+  else throw StepFailure("no such direction: " + direction);
+  _game->GetApp().GetInput().Swipe({x, y}, glm::vec2(x, y) + delta);
+  Advance(0.1);
+}
+
+void Driver::Key(const std::string& key) {
+  if (key != "escape" && key != "back") throw StepFailure("no such key: " + key);
+  _game->GetApp().GetInput().KeyDown({.Code = engine::Key::Back});
+  Advance(0.1);
+}
+
+void Driver::Type(const std::string& text) {
+  _game->GetApp().GetInput().TextInput(text);
+  Advance(0.1);
+}
+
+void Driver::Expect(const std::string& name, const std::string& text) {
+  engine::Node& node = WaitFor(name, 5);
+  const std::string shown = TextOf(node);
+  if (shown != text) throw StepFailure(name + " shows \"" + shown + "\", not \"" + text + "\"");
+}
+
+void Driver::Shot(const std::filesystem::path& file) {
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  if (!_game->GetApp().SaveScreenshot(file.string())) throw StepFailure("no screenshot " + file.string());
+}
+
+std::vector<std::string> Driver::Ui() const {
+  std::vector<std::string> lines;
+  WalkScenes([&](engine::Node& node) {
+    if (auto* text = dynamic_cast<engine::Text*>(&node)) {
+      if (text->IsShown() && !text->PlainText().empty()) {
+        lines.push_back("text " + node.Path() + " \"" + text->PlainText() + "\"");
+      }
+    } else if (auto* control = dynamic_cast<engine::Control*>(&node)) {
+      lines.push_back(std::string(control->IsEnabled() ? "control " : "disabled ") + node.Path());
+    }
+  });
+  return lines;
+}
+
+void Driver::CheckHealth() const {
+  if (auto missing = engine::MissingAssets(); !missing.empty()) {
+    throw StepFailure("missing asset: " + missing.front());
+  }
+  if (auto errors = Counter()->Errors(); !errors.empty()) {
+    throw StepFailure("error logged: " + errors.front());
+  }
+}
+
+GalleryRegistrar::GalleryRegistrar(std::string name, void (*show)(Driver& driver)) {
+  GalleryEntries().push_back({std::move(name), show});
+}
+
+std::vector<GalleryEntry>& GalleryEntries() {
+  static std::vector<GalleryEntry> entries;
+  return entries;
+}
+
+}  // namespace playtest

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+
+namespace engine {
+class Node;
+}
+
+namespace playtest {
+
+/// A failed step: what the last line reports.
+class StepFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The real game, windowless unless asked, in a data folder of its own, driven through the same
+/// pointer and key events a player makes. Fails on an unexpected logged error, a missing asset or
+/// a hang.
+class Driver {
+ public:
+  struct Options {
+    bool Window = false;
+    std::filesystem::path DataDir;  // a fresh temporary folder when empty
+  };
+  explicit Driver(Options options);
+  ~Driver();
+
+  app::Game& GetGame() { return *_game; }
+
+  /// Runs frames for `seconds` of unscaled game time.
+  void Advance(double seconds);
+  /// Runs frames until a control named `name` is visible; fails after `seconds` of game time.
+  engine::Node& WaitFor(const std::string& name, double seconds = 30);
+  /// Presses the visible control `name` where a finger would: its centre on screen. Fails when it
+  /// is missing, covered or disabled.
+  void Tap(const std::string& name);
+  /// A swipe from a reference-screen point, 160 pixels in a direction (up, down, left, right).
+  void Swipe(float x, float y, const std::string& direction);
+  void Key(const std::string& key);
+  void Type(const std::string& text);
+  /// Fails unless the visible node `name` (or its label) shows exactly `text`.
+  void Expect(const std::string& name, const std::string& text);
+  void Shot(const std::filesystem::path& file);
+  /// The visible controls and texts, one a line.
+  std::vector<std::string> Ui() const;
+
+  /// Fails when an error was logged or an asset was missing since the start.
+  void CheckHealth() const;
+
+ private:
+  engine::Node* FindVisible(const std::string& name) const;
+  void Frame();
+
+  Options _options;
+  std::filesystem::path _tempDir;
+  std::unique_ptr<app::Game> _game;
+};
+
+/// Runs a script: one command a line; returns the number of steps run.
+int RunScript(Driver& driver, std::istream& script);
+
+/// One gallery entry: brings a screen up with believable data.
+struct GalleryEntry {
+  std::string Name;
+  void (*Show)(Driver& driver);
+};
+/// Every gallery entry, in the order the files registered them.
+std::vector<GalleryEntry>& GalleryEntries();
+struct GalleryRegistrar {
+  GalleryRegistrar(std::string name, void (*show)(Driver& driver));
+};
+
+}  // namespace playtest

@@ -1,0 +1,47 @@
+// The dialogs of the core, with believable texts.
+#include "core/dialogs/message_dialogs.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+
+namespace playtest {
+namespace {
+
+core::PopupManager& Popups(Driver& driver) {
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+const GalleryRegistrar kLoading{"loading", [](Driver&) {}};
+
+const GalleryRegistrar kMessage{"message", [](Driver& driver) {
+  core::SimplePopupArgs args;
+  args.MessageText = "No internet connection. Please check your network and try again.";
+  args.ConfirmButtonText = "Retry";
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+}};
+
+const GalleryRegistrar kQuestion{"question", [](Driver& driver) {
+  core::SimplePopupArgs args;
+  args.IsOneButtonPopup = false;
+  args.IsCloseButtonShown = true;
+  args.MessageText = "Quit the level? The moves you spent are lost.";
+  args.ConfirmButtonText = "Quit";
+  args.ShowThiefOfferWarning = true;
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+}};
+
+const GalleryRegistrar kConfirmation{"confirmation", [](Driver& driver) {
+  core::ConfirmationPopupArgs args;
+  args.titleText = "Switch profile?";
+  args.contentText = "This account already has progress. Play with that progress instead?";
+  args.OnBlueBtnClicked = [] {};
+  args.OnRedBtnClicked = [] {};
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
+}};
+
+const GalleryRegistrar kWait{"wait", [](Driver& driver) {
+  Popups(driver).ShowPopupByType(core::PopupType::Wait);
+}};
+
+}  // namespace
+}  // namespace playtest

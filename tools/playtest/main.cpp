@@ -1,0 +1,69 @@
+// playtest: plays the real game for tests and benchmarks. Its last line is one JSON object.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iostream>
+
+#include "driver.h"
+
+namespace {
+
+int Finish(nlohmann::ordered_json result, bool ok) {
+  std::cout << result.dump() << std::endl;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Plays the real game through pointer and key events"};
+  playtest::Driver::Options options;
+  std::string dataDir;
+  cli.add_flag("--window", options.Window, "play in a real window");
+  cli.add_option("--data-dir", dataDir, "the game's data folder (default: a fresh temporary one)");
+  cli.require_subcommand(1);
+
+  std::string scriptFile;
+  auto* script = cli.add_subcommand("script", "runs a script of taps, keys, waits and checks");
+  script->add_option("file", scriptFile, "the script, or - for standard input")->required();
+
+  std::string galleryDir;
+  auto* gallery = cli.add_subcommand("gallery", "one picture of each screen");
+  gallery->add_option("dir", galleryDir, "where the pictures go")->required();
+
+  CLI11_PARSE(cli, argc, argv);
+  options.DataDir = dataDir;
+
+  nlohmann::ordered_json result;
+  try {
+    if (*script) {
+      playtest::Driver driver(options);
+      std::ifstream file;
+      if (scriptFile != "-") {
+        file.open(scriptFile);
+        if (!file) throw playtest::StepFailure("cannot read " + scriptFile);
+      }
+      result["steps"] = playtest::RunScript(driver, scriptFile == "-" ? std::cin : file);
+      driver.CheckHealth();
+    } else if (*gallery) {
+      int screens = 0;
+      for (const auto& entry : playtest::GalleryEntries()) {
+        playtest::Driver driver(options);
+        try {
+          entry.Show(driver);
+          driver.Advance(1);
+          driver.Shot(std::filesystem::path(galleryDir) / (entry.Name + ".png"));
+        } catch (const std::exception& failure) {
+          throw playtest::StepFailure(entry.Name + ": " + failure.what());
+        }
+        ++screens;
+      }
+      result["screens"] = screens;
+    }
+  } catch (const std::exception& failure) {
+    result["failed"] = failure.what();
+    return Finish(result, false);
+  }
+  return Finish(result, true);
+}

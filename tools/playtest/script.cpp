@@ -1,0 +1,65 @@
+#include <iostream>
+#include <sstream>
+
+#include "driver.h"
+
+namespace playtest {
+namespace {
+
+std::string Rest(std::istringstream& words) {
+  std::string rest;
+  std::getline(words, rest);
+  const auto start = rest.find_first_not_of(' ');
+  return start == std::string::npos ? "" : rest.substr(start);
+}
+
+}  // namespace
+
+int RunScript(Driver& driver, std::istream& script) {
+  int steps = 0;
+  int lineNumber = 0;
+  std::string line;
+  while (std::getline(script, line)) {
+    ++lineNumber;
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb.empty() || verb[0] == '#') continue;
+    try {
+      if (verb == "tap") {
+        driver.Tap(Rest(words));
+      } else if (verb == "swipe") {
+        float x = 0, y = 0;
+        std::string direction;
+        if (!(words >> x >> y >> direction)) throw StepFailure("usage: swipe X Y DIRECTION");
+        driver.Swipe(x, y, direction);
+      } else if (verb == "key") {
+        driver.Key(Rest(words));
+      } else if (verb == "type") {
+        driver.Type(Rest(words));
+      } else if (verb == "wait-for") {
+        driver.WaitFor(Rest(words));
+      } else if (verb == "expect") {
+        std::string name;
+        words >> name;
+        driver.Expect(name, Rest(words));
+      } else if (verb == "advance") {
+        double seconds = 0;
+        if (!(words >> seconds) || seconds < 0) throw StepFailure("usage: advance SECONDS");
+        driver.Advance(seconds);
+      } else if (verb == "shot") {
+        driver.Shot(Rest(words));
+      } else if (verb == "ui") {
+        for (const std::string& entry : driver.Ui()) std::cout << entry << "\n";
+      } else {
+        throw StepFailure("unknown command: " + verb);
+      }
+    } catch (const StepFailure& failure) {
+      throw StepFailure("line " + std::to_string(lineNumber) + " (" + line + "): " + failure.what());
+    }
+    ++steps;
+  }
+  return steps;
+}
+
+}  // namespace playtest
