@@ -38,7 +38,18 @@ Rect ScreenBounds(const Node& node, const Camera& camera) {
 
 class Collector {
  public:
-  Collector(Camera& camera, std::vector<ShownNode>& out) : _camera(camera), _out(out) {}
+  Collector(Camera& camera, std::vector<ShownNode>& out) : _camera(camera), _out(out) {
+    for (const SpriteMask* mask : SpriteMask::Enabled()) {
+      if (!_camera.Shows(mask->Layer())) continue;
+      const Rect bounds = ScreenBounds(*mask, _camera);
+      if (!_mask) {
+        _mask = bounds;
+      } else {
+        const glm::vec2 min = glm::min(_mask->Min, bounds.Min);
+        _mask = Rect{min, glm::max(_mask->Max(), bounds.Max()) - min};
+      }
+    }
+  }
 
   void Walk(Node& node, Inherited inherited) {
     if (!node.IsActiveInHierarchy()) return;
@@ -59,6 +70,10 @@ class Collector {
                         .Order = inherited.Order,
                         .Z = node.WorldPosition().z,
                         .Sequence = _sequence++};
+        if (drawn && visual->GetMaskInteraction() == Visual::MaskInteraction::VisibleInsideMask) {
+          // Outside every mask nothing of it shows.
+          shown.Clip = Intersect(shown.Clip, _mask.value_or(Rect{}));
+        }
         if (visual && visual->HasOwnSorting()) {
           shown.Layer = sorting_layers::IndexOf(visual->SortingLayer());
           shown.Order = visual->SortingOrder();
@@ -73,6 +88,7 @@ class Collector {
  private:
   Camera& _camera;
   std::vector<ShownNode>& _out;
+  std::optional<Rect> _mask;
   uint32_t _sequence = 0;
 };
 

@@ -43,6 +43,20 @@ void Visual::SetSorting(std::string layer, int order) {
   _sortingOrder = order;
 }
 
+namespace {
+std::vector<SpriteMask*>& Masks() {
+  thread_local std::vector<SpriteMask*> masks;
+  return masks;
+}
+}  // namespace
+
+SpriteMask::SpriteMask(std::string name) : Node(std::move(name)) {}
+SpriteMask::~SpriteMask() { std::erase(Masks(), this); }
+const std::vector<SpriteMask*>& SpriteMask::Enabled() { return Masks(); }
+void SpriteMask::OnEnable() { Masks().push_back(this); }
+void SpriteMask::OnDisable() { std::erase(Masks(), this); }
+std::unique_ptr<Node> SpriteMask::CloneThis() const { return std::make_unique<SpriteMask>(*this); }
+
 glm::vec2 Visual::ToScreen(const DrawContext& context, glm::vec2 local) const {
   return context.View.WorldToScreen(LocalToWorld(local));
 }

@@ -61,6 +61,11 @@ class Visual : public Node {
   const std::string& SortingLayer() const { return _sortingLayer; }
   int SortingOrder() const { return _sortingOrder; }
 
+  /// How a sprite mask (SpriteMask) limits this visual: not at all, or to where a mask is.
+  enum class MaskInteraction { None, VisibleInsideMask };
+  MaskInteraction GetMaskInteraction() const { return _maskInteraction; }
+  void SetMaskInteraction(MaskInteraction interaction) { _maskInteraction = interaction; }
+
   /// Adds this visual's triangles, in reference pixels, to `list`.
   virtual void Emit(DrawList& list, const DrawContext& context) const = 0;
 
@@ -79,6 +84,25 @@ class Visual : public Node {
   bool _ownSorting = false;
   std::string _sortingLayer = "Default";
   int _sortingOrder = 0;
+  MaskInteraction _maskInteraction = MaskInteraction::None;
+};
+
+/// A mask for visuals that ask to be seen only inside one (a board's field): they are drawn only
+/// within the screen bounds of this node's rectangle, or of all enabled masks together. The mask
+/// itself draws nothing. (The drawing has no stencil, so the mask's shape is its rectangle.)
+class SpriteMask : public Node {
+ public:
+  explicit SpriteMask(std::string name = "SpriteMask");
+  SpriteMask(const SpriteMask&) = default;
+  ~SpriteMask() override;
+
+  /// Every enabled mask, in order of enabling.
+  static const std::vector<SpriteMask*>& Enabled();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  std::unique_ptr<Node> CloneThis() const override;
 };
 
 }  // namespace engine

@@ -106,6 +106,26 @@ TEST_F(DrawTest, SpritesOfOneAtlasShareADrawCall) {
   EXPECT_NEAR(list.Commands().back().Clip->Min.y, 910, 1e-3);
 }
 
+TEST_F(DrawTest, MaskedVisualsShowOnlyWithinAMask) {
+  auto renderer = Renderer::Offscreen({108, 192});
+  DrawList list;
+  Image& field = AddImage(*root, "ui/red", {540, 960}, {800, 800});
+  field.SetMaskInteraction(Visual::MaskInteraction::VisibleInsideMask);
+  renderer->BuildFrame(app.Scenes(), list);
+  EXPECT_EQ(list.DrawCalls(), 0);  // no mask: nothing of it shows
+
+  SpriteMask& mask = root->AddChild<SpriteMask>();
+  mask.SetPosition(glm::vec2(540, 960));
+  mask.SetSize({400, 200});
+  renderer->BuildFrame(app.Scenes(), list);
+  ASSERT_EQ(list.DrawCalls(), 1);
+  EXPECT_NEAR(list.Commands()[0].Clip->Min.x, 340, 1e-3);
+  EXPECT_NEAR(list.Commands()[0].Clip->Size.y, 200, 1e-3);
+  mask.SetActive(false);
+  renderer->BuildFrame(app.Scenes(), list);
+  EXPECT_EQ(list.DrawCalls(), 0);
+}
+
 TEST_F(DrawTest, FramesShowTintGroupAlphaAndSlices) {
   Camera& camera = root->AddChild<Camera>("Ui");
   camera.MakeScreenCamera();
