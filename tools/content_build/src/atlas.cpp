@@ -140,12 +140,33 @@ std::vector<Sprite> ReadPlainSprites(const std::filesystem::path& folder, const 
     }
     sprites.push_back(std::move(sprite));
   }
+  // A name the game asks for that is only another name of a picture, e.g. the inline text icon
+  // "icons/TextSprites_2" for "icons/coin".
+  static const std::regex kAlias("[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*");
+  std::vector<Sprite> aliases;
   for (const auto& [name, entry] : meta.items()) {
-    const bool known = std::any_of(sprites.begin(), sprites.end(), [&](const Sprite& sprite) {
-      return sprite.Path == prefix + "/" + name;
-    });
-    if (!known) throw std::runtime_error(metaPath.string() + ": '" + name + "' is no picture");
+    auto find = [&](const std::string& wanted) {
+      return std::find_if(sprites.begin(), sprites.end(), [&](const Sprite& sprite) {
+        return sprite.Path == prefix + "/" + wanted;
+      });
+    };
+    if (!entry.contains("same_as")) {
+      if (find(name) == sprites.end()) {
+        throw std::runtime_error(metaPath.string() + ": '" + name + "' is no picture");
+      }
+      continue;
+    }
+    const auto original = find(entry["same_as"].get<std::string>());
+    if (original == sprites.end() || !std::regex_match(name, kAlias) ||
+        find(name) != sprites.end()) {
+      throw std::runtime_error(metaPath.string() + ": '" + name +
+                               "' must be a new name for a picture of this folder");
+    }
+    Sprite alias = *original;
+    alias.Path = prefix + "/" + name;
+    aliases.push_back(std::move(alias));
   }
+  sprites.insert(sprites.end(), aliases.begin(), aliases.end());
   return sprites;
 }
 

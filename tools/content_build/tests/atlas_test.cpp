@@ -48,10 +48,20 @@ TEST_F(AtlasFolder, SpritesAreNamedByPathAndCarryTheirSlices) {
   EXPECT_FALSE(sprites[1].Slice);
 }
 
+TEST_F(AtlasFolder, APictureCanHaveASecondName) {
+  WriteFileAtomically(_root / "art/sprites.json", R"({"icons/Dot_2": {"same_as": "icons/dot"}})");
+  const std::vector<Sprite> sprites = ReadPlainSprites(_root / "art", "ui", {});
+  ASSERT_EQ(sprites.size(), 3u);
+  EXPECT_EQ(sprites[2].Path, "ui/icons/Dot_2");
+  EXPECT_TRUE(sprites[2].Picture.SamePixels(sprites[1].Picture));
+}
+
 TEST_F(AtlasFolder, BadSpriteDataIsRefused) {
   const char* kBad[] = {
-      R"({"box": {"slice": [30, 8, 30, 8]}})",  // no middle left
-      R"({"boxes": {"slice": [1, 1, 1, 1]}})",  // names no picture
+      R"({"icons/other": {"same_as": "icons/none"}})",  // a second name of nothing
+      R"({"box": {"same_as": "icons/dot"}})",           // taken by a picture
+      R"({"box": {"slice": [30, 8, 30, 8]}})",          // no middle left
+      R"({"boxes": {"slice": [1, 1, 1, 1]}})",          // names no picture
   };
   for (const char* meta : kBad) {
     WriteFileAtomically(_root / "art/sprites.json", meta);
