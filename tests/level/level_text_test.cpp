@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "drawn_level.h"
+#include "level/file/level_linter.h"
+
+namespace level {
+namespace {
+
+// A level that passes: the swap of the middle column's lower units lines up three reds.
+constexpr const char* kGood = R"(moves 10
+stars 100 200 300
+chances R G B
+mission DestroyElements target=Guardian global
+board
+  g  B  G
+  R  G  R
+  Bs Rs Gs
+end
+)";
+
+std::vector<LintIssue> Lint(const std::string& body) {
+  const auto levels = LevelTextCompiler::Compile(testing::LevelText(body), "chapter.txt");
+  auto model = LevelFileReader::Read(levels.at(0).Json, "chapter.txt");
+  return LevelLinter::Lint(*model, levels.at(0).Lines);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+// The shared legend takes 16 lines and "level 1" the 17th, so kGood starts on line 18.
+TEST(LevelText, AGoodLevelPasses) { EXPECT_TRUE(Lint(kGood).empty()); }
+
+TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
+  
+  struct Case {
+    const char* name;
+    std::string body;
+    int line;
+    const char* reason;
+  };
+  const std::string good = kGood;
+  const Case kCases[] = {
+      {"no goal", Replace(good, "mission DestroyElements target=Guardian global\n", ""), 17,
+       "no goal"},
+      {"no first move", Replace(good, "  R  G  R\n", "  G  R  B\n"), 22, "no swap"},
+      {"two colours", Replace(good, "chances R G B", "chances R G B=0"), 20, "2 colour(s)"},
+      {"falling stars", Replace(good, "stars 100 200 300", "stars 100 300 200"), 19,
+       "must rise"},
+      {"no three stars", Replace(good, "stars 100 200 300", "stars 0 0 0"), 19, "above 0"},
+      {"a gravity circle", Replace(good, "  g  B  G\n", "  gv B  G\n"), 24, "round in a circle"},
+      {"an unpaired portal", Replace(good, "  Bs Rs Gs\n", "  Bsi Rs Gs\n"), 25, "has no exit"},
+      {"rams without their goal", Replace(good, "  g  B  G\n", "  r  B  G\n"), 17,
+       "drives them out"},
+      {"stages going down", Replace(good, "board", "stage 0 1 3 3\nstage 0 0 3 2\nboard"), 23,
+       "must lie higher"},
+  };
+  for (const Case& c : kCases) {
+    const auto issues = Lint(c.body);
+    ASSERT_FALSE(issues.empty()) << c.name;
+    const bool found = std::any_of(issues.begin(), issues.end(), [&](const LintIssue& issue) {
+      return issue.Line == c.line && issue.Reason.find(c.reason) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << c.name << ": first issue at line " << issues[0].Line << ": "
+                       << issues[0].Reason;
+  }
+}
+
+TEST(LevelText, TextFaultsNameTheirLine) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int line;
+    const char* reason;
+  };
+  const std::string good = kGood;
+  const Case kCases[] = {
+      {"ragged board", Replace(good, "  R  G  R\n", "  R  G\n"), 24, "2 cells, the first row has 3"},
+      {"unknown symbol", Replace(good, "  R  G  R\n", "  R  Z  R\n"), 24, "\"Z\" is no symbol"},
+      {"two items", Replace(good, "  R  G  R\n", "  Rg G  R\n"), 24, "holds two items"},
+      {"overlay alone", Replace(good, "  R  G  R\n", "  b  G  R\n"), 24, "without an item"},
+      {"unknown goal", Replace(good, "target=Guardian", "target=Dragon"), 21, "no element kind"},
+      {"board never ends", Replace(good, "end\n", ""), 25, "no \"end\""},
+      {"bad number", Replace(good, "moves 10", "moves ten"), 18, "must be an integer"},
+  };
+  for (const Case& c : kCases) {
+    try {
+      LevelTextCompiler::Compile(testing::LevelText(c.body), "chapter.txt");
+      ADD_FAILURE() << c.name << " compiled";
+    } catch (const LevelTextError& error) {
+      EXPECT_EQ(error.Line(), c.line) << c.name << ": " << error.what();
+      EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << c.name << ": " << error.what();
+      EXPECT_EQ(error.File(), "chapter.txt");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace level
