@@ -1,9 +1,12 @@
 #include "level/file/level_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <fmt/format.h>
+
+#include <spdlog/spdlog.h>
 
 #include "engine/json.h"
 #include "level/elements/element_factory.h"
@@ -549,7 +552,7 @@ void ReadDocument(LevelModel& model, const Json& document) {
     } else if (key == "scout_data") {
       ReadSpawnLimits(value, model.ScoutLevelData(), "\"scout_data\"");
     } else if (key == "cb_data") {
-      ReadColorBomb(value, model.ColorBombLevelData());
+      ReadColorBomb(value, model.OwnColorBombLevelData());
     } else if (key == "pt_data") {
       ReadPowerTiles(value, model.PowerTileLevelData());
     } else if (key == "ram_data") {
@@ -563,7 +566,7 @@ void ReadDocument(LevelModel& model, const Json& document) {
       ReadInt(value, "Scores3", model.Stars.Scores3, "\"stars\"");
     } else if (key == "turns") {
       RequireObject(value, "\"turns\"");
-      ReadInt(value, "count", model.LooseProvider().TurnsCount, "\"turns\"");
+      ReadInt(value, "count", model.OwnLooseProvider().TurnsCount, "\"turns\"");
     } else if (key == "music") {
       ReadText(document, "music", model.MusicName, "the level");
     } else if (key == "v") {
@@ -606,6 +609,21 @@ std::unique_ptr<LevelModel> LevelFileReader::Read(std::string_view text, std::st
 std::unique_ptr<LevelModel> LevelFileReader::Read(IGameDataReader& reader,
                                                   std::string_view source) {
   return Read(reader.ReadAll(), source);
+}
+
+std::unique_ptr<PVPLevelModel> LevelFileReader::ReadPVPLevel(
+    const std::filesystem::path& resources, std::string_view name) {
+  // The name comes from the server: it may only name a file of the folder.
+  const bool plain = !name.empty() && name.size() <= kMaxResourceName &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                     });
+  if (!plain) throw LevelFileError(fmt::format("Not a PVP level name: \"{}\"", name));
+  spdlog::info("Trying to load level {}.", name);
+  FileGameDataReader reader(resources / kPVPLevelsFolder / (std::string(name) + ".json"));
+  auto model = std::make_unique<PVPLevelModel>();
+  Populate(*model, reader.ReadAll(), name);
+  return model;
 }
 
 std::string LevelFileReader::LevelFileStem(int levelId) {

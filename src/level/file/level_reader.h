@@ -7,6 +7,7 @@
 
 #include "level/file/game_data_io.h"
 #include "level/model/level_model.h"
+#include "level/pvp/pvp_level_model.h"
 
 namespace level {
 
@@ -28,6 +29,14 @@ class LevelFileReader {
   static std::unique_ptr<LevelModel> Read(IGameDataReader& reader, std::string_view source = {});
   /// Fills an existing model (a derived one, such as the PVP model) from a document's text.
   static void Populate(LevelModel& model, std::string_view text, std::string_view source = {});
+
+  /// The folder of the built-in PVP levels among the resources.
+  static constexpr std::string_view kPVPLevelsFolder = "PVPLevels";
+  static constexpr size_t kMaxResourceName = 64;
+  /// The PVP level resource of that name (letters, digits, "_" and "-" only; any other name is
+  /// refused, since the server gives it).
+  static std::unique_ptr<PVPLevelModel> ReadPVPLevel(const std::filesystem::path& resources,
+                                                     std::string_view name);
 
   /// "Level" followed by the id in six digits, the name part of a campaign level's file.
   static std::string LevelFileStem(int levelId);

@@ -131,11 +131,12 @@ class LevelModel : public ILevelModel {
   int LevelId = 0;
   IView* BackgroundView = nullptr;
 
- protected:
-  const Stage& CurrentStage() const;
-  /// The records the base model keeps, whatever a derived model shows through the reads.
+  /// The records the level file fills, whatever a derived model shows through the reads.
   ColorBombData& OwnColorBombLevelData() { return _colorBombLevelData; }
   LooseByTurnsData& OwnLooseProvider() { return _looseProvider; }
+
+ protected:
+  const Stage& CurrentStage() const;
 
  private:
   void EndAllMissions();
