@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
+#include "engine/rig/after_image.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -184,6 +186,33 @@ TEST_F(RigTest, MixesCrossFadeAndFrozenRigsStandStill) {
   EXPECT_EQ(rig->Current()->Time, time);
   EXPECT_EQ(rig->Play("fly"), nullptr);
   EXPECT_EQ(rig->Current()->Clip, "idle");
+}
+
+/// Every picture is texture 1.
+class OneTexture : public TextureSource {
+ public:
+  TextureId Texture(const std::string&) override { return 1; }
+  TextureId TextureFromPixels(const std::string&, const void*, int, int, bool) override {
+    return 1;
+  }
+};
+
+TEST_F(RigTest, AnAfterImageLeavesFadingGhostsWhileOn) {
+  AfterImage& ghosts = rig->AddChild<AfterImage>("Boosted", *rig);
+  Steps(1);
+  EXPECT_EQ(rig->Child(0).Name(), "Boosted");  // drawn behind the parts
+  rig->Play("wave");
+  ghosts.SetOn(true);
+  Steps(12);  // one at once, then one each 0.05 s
+  EXPECT_EQ(ghosts.GhostCount(), 4u);
+  OneTexture textures;
+  DrawList list;
+  ghosts.Emit(list, {.View = Camera::Fallback(), .Alpha = 1, .Textures = &textures});
+  EXPECT_EQ(list.Vertices().size(), 4u * 3 * 4);                   // four ghosts of three parts
+  EXPECT_LT(list.Vertices().front().A, list.Vertices().back().A);  // the oldest is faintest
+  ghosts.SetOn(false);
+  Steps(20);
+  EXPECT_EQ(ghosts.GhostCount(), 0u);
 }
 
 }  // namespace
