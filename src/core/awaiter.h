@@ -36,7 +36,9 @@ class Awaiter {
   int Count() const { return _counter; }
 
   engine::Task<T> GetTask() const { return _source.GetTask(); }
-  auto operator co_await() const { return GetTask().operator co_await(); }
+  /// What `co_await awaiter` waits on.
+  auto GetAwaiter() const { return GetTask().operator co_await(); }
+  auto operator co_await() const { return GetAwaiter(); }
 
   /// What the wait completes with; read at the completing Release.
   T Result;

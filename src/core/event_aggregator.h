@@ -87,7 +87,7 @@ class EventAggregator : public engine::IDisposable {
   }
 
   /// Drops every list. The bus stays usable: later calls make new lists.
-  void Dispose() override { _wrappers.clear(); }
+  void Dispose() override { _eventWrappersDict.clear(); }
 
  private:
   template <class M>
@@ -106,20 +106,21 @@ class EventAggregator : public engine::IDisposable {
   struct WrapperBase {
     virtual ~WrapperBase() = default;
   };
+  /// The listeners of one event class, in the order they were added.
   template <class T>
-  struct Wrapper : WrapperBase {
-    engine::Signal<T&> listeners;
+  struct EventWrapper : WrapperBase {
+    engine::Signal<T&> _listeners;
   };
 
   template <class T>
   engine::Signal<T&>& GetWrapper() {
     static_assert(std::is_base_of_v<EventData, T>, "bus events derive from EventData");
-    auto& slot = _wrappers[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<Wrapper<T>>();
-    return static_cast<Wrapper<T>&>(*slot).listeners;
+    auto& slot = _eventWrappersDict[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<EventWrapper<T>>();
+    return static_cast<EventWrapper<T>&>(*slot)._listeners;
   }
 
-  std::unordered_map<std::type_index, std::unique_ptr<WrapperBase>> _wrappers;
+  std::unordered_map<std::type_index, std::unique_ptr<WrapperBase>> _eventWrappersDict;
 };
 
 }  // namespace core

@@ -31,8 +31,9 @@ class ResizeText : public Node {
   void SetResizeType(EResizeType type) { _resizeType = type; }
   void SetWaitForNextFrame(bool wait) { _waitForNextFrame = wait; }
 
+  using ResizeEvent = Signal<float>;
   /// Raised with each new size.
-  Signal<float> onResized;
+  ResizeEvent onResized;
 
   /// Measures and resizes now (or on the next frame, when so set).
   void Resize();
