@@ -56,11 +56,14 @@ TEST(LevelFile, NamesEveryFaultOfABadFile) {
        "9 is not a known value"},
       {"stage outside", "{\"map\": [[" + tile + "]], \"stages\": [{\"to\": {\"x\": 2, \"y\": 1}}]}",
        "stage 0 window from (0, 0) to (2, 1) does not lie inside"},
-      {"too many rows", "{\"map\": [" + [] {
-         std::string rows;
-         for (int i = 0; i <= LevelFileReader::kMaxRows; ++i) rows += (i ? ",[]" : "[]");
-         return rows;
-       }() + "]}",
+      {"too many rows",
+       "{\"map\": [" +
+           [] {
+             std::string rows;
+             for (int i = 0; i <= LevelFileReader::kMaxRows; ++i) rows += (i ? ",[]" : "[]");
+             return rows;
+           }() +
+           "]}",
        "at most 256 are allowed"},
       {"too large", std::string(LevelFileReader::kMaxFileBytes + 1, ' '), "larger than"},
   };
@@ -104,12 +107,14 @@ TEST(LevelFile, EveryKindOfTheTablesLoadsAsItsClass) {
     const std::type_info& type;
   };
   const Zone kZones[] = {
-      {1, typeid(SpawnZone)},        {2, typeid(ExitScoutZone)},     {3, typeid(RamExitZone)},
-      {5, typeid(PatrolZone)},       {6, typeid(PortalEnterZone)},   {7, typeid(PortalExitZone)},
-      {8, typeid(ConveyorZone)},     {9, typeid(NoTiesZone)},        {10, typeid(RamSpawnZone)},
-      {11, typeid(CanyonZone)},      {12, typeid(UnitRandomizeZone)}, {13, typeid(PowerTileZone)},
-      {100, typeid(HugePatrolZone)}, {101, typeid(BigZonePart)},     {102, typeid(BossPatternZone)},
-      {108, typeid(BossMoleZone)},
+      {1, typeid(SpawnZone)},          {2, typeid(ExitScoutZone)},
+      {3, typeid(RamExitZone)},        {5, typeid(PatrolZone)},
+      {6, typeid(PortalEnterZone)},    {7, typeid(PortalExitZone)},
+      {8, typeid(ConveyorZone)},       {9, typeid(NoTiesZone)},
+      {10, typeid(RamSpawnZone)},      {11, typeid(CanyonZone)},
+      {12, typeid(UnitRandomizeZone)}, {13, typeid(PowerTileZone)},
+      {100, typeid(HugePatrolZone)},   {101, typeid(BigZonePart)},
+      {102, typeid(BossPatternZone)},  {108, typeid(BossMoleZone)},
   };
   for (const Zone& zone : kZones) {
     auto model = LevelFileReader::Read(

@@ -27,16 +27,16 @@ TEST(LevelIds, SequentialNumbers) {
   for (auto [id, number] : kToNumber) {
     EXPECT_EQ(Validate2Utils::ConvertLevelIdToNumber(id), number) << id;
   }
-  const std::pair<int, int> kToId[] = {{0, 0},       {10, 10},      {11, 1001},  {100, 3035},
-                                       {101, 4001},  {1000, 21050}, {1001, 1001}};
+  const std::pair<int, int> kToId[] = {{0, 0},      {10, 10},      {11, 1001},  {100, 3035},
+                                       {101, 4001}, {1000, 21050}, {1001, 1001}};
   for (auto [number, id] : kToId) {
     EXPECT_EQ(Validate2Utils::ConvertObsoleteLevelIdOnlyForCheat(number), id) << number;
   }
 }
 
 TEST(LevelIds, BonusBoxChapters) {
-  const std::pair<int, int> kCases[] = {{0, 0},   {1, 0},   {2, 1},    {6, 1},
-                                        {7, 2},   {20, 4},  {139, 15}, {140, 0}};
+  const std::pair<int, int> kCases[] = {{0, 0}, {1, 0},  {2, 1},    {6, 1},
+                                        {7, 2}, {20, 4}, {139, 15}, {140, 0}};
   for (auto [box, chapter] : kCases) {
     EXPECT_EQ(Validate2Utils::GetChapterIndexByBoxId(box), chapter) << box;
   }

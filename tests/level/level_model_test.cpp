@@ -48,12 +48,14 @@ TEST(LevelModel, CameraPositions) {
   ASSERT_EQ(path.size(), 2u);
   EXPECT_EQ(path[0], (glm::vec3{3, 14, -10}));
   EXPECT_EQ(path[1], (glm::vec3{3, 5, -10}));
-  auto even = DrawLevel("mission KillAllEnemies global\nboard\n" +
-                        std::string(10, ' ') + "R G B Y R G B Y\n" + [] {
+  auto even = DrawLevel("mission KillAllEnemies global\nboard\n" + std::string(10, ' ') +
+                        "R G B Y R G B Y\n" +
+                        [] {
                           std::string rows;
                           for (int i = 0; i < 9; ++i) rows += "  R G B Y R G B Y\n";
                           return rows;
-                        }() + "end\n");
+                        }() +
+                        "end\n");
   EXPECT_EQ(even->GetCameraDestination(), (glm::vec3{3.5f, 5.5f, -10}));
   auto follows = Tall("mission FollowScout global\n");
   EXPECT_EQ(follows->GetCameraPath().size(), 2u);

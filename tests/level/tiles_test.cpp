@@ -128,8 +128,7 @@ TEST(TileResolver, PortalsAndViewPositions) {
   EXPECT_EQ(TileResolverUtil::TryFindExitPortalTile(*model, enter), model->GetGeneralTile(1, 0));
   const auto& exit = dynamic_cast<PortalExitZone&>(*model->GetGeneralTile(1, 2)->TileZones[0]);
   EXPECT_EQ(TileResolverUtil::TryFindEnterPortalTile(*model, exit), model->GetGeneralTile(1, 1));
-  EXPECT_EQ(TileResolverUtil::GetPositionForView(*model->GetGeneralTile(1, 2)),
-            (glm::vec2{2, 1}));
+  EXPECT_EQ(TileResolverUtil::GetPositionForView(*model->GetGeneralTile(1, 2)), (glm::vec2{2, 1}));
   EXPECT_EQ(TileResolverUtil::GetPositionForView(*model->GetGeneralTile(0, 0)),
             (glm::vec2{0, 0.15f}));
 }
