@@ -125,3 +125,51 @@ TEST(ContainerBuilder, ANullSingletonIsMadeAgain) {
 
 }  // namespace
 }  // namespace net
+
+#include "net/support/logging.h"
+
+namespace net {
+namespace {
+
+struct CollectingTarget : XLog::Target {
+  void Write(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+struct LevelFormatter : XLog::IFormatter {
+  std::string Format(const XLog::Entry& entry) override {
+    return std::string(XLog::LogLevels::Levels[static_cast<int>(entry.Level)]) + entry.Message;
+  }
+};
+
+TEST(Logging, TheAdapterWritesNothingWithoutAManager) {
+  XLogAdapter adapter;
+  for (int level = 0; level <= 5; ++level) adapter.Log(static_cast<LogLevel>(level), "dropped");
+  try {
+    adapter.Log(static_cast<LogLevel>(6), "x");
+    FAIL();
+  } catch (const InvalidOperationError& error) {
+    EXPECT_STREQ(error.what(), "Unsupported LogLevel: 6");
+  }
+  EXPECT_THROW(XLog::LogManager::Default().GetLogger(""), NullArgumentError);
+}
+
+TEST(Logging, SwitchesTargetsAndCategoriesDecide) {
+  auto config = std::make_shared<XLog::LogConfig>();
+  auto target = std::make_shared<CollectingTarget>();
+  config->Formatter = std::make_shared<LevelFormatter>();
+  config->TargetConfigs.push_back({XLog::LogLevel::Info, XLog::LogLevel::Error, target});
+  XLog::Logger logger("tag", config);
+  logger.Log(XLog::LogLevel::Warn, "no switch on");
+  EXPECT_TRUE(target->lines.empty());
+
+  config->LevelSwitches.fill(true);
+  for (int level = 0; level <= 5; ++level) logger.Log(static_cast<XLog::LogLevel>(level), "!");
+  EXPECT_EQ(target->lines, (std::vector<std::string>{"INFO !", "WARN !", "ERROR!"}));
+  logger.Log(XLog::LogLevel::Info, "negative", {}, -1);
+  EXPECT_EQ(target->lines.size(), 3u);
+  EXPECT_TRUE(config->CategoryRegistrar->IsEnabled(0));
+  EXPECT_TRUE(config->CategoryRegistrar->IsEnabled(INT64_MAX));
+}
+
+}  // namespace
+}  // namespace net
