@@ -71,6 +71,13 @@ class NullArgumentError : public std::invalid_argument {
   std::string _name;
 };
 
+/// The call needs a session that the account library does not hold, or the server has ended
+/// it. Its own type, so that only this error signs the player out.
+class AuthenticationRequiredError : public InvalidOperationError {
+ public:
+  AuthenticationRequiredError() : InvalidOperationError("Authentication is required.") {}
+};
+
 /// The message of an exception_ptr's exception, or "unknown error".
 std::string MessageOf(const std::exception_ptr& error);
 
