@@ -358,6 +358,8 @@ void Rig::UpdatePose() {
     const float rotation = glm::degrees(std::atan2(axisX.y, axisX.x));
     const float radians = glm::radians(rotation);
     const float scaleY = glm::dot(axisY, glm::vec2(-std::sin(radians), std::cos(radians)));
+    // A picture in a world with y up has its pivot measured from below.
+    node->SetPivot(_yUp ? glm::vec2(part.Pivot.x, 1 - part.Pivot.y) : part.Pivot);
     node->SetPosition(glm::vec2(placed[i][2]));
     node->SetRotation(rotation);
     node->SetScale(glm::vec2(scaleX, scaleY));
@@ -366,8 +368,16 @@ void Rig::UpdatePose() {
         sprites[i] ? sprites[i] : &_data->SpriteOf(static_cast<int>(i), _skin);
     if (sprite != _shownSprites[i]) {
       _shownSprites[i] = sprite;
-      node->SetSprite(*sprite);
-      if (const SpriteFrame* frame = node->Sprite()) node->SetSize(frame->Size());
+      if (sprite->empty()) {
+        // A bone without a picture: it places, and draws nothing.
+        node->SetSprite(static_cast<const SpriteFrame*>(nullptr));
+        node->SetSize({0, 0});
+        node->SetShown(false);
+      } else {
+        node->SetSprite(*sprite);
+        node->SetShown(true);
+        if (const SpriteFrame* frame = node->Sprite()) node->SetSize(frame->Size());
+      }
     }
   }
   _poseDirty = false;

@@ -5,7 +5,7 @@
 // and follow, skins (other pictures for some parts) and clips (key-framed tracks per part, and
 // named events). Clip keys are offsets from the part's setup: rotation and translation add to it,
 // scale multiplies it; alpha is absolute; a key's ease is that of the way to it from the key
-// before.
+// before. A part without a sprite is a bone that only places (a point to aim at).
 
 #include <map>
 #include <memory>
