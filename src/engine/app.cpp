@@ -116,6 +116,14 @@ std::string App::Open() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fmt::format("No display is available ({})", SDL_GetError());
   }
+  // With no display SDL falls back to drivers that show nothing; unless one was asked for by
+  // name, that is no window the player could see.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return "No display is available (no X11 or Wayland display is set)";
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Window* window = SDL_CreateWindow(
       _options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -40,6 +40,8 @@ struct Renderer::Impl {
 
   TextureId Add(SDL_Texture* texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Art is drawn for the reference screen and scaled to the window: filter it.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     Textures.push_back(texture);
     return static_cast<TextureId>(Textures.size() - 1);
   }
@@ -109,6 +111,7 @@ TextureId Renderer::TextureFromPixels(const std::string& key, const void* rgba, 
       return 0;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (id) {
       _impl->Textures[id] = texture;
     } else {

@@ -73,7 +73,7 @@ TEST_F(DrawTest, AtlasSpritesAreFoundByPathAndMissingOnesReportedOnce) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->ImageSize, glm::ivec2(64, 32));
   EXPECT_TRUE(panel->IsSliced());
-  EXPECT_EQ(panel->Uv({0, 0}), glm::vec2(0.5f, 0));
+  EXPECT_EQ(panel->Uv({0, 0}), glm::vec2(32.5f / 64, 0.5f / 32));  // half a pixel in
   EXPECT_EQ(sprites->Find("ui/gone"), nullptr);
   EXPECT_EQ(sprites->Find("ui/gone"), nullptr);
   EXPECT_EQ(sprites->Find("ui/never"), nullptr);

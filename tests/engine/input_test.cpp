@@ -173,6 +173,20 @@ TEST(Screen, LetterboxesTheReferenceScreen) {
   EXPECT_EQ(screen.SafeArea().Size, glm::vec2(1080, 1790));
 }
 
+TEST(App, SaysWhenThereIsNoDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  App app({});
+  const std::string problem = app.Open();
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_NE(problem.find("No display"), std::string::npos) << problem;
+  app.SwitchToWindowless();
+  EXPECT_TRUE(app.RunFrame());
+  EXPECT_EQ(app.GetScheduler().Steps(), 1);
+}
+
 TEST(App, WindowlessTimeStandsStillWhileHeld) {
   App app({.Windowless = true});
   EXPECT_EQ(app.Open(), "");

@@ -38,6 +38,9 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
 
 glm::vec2 SpriteFrame::Uv(glm::vec2 framePixel) const {
   if (ImageSize.x <= 0 || ImageSize.y <= 0) return {0, 0};
+  // Half a pixel in from the frame's edges, so that filtering never blends in a neighbour.
+  const glm::vec2 inset = glm::min(glm::vec2(0.5f), Pixels.Size * 0.5f);
+  framePixel = glm::clamp(framePixel, inset, Pixels.Size - inset);
   return (Pixels.Min + framePixel) / glm::vec2(ImageSize);
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 std::string& Folder() {
-  static std::string folder = "icons";
+  static std::string folder = "ui/icons";
   return folder;
 }
 

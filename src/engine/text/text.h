@@ -15,7 +15,8 @@ class Camera;
 /// asked for (drawing, measuring, a link look-up), so that windowless play pays nothing for it.
 ///
 /// Units: the font size is in the node's local units (reference pixels on a screen). Inline
-/// sprites come from the current sprite library, under SpriteFolder() ("icons/TextSprites_0").
+/// sprites come from the current sprite library, under SpriteFolder() ("ui/icons/coin" for
+/// <sprite name=coin>); other names can be given as aliases in the sprite library.
 class Text : public Cloneable<Text, Visual> {
  public:
   explicit Text(std::string name = "Text");
