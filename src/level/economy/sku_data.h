@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 #include <boost/describe/class.hpp>
@@ -70,8 +72,11 @@ BOOST_DESCRIBE_STRUCT(SkuData, (), (skuId, additionalData, skuData))
 /// SKU ids and the reward entities they name.
 class SkuDataUtil {
  public:
-  static constexpr int kSkuBase = 4500000;
-  static constexpr int kColorOffset = 400;
+  static constexpr int32_t kSkuBase = 4500000;
+  /// Colours sit this far above the base.
+  static constexpr int32_t kColorOffset = 400;
+  /// The colour bomb's id among the booster SKUs.
+  static constexpr int32_t kColorBombSku = 6;
 
   /// The value of T that a SKU id names, or nothing (T: reward codes, boosters or colours).
   template <class T>
@@ -87,6 +92,15 @@ class SkuDataUtil {
     if (engine::EnumName(type).empty()) return std::nullopt;
     return type;
   }
+
+  static std::optional<ColorType> GetColorFromSkuId(int32_t skuId);
+  static std::optional<BoosterType> GetBoosterFromSkuId(int32_t skuId);
+  /// The text forms: null, empty, blank or unparsable text names nothing.
+  static std::optional<ColorType> GetColorFromSkuId(std::string_view skuId);
+  static std::optional<BoosterType> GetBoosterFromSkuId(std::string_view skuId);
+
+  static int32_t GetSkuIdFromType(ColorType color);
+  static int32_t GetSkuIdFromType(BoosterType booster);
 
   /// A new entity of the kind the SKU names, or null (logged) for none or an unknown kind.
   /// Throws when the record has no additional data or an amount outside the 32-bit range.
