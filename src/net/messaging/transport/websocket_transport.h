@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "net/messaging/common/log.h"
+#include "net/messaging/transport/deflate.h"
+#include "net/messaging/transport/transport.h"
+#include "net/messaging/transport/websocket/client_websocket.h"
+
+namespace net::messaging {
+
+/// Carries each payload as one WebSocket message, with per-message deflate decided for each
+/// direction at connect time. A receive loop writes complete (inflated) messages into the channel;
+/// a send loop takes jobs from it. When both have ended the socket is disposed, the channel
+/// completed and Stopped raised.
+class WebSocketTransport : public TransportBase {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultReceiveCancellationDelay{5000};
+  static constexpr size_t kReceiveBufferSize = 4096;
+  /// The largest message accepted, inflated; a bigger one closes the connection (1009).
+  static constexpr size_t kMaxMessageSize = 16 * 1024 * 1024;
+
+  WebSocketTransport(std::shared_ptr<websocket::CustomClientWebSocket> webSocket,
+                     LogContext logContext,
+                     std::chrono::milliseconds receiveCancellationDelay =
+                         kDefaultReceiveCancellationDelay);
+  ~WebSocketTransport() override;
+
+  TransportType Type() const override { return TransportType::WebSocket; }
+  TransferMode Mode() const override { return _mode; }
+  std::string GetName() const override { return "websocket"; }
+  void Stop(bool graceful) override;
+
+  const DeflateSettings& IncomingDeflateSettings() const { return _incomingDataDeflateSettings; }
+  const DeflateSettings& OutgoingDeflateSettings() const { return _outgoingDataDeflateSettings; }
+
+ protected:
+  void InternalStart(const TransportRequest& request, ChannelConnection channel,
+                     TransferMode requestedMode, const std::string& connectionId,
+                     const CancellationToken& token) override;
+
+ private:
+  void Connect(const TransportRequest& request, const CancellationToken& token);
+  void ReceiveLoop();
+  void SendLoop();
+  /// Sends the close frame (NormalClosure unless told otherwise) once.
+  void CloseSocket(bool graceful, int status = 1000);
+  void TriggerCancellation(bool graceful);
+  void StopHandling();
+  std::string Prefix() const { return "ConnectionId " + _connectionId; }
+
+  std::shared_ptr<websocket::CustomClientWebSocket> _webSocket;
+  CancellationSource _transportCts;
+  CancellationSource _receiveCts;
+  std::chrono::milliseconds _receiveCancellationDelay;
+  LogContext _logContext;
+  std::atomic<int> _closeOutputCalled = 0;
+  ChannelConnection _channel;
+  std::string _connectionId;
+  std::atomic<bool> _stopped = false;
+  DeflateSettings _incomingDataDeflateSettings;
+  DeflateSettings _outgoingDataDeflateSettings;
+  TransferMode _mode = TransferMode::Binary;
+
+  std::mutex _failureMutex;
+  std::exception_ptr _firstFailure;
+  std::thread _receiveThread;
+  std::thread _sendThread;
+  std::mutex _runningMutex;
+  std::thread _running;  // joins both loops, then runs the stop handling
+  void JoinRunning();
+};
+
+}  // namespace net::messaging
