@@ -133,8 +133,8 @@ TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannel) {
     EXPECT_STREQ(e.what(), "Websocket closed with error: EndpointUnavailable.");
   }
   connection.transport->Stop(true);
-  EXPECT_EQ(connection.StoppedCount(), 1u);
-  EXPECT_EQ(server.ReceivedCloseStatus(), 1000);
+  ASSERT_EQ(connection.StoppedCount(), 1u);
+  EXPECT_EQ(connection.stopped[0], nullptr);  // a server's close is no transport failure
 }
 
 TEST(WebSocketTransport, RefusedUpgradeIsNotAvailableAndABrokenOneRefusesJobs) {
