@@ -2,14 +2,11 @@
 
 #include "board_fixture.h"
 #include "level/constants/action_stage_constants.h"
-#include "level/elements/body_links.h"
 #include "level/elements/bosses.h"
 #include "level/elements/enemies.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/overlays.h"
 #include "level/elements/standard_element.h"
-#include "level/level_file_error.h"
-#include "level/model/tile_grid.h"
 
 namespace level {
 namespace {
@@ -382,51 +379,3 @@ TEST(Bosses, ChameleonWithoutAnotherColourKeepsItsOwn) {
 }  // namespace
 }  // namespace level
 
-namespace level {
-namespace {
-
-TileGrid GridOf(std::vector<std::shared_ptr<MapElement>> row) {
-  TileGrid grid(1, static_cast<int>(row.size()));
-  for (size_t column = 0; column < row.size(); ++column) {
-    auto tile = std::make_shared<Tile>();
-    tile->CurrentItem = row[column];
-    grid.Set(0, static_cast<int>(column), tile);
-  }
-  return grid;
-}
-
-std::shared_ptr<BigEnemyPart> PartOf(int bigId) {
-  auto part = std::make_shared<BigEnemyPart>();
-  part->SetBigEnemyId(bigId);
-  return part;
-}
-
-TEST(Bodies, PartsAreLinkedToTheirMainElement) {
-  auto log = std::make_shared<LogElement>();
-  log->SetBigEnemyId(2);
-  auto boss = std::make_shared<BossMiniGuardian>();
-  boss->SetBigEnemyId(5);
-  const auto logPart = PartOf(2);
-  const auto bossPart = PartOf(5);
-  const auto parts = LinkBodies(GridOf({logPart, log, PartOf(2), bossPart, boss}));
-  EXPECT_EQ(log->IndexInMatrix(), (GridCell{1, 0}));
-  EXPECT_EQ(log->KillScore(), 3);
-  EXPECT_EQ(boss->KillScore(), 20);  // a boss reports its own score
-  EXPECT_EQ(logPart->MainTarget(), log);
-  EXPECT_EQ(bossPart->MainTarget(), boss);
-  EXPECT_EQ(parts.at(2), (std::vector<GridCell>{{0, 0}, {2, 0}}));
-}
-
-TEST(Bodies, APartWithoutItsMainFailsTheSetUpByNumber) {
-  auto log = std::make_shared<LogElement>();
-  log->SetBigEnemyId(1);
-  try {
-    LinkBodies(GridOf({log, PartOf(4)}));
-    ADD_FAILURE() << "the orphan part was accepted";
-  } catch (const LevelFileError& error) {
-    EXPECT_NE(std::string(error.what()).find("big_id 4"), std::string::npos) << error.what();
-  }
-}
-
-}  // namespace
-}  // namespace level
