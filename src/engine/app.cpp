@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -159,6 +160,15 @@ void App::SwitchToWindowless() {
   _screen.SetWindowSize({static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight)});
 }
 
+void App::UnloadAtlas(const std::string& atlas) {
+  if (!_sprites) return;
+  const std::string image = _sprites->UnloadAtlas(atlas);
+  if (image.empty()) return;
+  for (Renderer* renderer : {_renderer.get(), _offscreen.get()}) {
+    if (renderer) renderer->Release(image);
+  }
+}
+
 int App::Run() {
   while (RunFrame()) {
   }
@@ -227,7 +237,19 @@ void App::PollEvents() {
                              glm::vec2(std::max(windowW, 1), std::max(windowH, 1));
     return _screen.WindowToReference(pixels);
   };
+  // Mouse motion comes far more often than frames; only its last position before anything else
+  // happens matters, and each delivery costs a hit test.
+  std::optional<glm::ivec2> motion;
+  auto flushMotion = [&] {
+    if (motion) _input.PointerMove(toReference(motion->x, motion->y));
+    motion.reset();
+  };
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_MOUSEMOTION) {
+      motion = glm::ivec2(event.motion.x, event.motion.y);
+      continue;
+    }
+    flushMotion();
     switch (event.type) {
       case SDL_QUIT:
         Quit(0);
@@ -247,9 +269,6 @@ void App::PollEvents() {
           default:
             break;
         }
-        break;
-      case SDL_MOUSEMOTION:
-        _input.PointerMove(toReference(event.motion.x, event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -273,6 +292,7 @@ void App::PollEvents() {
         break;
     }
   }
+  flushMotion();
 }
 
 bool App::SaveScreenshot(const std::string& path) {

@@ -62,6 +62,10 @@ class App {
   SpriteLibrary* Sprites() { return _sprites.get(); }
   FontLibrary* Fonts() { return _fonts.get(); }
 
+  /// Releases the texture of an atlas (a chapter's art that is no longer shown); its sprites stay
+  /// usable and load it again when drawn.
+  void UnloadAtlas(const std::string& atlas);
+
   /// Runs frames until Quit; returns the exit code.
   int Run();
   /// One frame; false once the app is quitting.

@@ -38,7 +38,8 @@ Rect ScreenBounds(const Node& node, const Camera& camera) {
 
 class Collector {
  public:
-  Collector(Camera& camera, std::vector<ShownNode>& out) : _camera(camera), _out(out) {
+  Collector(Camera& camera, std::vector<ShownNode>& out, bool hitTargetsOnly)
+      : _camera(camera), _out(out), _hitTargetsOnly(hitTargetsOnly) {
     for (const SpriteMask* mask : SpriteMask::Enabled()) {
       if (!_camera.Shows(mask->Layer())) continue;
       const Rect bounds = ScreenBounds(*mask, _camera);
@@ -59,8 +60,9 @@ class Collector {
       inherited.Order = sorting.Order;
     }
     if (_camera.Shows(node.Layer())) {
-      const auto* visual = dynamic_cast<const Visual*>(&node);
-      const bool drawn = visual && visual->IsShown();
+      const auto* visual =
+          _hitTargetsOnly && !node.IsHitTarget() ? nullptr : dynamic_cast<const Visual*>(&node);
+      const bool drawn = visual && visual->IsShown() && !_hitTargetsOnly;
       if (drawn || node.IsHitTarget()) {
         ShownNode shown{.Target = &node,
                         .Drawn = drawn ? visual : nullptr,
@@ -70,7 +72,7 @@ class Collector {
                         .Order = inherited.Order,
                         .Z = node.WorldPosition().z,
                         .Sequence = _sequence++};
-        if (drawn && visual->GetMaskInteraction() == Visual::MaskInteraction::VisibleInsideMask) {
+        if (visual && visual->GetMaskInteraction() == Visual::MaskInteraction::VisibleInsideMask) {
           // Outside every mask nothing of it shows.
           shown.Clip = Intersect(shown.Clip, _mask.value_or(Rect{}));
         }
@@ -88,20 +90,21 @@ class Collector {
  private:
   Camera& _camera;
   std::vector<ShownNode>& _out;
+  bool _hitTargetsOnly;
   std::optional<Rect> _mask;
   uint32_t _sequence = 0;
 };
 
 }  // namespace
 
-std::vector<CameraView> CollectViews(const SceneManager& scenes) {
+std::vector<CameraView> CollectViews(const SceneManager& scenes, bool hitTargetsOnly) {
   std::vector<Camera*> cameras = Camera::Enabled();
   if (cameras.empty()) cameras.push_back(&Camera::Fallback());
   std::vector<CameraView> views;
   views.reserve(cameras.size());
   for (Camera* camera : cameras) {
     CameraView view{.View = camera, .Nodes = {}};
-    Collector collector(*camera, view.Nodes);
+    Collector collector(*camera, view.Nodes, hitTargetsOnly);
     for (Scene* scene : scenes.Loaded()) collector.Walk(scene->Root(), {});
     // Sequence numbers are unique, so a plain sort is stable.
     std::sort(view.Nodes.begin(), view.Nodes.end(),

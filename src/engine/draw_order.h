@@ -32,6 +32,7 @@ struct CameraView {
 /// The views of every enabled camera (or of the stand-in camera), lowest Depth first. Within a
 /// camera nodes sort by sorting layer, then order, then far to near (higher z first), then tree
 /// order (scenes in load order, children in sibling order).
-std::vector<CameraView> CollectViews(const SceneManager& scenes);
+/// With `hitTargetsOnly`, only the nodes that take hits are collected (for input).
+std::vector<CameraView> CollectViews(const SceneManager& scenes, bool hitTargetsOnly = false);
 
 }  // namespace engine

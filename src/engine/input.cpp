@@ -145,7 +145,7 @@ Input::Pointer& Input::PointerFor(int id) {
 }
 
 Node* Input::HitTest(glm::vec2 position, Camera** view) const {
-  std::vector<CameraView> views = CollectViews(_scenes);
+  std::vector<CameraView> views = CollectViews(_scenes, true);
   for (auto camera = views.rbegin(); camera != views.rend(); ++camera) {
     const glm::vec2 world = camera->View->ScreenToWorld(position);
     for (auto shown = camera->Nodes.rbegin(); shown != camera->Nodes.rend(); ++shown) {

@@ -160,8 +160,12 @@ void Node::SetParent(Node& parent, bool keepWorldPlacement) {
   _parent = &parent;
   parent._children.push_back(std::move(self));
 
-  if (keepWorldPlacement) {
-    const glm::mat3 local = glm::inverse(parent.WorldMatrix()) * world;
+  const glm::mat3& parentWorld = parent.WorldMatrix();
+  const float parentDeterminant =
+      parentWorld[0][0] * parentWorld[1][1] - parentWorld[0][1] * parentWorld[1][0];
+  // Under a parent scaled to nothing no local placement gives the old one: keep the local one.
+  if (keepWorldPlacement && parentDeterminant != 0) {
+    const glm::mat3 local = glm::inverse(parentWorld) * world;
     const glm::vec2 axisX(local[0][0], local[0][1]);
     const glm::vec2 axisY(local[1][0], local[1][1]);
     const float determinant = axisX.x * axisY.y - axisX.y * axisY.x;

@@ -87,6 +87,17 @@ TextureId Renderer::Texture(const std::string& path) {
   return id;
 }
 
+void Renderer::Release(const std::string& path) {
+  auto it = _impl->ByPath.find(path);
+  if (it == _impl->ByPath.end()) return;
+  if (SDL_Texture*& texture = _impl->Textures[it->second]) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  _impl->ByPath.erase(it);
+  _impl->Reported.erase(path);
+}
+
 TextureId Renderer::TextureFromPixels(const std::string& key, const void* rgba, int width,
                                       int height, bool changed) {
   auto it = _impl->ByKey.find(key);

@@ -29,6 +29,8 @@ class Renderer : public TextureSource {
   TextureId Texture(const std::string& path) override;
   TextureId TextureFromPixels(const std::string& key, const void* rgba, int width, int height,
                               bool changed) override;
+  /// Frees the texture of an image file; it is loaded again when next asked for.
+  void Release(const std::string& path);
   /// The size of a texture in pixels; (0, 0) for none.
   glm::ivec2 TextureSize(TextureId texture) const;
 

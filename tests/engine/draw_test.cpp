@@ -78,6 +78,17 @@ TEST_F(DrawTest, AtlasSpritesAreFoundByPathAndMissingOnesReportedOnce) {
   EXPECT_EQ(sprites->Find("ui/gone"), nullptr);
   EXPECT_EQ(sprites->Find("ui/never"), nullptr);
   EXPECT_EQ(sprites->Missing(), (std::vector<std::string>{"ui/gone", "ui/never"}));
+
+  // Unloading keeps the frames that pictures point to, and the texture comes back when drawn.
+  auto renderer = Renderer::Offscreen({8, 8});
+  const TextureId before = renderer->Texture(panel->ImagePath);
+  const std::string image = sprites->UnloadAtlas("ui");
+  EXPECT_EQ(image, panel->ImagePath);
+  renderer->Release(image);
+  EXPECT_EQ(sprites->Find("ui/panel"), panel);
+  const TextureId after = renderer->Texture(image);
+  EXPECT_NE(after, 0u);
+  EXPECT_NE(after, before);
 }
 
 TEST_F(DrawTest, SpritesOfOneAtlasShareADrawCall) {

@@ -76,6 +76,11 @@ void SpriteLibrary::AddAlias(std::string alias, std::string path) {
 }
 
 void SpriteLibrary::Add(SpriteFrame frame) {
+  // Frames are updated in place: pictures, particles and rigs hold pointers to them.
+  if (auto it = _frames.find(frame.Path); it != _frames.end()) {
+    *it->second = std::move(frame);
+    return;
+  }
   std::string path = frame.Path;
   _frames[path] = std::make_unique<SpriteFrame>(std::move(frame));
 }
@@ -136,12 +141,13 @@ void SpriteLibrary::LoadAtlas(const std::string& atlas) {
   }
 }
 
-void SpriteLibrary::UnloadAtlas(std::string_view atlas) {
-  std::erase_if(_frames, [&](const auto& entry) {
-    auto it = _index.find(entry.first);
-    return it != _index.end() && it->second == atlas;
-  });
+std::string SpriteLibrary::UnloadAtlas(std::string_view atlas) {
   if (auto it = _loadedAtlases.find(atlas); it != _loadedAtlases.end()) _loadedAtlases.erase(it);
+  for (const auto& [path, frame] : _frames) {
+    auto it = _index.find(path);
+    if (it != _index.end() && it->second == atlas) return frame->ImagePath;
+  }
+  return {};
 }
 
 void SpriteLibrary::ReportMissing(std::string_view path, std::string_view why) {

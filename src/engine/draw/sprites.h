@@ -57,8 +57,9 @@ class SpriteLibrary {
   void Add(SpriteFrame frame);
   /// Makes `alias` find the sprite at `path` too (markup names for icons of the content).
   void AddAlias(std::string alias, std::string path);
-  /// Forgets the frames of an atlas; the next look-up reads it again.
-  void UnloadAtlas(std::string_view atlas);
+  /// Marks an atlas to be read again at its next look-up, and returns its image's path, whose
+  /// texture the caller may release. Its frames stay valid (pointers to them are kept).
+  std::string UnloadAtlas(std::string_view atlas);
 
   /// Paths asked for that exist nowhere, in the order first asked.
   const std::vector<std::string>& Missing() const { return _missing; }
