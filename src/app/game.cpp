@@ -6,7 +6,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/absent_services.h"
 #include "app/popups_scene.h"
+#include "core/app_events.h"
+#include "core/back_button/back_button_manager.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
@@ -17,13 +20,18 @@
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/input.h"
 #include "engine/ui/control.h"
+#include "platform/activity/activity.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kPreferencesFile = "preferences.json";
 constexpr const char* kStartMusic = "music_chapter_1";
+/// The first scene, which stays loaded for the whole run.
+constexpr std::string_view kLoadingScene = "Loading";
 
 }  // namespace
 
@@ -59,6 +67,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
   _audio = std::make_unique<engine::Audio>(
       engine::Audio::Options{.Silent = _options.Windowless});
+  _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });
   engine::SetClickSoundHook([](const std::string& sound) { core::AudioManager::PlayAudio(sound); });
 }
 
@@ -99,12 +108,26 @@ void Game::Compose() {
   engine::Container& services = *_services;
   services.BindWithInterfaces<core::EventAggregator>();
   services.Bind<core::PopupManager>();
+  BindAbsentServices(services);
   services.Start();
 
   auto& popups = services.Resolve<core::PopupManager>();
   popups.SetSoundMute({[] { return core::AudioManager::SoundIsMuted(); },
                        [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
   RegisterPopupsScene(_app->Scenes(), services);
+  _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
+    auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);
+    back.OnGameLaunch(*_services);
+  });
+  // Focus changes become bus events, which the back key's handler and the telemetry hear.
+  _app->GetInput().OnFocus(*this, [this](bool focused) {
+    auto& bus = _services->Resolve<core::EventAggregator>();
+    if (focused) {
+      bus.SendEvent(core::ApplicationFocusEvent{});
+    } else {
+      bus.SendEvent(core::ApplicationMinimizeEvent{});
+    }
+  });
 }
 
 std::string Game::Start() {
@@ -119,6 +142,7 @@ std::string Game::Start() {
 }
 
 engine::Task<> Game::Launch() {
+  co_await _app->Scenes().LoadAsync(std::string(kLoadingScene));
   co_await _app->Scenes().LoadAsync(std::string(kPopupsScene));
   auto& popups = _services->Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::Loading);

@@ -16,6 +16,10 @@ class Preferences;
 class Resources;
 }  // namespace engine
 
+namespace platform {
+class IActivity;
+}
+
 namespace app {
 
 struct GameOptions {
@@ -63,6 +67,7 @@ class Game : public engine::Owner {
   std::unique_ptr<engine::Localization> _texts;
   std::unique_ptr<engine::Preferences> _preferences;
   std::unique_ptr<engine::Audio> _audio;
+  std::unique_ptr<platform::IActivity> _activity;
   std::unique_ptr<engine::Container> _services;
 };
 

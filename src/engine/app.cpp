@@ -175,6 +175,10 @@ int App::Run() {
   return _exitCode;
 }
 
+void App::MinimizeWindow() {
+  if (_window) SDL_MinimizeWindow(static_cast<SDL_Window*>(_window));
+}
+
 void App::Quit(int exitCode) {
   _quitting = true;
   _exitCode = exitCode;

@@ -81,6 +81,8 @@ class App {
   /// Draws the current frame and writes it to a PNG file. Works windowless too (drawn offscreen
   /// at the reference size). False, logged, on failure.
   bool SaveScreenshot(const std::string& path);
+  /// Minimises the window (the desktop's way of sending the app to the background).
+  void MinimizeWindow();
 
  private:
   void PollEvents();

@@ -1,0 +1,15 @@
+#include "platform/activity/activity.h"
+
+#include <spdlog/spdlog.h>
+
+namespace platform {
+
+void DesktopActivity::MoveTaskToBack(bool) {
+  if (_minimizeWindow) _minimizeWindow();
+}
+
+void DesktopActivity::OpenAppSettings() {
+  spdlog::info("The desktop has no system settings page for the game");
+}
+
+}  // namespace platform
