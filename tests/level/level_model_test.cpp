@@ -3,7 +3,12 @@
 #include <stdexcept>
 
 #include "drawn_level.h"
+#include "level/elements/bosses.h"
+#include "level/elements/obstacles.h"
+#include "level/level_file_error.h"
+#include "level/model/body_links.h"
 #include "level/model/level_model.h"
+#include "level/tiles/tile_zone.h"
 
 namespace level {
 namespace {
@@ -101,6 +106,41 @@ TEST(LevelModel, ViewsAreKeptById) {
   EXPECT_EQ(model->GetView(5), nullptr);
   EXPECT_THROW(model->GetTileView(1), std::out_of_range);
   EXPECT_THROW(model->GetBarricadeView(1), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(BodyLinks, PartsFindTheirMainOrTheLevelFails) {
+  const std::string legend =
+      "legend m item {\"unit_id\": 16, \"big_id\": 1}\n"
+      "legend a item {\"unit_id\": 6, \"big_id\": 1}\n"
+      "legend z item {\"unit_id\": 6, \"big_id\": 9}\n"
+      "legend H zone {\"id\": 100, \"big_zone_id\": 4}\n"
+      "legend h zone {\"id\": 101, \"big_zone_id\": 4}\n";
+  auto model = testing::DrawLevel(legend + "mission KillAllEnemies global\nboard\n"
+                                  "  a  m  RH\n  a  R  Rh\nend\n");
+  const BodyCells cells = BodyLinks::Link(*model);
+  auto& log = dynamic_cast<LogElement&>(*model->GetGeneralTile(1, 1)->CurrentItem);
+  EXPECT_EQ(log.IndexInMatrix(), (GridCell{1, 1}));
+  EXPECT_EQ(log.KillScore(), 3);
+  auto& part = dynamic_cast<BigEnemyPart&>(*model->GetGeneralTile(0, 0)->CurrentItem);
+  EXPECT_EQ(part.MainTarget().get(), &log);
+  EXPECT_EQ(cells.ZoneParts.at(4), (std::vector<GridCell>{GridCell{2, 0}}));
+  auto& body = dynamic_cast<HugePatrolZone&>(*model->GetGeneralTile(1, 2)->TileZones[0]);
+  EXPECT_EQ(body.KillScore, 2);
+  EXPECT_EQ(body.Position, (GridCell{2, 1}));
+
+  auto orphan = testing::DrawLevel(legend + "mission KillAllEnemies global\nboard\n  z R\nend\n");
+  try {
+    BodyLinks::Link(*orphan);
+    ADD_FAILURE() << "a part without its main was linked";
+  } catch (const LevelFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("big_id 9"), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace

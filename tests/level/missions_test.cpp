@@ -4,7 +4,9 @@
 #include "level/elements/element_events.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/overlays.h"
+#include "level/level_file_error.h"
 #include "level/missions/mission_events.h"
+#include "level/missions/mission_sprite_resolver.h"
 #include "level/model/level_ids.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile_events.h"
@@ -214,6 +216,32 @@ TEST(Missions, UnknownKindsAndSummedProgress) {
   model.reset();
   Kill(world, ElementType::Guardian);
   EXPECT_EQ(copies[1]->Collected(), 0);
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(Missions, IconsComeFromTheBoundTable) {
+  const auto resolver = MissionSpriteResolver::FromJson(R"({
+      "DestroyElements": [{"Type": "Guardian", "Sprite": "goal_guardian"}, {"Type": 2,
+                           "Sprite": "second"}],
+      "KillAllEnemy": "goal_all", "Kill_N_Enemies": "goal_some"})");
+  MissionSpriteResolver::Bind(&resolver);
+  DestroyElementsData guardians;
+  guardians.Type = ElementType::Guardian;
+  EXPECT_EQ(guardians.GetMissionSprite(), "goal_guardian");
+  DestroyElementsData healers;
+  healers.Type = ElementType::Healer;
+  EXPECT_EQ(healers.GetMissionSprite(), "");
+  KillAllEnemyData all;
+  all.IsGrowing = true;
+  EXPECT_EQ(all.GetMissionSprite(), "goal_all");
+  MissionSpriteResolver::Bind(nullptr);
+  EXPECT_THROW(MissionSpriteResolver::FromJson(R"({"DestroyElements": [{"Type": "Dragon"}]})"),
+               LevelFileError);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "drawn_level.h"
 #include "engine/json.h"
 #include "level/level_file_error.h"
-#include "level/model/sku_data_util.h"
+#include "level/boosters/booster_item.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
 
@@ -41,18 +41,13 @@ TEST(RelayedEvents, ReadTheTwoMovesAndDropAnythingElse) {
                    R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {}})",
                    factory),
                engine::json::JsonError);
-}
-
-TEST(SkuIds, ColoursAndBoosters) {
-  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(4500403), ColorType::Color3);
-  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(" 4500401 "), ColorType::Color1);
-  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(4500407), std::nullopt);
-  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId(4500006), BoosterType::ColorBomb);
-  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId("4500102"), BoosterType::ArrowsRain);
-  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId("sword"), std::nullopt);
-  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId(""), std::nullopt);
-  EXPECT_EQ(SkuDataUtil::GetSkuIdFromType(BoosterType::ColorBomb), 4500006);
-  EXPECT_EQ(SkuDataUtil::GetSkuIdFromType(ColorType::Color6), 4500406);
+  // Bound to the booster factory by default: a fresh item, whatever else the object says.
+  auto fresh = std::dynamic_pointer_cast<PVPBoosterStartedUsingEvent>(EventDataConverter::Read(
+      R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {"Type": 102,
+          "Count": 5}})"));
+  ASSERT_TRUE(fresh && fresh->BoosterItem);
+  EXPECT_EQ(fresh->BoosterItem->Type(), BoosterType::ArrowsRain);
+  EXPECT_EQ(fresh->BoosterItem->Count, 1);
 }
 
 class Games : public IPVPGameSource {

@@ -178,7 +178,7 @@ TEST(EffectResolver, MergesFindsAndRemovesOverlays) {
 
   std::vector<ElementOverlayType> removed;
   {
-    auto subscription = EffectResolverUtil::SubscribeRemovedOverlay(
+    auto subscription = EffectResolverUtil::RemovedOverlay.Subscribe(
         [&](ElementOverlayType type) { removed.push_back(type); });
     auto trap = EffectResolverUtil::GetItemOverlay<TrapItemOverlay>(unit);
     trap->SetTier(3);

@@ -157,7 +157,9 @@ void ReadText(const Json& object, std::string_view key, std::string& field,
 
 // ---- zones
 
-std::shared_ptr<TileZone> CreateZone(int id) {
+}  // namespace
+
+std::shared_ptr<TileZone> TileZoneFabricConverter::CreateFromID(int id) {
   switch (static_cast<TileZoneType>(id)) {
     case TileZoneType::Spawn: return std::make_shared<SpawnZone>();
     case TileZoneType::ExitScout: return std::make_shared<ExitScoutZone>();
@@ -179,6 +181,8 @@ std::shared_ptr<TileZone> CreateZone(int id) {
   }
   throw LevelFileError(fmt::format("Unknown type {0}", NameOrNumber(static_cast<TileZoneType>(id))));
 }
+
+namespace {
 
 UnitRandomizeData ReadChance(const Json& json, std::string_view what) {
   RequireObject(json, what);
@@ -214,7 +218,7 @@ std::shared_ptr<TileZone> ReadZone(const Json& json) {
   RequireObject(json, "zone");
   int id = 0;
   ReadInt(json, "id", id, "zone");
-  auto zone = CreateZone(id);
+  auto zone = TileZoneFabricConverter::CreateFromID(id);
   const std::string what(NameOf(zone->ZoneType()));
   int tier = zone->Tier();
   if (auto* spawn = dynamic_cast<SpawnZone*>(zone.get())) {
@@ -250,7 +254,9 @@ std::shared_ptr<TileZone> ReadZone(const Json& json) {
 
 // ---- tiles
 
-std::shared_ptr<Tile> CreateTile(int id) {
+}  // namespace
+
+std::shared_ptr<Tile> TileFabricConverter::CreateFromID(int id) {
   switch (static_cast<TileType>(id)) {
     case TileType::Tile: return std::make_shared<Tile>();
     case TileType::Wall: return std::make_shared<Wall>();
@@ -262,12 +268,14 @@ std::shared_ptr<Tile> CreateTile(int id) {
                             : fmt::format("Unknown type {0}", id));
 }
 
+namespace {
+
 std::shared_ptr<Tile> ReadTile(const Json& json) {
   if (json.is_null()) return nullptr;
   RequireObject(json, "tile");
   int id = 0;
   ReadInt(json, "id", id, "tile");
-  auto tile = CreateTile(id);
+  auto tile = TileFabricConverter::CreateFromID(id);
   std::string prefab = tile->PrefabID();
   const Json* pid = Find(json, "pid");
   if (pid) {
@@ -323,7 +331,9 @@ TileGrid ReadMap(const Json& map) {
 
 // ---- missions
 
-std::shared_ptr<SimpleMissionsData> CreateMissionData(int id) {
+}  // namespace
+
+std::shared_ptr<SimpleMissionsData> MissionDataFabricConverter::CreateFromID(int id) {
   switch (static_cast<MissionsType>(id)) {
     case MissionsType::DestroyElements: return std::make_shared<DestroyElementsData>();
     case MissionsType::ScoutMission: return std::make_shared<ScoutMissionData>();
@@ -340,11 +350,13 @@ std::shared_ptr<SimpleMissionsData> CreateMissionData(int id) {
       fmt::format("Unknown mission type {0}", NameOrNumber(static_cast<MissionsType>(id))));
 }
 
+namespace {
+
 std::shared_ptr<IMissionsData> ReadMission(const Json& json) {
   RequireObject(json, "mission");
   int id = 0;
   ReadInt(json, "id", id, "mission");
-  auto data = CreateMissionData(id);
+  auto data = MissionDataFabricConverter::CreateFromID(id);
   const std::string what(NameOf(data->GetMissionsType()));
   ReadInt(json, "count", data->Count, what);
   bool global = data->IsGlobal();
@@ -378,20 +390,23 @@ void ReadMissions(const Json& object, std::vector<std::shared_ptr<IMissionsData>
   }
 }
 
+}  // namespace
+
+std::shared_ptr<Mountain> BarricadeFabricConverter::CreateFromID(int id) {
+  if (id == static_cast<int>(BarricadeType::Barricade)) return std::make_shared<Barricade>();
+  if (id == static_cast<int>(BarricadeType::Mountain)) return std::make_shared<Mountain>();
+  throw LevelFileError(fmt::format("Unknown type {0}", id));
+}
+
+namespace {
+
 // ---- barricades
 
 std::shared_ptr<Mountain> ReadBarricade(const Json& json) {
   RequireObject(json, "barricade");
   int kind = 0;
   ReadInt(json, "barricadeType", kind, "barricade");
-  std::shared_ptr<Mountain> barricade;
-  if (kind == static_cast<int>(BarricadeType::Barricade)) {
-    barricade = std::make_shared<Barricade>();
-  } else if (kind == static_cast<int>(BarricadeType::Mountain)) {
-    barricade = std::make_shared<Mountain>();
-  } else {
-    throw LevelFileError(fmt::format("Unknown type {0}", kind));
-  }
+  std::shared_ptr<Mountain> barricade = BarricadeFabricConverter::CreateFromID(kind);
   const std::string what = kind == 0 ? "Barricade" : "Mountain";
   if (const Json* from = Find(json, "from")) barricade->FromPosition = ToCell(*from, what + " \"from\"");
   if (const Json* to = Find(json, "to")) barricade->ToPosition = ToCell(*to, what + " \"to\"");

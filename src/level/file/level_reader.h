@@ -8,8 +8,29 @@
 #include "level/file/game_data_io.h"
 #include "level/model/level_model.h"
 #include "level/pvp/pvp_level_model.h"
+#include "level/tiles/tile_zone.h"
 
 namespace level {
+
+/// The level records chosen by their kind id: each makes a new instance of the kind's class with
+/// its own defaults, or throws LevelFileError "Unknown type {kind}" ("Unknown mission type
+/// {kind}"), with the kind's name when it has one.
+class TileFabricConverter {
+ public:
+  static std::shared_ptr<Tile> CreateFromID(int id);
+};
+class TileZoneFabricConverter {
+ public:
+  static std::shared_ptr<TileZone> CreateFromID(int id);
+};
+class MissionDataFabricConverter {
+ public:
+  static std::shared_ptr<SimpleMissionsData> CreateFromID(int id);
+};
+class BarricadeFabricConverter {
+ public:
+  static std::shared_ptr<Mountain> CreateFromID(int id);
+};
 
 /// Reads level documents into level models. The system only reads level files.
 ///

@@ -170,7 +170,7 @@ void DestroyTrapMission::Initialize() {
   const int matches = CountMatches(_record->IsGlobal());
   if (countFromBoard) SetCount(Count() + matches);
   if (!_record->IsGrowing) {
-    _removed = EffectResolverUtil::SubscribeRemovedOverlay([this](ElementOverlayType type) {
+    _removed = EffectResolverUtil::RemovedOverlay.Subscribe([this](ElementOverlayType type) {
       if (type == _record->Type) SetCollected(Collected() + 1);
     });
   }

@@ -58,7 +58,7 @@ MissionSpriteResolver MissionSpriteResolver::FromJson(std::string_view text) {
     throw LevelFileError(std::string(MissionSpriteResolverName) + ": " + error.what());
   }
   if (!table.is_object()) throw LevelFileError("MissionSpriteResolver must be an object");
-  MissionSpriteItems items;
+  MissionSpriteItemsScriptableObject items;
   items.DestroyElements = Items<ElementType>(table, "DestroyElements");
   items.DestroyAllTraps = Items<ElementOverlayType>(table, "DestroyAllTraps");
   items.DestroyAllZones = Items<TileZoneType>(table, "DestroyAllZones");

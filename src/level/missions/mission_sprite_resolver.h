@@ -17,12 +17,17 @@ struct MissionSpriteItem {
   std::string Sprite;
 };
 
-/// The goal icons, by the kind a goal counts.
-struct MissionSpriteItems {
-  std::vector<MissionSpriteItem<ElementType>> DestroyElements;
-  std::vector<MissionSpriteItem<ElementOverlayType>> DestroyAllTraps;
-  std::vector<MissionSpriteItem<TileZoneType>> DestroyAllZones;
-  std::vector<MissionSpriteItem<ReleaseObjectType>> CollectReleaseObject;
+using DestroyElementsSpriteItem = MissionSpriteItem<ElementType>;
+using DestroyTrapSpriteItem = MissionSpriteItem<ElementOverlayType>;
+using DestroyZoneSpriteItem = MissionSpriteItem<TileZoneType>;
+using ReleasedMissionSpriteItem = MissionSpriteItem<ReleaseObjectType>;
+
+/// The goal icons, by the kind a goal counts: a content table.
+struct MissionSpriteItemsScriptableObject {
+  std::vector<DestroyElementsSpriteItem> DestroyElements;
+  std::vector<DestroyTrapSpriteItem> DestroyAllTraps;
+  std::vector<DestroyZoneSpriteItem> DestroyAllZones;
+  std::vector<ReleasedMissionSpriteItem> CollectReleaseObject;
   std::string CollectAllObjects;
   std::string RamMission;
   std::string FollowScout;
@@ -39,7 +44,7 @@ class MissionSpriteResolver {
   /// The table's place among the content resources.
   static constexpr std::string_view kResourcePath = "SpriteResolvers/MissionSpriteResolver";
 
-  explicit MissionSpriteResolver(MissionSpriteItems items) : SpriteItems(std::move(items)) {}
+  explicit MissionSpriteResolver(MissionSpriteItemsScriptableObject items) : SpriteItems(std::move(items)) {}
   /// Reads the table from its JSON text; throws LevelFileError naming the fault.
   static MissionSpriteResolver FromJson(std::string_view text);
 
@@ -47,7 +52,7 @@ class MissionSpriteResolver {
   static const MissionSpriteResolver* Current();
   static void Bind(const MissionSpriteResolver* resolver);
 
-  MissionSpriteItems SpriteItems;
+  MissionSpriteItemsScriptableObject SpriteItems;
 };
 
 }  // namespace level

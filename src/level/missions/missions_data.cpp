@@ -5,8 +5,8 @@
 namespace level {
 namespace {
 
-const MissionSpriteItems* Items() {
-  const MissionSpriteResolver* resolver = MissionSpriteResolver::Current();
+const MissionSpriteItemsScriptableObject* Table(const SimpleMissionsData& data) {
+  const MissionSpriteResolver* resolver = data.SpriteResolver();
   return resolver ? &resolver->SpriteItems : nullptr;
 }
 
@@ -21,33 +21,42 @@ std::string FirstOf(const std::vector<MissionSpriteItem<T>>& items, T type) {
 
 }  // namespace
 
+void SimpleMissionsData::InitSpriteResolver() const {
+  _spriteResolver = MissionSpriteResolver::Current();
+}
+
+const MissionSpriteResolver* SimpleMissionsData::SpriteResolver() const {
+  if (!_spriteResolver) InitSpriteResolver();
+  return _spriteResolver;
+}
+
 std::string DestroyElementsData::GetMissionSprite() const {
-  return Items() ? FirstOf(Items()->DestroyElements, Type) : std::string();
+  return Table(*this) ? FirstOf(Table(*this)->DestroyElements, Type) : std::string();
 }
 std::string ScoutMissionData::GetMissionSprite() const {
-  return Items() ? Items()->CollectAllObjects : std::string();
+  return Table(*this) ? Table(*this)->CollectAllObjects : std::string();
 }
 std::string DestroyTrapData::GetMissionSprite() const {
-  return Items() ? FirstOf(Items()->DestroyAllTraps, Type) : std::string();
+  return Table(*this) ? FirstOf(Table(*this)->DestroyAllTraps, Type) : std::string();
 }
 std::string DestroyBarricadeData::GetMissionSprite() const {
-  return Items() ? Items()->DestroyBarricade : std::string();
+  return Table(*this) ? Table(*this)->DestroyBarricade : std::string();
 }
 std::string FollowScoutData::GetMissionSprite() const {
-  return Items() ? Items()->FollowScout : std::string();
+  return Table(*this) ? Table(*this)->FollowScout : std::string();
 }
 std::string ReleaseMissionData::GetMissionSprite() const {
-  return Items() ? FirstOf(Items()->CollectReleaseObject, Type) : std::string();
+  return Table(*this) ? FirstOf(Table(*this)->CollectReleaseObject, Type) : std::string();
 }
 std::string KillAllEnemyData::GetMissionSprite() const {
-  if (!Items()) return {};
-  return IsGrowing ? Items()->KillAllEnemy : Items()->Kill_N_Enemies;
+  if (!Table(*this)) return {};
+  return IsGrowing ? Table(*this)->KillAllEnemy : Table(*this)->Kill_N_Enemies;
 }
 std::string RamMissionData::GetMissionSprite() const {
-  return Items() ? Items()->RamMission : std::string();
+  return Table(*this) ? Table(*this)->RamMission : std::string();
 }
 std::string DestroyZoneData::GetMissionSprite() const {
-  return Items() ? FirstOf(Items()->DestroyAllZones, Type) : std::string();
+  return Table(*this) ? FirstOf(Table(*this)->DestroyAllZones, Type) : std::string();
 }
 
 }  // namespace level

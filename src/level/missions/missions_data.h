@@ -14,6 +14,8 @@
 
 namespace level {
 
+class MissionSpriteResolver;
+
 /// The kind of a goal; the number is the mission id of the level file ("id"). 3 is not used.
 enum class MissionsType : int32_t {
   Unknown = 0,
@@ -50,14 +52,20 @@ class SimpleMissionsData : public IMissionsData {
 
   bool IsGlobal() const override { return _isGlobal; }
   void SetIsGlobal(bool value) override { _isGlobal = value; }
-  /// The goal's icon (a sprite name of the mission icon table).
+  /// The goal's icon (a sprite name of the mission icon table); empty when the table lacks it.
   virtual std::string GetMissionSprite() const = 0;
+  /// The icon table, taken from the bound resolver on first use; null when none is bound.
+  const MissionSpriteResolver* SpriteResolver() const;
 
   /// The amount to reach; 0 lets some kinds count it from the board.
   int32_t Count = 0;
 
+ protected:
+  virtual void InitSpriteResolver() const;
+
  private:
   bool _isGlobal = false;
+  mutable const MissionSpriteResolver* _spriteResolver = nullptr;
 };
 
 class DestroyElementsData : public SimpleMissionsData {

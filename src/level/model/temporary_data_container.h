@@ -15,7 +15,7 @@
 namespace level {
 
 class Tile;
-struct LevelData;
+class LevelData;
 struct ThiefOfferData;
 
 /// Whether a once-a-turn step (the conveyors) has run.

@@ -4,9 +4,25 @@
 
 #include "level/economy/global_economy.h"
 #include "level/elements/board_services.h"
-#include "level/model/sku_data_util.h"
+#include <charconv>
+
+#include "level/economy/sku_data.h"
 
 namespace level {
+namespace {
+
+// The value an item's SKU text names: null, blank or unparsable text names nothing.
+template <class T>
+std::optional<T> TypeOfSku(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int skuId = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), skuId);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return SkuDataUtil::GetTypeFromSkuId<T>(skuId);
+}
+
+}  // namespace
 
 void PVPLevelModel::Init(core::EventAggregator& bus, IPVPGameSource& games) {
   _bus = &bus;
@@ -36,12 +52,12 @@ void PVPLevelModel::InitializePlayers() {
     const bool local = model->PlayerData && model->PlayerData->IsLocalPlayer;
     const auto& player = local ? _game->LocalPlayer : _game->RemotePlayer;
     if (!player) throw std::logic_error("The PVP game lacks the player of " + userId);
-    const auto colour = SkuDataUtil::GetColorFromSkuId(player->Captain.RawItem.SkuId);
+    const auto colour = TypeOfSku<ColorType>(player->Captain.RawItem.SkuId);
     if (!colour) {
       throw std::runtime_error("The captain SKU " + player->Captain.RawItem.SkuId +
                                " names no colour");
     }
-    const auto booster = SkuDataUtil::GetBoosterFromSkuId(player->Booster.RawItem.SkuId);
+    const auto booster = TypeOfSku<BoosterType>(player->Booster.RawItem.SkuId);
     if (!booster) {
       throw std::runtime_error("The booster SKU " + player->Booster.RawItem.SkuId +
                                " names no booster");

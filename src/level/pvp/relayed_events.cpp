@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/json.h"
+#include "level/boosters/booster_item.h"
 
 namespace level {
 namespace {
@@ -45,6 +46,17 @@ void ReadBase(const Json& json, core::EventData& event) {
 }
 
 }  // namespace
+
+std::shared_ptr<BoosterItem> BoosterItemConverter::Create(BoosterType type) {
+  return BoosterFactory::Create(type);
+}
+
+std::shared_ptr<BoosterItem> BoosterItemConverter::Read(std::string_view itemJson) {
+  engine::json::Json parsed = engine::json::Parse(itemJson);
+  const Json& item = parsed;
+  if (!item.is_object()) throw JsonError("a booster item must be an object");
+  return Create(static_cast<BoosterType>(Int(Member(item, "Type"), "Type")));
+}
 
 std::shared_ptr<core::EventData> EventDataConverter::Read(std::string_view text,
                                                           const BoosterItemFactory& boosters) {

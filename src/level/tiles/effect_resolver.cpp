@@ -7,7 +7,7 @@ namespace {
 
 struct Subscriber {
   int Id;
-  EffectResolverUtil::RemovedOverlayHandler Handler;
+  RemovedOverlayCallback::Handler Handler;
 };
 
 std::mutex g_lock;
@@ -32,8 +32,7 @@ void RemovedOverlaySubscription::Reset() {
   _id = 0;
 }
 
-RemovedOverlaySubscription EffectResolverUtil::SubscribeRemovedOverlay(
-    RemovedOverlayHandler handler) {
+RemovedOverlaySubscription RemovedOverlayCallback::Subscribe(Handler handler) {
   std::lock_guard lock(g_lock);
   g_subscribers.push_back({++g_lastId, std::move(handler)});
   return RemovedOverlaySubscription(g_lastId);
@@ -42,6 +41,10 @@ RemovedOverlaySubscription EffectResolverUtil::SubscribeRemovedOverlay(
 void EffectResolverUtil::RemoveItemOverlay(MapElement& item, const ElementOverlay& overlay) {
   const ElementOverlayType type = overlay.Type();
   item.RemoveOverlay(&overlay);
+  RemovedOverlay.Invoke(type);
+}
+
+void RemovedOverlayCallback::Invoke(ElementOverlayType type) {
   std::vector<Subscriber> copy;
   {
     std::lock_guard lock(g_lock);

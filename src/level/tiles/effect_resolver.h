@@ -30,16 +30,24 @@ class RemovedOverlaySubscription {
   int _id = 0;
 };
 
+/// The process-wide callback told the type of every overlay removed through the effect resolver.
+/// Subscribing and ending a subscription are safe from any thread.
+class RemovedOverlayCallback {
+ public:
+  using Handler = std::function<void(ElementOverlayType)>;
+
+  /// The subscription lasts until the returned object is dropped or reset.
+  [[nodiscard]] RemovedOverlaySubscription Subscribe(Handler handler);
+  /// Calls every subscriber, in subscription order, over a copy of the list.
+  void Invoke(ElementOverlayType type);
+};
+
 /// The one place that adds, finds, merges and removes the overlays of items and the zones of
 /// tiles. A kind test is a class test: asking for a base kind finds its derived kinds too.
 class EffectResolverUtil {
  public:
-  using RemovedOverlayHandler = std::function<void(ElementOverlayType)>;
-
-  /// Subscribes to the process-wide callback told the type of every overlay removed through
-  /// RemoveItemOverlay; safe from any thread.
-  [[nodiscard]] static RemovedOverlaySubscription SubscribeRemovedOverlay(
-      RemovedOverlayHandler handler);
+  /// Told the type of every overlay removed through RemoveItemOverlay; the overlay goal hears it.
+  static inline RemovedOverlayCallback RemovedOverlay;
 
   /// Merges into the first overlay of kind T (raised by the newcomer's tier, which is dropped),
   /// or appends the effect. Returns the overlay that stays.

@@ -17,8 +17,14 @@ namespace level {
 
 
 
+/// Marks what lies on a tile as a zone.
+class ITileZone {
+ protected:
+  ~ITileZone() = default;
+};
+
 /// A marking on a tile that changes what the battle does there.
-class TileZone : public std::enable_shared_from_this<TileZone> {
+class TileZone : public ITileZone, public std::enable_shared_from_this<TileZone> {
  public:
   TileZone();
   virtual ~TileZone() = default;
