@@ -4,6 +4,7 @@
 #include "engine/json.h"
 #include "level/level_file_error.h"
 #include "level/boosters/booster_item.h"
+#include "level/model/sku_data_util.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
 
@@ -48,6 +49,17 @@ TEST(RelayedEvents, ReadTheTwoMovesAndDropAnythingElse) {
   ASSERT_TRUE(fresh && fresh->BoosterItem);
   EXPECT_EQ(fresh->BoosterItem->Type(), BoosterType::ArrowsRain);
   EXPECT_EQ(fresh->BoosterItem->Count, 1);
+}
+
+TEST(SkuIds, ColoursAndBoosters) {
+  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(4500403), ColorType::Color3);
+  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(" 4500401 "), ColorType::Color1);
+  EXPECT_EQ(SkuDataUtil::GetColorFromSkuId(4500407), std::nullopt);
+  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId(4500006), BoosterType::ColorBomb);
+  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId("4500102"), BoosterType::ArrowsRain);
+  EXPECT_EQ(SkuDataUtil::GetBoosterFromSkuId("sword"), std::nullopt);
+  EXPECT_EQ(SkuDataUtil::GetSkuIdFromType(BoosterType::ColorBomb), 4500006);
+  EXPECT_EQ(SkuDataUtil::GetSkuIdFromType(ColorType::Color6), 4500406);
 }
 
 class Games : public IPVPGameSource {
