@@ -188,6 +188,21 @@ TEST_F(RigTest, MixesCrossFadeAndFrozenRigsStandStill) {
   EXPECT_EQ(rig->Current()->Clip, "idle");
 }
 
+TEST_F(RigTest, ACloneHasPartsOfItsOwn) {
+  rig->SetSkin("Color2");
+  rig->SetBonePosition("Target", {5, 5});
+  std::unique_ptr<Node> copy = rig->Clone();
+  Rig& clone = static_cast<Rig&>(scene.Root().Adopt(std::move(copy)));
+  clone.SetPosition(glm::vec2(0, 0));
+  clone.Play("wave");
+  Steps(60);
+  EXPECT_EQ(clone.Part("arm")->Sprite()->Path, "cat/arm_red");
+  EXPECT_NEAR(clone.Part("arm")->WorldRotation(), 90, 1e-3);
+  EXPECT_NEAR(rig->Part("arm")->WorldRotation(), 0, 1e-3);
+  ExpectNear(clone.BoneWorldPosition("Target"), {5, -5});
+  EXPECT_EQ(clone.Part("arm")->Parent(), &clone);
+}
+
 /// Every picture is texture 1.
 class OneTexture : public TextureSource {
  public:

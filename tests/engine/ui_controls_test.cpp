@@ -205,6 +205,10 @@ TEST_F(UiTest, ADropdownOpensAListPicksAnOptionAndClosesOnATapBeside) {
   input().Tap({540, 400});
   input().Tap({900, 1500});
   EXPECT_FALSE(language.IsOpen());
+  Steps(1);
+  input().Tap({540, 400});
+  input().KeyDown({Key::Back});
+  EXPECT_FALSE(language.IsOpen());
   EXPECT_EQ(picked.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input.h"
 #include "engine/ui/layout.h"
 
 namespace engine {
@@ -85,6 +86,14 @@ void Dropdown::Open() {
   }
   list.Layout();
   _list = NodeHandle<>(&holder);
+  // The back key closes the open list first, not the screen under it.
+  if (Input* input = Input::CurrentOrNull()) {
+    input->OnKey(holder, [this](const KeyEvent& key) {
+      if (key.Code != Key::Back || !IsOpen()) return false;
+      Close();
+      return true;
+    });
+  }
 }
 
 void Dropdown::Close() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 /// A choice among options: a tap opens a list of them below the control, a tap on one picks it,
-/// a tap anywhere else closes the list.
+/// a tap anywhere else (or the back key) closes the list.
 ///
 /// The list's items are Buttons named "Option0", "Option1", ... under a node named "List"; the
 /// game gives them their look with DecorateItem. The caption (the chosen option) is shown by
