@@ -58,6 +58,18 @@ struct PatrolZone : Zone {
 };
 BOOST_DESCRIBE_STRUCT(PatrolZone, (Zone), (Path))
 
+// A nested record made by its owner's constructor is filled in place: its defaults survive.
+struct Settings {
+  int MaxValue = 10;
+  int Value = 5;
+};
+BOOST_DESCRIBE_STRUCT(Settings, (), (MaxValue, Value))
+struct Level {
+  Settings cb_data{.MaxValue = 20, .Value = 7};
+  std::shared_ptr<Settings> Shared = std::make_shared<Settings>();
+};
+BOOST_DESCRIBE_STRUCT(Level, (), (cb_data, Shared))
+
 struct Tile {
   std::vector<std::shared_ptr<Zone>> Effects;
   std::unique_ptr<Zone> Main;
@@ -144,6 +156,20 @@ TEST(Json, FillsInPlaceMatchingNamesIgnoringCase) {
   EXPECT_EQ(unit.Name, "kept");  // absent: unchanged
   EXPECT_EQ(unit.Limit, 7);
   EXPECT_EQ(unit.Speed, 3.0f);
+}
+
+TEST(Json, NestedRecordsAreFilledInPlace) {
+  Level level;
+  const Settings* shared = level.Shared.get();
+  ReadText(R"({"cb_data": {"Value": 9}, "Shared": {"MaxValue": 1}})", level);
+  EXPECT_EQ(level.cb_data.MaxValue, 20);
+  EXPECT_EQ(level.cb_data.Value, 9);
+  EXPECT_EQ(level.Shared.get(), shared);
+  EXPECT_EQ(level.Shared->Value, 5);
+  EXPECT_EQ(level.Shared->MaxValue, 1);
+  ReadText(R"({"cb_data": null, "Shared": null})", level);
+  EXPECT_EQ(level.cb_data.MaxValue, 10);  // null: the record's own defaults
+  EXPECT_EQ(level.Shared, nullptr);
 }
 
 TEST(Json, NullIsNotAbsent) {
