@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 
@@ -182,6 +183,34 @@ TEST(LevelFile, ADrawnBoardReadsAsDrawn) {
   EXPECT_TRUE(dynamic_cast<Guardian*>(model->GetGeneralTile(2, 1)->CurrentItem.get()));
   ASSERT_EQ(model->Stages().size(), 1u);
   EXPECT_EQ(model->Stages()[0].End, (GridCell{2, 3}));
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(LevelFile, FilesAndTheirNames) {
+  const auto folder = std::filesystem::temp_directory_path() / "tw_level_file_test";
+  std::filesystem::create_directories(folder);
+  FileGameDataWriter(folder / "level001005.json").WriteAll(R"({"v": "2.0"})");
+  FileGameDataWriter(folder / "Level0010051.json").WriteAll("{}");
+  FileGameDataWriter(folder / "levels_Level001007.json").WriteAll("{}");
+  EXPECT_EQ(LevelFileReader::LevelFileStem(1005), "Level001005");
+  const auto found = LevelFileReader::FindLevelFile(folder, 1005);
+  EXPECT_EQ(found.filename(), "level001005.json");
+  FileGameDataReader reader(found);
+  EXPECT_EQ(LevelFileReader::Read(reader)->Version, "2.0");
+  EXPECT_THROW(LevelFileReader::FindLevelFile(folder, 1006), LevelFileError);
+  EXPECT_EQ(LevelFileReader::FindLevelFile(folder, 1007).filename(), "levels_Level001007.json");
+  try {
+    FileGameDataReader(folder / "missing.json").ReadAll();
+    ADD_FAILURE() << "a missing file was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("File doesn't exist: ", 0), 0u);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -653,14 +653,13 @@ std::filesystem::path LevelFileReader::FindLevelFile(const std::filesystem::path
     std::string name = entry.path().filename().string();
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto at = lower.find("level");
-    if (at == std::string::npos) continue;
-    // The digits after "Level" must spell the id.
-    size_t end = at + 5;
-    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
-    const std::string digits = name.substr(at + 5, end - at - 5);
-    if (digits.size() != 6) continue;
-    if (std::stoi(digits) == levelId) return entry.path();
+    // Any "Level" of the name may start the six digits of the id.
+    for (auto at = lower.find("level"); at != std::string::npos; at = lower.find("level", at + 1)) {
+      size_t end = at + 5;
+      while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+      const std::string digits = name.substr(at + 5, end - at - 5);
+      if (digits.size() == 6 && std::stoi(digits) == levelId) return entry.path();
+    }
   }
   throw LevelFileError(fmt::format("No installed level id: {}.", levelId));
 }
