@@ -23,7 +23,8 @@ Localization& Localization::Current() {
 }
 
 void Localization::LoadText(std::string_view json) {
-  _texts = json::FromText<std::map<std::string, std::string, std::less<>>>(json);
+  auto texts = json::FromText<std::map<std::string, std::string, std::less<>>>(json);
+  for (auto& [key, text] : texts) _texts.insert_or_assign(key, std::move(text));
 }
 
 void Localization::Set(std::string key, std::string text) {

@@ -35,8 +35,11 @@ class Localization : public LatestInstance<Localization> {
   /// The table in use: the last one made that still exists, or an empty one.
   static Localization& Current();
 
-  /// Replaces the texts with those of a JSON object of key and text. Throws json::JsonError.
+  /// Adds the texts of a JSON object of key and text (a key already there takes the new text), so
+  /// that a table may come from several files. A document that is not such an object adds
+  /// nothing and throws json::JsonError.
   void LoadText(std::string_view json);
+  void Clear() { _texts.clear(); }
   void Set(std::string key, std::string text);
 
   bool Has(std::string_view key) const;

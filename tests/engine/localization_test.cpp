@@ -56,7 +56,14 @@ TEST(Localization, LooksUpReportsMissingKeysOnceAndNeverFailsTheScreen) {
   const auto missing = MissingAssets();
   EXPECT_EQ(std::count(missing.begin(), missing.end(), "text key loadingTip99"), 1);
   EXPECT_EQ(table.Format("broken", {1}), "Oops {3}");
-  EXPECT_THROW(table.LoadText(R"({"a": 1})"), json::JsonError);
+  EXPECT_THROW(table.LoadText(R"({"a": "kept out", "b": 1})"), json::JsonError);
+  EXPECT_FALSE(table.Has("a"));
+
+  // A table may come from several files; a later one wins for a key that both have.
+  table.LoadText(R"({"buttonOk": "OK", "pvp_param_level": "Lv {0}"})");
+  EXPECT_EQ(table.Get("buttonOk"), "OK");
+  EXPECT_EQ(table.Format("pvp_param_level", {4}), "Lv 4");
+  EXPECT_EQ(table.Get("broken"), "Oops {3}");
 }
 
 TEST(Localization, TheGamesTableReads) {
