@@ -505,6 +505,7 @@ Sequence& Sequence::Prepend(Tween tween) {
   return *this;
 }
 Sequence& Sequence::AppendInterval(double seconds) {
+  Timeline().SetLastStart(_core->_duration);
   _core->_duration += std::max(0.0, seconds);
   return *this;
 }
@@ -513,6 +514,7 @@ Sequence& Sequence::PrependInterval(double seconds) {
   return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  Timeline().SetLastStart(_core->_duration);
   Timeline().Add(_core->_duration, nullptr, std::move(callback));
   return *this;
 }

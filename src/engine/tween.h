@@ -112,7 +112,8 @@ class Sequence : public Tween {
 
   /// Adds `tween` at the end of the timeline.
   Sequence& Append(Tween tween);
-  /// Adds `tween` at the start of the last appended or joined item.
+  /// Adds `tween` at the start of the item appended or inserted last (a tween, an interval or a
+  /// callback).
   Sequence& Join(Tween tween);
   /// Adds `tween` at `at` seconds from the start of the timeline.
   Sequence& Insert(double at, Tween tween);
