@@ -1,0 +1,247 @@
+#include "net/messaging/transport/long_polling_transport.h"
+
+#include <fmt/format.h>
+
+namespace net::messaging {
+
+namespace {
+
+const Logger kLog("LongPollingTransport");
+constexpr const char* kContentType = "application/octet-stream";
+
+}  // namespace
+
+LongPollingTransport::LongPollingTransport(std::shared_ptr<CordaneContext> context,
+                                           LogContext logContext,
+                                           std::shared_ptr<PollingHttpHandler> pollHandler,
+                                           std::shared_ptr<PollingHttpHandler> sendHandler)
+    : _context(std::move(context)),
+      _pollHandler(pollHandler ? std::move(pollHandler) : std::make_shared<PollingHttpHandler>()),
+      _sendHandler(sendHandler ? std::move(sendHandler) : _pollHandler),
+      _logContext(std::move(logContext)),
+      _requestId(_context->GetValueOrDefault<int32_t>(kRequestIdKey, kInitialRequestId)) {}
+
+LongPollingTransport::~LongPollingTransport() {
+  _nonGracefulStopCts.Cancel();
+  _transportCts.Cancel();
+  JoinRunning();
+}
+
+std::chrono::milliseconds LongPollingTransport::ReceiverTimeout() {
+  if (_receiverTimeout <= 0) {
+    _receiverTimeout = kDefaultPollingTimeoutMs;
+    if (auto settings = GetTransportSettings()) {
+      auto found = settings->parameters.find(kPollingTimeoutMsKey);
+      if (found != settings->parameters.end()) {
+        // A time-out of zero or less would poll in a tight loop; such a value is ignored.
+        auto value = ToInt32(found->second);
+        if (value && *value > 0) _receiverTimeout = *value;
+      }
+    }
+  }
+  return std::chrono::milliseconds(_receiverTimeout);
+}
+
+void LongPollingTransport::IncrementRequestId() {
+  int32_t next = ++_requestId;
+  _context->SetValue<int32_t>(kRequestIdKey, next);
+}
+
+void LongPollingTransport::RecordFailure() {
+  std::lock_guard lock(_failureMutex);
+  if (!_firstFailure) _firstFailure = std::current_exception();
+}
+
+void LongPollingTransport::InternalStart(const TransportRequest& request, ChannelConnection channel,
+                                         TransferMode requestedMode,
+                                         const std::string& connectionId,
+                                         const CancellationToken& token) {
+  _channel = std::move(channel);
+  _mode = requestedMode;
+  _connectionId = connectionId;
+  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Starting transport. Transfer mode: {1}",
+                                      _connectionId, TransferModeName(_mode)));
+  if (request.Proxy) {
+    Uri proxy = request.Proxy->GetProxy(request.GetUri());
+    _pollHandler->SetProxy(proxy);
+    if (_sendHandler != _pollHandler) _sendHandler->SetProxy(proxy);
+  }
+  Uri sendUri = request.GetUri();
+  Uri pollUri = request.GetUri();
+  _sendThread = std::thread([this, sendUri] { SendLoop(sendUri); });
+  _pollThread = std::thread([this, pollUri] { PollLoop(pollUri); });
+  {
+    std::lock_guard lock(_runningMutex);
+    _running = std::thread([this] {
+      _pollThread.join();
+      _sendThread.join();
+      StopHandling();
+    });
+  }
+  try {
+    _pingCompletionSource.Wait(token);
+  } catch (const OperationCanceledException&) {
+    // A peer that never answers must not hold the start for ever.
+    _nonGracefulStopCts.Cancel();
+    _transportCts.Cancel();
+    JoinRunning();
+    throw;
+  }
+}
+
+void LongPollingTransport::PollLoop(Uri pollUri) {
+  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Poll loop started. Url: {1}",
+                                      _connectionId, MaskUrl(pollUri.ToString())));
+  const std::string baseQuery = pollUri.Query;
+  try {
+    while (!_transportCts.IsCancellationRequested()) {
+      CancellationSource timeoutCts;
+      timeoutCts.CancelAfter(ReceiverTimeout());
+      Uri uri = pollUri;
+      uri.Query = baseQuery + (baseQuery.empty() ? "" : "&") +
+                  fmt::format("{0}={1}", "rid", _requestId.load());
+      kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Poll request {1}", _connectionId,
+                                          MaskUrl(uri.ToString())));
+      CancellationSource linked = CancellationSource::Linked(
+          {_transportCts.Token(), timeoutCts.Token(), _nonGracefulStopCts.Token()});
+      PollingHttpResponse response;
+      try {
+        response = _pollHandler->Send("GET", uri, nullptr, "", linked.Token());
+      } catch (const OperationCanceledException&) {
+        if (timeoutCts.IsCancellationRequested() && !_transportCts.IsCancellationRequested()) {
+          kLog.Debug(_logContext, Prefix() + ": Polling cancelled by timeout");
+          continue;  // the same rid again
+        }
+        throw;
+      }
+      _pingCompletionSource.TrySetResult(true);
+      if (!response.IsSuccess()) {
+        throw HttpRequestException("Response status code does not indicate success: " +
+                                   std::to_string(response.Status));
+      }
+      InvokeReceiving();
+      kLog.Debug(_logContext, Prefix() + ": Successful poll response");
+      if (response.DeclaredLength == 0) {
+        IncrementRequestId();
+        continue;
+      }
+      bool closed = false;
+      ReadPayloadFrames(response.Body, [&](PayloadFrame&& frame) {
+        if (frame.FrameType == PayloadFrameType::Close) {
+          kLog.Info(_logContext,
+                    Prefix() + ": Polling closed by the server. Close status " + frame.Reason);
+          _channel.Received->TryComplete();
+          closed = true;
+          return false;
+        }
+        if (_transportCts.IsCancellationRequested()) return true;
+        kLog.Debug(_logContext,
+                   fmt::format("ConnectionId {0}: Writing message to channel, Payload size: {1}",
+                               _connectionId, frame.Payload.size()));
+        try {
+          WritePayload(*_channel.Received, std::move(frame.Payload), _transportCts.Token());
+        } catch (const OperationCanceledException&) {
+          kLog.Debug(_logContext, Prefix() + ": Canceled writing message to channel");
+        }
+        return true;
+      });
+      if (closed) break;
+      IncrementRequestId();
+    }
+  } catch (const OperationCanceledException&) {
+    kLog.Debug(_logContext, Prefix() + ": Poll loop cancelled");
+  } catch (...) {
+    RecordFailure();
+  }
+  kLog.Debug(_logContext, Prefix() + ": Poll loop stopped");
+  _pingCompletionSource.TrySetException(std::make_exception_ptr(TransportConnectException(
+      TransportType::HttpLongPolling, "Connection failed on poll loop ping")));
+  _transportCts.Cancel();
+}
+
+void LongPollingTransport::SendLoop(Uri sendUri) {
+  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Send loop started. Url: {1}",
+                                      _connectionId, MaskUrl(sendUri.ToString())));
+  std::vector<JobPtr> batch;
+  bool normal = true;
+  try {
+    while (_channel.Jobs->WaitToRead(_transportCts.Token())) {
+      JobPtr job;
+      while (!_transportCts.IsCancellationRequested() && _channel.Jobs->TryRead(job)) {
+        batch.push_back(job);
+      }
+      if (batch.empty()) {
+        kLog.Debug(_logContext, Prefix() + ": No messages in batch to send");
+        continue;
+      }
+      kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Sending {1} message(s) to the server",
+                                          _connectionId, batch.size()));
+      std::vector<const std::vector<uint8_t>*> payloads;
+      for (const auto& queued : batch) payloads.push_back(&queued->Payload());
+      std::vector<uint8_t> body = MessagesToPayload(payloads);
+      PollingHttpResponse response =
+          _sendHandler->Send("POST", sendUri, &body, kContentType, _nonGracefulStopCts.Token());
+      _pingCompletionSource.TrySetResult(true);
+      if (!response.IsSuccess()) {
+        throw HttpRequestException("Response status code does not indicate success: " +
+                                   std::to_string(response.Status));
+      }
+      kLog.Debug(_logContext, Prefix() + ": Message(s) sent successfully");
+      for (const auto& sent : batch) sent->TryComplete();
+      batch.clear();
+    }
+  } catch (const OperationCanceledException&) {
+    for (const auto& queued : batch) queued->TryCancel();
+    kLog.Debug(_logContext, Prefix() + ": Send loop canceled");
+  } catch (...) {
+    normal = false;
+    RecordFailure();
+    // The senders of a failed batch learn of it instead of waiting for ever.
+    auto failure = AsTransportFailure(std::current_exception());
+    for (const auto& queued : batch) queued->TryFail(failure);
+  }
+  _pingCompletionSource.TrySetException(std::make_exception_ptr(TransportConnectException(
+      TransportType::HttpLongPolling, "Connection failed on send loop ping")));
+  _transportCts.Cancel();
+  if (normal) kLog.Debug(_logContext, Prefix() + ": Send loop stopped");
+}
+
+void LongPollingTransport::StopHandling() {
+  for (auto& job : _channel.Jobs->Abandon()) {
+    job->TryFail(std::make_exception_ptr(TransportException("Send failed")));
+  }
+  std::exception_ptr failure;
+  {
+    std::lock_guard lock(_failureMutex);
+    failure = _firstFailure;
+  }
+  std::exception_ptr reported;
+  if (failure) {
+    reported = AsTransportFailure(failure);
+    kLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
+  } else {
+    kLog.Debug(_logContext, Prefix() + ": Transport stopped.");
+  }
+  // A server's Close has completed the channel already; then nothing is raised.
+  if (_channel.Received->TryComplete()) InvokeStopped(reported);
+}
+
+void LongPollingTransport::JoinRunning() {
+  std::lock_guard lock(_runningMutex);
+  if (!_running.joinable()) return;
+  if (_running.get_id() == std::this_thread::get_id()) {
+    _running.detach();
+  } else {
+    _running.join();
+  }
+}
+
+void LongPollingTransport::Stop(bool graceful) {
+  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful = {1})",
+                                      _connectionId, graceful ? "True" : "False"));
+  if (!graceful) _nonGracefulStopCts.Cancel();
+  _transportCts.Cancel();
+  if (std::this_thread::get_id() != _running.get_id()) JoinRunning();
+}
+
+}  // namespace net::messaging

@@ -1,0 +1,264 @@
+// The long-polling transport against a node built on Beast's HTTP, alone and under a STOMP session.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "net/messaging/transport/long_polling_transport.h"
+#include "net/messaging/transport/stomp/stomp_protocol.h"
+#include "net/support/polling_server.h"
+
+namespace net::messaging {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PollingServer;
+
+struct Endpoint : IConnectionEndpoint {
+  explicit Endpoint(int port) : uri(messaging::Uri::Parse("http://127.0.0.1:" + std::to_string(port) + "/node")) {}
+  messaging::Uri uri;
+  std::string Host() const override { return "127.0.0.1"; }
+  std::string Destination() const override { return "/queue"; }
+  const messaging::Uri& Uri() const override { return uri; }
+  bool Secure() const override { return false; }
+  std::optional<std::string> SessionId() const override { return "s 1"; }
+  bool HasProxy() const override { return false; }
+  std::string ProxyHost() const override { return ""; }
+  int ProxyPort() const override { return 0; }
+};
+
+Bytes Frame(int32_t type, const std::string& payload) {
+  Bytes out;
+  for (int32_t v : {type, int32_t(payload.size())}) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(uint32_t(v) >> shift));
+  }
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+TEST(PollingBody, ReadsFramesAndSkipsWhatItCannot) {
+  auto frames = PayloadToMessages(Join({Frame(1, "one"), Frame(7, "skip"), Frame(1, ""),
+                                        Frame(0, "bye"), Frame(1, "cut short")}));
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(std::string(frames[0].Payload.begin(), frames[0].Payload.end()), "one");
+  EXPECT_TRUE(frames[1].Payload.empty());
+  EXPECT_EQ(frames[2].FrameType, PayloadFrameType::Close);
+  EXPECT_EQ(frames[2].Reason, "bye");
+
+  Bytes truncated = Frame(1, "whole");
+  Bytes last = Frame(1, "longer than the rest");
+  last.resize(12);
+  truncated.insert(truncated.end(), last.begin(), last.end());
+  EXPECT_EQ(PayloadToMessages(truncated).size(), 1u);
+  EXPECT_TRUE(PayloadToMessages({1, 2, 3}).empty());
+  EXPECT_THROW(PayloadToMessages({0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}), std::runtime_error);
+
+  Bytes a{1, 2}, b{};
+  EXPECT_EQ(MessagesToPayload({&a, &b}), Join({Frame(1, "\x01\x02"), Frame(1, "")}));
+}
+
+struct Polling {
+  std::shared_ptr<CordaneContext> context = std::make_shared<CordaneContext>();
+  ChannelConnection channel;
+  std::shared_ptr<LongPollingTransport> transport;
+  std::mutex mutex;
+  std::vector<std::exception_ptr> stopped;
+
+  void Make() {
+    transport = std::make_shared<LongPollingTransport>(context, LogContext("Messaging"));
+    transport->Stopped.Subscribe([this](std::exception_ptr e) {
+      std::lock_guard lock(mutex);
+      stopped.push_back(e);
+    });
+  }
+  void Start(int port, std::optional<std::vector<TransportSettings>> settings = std::nullopt,
+             CancellationToken token = {}) {
+    if (!transport) Make();
+    TransportRequest request(std::make_shared<Endpoint>(port), CompressionSettings());
+    request.WithSubProtocol("v12.stomp")
+        .WithTransportType(TransportType::HttpLongPolling)
+        .WithTransportsSettings(std::move(settings));
+    transport->Start(request, channel, TransferMode::Binary, "1", token);
+  }
+  std::string Receive() {
+    if (!channel.Received->WaitToRead()) return "<completed>";
+    Bytes bytes;
+    channel.Received->TryRead(bytes);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  size_t StoppedCount() {
+    std::lock_guard lock(mutex);
+    return stopped.size();
+  }
+};
+
+TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
+  PollingServer server;
+  Polling polling;
+  polling.context->SetValue<int32_t>(LongPollingTransport::kRequestIdKey, 7);
+  polling.Make();
+  std::vector<JobPtr> jobs;
+  for (const char* text : {"a", "bb", "ccc"}) {
+    jobs.push_back(std::make_shared<Job>(Bytes(text, text + strlen(text)), CancellationToken()));
+    polling.channel.Jobs->TryWrite(jobs.back());
+  }
+  polling.Start(server.Port(), std::vector<TransportSettings>{{"long-polling", {}, {{"getPollingTimeoutMs", std::string("25000")}}}});
+  EXPECT_EQ(polling.transport->ReceiverTimeout(), 25000ms);
+  for (auto& job : jobs) EXPECT_TRUE(job->GetCompletion().WaitFor(2s));
+  EXPECT_EQ(server.BatchSizes().at(0), 3u);
+
+  for (int i = 0; i < 200 && server.Rids().size() < 2; ++i) std::this_thread::sleep_for(10ms);
+  auto rids = server.Rids();
+  ASSERT_GE(rids.size(), 2u);
+  EXPECT_EQ(rids[0], 7);  // the stored number goes on
+  EXPECT_EQ(rids[1], 8);  // the first answer was empty (length 0)
+  server.PushText("hello");
+  EXPECT_EQ(polling.Receive(), "hello");
+  auto targets = server.Targets();
+  EXPECT_NE(targets[0].find("/node?transport_type=long-polling&transport_sub_protocol=v12.stomp"
+                            "&socket_session=s%201"),
+            std::string::npos);
+  bool cookieReturned = false;
+  for (const auto& target : targets) cookieReturned |= target.find("cookie=node=7") != std::string::npos;
+  EXPECT_TRUE(cookieReturned);
+
+  polling.transport->Stop(true);
+  EXPECT_EQ(polling.StoppedCount(), 1u);
+  EXPECT_GT(polling.context->GetValueOrDefault<int32_t>(LongPollingTransport::kRequestIdKey, 0), 8);
+}
+
+TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {
+  PollingServer server;
+  Polling closing;
+  closing.Start(server.Port());
+  server.PushClose("bye");
+  EXPECT_EQ(closing.Receive(), "<completed>");
+  closing.transport->Stop(true);
+  EXPECT_EQ(closing.StoppedCount(), 0u);  // a server's Close raises nothing
+
+  PollingServer failing;
+  Polling failed;
+  failed.Start(failing.Port());
+  failing.SetFailureStatus(500);
+  failing.PushText("wake the poll");
+  for (int i = 0; i < 300 && failed.StoppedCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(failed.StoppedCount(), 1u);
+  try {
+    std::rethrow_exception(failed.stopped[0]);
+  } catch (const TransportException& e) {
+    EXPECT_STREQ(e.what(), "Communication failed");
+  }
+}
+
+TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {
+  // A port that refuses: the first loop to end reports the failed ping.
+  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  int closedPort = ntohs(address.sin_port);
+  ::close(probe);
+  Polling refused;
+  EXPECT_THROW(refused.Start(closedPort), TransportConnectException);
+
+  // A peer that takes the connection and never answers: cancelling ends the start.
+  int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  address.sin_port = 0;
+  ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(silent, 8);
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  CancellationSource cancel;
+  cancel.CancelAfter(300ms);
+  Polling waiting;
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(waiting.Start(ntohs(address.sin_port), std::nullopt, cancel.Token()),
+               OperationCanceledException);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  ::close(silent);
+}
+
+std::string StompFrame(const std::string& command,
+                       std::vector<std::pair<std::string, std::string>> headers,
+                       const std::string& body = "") {
+  std::string text = command + "\n";
+  for (const auto& [name, value] : headers) text += name + ":" + value + "\n";
+  return text + "\n" + body + std::string(1, '\0');
+}
+
+TEST(LongPolling, StompSessionRunsOverPollingAndSurvivesACut) {
+  std::mutex ackMutex;
+  std::vector<std::string> acks;
+  PollingServer server([&](const PollingServer::Payload& posted) {
+    auto frame = stomp::StompFrameConverter().GetFrame(posted);
+    std::vector<PollingServer::Payload> replies;
+    auto reply = [&](const std::string& text) { replies.emplace_back(text.begin(), text.end()); };
+    if (frame->Command() == stomp::StompCommand::Connect) {
+      reply(StompFrame("CONNECTED", {{"session", "1"}, {"heart-beat", "0,0"}}));
+    } else if (auto receipt = frame->Headers.Get("receipt")) {
+      reply(StompFrame("RECEIPT", {{"receipt-id", *receipt}}));
+    }
+    if (frame->Command() == stomp::StompCommand::Ack) {
+      std::lock_guard lock(ackMutex);
+      acks.push_back(frame->Headers.Get("id").value_or(""));
+    }
+    return replies;
+  });
+  auto history = std::make_shared<stomp::StompMessageHistory>(100);
+  auto context = std::make_shared<CordaneContext>();
+  std::mutex mutex;
+  std::vector<std::string> received;
+
+  auto ackCount = [&] {
+    std::lock_guard lock(ackMutex);
+    return acks.size();
+  };
+  auto session = [&](const std::vector<std::string>& messages, size_t expected, size_t ackTotal) {
+    Polling polling;
+    polling.context = context;
+    CordaneClientSettings settings;
+    settings.DeliveryStrategy = DeliveryStrategyType::Individual;  // every id gets its own ACK
+    stomp::StompProtocolFactory factory(settings, history, LogContext("Messaging"));
+    ConnectionRequest request(std::make_shared<Endpoint>(server.Port()), CompressionSettings(),
+                              TransportType::HttpLongPolling, TransferMode::Binary, std::nullopt);
+    auto protocol = factory.Create(polling.channel, request);
+    protocol->Received.Subscribe([&](const TextMessage& m) {
+      std::lock_guard lock(mutex);
+      received.push_back(m.Payload());
+    });
+    polling.Start(server.Port());
+    protocol->Start("1");
+    for (const auto& ack : messages) {
+      server.PushText(StompFrame("MESSAGE", {{"message-id", ack}, {"ack", ack}}, "body " + ack));
+    }
+    for (int i = 0; i < 300; ++i) {
+      {
+        std::lock_guard lock(mutex);
+        if (received.size() >= expected) break;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    for (int i = 0; i < 300 && ackCount() < ackTotal; ++i) std::this_thread::sleep_for(10ms);
+    protocol->Send(TextMessage("move"), {});
+    // The cut: neither side says goodbye.
+    polling.transport->Stop(false);
+    protocol->Stop(false);
+  };
+  session({"a"}, 1, 1);
+  session({"a", "b"}, 2, 3);
+  EXPECT_EQ(received, (std::vector<std::string>{"body a", "body b"}));
+  EXPECT_EQ(acks, (std::vector<std::string>{"a", "a", "b"}));  // a again after the cut
+}
+
+}  // namespace
+}  // namespace net::messaging
