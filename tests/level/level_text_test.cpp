@@ -99,3 +99,27 @@ TEST(LevelText, TextFaultsNameTheirLine) {
 
 }  // namespace
 }  // namespace level
+
+namespace level {
+namespace {
+
+TEST(LevelText, SetUpRefusesTiersBeyondTheHealthLists) {
+  testing::BoardWorld world;  // five default health entries
+  const std::string good = kGood;
+  const auto levels = LevelTextCompiler::Compile(
+      testing::LevelText("legend Q zone {\"id\": 5, \"tier\": 7}\n" +
+                         Replace(good, "  R  G  R\n", "  R  GQ R\n")),
+      "chapter.txt");
+  auto model = LevelFileReader::Read(levels.at(0).Json, "chapter.txt");
+  const auto issues = LevelLinter::CheckSetUp(*model, levels.at(0).Lines);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].Line, 25);
+  EXPECT_NE(issues[0].Reason.find("column 1, row 1 cannot be set up"), std::string::npos)
+      << issues[0].Reason;
+  auto fine = LevelFileReader::Read(
+      LevelTextCompiler::Compile(testing::LevelText(kGood), "chapter.txt").at(0).Json);
+  EXPECT_TRUE(LevelLinter::CheckSetUp(*fine, {}).empty());
+}
+
+}  // namespace
+}  // namespace level

@@ -8,12 +8,36 @@
 #include <sstream>
 
 #include "engine/files.h"
+#include "level/economy/economy_reader.h"
+#include "level/economy/global_economy.h"
+#include "level/elements/board_services.h"
 #include "level/file/level_linter.h"
 #include "level/file/level_reader.h"
 #include "level/file/level_text.h"
 #include "level/model/level_ids.h"
 
 namespace {
+
+// The global economy of the content, for the set-up check of the levels.
+class ContentEconomy final : public level::IEconomySource {
+ public:
+  explicit ContentEconomy(std::shared_ptr<const level::AbstractEconomy> global)
+      : _global(std::move(global)) {}
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(
+      std::string_view typeName) override {
+    return typeName == level::GlobalEconomy::kTypeName ? _global : nullptr;
+  }
+
+ private:
+  std::shared_ptr<const level::AbstractEconomy> _global;
+};
+
+// Every unit at tier 1: a level must set up for a new player.
+class NewPlayer : public level::IUserUnitsDataProvider, public level::IReadOnlyUserUnitsData {
+ public:
+  const IReadOnlyUserUnitsData& GetUserUnitsData() override { return *this; }
+  int GetUnitTier(level::ColorType) const override { return 1; }
+};
 
 // Every level of one chapter text, checked; false when any is refused.
 bool BuildChapter(const std::filesystem::path& source, const std::filesystem::path& out,
@@ -35,7 +59,11 @@ bool BuildChapter(const std::filesystem::path& source, const std::filesystem::pa
   for (const auto& compiled : levels) {
     try {
       auto model = level::LevelFileReader::Read(compiled.Json, file);
-      for (const auto& issue : level::LevelLinter::Lint(*model, compiled.Lines)) {
+      auto issues = level::LevelLinter::Lint(*model, compiled.Lines);
+      if (issues.empty() && level::BoardServices::Current().Economy) {
+        issues = level::LevelLinter::CheckSetUp(*model, compiled.Lines);
+      }
+      for (const auto& issue : issues) {
         std::cerr << file << ":" << issue.Line << ": " << issue.Reason << "\n";
         clean = false;
       }
@@ -63,16 +91,33 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> sources;
   std::filesystem::path out;
   std::filesystem::path stamp;
+  std::filesystem::path economy;
   bool check = false;
   app.add_option("sources", sources, "chapter texts")->required()->check(CLI::ExistingFile);
   app.add_option("--out", out, "folder of the level files (one sub-folder per chapter)");
   app.add_option("--stamp", stamp, "file touched when every level was written");
   app.add_flag("--check", check, "check only, write nothing");
+  app.add_option("--economy", economy, "GlobalEconomy.json, to check that every level sets up")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
   if (!check && out.empty()) {
     std::cerr << "--out is needed unless --check is given\n";
     return 2;
   }
+  std::unique_ptr<ContentEconomy> tables;
+  NewPlayer player;
+  if (!economy.empty()) {
+    try {
+      const auto text = engine::files::Read(economy);
+      tables = std::make_unique<ContentEconomy>(
+          level::ReadEconomy(level::GlobalEconomy::kTypeName, text.value_or("")));
+    } catch (const std::exception& error) {
+      std::cerr << economy.filename().string() << ": " << error.what() << "\n";
+      return 1;
+    }
+  }
+  level::BoardServicesScope services(
+      level::BoardServices{.Economy = tables.get(), .UserUnits = tables ? &player : nullptr});
   bool clean = true;
   for (const auto& source : sources) clean = BuildChapter(source, out, !check) && clean;
   if (!clean) return 1;

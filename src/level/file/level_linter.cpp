@@ -11,6 +11,7 @@
 #include "level/elements/enum_names.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/standard_element.h"
+#include "level/model/body_links.h"
 #include "level/model/vectors.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile_resolver.h"
@@ -539,6 +540,29 @@ class Linter {
 };
 
 }  // namespace
+
+std::vector<LintIssue> LevelLinter::CheckSetUp(LevelModel& model, const LevelTextLines& lines) {
+  std::vector<LintIssue> issues;
+  try {
+    BodyLinks::Link(model);
+  } catch (const std::exception& error) {
+    issues.push_back({lines.Level, error.what()});
+  }
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      Tile* tile = model.GetGeneralTile(row, column);
+      if (!tile) continue;
+      try {
+        tile->Initialize();
+      } catch (const std::exception& error) {
+        issues.push_back({lines.Cell(row), fmt::format("column {}, row {} cannot be set up: {}",
+                                                       column, row, error.what())});
+      }
+    }
+  }
+  for (const auto& barricade : model.Barricades()) barricade->Initialize();
+  return issues;
+}
 
 std::vector<LintIssue> LevelLinter::Lint(LevelModel& model, const LevelTextLines& lines) {
   return Linter(model, lines).Run();

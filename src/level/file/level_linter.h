@@ -21,6 +21,10 @@ struct LintIssue {
 class LevelLinter {
  public:
   static std::vector<LintIssue> Lint(LevelModel& model, const LevelTextLines& lines);
+  /// Prepares every tile, zone, item and overlay as the battle set-up does, with the board
+  /// services bound now (the economy's fighting tables), and reports what fails: a tier beyond
+  /// the health lists, a body part without its main.
+  static std::vector<LintIssue> CheckSetUp(LevelModel& model, const LevelTextLines& lines);
 };
 
 }  // namespace level
