@@ -1,0 +1,128 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "net/api/user_service_api_base_io.h"
+
+namespace net {
+
+class IHttpResponseInfo {
+ public:
+  virtual ~IHttpResponseInfo() = default;
+  virtual bool IsError() const = 0;
+  virtual void SetIsError(bool value) = 0;
+  virtual const std::optional<std::string>& HttpStatusCode() const = 0;
+  virtual void SetHttpStatusCode(std::optional<std::string> value) = 0;
+  virtual const std::exception_ptr& Exception() const = 0;
+  virtual void SetException(std::exception_ptr value) = 0;
+};
+
+/// The outcome of a request as a record rather than an exception.
+template <class T>
+class HttpResponseInfo : public IHttpResponseInfo {
+ public:
+  bool IsError() const override { return _isError; }
+  void SetIsError(bool value) override { _isError = value; }
+  const std::optional<std::string>& HttpStatusCode() const override { return _httpStatusCode; }
+  void SetHttpStatusCode(std::optional<std::string> value) override { _httpStatusCode = std::move(value); }
+  const std::exception_ptr& Exception() const override { return _exception; }
+  void SetException(std::exception_ptr value) override { _exception = std::move(value); }
+
+  bool IsHttpSuccess = false;
+  bool IsNetworkError = false;  ///< an account-service error with a server code
+  bool IsHttpError = false;     ///< an API error without a server code
+  std::optional<T> Data;
+
+  void OnSuccess(const HttpResponse& response) {
+    IsHttpSuccess = true;
+    IsNetworkError = false;
+    _isError = false;
+    _httpStatusCode = std::to_string(response.StatusCode());
+  }
+  void OnError(const HttpResponse& response) {
+    IsHttpSuccess = IsSuccessStatusCode(response);
+    IsNetworkError = false;
+    _isError = true;
+    _httpStatusCode = std::to_string(response.StatusCode());
+  }
+  /// First match wins: an account-service error, another API status error, anything else.
+  void OnException(std::exception_ptr error) {
+    IsHttpSuccess = false;
+    _isError = true;
+    _exception = error;
+    try {
+      std::rethrow_exception(error);
+    } catch (const UserServiceApiException& failure) {
+      IsNetworkError = true;
+      _httpStatusCode = failure.ErrorCode;
+    } catch (const ApiResponseException& failure) {
+      IsHttpError = true;
+      IsNetworkError = false;
+      if (failure.Response()) _httpStatusCode = std::to_string(failure.Response()->StatusCode());
+    } catch (...) {
+      IsNetworkError = false;
+    }
+  }
+
+ private:
+  bool _isError = false;
+  std::optional<std::string> _httpStatusCode;
+  std::exception_ptr _exception;
+};
+
+/// An account-services client whose requests answer an outcome record, or report through a
+/// success and an error action. Missing answers arrive as NoResponseException (not wrapped).
+class HttpResponseInfoUserService : public UserServiceApiBase {
+ public:
+  using UserServiceApiBase::UserServiceApiBase;
+
+  /// With `catchException`, no failure leaves: the record tells them apart.
+  template <class T>
+  engine::Task<HttpResponseInfo<T>> SendRequest(HttpRequestPtr request, bool catchException);
+  /// Never fails: a failure (a failing success action too) goes to `onError`, or is dropped.
+  /// Without a success action the answer is not read.
+  template <class T>
+  engine::Task<> SendRequest(HttpRequestPtr request, std::function<void(T)> onSuccess,
+                             std::function<void(std::exception_ptr)> onError);
+};
+
+template <class T>
+engine::Task<HttpResponseInfo<T>> HttpResponseInfoUserService::SendRequest(HttpRequestPtr request,
+                                                                          bool catchException) {
+  HttpResponseInfo<T> info;
+  std::exception_ptr failure;
+  try {
+    const HttpStringResponsePtr response = co_await HttpService()->GetStringResponseAsync(request, {});
+    info.Data = ValidateAndParseResponse<T>(response, request ? request->Url() : std::string());
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (!catchException) std::rethrow_exception(failure);
+    info.OnException(failure);
+  }
+  co_return info;
+}
+
+template <class T>
+engine::Task<> HttpResponseInfoUserService::SendRequest(HttpRequestPtr request,
+                                                        std::function<void(T)> onSuccess,
+                                                        std::function<void(std::exception_ptr)> onError) {
+  std::exception_ptr failure;
+  try {
+    const HttpStringResponsePtr response = co_await HttpService()->GetStringResponseAsync(request, {});
+    if (onSuccess) onSuccess(ValidateAndParseResponse<T>(response, "SendRequest"));
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && onError) onError(failure);
+}
+
+}  // namespace net

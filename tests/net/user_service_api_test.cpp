@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "net/api/http_response_info_service.h"
+#include "net/backend_process.h"
+
+namespace net {
+namespace {
+
+struct Echo {
+  std::string method;
+  std::string target;
+};
+BOOST_DESCRIBE_STRUCT(Echo, (), (method, target))
+
+class Documents : public HttpResponseInfoUserService {
+ public:
+  using HttpResponseInfoUserService::HttpResponseInfoUserService;
+  HttpRequestPtr Request(const std::string& path) { return MakeRequest(HttpMethod::Get, CompleteUrl(path)); }
+};
+
+class UserServiceApiTest : public ::testing::Test, public testing::ClientFixture {
+ protected:
+  Documents documents{backend.BaseUrl(), http, std::make_shared<JsonDtoFormatter>()};
+};
+
+TEST_F(UserServiceApiTest, OutcomesAreRecords) {
+  const auto ok = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo"), true));
+  EXPECT_FALSE(ok.IsError());
+  EXPECT_EQ(ok.Data->method, "GET");
+  EXPECT_FALSE(ok.HttpStatusCode());
+  EXPECT_FALSE(ok.IsHttpSuccess);
+
+  // An error body with a code: the account service's own error, its code as the status text.
+  Documents anonymous{backend.BaseUrl(), testing::MakeHttpService(), std::make_shared<JsonDtoFormatter>()};
+  const auto coded = Wait(anonymous.SendRequest<Echo>(anonymous.Request("bonus-frontend/v3/bonus"), true));
+  ASSERT_TRUE(coded.IsError());
+  EXPECT_TRUE(coded.IsNetworkError);
+  EXPECT_EQ(coded.HttpStatusCode(), "401");
+  try {
+    std::rethrow_exception(coded.Exception());
+  } catch (const UserServiceApiException& error) {
+    EXPECT_EQ(error.ErrorDescription, "Session token missing");
+    EXPECT_EQ(std::string(error.what()).rfind("API response status code: 401 endpoint method name: ", 0), 0u);
+  }
+
+  const auto created = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo?status=201"), true));
+  EXPECT_TRUE(created.IsError());
+  EXPECT_TRUE(created.IsHttpError);
+  EXPECT_EQ(created.HttpStatusCode(), "201");
+
+  backend.Hook("drop?count=2");
+  const auto missing = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo"), true));
+  EXPECT_TRUE(missing.IsError());
+  EXPECT_FALSE(missing.IsNetworkError);
+  EXPECT_THROW(std::rethrow_exception(missing.Exception()), NoResponseException);
+  EXPECT_THROW(Wait(documents.SendRequest<Echo>(documents.Request("_test/echo?status=201"), false)),
+               ApiResponseException);
+}
+
+TEST_F(UserServiceApiTest, CallbacksGetTheResultOrTheFailure) {
+  int errors = 0;
+  std::string method;
+  Wait(documents.SendRequest<Echo>(
+      documents.Request("_test/echo"), [&](Echo echo) { method = echo.method; },
+      [&](std::exception_ptr) { ++errors; }));
+  EXPECT_EQ(method, "GET");
+  Wait(documents.SendRequest<Echo>(
+      documents.Request("_test/echo"), [](Echo) { throw std::runtime_error("the action failed"); },
+      [&](std::exception_ptr) { ++errors; }));
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+}  // namespace net
