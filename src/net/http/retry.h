@@ -56,16 +56,25 @@ class RetryHttpServiceDecorator : public IHttpService {
   std::shared_ptr<const IRetryPolicy> _policy;
 };
 
+/// Repeats asynchronous work; an operation starts the work and is called once per try.
+class IRetrier {
+ public:
+  virtual ~IRetrier() = default;
+  virtual engine::Task<> ExecuteAsync(std::function<engine::Task<>()> operation,
+                                      engine::CancellationToken token) = 0;
+};
+
 /// Repeats any asynchronous operation whose failure the predicate accepts, with the policy's
 /// pauses; a cancellation during a pause ends the loop with Cancelled.
-class Retrier : public engine::Owner {
+class Retrier : public engine::Owner, public IRetrier {
  public:
   using Predicate = std::function<bool(const std::exception_ptr&)>;
   Retrier(std::shared_ptr<const IRetryPolicy> policy, Predicate canRetry)
       : _policy(std::move(policy)), _canRetry(std::move(canRetry)) {}
 
   engine::Task<> ExecuteAsync(std::function<engine::Task<>()> operation,
-                              engine::CancellationToken token);
+                              engine::CancellationToken token) override;
+  /// The form with a result (not virtual: a template).
   template <class T>
   engine::Task<T> ExecuteAsync(std::function<engine::Task<T>()> operation,
                                engine::CancellationToken token);

@@ -30,15 +30,19 @@ std::shared_ptr<Container> ContainerBuilder::Build() {
     std::shared_ptr<ITypeResolver> current = found->second;
     for (const ErasedDecorator& decorator : _typeDecorators[type]) {
       std::weak_ptr<Container> weak = _container;
-      current = std::make_shared<detail::TypeResolverDecorator>(
-          current->GetLifetime(), current, [weak, decorator](std::any inner) -> std::any {
-            std::shared_ptr<Container> container = weak.lock();
-            return container ? decorator(*container, std::move(inner)) : std::any();
-          });
+      auto wrap = [weak, decorator](std::any inner) -> std::any {
+        std::shared_ptr<Container> container = weak.lock();
+        return container ? decorator(*container, std::move(inner)) : std::any();
+      };
+      if (current->GetLifetime() == Lifetime::Singleton) {
+        current = std::make_shared<detail::SingletonTypeResolverDecorator>(current, std::move(wrap));
+      } else {
+        current = std::make_shared<detail::TransientTypeResolverDecorator>(current, std::move(wrap));
+      }
     }
     found->second = current;
   }
-  for (const auto& callback : _buildCallbacks) callback(*_container);
+  for (const auto& callback : _buildCallback) callback(*_container);
   return _container;
 }
 

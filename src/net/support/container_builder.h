@@ -84,7 +84,7 @@ class ContainerBuilder {
     return *this;
   }
   ContainerBuilder& RegisterBuildCallback(std::function<void(Container&)> callback) {
-    _buildCallbacks.push_back(std::move(callback));
+    _buildCallback.push_back(std::move(callback));
     return *this;
   }
   /// Applies the decorators, runs the callbacks, answers the container.
@@ -98,7 +98,7 @@ class ContainerBuilder {
   std::vector<std::type_index> _decoratedOrder;
   std::unordered_map<std::type_index, std::vector<ErasedDecorator>> _typeDecorators;
   std::unordered_map<std::type_index, std::string> _decoratedNames;
-  std::vector<std::function<void(Container&)>> _buildCallbacks;
+  std::vector<std::function<void(Container&)>> _buildCallback;
 };
 
 namespace detail {
@@ -138,22 +138,34 @@ class TransientTypeResolver final : public ITypeResolver {
   std::function<std::any()> _builder;
 };
 
-class TypeResolverDecorator final : public ITypeResolver {
+/// Wraps what another resolver makes; built once and kept, over a singleton or an instance.
+class SingletonTypeResolverDecorator final : public ITypeResolver {
  public:
-  TypeResolverDecorator(Lifetime lifetime, std::shared_ptr<ITypeResolver> decorated,
-                        std::function<std::any(std::any)> builder)
-      : _lifetime(lifetime), _decoratedResolver(std::move(decorated)), _builder(std::move(builder)) {}
-  Lifetime GetLifetime() const override { return _lifetime; }
+  SingletonTypeResolverDecorator(std::shared_ptr<ITypeResolver> decorated,
+                                 std::function<std::any(std::any)> builder)
+      : _decoratedResolver(std::move(decorated)), _builder(std::move(builder)) {}
+  Lifetime GetLifetime() const override { return Lifetime::Singleton; }
   std::any Resolve() override {
-    if (_lifetime == Lifetime::Singleton && _instance.has_value()) return _instance;
-    std::any made = _builder(_decoratedResolver->Resolve());
-    if (_lifetime == Lifetime::Singleton) _instance = made;
-    return made;
+    if (!_instance.has_value()) _instance = _builder(_decoratedResolver->Resolve());
+    return _instance;
   }
 
  private:
-  Lifetime _lifetime;
   std::any _instance;
+  std::shared_ptr<ITypeResolver> _decoratedResolver;
+  std::function<std::any(std::any)> _builder;
+};
+
+/// Wraps a new inner object on every resolution.
+class TransientTypeResolverDecorator final : public ITypeResolver {
+ public:
+  TransientTypeResolverDecorator(std::shared_ptr<ITypeResolver> decorated,
+                                 std::function<std::any(std::any)> builder)
+      : _decoratedResolver(std::move(decorated)), _builder(std::move(builder)) {}
+  Lifetime GetLifetime() const override { return Lifetime::Transient; }
+  std::any Resolve() override { return _builder(_decoratedResolver->Resolve()); }
+
+ private:
   std::shared_ptr<ITypeResolver> _decoratedResolver;
   std::function<std::any(std::any)> _builder;
 };

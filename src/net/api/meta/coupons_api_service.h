@@ -120,6 +120,8 @@ class CouponsApiService : public ApiServiceBase, public ICouponsApiService {
 
  private:
   CollectCoupon ParseCoupon(const HttpStringResponsePtr& response) const;
+  /// The error of a 400 or 500 answer's error body (an unreadable one fails in the formatter).
+  CouponServiceException BuildError(const HttpStringResponsePtr& response) const;
 };
 
 }  // namespace net::coupons

@@ -49,6 +49,12 @@ Coupon DtoConverter::ToCoupon(const CollectCoupon& dto) {
                 dto.isGiftBackAllowed, dto.payload};
 }
 
+CouponServiceException CouponsApiService::BuildError(const HttpStringResponsePtr& response) const {
+  const ServerErrorInfo error = DtoFormatter().Deserialize<ServerErrorInfo>(response->Content());
+  return CouponServiceException(static_cast<CouponServiceExceptionCode>(error.code), error.message,
+                                response);
+}
+
 CollectCoupon CouponsApiService::ParseCoupon(const HttpStringResponsePtr& response) const {
   if (response->Content().empty()) {
     throw CouponServiceException(CouponServiceExceptionCode::InvalidResponseData,
@@ -56,11 +62,7 @@ CollectCoupon CouponsApiService::ParseCoupon(const HttpStringResponsePtr& respon
   }
   const int status = response->StatusCode();
   if (status == 200) return DtoFormatter().Deserialize<CollectCoupon>(response->Content());
-  if (status == 400 || status == 500) {
-    const ServerErrorInfo error = DtoFormatter().Deserialize<ServerErrorInfo>(response->Content());
-    throw CouponServiceException(static_cast<CouponServiceExceptionCode>(error.code), error.message,
-                                 response);
-  }
+  if (status == 400 || status == 500) throw BuildError(response);
   throw ApiResponseException(response);
 }
 
