@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <curl/curl.h>
+
+#include <boost/asio.hpp>
+#include <filesystem>
+#include <regex>
+
+#include "backend/local_backend.h"
+#include "backend/router.h"
+
+namespace backend {
+namespace {
+
+struct Answer {
+  long status = 0;
+  std::string body;
+  std::string headers;
+};
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+Answer Call(const std::string& method, const std::string& url, const std::string& sessionToken = "") {
+  Answer answer;
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+  if (!sessionToken.empty()) headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (method == "POST") curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer.body);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Append);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer.headers);
+  EXPECT_EQ(curl_easy_perform(easy), CURLE_OK) << url;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  return answer;
+}
+
+std::string TokenOf(const std::string& body) {
+  const auto at = body.find("\"sessionToken\":\"") + 16;
+  return body.substr(at, body.find('"', at) - at);
+}
+
+TEST(LocalBackend, AnswersCarryADateAndRefusalsTheErrorBody) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const Answer missing = Call("GET", server.BaseUrl() + "nowhere");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_TRUE(std::regex_search(missing.headers, std::regex(
+      "Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")))
+      << missing.headers;
+  EXPECT_TRUE(std::regex_search(missing.body, std::regex(R"(^\{"code":404,"message":".*","incidentId":"[0-9a-f]{16}"\}$)")))
+      << missing.body;
+  EXPECT_EQ(Call("POST", server.BaseUrl() + "bonus-frontend/v3/bonus").status, 405);
+}
+
+TEST(LocalBackend, AMalformedRequestIsAnsweredAndTheServerLivesOn) {
+  LocalBackend server({});
+  server.Start();
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket socket(io);
+  socket.connect({boost::asio::ip::address_v4::loopback(), server.Port()});
+  boost::asio::write(socket, boost::asio::buffer(std::string("NOT HTTP AT ALL\r\n\r\n")));
+  std::string reply(200, '\0');
+  boost::system::error_code error;
+  const std::size_t read = socket.read_some(boost::asio::buffer(reply), error);
+  EXPECT_EQ(reply.substr(0, 24), "HTTP/1.1 400 Bad Request");
+  EXPECT_GT(read, 0u);
+  EXPECT_EQ(Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x").status, 200);
+}
+
+TEST(LocalBackend, SessionTokensAreChecked) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const std::string bonuses = server.BaseUrl() + "bonus-frontend/v3/bonus";
+  EXPECT_EQ(Call("GET", bonuses).status, 401);
+  EXPECT_EQ(Call("GET", bonuses, "forged-token").status, 401);
+  const std::string token = TokenOf(Call("POST", server.BaseUrl() + "_test/session").body);
+  EXPECT_EQ(Call("GET", bonuses, token).status, 200);
+  Call("POST", server.BaseUrl() + "_test/expire-session", token);
+  const Answer expired = Call("GET", bonuses, token);
+  EXPECT_EQ(expired.status, 401);
+  EXPECT_EQ(expired.body.find("-1101"), std::string::npos);  // expired is a plain 401
+
+  const std::string other = TokenOf(Call("POST", server.BaseUrl() + "_test/session").body);
+  Call("POST", server.BaseUrl() + "_test/revoke-session", other);
+  EXPECT_NE(Call("GET", bonuses, other).body.find("\"code\":-1101"), std::string::npos);
+}
+
+TEST(LocalBackend, TestHooksExistOnlyWhenAskedFor) {
+  LocalBackend server({});
+  server.Start();
+  EXPECT_EQ(Call("POST", server.BaseUrl() + "_test/session").status, 404);
+  EXPECT_EQ(Call("POST", server.BaseUrl() + "_test/drop?count=5").status, 404);
+  EXPECT_EQ(Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x").status, 200);
+}
+
+TEST(LocalBackend, StateSurvivesARestart) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tarnwick-backend-" + std::to_string(::getpid()));
+  std::string token;
+  {
+    LocalBackend first({.DataDir = folder.string(), .TestHooks = true});
+    first.Start();
+    token = TokenOf(Call("POST", first.BaseUrl() + "_test/session").body);
+    Call("POST", first.BaseUrl() + "CouponServer/coupons/collect?token=WELCOME-2027", token);
+  }
+  LocalBackend second({.DataDir = folder.string()});
+  second.Start();
+  const Answer again = Call("POST", second.BaseUrl() + "CouponServer/coupons/collect?token=WELCOME-2027", token);
+  EXPECT_EQ(again.status, 400);
+  EXPECT_NE(again.body.find("\"code\":1007"), std::string::npos) << again.body;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Router, MatchesDecodedSegmentsAndIgnoresATrailingSlash) {
+  Router router;
+  router.Add("POST", "/offers/cancel/{id}", [](ApiRequest& request) {
+    return ApiResponse::Text(request.Params["id"]);
+  });
+  ApiRequest request{.Method = "POST", .Path = "/offers/cancel/a%2F..%3Fb/"};
+  EXPECT_EQ(router.Dispatch(request).Body, "a/..?b");
+  ApiRequest nested{.Method = "POST", .Path = "/offers/cancel/a/b"};
+  EXPECT_THROW(router.Dispatch(nested), ApiError);
+  EXPECT_EQ(ParseQuery("a=1&b=x+y&a=%32").count("a"), 2u);
+  EXPECT_EQ(ParseQuery("b=x+y").find("b")->second, "x y");
+}
+
+}  // namespace
+}  // namespace backend
