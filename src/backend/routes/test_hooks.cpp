@@ -71,6 +71,14 @@ void AddTestHookRoutes(Router& router, Services& services) {
                                    status);
     });
   }
+  // Sends the client on to `to`, to show what follows a redirect.
+  for (const char* method : {"GET", "POST"}) {
+    router.Add(method, prefix + "redirect", [](ApiRequest& request) {
+      ApiResponse response = ApiResponse::Empty(IntArgument(request, "status", 302));
+      response.Headers.emplace_back("Location", RequireText(request, "to"));
+      return response;
+    });
+  }
   router.Add("POST", prefix + "clock", [&services](ApiRequest& request) {
     services.Time.Shift(IntArgument(request, "shiftSeconds", 0));
     return ApiResponse::FromJson(Json{{"now", services.Time.NowSeconds()}});
