@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -177,6 +179,51 @@ TEST(ElementFactory, ReadsBossRecords) {
   EXPECT_EQ(yang->SpawnCount(), 5);
   EXPECT_EQ(yang->SpawnedElementType(), ElementType::Healer);
   EXPECT_EQ(yang->LevelStartDelay(), 1);
+}
+
+TEST(ElementFactory, EveryKindReadsItsOwnKeys) {
+  struct Case {
+    std::string_view Record;
+    std::function<bool(MapElement&)> Check;
+  };
+  const auto as = [](auto check) {
+    return [check](MapElement& element) {
+      using T = std::remove_reference_t<typename decltype(std::function(check))::argument_type>;
+      auto* kind = dynamic_cast<T*>(&element);
+      return kind != nullptr && check(*kind);
+    };
+  };
+  const Case kCases[] = {
+      {R"({"unit_id": 6, "big_id": 3})", as([](BigEnemyPart& e) { return e.BigEnemyId() == 3; })},
+      {R"({"unit_id": 8, "count": 5})", as([](SleepingPotion& e) { return e.MoveCount == 5; })},
+      {R"({"unit_id": 10, "releaseType": 0})",
+       as([](ReleaseObject& e) { return e.ReleaseType == ReleaseObjectType::ReleaseType0; })},
+      {R"({"unit_id": 31, "shield": true})", as([](ShielderIceShaper& e) { return e.ShieldOn; })},
+      {R"({"unit_id": 28, "SpawnedUnitTier": 4})",
+       as([](BodySnatcherBuilder& e) { return e.SpawnedUnitTier() == 4; })},
+      {R"({"unit_id": 16, "big_id": 9})", as([](LogElement& e) { return e.BigEnemyId() == 9; })},
+      {R"({"unit_id": 25, "spawned_tier": 2})",
+       as([](RamDruid& e) { return e.SpawnedTier() == 2; })},
+      {R"({"unit_id": 102, "big_id": 1, "spawned_tier": 2, "spawned_enemies": 6})",
+       as([](BossHugeShielder& e) {
+         return e.BigEnemyId() == 1 && e.SpawnedTier() == 2 && e.SpawnCount() == 6;
+       })},
+      {R"({"unit_id": 118, "spawned_enemies": 3})", as([](BossWhitewalker& e) {
+         return e.SpawnCount() == 3 && e.SpawnedElementType() == ElementType::ShielderIceshaper;
+       })},
+      {R"({"unit_id": 107, "health_rebirth_multiplier": 1.5})",
+       as([](BossReanimator& e) { return e.HealthRebirthMultiplier == 1.5f; })},
+      {R"({"unit_id": 108, "number": 6, "spawned_tier": 2})",
+       as([](BossMole& e) { return e.ClonesCount == 6 && e.CloneTier == 2; })},
+      {R"({"unit_id": 112, "spawned_tier": 3})",
+       as([](BossCatadragonNest& e) { return e.SpawnedTier == 3; })},
+      {R"({"unit_id": 101, "big_id": 2, "spawned_tier": 9})",
+       as([](BossHugePatrol& e) { return e.BigEnemyId() == 2 && e.Tier() == 1; })},
+  };
+  for (const Case& c : kCases) {
+    const auto element = MapElementFabricConverter::Read(Json::parse(c.Record));
+    EXPECT_TRUE(c.Check(*element)) << c.Record;
+  }
 }
 
 TEST(ElementFactory, ReadsTutorialOverlayKeys) {
