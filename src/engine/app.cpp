@@ -127,9 +127,8 @@ std::string App::Open() {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Window* window = SDL_CreateWindow(
-      _options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      _options.WindowSize.x, _options.WindowSize.y,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+      _options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.WindowSize.x,
+      _options.WindowSize.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (!window) {
     std::string why = fmt::format("The window cannot be opened ({})", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -207,8 +206,8 @@ bool App::RunFrame() {
 
   PollEvents();
   const uint64_t counter = SDL_GetPerformanceCounter();
-  const double elapsed =
-      static_cast<double>(counter - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double elapsed = static_cast<double>(counter - _lastCounter) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
   _lastCounter = counter;
   _accumulator += std::min(elapsed, kMaxFrameSeconds);
   int steps = 0;
@@ -217,12 +216,19 @@ bool App::RunFrame() {
     _accumulator -= kStepSeconds;
     ++steps;
   }
-  if (steps == 0) _scheduler.Pump();  // posted work still runs between steps
+  if (steps == 0 && _drawnOnce) {
+    // Nothing has moved since the last frame (a display without vertical sync runs the loop
+    // faster than the clock): run what was posted, and give the core back until the next step.
+    _scheduler.Pump();
+    _scheduler.EndFrame();
+    const double wait = kStepSeconds - _accumulator;
+    SDL_Delay(static_cast<Uint32>(std::clamp(wait * 1000, 1.0, 16.0)));
+    return !_quitting;
+  }
   DrawFrame();
   _renderer->Present();
+  _drawnOnce = true;
   _scheduler.EndFrame();
-  // Without vertical sync a frame can take no time at all: give the core back.
-  if (steps == 0) SDL_Delay(1);
   return !_quitting;
 }
 

@@ -97,6 +97,7 @@ class App {
   bool _quitting = false;
   int _exitCode = 0;
   int _lastDrawCalls = 0;
+  bool _drawnOnce = false;
   double _accumulator = 0;
   uint64_t _lastCounter = 0;
   void* _window = nullptr;  // SDL_Window

@@ -65,9 +65,9 @@ std::vector<Camera*> Camera::Enabled() {
   // Equal depths keep the order of enabling (an insertion sort: cameras are few).
   std::vector<Camera*> cameras;
   for (Camera* camera : Registry()) {
-    auto at = std::upper_bound(
-        cameras.begin(), cameras.end(), camera,
-        [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
+    auto at =
+        std::upper_bound(cameras.begin(), cameras.end(), camera,
+                         [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
     cameras.insert(at, camera);
   }
   return cameras;

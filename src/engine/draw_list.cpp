@@ -9,8 +9,12 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 }  // namespace
 
 DrawVertex DrawList::Vertex(glm::vec2 position, const Color& color, glm::vec2 uv) {
-  return {position, Color::ToByte(color.R), Color::ToByte(color.G), Color::ToByte(color.B),
-          Color::ToByte(color.A), uv};
+  return {position,
+          Color::ToByte(color.R),
+          Color::ToByte(color.G),
+          Color::ToByte(color.B),
+          Color::ToByte(color.A),
+          uv};
 }
 
 DrawCommand& DrawList::CommandFor(TextureId texture) {

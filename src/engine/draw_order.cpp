@@ -25,8 +25,8 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 /// The bounding box of a node's rectangle on the reference screen.
 Rect ScreenBounds(const Node& node, const Camera& camera) {
   const Rect local = node.LocalRect();
-  const glm::vec2 corners[] = {local.Min, {local.Max().x, local.Min.y}, local.Max(),
-                               {local.Min.x, local.Max().y}};
+  const glm::vec2 corners[] = {
+      local.Min, {local.Max().x, local.Min.y}, local.Max(), {local.Min.x, local.Max().y}};
   glm::vec2 min(1e30f), max(-1e30f);
   for (glm::vec2 corner : corners) {
     const glm::vec2 screen = camera.WorldToScreen(node.LocalToWorld(corner));
@@ -83,7 +83,8 @@ class Collector {
         _out.push_back(shown);
       }
     }
-    if (node.ClipsChildren()) inherited.Clip = Intersect(inherited.Clip, ScreenBounds(node, _camera));
+    if (node.ClipsChildren())
+      inherited.Clip = Intersect(inherited.Clip, ScreenBounds(node, _camera));
     for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(node.Child(i), inherited);
   }
 
@@ -107,13 +108,12 @@ std::vector<CameraView> CollectViews(const SceneManager& scenes, bool hitTargets
     Collector collector(*camera, view.Nodes, hitTargetsOnly);
     for (Scene* scene : scenes.Loaded()) collector.Walk(scene->Root(), {});
     // Sequence numbers are unique, so a plain sort is stable.
-    std::sort(view.Nodes.begin(), view.Nodes.end(),
-                     [](const ShownNode& a, const ShownNode& b) {
-                       if (a.Layer != b.Layer) return a.Layer < b.Layer;
-                       if (a.Order != b.Order) return a.Order < b.Order;
-                       if (a.Z != b.Z) return a.Z > b.Z;
-                       return a.Sequence < b.Sequence;
-                     });
+    std::sort(view.Nodes.begin(), view.Nodes.end(), [](const ShownNode& a, const ShownNode& b) {
+      if (a.Layer != b.Layer) return a.Layer < b.Layer;
+      if (a.Order != b.Order) return a.Order < b.Order;
+      if (a.Z != b.Z) return a.Z > b.Z;
+      return a.Sequence < b.Sequence;
+    });
     views.push_back(std::move(view));
   }
   return views;

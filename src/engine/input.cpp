@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/geometric.hpp>
 
 #include "engine/camera.h"
 #include "engine/draw_order.h"

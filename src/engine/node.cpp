@@ -6,9 +6,9 @@
 #include <typeinfo>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <glm/mat3x3.hpp>
 #include <glm/trigonometric.hpp>
-#include <spdlog/spdlog.h>
 
 #include "engine/scene.h"
 
@@ -45,8 +45,7 @@ class Node::Grave : public Owner {
   std::unique_ptr<Node> _node;
 };
 
-Node::Node(std::string name)
-    : _name(std::move(name)), _life(std::make_shared<detail::NodeLife>()) {
+Node::Node(std::string name) : _name(std::move(name)), _life(std::make_shared<detail::NodeLife>()) {
   _life->node = this;
 }
 
@@ -99,8 +98,8 @@ Scene* Node::GetScene() const {
 
 Node& Node::Child(std::size_t index) const {
   if (index >= _children.size()) {
-    throw std::out_of_range(fmt::format("node \"{}\" has {} children, not {}", _name,
-                                        _children.size(), index + 1));
+    throw std::out_of_range(
+        fmt::format("node \"{}\" has {} children, not {}", _name, _children.size(), index + 1));
   }
   return *_children[index];
 }
@@ -138,8 +137,8 @@ bool Node::IsUnder(const Node& ancestor) const {
 void Node::SetParent(Node& parent, bool keepWorldPlacement) {
   if (&parent == _parent) return;
   if (parent.IsUnder(*this)) {
-    throw std::invalid_argument(
-        fmt::format("node \"{}\" cannot move under its own descendant \"{}\"", _name, parent._name));
+    throw std::invalid_argument(fmt::format(
+        "node \"{}\" cannot move under its own descendant \"{}\"", _name, parent._name));
   }
   if (_scene) throw std::logic_error(fmt::format("the root of scene \"{}\" cannot move", _name));
 
@@ -458,9 +457,9 @@ void Node::OverrideSorting(std::string layer, int order) {
 
 std::unique_ptr<Node> Node::CloneThis() const {
   if (typeid(*this) != typeid(Node)) {
-    throw std::logic_error(fmt::format(
-        "node \"{}\" of type {} cannot be cloned: its type does not override CloneThis", _name,
-        typeid(*this).name()));
+    throw std::logic_error(
+        fmt::format("node \"{}\" of type {} cannot be cloned: its type does not override CloneThis",
+                    _name, typeid(*this).name()));
   }
   return std::unique_ptr<Node>(new Node(*this));
 }

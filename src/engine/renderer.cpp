@@ -23,7 +23,7 @@ constexpr SDL_Color kLetterbox{18, 14, 28, 255};
 
 struct Renderer::Impl {
   SDL_Renderer* Sdl = nullptr;
-  SDL_Surface* Target = nullptr;  // offscreen only
+  SDL_Surface* Target = nullptr;                // offscreen only
   std::vector<SDL_Texture*> Textures{nullptr};  // index 0: none
   std::unordered_map<std::string, TextureId> ByPath;
   std::unordered_map<std::string, TextureId> ByKey;
@@ -53,7 +53,8 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::ForWindow(void* window, std::string& error) {
   auto impl = std::make_unique<Impl>();
   auto* sdlWindow = static_cast<SDL_Window*>(window);
-  impl->Sdl = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  impl->Sdl =
+      SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl->Sdl) impl->Sdl = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->Sdl) {
     error = SDL_GetError();
@@ -66,7 +67,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(void* window, std::string& error) 
 std::unique_ptr<Renderer> Renderer::Offscreen(glm::ivec2 size) {
   auto impl = std::make_unique<Impl>();
   impl->Target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!impl->Target) throw std::runtime_error(std::string("no offscreen picture: ") + SDL_GetError());
+  if (!impl->Target)
+    throw std::runtime_error(std::string("no offscreen picture: ") + SDL_GetError());
   impl->Sdl = SDL_CreateSoftwareRenderer(impl->Target);
   if (!impl->Sdl) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(impl->Sdl, SDL_BLENDMODE_BLEND);
@@ -115,8 +117,8 @@ TextureId Renderer::TextureFromPixels(const std::string& key, const void* rgba, 
     }
   }
   if (!texture) {
-    texture = SDL_CreateTexture(_impl->Sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                width, height);
+    texture = SDL_CreateTexture(_impl->Sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
+                                height);
     if (!texture) {
       spdlog::error("No texture for \"{}\": {}", key, SDL_GetError());
       return 0;
@@ -181,10 +183,10 @@ int Renderer::Draw(const DrawList& list, const Screen& screen) {
   vertices.resize(list.Vertices().size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const DrawVertex& v = list.Vertices()[i];
-    vertices[i] = {{std::round(v.Position.x * scale + offset.x),
-                    std::round(v.Position.y * scale + offset.y)},
-                   {v.R, v.G, v.B, v.A},
-                   {v.Uv.x, v.Uv.y}};
+    vertices[i] = {
+        {std::round(v.Position.x * scale + offset.x), std::round(v.Position.y * scale + offset.y)},
+        {v.R, v.G, v.B, v.A},
+        {v.Uv.x, v.Uv.y}};
   }
   const auto* indices = reinterpret_cast<const int*>(list.Indices().data());
   int calls = 0;
@@ -218,7 +220,8 @@ void Renderer::Present() { SDL_RenderPresent(_impl->Sdl); }
 
 bool Renderer::SavePng(const std::string& path) {
   const glm::ivec2 size = OutputSize();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     spdlog::error("Screenshot \"{}\" failed: {}", path, SDL_GetError());
     return false;

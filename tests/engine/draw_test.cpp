@@ -55,7 +55,8 @@ class DrawTest : public ::testing::Test {
     EXPECT_TRUE(app.SaveScreenshot(shot.string()));
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    const auto* pixel = static_cast<const uint8_t*>(rgba->pixels) + point.y * rgba->pitch + point.x * 4;
+    const auto* pixel =
+        static_cast<const uint8_t*>(rgba->pixels) + point.y * rgba->pitch + point.x * 4;
     SDL_Color color{pixel[0], pixel[1], pixel[2], pixel[3]};
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
@@ -177,8 +178,8 @@ TEST(ImageMesh, FillsAndSlices) {
   image.SetFillAmount(0);
   EXPECT_TRUE(image.BuildMesh().Indices.empty());
 
-  SpriteFrame frame{.Path = "p", .ImageSize = {32, 32}, .Pixels = {{0, 0}, {32, 32}},
-                    .Slice = {8, 8, 8, 8}};
+  SpriteFrame frame{
+      .Path = "p", .ImageSize = {32, 32}, .Pixels = {{0, 0}, {32, 32}}, .Slice = {8, 8, 8, 8}};
   image.SetSprite(&frame);
   image.SetType(Image::Type::Sliced);
   image.SetSize({10, 100});  // narrower than both borders: they shrink to fit

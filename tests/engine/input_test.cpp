@@ -62,12 +62,12 @@ TEST_F(InputTest, TheTopMostTargetTakesTheTapAndEventsBubble) {
   label.SetHitTarget(true);
 
   input().Tap({540, 960});
-  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up",
-                                           "button:click"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"button:enter", "button:down", "button:up", "button:click"}));
   log.clear();
   input().Tap({100, 100});
-  EXPECT_EQ(log, (std::vector<std::string>{"button:exit", "board:enter", "board:down",
-                                           "board:up", "board:click"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"button:exit", "board:enter", "board:down", "board:up",
+                                           "board:click"}));
 
   // Released elsewhere: no click.
   log.clear();
@@ -100,7 +100,8 @@ TEST_F(InputTest, DragsAndHoldsReplaceTheClick) {
   pad.takeDrags = true;
   input().Swipe({540, 960}, {700, 960}, 4);
   EXPECT_EQ(log, (std::vector<std::string>{"pad:enter", "pad:down", "pad:begin-drag", "pad:drag",
-                                           "pad:drag", "pad:drag", "pad:drag", "pad:up", "pad:end-drag"}));
+                                           "pad:drag", "pad:drag", "pad:drag", "pad:up",
+                                           "pad:end-drag"}));
 
   log.clear();
   pad.takeHolds = true;
@@ -113,10 +114,16 @@ TEST_F(InputTest, DragsAndHoldsReplaceTheClick) {
 TEST_F(InputTest, KeysGoToTheFocusedNodeThenToTheNewestListener) {
   Owner first, second;
   std::vector<std::string> heard;
-  input().OnKey(first, [&](const KeyEvent&) { heard.push_back("first"); return true; });
+  input().OnKey(first, [&](const KeyEvent&) {
+    heard.push_back("first");
+    return true;
+  });
   {
     Owner gone;
-    input().OnKey(gone, [&](const KeyEvent&) { heard.push_back("gone"); return true; });
+    input().OnKey(gone, [&](const KeyEvent&) {
+      heard.push_back("gone");
+      return true;
+    });
   }
   input().OnKey(second, [&](const KeyEvent& key) {
     heard.push_back("second");

@@ -67,8 +67,8 @@ TEST_F(NodeTest, LifecycleFollowsActivityInTheHierarchy) {
   EXPECT_TRUE(child.IsActiveSelf());
   child.SetActive(false);
   parent.SetActive(true);  // the child stays off: it is off itself
-  EXPECT_EQ(gLog, (std::vector<std::string>{"parent:OnDisable", "child:OnDisable",
-                                            "parent:OnEnable"}));
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"parent:OnDisable", "child:OnDisable", "parent:OnEnable"}));
   gLog.clear();
   Frame();
   Frame();
@@ -99,8 +99,8 @@ TEST_F(NodeTest, DestructionIsDeferredToTheEndOfTheFrame) {
   scenes.Update();  // destroys itself from its own Update
   EXPECT_FALSE(handle);
   EXPECT_EQ(scene.Root().ChildCount(), 1u);  // still there until the frame ends
-  EXPECT_EQ(gLog, (std::vector<std::string>{"doomed:Start", "doomed:OnDisable",
-                                            "inner:OnDisable"}));
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"doomed:Start", "doomed:OnDisable", "inner:OnDisable"}));
   gLog.clear();
   scheduler.EndFrame();
   EXPECT_EQ(scene.Root().ChildCount(), 0u);

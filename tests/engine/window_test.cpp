@@ -29,8 +29,8 @@ class XServer {
   XServer() {
     _display = 90 + ::getpid() % 100;
     const std::string name = ":" + std::to_string(_display);
-    const char* argv[] = {"Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                          "tcp", nullptr};
+    const char* argv[] = {"Xvfb",         name.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",     nullptr};
     if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
       _pid = 0;
       return;

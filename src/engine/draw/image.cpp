@@ -115,10 +115,18 @@ Image::Mesh Image::BuildMesh() const {
 void Image::AddRadial(Mesh& mesh, glm::vec2 frame) const {
   float start = 0;
   switch (_fillOrigin) {
-    case FillOrigin::Top: start = 0; break;
-    case FillOrigin::Right: start = 90; break;
-    case FillOrigin::Bottom: start = 180; break;
-    case FillOrigin::Left: start = 270; break;
+    case FillOrigin::Top:
+      start = 0;
+      break;
+    case FillOrigin::Right:
+      start = 90;
+      break;
+    case FillOrigin::Bottom:
+      start = 180;
+      break;
+    case FillOrigin::Left:
+      start = 270;
+      break;
   }
   float from = start;
   float to = start + _fillAmount * 360;
@@ -166,8 +174,9 @@ void Image::Emit(DrawList& list, const DrawContext& context) const {
   for (std::size_t i = 0; i < mesh.Points.size(); ++i) {
     glm::vec2 point = mesh.Points[i];
     Color color = tint;
-    if (_gradient) color = tint * Lerp(_gradient->Start, _gradient->End,
-                                       _gradient->Vertical ? point.y : point.x);
+    if (_gradient)
+      color =
+          tint * Lerp(_gradient->Start, _gradient->End, _gradient->Vertical ? point.y : point.x);
     if (_flipX) point.x = 1 - point.x;
     if (_flipY) point.y = 1 - point.y;
     // Picture space runs down the screen; in a world with y up its top is the rectangle's max.

@@ -3,8 +3,8 @@
 #include <array>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/missing_assets.h"
 
@@ -18,8 +18,8 @@ glm::ivec2 PngSize(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::array<unsigned char, 24> header{};
   if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return {0, 0};
-  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A,
-                                                           '\n'};
+  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                           '\r', '\n', 0x1A, '\n'};
   if (!std::equal(kSignature.begin(), kSignature.end(), header.begin())) return {0, 0};
   auto read32 = [&header](int at) {
     return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |

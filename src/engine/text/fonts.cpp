@@ -69,8 +69,8 @@ FontLibrary::Face* FontLibrary::OpenFace(const std::string& name) {
   if (auto it = _faces.find(name); it != _faces.end()) return it->second.get();
   auto face = std::make_unique<Face>();
   // Font names come from code and content: keep them to plain file names.
-  const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-                     !name.starts_with(".");
+  const bool plain =
+      !name.empty() && name.find_first_of("/\\") == std::string::npos && !name.starts_with(".");
   for (const char* extension : {".otf", ".ttf"}) {
     if (!plain) break;
     std::ifstream file(_dir / (name + extension), std::ios::binary);
@@ -105,7 +105,8 @@ FontLibrary::Sized* FontLibrary::Find(const FontKey& requested) {
   Face* face = OpenFace(faceName);
   if (face->Missing && faceName != _defaultFont) face = OpenFace(_defaultFont);
   if (!face->Missing) {
-    SDL_RWops* memory = SDL_RWFromConstMem(face->Bytes.data(), static_cast<int>(face->Bytes.size()));
+    SDL_RWops* memory =
+        SDL_RWFromConstMem(face->Bytes.data(), static_cast<int>(face->Bytes.size()));
     sized->Font = TTF_OpenFontRW(memory, 1, key.Size);
     if (!sized->Font) {
       spdlog::error("Font \"{}\" cannot be opened: {}", faceName, TTF_GetError());
@@ -121,8 +122,7 @@ FontLibrary::Sized* FontLibrary::Find(const FontKey& requested) {
 LineMetrics FontLibrary::Line(const FontKey& key) {
   Sized* sized = Find(key);
   if (!sized->Font) return {key.Size, 0, key.Size};
-  return {TTF_FontAscent(sized->Font), TTF_FontDescent(sized->Font),
-          TTF_FontLineSkip(sized->Font)};
+  return {TTF_FontAscent(sized->Font), TTF_FontDescent(sized->Font), TTF_FontLineSkip(sized->Font)};
 }
 
 GlyphMetrics FontLibrary::Glyph(const FontKey& key, char32_t codepoint) {
@@ -180,8 +180,8 @@ GlyphImage FontLibrary::Image(const FontKey& key, char32_t codepoint) {
     const int left = page->ShelfX + kGlyphPadding;
     const int top = page->ShelfY + kGlyphPadding;
     for (int y = 0; y < glyph->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyph->pixels) +
-                                                          y * glyph->pitch);
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(glyph->pixels) + y * glyph->pitch);
       std::copy(row, row + glyph->w, page->Pixels.begin() + (top + y) * kPageSize + left);
     }
     page->ShelfX += width;

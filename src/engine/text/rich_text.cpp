@@ -12,10 +12,15 @@ std::u32string DecodeUtf8(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                       : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t codepoint = length == 1 ? lead : length == 2 ? lead & 0x1F
-                                          : length == 3 ? lead & 0x0F : lead & 0x07;
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
+    char32_t codepoint = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
     bool valid = length > 0 && i + length <= text.size();
     for (int k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
@@ -47,14 +52,15 @@ std::optional<Color> ParseColor(std::string_view value) {
       return Color::FromHex((r * 17) << 16 | (g * 17) << 8 | b * 17);
     }
     if (hex.size() == 6) return Color::FromHex(number);
-    if (hex.size() == 8) return Color::FromHex(number >> 8, static_cast<float>(number & 0xFF) / 255);
+    if (hex.size() == 8)
+      return Color::FromHex(number >> 8, static_cast<float>(number & 0xFF) / 255);
     return std::nullopt;
   }
   static const std::pair<std::string_view, uint32_t> kNames[] = {
-      {"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"lime", 0x00FF00},
-      {"green", 0x008000}, {"blue", 0x0000FF},   {"yellow", 0xFFFF00}, {"orange", 0xFFA500},
+      {"black", 0x000000},  {"white", 0xFFFFFF}, {"red", 0xFF0000},     {"lime", 0x00FF00},
+      {"green", 0x008000},  {"blue", 0x0000FF},  {"yellow", 0xFFFF00},  {"orange", 0xFFA500},
       {"purple", 0xA020F0}, {"cyan", 0x00FFFF},  {"magenta", 0xFF00FF}, {"grey", 0x808080},
-      {"gray", 0x808080},  {"brown", 0xA52A2A}};
+      {"gray", 0x808080},   {"brown", 0xA52A2A}};
   for (const auto& [name, rgb] : kNames) {
     if (name == value) return Color::FromHex(rgb);
   }
@@ -362,8 +368,9 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
   const float alignY = style.VerticalAlign == TextVerticalAlign::Top      ? 0
                        : style.VerticalAlign == TextVerticalAlign::Middle ? 0.5f
                                                                           : 1.0f;
-  const float alignX = style.Align == TextAlign::Left ? 0 : style.Align == TextAlign::Center ? 0.5f
-                                                                                              : 1.0f;
+  const float alignX = style.Align == TextAlign::Left     ? 0
+                       : style.Align == TextAlign::Center ? 0.5f
+                                                          : 1.0f;
   float top = (boxHeight - totalHeight) * alignY;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const Span& span = lines[l];
@@ -373,16 +380,16 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
     // Decorations and links gather per stretch of one run on this line.
     int stretchRun = -1;
     float stretchStart = 0;
+    float stretchSize = 0;
     auto closeStretch = [&](float end) {
       if (stretchRun < 0) return;
       const TextRun& run = runs[static_cast<std::size_t>(stretchRun)];
-      const float size = static_cast<float>(
-          atoms[span.Begin].Font.Size);  // the line's first font sets the bar's weight
+      const float size = stretchSize;
       const float thickness = std::max(1.0f, std::round(size / 14));
       if (run.Strike) {
-        layout.Lines.push_back(
-            {{{stretchStart, baseline - size * 0.3f - thickness / 2}, {end - stretchStart, thickness}},
-             run.Tint});
+        layout.Lines.push_back({{{stretchStart, baseline - size * 0.3f - thickness / 2},
+                                 {end - stretchStart, thickness}},
+                                run.Tint});
       }
       if (run.Underline) {
         layout.Lines.push_back(
@@ -399,12 +406,13 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
         closeStretch(x);
         stretchRun = atom.Run;
         stretchStart = x;
+        stretchSize = static_cast<float>(atom.Font.Size);
       }
       const TextRun& run = runs[static_cast<std::size_t>(atom.Run)];
       if (atom.Sprite) {
         const float height = static_cast<float>(atom.Line.Ascent);
-        layout.Sprites.push_back({run.Sprite, {{x, baseline - height}, {atom.Advance, height}},
-                                  run.Tint});
+        layout.Sprites.push_back(
+            {run.Sprite, {{x, baseline - height}, {atom.Advance, height}}, run.Tint});
       } else if (!atom.Space) {
         layout.Glyphs.push_back({atom.Codepoint, atom.Font, {x, baseline}, run.Tint});
       }

@@ -29,7 +29,7 @@ struct TextRun {
   bool Bold = false;
   bool Strike = false;
   bool Underline = false;
-  float SizeFactor = 1;      // from <size=N>, relative to the label's size
+  float SizeFactor = 1;       // from <size=N>, relative to the label's size
   std::optional<float> Size;  // an absolute <size=N>
   std::string Link;
   std::string Sprite;  // an inline sprite; Text is then empty

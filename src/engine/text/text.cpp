@@ -139,8 +139,8 @@ std::string Text::LinkAtWorld(glm::vec2 world) const {
 std::string Text::LinkAtScreen(glm::vec2 screen, const Camera& camera) const {
   const glm::vec2 local = WorldToLocal(camera.ScreenToWorld(screen));
   const Rect rect = LocalRect();
-  const glm::vec2 box = camera.IsYUp() ? glm::vec2(local.x - rect.Min.x, rect.Max().y - local.y)
-                                       : local - rect.Min;
+  const glm::vec2 box =
+      camera.IsYUp() ? glm::vec2(local.x - rect.Min.x, rect.Max().y - local.y) : local - rect.Min;
   return Layout().LinkAt(box);
 }
 
@@ -172,7 +172,8 @@ void Text::Emit(DrawList& list, const DrawContext& context) const {
       if (image.Page < 0) continue;
       const TextureId texture = fonts->PageTexture(image.Page, *context.Textures);
       if (!texture) continue;
-      Color color = only ? only->WithAlpha(only->A * tint.A) : tint * glyph.Tint.value_or(Color::White());
+      Color color =
+          only ? only->WithAlpha(only->A * tint.A) : tint * glyph.Tint.value_or(Color::White());
       const Rect box{glyph.Origin + image.Offset, image.Pixels.Size};
       list.AddQuad(texture, corners(box), uvs(image.Pixels), {color, color, color, color});
     }
