@@ -32,6 +32,19 @@ struct EconomyRewardArray {
   }
   const std::shared_ptr<PiggyTierRewardEntity>& PiggyTier() const { return _piggyTier; }
 
+  void SetEnergy(std::shared_ptr<EnergyRewardEntity> energy) { _energy = std::move(energy); }
+  void SetCoins(std::shared_ptr<CoinsRewardEntity> coins) { _coins = std::move(coins); }
+  void SetStars(std::shared_ptr<StarsRewardEntity> stars) { _stars = std::move(stars); }
+  void SetMoves(std::shared_ptr<MovesRewardEntity> moves) { _moves = std::move(moves); }
+  void SetColorBomb(std::shared_ptr<ColorBombRewardEntity> bomb) { _colorBomb = std::move(bomb); }
+  void SetBoosters(std::vector<std::shared_ptr<BoosterRewardEntity>> boosters) {
+    _boosters = std::move(boosters);
+  }
+  void SetActiveEffects(std::vector<std::shared_ptr<ActiveEffectRewardEntity>> effects) {
+    _activeEffects = std::move(effects);
+  }
+  void SetPiggyTier(std::shared_ptr<PiggyTierRewardEntity> tier) { _piggyTier = std::move(tier); }
+
   /// The entities present, in the order they are shown and granted: coins, energy, boosters,
   /// attack buffs, moves, colour bomb, piggy tier, stars. A count of 0 leaves a kind out.
   std::vector<RewardEntityPtr> GetList() const;

@@ -296,6 +296,15 @@ BOOST_DESCRIBE_STRUCT(ChapterEconomyProgressReward, (), (_rewardArray))
 struct ChapterEconomyData {
   static constexpr std::string_view kFilePrefix = "ChapterEconomy";
 
+  /// "ChapterEconomy" followed by the chapter id, without the extension.
+  static std::string FileName(int chapterId) {
+    return std::string(kFilePrefix) + std::to_string(chapterId);
+  }
+  /// What the loader raises when a chapter has no chest file.
+  static std::string MissingMessage(int chapterId) {
+    return "No economy for chapter " + std::to_string(chapterId);
+  }
+
   const std::vector<ChapterEconomyHourlyReward>& HourlyRewards() const { return _hourlyRewards; }
   const ChapterEconomyProgressReward& ProgressRewards() const { return _progressRewards; }
 
