@@ -7,6 +7,7 @@
 #include "engine/json.h"
 #include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
+#include "level/missions/mission_sprite_resolver.h"
 #include "level/sprites/reward_sprite_resolver.h"
 #include "level/sprites/unit_sprite_resolver.h"
 
@@ -69,6 +70,22 @@ TEST(Constants, FormattedNames) {
                                              GameFieldConstants::SimpleTile),
             "Prefabs/GameField/Floor/SimpleTile");
   EXPECT_EQ(PVPConstants::CatToColor(ColorType::Color4).g, 40.0f / 255.0f);
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(MissionSprites, TheShippedGoalIconTableReads) {
+  std::ifstream file("content/SpriteResolvers/MissionSpriteResolver.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const MissionSpriteResolver resolver = MissionSpriteResolver::FromJson(text.str());
+  EXPECT_EQ(resolver.SpriteItems.DestroyElements.front().Type, ElementType::Guardian);
+  EXPECT_EQ(resolver.SpriteItems.CollectReleaseObject.size(), 2u);
+  EXPECT_EQ(resolver.SpriteItems.DestroyBarricade, "goals/barricade");
 }
 
 }  // namespace
