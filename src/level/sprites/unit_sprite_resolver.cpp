@@ -81,9 +81,10 @@ std::string UnitSpriteResolver::GetCharacterSprite(std::string_view iconId) cons
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const ColorType color = ColorFromName(lower);
   if (color != ColorType::None) return GetColorCurrentSprite(color);
-  for (const IconSprites& mentor : _table.MentorSprites) {
-    if (mentor.SpriteName == iconId && !mentor.Sprite.empty()) return mentor.Sprite;
-  }
+  const auto mentor =
+      std::find_if(_table.MentorSprites.begin(), _table.MentorSprites.end(),
+                   [&](const IconSprites& entry) { return entry.SpriteName == iconId; });
+  if (mentor != _table.MentorSprites.end() && !mentor->Sprite.empty()) return mentor->Sprite;
   // The mentor list is never empty; without one there is no picture at all.
   return _table.MentorSprites.empty() ? std::string() : _table.MentorSprites.front().Sprite;
 }
