@@ -40,10 +40,6 @@ void ChooseFaces(FontLibrary& fonts, const std::filesystem::path& dir) {
   }
 }
 
-/// Longest wall time a single frame may account for, however long it really took (a debugger
-/// stop, a dragged window).
-constexpr double kMaxFrameSeconds = App::kMaxStepsPerFrame * kStepSeconds;
-
 Key KeyOf(SDL_Keycode code) {
   switch (code) {
     case SDLK_ESCAPE:
@@ -209,19 +205,14 @@ bool App::RunFrame() {
   const double elapsed = static_cast<double>(counter - _lastCounter) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
   _lastCounter = counter;
-  _accumulator += std::min(elapsed, kMaxFrameSeconds);
-  int steps = 0;
-  while (_accumulator >= kStepSeconds && steps < kMaxStepsPerFrame) {
-    Step();
-    _accumulator -= kStepSeconds;
-    ++steps;
-  }
+  const int steps = _steps.Advance(elapsed);
+  for (int i = 0; i < steps; ++i) Step();
   if (steps == 0 && _drawnOnce) {
     // Nothing has moved since the last frame (a display without vertical sync runs the loop
     // faster than the clock): run what was posted, and give the core back until the next step.
     _scheduler.Pump();
     _scheduler.EndFrame();
-    const double wait = kStepSeconds - _accumulator;
+    const double wait = _steps.UntilNext();
     SDL_Delay(static_cast<Uint32>(std::clamp(wait * 1000, 1.0, 16.0)));
     return !_quitting;
   }

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/draw_list.h"
+#include "engine/fixed_steps.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -35,10 +36,6 @@ struct AppOptions {
 
 class App {
  public:
-  /// At most this many steps are run to catch up in one frame; a longer stall is dropped, so
-  /// that a slow frame never snowballs.
-  static constexpr int kMaxStepsPerFrame = 8;
-
   explicit App(AppOptions options);
   ~App();
   App(const App&) = delete;
@@ -98,7 +95,7 @@ class App {
   int _exitCode = 0;
   int _lastDrawCalls = 0;
   bool _drawnOnce = false;
-  double _accumulator = 0;
+  FixedSteps _steps;
   uint64_t _lastCounter = 0;
   void* _window = nullptr;  // SDL_Window
   std::unique_ptr<SpriteLibrary> _sprites;

@@ -7,6 +7,7 @@
 
 #include "engine/app.h"
 #include "engine/camera.h"
+#include "engine/fixed_steps.h"
 
 namespace engine {
 namespace {
@@ -178,6 +179,36 @@ TEST(Screen, LetterboxesTheReferenceScreen) {
   screen.SetSafeAreaInsets(0, 90, 0, 40);
   EXPECT_EQ(screen.SafeArea().Min, glm::vec2(0, 90));
   EXPECT_EQ(screen.SafeArea().Size, glm::vec2(1080, 1790));
+}
+
+TEST(FixedSteps, SixtyStepsASecondWhateverTheFrameRate) {
+  struct Case {
+    const char* name;
+    double frameSeconds;
+    int frames;
+    int steps;
+  };
+  const Case kCases[] = {
+      {"60 frames a second", 1.0 / 60, 60, 60},
+      {"30 frames a second", 1.0 / 30, 30, 60},
+      {"144 frames a second", 1.0 / 144, 144, 60},
+      {"a two-second stall catches up 8 steps at most", 2.0, 1, FixedSteps::kMaxPerFrame},
+      {"time running backwards", -1.0, 3, 0},
+  };
+  for (const Case& c : kCases) {
+    FixedSteps steps;
+    int total = 0, most = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      const int now = steps.Advance(c.frameSeconds);
+      total += now;
+      most = std::max(most, now);
+    }
+    EXPECT_EQ(total, c.steps) << c.name;
+    EXPECT_LE(most, FixedSteps::kMaxPerFrame) << c.name;
+  }
+  FixedSteps stalled;
+  stalled.Advance(10.0);
+  EXPECT_EQ(stalled.Advance(1.0 / 60), 1);  // the stall was dropped, not carried
 }
 
 TEST(App, SaysWhenThereIsNoDisplay) {
