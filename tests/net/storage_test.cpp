@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "net/support/storage_io.h"
-#include "platform/preferences.h"
+#include "engine/preferences.h"
 
 namespace net {
 namespace {
@@ -83,18 +83,15 @@ TEST_F(StorageTest, SecureValuesAreEncryptedAtRestWithAFreshVector) {
   EXPECT_EQ(CryptoService::Decrypt(once), "installation-token");
   EXPECT_EQ(CryptoService::Decrypt(CryptoService::Encrypt("Zoë 🐱")), "Zoë 🐱");
 
-  auto preferences = std::make_shared<platform::PreferencesFile>((folder / "prefs.json").string());
-  auto secure = SecureStorageFactory::Create(preferences);
+  auto preferences = std::make_unique<engine::Preferences>(folder / "prefs.json");
+  auto secure = SecureStorageFactory::Create();
   EXPECT_FALSE(secure->Get("UserService.InstallationToken"));
   secure->Set("UserService.InstallationToken", "inst-123");
   EXPECT_EQ(secure->Get("UserService.InstallationToken"), "inst-123");
   std::ifstream saved(folder / "prefs.json");
   const std::string onDisk(std::istreambuf_iterator<char>(saved), {});
   EXPECT_EQ(onDisk.find("inst-123"), std::string::npos);
-  EXPECT_EQ(platform::PreferencesFile((folder / "prefs.json").string())
-                .GetString("UserService.InstallationToken")
-                ->size(),
-            64u);
+  EXPECT_EQ(preferences->GetString("UserService.InstallationToken").size(), 64u);
   secure->Set("empty", "");
   EXPECT_EQ(secure->Get("empty"), "");
   preferences->SetString("plain", "not base64!");

@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -10,7 +13,8 @@
 #include <stdexcept>
 
 #include "net/support/string_extensions.h"
-#include "platform/preferences.h"
+#include "engine/files.h"
+#include "engine/preferences.h"
 
 namespace net {
 namespace {
@@ -109,24 +113,18 @@ std::string FilePersistentStorage::PathOf(const std::string& key) const {
 }
 
 void FilePersistentStorage::StoreText(const std::string& key, const std::string& text) {
-  platform::WriteFileAtomically(PathOf(key), text);
+  const std::string path = PathOf(key);
+  engine::files::WriteAtomically(path, text);
+  // Records of the account library hold tokens: for the player's eyes only.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
 }
 
 std::optional<std::string> FilePersistentStorage::RestoreText(const std::string& key) {
-  const std::string path = PathOf(key);
-  if (!std::filesystem::exists(path)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("Cannot read " + path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return engine::files::Read(PathOf(key));
 }
 
-void FilePersistentStorage::SetAside(const std::string& key) {
-  const std::string path = PathOf(key);
-  std::error_code ignored;
-  std::filesystem::rename(path, path + ".unreadable", ignored);
-}
+void FilePersistentStorage::SetAside(const std::string& key) { engine::files::SetAside(PathOf(key)); }
 
 bool FilePersistentStorage::RemoveData(const std::string& key) {
   const std::string path = PathOf(key);
@@ -163,7 +161,14 @@ std::string CryptoService::LoadOrCreateKeyText(const std::string& path) {
   if (RAND_bytes(random, sizeof random) != 1) throw std::runtime_error("No random bytes");
   std::string text;
   for (unsigned char r : random) text += kAlphabet[r % (sizeof kAlphabet - 1)];
-  platform::WriteFileAtomically(path, text + "\n", 0600);
+  // Made with mode 0600 from the start, and never replaced: values depend on it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("Cannot create the key file of the secure store");
+  const std::string line = text + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                       ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) throw std::runtime_error("Cannot write the key file of the secure store");
   return text;
 }
 
@@ -205,30 +210,36 @@ std::string CryptoService::Decrypt(const std::string& base64) {
 
 // --- secure store -------------------------------------------------------------------------------
 
-SharedPreferencesSecureStorage::SharedPreferencesSecureStorage(
-    std::shared_ptr<platform::IPreferences> preferences)
-    : _preferences(std::move(preferences)) {}
+SharedPreferencesSecureStorage::SharedPreferencesSecureStorage(engine::Preferences* preferences)
+    : _preferences(preferences) {}
+
+engine::Preferences& SharedPreferencesSecureStorage::Preferences() const {
+  return _preferences ? *_preferences : engine::Preferences::Current();
+}
 
 std::optional<std::string> SharedPreferencesSecureStorage::Get(const std::string& key) {
-  const std::optional<std::string> stored = _preferences->GetString(key);
-  if (!stored || stored->empty()) return stored;
-  return CryptoService::Decrypt(*stored);
+  engine::Preferences& preferences = Preferences();
+  if (!preferences.HasKey(key)) return std::nullopt;
+  const std::string stored = preferences.GetString(key);
+  if (stored.empty()) return stored;
+  return CryptoService::Decrypt(stored);
 }
 
 void SharedPreferencesSecureStorage::Set(const std::string& key, std::optional<std::string> value) {
-  std::string stored = value && !value->empty() ? CryptoService::Encrypt(*value) : value.value_or("");
-  _preferences->SetString(key, std::move(stored));
-  _preferences->Save();
+  const std::string stored = value && !value->empty() ? CryptoService::Encrypt(*value) : "";
+  engine::Preferences& preferences = Preferences();
+  preferences.SetString(key, stored);
+  preferences.Save();
 }
 
 void SharedPreferencesSecureStorage::Remove(const std::string& key) {
-  _preferences->DeleteKey(key);
-  _preferences->Save();
+  engine::Preferences& preferences = Preferences();
+  preferences.DeleteKey(key);
+  preferences.Save();
 }
 
-std::unique_ptr<ISecureStorage> SecureStorageFactory::Create(
-    std::shared_ptr<platform::IPreferences> preferences) {
-  return std::make_unique<SharedPreferencesSecureStorage>(std::move(preferences));
+std::unique_ptr<ISecureStorage> SecureStorageFactory::Create() {
+  return std::make_unique<SharedPreferencesSecureStorage>();
 }
 
 }  // namespace net

@@ -6,8 +6,8 @@
 
 #include "net/api/dto_formatter.h"
 
-namespace platform {
-class IPreferences;
+namespace engine {
+class Preferences;
 }
 
 namespace net {
@@ -33,8 +33,8 @@ class IPersistentStorage {
   virtual void SetAside(const std::string& key) = 0;
 };
 
-/// The store over one folder, which must exist. Files are written aside, flushed and renamed,
-/// with mode 0600. A key is a file name: one holding "/" or naming "." or ".." is refused.
+/// The store over one folder. Files are written aside, flushed and renamed, then given mode
+/// 0600. A key is a file name: one holding "/" or naming "." or ".." is refused.
 class FilePersistentStorage : public IPersistentStorage {
  public:
   FilePersistentStorage(std::string persistentDataPath,
@@ -66,20 +66,24 @@ class ISecureStorage {
 };
 
 /// The secure store over the stored preferences, saved at once after each change. (On a phone
-/// the backup manager is told of each change; the desktop has none.)
+/// the backup manager is told of each change; the desktop has none.) Main thread only.
 class SharedPreferencesSecureStorage : public ISecureStorage {
  public:
-  explicit SharedPreferencesSecureStorage(std::shared_ptr<platform::IPreferences> preferences);
+  /// Over `preferences`, or, without, the preferences in use at each call.
+  explicit SharedPreferencesSecureStorage(engine::Preferences* preferences = nullptr);
   std::optional<std::string> Get(const std::string& key) override;
   void Set(const std::string& key, std::optional<std::string> value) override;
   void Remove(const std::string& key) override;
 
  private:
-  std::shared_ptr<platform::IPreferences> _preferences;
+  engine::Preferences& Preferences() const;
+
+  engine::Preferences* _preferences;
 };
 
 struct SecureStorageFactory {
-  static std::unique_ptr<ISecureStorage> Create(std::shared_ptr<platform::IPreferences> preferences);
+  /// The secure store over the preferences in use.
+  static std::unique_ptr<ISecureStorage> Create();
 };
 
 /// AES-256-CBC with PKCS#7 padding over the UTF-16LE bytes of the text; a fresh 16-byte vector
