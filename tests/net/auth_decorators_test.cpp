@@ -35,8 +35,8 @@ class BackendFacade : public IAuthorizationFacade, public engine::Owner {
 };
 
 struct Clock : IServerTimeSink {
-  void OnServerTimeReceived(std::chrono::system_clock::time_point time) override { times.push_back(time); }
-  std::vector<std::chrono::system_clock::time_point> times;
+  void OnServerTimeReceived(std::chrono::sys_seconds time) override { times.push_back(time); }
+  std::vector<std::chrono::sys_seconds> times;
 };
 
 class AuthDecoratorsTest : public ::testing::Test {
@@ -113,8 +113,8 @@ TEST(HttpDate, ParsesRfc1123ExactlyAndRefusesTheRest) {
   using namespace std::chrono;
   EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"),
             sys_days(year(1994) / 11 / 6) + hours(8) + minutes(49) + seconds(37));
-  EXPECT_EQ(ParseHttpDate("Fri, 31 Dec 9999 23:59:59 GMT"),
-            sys_days(year(9999) / 12 / 31) + hours(23) + minutes(59) + seconds(59));
+  EXPECT_EQ(ParseHttpDate("Fri, 31 Dec 9999 23:59:59 GMT").time_since_epoch().count(),
+            253402300799);
   for (const char* bad : {"Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994",
                           "Mon, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC",
                           "Sun, 31 Feb 1994 08:49:37 GMT", ""}) {

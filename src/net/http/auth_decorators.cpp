@@ -115,12 +115,12 @@ engine::Task<HttpStringResponsePtr> KickOutHttpServiceDecorator::GetStringRespon
 
 // --- server clock -----------------------------------------------------------------------------
 
-std::chrono::system_clock::time_point ParseHttpDate(const std::string& text) {
+std::chrono::sys_seconds ParseHttpDate(const std::string& text) {
   static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   // "ddd, dd MMM yyyy HH:mm:ss GMT": exactly 29 characters.
-  auto fail = [&text]() -> std::chrono::system_clock::time_point {
+  auto fail = [&text]() -> std::chrono::sys_seconds {
     throw std::invalid_argument("String '" + text + "' was not recognized as a valid DateTime.");
   };
   if (text.size() != 29 || text.compare(3, 2, ", ") != 0 || text[7] != ' ' || text[11] != ' ' ||
@@ -155,7 +155,7 @@ std::chrono::system_clock::time_point ParseHttpDate(const std::string& text) {
   if (!date.ok()) return fail();
   const sys_days days(date);
   if (std::chrono::weekday(days).c_encoding() != static_cast<unsigned>(weekday)) return fail();
-  return system_clock::time_point(days) + hours(hour) + minutes(minute) + seconds(second);
+  return sys_seconds(days) + hours(hour) + minutes(minute) + seconds(second);
 }
 
 SyncTimeHttpServiceDecorator::SyncTimeHttpServiceDecorator(HttpServicePtr inner,
@@ -172,7 +172,8 @@ engine::Task<HttpStringResponsePtr> SyncTimeHttpServiceDecorator::GetStringRespo
     } catch (const std::invalid_argument& error) {
       spdlog::error("Time Format invalid cant convert {} to a proper time. Exception {}", value,
                     error.what());
-      _clock->OnServerTimeReceived(std::chrono::system_clock::now());
+      _clock->OnServerTimeReceived(
+          std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     }
   }
   co_return answer;

@@ -38,7 +38,7 @@ class IConnectionValidator {
 class IServerTimeSink {
  public:
   virtual ~IServerTimeSink() = default;
-  virtual void OnServerTimeReceived(std::chrono::system_clock::time_point serverTimeUtc) = 0;
+  virtual void OnServerTimeReceived(std::chrono::sys_seconds serverTimeUtc) = 0;
 };
 
 /// Marks an HTTP service whose calls are authorised.
@@ -148,7 +148,8 @@ class WrapHttpServiceWithAuthDecorator : public StringCallDecorator<IHttpService
 };
 
 /// Parses an RFC 1123 date ("Sun, 06 Nov 1994 08:49:37 GMT") exactly, whatever the locale.
-/// Throws std::invalid_argument for anything else.
-std::chrono::system_clock::time_point ParseHttpDate(const std::string& text);
+/// Throws std::invalid_argument for anything else. In whole seconds, so that the far dates
+/// servers use for "never" (year 9999) do not overflow.
+std::chrono::sys_seconds ParseHttpDate(const std::string& text);
 
 }  // namespace net
