@@ -159,3 +159,42 @@ TEST_F(AuthDecoratorsTest, CallsWaitForTheNetworkAndForTheSession) {
 
 }  // namespace
 }  // namespace net
+
+namespace net {
+namespace {
+
+struct Answering : IHttpService {
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
+                                                             engine::CancellationToken) override {
+    ++sent;
+    return engine::FromResult<HttpStringResponsePtr>(
+        std::make_shared<HttpResponseWithStringContent>(200, request, HttpHeaders{}, ""));
+  }
+  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr, engine::CancellationToken) override {
+    throw NotImplementedError();
+  }
+  void Dispose() override {}
+  int sent = 0;
+};
+
+TEST(ValidateAuthContext, GivesUpAfterGrowingPausesOf257Seconds) {
+  engine::Scheduler scheduler;
+  auto inner = std::make_shared<Answering>();
+  auto context = std::make_shared<Context>();
+  bool gameLoggedIn = true;
+  ValidateAuthContextHttpServiceDecorator stack(inner, context, [&] { return gameLoggedIn; });
+  auto task = stack.GetStringResponseAsync(MakeRequest(HttpMethod::Get, "http://h/"), {});
+  while (!task.IsDone() && scheduler.Seconds() < 400) scheduler.Step();
+  EXPECT_EQ(inner->sent, 1);
+  EXPECT_NEAR(scheduler.Seconds(), 257.55, 0.05);
+
+  gameLoggedIn = false;  // signed out: no wait at all
+  const double before = scheduler.Seconds();
+  auto now = stack.GetStringResponseAsync(MakeRequest(HttpMethod::Get, "http://h/"), {});
+  scheduler.Pump();
+  EXPECT_TRUE(now.IsDone());
+  EXPECT_EQ(scheduler.Seconds(), before);
+}
+
+}  // namespace
+}  // namespace net
