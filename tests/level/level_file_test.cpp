@@ -67,6 +67,7 @@ TEST(LevelFile, NamesEveryFaultOfABadFile) {
            "]}",
        "at most 256 are allowed"},
       {"too large", std::string(LevelFileReader::kMaxFileBytes + 1, ' '), "larger than"},
+      {"too deep", std::string(100000, '['), "nested 100000 deep"},
   };
   for (const Case& c : kCases) {
     const std::string fault = FaultOf(c.text);

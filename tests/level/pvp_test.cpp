@@ -38,6 +38,8 @@ TEST(RelayedEvents, ReadTheTwoMovesAndDropAnythingElse) {
             nullptr);
   EXPECT_THROW(EventDataConverter::Read(R"({"MapIndex": {"x": 1}})", factory),
                engine::json::JsonError);
+  EXPECT_THROW(EventDataConverter::Read(std::string(100000, '['), factory),
+               engine::json::JsonError);
   EXPECT_THROW(EventDataConverter::Read(
                    R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {}})",
                    factory),

@@ -116,6 +116,10 @@ class Linter {
     return false;
   }
 
+  int StageLine(size_t index) const {
+    return index < _lines.Stages.size() ? _lines.Stages[index] : _lines.Level;
+  }
+
   int MissionLine(size_t index) const {
     return index < _lines.Missions.size() ? _lines.Missions[index] : _lines.Level;
   }
@@ -187,7 +191,7 @@ class Linter {
     const auto& stages = _model.Stages();
     for (size_t i = 1; i < stages.size(); ++i) {
       if (stages[i].Start.Y <= stages[i - 1].Start.Y) {
-        Add(_lines.Stages[std::min(i, _lines.Stages.size() - 1)],
+        Add(StageLine(i),
             fmt::format("stage {} must lie higher than stage {}", i + 1, i));
       }
     }
@@ -198,7 +202,7 @@ class Linter {
       }
       for (size_t i = 0; i < stages.size(); ++i) {
         if (stages[i].Start.X != 0) {
-          Add(_lines.Stages[std::min(i, _lines.Stages.size() - 1)],
+          Add(StageLine(i),
               "a level that follows the scout needs windows from column 0");
         }
       }

@@ -10,6 +10,7 @@
 
 #include "engine/json.h"
 #include "level/elements/element_factory.h"
+#include "level/file/json_depth.h"
 #include "level/elements/enum_names.h"
 #include "level/level_file_error.h"
 #include "level/model/level_ids.h"
@@ -601,6 +602,10 @@ void LevelFileReader::Populate(LevelModel& model, std::string_view text,
   if (text.size() > kMaxFileBytes) {
     throw LevelFileError(fmt::format("{}: {} bytes is larger than the {} bytes a level may have",
                                      name, text.size(), kMaxFileBytes));
+  }
+  if (const size_t depth = JsonNestingDepth(text); depth > kMaxNesting) {
+    throw LevelFileError(fmt::format("{}: records nested {} deep; at most {} are read", name,
+                                     depth, kMaxNesting));
   }
   Json document;
   try {

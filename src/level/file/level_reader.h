@@ -44,6 +44,7 @@ class LevelFileReader {
   static constexpr int kMaxRows = 256;
   static constexpr int kMaxColumns = 64;
   static constexpr size_t kMaxRecords = 4096;
+  static constexpr size_t kMaxNesting = 32;
 
   /// A new model from a document's text; `source` names it in messages.
   static std::unique_ptr<LevelModel> Read(std::string_view text, std::string_view source = {});

@@ -3,12 +3,15 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/json.h"
+#include "level/file/json_depth.h"
 #include "level/boosters/booster_item.h"
 
 namespace level {
 namespace {
 
 using engine::json::JsonError;
+
+constexpr size_t kMaxNesting = 8;
 using Json = engine::json::Value;
 
 const Json& Member(const Json& object, std::string_view key) {
@@ -60,6 +63,8 @@ std::shared_ptr<BoosterItem> BoosterItemConverter::Read(std::string_view itemJso
 
 std::shared_ptr<core::EventData> EventDataConverter::Read(std::string_view text,
                                                           const BoosterItemFactory& boosters) {
+  // A relayed move is a few flat records; anything nested deeper comes from no client.
+  if (JsonNestingDepth(text) > kMaxNesting) throw JsonError("a relayed event nests too deep");
   engine::json::Json parsed = engine::json::Parse(text);
   const Json& json = parsed;
   if (!json.is_object()) throw JsonError("a relayed event must be an object");
