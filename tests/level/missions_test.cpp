@@ -113,7 +113,7 @@ TEST(Missions, OverlayGoalsHearEveryRemovalOfTheirType) {
   EffectResolverUtil::RemoveItemOverlay(unit, *unit.ElementOverlays().front());
   EXPECT_EQ(Goal(*model).Collected(), 1);
   // The goal ends its subscription with its model.
-  auto* other = model->GetGeneralTile(0, 1)->CurrentItem.get();
+  auto other = model->GetGeneralTile(0, 1)->CurrentItem;
   auto box = other->ElementOverlays().front();
   model.reset();
   EffectResolverUtil::RemoveItemOverlay(*other, *box);
