@@ -84,8 +84,8 @@ TEST(FeatureData, AFreshRuntimeContainer) {
 
 TEST(FeatureData, AMarkedTargetDecidesForItself) {
   BoardWorld world;
-  auto model = testing::DrawLevel(
-      "mission DestroyElements target=Guardian global\nboard\n  g r\nend\n");
+  auto model =
+      testing::DrawLevel("mission DestroyElements target=Guardian global\nboard\n  g r\nend\n");
   model->InitializeMissions();
   const auto guardian = model->GetGeneralTile(0, 0)->CurrentItem->GetTarget();
   const auto ram = model->GetGeneralTile(0, 1)->CurrentItem->GetTarget();

@@ -121,7 +121,8 @@ TEST(BodyLinks, PartsFindTheirMainOrTheLevelFails) {
       "legend z item {\"unit_id\": 6, \"big_id\": 9}\n"
       "legend H zone {\"id\": 100, \"big_zone_id\": 4}\n"
       "legend h zone {\"id\": 101, \"big_zone_id\": 4}\n";
-  auto model = testing::DrawLevel(legend + "mission KillAllEnemies global\nboard\n"
+  auto model = testing::DrawLevel(legend +
+                                  "mission KillAllEnemies global\nboard\n"
                                   "  a  m  RH\n  a  R  Rh\nend\n");
   const BodyCells cells = BodyLinks::Link(*model);
   auto& log = dynamic_cast<LogElement&>(*model->GetGeneralTile(1, 1)->CurrentItem);

@@ -34,7 +34,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
 TEST(LevelText, AGoodLevelPasses) { EXPECT_TRUE(Lint(kGood).empty()); }
 
 TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
-  
   struct Case {
     const char* name;
     std::string body;
@@ -47,8 +46,7 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
        "no goal"},
       {"no first move", Replace(good, "  R  G  R\n", "  G  R  B\n"), 22, "no swap"},
       {"two colours", Replace(good, "chances R G B", "chances R G B=0"), 20, "2 colour(s)"},
-      {"falling stars", Replace(good, "stars 100 200 300", "stars 100 300 200"), 19,
-       "must rise"},
+      {"falling stars", Replace(good, "stars 100 200 300", "stars 100 300 200"), 19, "must rise"},
       {"no three stars", Replace(good, "stars 100 200 300", "stars 0 0 0"), 19, "above 0"},
       {"a gravity circle", Replace(good, "  g  B  G\n", "  gv B  G\n"), 24, "round in a circle"},
       {"an unpaired portal", Replace(good, "  Bs Rs Gs\n", "  Bsi Rs Gs\n"), 25, "has no exit"},
@@ -77,7 +75,8 @@ TEST(LevelText, TextFaultsNameTheirLine) {
   };
   const std::string good = kGood;
   const Case kCases[] = {
-      {"ragged board", Replace(good, "  R  G  R\n", "  R  G\n"), 24, "2 cells, the first row has 3"},
+      {"ragged board", Replace(good, "  R  G  R\n", "  R  G\n"), 24,
+       "2 cells, the first row has 3"},
       {"unknown symbol", Replace(good, "  R  G  R\n", "  R  Z  R\n"), 24, "\"Z\" is no symbol"},
       {"two items", Replace(good, "  R  G  R\n", "  Rg G  R\n"), 24, "holds two items"},
       {"overlay alone", Replace(good, "  R  G  R\n", "  b  G  R\n"), 24, "without an item"},
@@ -106,10 +105,10 @@ namespace {
 TEST(LevelText, SetUpRefusesTiersBeyondTheHealthLists) {
   testing::BoardWorld world;  // five default health entries
   const std::string good = kGood;
-  const auto levels = LevelTextCompiler::Compile(
-      testing::LevelText("legend Q zone {\"id\": 5, \"tier\": 7}\n" +
-                         Replace(good, "  R  G  R\n", "  R  GQ R\n")),
-      "chapter.txt");
+  const auto levels =
+      LevelTextCompiler::Compile(testing::LevelText("legend Q zone {\"id\": 5, \"tier\": 7}\n" +
+                                                    Replace(good, "  R  G  R\n", "  R  GQ R\n")),
+                                 "chapter.txt");
   auto model = LevelFileReader::Read(levels.at(0).Json, "chapter.txt");
   const auto issues = LevelLinter::CheckSetUp(*model, levels.at(0).Lines);
   ASSERT_EQ(issues.size(), 1u);
@@ -119,6 +118,58 @@ TEST(LevelText, SetUpRefusesTiersBeyondTheHealthLists) {
   auto fine = LevelFileReader::Read(
       LevelTextCompiler::Compile(testing::LevelText(kGood), "chapter.txt").at(0).Json);
   EXPECT_TRUE(LevelLinter::CheckSetUp(*fine, {}).empty());
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(LevelText, TheLinterKnowsWhatBossesAndSpecialTilesNeed) {
+  const std::string legend =
+      R"(legend C item {"unit_id": 103, "big_id": 2, "spawned_color_ids": [1, 3, 6]}
+legend S item {"unit_id": 104, "big_id": 3, "spawn_pos": [[{"x": 0, "y": 0}]]}
+legend M item {"unit_id": 108, "big_id": 4}
+legend a item {"unit_id": 6, "big_id": 2}
+legend j item {"unit_id": 6, "big_id": 3}
+legend m item {"unit_id": 6, "big_id": 4}
+legend z item {"unit_id": 6, "big_id": 9}
+legend X zone {"id": 2}
+legend W zone {"id": 8, "to": {"x": 0, "y": 0}}
+)";
+  const std::string good = kGood;
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"chameleon with one ranged colour", Replace(good, "  g  B  G\n", "  C  a  G\n"),
+       "2 melee and 2 ranged"},
+      {"siege master with one split", Replace(good, "  g  B  G\n", "  S  j  G\n"),
+       "2 \"spawn_pos\" lists of 4"},
+      {"mole without its zone", Replace(good, "  g  B  G\n", "  M  m  G\n"), "no mole zone"},
+      {"boss without parts", Replace(good, "  g  B  G\n", "  M  B  G\n"), "no body parts"},
+      {"part without main", Replace(good, "  g  B  G\n", "  z  B  G\n"),
+       "no main element with big_id 9"},
+      {"scout exit below a tile", Replace(good, "  R  G  R\n", "  RX G  R\n"),
+       "not where a scout stops"},
+      {"belt to no belt", Replace(good, "  R  G  R\n", "  R  GW R\n"), "which is no belt"},
+      {"fireworks without a spawn entry", Replace(good, "board", "fireworks max=1\nboard"),
+       "no spawn table holds fireworks"},
+      {"a short follow-scout level",
+       Replace(good, "mission DestroyElements target=Guardian global",
+               "mission FollowScout global"),
+       "9 rows or more"},
+  };
+  for (const Case& c : kCases) {
+    const auto issues = Lint(legend + c.body);
+    const bool found = std::any_of(issues.begin(), issues.end(), [&](const LintIssue& issue) {
+      return issue.Reason.find(c.reason) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << c.name << ": " << (issues.empty() ? "no issue" : issues[0].Reason);
+  }
 }
 
 }  // namespace

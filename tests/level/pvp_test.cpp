@@ -2,8 +2,8 @@
 
 #include "drawn_level.h"
 #include "engine/json.h"
-#include "level/level_file_error.h"
 #include "level/boosters/booster_item.h"
+#include "level/level_file_error.h"
 #include "level/model/sku_data_util.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
@@ -40,10 +40,10 @@ TEST(RelayedEvents, ReadTheTwoMovesAndDropAnythingElse) {
                engine::json::JsonError);
   EXPECT_THROW(EventDataConverter::Read(std::string(100000, '['), factory),
                engine::json::JsonError);
-  EXPECT_THROW(EventDataConverter::Read(
-                   R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {}})",
-                   factory),
-               engine::json::JsonError);
+  EXPECT_THROW(
+      EventDataConverter::Read(
+          R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {}})", factory),
+      engine::json::JsonError);
   // Bound to the booster factory by default: a fresh item, whatever else the object says.
   auto fresh = std::dynamic_pointer_cast<PVPBoosterStartedUsingEvent>(EventDataConverter::Read(
       R"({"EventDataType": "PVPBoosterStartedUsingEvent", "BoosterItem": {"Type": 102,

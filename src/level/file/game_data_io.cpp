@@ -1,7 +1,7 @@
 #include "level/file/game_data_io.h"
 
-#include <iterator>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 

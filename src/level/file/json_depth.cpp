@@ -27,5 +27,4 @@ size_t JsonNestingDepth(std::string_view text) {
   return deepest;
 }
 
-
 }  // namespace level

@@ -143,8 +143,8 @@ class Linter {
         });
         if (zones->Count > underItems) {
           Add(MissionLine(i),
-              fmt::format("the goal counts {} {} zones, but only {} lie under an item", zones->Count,
-                          NameOf(zones->Type), underItems));
+              fmt::format("the goal counts {} {} zones, but only {} lie under an item",
+                          zones->Count, NameOf(zones->Type), underItems));
         }
       }
       if (auto* release = dynamic_cast<ReleaseMissionData*>(missions[i].get());
@@ -191,8 +191,7 @@ class Linter {
     const auto& stages = _model.Stages();
     for (size_t i = 1; i < stages.size(); ++i) {
       if (stages[i].Start.Y <= stages[i - 1].Start.Y) {
-        Add(StageLine(i),
-            fmt::format("stage {} must lie higher than stage {}", i + 1, i));
+        Add(StageLine(i), fmt::format("stage {} must lie higher than stage {}", i + 1, i));
       }
     }
     if (AnyMission(MissionsType::FollowScout)) {
@@ -202,8 +201,7 @@ class Linter {
       }
       for (size_t i = 0; i < stages.size(); ++i) {
         if (stages[i].Start.X != 0) {
-          Add(StageLine(i),
-              "a level that follows the scout needs windows from column 0");
+          Add(StageLine(i), "a level that follows the scout needs windows from column 0");
         }
       }
     }
@@ -251,7 +249,8 @@ class Linter {
           Tile* first = At(a);
           Tile* second = At(b);
           if (!Swappable(first) || !Swappable(second)) continue;
-          if (TileResolverUtil::HasBarricadeBeetween(*first, *second, _model.Barricades())) continue;
+          if (TileResolverUtil::HasBarricadeBeetween(*first, *second, _model.Barricades()))
+            continue;
           std::swap(first->CurrentItem, second->CurrentItem);
           const bool found = MakesLine(a, window) || MakesLine(b, window);
           std::swap(first->CurrentItem, second->CurrentItem);
@@ -316,12 +315,12 @@ class Linter {
       if (!belt) return;
       Tile* next = At(belt->NextMapIndex);
       if (!next || !EffectResolverUtil::GetTileZone<ConveyorZone>(next)) {
-        Add(CellLine(cell), fmt::format("the belt at {} leads to {}, which is no belt",
-                                        Where(cell), Where(belt->NextMapIndex)));
+        Add(CellLine(cell), fmt::format("the belt at {} leads to {}, which is no belt", Where(cell),
+                                        Where(belt->NextMapIndex)));
         return;
       }
-      const bool together = std::any_of(
-          _model.Stages().begin(), _model.Stages().end(), [&](const Stage& stage) {
+      const bool together =
+          std::any_of(_model.Stages().begin(), _model.Stages().end(), [&](const Stage& stage) {
             return InWindow(stage, cell) && InWindow(stage, belt->NextMapIndex);
           });
       if (!together) {
@@ -335,7 +334,8 @@ class Linter {
     std::map<int, GridCell> exits;
     EachTile([&](Tile& tile, GridCell cell) {
       for (const auto& zone : tile.TileZones) {
-        if (auto* enter = dynamic_cast<PortalEnterZone*>(zone.get())) entrances.emplace(enter->Id, cell);
+        if (auto* enter = dynamic_cast<PortalEnterZone*>(zone.get()))
+          entrances.emplace(enter->Id, cell);
         if (auto* exit = dynamic_cast<PortalExitZone*>(zone.get())) exits.emplace(exit->Id, cell);
       }
     });
@@ -386,7 +386,8 @@ class Linter {
         Tile* below = At(next);
         if (below && below->GetTileType() != TileType::Wall) {
           Add(CellLine(cell), fmt::format("the scout exit at {} is not where a scout stops "
-                                          "falling", Where(cell)));
+                                          "falling",
+                                          Where(cell)));
         }
       }
     });
@@ -441,8 +442,9 @@ class Linter {
           Add(CellLine(cell), fmt::format("big zones overlap at {}", Where(cell)));
         }
         if (!zoneMains.contains(part->BigZoneId)) {
-          Add(CellLine(cell), fmt::format("the zone part at {} has no main zone with big_zone_id {}",
-                                          Where(cell), part->BigZoneId));
+          Add(CellLine(cell),
+              fmt::format("the zone part at {} has no main zone with big_zone_id {}", Where(cell),
+                          part->BigZoneId));
         }
       }
     });
@@ -450,7 +452,8 @@ class Linter {
       for (const GridCell& part : _zoneParts[id]) {
         if (part.X > main.X || part.Y > main.Y) {
           Add(CellLine(main), fmt::format("the main tile of big zone {} must be its top right "
-                                          "tile", id));
+                                          "tile",
+                                          id));
           break;
         }
       }
@@ -525,11 +528,11 @@ class Linter {
         const auto boss = patternBosses.find(pattern->BigEnemyId);
         if (boss == patternBosses.end()) continue;
         const int last = boss->second == ElementType::BossCatadragonNest ? kLastNestPattern
-                                                                          : kLastReanimatorPattern;
+                                                                         : kLastReanimatorPattern;
         for (int number : pattern->PatternNumbers) {
           if (number < 0 || number > last) {
-            Add(CellLine(cell), fmt::format("pattern number {} at {} is not 0 to {}", number,
-                                            Where(cell), last));
+            Add(CellLine(cell),
+                fmt::format("pattern number {} at {} is not 0 to {}", number, Where(cell), last));
           }
         }
       }

@@ -1,17 +1,17 @@
 #include "level/file/level_reader.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <fmt/format.h>
 
 #include <spdlog/spdlog.h>
 
 #include "engine/json.h"
 #include "level/elements/element_factory.h"
-#include "level/file/json_depth.h"
 #include "level/elements/enum_names.h"
+#include "level/file/json_depth.h"
 #include "level/level_file_error.h"
 #include "level/model/level_ids.h"
 #include "level/tiles/tile_zone.h"
@@ -119,8 +119,8 @@ auto Within(const std::string& where, F&& read) -> decltype(read()) {
 
 void CheckCount(const Json& array, std::string_view what) {
   if (array.size() > LevelFileReader::kMaxRecords) {
-    throw LevelFileError(fmt::format("{} holds {} records; at most {} are read", what,
-                                     array.size(), LevelFileReader::kMaxRecords));
+    throw LevelFileError(fmt::format("{} holds {} records; at most {} are read", what, array.size(),
+                                     LevelFileReader::kMaxRecords));
   }
 }
 
@@ -162,25 +162,43 @@ void ReadText(const Json& object, std::string_view key, std::string& field,
 
 std::shared_ptr<TileZone> TileZoneFabricConverter::CreateFromID(int id) {
   switch (static_cast<TileZoneType>(id)) {
-    case TileZoneType::Spawn: return std::make_shared<SpawnZone>();
-    case TileZoneType::ExitScout: return std::make_shared<ExitScoutZone>();
-    case TileZoneType::ExitRam: return std::make_shared<RamExitZone>();
-    case TileZoneType::PatrolZone: return std::make_shared<PatrolZone>();
-    case TileZoneType::EnterPortal: return std::make_shared<PortalEnterZone>();
-    case TileZoneType::ExitPortal: return std::make_shared<PortalExitZone>();
-    case TileZoneType::Conveyor: return std::make_shared<ConveyorZone>();
-    case TileZoneType::NoTiesZone: return std::make_shared<NoTiesZone>();
-    case TileZoneType::RamSpawnZone: return std::make_shared<RamSpawnZone>();
-    case TileZoneType::CanyonZone: return std::make_shared<CanyonZone>();
-    case TileZoneType::UnitRandomizeZone: return std::make_shared<UnitRandomizeZone>();
-    case TileZoneType::PowerTileZone: return std::make_shared<PowerTileZone>();
-    case TileZoneType::HugePatrolZone: return std::make_shared<HugePatrolZone>();
-    case TileZoneType::BigZonePart: return std::make_shared<BigZonePart>();
-    case TileZoneType::BossPatternZone: return std::make_shared<BossPatternZone>();
-    case TileZoneType::BossMoleZone: return std::make_shared<BossMoleZone>();
-    default: break;
+    case TileZoneType::Spawn:
+      return std::make_shared<SpawnZone>();
+    case TileZoneType::ExitScout:
+      return std::make_shared<ExitScoutZone>();
+    case TileZoneType::ExitRam:
+      return std::make_shared<RamExitZone>();
+    case TileZoneType::PatrolZone:
+      return std::make_shared<PatrolZone>();
+    case TileZoneType::EnterPortal:
+      return std::make_shared<PortalEnterZone>();
+    case TileZoneType::ExitPortal:
+      return std::make_shared<PortalExitZone>();
+    case TileZoneType::Conveyor:
+      return std::make_shared<ConveyorZone>();
+    case TileZoneType::NoTiesZone:
+      return std::make_shared<NoTiesZone>();
+    case TileZoneType::RamSpawnZone:
+      return std::make_shared<RamSpawnZone>();
+    case TileZoneType::CanyonZone:
+      return std::make_shared<CanyonZone>();
+    case TileZoneType::UnitRandomizeZone:
+      return std::make_shared<UnitRandomizeZone>();
+    case TileZoneType::PowerTileZone:
+      return std::make_shared<PowerTileZone>();
+    case TileZoneType::HugePatrolZone:
+      return std::make_shared<HugePatrolZone>();
+    case TileZoneType::BigZonePart:
+      return std::make_shared<BigZonePart>();
+    case TileZoneType::BossPatternZone:
+      return std::make_shared<BossPatternZone>();
+    case TileZoneType::BossMoleZone:
+      return std::make_shared<BossMoleZone>();
+    default:
+      break;
   }
-  throw LevelFileError(fmt::format("Unknown type {0}", NameOrNumber(static_cast<TileZoneType>(id))));
+  throw LevelFileError(
+      fmt::format("Unknown type {0}", NameOrNumber(static_cast<TileZoneType>(id))));
 }
 
 namespace {
@@ -259,10 +277,14 @@ std::shared_ptr<TileZone> ReadZone(const Json& json) {
 
 std::shared_ptr<Tile> TileFabricConverter::CreateFromID(int id) {
   switch (static_cast<TileType>(id)) {
-    case TileType::Tile: return std::make_shared<Tile>();
-    case TileType::Wall: return std::make_shared<Wall>();
-    case TileType::Gap: return std::make_shared<Gap>();
-    case TileType::Unknown: break;
+    case TileType::Tile:
+      return std::make_shared<Tile>();
+    case TileType::Wall:
+      return std::make_shared<Wall>();
+    case TileType::Gap:
+      return std::make_shared<Gap>();
+    case TileType::Unknown:
+      break;
   }
   const char* name = id == 0 ? "Unknown" : nullptr;
   throw LevelFileError(name ? fmt::format("Unknown type {0}", name)
@@ -311,8 +333,8 @@ TileGrid ReadMap(const Json& map) {
     RequireArray(map[row], fmt::format("\"map\" row {}", row));
     if (row == 0) columns = map[row].size();
     if (map[row].size() != columns) {
-      throw LevelFileError(fmt::format("\"map\" row {} has {} cells, row 0 has {}", row,
-                                       map[row].size(), columns));
+      throw LevelFileError(
+          fmt::format("\"map\" row {} has {} cells, row 0 has {}", row, map[row].size(), columns));
     }
   }
   if (columns > static_cast<size_t>(LevelFileReader::kMaxColumns)) {
@@ -336,16 +358,26 @@ TileGrid ReadMap(const Json& map) {
 
 std::shared_ptr<SimpleMissionsData> MissionDataFabricConverter::CreateFromID(int id) {
   switch (static_cast<MissionsType>(id)) {
-    case MissionsType::DestroyElements: return std::make_shared<DestroyElementsData>();
-    case MissionsType::ScoutMission: return std::make_shared<ScoutMissionData>();
-    case MissionsType::DestroyOverlays: return std::make_shared<DestroyTrapData>();
-    case MissionsType::DestroyBarricades: return std::make_shared<DestroyBarricadeData>();
-    case MissionsType::FollowScout: return std::make_shared<FollowScoutData>();
-    case MissionsType::ReleaseObject: return std::make_shared<ReleaseMissionData>();
-    case MissionsType::KillAllEnemies: return std::make_shared<KillAllEnemyData>();
-    case MissionsType::RamMission: return std::make_shared<RamMissionData>();
-    case MissionsType::DestroyZones: return std::make_shared<DestroyZoneData>();
-    case MissionsType::Unknown: break;
+    case MissionsType::DestroyElements:
+      return std::make_shared<DestroyElementsData>();
+    case MissionsType::ScoutMission:
+      return std::make_shared<ScoutMissionData>();
+    case MissionsType::DestroyOverlays:
+      return std::make_shared<DestroyTrapData>();
+    case MissionsType::DestroyBarricades:
+      return std::make_shared<DestroyBarricadeData>();
+    case MissionsType::FollowScout:
+      return std::make_shared<FollowScoutData>();
+    case MissionsType::ReleaseObject:
+      return std::make_shared<ReleaseMissionData>();
+    case MissionsType::KillAllEnemies:
+      return std::make_shared<KillAllEnemyData>();
+    case MissionsType::RamMission:
+      return std::make_shared<RamMissionData>();
+    case MissionsType::DestroyZones:
+      return std::make_shared<DestroyZoneData>();
+    case MissionsType::Unknown:
+      break;
   }
   throw LevelFileError(
       fmt::format("Unknown mission type {0}", NameOrNumber(static_cast<MissionsType>(id))));
@@ -409,7 +441,8 @@ std::shared_ptr<Mountain> ReadBarricade(const Json& json) {
   ReadInt(json, "barricadeType", kind, "barricade");
   std::shared_ptr<Mountain> barricade = BarricadeFabricConverter::CreateFromID(kind);
   const std::string what = kind == 0 ? "Barricade" : "Mountain";
-  if (const Json* from = Find(json, "from")) barricade->FromPosition = ToCell(*from, what + " \"from\"");
+  if (const Json* from = Find(json, "from"))
+    barricade->FromPosition = ToCell(*from, what + " \"from\"");
   if (const Json* to = Find(json, "to")) barricade->ToPosition = ToCell(*to, what + " \"to\"");
   std::string prefab = barricade->PrefabID();
   ReadText(json, "pid", prefab, what);
@@ -520,7 +553,8 @@ Stage ReadStage(const Json& json, const std::string& where) {
   if (const Json* path = FindArray(json, "camera_path", where)) {
     CheckCount(*path, where);
     for (size_t i = 0; i < path->size(); ++i) {
-      stage.CameraPath.push_back(ReadPoint((*path)[i], fmt::format("{} camera point {}", where, i)));
+      stage.CameraPath.push_back(
+          ReadPoint((*path)[i], fmt::format("{} camera point {}", where, i)));
     }
   }
   ReadMissions(json, stage.MissonsData, where);
@@ -596,16 +630,15 @@ void ReadDocument(LevelModel& model, const Json& document) {
 
 }  // namespace
 
-void LevelFileReader::Populate(LevelModel& model, std::string_view text,
-                               std::string_view source) {
+void LevelFileReader::Populate(LevelModel& model, std::string_view text, std::string_view source) {
   const std::string name = source.empty() ? std::string("level file") : std::string(source);
   if (text.size() > kMaxFileBytes) {
     throw LevelFileError(fmt::format("{}: {} bytes is larger than the {} bytes a level may have",
                                      name, text.size(), kMaxFileBytes));
   }
   if (const size_t depth = JsonNestingDepth(text); depth > kMaxNesting) {
-    throw LevelFileError(fmt::format("{}: records nested {} deep; at most {} are read", name,
-                                     depth, kMaxNesting));
+    throw LevelFileError(
+        fmt::format("{}: records nested {} deep; at most {} are read", name, depth, kMaxNesting));
   }
   Json document;
   try {
@@ -631,8 +664,8 @@ std::unique_ptr<LevelModel> LevelFileReader::Read(IGameDataReader& reader,
   return Read(reader.ReadAll(), source);
 }
 
-std::unique_ptr<PVPLevelModel> LevelFileReader::ReadPVPLevel(
-    const std::filesystem::path& resources, std::string_view name) {
+std::unique_ptr<PVPLevelModel> LevelFileReader::ReadPVPLevel(const std::filesystem::path& resources,
+                                                             std::string_view name) {
   // The name comes from the server: it may only name a file of the folder.
   const bool plain = !name.empty() && name.size() <= kMaxResourceName &&
                      std::all_of(name.begin(), name.end(), [](char c) {

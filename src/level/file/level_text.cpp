@@ -182,8 +182,7 @@ class Compiler {
     } else if (name == "ram") {
       RamLine(words);
     } else if (name == "powertiles") {
-      Level()["pt_data"] =
-          Limits(words, {{"max", "maxOnBoard"}, {"damage", "damage_percentage"}});
+      Level()["pt_data"] = Limits(words, {{"max", "maxOnBoard"}, {"damage", "damage_percentage"}});
     } else if (name == "fireworks") {
       Level()["fireworks"]["data"] = Limits(words, {{"max", "maxOnBoard"}, {"total", "total"}});
     } else if (name == "colorbomb") {
@@ -231,8 +230,8 @@ class Compiler {
     } else if (words[2] == "tile") {
       kind = LegendKind::Tile;
     } else {
-      Fail(fmt::format("a legend adds an item, a zone, an overlay or a tile, not \"{}\"",
-                       words[2]));
+      Fail(
+          fmt::format("a legend adds an item, a zone, an overlay or a tile, not \"{}\"", words[2]));
     }
     Json record = ParseJson(RestAfter(line, 3));
     if (!record.is_object()) Fail("a legend's record must be a JSON object");
@@ -447,14 +446,28 @@ class Compiler {
     };
     for (const char symbol : word) {
       switch (symbol) {
-        case '.': continue;
-        case '#': tile["id"] = 2; continue;
-        case '_': tile["id"] = 3; continue;
-        case '^': tile["gravity"] = Json{{"x", 0}, {"y", 1}}; continue;
-        case 'v': tile["gravity"] = Json{{"x", 0}, {"y", -1}}; continue;
-        case '<': tile["gravity"] = Json{{"x", -1}, {"y", 0}}; continue;
-        case '>': tile["gravity"] = Json{{"x", 1}, {"y", 0}}; continue;
-        default: break;
+        case '.':
+          continue;
+        case '#':
+          tile["id"] = 2;
+          continue;
+        case '_':
+          tile["id"] = 3;
+          continue;
+        case '^':
+          tile["gravity"] = Json{{"x", 0}, {"y", 1}};
+          continue;
+        case 'v':
+          tile["gravity"] = Json{{"x", 0}, {"y", -1}};
+          continue;
+        case '<':
+          tile["gravity"] = Json{{"x", -1}, {"y", 0}};
+          continue;
+        case '>':
+          tile["gravity"] = Json{{"x", 1}, {"y", 0}};
+          continue;
+        default:
+          break;
       }
       if (kUnitSymbols.find(symbol) != std::string_view::npos) {
         setItem(ItemOfSymbol(symbol));
@@ -465,9 +478,15 @@ class Compiler {
         throw LevelTextError(_file, line, fmt::format("\"{}\" is no symbol of the legend", symbol));
       }
       switch (legend->second.Kind) {
-        case LegendKind::Item: setItem(legend->second.Record); break;
-        case LegendKind::Zone: zones.push_back(legend->second.Record); break;
-        case LegendKind::Overlay: overlays.push_back(legend->second.Record); break;
+        case LegendKind::Item:
+          setItem(legend->second.Record);
+          break;
+        case LegendKind::Zone:
+          zones.push_back(legend->second.Record);
+          break;
+        case LegendKind::Overlay:
+          overlays.push_back(legend->second.Record);
+          break;
         case LegendKind::Tile:
           for (const auto& [key, value] : legend->second.Record.items()) tile[key] = value;
           break;

@@ -55,12 +55,12 @@ void BoardMission::CountEvents(Accept accept) {
     (void)accept;
     return;
   } else {
-  core::EventAggregator* bus = BoardServices::Current().Bus;
-  if (!bus) return;
-  const auto id = bus->Add<T>(*this, std::function<void(T&)>([this, accept](T& event) {
-                                if (accept(event)) SetCollected(_collected + 1);
-                              }));
-  _unsubscribe.push_back([bus, id] { bus->Remove<T>(id); });
+    core::EventAggregator* bus = BoardServices::Current().Bus;
+    if (!bus) return;
+    const auto id = bus->Add<T>(*this, std::function<void(T&)>([this, accept](T& event) {
+      if (accept(event)) SetCollected(_collected + 1);
+    }));
+    _unsubscribe.push_back([bus, id] { bus->Remove<T>(id); });
   }
 }
 
@@ -274,8 +274,7 @@ void DestroyZoneMission::FillProgress() {
 
 // ---- KillAllEnemyMission
 
-KillAllEnemyMission::KillAllEnemyMission(ILevelModel& model,
-                                         std::shared_ptr<KillAllEnemyData> data)
+KillAllEnemyMission::KillAllEnemyMission(ILevelModel& model, std::shared_ptr<KillAllEnemyData> data)
     : BoardMission(model, data), _record(std::move(data)), _counter(_record->Count) {}
 
 int32_t KillAllEnemyMission::Count() const { return _record->IsGrowing ? 0 : _counter; }

@@ -25,8 +25,8 @@ std::vector<MissionSpriteItem<T>> Items(const Value& table, const char* key) {
   std::vector<MissionSpriteItem<T>> items;
   const auto found = table.find(key);
   if (found == table.end() || found->is_null()) return items;
-  const std::string where = std::string(MissionSpriteResolver::MissionSpriteResolverName) + "." +
-                            key;
+  const std::string where =
+      std::string(MissionSpriteResolver::MissionSpriteResolverName) + "." + key;
   if (!found->is_array()) throw LevelFileError(where + " must be a list");
   for (const Value& entry : *found) {
     if (!entry.is_object()) throw LevelFileError(where + ": every entry must be an object");

@@ -44,7 +44,8 @@ class MissionSpriteResolver {
   /// The table's place among the content resources.
   static constexpr std::string_view kResourcePath = "SpriteResolvers/MissionSpriteResolver";
 
-  explicit MissionSpriteResolver(MissionSpriteItemsScriptableObject items) : SpriteItems(std::move(items)) {}
+  explicit MissionSpriteResolver(MissionSpriteItemsScriptableObject items)
+      : SpriteItems(std::move(items)) {}
   /// Reads the table from its JSON text; throws LevelFileError naming the fault.
   static MissionSpriteResolver FromJson(std::string_view text);
 

@@ -40,9 +40,9 @@ BodyCells BodyLinks::Link(IGeneralMap& grid) {
       if (auto* part = dynamic_cast<BigEnemyPart*>(tile->CurrentItem.get())) {
         const auto main = mains.find(part->BigEnemyId());
         if (main == mains.end()) {
-          throw LevelFileError(fmt::format(
-              "The body part at column {}, row {} has no main element with big_id {}", column,
-              row, part->BigEnemyId()));
+          throw LevelFileError(
+              fmt::format("The body part at column {}, row {} has no main element with big_id {}",
+                          column, row, part->BigEnemyId()));
         }
         part->SetMainTarget(main->second);
         cells.EnemyParts[part->BigEnemyId()].push_back(cell);
@@ -52,9 +52,9 @@ BodyCells BodyLinks::Link(IGeneralMap& grid) {
         if (!part) continue;
         const auto main = zones.find(part->BigZoneId);
         if (main == zones.end()) {
-          throw LevelFileError(fmt::format(
-              "The zone part at column {}, row {} has no big zone with big_zone_id {}", column,
-              row, part->BigZoneId));
+          throw LevelFileError(
+              fmt::format("The zone part at column {}, row {} has no big zone with big_zone_id {}",
+                          column, row, part->BigZoneId));
         }
         part->MainZone = main->second;
         cells.ZoneParts[part->BigZoneId].push_back(cell);

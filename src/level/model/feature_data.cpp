@@ -11,12 +11,23 @@ float ColorBombData::UpdateColorBombValue(const ColorBombConfigsData* config) {
   for (const MatchForm& figure : Combo) {
     int32_t sizePoints = 0;
     switch (figure.MatchLevel()) {
-      case 3: sizePoints = Match3; break;
-      case 4: sizePoints = Match4; break;
-      case 5: sizePoints = Match5; break;
-      case 6: sizePoints = Match6; break;
-      case 7: sizePoints = Match7; break;
-      default: break;
+      case 3:
+        sizePoints = Match3;
+        break;
+      case 4:
+        sizePoints = Match4;
+        break;
+      case 5:
+        sizePoints = Match5;
+        break;
+      case 6:
+        sizePoints = Match6;
+        break;
+      case 7:
+        sizePoints = Match7;
+        break;
+      default:
+        break;
     }
     float chainBonus = 0;
     if (config && !config->_chainCascadeBonus.empty()) {

@@ -84,8 +84,6 @@ struct StarsData {
   int32_t Scores3 = 0;
 };
 
-
-
 struct ColorBombConfigsData;
 
 /// The colour bomb's gauge: values from the level file, or the name of a preset.

@@ -15,12 +15,12 @@ namespace level {
 namespace {
 
 // Cumulative number of levels at the end of each chapter.
-constexpr std::array<int32_t, 22> kMaxLevelPerChapter = {
-    10, 35, 65, 100, 150, 200, 250, 300, 350, 400, 450,
-    500, 550, 600, 650, 700, 750, 800, 850, 900, 950, 1000};
+constexpr std::array<int32_t, 22> kMaxLevelPerChapter = {10,  35,  65,  100, 150, 200, 250, 300,
+                                                         350, 400, 450, 500, 550, 600, 650, 700,
+                                                         750, 800, 850, 900, 950, 1000};
 
 // The highest bonus box id of each chapter.
-constexpr std::array<int32_t, 16> kLastBoxOfChapter = {1,  6,  12, 19,  29,  39,  49,  59,
+constexpr std::array<int32_t, 16> kLastBoxOfChapter = {1,  6,  12, 19, 29,  39,  49,  59,
                                                        69, 79, 89, 99, 109, 119, 129, 139};
 
 // Zero-padded decimal text with at least `digits` digits; a minus sign comes before the zeros.

@@ -1,7 +1,7 @@
 #include "level/model/level_model.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <stdexcept>
 
 #include "level/constants/action_stage_constants.h"
@@ -149,8 +149,8 @@ std::vector<Tile*> LevelModel::GetAllCatTiles() const {
 bool LevelModel::TrySetCenterTile(GridCell position) {
   const int width = Width();
   const int height = Height();
-  const GridCell start{0, ClampLowFirst(position.Y - kFollowRowsBelow, 0,
-                                        GHeight() - kFollowWindowRows)};
+  const GridCell start{
+      0, ClampLowFirst(position.Y - kFollowRowsBelow, 0, GHeight() - kFollowWindowRows)};
   const GridCell end{width, ClampLowFirst(position.Y + kFollowRowsAbove, height, GHeight())};
   const Stage& stage = CurrentStage();
   const int centreRow = (stage.Start.Y + stage.End.Y) / 2;

@@ -115,7 +115,9 @@ class LevelModel : public ILevelModel {
 
   virtual LooseByTurnsData& LooseProvider() { return _looseProvider; }
   virtual void SetLooseProvider(LooseByTurnsData value) { _looseProvider = std::move(value); }
-  virtual void SetColorBombLevelData(ColorBombData value) { _colorBombLevelData = std::move(value); }
+  virtual void SetColorBombLevelData(ColorBombData value) {
+    _colorBombLevelData = std::move(value);
+  }
 
   /// False when the tile is empty or blocked; otherwise the neighbour along the tile's gravity
   /// must be in the window, empty and not blocked.

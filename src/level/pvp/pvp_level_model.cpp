@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include <charconv>
 #include "level/economy/global_economy.h"
 #include "level/elements/board_services.h"
-#include <charconv>
 
 #include "level/economy/sku_data.h"
 

@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/json.h"
-#include "level/file/json_depth.h"
 #include "level/boosters/booster_item.h"
+#include "level/file/json_depth.h"
 
 namespace level {
 namespace {
@@ -42,7 +42,8 @@ GridCell Cell(const Json& value, std::string_view key) {
 
 void ReadBase(const Json& json, core::EventData& event) {
   if (json.contains("IsLocalEvent")) {
-    if (!json["IsLocalEvent"].is_boolean()) throw JsonError("\"IsLocalEvent\" must be true or false");
+    if (!json["IsLocalEvent"].is_boolean())
+      throw JsonError("\"IsLocalEvent\" must be true or false");
     event.IsLocalEvent = json["IsLocalEvent"].get<bool>();
   }
   if (json.contains("SequentialId")) event.SequentialId = Int(json["SequentialId"], "SequentialId");

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "level/elements/targetable.h"
 #include "level/elements/map_element.h"
+#include "level/elements/targetable.h"
 #include "level/model/vectors.h"
 
 namespace level {

@@ -159,8 +159,9 @@ IEffectable& TileResolverUtil::OverlayHost(const IMapElement& element,
 
 glm::vec2 TileResolverUtil::GetPositionForView(const Tile& tile) {
   glm::vec2 position{static_cast<float>(tile.IndexInMatrix.X),
-                   static_cast<float>(tile.IndexInMatrix.Y)};
-  if (HasZone(tile, TileZoneType::PatrolZone)) position += ActionStageConstants::PatrolZoneViewOffset;
+                     static_cast<float>(tile.IndexInMatrix.Y)};
+  if (HasZone(tile, TileZoneType::PatrolZone))
+    position += ActionStageConstants::PatrolZoneViewOffset;
   return position;
 }
 

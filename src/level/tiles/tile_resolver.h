@@ -8,8 +8,8 @@
 #include "level/elements/map_element.h"
 #include "level/grid_cell.h"
 #include "level/model/level_interfaces.h"
-#include "level/model/view.h"
 #include "level/model/vectors.h"
+#include "level/model/view.h"
 #include "level/tiles/barricade.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
@@ -53,8 +53,8 @@ class TileResolverUtil {
   /// scan order; null when none suits.
   static Tile* GetRandomTileForShot(const IStageMap& window, const Tile* shooterTile);
   static Tile* CheckLinear(const IStageMap& window, const Tile* checkFrom);
-  static std::vector<Tile*> GetRandomTilesForShot(const IStageMap& window,
-                                                  const Tile* shooterTile, int count);
+  static std::vector<Tile*> GetRandomTilesForShot(const IStageMap& window, const Tile* shooterTile,
+                                                  int count);
 
   /// The tile's grid position, raised by the patrol offset when a patrol zone lies on it.
   static glm::vec2 GetPositionForView(const Tile& tile);

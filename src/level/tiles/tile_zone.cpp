@@ -25,9 +25,9 @@ int32_t TileZone::_counter = 0;
 
 TileZone::TileZone() : _zoneId(_counter++) {}
 
-
 void PatrolZone::Initialize() {
-  _maxHealth = FightingData::Instance()->GetElementDefaultHealth(TileZone::Tier(), /*isBoss=*/false);
+  _maxHealth =
+      FightingData::Instance()->GetElementDefaultHealth(TileZone::Tier(), /*isBoss=*/false);
   _currentHealth = _maxHealth;
 }
 

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "level/elements/targetable.h"
 #include "level/elements/map_element.h"
+#include "level/elements/targetable.h"
 #include "level/model/feature_data.h"
-#include "level/tiles/tile_zone_type.h"
 #include "level/model/vectors.h"
+#include "level/tiles/tile_zone_type.h"
 
 namespace level {
-
-
-
 
 /// Marks what lies on a tile as a zone.
 class ITileZone {
