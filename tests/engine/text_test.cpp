@@ -80,6 +80,29 @@ TEST_F(TextTest, WrapsMeasuresAndFits) {
   EXPECT_EQ(label.Layout().LineCount, 4);
 }
 
+TEST_F(TextTest, SurvivesBrokenMarkupAndBytes) {
+  // Pieces of markup, whole and broken, and bytes that are no UTF-8, strung together at random.
+  const std::string_view kPieces[] = {
+      "<b>",      "</b>",     "<color=#",   "FF0000>", "</color>",
+      "<s>",      "<size=0>", "<size=900>", "</size>", "<sprite name=>",
+      "<link=",   "\"x\">",   "</link>",    "<br>",    "<",
+      ">",        " ",        "word",       "\xC3",    "\xFF\xFE",
+      "\xE2\x82", "\n",       "\t"};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  Text& label = AddText("", {200, 120});
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = next() % 12; i > 0; --i) text += kPieces[next() % std::size(kPieces)];
+    label.SetText(text);
+    label.SetWrap(next() % 2 == 0);
+    if (next() % 3 == 0) label.SetAutoSize(4, 60);
+    const TextLayout& layout = label.Layout();
+    EXPECT_GE(layout.LineCount, 1) << text;
+    label.SetFontSize(30);
+  }
+}
+
 TEST_F(TextTest, FindsTheLinkUnderAPoint) {
   Camera& camera = root->AddChild<Camera>("Ui");
   camera.MakeScreenCamera();
