@@ -13,6 +13,7 @@
 #include "level/elements/element_type.h"
 #include "level/elements/enum_names.h"
 #include "level/elements/obstacles.h"
+#include "level/file/json_depth.h"
 #include "level/missions/missions_data.h"
 #include "level/model/level_ids.h"
 #include "level/tiles/tile_zone_type.h"
@@ -25,6 +26,7 @@ using Json = engine::json::Value;
 constexpr std::string_view kUnitSymbols = "RGBYPO";
 constexpr std::string_view kReservedSymbols = ".#_RGBYPO^v<>";
 constexpr int kMaxIndexInChapter = 999;
+constexpr size_t kMaxLegendNesting = 16;
 
 enum class LegendKind { Item, Zone, Overlay, Tile };
 
@@ -117,6 +119,7 @@ class Compiler {
   }
 
   Json ParseJson(const std::string& text) const {
+    if (JsonNestingDepth(text) > kMaxLegendNesting) Fail("a JSON value nested too deep");
     try {
       engine::json::Json parsed = engine::json::Parse(text);
       return std::move(static_cast<Json&>(parsed));

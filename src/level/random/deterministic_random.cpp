@@ -76,18 +76,18 @@ int32_t DeterministicRandom::InternalSample() {
 double DeterministicRandom::Sample() { return InternalSample() * (1.0 / kBig); }
 
 int32_t DeterministicRandom::Next() {
-  ++_count;
+  _count = Add(_count, 1);
   return InternalSample();
 }
 
 int32_t DeterministicRandom::Next(int32_t exclusiveMax) {
-  ++_count;
+  _count = Add(_count, 1);
   if (exclusiveMax < 0) throw std::out_of_range("Next: the bound must not be negative");
   return static_cast<int32_t>(Sample() * exclusiveMax);
 }
 
 int32_t DeterministicRandom::Range(int32_t inclusiveMin, int32_t exclusiveMax) {
-  ++_count;
+  _count = Add(_count, 1);
   if (inclusiveMin > exclusiveMax) throw std::out_of_range("Range: min is greater than max");
   const int64_t range = static_cast<int64_t>(exclusiveMax) - inclusiveMin;
   if (range <= kBig) {
@@ -105,7 +105,7 @@ int32_t DeterministicRandom::Range(int32_t inclusiveMin, int32_t exclusiveMax) {
 }
 
 float DeterministicRandom::Range(float inclusiveMin, float inclusiveMax) {
-  ++_count;
+  _count = Add(_count, 1);
   const float width = inclusiveMax - inclusiveMin;
   double value = static_cast<double>(inclusiveMin) + Sample() * static_cast<double>(width);
   if (std::fabs(value) < kRoundLimit) {

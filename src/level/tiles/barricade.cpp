@@ -3,12 +3,13 @@
 #include "level/elements/board_events.h"
 #include "level/elements/damage_calculator.h"
 #include "level/tiles/tile_events.h"
+#include "level/wrapping_math.h"
 
 namespace level {
 
 int32_t Mountain::_counter = 0;
 
-Mountain::Mountain() : _barricadeId(_counter++) {}
+Mountain::Mountain() : _barricadeId(_counter) { _counter = WrapAdd(_counter, 1); }
 
 void Barricade::Initialize() {
   _currentHealth = GetTier();

@@ -6,6 +6,7 @@
 #include "level/elements/board_events.h"
 #include "level/elements/damage_calculator.h"
 #include "level/tiles/tile_events.h"
+#include "level/wrapping_math.h"
 
 namespace level {
 namespace {
@@ -23,7 +24,7 @@ bool DamageZone(ITargetable& zone, int power, TileZoneType type) {
 
 int32_t TileZone::_counter = 0;
 
-TileZone::TileZone() : _zoneId(_counter++) {}
+TileZone::TileZone() : _zoneId(_counter) { _counter = WrapAdd(_counter, 1); }
 
 void PatrolZone::Initialize() {
   _maxHealth =
