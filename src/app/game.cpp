@@ -18,6 +18,7 @@
 #include "engine/audio.h"
 #include "engine/container.h"
 #include "engine/localization.h"
+#include "engine/main_thread_dispatcher.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -106,7 +107,7 @@ void Game::LoadTexts() {
 void Game::Compose() {
   _services = std::make_unique<engine::Container>();
   engine::Container& services = *_services;
-  services.BindWithInterfaces<core::EventAggregator>();
+  services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
   services.Bind<core::PopupManager>();
   BindAbsentServices(services);
   services.Start();
@@ -143,6 +144,8 @@ std::string Game::Start() {
 
 engine::Task<> Game::Launch() {
   co_await _app->Scenes().LoadAsync(std::string(kLoadingScene));
+  // From the first scene on, work handed to the main thread runs there.
+  engine::EngineMainThreadDispatcher::OnLoaded();
   co_await _app->Scenes().LoadAsync(std::string(kPopupsScene));
   auto& popups = _services->Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::Loading);

@@ -8,7 +8,11 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
 #include "engine/app.h"
+#include "engine/container.h"
+#include "engine/screen.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/missing_assets.h"
@@ -157,6 +161,60 @@ engine::Node& Driver::WaitFor(const std::string& name, double seconds) {
       throw StepFailure("the game hung waiting for " + name);
     }
   }
+}
+
+void Driver::WaitGone(const std::string& name, double seconds) {
+  engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double until = scheduler.Seconds() + seconds;
+  const auto start = std::chrono::steady_clock::now();
+  while (FindVisible(name)) {
+    if (scheduler.Seconds() >= until) throw StepFailure(name + " stayed");
+    Frame();
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        kHangSeconds) {
+      throw StepFailure("the game hung waiting for " + name + " to go");
+    }
+  }
+  CheckHealth();
+}
+
+std::string Driver::Locate(const std::string& name) {
+  engine::Node& node = WaitFor(name, 5);
+  const auto centre = ScreenCentre(node);
+  if (!centre) throw StepFailure(name + " is shown by no camera");
+  const glm::vec2 window = _game->GetApp().GetScreen().ReferenceToWindow(*centre);
+  return name + " at " + std::to_string(static_cast<int>(window.x)) + " " +
+         std::to_string(static_cast<int>(window.y));
+}
+
+void Driver::Show(const std::string& entry) {
+  for (const auto& candidate : GalleryEntries()) {
+    if (candidate.Name == entry) {
+      candidate.Show(*this);
+      Advance(0.5);
+      return;
+    }
+  }
+  throw StepFailure("no gallery entry " + entry);
+}
+
+void Driver::Publish(const std::string& event) {
+  auto& bus = _game->Services().Resolve<core::EventAggregator>();
+  if (event == "map-shown") {
+    bus.SendEvent(core::MapShownEvent{});
+  } else {
+    throw StepFailure("no such event: " + event);
+  }
+  Advance(0.1);
+}
+
+void Driver::ExpectFocus(bool focused) {
+  // The window system may pass a focus change on a little later (X11 waits a fifth of a second).
+  for (int tries = 0; tries < 20; ++tries) {
+    Advance(0.1);
+    if (_game->GetApp().GetInput().HasFocus() == focused) return;
+  }
+  throw StepFailure(focused ? "the window has no focus" : "the window still has the focus");
 }
 
 void Driver::Tap(const std::string& name) {

@@ -38,6 +38,16 @@ class Driver {
   void Advance(double seconds);
   /// Runs frames until a control named `name` is visible; fails after `seconds` of game time.
   engine::Node& WaitFor(const std::string& name, double seconds = 30);
+  /// Runs frames until no control named `name` is visible.
+  void WaitGone(const std::string& name, double seconds = 30);
+  /// Where the visible control `name` is, in window pixels: "NAME at X Y".
+  std::string Locate(const std::string& name);
+  /// Brings up a gallery entry's screen.
+  void Show(const std::string& entry);
+  /// Sends an event of the game's as the feature that owns it would ("map-shown").
+  void Publish(const std::string& event);
+  /// Fails unless the window has (yes) or lacks (no) the focus.
+  void ExpectFocus(bool focused);
   /// Presses the visible control `name` where a finger would: its centre on screen. Fails when it
   /// is missing, covered or disabled.
   void Tap(const std::string& name);

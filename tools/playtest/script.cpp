@@ -49,8 +49,19 @@ int RunScript(Driver& driver, std::istream& script) {
         driver.Advance(seconds);
       } else if (verb == "shot") {
         driver.Shot(Rest(words));
+      } else if (verb == "wait-gone") {
+        driver.WaitGone(Rest(words));
+      } else if (verb == "locate") {
+        std::cout << driver.Locate(Rest(words)) << std::endl;
+      } else if (verb == "show") {
+        driver.Show(Rest(words));
+      } else if (verb == "publish") {
+        driver.Publish(Rest(words));
+      } else if (verb == "expect-focus") {
+        driver.ExpectFocus(Rest(words) == "yes");
       } else if (verb == "ui") {
         for (const std::string& entry : driver.Ui()) std::cout << entry << "\n";
+        std::cout.flush();
       } else {
         throw StepFailure("unknown command: " + verb);
       }
