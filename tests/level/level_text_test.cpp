@@ -83,6 +83,7 @@ TEST(LevelText, TextFaultsNameTheirLine) {
       {"unknown goal", Replace(good, "target=Guardian", "target=Dragon"), 21, "no element kind"},
       {"board never ends", Replace(good, "end\n", ""), 25, "no \"end\""},
       {"bad number", Replace(good, "moves 10", "moves ten"), 18, "must be an integer"},
+      {"index past the chapter", "moves 1\nlevel 1000\n", 19, "must be 0 to 999"},
   };
   for (const Case& c : kCases) {
     try {

@@ -243,10 +243,14 @@ class Compiler {
 
   void StartLevel(const Words& words) {
     Expect(words, 2);
-    FinishLevel();
     if (_chapter < 0) Fail("a \"chapter\" line must come before the first level");
     const int index = Int(words[1], "the level's index");
-
+    // Index 0 of chapter 0 is the first tutorial; every other level counts from 1.
+    const int lowest = _chapter == 0 ? 0 : 1;
+    if (index < lowest || index > kMaxIndexInChapter) {
+      Fail(fmt::format("a level's index must be {} to 999", lowest));
+    }
+    FinishLevel();
     const int id = LevelUtils::GetLevelId(_chapter, index);
     if (!_ids.insert(id).second) Fail(fmt::format("level {} is given twice", index));
     _level = Json::object();
