@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "drawn_level.h"
+
 #include "engine/json.h"
 #include "level/boosters/booster_item.h"
 #include "level/level_file_error.h"
@@ -142,6 +144,27 @@ TEST(PVPLevelModel, NamesFromTheServerNeverFormAPath) {
     EXPECT_THROW(LevelFileReader::ReadPVPLevel("/nonexistent", name), LevelFileError) << name;
   }
   EXPECT_THROW(LevelFileReader::ReadPVPLevel("/nonexistent", "PvpLevel1"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(PVPLevelModel, APVPLevelIsWrittenAndReadByName) {
+  const auto levels = LevelTextCompiler::Compile(
+      "pvp Duel_1\nchances R G B\nboard\n  R G\n  G R\nend\n", "pvp.txt");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].PVPName, "Duel_1");
+  EXPECT_EQ(levels[0].LevelId, 0);
+  EXPECT_THROW(LevelTextCompiler::Compile("pvp ../up\n", "pvp.txt"), LevelTextError);
+  const auto resources = std::filesystem::temp_directory_path() / "tw_pvp_levels_test";
+  std::filesystem::create_directories(resources / "PVPLevels");
+  FileGameDataWriter(resources / "PVPLevels" / "Duel_1.json").WriteAll(levels[0].Json);
+  auto model = LevelFileReader::ReadPVPLevel(resources, "Duel_1");
+  EXPECT_EQ(model->GHeight(), 2);
+  std::filesystem::remove_all(resources);
 }
 
 }  // namespace

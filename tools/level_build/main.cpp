@@ -41,7 +41,7 @@ class NewPlayer : public level::IUserUnitsDataProvider, public level::IReadOnlyU
 
 // Every level of one chapter text, checked; false when any is refused.
 bool BuildChapter(const std::filesystem::path& source, const std::filesystem::path& out,
-                  bool write) {
+                  const std::filesystem::path& pvpOut, bool write) {
   const auto text = engine::files::Read(source);
   const std::string file = source.filename().string();
   if (!text) {
@@ -59,7 +59,7 @@ bool BuildChapter(const std::filesystem::path& source, const std::filesystem::pa
   for (const auto& compiled : levels) {
     try {
       auto model = level::LevelFileReader::Read(compiled.Json, file);
-      auto issues = level::LevelLinter::Lint(*model, compiled.Lines);
+      auto issues = level::LevelLinter::Lint(*model, compiled.Lines, !compiled.PVPName.empty());
       if (issues.empty() && level::BoardServices::Current().Economy) {
         issues = level::LevelLinter::CheckSetUp(*model, compiled.Lines);
       }
@@ -74,6 +74,11 @@ bool BuildChapter(const std::filesystem::path& source, const std::filesystem::pa
   }
   if (!clean || !write) return clean;
   for (const auto& compiled : levels) {
+    if (!compiled.PVPName.empty()) {
+      std::filesystem::create_directories(pvpOut);
+      engine::files::WriteAtomically(pvpOut / (compiled.PVPName + ".json"), compiled.Json);
+      continue;
+    }
     const auto chapter = level::LevelUtils::GetChapterIndexFromId(compiled.LevelId);
     const auto folder = out / std::to_string(chapter);
     std::filesystem::create_directories(folder);
@@ -91,11 +96,13 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> sources;
   std::filesystem::path out;
   std::filesystem::path stamp;
+  std::filesystem::path pvpOut;
   std::filesystem::path economy;
   bool check = false;
   app.add_option("sources", sources, "chapter texts")->required()->check(CLI::ExistingFile);
   app.add_option("--out", out, "folder of the level files (one sub-folder per chapter)");
   app.add_option("--stamp", stamp, "file touched when every level was written");
+  app.add_option("--pvp-out", pvpOut, "folder of the PVP level files (default: beside --out)");
   app.add_flag("--check", check, "check only, write nothing");
   app.add_option("--economy", economy, "GlobalEconomy.json, to check that every level sets up")
       ->check(CLI::ExistingFile);
@@ -118,8 +125,9 @@ int main(int argc, char** argv) {
   }
   level::BoardServicesScope services(
       level::BoardServices{.Economy = tables.get(), .UserUnits = tables ? &player : nullptr});
+  if (pvpOut.empty()) pvpOut = out.parent_path() / "PVPLevels";
   bool clean = true;
-  for (const auto& source : sources) clean = BuildChapter(source, out, !check) && clean;
+  for (const auto& source : sources) clean = BuildChapter(source, out, pvpOut, !check) && clean;
   if (!clean) return 1;
   if (!stamp.empty()) engine::files::WriteAtomically(stamp, "");
   return 0;

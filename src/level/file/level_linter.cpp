@@ -30,12 +30,15 @@ constexpr GridCell kDefaultGravity{0, 1};
 
 class Linter {
  public:
-  Linter(LevelModel& model, const LevelTextLines& lines) : _model(model), _lines(lines) {}
+  Linter(LevelModel& model, const LevelTextLines& lines, bool isPVP)
+      : _model(model), _lines(lines), _isPVP(isPVP) {}
 
   std::vector<LintIssue> Run() {
     if (!Structure()) return std::move(_issues);
-    Goals();
-    Stars();
+    if (!_isPVP) {
+      Goals();
+      Stars();
+    }
     Colours();
     Stages();
     FirstMove();
@@ -541,6 +544,7 @@ class Linter {
 
   LevelModel& _model;
   const LevelTextLines& _lines;
+  bool _isPVP;
   std::vector<LintIssue> _issues;
   std::map<int, std::vector<GridCell>> _parts;
   std::map<int, std::vector<GridCell>> _zoneParts;
@@ -571,8 +575,9 @@ std::vector<LintIssue> LevelLinter::CheckSetUp(LevelModel& model, const LevelTex
   return issues;
 }
 
-std::vector<LintIssue> LevelLinter::Lint(LevelModel& model, const LevelTextLines& lines) {
-  return Linter(model, lines).Run();
+std::vector<LintIssue> LevelLinter::Lint(LevelModel& model, const LevelTextLines& lines,
+                                         bool isPVP) {
+  return Linter(model, lines, isPVP).Run();
 }
 
 }  // namespace level

@@ -20,7 +20,9 @@ struct LintIssue {
 /// and special items need.
 class LevelLinter {
  public:
-  static std::vector<LintIssue> Lint(LevelModel& model, const LevelTextLines& lines);
+  /// A PVP level is won by score, so it needs no goal and no star scores.
+  static std::vector<LintIssue> Lint(LevelModel& model, const LevelTextLines& lines,
+                                     bool isPVP = false);
   /// Prepares every tile, zone, item and overlay as the battle set-up does, with the board
   /// services bound now (the economy's fighting tables), and reports what fails: a tier beyond
   /// the health lists, a body part without its main.

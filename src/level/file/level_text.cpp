@@ -1,5 +1,6 @@
 #include "level/file/level_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -27,6 +28,7 @@ constexpr std::string_view kUnitSymbols = "RGBYPO";
 constexpr std::string_view kReservedSymbols = ".#_RGBYPO^v<>";
 constexpr int kMaxIndexInChapter = 999;
 constexpr size_t kMaxLegendNesting = 16;
+constexpr size_t kMaxPVPName = 64;
 
 enum class LegendKind { Item, Zone, Overlay, Tile };
 
@@ -159,6 +161,8 @@ class Compiler {
       LegendLine(words, line);
     } else if (name == "level") {
       StartLevel(words);
+    } else if (name == "pvp") {
+      StartPVPLevel(words);
     } else if (name == "moves") {
       Expect(words, 2);
       Level()["turns"] = Json{{"count", Int(words[1], "moves")}};
@@ -253,12 +257,32 @@ class Compiler {
     FinishLevel();
     const int id = LevelUtils::GetLevelId(_chapter, index);
     if (!_ids.insert(id).second) Fail(fmt::format("level {} is given twice", index));
+    BeginDocument();
+    _levelId = id;
+    _pvpName.clear();
+  }
+
+  void StartPVPLevel(const Words& words) {
+    Expect(words, 2);
+    const std::string& name = words[1];
+    const bool plain =
+        name.size() <= kMaxPVPName && std::all_of(name.begin(), name.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+    if (!plain) Fail("a PVP level's name is letters, digits, \"_\" and \"-\"");
+    if (!_names.insert(name).second) Fail(fmt::format("PVP level {} is given twice", name));
+    FinishLevel();
+    BeginDocument();
+    _levelId = 0;
+    _pvpName = name;
+  }
+
+  void BeginDocument() {
     _level = Json::object();
     (*_level)["v"] = "1.0";
     (*_level)["map"] = Json::array();
     (*_level)["stages"] = Json::array();
     (*_level)["missions"] = Json::array();
-    _levelId = id;
     _lines = LevelTextLines{};
     _lines.Level = _line;
     _stages.clear();
@@ -513,7 +537,10 @@ class Compiler {
 
   void FinishLevel() {
     if (!_level) return;
-    if (_board.empty()) Fail(fmt::format("level {} has no board", _levelId % 1000));
+    if (_board.empty()) {
+      Fail(_pvpName.empty() ? fmt::format("level {} has no board", _levelId % 1000)
+                            : fmt::format("PVP level {} has no board", _pvpName));
+    }
     Json& map = (*_level)["map"];
     const int rows = static_cast<int>(_board.size());
     const int columns = static_cast<int>(_board.front().Size());
@@ -534,7 +561,7 @@ class Compiler {
       _lines.Stages.push_back(_lines.Board);
     }
     (*_level)["stages"] = _stages;
-    _levels.push_back(CompiledLevel{_levelId, _level->dump(), _lines});
+    _levels.push_back(CompiledLevel{_levelId, _pvpName, _level->dump(), _lines});
     _level.reset();
   }
 
@@ -545,6 +572,8 @@ class Compiler {
   std::set<int> _ids;
   std::optional<Json> _level;
   int _levelId = 0;
+  std::string _pvpName;
+  std::set<std::string> _names;
   LevelTextLines _lines;
   Json _stages = Json::array();
   std::vector<Words> _board;

@@ -40,7 +40,10 @@ struct LevelTextLines {
 
 /// One level of a chapter text, compiled into the JSON document the game reads.
 struct CompiledLevel {
+  /// The campaign level's id; 0 for a PVP level.
   int LevelId = 0;
+  /// The PVP level's resource name; empty for a campaign level.
+  std::string PVPName;
   std::string Json;
   LevelTextLines Lines;
 };
@@ -71,6 +74,7 @@ struct CompiledLevel {
 /// (a goal of the last stage), `barricade X0 Y0 X1 Y1 [tier=N] [color=N]`, `mountain X0 Y0 X1 Y1`,
 /// `scout`, `ram`, `powertiles`, `fireworks`, `colorbomb` (their keys as key=value), `music NAME`,
 /// `predict VALUE` and `set KEY JSON` for any other document key. ";" starts a comment.
+/// `pvp NAME` starts a PVP level, named by letters, digits, "_" and "-", in place of `level N`.
 class LevelTextCompiler {
  public:
   /// Every level of the text, in text order; throws LevelTextError at the first fault.
