@@ -77,6 +77,7 @@ class Tween {
   /// Plays from the given end value back to the current one; jumps to that value now.
   Tween& From();
 
+  // Each keeps one callback: setting it again replaces the one before.
   Tween& OnStart(std::function<void()> callback);
   Tween& OnUpdate(std::function<void()> callback);
   Tween& OnStepComplete(std::function<void()> callback);
