@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/ui/anchor_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
@@ -210,6 +211,50 @@ TEST_F(UiTest, ADropdownOpensAListPicksAnOptionAndClosesOnATapBeside) {
   input().KeyDown({Key::Back});
   EXPECT_FALSE(language.IsOpen());
   EXPECT_EQ(picked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(UiTest, ClonedControlsHaveLooksAndAnchorsOfTheirOwn) {
+  // A row template: a button with its looks, a toggle and a slider, anchored in a panel.
+  AnchorLayout& row = root->AddChild<AnchorLayout>("Row");
+  row.SetSize({1000, 200});
+  Button& buy = row.AddChild<Button>("Buy");
+  buy.SetSize({200, 100});
+  Node& normal = buy.AddChild("normal");
+  Node& grey = buy.AddChild("grey");
+  buy.Looks = {&normal, nullptr, &grey};
+  row.SetAnchor(buy, {.Min = {1, 0.5f}, .Max = {1, 0.5f}, .Offset = {-120, 0}});
+  Toggle& favourite = row.AddChild<Toggle>("Favourite", true);
+  Node& star = favourite.AddChild("star");
+  favourite.OnLook = &star;
+  Slider& amount = row.AddChild<Slider>("Amount", 0, 10);
+  Node& fill = amount.AddChild("fill");
+  amount.Fill = &fill;
+  amount.SetValue(4);
+
+  auto& copy = static_cast<AnchorLayout&>(root->Adopt(row.Clone()));
+  auto* copyBuy = static_cast<Button*>(copy.FindChild("Buy"));
+  ASSERT_TRUE(copyBuy);
+  EXPECT_EQ(copyBuy->Looks.Normal.Get(), copyBuy->FindChild("normal"));
+  EXPECT_EQ(copyBuy->Looks.Disabled.Get(), copyBuy->FindChild("grey"));
+  EXPECT_EQ(static_cast<Toggle*>(copy.FindChild("Favourite"))->OnLook.Get(),
+            copy.Find("Favourite/star"));
+  EXPECT_EQ(static_cast<Slider*>(copy.FindChild("Amount"))->Fill.Get(), copy.Find("Amount/fill"));
+  EXPECT_EQ(static_cast<Slider*>(copy.FindChild("Amount"))->Value(), 4);
+
+  copy.SetSize({600, 200});
+  copy.Layout();
+  EXPECT_EQ(copyBuy->Position().x, 300 - 120);  // anchored to the copy's right edge
+  EXPECT_EQ(buy.Position().x, 500 - 120);
+  Steps(1);  // both show their looks
+  copyBuy->SetEnabled(false);
+  EXPECT_TRUE(copyBuy->FindChild("grey")->IsActiveSelf());
+  EXPECT_FALSE(grey.IsActiveSelf());
 }
 
 }  // namespace

@@ -9,6 +9,21 @@ namespace engine {
 
 AfterImage::AfterImage(std::string name, Rig& rig) : Visual(std::move(name)), _rig(&rig) {}
 
+AfterImage::AfterImage(const AfterImage& other)
+    : Visual(other),
+      Interval(other.Interval),
+      Lifetime(other.Lifetime),
+      Tint(other.Tint),
+      _rig(other._rig) {}
+
+std::unique_ptr<Node> AfterImage::CloneThis() const {
+  return std::unique_ptr<Node>(new AfterImage(*this));
+}
+
+void AfterImage::OnCloned(const Node&) {
+  if (auto* rig = dynamic_cast<Rig*>(Parent())) _rig = rig;
+}
+
 void AfterImage::SetOn(bool on) {
   if (on && !_on) _sinceCapture = Interval;  // the first ghost at once
   _on = on;

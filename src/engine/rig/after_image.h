@@ -33,6 +33,10 @@ class AfterImage : public Visual {
   void Emit(DrawList& list, const DrawContext& context) const override;
 
  protected:
+  AfterImage(const AfterImage& other);
+  std::unique_ptr<Node> CloneThis() const override;
+  /// A copy under a copied rig follows that rig.
+  void OnCloned(const Node& original) override;
   void Awake() override { SetAsFirstSibling(); }
   void Update() override;
   void OnDisable() override { Clear(); }

@@ -37,6 +37,21 @@ void AnchorLayout::SetAnchor(Node& child, const Anchor& anchor) {
 
 void AnchorLayout::RemoveAnchor(Node& child) { _anchors.erase(&child); }
 
+std::unique_ptr<Node> AnchorLayout::CloneThis() const {
+  return std::unique_ptr<Node>(new AnchorLayout(*this));
+}
+
+void AnchorLayout::OnCloned(const Node& original) {
+  for (const auto& [key, entry] : static_cast<const AnchorLayout&>(original)._anchors) {
+    Node* copy = entry.first ? Counterpart(original, entry.first.Get(), *this) : nullptr;
+    if (copy) _anchors[copy] = {NodeHandle<>(copy), entry.second};
+  }
+}
+
+std::unique_ptr<Node> SafeArea::CloneThis() const {
+  return std::unique_ptr<Node>(new SafeArea(*this));
+}
+
 const Anchor* AnchorLayout::FindAnchor(const Node& child) const {
   auto it = _anchors.find(const_cast<Node*>(&child));
   return it != _anchors.end() && it->second.first ? &it->second.second : nullptr;

@@ -39,6 +39,10 @@ class AnchorLayout : public Node {
   void Layout();
 
  protected:
+  AnchorLayout(const AnchorLayout& other) : Node(other) {}
+  std::unique_ptr<Node> CloneThis() const override;
+  /// A copy anchors the copies of the children.
+  void OnCloned(const Node& original) override;
   void Update() override { Layout(); }
 
  private:
@@ -61,6 +65,8 @@ class SafeArea : public AnchorLayout {
   void Fit();
 
  protected:
+  SafeArea(const SafeArea& other) = default;
+  std::unique_ptr<Node> CloneThis() const override;
   void Awake() override { Fit(); }
   void Update() override { Fit(); }
 };

@@ -6,6 +6,22 @@ namespace engine {
 
 Button::Button(std::string name) : Control(std::move(name)) {}
 
+Button::Button(const Button& other)
+    : Control(other),
+      ClickSound(other.ClickSound),
+      ScalesOnPress(other.ScalesOnPress),
+      _restScale(other._pressed ? other._restScale : other.Scale()) {
+  if (other._pressed && other.ScalesOnPress) SetScale(other._restScale);
+}
+
+std::unique_ptr<Node> Button::CloneThis() const { return std::unique_ptr<Node>(new Button(*this)); }
+
+void Button::OnCloned(const Node& original) {
+  const ControlLooks& looks = static_cast<const Button&>(original).Looks;
+  Looks = {CopyOf(original, looks.Normal), CopyOf(original, looks.Pressed),
+           CopyOf(original, looks.Disabled)};
+}
+
 void Button::RefreshLook() { Looks.Show(IsEnabled(), _pressed); }
 
 void Button::SetPressed(bool pressed) {

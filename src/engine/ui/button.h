@@ -39,6 +39,10 @@ class Button : public Control {
   void Click();
 
  protected:
+  /// A copy has the looks of its own subtree and no subscribers.
+  Button(const Button& other);
+  std::unique_ptr<Node> CloneThis() const override;
+  void OnCloned(const Node& original) override;
   void RefreshLook() override;
   void OnDisable() override;
   bool OnPointerDown(const PointerEvent& event) override;

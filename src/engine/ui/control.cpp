@@ -12,6 +12,14 @@ ClickSoundHook& Hook() {
 
 Control::Control(std::string name) : Node(std::move(name)) { SetHitTarget(true); }
 
+std::unique_ptr<Node> Control::CloneThis() const {
+  return std::unique_ptr<Node>(new Control(*this));
+}
+
+NodeHandle<> Control::CopyOf(const Node& original, const NodeHandle<>& handle) {
+  return NodeHandle<>(handle ? Counterpart(original, handle.Get(), *this) : nullptr);
+}
+
 void Control::SetEnabled(bool enabled) {
   if (enabled == IsInteractable()) return;
   SetInteractable(enabled);

@@ -24,6 +24,10 @@ class Control : public Node {
   /// Shows the look that fits the state; called whenever it may have changed.
   virtual void RefreshLook() {}
   void Start() override { RefreshLook(); }
+  std::unique_ptr<Node> CloneThis() const override;
+  /// In a fresh clone: the copy of a node that `handle` names under `original`, or null when it
+  /// lies outside it.
+  NodeHandle<> CopyOf(const Node& original, const NodeHandle<>& handle);
 };
 
 /// Shows one of several look nodes (a picture for each state) and hides the others. A missing

@@ -29,6 +29,24 @@ class TapCatcher : public Control {
 
 Dropdown::Dropdown(std::string name) : Control(std::move(name)) {}
 
+Dropdown::Dropdown(const Dropdown& other)
+    : Control(other),
+      ItemHeight(other.ItemHeight),
+      DecorateItem(other.DecorateItem),
+      _options(other._options),
+      _value(other._value) {}
+
+std::unique_ptr<Node> Dropdown::CloneThis() const {
+  return std::unique_ptr<Node>(new Dropdown(*this));
+}
+
+void Dropdown::OnCloned(const Node& original) {
+  // The copy of an open list would close nothing: it goes.
+  if (Node* list = CopyOf(original, static_cast<const Dropdown&>(original)._list).Get()) {
+    list->Detach();  // a fresh copy that never woke: it can go at once
+  }
+}
+
 void Dropdown::SetOptions(std::vector<std::string> options) {
   _options = std::move(options);
   const bool open = IsOpen();

@@ -44,6 +44,10 @@ class Dropdown : public Control {
   Signal<int> OnChanged;
 
  protected:
+  /// A copy is closed, with the same options and choice.
+  Dropdown(const Dropdown& other);
+  std::unique_ptr<Node> CloneThis() const override;
+  void OnCloned(const Node& original) override;
   void OnDisable() override { Close(); }
   bool OnPointerDown(const PointerEvent&) override { return true; }
   bool OnPointerClick(const PointerEvent&) override;

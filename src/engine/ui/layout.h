@@ -56,11 +56,21 @@ class LinearLayout : public Node {
 class RowLayout : public LinearLayout {
  public:
   explicit RowLayout(std::string name) : LinearLayout(std::move(name), Axis::Horizontal) {}
+
+ protected:
+  std::unique_ptr<Node> CloneThis() const override {
+    return std::unique_ptr<Node>(new RowLayout(*this));
+  }
 };
 
 class ColumnLayout : public LinearLayout {
  public:
   explicit ColumnLayout(std::string name) : LinearLayout(std::move(name), Axis::Vertical) {}
+
+ protected:
+  std::unique_ptr<Node> CloneThis() const override {
+    return std::unique_ptr<Node>(new ColumnLayout(*this));
+  }
 };
 
 /// Places its children in cells of one size, row by row from the left-top.

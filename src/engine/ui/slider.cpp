@@ -11,6 +11,21 @@ namespace engine {
 Slider::Slider(std::string name, float min, float max)
     : Control(std::move(name)), _min(std::min(min, max)), _max(std::max(min, max)), _value(_min) {}
 
+Slider::Slider(const Slider& other)
+    : Control(other),
+      WholeNumbers(other.WholeNumbers),
+      _min(other._min),
+      _max(other._max),
+      _value(other._value) {}
+
+std::unique_ptr<Node> Slider::CloneThis() const { return std::unique_ptr<Node>(new Slider(*this)); }
+
+void Slider::OnCloned(const Node& original) {
+  const auto& from = static_cast<const Slider&>(original);
+  Fill = CopyOf(original, from.Fill);
+  Handle = CopyOf(original, from.Handle);
+}
+
 void Slider::SetRange(float min, float max) {
   _min = std::min(min, max);
   _max = std::max(min, max);

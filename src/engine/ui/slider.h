@@ -33,6 +33,9 @@ class Slider : public Control {
   Signal<float> OnChanged;
 
  protected:
+  Slider(const Slider& other);
+  std::unique_ptr<Node> CloneThis() const override;
+  void OnCloned(const Node& original) override;
   void RefreshLook() override;
   bool OnPointerDown(const PointerEvent& event) override;
   bool OnBeginDrag(const PointerEvent&) override { return true; }

@@ -68,6 +68,18 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 TextInput::TextInput(std::string name) : Control(std::move(name)) {}
 
+TextInput::TextInput(const TextInput& other)
+    : Control(other),
+      Content(other.Content),
+      CharacterLimit(other.CharacterLimit),
+      Placeholder(other.Placeholder),
+      _text(other._text),
+      _caret(other._caret) {}
+
+std::unique_ptr<Node> TextInput::CloneThis() const {
+  return std::unique_ptr<Node>(new TextInput(*this));
+}
+
 void TextInput::Awake() {
   // A press anywhere else takes the keyboard away.
   if (Input* input = Input::CurrentOrNull()) {

@@ -46,6 +46,8 @@ class TextInput : public Control {
   Signal<> OnDisplayChanged;
 
  protected:
+  TextInput(const TextInput& other);
+  std::unique_ptr<Node> CloneThis() const override;
   void Awake() override;
   void OnDisable() override;
   bool OnPointerDown(const PointerEvent&) override { return true; }

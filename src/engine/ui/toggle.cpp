@@ -6,6 +6,18 @@ namespace engine {
 
 Toggle::Toggle(std::string name, bool isOn) : Control(std::move(name)), _isOn(isOn) {}
 
+Toggle::Toggle(const Toggle& other)
+    : Control(other), ClickSound(other.ClickSound), _isOn(other._isOn) {}
+
+std::unique_ptr<Node> Toggle::CloneThis() const { return std::unique_ptr<Node>(new Toggle(*this)); }
+
+void Toggle::OnCloned(const Node& original) {
+  const auto& from = static_cast<const Toggle&>(original);
+  OnLook = CopyOf(original, from.OnLook);
+  OffLook = CopyOf(original, from.OffLook);
+  DisabledLook = CopyOf(original, from.DisabledLook);
+}
+
 Toggle::~Toggle() { SetGroup(nullptr); }
 
 void Toggle::SetGroup(ToggleGroup* group) {

@@ -32,6 +32,10 @@ class Toggle : public Control {
   ToggleGroup* Group() const { return _group; }
 
  protected:
+  /// A copy has the looks of its own subtree, no group and no subscribers.
+  Toggle(const Toggle& other);
+  std::unique_ptr<Node> CloneThis() const override;
+  void OnCloned(const Node& original) override;
   void RefreshLook() override;
   bool OnPointerDown(const PointerEvent&) override { return true; }
   bool OnPointerClick(const PointerEvent& event) override;
