@@ -20,12 +20,21 @@ Faults::Decision Faults::Next(const std::string& path) {
     --_failCount;
     decision.FailStatus = _failStatus;
   }
+  if (_truncateCount > 0) {
+    --_truncateCount;
+    decision.Truncate = true;
+  }
   return decision;
 }
 
 void Faults::DropFor(std::chrono::milliseconds duration) {
   std::lock_guard lock(_mutex);
   _dropUntil = std::chrono::steady_clock::now() + duration;
+}
+
+void Faults::TruncateNext(int count) {
+  std::lock_guard lock(_mutex);
+  _truncateCount = count;
 }
 
 void Faults::DropNext(int count) {
@@ -54,7 +63,7 @@ int Faults::Seen(const std::string& path) const {
 void Faults::Reset() {
   std::lock_guard lock(_mutex);
   _dropUntil = {};
-  _dropCount = _delayCount = _delayMs = _failCount = _failStatus = 0;
+  _dropCount = _delayCount = _delayMs = _failCount = _failStatus = _truncateCount = 0;
   _seen.clear();
 }
 

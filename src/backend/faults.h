@@ -15,6 +15,7 @@ class Faults {
     bool Drop = false;
     int DelayMs = 0;
     int FailStatus = 0;  ///< 0: answer normally
+    bool Truncate = false;  ///< the answer breaks off in the middle of its body
   };
 
   /// What to do with the next answer; counts the request by path.
@@ -23,6 +24,7 @@ class Faults {
   void DropNext(int count);
   void DelayNext(int count, int delayMs);
   void FailNext(int count, int status);
+  void TruncateNext(int count);
   /// How many requests reached `path` since the last Reset.
   int Seen(const std::string& path) const;
   void Reset();
@@ -35,6 +37,7 @@ class Faults {
   int _delayMs = 0;
   int _failCount = 0;
   int _failStatus = 0;
+  int _truncateCount = 0;
   std::map<std::string, int> _seen;
 };
 

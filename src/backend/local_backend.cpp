@@ -113,6 +113,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Close();
       return;
     }
+    if (decision.Truncate) {
+      Truncated();
+      return;
+    }
     ApiResponse response = _backend.Answer(request, decision);
     if (decision.DelayMs > 0) {
       _timer.expires_after(std::chrono::milliseconds(decision.DelayMs));
@@ -145,6 +149,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
                         }
                         self->Read();
                       });
+  }
+
+  /// Promises a body, sends part of it and hangs up.
+  void Truncated() {
+    auto partial = std::make_shared<std::string>(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nDate: " + HttpDate(_backend.Time.Now()) +
+        "\r\nContent-Length: 100\r\n\r\n{\"code\":");
+    asio::async_write(_socket, asio::buffer(*partial),
+                      [self = shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
   }
 
   void Close() {

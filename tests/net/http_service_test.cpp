@@ -174,3 +174,36 @@ TEST_F(HttpServiceTest, DecoratorsWrapByOrderHighestOutermost) {
 
 }  // namespace
 }  // namespace net
+
+#include "net/api/api_service_base_io.h"
+
+namespace net {
+namespace {
+
+struct Page {
+  int pageId = 0;
+};
+BOOST_DESCRIBE_STRUCT(Page, (), (pageId))
+
+class EchoClient : public ApiServiceBase {
+ public:
+  using ApiServiceBase::ApiServiceBase;
+  engine::Task<Page> Read(std::string query) {
+    const std::string url = CompleteUrl("_test/echo?" + query);
+    const HttpStringResponsePtr response = co_await WrapWithApiExceptionsAsync(
+        *this, HttpService()->GetStringResponseAsync(MakeRequest(HttpMethod::Get, url), {}), url);
+    co_return ParseStringResponse<Page>(response);
+  }
+};
+
+TEST_F(HttpServiceTest, MalformedAndBrokenOffAnswers) {
+  EchoClient client(backend.BaseUrl(), testing::MakeHttpService(), std::make_shared<JsonDtoFormatter>());
+  EXPECT_EQ(Await(scheduler, client.Read("raw=%7B%22pageId%22%3A3%7D")).pageId, 3);
+  EXPECT_THROW(Await(scheduler, client.Read("raw=%3Chtml%3E")), InvalidApiResponseException);
+  EXPECT_THROW(Await(scheduler, client.Read("raw=%7B%22pageId%22%3A%22x%22%7D")), InvalidApiResponseException);
+  backend.Hook("truncate?count=2");
+  EXPECT_THROW(Await(scheduler, client.Read("raw=x")), NoApiResponseException);
+}
+
+}  // namespace
+}  // namespace net

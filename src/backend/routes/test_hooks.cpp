@@ -32,6 +32,10 @@ void AddTestHookRoutes(Router& router, Services& services) {
     services.Fault.FailNext(IntArgument(request, "count", 1), IntArgument(request, "status", 500));
     return ApiResponse::Empty(204);
   });
+  router.Add("POST", prefix + "truncate", [&services](ApiRequest& request) {
+    services.Fault.TruncateNext(IntArgument(request, "count", 1));
+    return ApiResponse::Empty(204);
+  });
   router.Add("POST", prefix + "reset", [&services](ApiRequest&) {
     services.Fault.Reset();
     return ApiResponse::Empty(204);
@@ -62,6 +66,7 @@ void AddTestHookRoutes(Router& router, Services& services) {
     router.Add(method, prefix + "echo", [](ApiRequest& request) {
       const int status = IntArgument(request, "status", 200);
       if (status == 204) return ApiResponse::Empty(204);
+      if (const std::string* raw = request.QueryValue("raw")) return ApiResponse::Text(*raw, status);
       Json headers = Json::object();
       for (const auto& [name, value] : request.Headers) headers[name].push_back(value);
       return ApiResponse::FromJson(Json{{"method", request.Method},
