@@ -61,17 +61,25 @@ std::vector<Database::Row> Database::Query(const std::string& sql,
   for (;;) {
     const int step = sqlite3_step(statement);
     if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(_db));
+    if (step != SQLITE_ROW)
+      throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(_db));
     Row row;
     const int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(statement, c)) {
-        case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(statement, c))); break;
-        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(statement, c)); break;
-        case SQLITE_NULL: row.emplace_back(nullptr); break;
+        case SQLITE_INTEGER:
+          row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(statement, c)));
+          break;
+        case SQLITE_FLOAT:
+          row.emplace_back(sqlite3_column_double(statement, c));
+          break;
+        case SQLITE_NULL:
+          row.emplace_back(nullptr);
+          break;
         default: {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-          row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+          row.emplace_back(
+              std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
         }
       }
     }
@@ -107,13 +115,15 @@ void Database::Transaction::Commit() {
 
 std::int64_t AsInt(const Database::Value& value) {
   if (std::holds_alternative<std::int64_t>(value)) return std::get<std::int64_t>(value);
-  if (std::holds_alternative<double>(value)) return static_cast<std::int64_t>(std::get<double>(value));
+  if (std::holds_alternative<double>(value))
+    return static_cast<std::int64_t>(std::get<double>(value));
   return 0;
 }
 
 std::string AsText(const Database::Value& value) {
   if (std::holds_alternative<std::string>(value)) return std::get<std::string>(value);
-  if (std::holds_alternative<std::int64_t>(value)) return std::to_string(std::get<std::int64_t>(value));
+  if (std::holds_alternative<std::int64_t>(value))
+    return std::to_string(std::get<std::int64_t>(value));
   return {};
 }
 

@@ -14,7 +14,7 @@ class Faults {
   struct Decision {
     bool Drop = false;
     int DelayMs = 0;
-    int FailStatus = 0;  ///< 0: answer normally
+    int FailStatus = 0;     ///< 0: answer normally
     bool Truncate = false;  ///< the answer breaks off in the middle of its body
   };
 

@@ -1,10 +1,10 @@
 #include "backend/local_backend.h"
 
+#include <openssl/rand.h>
+#include <spdlog/spdlog.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <openssl/rand.h>
-#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <optional>
@@ -70,10 +70,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     _parser.emplace();
     _parser->body_limit(kBodyLimit);
     _parser->header_limit(kMaxHeaderBytes);
-    http::async_read(_socket, _buffer, *_parser,
-                     [self = shared_from_this()](beast::error_code error, std::size_t) {
-                       self->OnRead(error);
-                     });
+    http::async_read(
+        _socket, _buffer, *_parser,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
  private:
@@ -95,7 +94,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.Target = std::string(raw.target());
     const auto question = request.Target.find('?');
     request.Path = request.Target.substr(0, question);
-    if (question != std::string::npos) request.Query = ParseQuery(request.Target.substr(question + 1));
+    if (question != std::string::npos)
+      request.Query = ParseQuery(request.Target.substr(question + 1));
     for (const auto& field : raw) {
       std::string name(field.name_string());
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -120,10 +120,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ApiResponse response = _backend.Answer(request, decision);
     if (decision.DelayMs > 0) {
       _timer.expires_after(std::chrono::milliseconds(decision.DelayMs));
-      _timer.async_wait([self = shared_from_this(), response = std::move(response),
-                         keepAlive](beast::error_code) mutable {
-        self->Write(std::move(response), keepAlive);
-      });
+      _timer.async_wait(
+          [self = shared_from_this(), response = std::move(response),
+           keepAlive](beast::error_code) mutable { self->Write(std::move(response), keepAlive); });
       return;
     }
     Write(std::move(response), keepAlive);
@@ -140,24 +139,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
     message->body() = std::move(answer.Body);
     message->keep_alive(keepAlive);
     message->prepare_payload();
-    http::async_write(_socket, *message,
-                      [self = shared_from_this(), message, keepAlive](beast::error_code error,
-                                                                      std::size_t) {
-                        if (error || !keepAlive) {
-                          self->Close();
-                          return;
-                        }
-                        self->Read();
-                      });
+    http::async_write(
+        _socket, *message,
+        [self = shared_from_this(), message, keepAlive](beast::error_code error, std::size_t) {
+          if (error || !keepAlive) {
+            self->Close();
+            return;
+          }
+          self->Read();
+        });
   }
 
   /// Promises a body, sends part of it and hangs up.
   void Truncated() {
     auto partial = std::make_shared<std::string>(
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nDate: " + HttpDate(_backend.Time.Now()) +
-        "\r\nContent-Length: 100\r\n\r\n{\"code\":");
-    asio::async_write(_socket, asio::buffer(*partial),
-                      [self = shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nDate: " +
+        HttpDate(_backend.Time.Now()) + "\r\nContent-Length: 100\r\n\r\n{\"code\":");
+    asio::async_write(
+        _socket, asio::buffer(*partial),
+        [self = shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
   }
 
   void Close() {
@@ -217,8 +217,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   impl.Db = std::make_unique<Database>(path);
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
-  impl.Shared = std::make_unique<Services>(
-      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault});
+  impl.Shared =
+      std::make_unique<Services>(Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault});
   Services& services = *impl.Shared;
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);

@@ -1,8 +1,8 @@
 // tarnwick-backend: the local stand-in of the game's servers, on its own, so that several games
 // can meet through it.
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   backend::BackendOptions options;
   int port = 0;
   bool verbose = false;
-  app.add_option("--port", port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+  app.add_option("--port", port, "Port on 127.0.0.1 (0: any free port)")
+      ->check(CLI::Range(0, 65535));
   app.add_option("--data-dir", options.DataDir, "Folder of the state (default: in memory)");
   app.add_flag("--test-hooks", options.TestHooks,
                "Offer the test routes under /_test/ (faults, sessions, clock)");

@@ -83,17 +83,21 @@ class DesktopService final : public HttpPluginService {
     for (int redirects = 0;; ++redirects) {
       auto response = Perform(target, verb, headers, timeoutMs, payload);
       const int status = response->Status;
-      const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-      if (!FollowRedirects || !redirect || response->Location.empty() || redirects >= kMaxRedirects) {
+      const bool redirect =
+          status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+      if (!FollowRedirects || !redirect || response->Location.empty() ||
+          redirects >= kMaxRedirects) {
         return response;
       }
       if (Origin(response->Location) != Origin(target)) {
-        std::erase_if(headers, [](const auto& header) { return Lower(header.first) == "sessiontoken"; });
+        std::erase_if(headers,
+                      [](const auto& header) { return Lower(header.first) == "sessiontoken"; });
       }
       if (status == 303 || ((status == 301 || status == 302) && verb == "POST")) {
         verb = "GET";
         payload.reset();
-        std::erase_if(headers, [](const auto& header) { return Lower(header.first) == "content-type"; });
+        std::erase_if(headers,
+                      [](const auto& header) { return Lower(header.first) == "content-type"; });
       }
       target = response->Location;
     }
@@ -114,7 +118,8 @@ class DesktopService final : public HttpPluginService {
       for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
         char* value = nullptr;
         if (curl_url_get(parsed, part, &value, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) ==
-                CURLUE_OK && value) {
+                CURLUE_OK &&
+            value) {
           origin += Lower(value);
           curl_free(value);
         }
@@ -125,10 +130,10 @@ class DesktopService final : public HttpPluginService {
     return origin;
   }
 
-  std::unique_ptr<DesktopResponse> Perform(const std::string& url, const std::string& method,
-                                           const std::vector<std::pair<std::string, std::string>>& headerPairs,
-                                           int timeoutMs,
-                                           const std::optional<std::vector<std::uint8_t>>& body) {
+  std::unique_ptr<DesktopResponse> Perform(
+      const std::string& url, const std::string& method,
+      const std::vector<std::pair<std::string, std::string>>& headerPairs, int timeoutMs,
+      const std::optional<std::vector<std::uint8_t>>& body) {
     auto response = std::make_unique<DesktopResponse>();
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
@@ -154,7 +159,9 @@ class DesktopService final : public HttpPluginService {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(timeoutMs > 0 ? timeoutMs : TimeoutMs > 0 ? TimeoutMs : kDefaultTimeoutMs));
+                     static_cast<long>(timeoutMs > 0   ? timeoutMs
+                                       : TimeoutMs > 0 ? TimeoutMs
+                                                       : kDefaultTimeoutMs));
     if (!Encodings.empty()) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, Encodings.c_str());
     if (!Proxy.empty()) curl_easy_setopt(easy, CURLOPT_PROXY, Proxy.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -166,8 +173,9 @@ class DesktopService final : public HttpPluginService {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (body || method == "POST" || method == "PUT" || method == "PATCH") {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                       body && !body->empty() ? reinterpret_cast<const char*>(body->data()) : kEmpty);
+      curl_easy_setopt(
+          easy, CURLOPT_POSTFIELDS,
+          body && !body->empty() ? reinterpret_cast<const char*>(body->data()) : kEmpty);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(body ? body->size() : 0));
       if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());

@@ -29,9 +29,10 @@ class HttpPluginService {
   /// The answer once it has arrived, whatever its status; throws std::runtime_error when no
   /// answer was obtained.
   virtual std::unique_ptr<HttpPluginResponse> GetResponse(
-      const std::string& url, const std::string& method, const std::vector<std::string>& headerNames,
-      const std::vector<std::string>& headerValues, int timeoutMs, const JavaString& mediaType,
-      const JavaString& charset, const std::optional<std::vector<std::uint8_t>>& body) = 0;
+      const std::string& url, const std::string& method,
+      const std::vector<std::string>& headerNames, const std::vector<std::string>& headerValues,
+      int timeoutMs, const JavaString& mediaType, const JavaString& charset,
+      const std::optional<std::vector<std::uint8_t>>& body) = 0;
 };
 
 /// "com.vornadel.http.HttpServiceBuilder".build: the plug-in's service from its eleven settings.

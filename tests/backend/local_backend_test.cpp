@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
 #include <filesystem>
@@ -22,11 +22,13 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
   return size * count;
 }
 
-Answer Call(const std::string& method, const std::string& url, const std::string& sessionToken = "") {
+Answer Call(const std::string& method, const std::string& url,
+            const std::string& sessionToken = "") {
   Answer answer;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
-  if (!sessionToken.empty()) headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  if (!sessionToken.empty())
+    headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
   if (method == "POST") curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
@@ -52,10 +54,14 @@ TEST(LocalBackend, AnswersCarryADateAndRefusalsTheErrorBody) {
   server.Start();
   const Answer missing = Call("GET", server.BaseUrl() + "nowhere");
   EXPECT_EQ(missing.status, 404);
-  EXPECT_TRUE(std::regex_search(missing.headers, std::regex(
-      "Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")))
+  EXPECT_TRUE(std::regex_search(
+      missing.headers,
+      std::regex(
+          "Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d "
+          "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")))
       << missing.headers;
-  EXPECT_TRUE(std::regex_search(missing.body, std::regex(R"(^\{"code":404,"message":".*","incidentId":"[0-9a-f]{16}"\}$)")))
+  EXPECT_TRUE(std::regex_search(
+      missing.body, std::regex(R"(^\{"code":404,"message":".*","incidentId":"[0-9a-f]{16}"\}$)")))
       << missing.body;
   EXPECT_EQ(Call("POST", server.BaseUrl() + "bonus-frontend/v3/bonus").status, 405);
 }
@@ -72,7 +78,10 @@ TEST(LocalBackend, AMalformedRequestIsAnsweredAndTheServerLivesOn) {
   const std::size_t read = socket.read_some(boost::asio::buffer(reply), error);
   EXPECT_EQ(reply.substr(0, 24), "HTTP/1.1 400 Bad Request");
   EXPECT_GT(read, 0u);
-  EXPECT_EQ(Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x").status, 200);
+  EXPECT_EQ(
+      Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x")
+          .status,
+      200);
 }
 
 TEST(LocalBackend, SessionTokensAreChecked) {
@@ -98,11 +107,15 @@ TEST(LocalBackend, TestHooksExistOnlyWhenAskedFor) {
   server.Start();
   EXPECT_EQ(Call("POST", server.BaseUrl() + "_test/session").status, 404);
   EXPECT_EQ(Call("POST", server.BaseUrl() + "_test/drop?count=5").status, 404);
-  EXPECT_EQ(Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x").status, 200);
+  EXPECT_EQ(
+      Call("GET", server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x")
+          .status,
+      200);
 }
 
 TEST(LocalBackend, StateSurvivesARestart) {
-  const auto folder = std::filesystem::temp_directory_path() / ("tarnwick-backend-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-backend-" + std::to_string(::getpid()));
   std::string token;
   {
     LocalBackend first({.DataDir = folder.string(), .TestHooks = true});
@@ -112,7 +125,8 @@ TEST(LocalBackend, StateSurvivesARestart) {
   }
   LocalBackend second({.DataDir = folder.string()});
   second.Start();
-  const Answer again = Call("POST", second.BaseUrl() + "CouponServer/coupons/collect?token=WELCOME-2027", token);
+  const Answer again =
+      Call("POST", second.BaseUrl() + "CouponServer/coupons/collect?token=WELCOME-2027", token);
   EXPECT_EQ(again.status, 400);
   EXPECT_NE(again.body.find("\"code\":1007"), std::string::npos) << again.body;
   std::filesystem::remove_all(folder);
@@ -120,9 +134,8 @@ TEST(LocalBackend, StateSurvivesARestart) {
 
 TEST(Router, MatchesDecodedSegmentsAndIgnoresATrailingSlash) {
   Router router;
-  router.Add("POST", "/offers/cancel/{id}", [](ApiRequest& request) {
-    return ApiResponse::Text(request.Params["id"]);
-  });
+  router.Add("POST", "/offers/cancel/{id}",
+             [](ApiRequest& request) { return ApiResponse::Text(request.Params["id"]); });
   ApiRequest request{.Method = "POST", .Path = "/offers/cancel/a%2F..%3Fb/"};
   EXPECT_EQ(router.Dispatch(request).Body, "a/..?b");
   ApiRequest nested{.Method = "POST", .Path = "/offers/cancel/a/b"};

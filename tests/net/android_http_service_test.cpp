@@ -16,9 +16,12 @@ TEST(EngineHttpServiceBuilderFactory, ChoosesThePluginFromApiLevel20) {
   int& level = platform::AndroidBridge::Facts().AndroidSdkLevel;
   const int kept = level;
   level = 19;
-  EXPECT_NE(dynamic_cast<NetHttpServiceBuilder*>(EngineHttpServiceBuilderFactory::NewBuilder().get()), nullptr);
+  EXPECT_NE(
+      dynamic_cast<NetHttpServiceBuilder*>(EngineHttpServiceBuilderFactory::NewBuilder().get()),
+      nullptr);
   level = 20;
-  EXPECT_NE(dynamic_cast<EngineAndroidHttpServiceBuilder*>(EngineHttpServiceBuilderFactory::NewBuilder().get()),
+  EXPECT_NE(dynamic_cast<EngineAndroidHttpServiceBuilder*>(
+                EngineHttpServiceBuilderFactory::NewBuilder().get()),
             nullptr);
   level = kept;
 }
@@ -42,7 +45,8 @@ TEST(EngineAndroidHttpService, SendsThroughThePluginAndAnyStatusIsAnAnswer) {
 
   backend.Hook("drop?count=2");
   try {
-    Await(scheduler, service->GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {}));
+    Await(scheduler, service->GetStringResponseAsync(
+                         MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {}));
     FAIL();
   } catch (const NoResponseException& error) {
     EXPECT_STREQ(error.what(), "Failed to get response.");
@@ -66,15 +70,15 @@ class FixedResponse : public platform::HttpPluginResponse {
 };
 
 TEST(NativeAndroidHttpResponse, HeadersMustPairUpAndHaveNames) {
-  NativeAndroidHttpResponse good(std::make_unique<FixedResponse>(
-      std::vector<platform::JavaString>{"Set-Cookie", "Set-Cookie"},
-      std::vector<platform::JavaString>{"a", std::nullopt}));
+  NativeAndroidHttpResponse good(
+      std::make_unique<FixedResponse>(std::vector<platform::JavaString>{"Set-Cookie", "Set-Cookie"},
+                                      std::vector<platform::JavaString>{"a", std::nullopt}));
   const HttpHeaders headers = good.GetHeaders();
   EXPECT_EQ(headers.Find("Set-Cookie")->size(), 2u);
   try {
-    NativeAndroidHttpResponse(std::make_unique<FixedResponse>(
-                                  std::vector<platform::JavaString>{"a", "b", "c"},
-                                  std::vector<platform::JavaString>{"1", "2"}))
+    NativeAndroidHttpResponse(
+        std::make_unique<FixedResponse>(std::vector<platform::JavaString>{"a", "b", "c"},
+                                        std::vector<platform::JavaString>{"1", "2"}))
         .GetHeaders();
     FAIL();
   } catch (const HttpPluginException& error) {

@@ -42,7 +42,8 @@ TEST(JsonDtoFormatter, FailuresNameTheTypeAndQuoteTheTextUnlessItHoldsCredential
     formatter.Deserialize<Body>("abc");
     FAIL();
   } catch (const DtoFormatterException& error) {
-    EXPECT_STREQ(error.what(), "Failed to deserialize string 'abc' to type net::(anonymous namespace)::Body");
+    EXPECT_STREQ(error.what(),
+                 "Failed to deserialize string 'abc' to type net::(anonymous namespace)::Body");
     EXPECT_TRUE(error.Cause());
   }
   try {
@@ -64,8 +65,9 @@ TEST(JsonDtoFormatter, CastsParsedValuesAndNothingElse) {
     formatter.Cast<std::string>(std::any(5));
     FAIL();
   } catch (const DtoFormatterException& error) {
-    EXPECT_STREQ(error.what(), "Unable to cast from int to type std::__cxx11::basic_string<char, "
-                               "std::char_traits<char>, std::allocator<char> >");
+    EXPECT_STREQ(error.what(),
+                 "Unable to cast from int to type std::__cxx11::basic_string<char, "
+                 "std::char_traits<char>, std::allocator<char> >");
   }
   try {
     formatter.Cast<Body>(std::any());
@@ -82,14 +84,16 @@ class Client : public ApiServiceBase {
 };
 
 struct NoService : IHttpService {
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr, engine::CancellationToken) override {
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr,
+                                                             engine::CancellationToken) override {
     return Fail();
   }
   engine::Task<HttpStringResponsePtr> Fail() {
     throw NoResponseException("down");
     co_return nullptr;
   }
-  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr, engine::CancellationToken) override {
+  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr,
+                                                        engine::CancellationToken) override {
     throw NoResponseException("down");
   }
   void Dispose() override {}
@@ -108,12 +112,15 @@ TEST(ApiServiceBase, JoinsPathsAndChecksItsArguments) {
 TEST(ApiServiceBase, OnlyStatus200IsParsedAndMessagesFollowTheStatus) {
   Client client("http://h", std::make_shared<NoService>(), std::make_shared<JsonDtoFormatter>());
   auto answer = [](int status, std::string body) {
-    return std::make_shared<HttpResponseWithStringContent>(status, nullptr, HttpHeaders{}, std::move(body));
+    return std::make_shared<HttpResponseWithStringContent>(status, nullptr, HttpHeaders{},
+                                                           std::move(body));
   };
   EXPECT_EQ(client.ParseStringResponse<Body>(answer(200, R"({"code":"c"})")).code, "c");
   const std::pair<int, const char*> kMessages[] = {
-      {201, "Created"}, {401, "Unauthorized"}, {404, "Not Found"}, {500, "Internal server error"},
-      {400, "BadRequest"}, {503, "ServiceUnavailable"}, {429, "429"}, {204, "NoContent"}};
+      {201, "Created"},    {401, "Unauthorized"},
+      {404, "Not Found"},  {500, "Internal server error"},
+      {400, "BadRequest"}, {503, "ServiceUnavailable"},
+      {429, "429"},        {204, "NoContent"}};
   for (const auto& [status, message] : kMessages) {
     try {
       client.ParseStringResponse<Body>(answer(status, R"({"code":"c"})"));
@@ -122,7 +129,8 @@ TEST(ApiServiceBase, OnlyStatus200IsParsedAndMessagesFollowTheStatus) {
       EXPECT_STREQ(error.what(), message);
     }
   }
-  EXPECT_THROW(client.ParseStringResponse<Body>(answer(200, "<html>")), InvalidApiResponseException);
+  EXPECT_THROW(client.ParseStringResponse<Body>(answer(200, "<html>")),
+               InvalidApiResponseException);
 }
 
 TEST(ApiServiceBase, AMissingAnswerNamesTheAddressWithCredentialsMasked) {
@@ -130,7 +138,8 @@ TEST(ApiServiceBase, AMissingAnswerNamesTheAddressWithCredentialsMasked) {
   Client client("http://h", std::make_shared<NoService>(), std::make_shared<JsonDtoFormatter>());
   const std::string url = "http://h/x?accessToken=abc&id=5";
   auto task = WrapWithApiExceptionsAsync(
-      client, client.HttpService()->GetStringResponseAsync(MakeRequest(HttpMethod::Get, url), {}), url);
+      client, client.HttpService()->GetStringResponseAsync(MakeRequest(HttpMethod::Get, url), {}),
+      url);
   scheduler.Pump();
   ASSERT_TRUE(task.IsFailed());
   try {
@@ -146,8 +155,12 @@ TEST(ApiServiceBase, AMissingAnswerNamesTheAddressWithCredentialsMasked) {
 
 TEST(JsonDtoFormatterConvert, ErrorStatusesYieldNoRecordWithoutReading) {
   JsonDtoFormatterConvert converter(std::make_shared<JsonDtoFormatter>());
-  EXPECT_FALSE(converter.Convert<Body>(HttpResponseWithStringContent(404, nullptr, {}, "not json")));
-  EXPECT_EQ(converter.Convert<Body>(HttpResponseWithStringContent(200, nullptr, {}, R"({"code":"1"})"))->code, "1");
+  EXPECT_FALSE(
+      converter.Convert<Body>(HttpResponseWithStringContent(404, nullptr, {}, "not json")));
+  EXPECT_EQ(
+      converter.Convert<Body>(HttpResponseWithStringContent(200, nullptr, {}, R"({"code":"1"})"))
+          ->code,
+      "1");
   EXPECT_THROW(converter.Convert<Body>(HttpResponseWithStringContent(200, nullptr, {}, "x")),
                DtoFormatterException);
 }

@@ -53,8 +53,9 @@ class AuthDecoratorsTest : public ::testing::Test {
   HttpServicePtr authorised = std::make_shared<AuthorizedHttpServiceDecorator>(plain, facade);
 
   HttpStringResponsePtr GetBonuses() {
-    return Await(scheduler, authorised->GetStringResponseAsync(
-                                MakeRequest(HttpMethod::Get, backend.Url("bonus-frontend/v3/bonus")), {}));
+    return Await(scheduler,
+                 authorised->GetStringResponseAsync(
+                     MakeRequest(HttpMethod::Get, backend.Url("bonus-frontend/v3/bonus")), {}));
   }
 };
 
@@ -93,9 +94,11 @@ TEST_F(AuthDecoratorsTest, RevokedCodesAreReadFromTheBody) {
   };
   EXPECT_TRUE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"code":-1101})")));
   EXPECT_TRUE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"code":"-1101"})")));
-  EXPECT_TRUE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"code":"-1105","message":"x"})")));
+  EXPECT_TRUE(KickOutHttpServiceDecorator::IsSessionRevoked(
+      answer(401, R"({"code":"-1105","message":"x"})")));
   EXPECT_FALSE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"code":-11012})")));
-  EXPECT_FALSE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"message":"\":-1101"})")));
+  EXPECT_FALSE(
+      KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, R"({"message":"\":-1101"})")));
   EXPECT_FALSE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(403, R"({"code":-1101})")));
   EXPECT_FALSE(KickOutHttpServiceDecorator::IsSessionRevoked(answer(401, "not json")));
 }
@@ -142,9 +145,11 @@ TEST_F(AuthDecoratorsTest, CallsWaitForTheNetworkAndForTheSession) {
   auto context = std::make_shared<Context>();
   HttpServicePtr stack = std::make_shared<ValidateAuthContextHttpServiceDecorator>(
       std::make_shared<WrapHttpServiceWithAuthDecorator>(
-          std::make_shared<ValidateConnectionHttpServiceDecorator>(testing::MakeHttpService(), connection)),
+          std::make_shared<ValidateConnectionHttpServiceDecorator>(testing::MakeHttpService(),
+                                                                   connection)),
       context, [] { return true; });
-  auto task = stack->GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {});
+  auto task =
+      stack->GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {});
   testing::RunUntil(scheduler, [] { return false; }, 0.3);
   EXPECT_EQ(connection->checks, 0);  // still waiting for the session
   context->holds = true;
@@ -154,7 +159,8 @@ TEST_F(AuthDecoratorsTest, CallsWaitForTheNetworkAndForTheSession) {
   EXPECT_EQ(backend.Seen("/_test/echo"), 0);
   connection->online = true;
   EXPECT_EQ(Await(scheduler, task)->StatusCode(), 200);
-  EXPECT_THROW(stack->SendRequestAsync(MakeRequest(HttpMethod::Get, "http://x/"), {}), NotImplementedError);
+  EXPECT_THROW(stack->SendRequestAsync(MakeRequest(HttpMethod::Get, "http://x/"), {}),
+               NotImplementedError);
 }
 
 }  // namespace
@@ -170,7 +176,8 @@ struct Answering : IHttpService {
     return engine::FromResult<HttpStringResponsePtr>(
         std::make_shared<HttpResponseWithStringContent>(200, request, HttpHeaders{}, ""));
   }
-  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr, engine::CancellationToken) override {
+  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr,
+                                                        engine::CancellationToken) override {
     throw NotImplementedError();
   }
   void Dispose() override {}

@@ -1,7 +1,7 @@
 #include "net/backend_process.h"
 
-#include <gtest/gtest.h>
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +55,8 @@ std::string BackendProcess::Hook(const std::string& nameAndQuery, const std::str
   std::string body;
   const std::string url = _baseUrl + "_test/" + nameAndQuery;
   curl_slist* headers = nullptr;
-  if (!sessionToken.empty()) headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  if (!sessionToken.empty())
+    headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");

@@ -67,7 +67,8 @@ BOOST_DESCRIBE_STRUCT(QueryRecord, (), (n, missing, ids, kind, flag))
 TEST(UriQueryBuilder, SeparatorsFollowTheBase) {
   EXPECT_EQ(UriQueryBuilder().AppendArgument("a", 1).AppendArgument("b", 2).Build(), "a=1&b=2");
   EXPECT_EQ(UriQueryBuilder("http://h/p").AppendArgument("a", "x y").Build(), "http://h/p?a=x%20y");
-  EXPECT_EQ(UriQueryBuilder("http://h/p?y=1").AppendArgument("k", "v").Build(), "http://h/p?y=1&k=v");
+  EXPECT_EQ(UriQueryBuilder("http://h/p?y=1").AppendArgument("k", "v").Build(),
+            "http://h/p?y=1&k=v");
   EXPECT_EQ(UriQueryBuilder::Build(QueryRecord{}, false), "n=5&ids=1&ids=2&kind=3&flag=True");
   EXPECT_EQ(UriQueryBuilder::Build({{"a b", "c"}}, true, "http://h/"), "http://h/?a+b=c");
   UriQueryBuilder builder("http://h/");

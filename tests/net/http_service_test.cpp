@@ -17,9 +17,8 @@ class HttpServiceTest : public ::testing::Test {
 
   HttpStringResponsePtr Get(IHttpService& service, const std::string& path,
                             engine::CancellationToken token = {}) {
-    return Await(scheduler,
-                 service.GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url(path)),
-                                                token));
+    return Await(scheduler, service.GetStringResponseAsync(
+                                MakeRequest(HttpMethod::Get, backend.Url(path)), token));
   }
 };
 
@@ -41,8 +40,7 @@ TEST_F(HttpServiceTest, SendsHeadersAndBodyInOrderAndTheDefaultsAddNothing) {
   HttpServicePtr service = testing::MakeHttpService();
   auto request = MakeRequest(HttpMethod::Post, backend.Url("_test/echo"));
   request->AddHeader("X-Two", "a").AddHeader("X-Two", "b").WithJsonContent("{}");
-  HttpStringResponsePtr answer =
-      Await(scheduler, service->GetStringResponseAsync(request, {}));
+  HttpStringResponsePtr answer = Await(scheduler, service->GetStringResponseAsync(request, {}));
   const std::string& echo = answer->Content();
   EXPECT_NE(echo.find("\"x-two\":[\"a\",\"b\"]"), std::string::npos) << echo;
   EXPECT_NE(echo.find("\"content-type\":[\"application/json; charset=utf-8\"]"), std::string::npos);
@@ -67,7 +65,8 @@ TEST_F(HttpServiceTest, ConfigurationAddsUserAgentCacheControlAndDefaultHeaders)
 TEST_F(HttpServiceTest, ABodylessPostSaysContentLengthZero) {
   HttpServicePtr service = testing::MakeHttpService();
   auto request = MakeRequest(HttpMethod::Post, backend.Url("_test/echo"));
-  const std::string echo = Await(scheduler, service->GetStringResponseAsync(request, {}))->Content();
+  const std::string echo =
+      Await(scheduler, service->GetStringResponseAsync(request, {}))->Content();
   EXPECT_NE(echo.find("\"content-length\":[\"0\"]"), std::string::npos) << echo;
 }
 
@@ -106,8 +105,8 @@ TEST_F(HttpServiceTest, CancellationEndsTheCallAndChecksComeAtOnce) {
   HttpServicePtr service = testing::MakeHttpService();
   backend.Hook("delay?count=1&ms=3000");
   engine::CancellationSource source;
-  auto task = service->GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")),
-                                              source.Token());
+  auto task = service->GetStringResponseAsync(
+      MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), source.Token());
   testing::RunUntil(scheduler, [] { return false; }, 0.2);
   source.Cancel();
   testing::RunUntil(scheduler, [&] { return task.IsDone(); }, 2);
@@ -125,8 +124,9 @@ TEST_F(HttpServiceTest, CancellationEndsTheCallAndChecksComeAtOnce) {
 
 TEST_F(HttpServiceTest, ContentIsReadOnce) {
   HttpServicePtr service = testing::MakeHttpService();
-  HttpContentResponsePtr response = Await(
-      scheduler, service->SendRequestAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {}));
+  HttpContentResponsePtr response =
+      Await(scheduler,
+            service->SendRequestAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {}));
   ASSERT_TRUE(response->HasContent());
   EXPECT_FALSE(Await(scheduler, response->ReadContentAsStringAsync())->empty());
   try {
@@ -137,17 +137,17 @@ TEST_F(HttpServiceTest, ContentIsReadOnce) {
   }
   response->Dispose();
 
-  HttpContentResponsePtr empty = Await(
-      scheduler,
-      service->SendRequestAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo?status=204")), {}));
+  HttpContentResponsePtr empty =
+      Await(scheduler, service->SendRequestAsync(
+                           MakeRequest(HttpMethod::Get, backend.Url("_test/echo?status=204")), {}));
   EXPECT_FALSE(Await(scheduler, empty->ReadContentAsStringAsync()).has_value());
 }
 
 TEST_F(HttpServiceTest, DecoratorsWrapByOrderHighestOutermost) {
   struct Tag : IHttpService {
     Tag(std::string name, HttpServicePtr inner) : Name(std::move(name)), Inner(std::move(inner)) {}
-    engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr r,
-                                                               engine::CancellationToken t) override {
+    engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+        HttpRequestPtr r, engine::CancellationToken t) override {
       return Inner->GetStringResponseAsync(r, t);
     }
     engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr r,
@@ -161,7 +161,8 @@ TEST_F(HttpServiceTest, DecoratorsWrapByOrderHighestOutermost) {
   NetHttpServiceBuilder builder;
   builder.AddDecorator([](HttpServicePtr inner) { return std::make_shared<Tag>("two", inner); }, 2);
   builder.AddDecorator([](HttpServicePtr inner) { return std::make_shared<Tag>("one", inner); }, 1);
-  builder.AddDecorator([](HttpServicePtr inner) { return std::make_shared<Tag>("also two", inner); }, 2);
+  builder.AddDecorator(
+      [](HttpServicePtr inner) { return std::make_shared<Tag>("also two", inner); }, 2);
   HttpServicePtr built = builder.Build();
   auto* outer = dynamic_cast<Tag*>(built.get());
   ASSERT_NE(outer, nullptr);
@@ -197,10 +198,12 @@ class EchoClient : public ApiServiceBase {
 };
 
 TEST_F(HttpServiceTest, MalformedAndBrokenOffAnswers) {
-  EchoClient client(backend.BaseUrl(), testing::MakeHttpService(), std::make_shared<JsonDtoFormatter>());
+  EchoClient client(backend.BaseUrl(), testing::MakeHttpService(),
+                    std::make_shared<JsonDtoFormatter>());
   EXPECT_EQ(Await(scheduler, client.Read("raw=%7B%22pageId%22%3A3%7D")).pageId, 3);
   EXPECT_THROW(Await(scheduler, client.Read("raw=%3Chtml%3E")), InvalidApiResponseException);
-  EXPECT_THROW(Await(scheduler, client.Read("raw=%7B%22pageId%22%3A%22x%22%7D")), InvalidApiResponseException);
+  EXPECT_THROW(Await(scheduler, client.Read("raw=%7B%22pageId%22%3A%22x%22%7D")),
+               InvalidApiResponseException);
   backend.Hook("truncate?count=2");
   EXPECT_THROW(Await(scheduler, client.Read("raw=x")), NoApiResponseException);
 }

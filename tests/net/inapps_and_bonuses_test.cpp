@@ -60,14 +60,16 @@ TEST_F(InAppsAndBonusesTest, AnActionGrantsABonusOnceThatIsCollectedOnce) {
     FAIL();
   } catch (const bonuses::BonusesApiException& error) {
     EXPECT_EQ(error.ErrorCode, 17);
-    EXPECT_EQ(std::string(error.what()).rfind(
-                  "API response status code: 400, endpoint method name: CollectBonusAsync, error "
-                  "code: 17, error description: The bonus was collected, incident id: ", 0),
-              0u);
+    EXPECT_EQ(
+        std::string(error.what())
+            .rfind("API response status code: 400, endpoint method name: CollectBonusAsync, error "
+                   "code: 17, error description: The bonus was collected, incident id: ",
+                   0),
+        0u);
   }
 
-  const bonuses::CollectedBonusBatch batch =
-      Wait(bonusService.CollectBonusesAsync(std::vector<std::int64_t>{waiting[1].Id, waiting[2].Id}, {}));
+  const bonuses::CollectedBonusBatch batch = Wait(bonusService.CollectBonusesAsync(
+      std::vector<std::int64_t>{waiting[1].Id, waiting[2].Id}, {}));
   ASSERT_EQ(batch.CollectResults->size(), 2u);
   EXPECT_EQ(batch.CollectResults->at(1)->Id, waiting[2].Id);
   EXPECT_TRUE(Wait(bonusService.GetUserBonusesAsync({})).empty());

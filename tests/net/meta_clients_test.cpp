@@ -44,8 +44,10 @@ TEST_F(MetaClientsTest, ACouponIsCollectedOnceAndItsErrorsKeepTheServerCode) {
   EXPECT_EQ(codeOf("FRIEND-GIFT"), coupons::CouponServiceExceptionCode::CouponCollected);
   EXPECT_EQ(codeOf("OLD-2020"), coupons::CouponServiceExceptionCode::CouponExpired);
   // A token from a deep link cannot add arguments or reach another path.
-  EXPECT_EQ(codeOf("WELCOME-2027&token=FRIEND-GIFT"), coupons::CouponServiceExceptionCode::CouponNotFound);
-  EXPECT_EQ(codeOf("../../bonus-frontend/v3/bonus"), coupons::CouponServiceExceptionCode::CouponNotFound);
+  EXPECT_EQ(codeOf("WELCOME-2027&token=FRIEND-GIFT"),
+            coupons::CouponServiceExceptionCode::CouponNotFound);
+  EXPECT_EQ(codeOf("../../bonus-frontend/v3/bonus"),
+            coupons::CouponServiceExceptionCode::CouponNotFound);
   EXPECT_EQ(Wait(service.CollectAsync("WELCOME-2027", {})).Quantity, 500);
 }
 
@@ -64,13 +66,14 @@ TEST_F(MetaClientsTest, CouponAnswersOfAnotherStatusAreNoCouponErrors) {
 
 TEST_F(MetaClientsTest, AssetsWithAndWithoutASession) {
   assets::AssetsServiceClient authorised{backend.BaseUrl(), http, formatter};
-  const auto both = Wait(authorised.GetAssetsAsync({"ClientConfigs", "PreloginFeatureSwitches"},
-                                                  std::nullopt, std::nullopt, std::nullopt,
-                                                  std::nullopt, {}));
+  const auto both =
+      Wait(authorised.GetAssetsAsync({"ClientConfigs", "PreloginFeatureSwitches"}, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, {}));
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[0].data.at(0).type, assets::ContentType::Object);
 
-  assets::NotAuthorizedAssetsService anonymous{backend.BaseUrl(), testing::MakeHttpService(), formatter};
+  assets::NotAuthorizedAssetsService anonymous{backend.BaseUrl(), testing::MakeHttpService(),
+                                               formatter};
   const auto open = Wait(anonymous.GetAssetsAsync({"ClientConfigs", "PreloginFeatureSwitches"}, 2,
                                                   std::nullopt, std::nullopt, "en", {}));
   ASSERT_EQ(open.size(), 1u);
@@ -98,7 +101,8 @@ TEST_F(MetaClientsTest, TheMedalTrackIsReadAndClaimedAndErrorsYieldNoRecord) {
   EXPECT_FALSE(Wait(track.ClaimReward({"node-a"}, {})).has_value());  // 409: no record
   EXPECT_FALSE(Wait(track.ClaimReward({"node-c"}, {})).has_value());  // locked
   EXPECT_THROW(progression::PublicControllerServiceApi(converter, nullptr, "x"), NullArgumentError);
-  EXPECT_THROW(progression::PublicControllerServiceApi(converter, http, std::nullopt), NullArgumentError);
+  EXPECT_THROW(progression::PublicControllerServiceApi(converter, http, std::nullopt),
+               NullArgumentError);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "net/api/payments/payment_clients.h"
 #include "engine/json.h"
+#include "net/api/payments/payment_clients.h"
 #include "net/backend_process.h"
 
 namespace net::payments {
@@ -20,8 +20,8 @@ std::string Sha256Hex(const std::string& text) {
 class PaymentClientsTest : public ::testing::Test, public testing::ClientFixture {
  protected:
   std::shared_ptr<const IDtoFormatter> formatter = std::make_shared<JsonDtoFormatter>();
-  PaymentPageApiService pages{PaymentsServicesConfiguration::GetPaymentPageServiceUrl(backend.BaseUrl()),
-                              http, formatter};
+  PaymentPageApiService pages{
+      PaymentsServicesConfiguration::GetPaymentPageServiceUrl(backend.BaseUrl()), http, formatter};
   TransactionsApiService transactions{
       PaymentsServicesConfiguration::GetTransactionsServiceUrl(backend.BaseUrl()), http, formatter};
   UpdateTransactionApiService updates{
@@ -60,7 +60,8 @@ TEST_F(PaymentClientsTest, PageErrorsSayWhatWentWrong) {
 }
 
 TEST_F(PaymentClientsTest, APurchaseIsCreatedProvedOnceAndReadBack) {
-  const std::optional<Transaction> created = Wait(transactions.CreateTransactionAsync(102, std::nullopt, {}));
+  const std::optional<Transaction> created =
+      Wait(transactions.CreateTransactionAsync(102, std::nullopt, {}));
   ASSERT_TRUE(created && created->transactionTicket);
   const std::int64_t ticket = *created->transactionTicket;
   EXPECT_EQ(Wait(transactions.GetTransactionStatusAsync(ticket, {}))->status, "PENDING");
@@ -84,7 +85,8 @@ TEST_F(PaymentClientsTest, APurchaseIsCreatedProvedOnceAndReadBack) {
 }
 
 TEST_F(PaymentClientsTest, CancelNeedsExactly200AndTheSessionIsChecked) {
-  const std::int64_t ticket = *Wait(transactions.CreateTransactionAsync(101, 3, {}))->transactionTicket;
+  const std::int64_t ticket =
+      *Wait(transactions.CreateTransactionAsync(101, 3, {}))->transactionTicket;
   Wait(transactions.CancelTransactionAsync(ticket, {}));
   EXPECT_EQ(Wait(transactions.GetTransactionStatusAsync(ticket, {}))->status, "FORCE_CLOSE");
 
@@ -105,9 +107,8 @@ TEST_F(PaymentClientsTest, AMissingAnswerNamesTheAddress) {
     Wait(transactions.GetTransactionStatusAsync(42, {}));
     FAIL();
   } catch (const NoApiResponseException& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Failed to get response. Url: " + backend.BaseUrl() +
-                  "transaction-service/public/transaction/42/status");
+    EXPECT_EQ(std::string(error.what()), "Failed to get response. Url: " + backend.BaseUrl() +
+                                             "transaction-service/public/transaction/42/status");
   }
 }
 

@@ -19,7 +19,8 @@ TEST_F(PersonalOffersTest, AddressesSitAtTheRootOfTheHost) {
 }
 
 TEST_F(PersonalOffersTest, ATriggerCreatesOffersOnceThenRests) {
-  EXPECT_EQ(Wait(client.GetActiveOffersAsync(std::nullopt, {})).State, OffersState::NoActiveOffersFound);
+  EXPECT_EQ(Wait(client.GetActiveOffersAsync(std::nullopt, {})).State,
+            OffersState::NoActiveOffersFound);
   EXPECT_FALSE(Wait(client.IsTriggerOnCooldownAsync(1, {})));
 
   const Offers created = Wait(client.TriggerOffersAsync(std::vector<std::int32_t>{1}, 1, 5, {}));
@@ -38,7 +39,8 @@ TEST_F(PersonalOffersTest, ATriggerCreatesOffersOnceThenRests) {
 }
 
 TEST_F(PersonalOffersTest, AnOfferIsBoughtForATicket) {
-  const std::string id = Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
+  const std::string id =
+      Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
   EXPECT_GT(Wait(client.PurchaseAsync(201, id, 4, {})), 0);
   try {
     Wait(client.PurchaseAsync(201, "offer-unknown", std::nullopt, {}));
@@ -49,14 +51,17 @@ TEST_F(PersonalOffersTest, AnOfferIsBoughtForATicket) {
 }
 
 TEST_F(PersonalOffersTest, OnlyTakeOrLeaveOffersAreCancelledAndIdsStayInTheirSegment) {
-  const std::string keep = Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
-  const std::string drop = Wait(client.TriggerOffersAsync(std::nullopt, 2, std::nullopt, {})).Data->at(0).OfferId;
+  const std::string keep =
+      Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
+  const std::string drop =
+      Wait(client.TriggerOffersAsync(std::nullopt, 2, std::nullopt, {})).Data->at(0).OfferId;
   EXPECT_THROW(Wait(client.CancelTakeOrLeaveOfferAsync(keep, {})), InvalidRequestException);
   Wait(client.CancelTakeOrLeaveOfferAsync(drop, {}));
   EXPECT_EQ(Wait(client.GetActiveOffersAsync(std::nullopt, {})).Data->size(), 1u);
   // An id that looks like a path or a query names no offer and reaches no other endpoint.
   for (const char* hostile : {"../../payment-page-service/public/page?pageId=1", "..", "a?b#c"}) {
-    EXPECT_THROW(Wait(client.CancelTakeOrLeaveOfferAsync(hostile, {})), NotFoundException) << hostile;
+    EXPECT_THROW(Wait(client.CancelTakeOrLeaveOfferAsync(hostile, {})), NotFoundException)
+        << hostile;
   }
 }
 

@@ -26,7 +26,8 @@ class RecordingService : public IHttpService {
     return engine::FromResult<HttpStringResponsePtr>(
         std::make_shared<HttpResponseWithStringContent>(status, request, HttpHeaders{}, body));
   }
-  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr, engine::CancellationToken) override {
+  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr,
+                                                        engine::CancellationToken) override {
     throw NotImplementedError();
   }
   void Dispose() override {}
@@ -35,7 +36,8 @@ class RecordingService : public IHttpService {
     const HttpRequest& request = *sent.at(index);
     std::string line = std::string(HttpMethodToken(request.Method())) + " " + request.Url();
     if (request.Content()) {
-      line += " " + std::string(request.Content()->Content.begin(), request.Content()->Content.end());
+      line +=
+          " " + std::string(request.Content()->Content.begin(), request.Content()->Content.end());
     }
     return line;
   }
@@ -76,7 +78,9 @@ TEST_F(RequestShapesTest, Payments) {
       "POST http://h/t/create apiVersion=3.0&pageAttributeId=123",
       "GET http://h/t/42/status?apiVersion=3.0",
       "POST http://h/t/status/cancel apiVersion=3.0&transactionTicket=42&clientCancelReasonId=1",
-      "POST http://h/u/update apiVersion=3.0&recovery=True&paymentMethodId=8&signedData=%7B%22a%22%3A%201%7D&signature=s%2B%2F%3D",
+      "POST http://h/u/update "
+      "apiVersion=3.0&recovery=True&paymentMethodId=8&signedData=%7B%22a%22%3A%201%7D&signature=s%"
+      "2B%2F%3D",
   };
   for (std::size_t i = 0; i < std::size(kExpected); ++i) EXPECT_EQ(http->Line(i), kExpected[i]);
   EXPECT_EQ(http->sent[3]->Content()->MediaType, "application/x-www-form-urlencoded");
@@ -106,8 +110,9 @@ TEST_F(RequestShapesTest, OffersInAppsBonusesAndMeta) {
   Run(coupons.CollectAsync("A B&c=d", {}));
   assets::AssetsServiceClient assets("http://h", http, formatter);
   Run(assets.GetAssetsAsync({"a", "b"}, 2, std::nullopt, std::nullopt, "en", {}));
-  progression::PublicControllerServiceApi track(std::make_shared<JsonDtoFormatterConvert>(formatter),
-                                                http, "http://h/qel-progression-rewards-service/");
+  progression::PublicControllerServiceApi track(
+      std::make_shared<JsonDtoFormatterConvert>(formatter), http,
+      "http://h/qel-progression-rewards-service/");
   Run(track.GetState({}));
   Run(track.ClaimReward({"node-a"}, {}));
   const std::string kExpected[] = {

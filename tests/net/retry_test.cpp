@@ -28,8 +28,10 @@ TEST(RetryableFailures, OnlyMissingAnswersAndServerErrorExceptions) {
   };
   EXPECT_TRUE(IsRetryableHttpFailure(std::make_exception_ptr(NoResponseException("no"))));
   EXPECT_TRUE(IsRetryableHttpFailure(std::make_exception_ptr(ApiResponseException(response(503)))));
-  EXPECT_FALSE(IsRetryableHttpFailure(std::make_exception_ptr(ApiResponseException(response(499)))));
-  EXPECT_FALSE(IsRetryableHttpFailure(std::make_exception_ptr(ApiResponseException(response(600)))));
+  EXPECT_FALSE(
+      IsRetryableHttpFailure(std::make_exception_ptr(ApiResponseException(response(499)))));
+  EXPECT_FALSE(
+      IsRetryableHttpFailure(std::make_exception_ptr(ApiResponseException(response(600)))));
   EXPECT_FALSE(IsRetryableHttpFailure(std::make_exception_ptr(engine::Cancelled())));
   EXPECT_FALSE(IsRetryableHttpFailure(std::make_exception_ptr(std::runtime_error("other"))));
 }
@@ -41,10 +43,12 @@ class RetryTest : public ::testing::Test {
 
   HttpServicePtr Retrying(int retries, int baselineMs) {
     return std::make_shared<RetryHttpServiceDecorator>(
-        testing::MakeHttpService(), std::make_shared<ProgressiveDelayRetryPolicy>(retries, baselineMs));
+        testing::MakeHttpService(),
+        std::make_shared<ProgressiveDelayRetryPolicy>(retries, baselineMs));
   }
   engine::Task<HttpStringResponsePtr> Echo(IHttpService& service) {
-    return service.GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")), {});
+    return service.GetStringResponseAsync(MakeRequest(HttpMethod::Get, backend.Url("_test/echo")),
+                                          {});
   }
 };
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "net/support/storage_io.h"
 #include "engine/preferences.h"
+#include "net/support/storage_io.h"
 
 namespace net {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(StorageTest, StoresRestoresReplacesAndRemoves) {
   std::ifstream text(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}),
             R"({"userId":"43","token":"t","version":2})");
-  struct stat info {};
+  struct stat info{};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
@@ -70,7 +70,7 @@ TEST_F(StorageTest, SecureValuesAreEncryptedAtRestWithAFreshVector) {
   const std::string keyText = CryptoService::LoadOrCreateKeyText(keyFile);
   EXPECT_EQ(keyText.size(), 16u);
   EXPECT_EQ(CryptoService::LoadOrCreateKeyText(keyFile), keyText);  // kept, never changed
-  struct stat info {};
+  struct stat info{};
   ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   CryptoService::SetKeyText(keyText);

@@ -44,7 +44,8 @@ struct Base : IService {
   std::string Name() const override { return "B"; }
 };
 struct Wrap : IService {
-  Wrap(std::string tag, std::shared_ptr<IService> inner) : tag(std::move(tag)), inner(std::move(inner)) {}
+  Wrap(std::string tag, std::shared_ptr<IService> inner)
+      : tag(std::move(tag)), inner(std::move(inner)) {}
   std::string Name() const override { return tag + "(" + (inner ? inner->Name() : "null") + ")"; }
   std::string tag;
   std::shared_ptr<IService> inner;
@@ -115,8 +116,12 @@ TEST(ContainerBuilder, SingletonsMissingContractsAndNulls) {
 TEST(ContainerBuilder, ANullSingletonIsMadeAgain) {
   ContainerBuilder builder;
   int made = 0;
-  builder.Register<IService>([&](Container&) -> std::shared_ptr<IService> { ++made; return nullptr; },
-                             Lifetime::Singleton);
+  builder.Register<IService>(
+      [&](Container&) -> std::shared_ptr<IService> {
+        ++made;
+        return nullptr;
+      },
+      Lifetime::Singleton);
   auto container = builder.Build();
   EXPECT_EQ(container->Resolve<IService>(), nullptr);
   EXPECT_EQ(container->Resolve<IService>(), nullptr);

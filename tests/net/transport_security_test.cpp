@@ -37,8 +37,8 @@ TEST(Redirects, ACredentialHeaderNeverFollowsToAnotherHost) {
 
 /// A self-signed certificate for 127.0.0.1, written as PEM files.
 struct Certificate {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("tarnwick-tls-" + std::to_string(::getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-tls-" + std::to_string(::getpid()));
   std::string cert = (folder / "cert.pem").string();
   std::string key = (folder / "key.pem").string();
 
@@ -57,7 +57,8 @@ struct Certificate {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
-    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_EXTENSION* san =
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
     X509_add_ext(x509, san, -1);
     X509_EXTENSION_free(san);
     X509_sign(x509, pkey, EVP_sha256());
@@ -91,7 +92,9 @@ class TlsServer {
     poke.connect(_acceptor.local_endpoint(), ignored);
     _thread.join();
   }
-  std::string Url() const { return "https://127.0.0.1:" + std::to_string(_acceptor.local_endpoint().port()) + "/"; }
+  std::string Url() const {
+    return "https://127.0.0.1:" + std::to_string(_acceptor.local_endpoint().port()) + "/";
+  }
 
  private:
   void Serve() {
@@ -104,7 +107,8 @@ class TlsServer {
       if (error) continue;
       char buffer[4096];
       stream.read_some(boost::asio::buffer(buffer), error);
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+      const std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
       boost::asio::write(stream, boost::asio::buffer(reply), error);
       stream.shutdown(error);
     }
@@ -123,7 +127,8 @@ TEST(TransportSecurity, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
   TlsServer server(certificate);
   HttpServicePtr standard = testing::MakeHttpService();
   try {
-    Await(scheduler, standard->GetStringResponseAsync(MakeRequest(HttpMethod::Get, server.Url()), {}));
+    Await(scheduler,
+          standard->GetStringResponseAsync(MakeRequest(HttpMethod::Get, server.Url()), {}));
     FAIL() << "a self-signed certificate must be refused";
   } catch (const NoResponseException& error) {
     EXPECT_STREQ(error.what(), "Failed to send http request.");
@@ -134,7 +139,8 @@ TEST(TransportSecurity, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
     return std::make_shared<CurlTransport>(settings);
   });
   HttpServicePtr service = trusting.Build();
-  auto answer = Await(scheduler, service->GetStringResponseAsync(MakeRequest(HttpMethod::Get, server.Url()), {}));
+  auto answer = Await(
+      scheduler, service->GetStringResponseAsync(MakeRequest(HttpMethod::Get, server.Url()), {}));
   EXPECT_EQ(answer->Content(), "ok");
 }
 

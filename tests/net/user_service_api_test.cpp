@@ -15,7 +15,9 @@ BOOST_DESCRIBE_STRUCT(Echo, (), (method, target))
 class Documents : public HttpResponseInfoUserService {
  public:
   using HttpResponseInfoUserService::HttpResponseInfoUserService;
-  HttpRequestPtr Request(const std::string& path) { return MakeRequest(HttpMethod::Get, CompleteUrl(path)); }
+  HttpRequestPtr Request(const std::string& path) {
+    return MakeRequest(HttpMethod::Get, CompleteUrl(path));
+  }
 };
 
 class UserServiceApiTest : public ::testing::Test, public testing::ClientFixture {
@@ -31,8 +33,10 @@ TEST_F(UserServiceApiTest, OutcomesAreRecords) {
   EXPECT_FALSE(ok.IsHttpSuccess);
 
   // An error body with a code: the account service's own error, its code as the status text.
-  Documents anonymous{backend.BaseUrl(), testing::MakeHttpService(), std::make_shared<JsonDtoFormatter>()};
-  const auto coded = Wait(anonymous.SendRequest<Echo>(anonymous.Request("bonus-frontend/v3/bonus"), true));
+  Documents anonymous{backend.BaseUrl(), testing::MakeHttpService(),
+                      std::make_shared<JsonDtoFormatter>()};
+  const auto coded =
+      Wait(anonymous.SendRequest<Echo>(anonymous.Request("bonus-frontend/v3/bonus"), true));
   ASSERT_TRUE(coded.IsError());
   EXPECT_TRUE(coded.IsNetworkError);
   EXPECT_EQ(coded.HttpStatusCode(), "401");
@@ -40,10 +44,13 @@ TEST_F(UserServiceApiTest, OutcomesAreRecords) {
     std::rethrow_exception(coded.Exception());
   } catch (const UserServiceApiException& error) {
     EXPECT_EQ(error.ErrorDescription, "Session token missing");
-    EXPECT_EQ(std::string(error.what()).rfind("API response status code: 401 endpoint method name: ", 0), 0u);
+    EXPECT_EQ(
+        std::string(error.what()).rfind("API response status code: 401 endpoint method name: ", 0),
+        0u);
   }
 
-  const auto created = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo?status=201"), true));
+  const auto created =
+      Wait(documents.SendRequest<Echo>(documents.Request("_test/echo?status=201"), true));
   EXPECT_TRUE(created.IsError());
   EXPECT_TRUE(created.IsHttpError);
   EXPECT_EQ(created.HttpStatusCode(), "201");

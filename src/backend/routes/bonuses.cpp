@@ -30,17 +30,20 @@ void GrantWelcome(Services& services, std::int64_t userId) {
 }
 
 Json Collect(Services& services, std::int64_t userId, std::int64_t bonusId) {
-  const auto rows = services.Db.Query("SELECT " + kColumns + ", collected FROM user_bonuses WHERE"
-                                      " id = ? AND user_id = ? AND deleted = 0",
+  const auto rows = services.Db.Query("SELECT " + kColumns +
+                                          ", collected FROM user_bonuses WHERE"
+                                          " id = ? AND user_id = ? AND deleted = 0",
                                       {bonusId, userId});
   if (rows.empty()) throw ApiError(404, kNoSuchBonus, "No such bonus");
-  if (AsInt(rows.front()[7]) != 0) throw ApiError(400, kAlreadyCollected, "The bonus was collected");
+  if (AsInt(rows.front()[7]) != 0)
+    throw ApiError(400, kAlreadyCollected, "The bonus was collected");
   services.Db.Run("UPDATE user_bonuses SET collected = 1 WHERE id = ?", {bonusId});
   Json body = BonusBody(rows.front());
   Json results = Json::array();
   for (const Json& unit : body["skuUnits"]) {
-    results.push_back(Json{{"skuUnit", unit},
-                           {"rewardResult", {{"result", unit["skuData"]}, {"statusCode", 0}, {"status", "OK"}}}});
+    results.push_back(
+        Json{{"skuUnit", unit},
+             {"rewardResult", {{"result", unit["skuData"]}, {"statusCode", 0}, {"status", "OK"}}}});
   }
   body.erase("skuUnits");
   body["status"] = "OK";
@@ -60,8 +63,9 @@ Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusT
       " active_to, created, additional_data, sku_units) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
       {userId, idempotenceId, bonusTypeId, now, now + activeSeconds * 1000, now,
        additionalData.dump(), skuUnits.dump()});
-  const auto rows = services.Db.Query("SELECT " + kColumns + " FROM user_bonuses WHERE user_id = ?"
-                                      " AND idempotence_id = ?",
+  const auto rows = services.Db.Query("SELECT " + kColumns +
+                                          " FROM user_bonuses WHERE user_id = ?"
+                                          " AND idempotence_id = ?",
                                       {userId, idempotenceId});
   Json body = BonusBody(rows.front());
   body["idempotenceId"] = idempotenceId;
@@ -80,10 +84,11 @@ void AddBonusRoutes(Router& router, Services& services) {
     const Session session = services.Auth.Require(request);
     GrantWelcome(services, session.UserId);
     Json bonuses = Json::array();
-    for (const auto& row : services.Db.Query(
-             "SELECT " + kColumns + " FROM user_bonuses WHERE user_id = ? AND collected = 0 AND"
-             " deleted = 0 AND active_to > ? ORDER BY id",
-             {session.UserId, services.Time.NowMs()})) {
+    for (const auto& row :
+         services.Db.Query("SELECT " + kColumns +
+                               " FROM user_bonuses WHERE user_id = ? AND collected = 0 AND"
+                               " deleted = 0 AND active_to > ? ORDER BY id",
+                           {session.UserId, services.Time.NowMs()})) {
       bonuses.push_back(BonusBody(row));
     }
     return ApiResponse::FromJson(bonuses);
@@ -104,10 +109,12 @@ void AddBonusRoutes(Router& router, Services& services) {
     for (const std::string& id : request.QueryValues("bonusId")) {
       const std::int64_t bonusId = ParseInt(id, "bonusId");
       try {
-        results.push_back(Json{{"status", "OK"}, {"id", bonusId},
+        results.push_back(Json{{"status", "OK"},
+                               {"id", bonusId},
                                {"collectDetails", Collect(services, session.UserId, bonusId)}});
       } catch (const ApiError& error) {
-        results.push_back(Json{{"status", error.what()}, {"id", bonusId}, {"collectDetails", nullptr}});
+        results.push_back(
+            Json{{"status", error.what()}, {"id", bonusId}, {"collectDetails", nullptr}});
       }
     }
     transaction.Commit();

@@ -7,8 +7,9 @@ namespace {
 const std::string kRoot = "/inapps/public/client";
 
 Json MessageBody(Services& services, const Json& message, std::int64_t userId) {
-  const auto views = services.Db.Query(
-      "SELECT count FROM inapp_views WHERE user_id = ? AND inapp_id = ?", {userId, message.value("id", 0)});
+  const auto views =
+      services.Db.Query("SELECT count FROM inapp_views WHERE user_id = ? AND inapp_id = ?",
+                        {userId, message.value("id", 0)});
   const Json& events = Items(services.Rule.Get("inapps"), "events");
   return Json{{"action", message.value("action", 0)},
               {"bonuses", Json::object()},
@@ -61,9 +62,10 @@ void AddInAppRoutes(Router& router, Services& services) {
   router.Add("POST", kRoot + "/viewed", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     for (const Json& id : request.JsonBody().value("inAppIds", Json::array())) {
-      services.Db.Run("INSERT INTO inapp_views VALUES (?, ?, 1) ON CONFLICT (user_id, inapp_id)"
-                      " DO UPDATE SET count = count + 1",
-                      {session.UserId, id.get<std::int64_t>()});
+      services.Db.Run(
+          "INSERT INTO inapp_views VALUES (?, ?, 1) ON CONFLICT (user_id, inapp_id)"
+          " DO UPDATE SET count = count + 1",
+          {session.UserId, id.get<std::int64_t>()});
     }
     return ApiResponse::Empty(200);
   });
@@ -76,13 +78,16 @@ void AddInAppRoutes(Router& router, Services& services) {
       if (message.value("id", 0) != id) continue;
       if (!message.contains("actionBonus")) return ApiResponse::FromJson(Json::object());
       const Json& bonus = message["actionBonus"];
-      Json granted = GrantUserBonus(services, session.UserId, bonus.value("bonusTypeId", 0),
-                                    bonus["skuUnits"], Json{{"inApp", id}, {"action", action.value("action", "")}},
-                                    "inapp-" + std::to_string(id), 86400 * 7);
+      Json granted =
+          GrantUserBonus(services, session.UserId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
+                         Json{{"inApp", id}, {"action", action.value("action", "")}},
+                         "inapp-" + std::to_string(id), 86400 * 7);
       Json rewards = Json::array();
       for (const Json& unit : bonus["skuUnits"]) {
-        rewards.push_back(Json{{"skuId", unit.value("skuId", 0)}, {"statusCode", 0},
-                               {"status", "OK"}, {"result", unit["skuData"]}});
+        rewards.push_back(Json{{"skuId", unit.value("skuId", 0)},
+                               {"statusCode", 0},
+                               {"status", "OK"},
+                               {"result", unit["skuData"]}});
       }
       return ApiResponse::FromJson(Json{{"userBonus", granted}, {"rewardResults", rewards}});
     }

@@ -80,15 +80,16 @@ void AddOfferRoutes(Router& router, Services& services) {
       if (!TypeWanted(types, offer.value("offerTypeId", 0))) continue;
       const std::string id = "offer-" + RandomToken().substr(0, 16);
       const Json option = offer.value("activeOptionId", Json(nullptr));
-      services.Db.Run("INSERT INTO offers (offer_id, user_id, offer_type_id, template_id,"
-                      " trigger_id, payment_page_id, asset_id, active_option_id, ends_at,"
-                      " take_or_leave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {id, session.UserId, offer.value("offerTypeId", 0), offer.value("templateId", 0),
-                       triggerId, offer.value("paymentPageId", 0), offer.value("assetId", ""),
-                       option.is_number() ? Database::Value(option.get<std::int64_t>())
-                                          : Database::Value(nullptr),
-                       now + offer.value("durationSeconds", 0),
-                       static_cast<std::int64_t>(offer.value("takeOrLeave", false))});
+      services.Db.Run(
+          "INSERT INTO offers (offer_id, user_id, offer_type_id, template_id,"
+          " trigger_id, payment_page_id, asset_id, active_option_id, ends_at,"
+          " take_or_leave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {id, session.UserId, offer.value("offerTypeId", 0), offer.value("templateId", 0),
+           triggerId, offer.value("paymentPageId", 0), offer.value("assetId", ""),
+           option.is_number() ? Database::Value(option.get<std::int64_t>())
+                              : Database::Value(nullptr),
+           now + offer.value("durationSeconds", 0),
+           static_cast<std::int64_t>(offer.value("takeOrLeave", false))});
       created.push_back(OfferBody(
           services.Db.Query("SELECT " + kColumns + " FROM offers WHERE offer_id = ?", {id}).front(),
           now));
@@ -109,12 +110,14 @@ void AddOfferRoutes(Router& router, Services& services) {
     const std::string* offerId = request.QueryValue("offerId");
     if (!offerId) throw ApiError(400, 400, "offerId is missing");
     const auto rows = services.Db.Query(
-        "SELECT 1 FROM offers WHERE offer_id = ? AND user_id = ? AND state = 'active' AND ends_at > ?",
+        "SELECT 1 FROM offers WHERE offer_id = ? AND user_id = ? AND state = 'active' AND ends_at "
+        "> ?",
         {*offerId, session.UserId, services.Time.NowSeconds()});
     if (rows.empty()) return ApiResponse::Text("No such offer", 404);
     const std::string* source = request.QueryValue("transactionSourceTypeId");
-    const std::int64_t ticket = CreatePaymentTransaction(
-        services, session.UserId, attribute, source ? ParseInt(*source, "transactionSourceTypeId") : 0);
+    const std::int64_t ticket =
+        CreatePaymentTransaction(services, session.UserId, attribute,
+                                 source ? ParseInt(*source, "transactionSourceTypeId") : 0);
     return ApiResponse::Text(std::to_string(ticket));
   });
 

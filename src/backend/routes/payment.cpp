@@ -54,9 +54,12 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
   const Json amounts = Json::parse(AsText(row[7]), nullptr, false);
   if (amounts.is_object()) {
     for (const auto& [sku, quantity] : amounts.items()) {
-      bundles[sku] = Json{{"quantity", quantity}, {"paymentMultiplier", 1}, {"saleDiscount", 0},
+      bundles[sku] = Json{{"quantity", quantity},
+                          {"paymentMultiplier", 1},
+                          {"saleDiscount", 0},
                           {"quantityWithoutDiscount", quantity},
-                          {"rewarded", AsText(row[0]) == "OK"}, {"additionalData", nullptr},
+                          {"rewarded", AsText(row[0]) == "OK"},
+                          {"additionalData", nullptr},
                           {"rewardResult", nullptr}};
     }
   }
@@ -134,7 +137,8 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto source = form.find("transactionSourceTypeId");
     const std::int64_t sourceType =
         source == form.end() ? 0 : ParseInt(source->second, "transactionSourceTypeId");
-    const std::int64_t ticket = CreatePaymentTransaction(services, session.UserId, attribute, sourceType);
+    const std::int64_t ticket =
+        CreatePaymentTransaction(services, session.UserId, attribute, sourceType);
     return ApiResponse::FromJson(
         Json{{"resultCode", 0}, {"result", {{"status", "OK"}, {"transactionTicket", ticket}}}});
   });
@@ -161,7 +165,8 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto signedData = form.find("signedData");
     const auto signature = form.find("signature");
     if (signedData == form.end() || signature == form.end()) {
-      return ApiResponse::FromJson(Json{{"resultCode", 1}, {"result", {{"status", "INVALID_REQUEST"}}}});
+      return ApiResponse::FromJson(
+          Json{{"resultCode", 1}, {"result", {{"status", "INVALID_REQUEST"}}}});
     }
     const std::string secret = services.Rule.Get("payments").value("receiptSecret", "");
     if (Digest(secret + "|" + signedData->second) != signature->second) {
@@ -171,7 +176,8 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const std::string receipt = Digest(signedData->second);
     Database::Transaction transaction(services.Db);
     // A receipt grants once, however often the update is sent (a lost answer is sent again).
-    const auto granted = services.Db.Query("SELECT ticket FROM receipts WHERE digest = ?", {receipt});
+    const auto granted =
+        services.Db.Query("SELECT ticket FROM receipts WHERE digest = ?", {receipt});
     if (!granted.empty()) {
       Json body = StatusBody(services.Db, AsInt(granted.front()[0]), session.UserId);
       body["result"]["status"] = "ALREADY_PROVIDED";
@@ -189,7 +195,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
         for (const Json& option : Items(page, "options")) {
           if (!product.empty() && option.value("mobileProductName", "") == product) {
             ticket = CreatePaymentTransaction(services, session.UserId,
-                                       option.value("pageAttributeId", 0), 0);
+                                              option.value("pageAttributeId", 0), 0);
           }
         }
       }

@@ -44,11 +44,12 @@ void AddProgressionRoutes(Router& router, Services& services) {
                            {"claimedTs", claim.empty() ? 0 : AsInt(claim.front()[0])},
                            {"claimed", !claim.empty()}});
     }
-    return ApiResponse::FromJson(Json{{"rewardNodes", nodes},
-                                      {"battlePassApplied", false},
-                                      {"uiSettings", rules.value("uiSettings", Json::object())},
-                                      {"maxProgression", rules.value("maxProgression", 0.0)},
-                                      {"currentProgression", Progression(services, session.UserId)}});
+    return ApiResponse::FromJson(
+        Json{{"rewardNodes", nodes},
+             {"battlePassApplied", false},
+             {"uiSettings", rules.value("uiSettings", Json::object())},
+             {"maxProgression", rules.value("maxProgression", 0.0)},
+             {"currentProgression", Progression(services, session.UserId)}});
   });
 
   router.Add("POST", kRoot + "/claim", [&services](ApiRequest& request) {

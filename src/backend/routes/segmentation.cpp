@@ -14,7 +14,8 @@ void AddSegmentationRoutes(Router& router, Services& services) {
         if (on == feature) active.push_back(feature);
       }
     }
-    const auto created = services.Db.Query("SELECT created_at FROM users WHERE id = ?", {session.UserId});
+    const auto created =
+        services.Db.Query("SELECT created_at FROM users WHERE id = ?", {session.UserId});
     const std::int64_t ageDays =
         created.empty() ? 0 : (services.Time.NowSeconds() - AsInt(created.front()[0])) / 86400;
     Json segments = Json::array();

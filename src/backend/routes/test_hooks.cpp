@@ -41,7 +41,8 @@ void AddTestHookRoutes(Router& router, Services& services) {
     return ApiResponse::Empty(204);
   });
   router.Add("GET", prefix + "seen", [&services](ApiRequest& request) {
-    return ApiResponse::FromJson(Json{{"count", services.Fault.Seen(RequireText(request, "path"))}});
+    return ApiResponse::FromJson(
+        Json{{"count", services.Fault.Seen(RequireText(request, "path"))}});
   });
   // A session for a new user (or a given one), before the account routes sign anybody in.
   router.Add("POST", prefix + "session", [&services](ApiRequest& request) {
@@ -51,7 +52,8 @@ void AddTestHookRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Json{{"userId", userId}, {"sessionToken", token}});
   });
   router.Add("POST", prefix + "expire-session", [&services](ApiRequest& request) {
-    if (!services.Auth.Expire(request.Header("sessionToken"))) throw ApiError(404, 404, "No such session");
+    if (!services.Auth.Expire(request.Header("sessionToken")))
+      throw ApiError(404, 404, "No such session");
     return ApiResponse::Empty(204);
   });
   router.Add("POST", prefix + "revoke-session", [&services](ApiRequest& request) {
@@ -66,7 +68,8 @@ void AddTestHookRoutes(Router& router, Services& services) {
     router.Add(method, prefix + "echo", [](ApiRequest& request) {
       const int status = IntArgument(request, "status", 200);
       if (status == 204) return ApiResponse::Empty(204);
-      if (const std::string* raw = request.QueryValue("raw")) return ApiResponse::Text(*raw, status);
+      if (const std::string* raw = request.QueryValue("raw"))
+        return ApiResponse::Text(*raw, status);
       Json headers = Json::object();
       for (const auto& [name, value] : request.Headers) headers[name].push_back(value);
       return ApiResponse::FromJson(Json{{"method", request.Method},

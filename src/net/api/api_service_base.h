@@ -47,18 +47,23 @@ class ApiServiceBase : public engine::Owner {
 /// Passes the answer of `task` through unchanged; a NoResponseException becomes
 /// NoApiResponseException "Failed to get response. Url: " + the address (credential arguments
 /// masked). Every other failure, cancellation included, passes unchanged.
-engine::Task<HttpStringResponsePtr> WrapWithApiExceptionsAsync(engine::Owner& owner,
-                                                               engine::Task<HttpStringResponsePtr> task,
-                                                               std::string url);
+engine::Task<HttpStringResponsePtr> WrapWithApiExceptionsAsync(
+    engine::Owner& owner, engine::Task<HttpStringResponsePtr> task, std::string url);
 
 // Status helpers of answers.
 inline bool IsSuccessStatusCode(const HttpResponse& response) {
   return response.StatusCode() >= 200 && response.StatusCode() <= 299;
 }
 inline bool IsError(const HttpResponse& response) { return !IsSuccessStatusCode(response); }
-inline bool IsRedirect(const HttpResponse& r) { return r.StatusCode() >= 300 && r.StatusCode() <= 399; }
-inline bool IsClientError(const HttpResponse& r) { return r.StatusCode() >= 400 && r.StatusCode() <= 499; }
-inline bool IsServerError(const HttpResponse& r) { return r.StatusCode() >= 500 && r.StatusCode() <= 599; }
+inline bool IsRedirect(const HttpResponse& r) {
+  return r.StatusCode() >= 300 && r.StatusCode() <= 399;
+}
+inline bool IsClientError(const HttpResponse& r) {
+  return r.StatusCode() >= 400 && r.StatusCode() <= 499;
+}
+inline bool IsServerError(const HttpResponse& r) {
+  return r.StatusCode() >= 500 && r.StatusCode() <= 599;
+}
 inline bool IsSuccessAndContentNotNull(const HttpResponseWithStringContent& response) {
   return IsSuccessStatusCode(response) && !response.Content().empty();
 }

@@ -13,7 +13,8 @@ T ApiServiceBase::ParseStringResponse(const HttpStringResponsePtr& response) con
   try {
     return _dtoFormatter->Deserialize<T>(response->Content());
   } catch (const std::exception&) {
-    throw InvalidApiResponseException(response, "Failed to parse result.", std::current_exception());
+    throw InvalidApiResponseException(response, "Failed to parse result.",
+                                      std::current_exception());
   }
 }
 

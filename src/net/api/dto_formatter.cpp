@@ -1,7 +1,7 @@
 #include "net/api/dto_formatter.h"
 
-#include <boost/core/demangle.hpp>
 #include <fmt/format.h>
+#include <boost/core/demangle.hpp>
 
 #include "engine/json.h"
 
@@ -25,8 +25,7 @@ engine::json::Json JsonDtoFormatter::Parse(std::string_view text, std::string_vi
   }
 }
 
-std::string DeserializeErrorMessage(std::string_view text, std::string_view typeName,
-                                    bool masked) {
+std::string DeserializeErrorMessage(std::string_view text, std::string_view typeName, bool masked) {
   // A record that holds tokens never has its text in a message, which logs would keep.
   const std::string shown =
       masked ? fmt::format("<{} characters masked>", text.size()) : std::string(text);

@@ -27,7 +27,9 @@ class HttpResponseInfo : public IHttpResponseInfo {
   bool IsError() const override { return _isError; }
   void SetIsError(bool value) override { _isError = value; }
   const std::optional<std::string>& HttpStatusCode() const override { return _httpStatusCode; }
-  void SetHttpStatusCode(std::optional<std::string> value) override { _httpStatusCode = std::move(value); }
+  void SetHttpStatusCode(std::optional<std::string> value) override {
+    _httpStatusCode = std::move(value);
+  }
   const std::exception_ptr& Exception() const override { return _exception; }
   void SetException(std::exception_ptr value) override { _exception = std::move(value); }
 
@@ -91,11 +93,12 @@ class HttpResponseInfoUserService : public UserServiceApiBase {
 
 template <class T>
 engine::Task<HttpResponseInfo<T>> HttpResponseInfoUserService::SendRequest(HttpRequestPtr request,
-                                                                          bool catchException) {
+                                                                           bool catchException) {
   HttpResponseInfo<T> info;
   std::exception_ptr failure;
   try {
-    const HttpStringResponsePtr response = co_await HttpService()->GetStringResponseAsync(request, {});
+    const HttpStringResponsePtr response =
+        co_await HttpService()->GetStringResponseAsync(request, {});
     info.Data = ValidateAndParseResponse<T>(response, request ? request->Url() : std::string());
   } catch (const engine::Cancelled&) {
     throw;
@@ -110,12 +113,13 @@ engine::Task<HttpResponseInfo<T>> HttpResponseInfoUserService::SendRequest(HttpR
 }
 
 template <class T>
-engine::Task<> HttpResponseInfoUserService::SendRequest(HttpRequestPtr request,
-                                                        std::function<void(T)> onSuccess,
-                                                        std::function<void(std::exception_ptr)> onError) {
+engine::Task<> HttpResponseInfoUserService::SendRequest(
+    HttpRequestPtr request, std::function<void(T)> onSuccess,
+    std::function<void(std::exception_ptr)> onError) {
   std::exception_ptr failure;
   try {
-    const HttpStringResponsePtr response = co_await HttpService()->GetStringResponseAsync(request, {});
+    const HttpStringResponsePtr response =
+        co_await HttpService()->GetStringResponseAsync(request, {});
     if (onSuccess) onSuccess(ValidateAndParseResponse<T>(response, "SendRequest"));
   } catch (const engine::Cancelled&) {
     throw;

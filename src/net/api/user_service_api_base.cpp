@@ -12,10 +12,11 @@ UserServiceApiException::UserServiceApiException(std::string methodName, std::st
                                                  std::shared_ptr<const HttpResponse> response)
     : ApiResponseException(
           response,
-          fmt::format("API response status code: {} endpoint method name: {}, error code: {}, error "
-                      "description: {}, incident id: {}",
-                      response ? response->StatusCode() : 0, methodName, errorCode,
-                      errorDescription, incidentId)),
+          fmt::format(
+              "API response status code: {} endpoint method name: {}, error code: {}, error "
+              "description: {}, incident id: {}",
+              response ? response->StatusCode() : 0, methodName, errorCode, errorDescription,
+              incidentId)),
       MethodName(std::move(methodName)),
       ErrorCode(std::move(errorCode)),
       ErrorDescription(std::move(errorDescription)),
@@ -26,24 +27,29 @@ void UserServiceApiBase::ValidateResponse(const HttpStringResponsePtr& response,
   if (IsSuccessStatusCode(*response)) return;
   std::optional<UserServiceErrorResponse> error;
   try {
-    error = DtoFormatter().Deserialize<std::optional<UserServiceErrorResponse>>(response->Content());
+    error =
+        DtoFormatter().Deserialize<std::optional<UserServiceErrorResponse>>(response->Content());
   } catch (const std::exception&) {
     error.reset();  // an unreadable error body is no error body
   }
   if (!error) throw ApiResponseException(response);
-  ThrowUserServiceApiException(methodName, error->code, error->message, error->incidentId, response);
+  ThrowUserServiceApiException(methodName, error->code, error->message, error->incidentId,
+                               response);
 }
 
 UserServiceApiException UserServiceApiBase::CreateUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode, const std::string& errorDescription,
-    const std::string& incidentId, const std::shared_ptr<const HttpResponse>& response) const {
+    const std::string& methodName, const std::string& errorCode,
+    const std::string& errorDescription, const std::string& incidentId,
+    const std::shared_ptr<const HttpResponse>& response) const {
   return UserServiceApiException(methodName, errorCode, errorDescription, incidentId, response);
 }
 
 void UserServiceApiBase::ThrowUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode, const std::string& errorDescription,
-    const std::string& incidentId, const std::shared_ptr<const HttpResponse>& response) const {
-  throw CreateUserServiceApiException(methodName, errorCode, errorDescription, incidentId, response);
+    const std::string& methodName, const std::string& errorCode,
+    const std::string& errorDescription, const std::string& incidentId,
+    const std::shared_ptr<const HttpResponse>& response) const {
+  throw CreateUserServiceApiException(methodName, errorCode, errorDescription, incidentId,
+                                      response);
 }
 
 }  // namespace net
@@ -58,8 +64,8 @@ std::string TextOf(const nlohmann::ordered_json& json, const char* key) {
 }
 }  // namespace
 
-void engine::json::Converter<net::UserServiceErrorResponse>::Read(const nlohmann::ordered_json& json,
-                                                                  net::UserServiceErrorResponse& out) {
+void engine::json::Converter<net::UserServiceErrorResponse>::Read(
+    const nlohmann::ordered_json& json, net::UserServiceErrorResponse& out) {
   if (!json.is_object()) throw engine::json::JsonError("expected an object");
   out.code = TextOf(json, "code");
   out.message = TextOf(json, "message");

@@ -68,7 +68,8 @@ class UserServiceApiBase : public ApiServiceBase {
   void ValidateResponse(const HttpStringResponsePtr& response, const std::string& methodName) const;
   /// Defined in net/api/user_service_api_base_io.h.
   template <class T>
-  T ValidateAndParseResponse(const HttpStringResponsePtr& response, const std::string& methodName) const;
+  T ValidateAndParseResponse(const HttpStringResponsePtr& response,
+                             const std::string& methodName) const;
   virtual UserServiceApiException CreateUserServiceApiException(
       const std::string& methodName, const std::string& errorCode,
       const std::string& errorDescription, const std::string& incidentId,

@@ -38,7 +38,8 @@ struct Sent {
 }  // namespace
 
 std::unique_ptr<HttpServiceBuilder> EngineHttpServiceBuilderFactory::NewBuilder() {
-  if (GetAndroidSdkNumber() >= kFirstPluginSdk) return std::make_unique<EngineAndroidHttpServiceBuilder>();
+  if (GetAndroidSdkNumber() >= kFirstPluginSdk)
+    return std::make_unique<EngineAndroidHttpServiceBuilder>();
   return std::make_unique<NetHttpServiceBuilder>();
 }
 
@@ -46,18 +47,21 @@ int EngineHttpServiceBuilderFactory::GetAndroidSdkNumber() {
   return platform::AndroidBridge::GetStaticInt("android.os.Build$VERSION", "SDK_INT");
 }
 
-HttpServicePtr EngineAndroidHttpServiceBuilder::BuildInternal(const BuildConfiguration& configuration) {
+HttpServicePtr EngineAndroidHttpServiceBuilder::BuildInternal(
+    const BuildConfiguration& configuration) {
   std::optional<std::string> proxyHost;
   int proxyPort = 0;
   if (configuration.Proxy) {
     // "http://host:port": the host, and the port (the scheme's own when none is given).
     std::string address = *configuration.Proxy;
     const bool secure = address.rfind("https://", 0) == 0;
-    if (const auto scheme = address.find("://"); scheme != std::string::npos) address = address.substr(scheme + 3);
+    if (const auto scheme = address.find("://"); scheme != std::string::npos)
+      address = address.substr(scheme + 3);
     address = address.substr(0, address.find('/'));
     const auto colon = address.rfind(':');
     proxyHost = address.substr(0, colon);
-    proxyPort = colon == std::string::npos ? (secure ? 443 : 80) : std::stoi(address.substr(colon + 1));
+    proxyPort =
+        colon == std::string::npos ? (secure ? 443 : 80) : std::stoi(address.substr(colon + 1));
   }
   std::vector<std::string> names;
   std::vector<std::string> values;
@@ -70,11 +74,12 @@ HttpServicePtr EngineAndroidHttpServiceBuilder::BuildInternal(const BuildConfigu
   return std::make_shared<EngineAndroidHttpService>(platform::HttpPluginBuilder::Build(
       configuration.CachingDisabled, configuration.UntrustedHosts, configuration.FollowRedirects,
       configuration.UserAgentValue, timeout, proxyHost, proxyPort,
-      (configuration.Decompression & Deflate) != 0, (configuration.Decompression & GZip) != 0, names,
-      values));
+      (configuration.Decompression & Deflate) != 0, (configuration.Decompression & GZip) != 0,
+      names, values));
 }
 
-NativeAndroidHttpResponse::NativeAndroidHttpResponse(std::unique_ptr<platform::HttpPluginResponse> response)
+NativeAndroidHttpResponse::NativeAndroidHttpResponse(
+    std::unique_ptr<platform::HttpPluginResponse> response)
     : _response(std::move(response)) {}
 
 NativeAndroidHttpResponse::~NativeAndroidHttpResponse() { Dispose(); }
@@ -108,7 +113,8 @@ void NativeAndroidHttpResponse::Dispose() {
   _response.reset();
 }
 
-EngineAndroidHttpService::EngineAndroidHttpService(std::shared_ptr<platform::HttpPluginService> nativeInstance)
+EngineAndroidHttpService::EngineAndroidHttpService(
+    std::shared_ptr<platform::HttpPluginService> nativeInstance)
     : _nativeInstance(std::move(nativeInstance)) {}
 
 EngineAndroidHttpService::~EngineAndroidHttpService() {
@@ -147,12 +153,14 @@ engine::Task<HttpContentResponsePtr> EngineAndroidHttpService::SendRequestIntern
   engine::TaskSource<std::shared_ptr<Sent>> finished;
   auto hold = std::make_shared<engine::Scheduler::Hold>(scheduler.HoldTime());
   auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread worker([&scheduler, finished, hold, done, service = _nativeInstance, url = request->Url(),
+  std::thread worker([&scheduler, finished, hold, done, service = _nativeInstance,
+                      url = request->Url(),
                       method = std::string(HttpMethodToken(request->Method())), names, values,
                       timeout, mediaType, charset, body]() mutable {
     auto sent = std::make_shared<Sent>();
     try {
-      sent->Response = service->GetResponse(url, method, names, values, timeout, mediaType, charset, body);
+      sent->Response =
+          service->GetResponse(url, method, names, values, timeout, mediaType, charset, body);
     } catch (...) {
       sent->Failure = std::current_exception();
     }
@@ -174,7 +182,8 @@ engine::Task<HttpContentResponsePtr> EngineAndroidHttpService::SendRequestIntern
   auto native = std::make_shared<NativeAndroidHttpResponse>(std::move(sent->Response));
   const int status = native->GetStatusCode();
   HttpHeaders headers = native->GetHeaders();
-  co_return std::make_shared<EngineAndroidContentResponse>(native, request, status, std::move(headers));
+  co_return std::make_shared<EngineAndroidContentResponse>(native, request, status,
+                                                           std::move(headers));
 }
 
 }  // namespace net

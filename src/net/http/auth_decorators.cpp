@@ -1,7 +1,7 @@
 #include "net/http/auth_decorators.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstring>
@@ -55,7 +55,8 @@ engine::Task<HttpStringResponsePtr> AuthorizedHttpServiceDecorator::GetStringRes
     HttpRequestPtr request, engine::CancellationToken token) {
   HttpServicePtr inner = _httpService;
   return Authorise<HttpStringResponsePtr>(
-      request, token, [inner, request, token] { return inner->GetStringResponseAsync(request, token); },
+      request, token,
+      [inner, request, token] { return inner->GetStringResponseAsync(request, token); },
       [](const HttpStringResponsePtr& answer) { return answer->StatusCode(); });
 }
 
@@ -116,7 +117,8 @@ engine::Task<HttpStringResponsePtr> KickOutHttpServiceDecorator::GetStringRespon
 // --- server clock -----------------------------------------------------------------------------
 
 std::chrono::sys_seconds ParseHttpDate(const std::string& text) {
-  static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
+                                                       "Thu", "Fri", "Sat"};
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   // "ddd, dd MMM yyyy HH:mm:ss GMT": exactly 29 characters.
@@ -150,7 +152,8 @@ std::chrono::sys_seconds ParseHttpDate(const std::string& text) {
   const int second = number(23, 2);
   if (weekday < 0 || month < 0 || hour > 23 || minute > 59 || second > 59) return fail();
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+  const year_month_day date{std::chrono::year(year),
+                            std::chrono::month(static_cast<unsigned>(month)),
                             std::chrono::day(static_cast<unsigned>(day))};
   if (!date.ok()) return fail();
   const sys_days days(date);

@@ -65,8 +65,8 @@ class AuthorizedHttpServiceDecorator : public IHttpService {
   AuthorizedHttpServiceDecorator(HttpServicePtr inner,
                                  std::shared_ptr<IAuthorizationFacade> authorizationFacade);
 
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override;
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override;
   engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr request,
                                                         engine::CancellationToken token) override;
   void Dispose() override { _httpService->Dispose(); }
@@ -74,7 +74,8 @@ class AuthorizedHttpServiceDecorator : public IHttpService {
  private:
   template <class T>
   engine::Task<T> Authorise(HttpRequestPtr request, engine::CancellationToken token,
-                            std::function<engine::Task<T>()> send, std::function<int(const T&)> status);
+                            std::function<engine::Task<T>()> send,
+                            std::function<int(const T&)> status);
 
   HttpServicePtr _httpService;
   std::shared_ptr<IAuthorizationFacade> _authorizationFacade;
@@ -86,8 +87,8 @@ class AuthorizedHttpServiceDecorator : public IHttpService {
 class KickOutHttpServiceDecorator : public StringCallDecorator<IHttpServiceWithAuth> {
  public:
   KickOutHttpServiceDecorator(HttpServicePtr inner, std::function<void()> onSessionRevoked);
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override;
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override;
 
   /// Whether a 401's body says that the server revoked the session.
   static bool IsSessionRevoked(const HttpResponseWithStringContent& response);
@@ -101,8 +102,8 @@ class KickOutHttpServiceDecorator : public StringCallDecorator<IHttpServiceWithA
 class SyncTimeHttpServiceDecorator : public StringCallDecorator<IHttpService> {
  public:
   SyncTimeHttpServiceDecorator(HttpServicePtr inner, std::shared_ptr<IServerTimeSink> clock);
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override;
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override;
 
  private:
   std::shared_ptr<IServerTimeSink> _clock;
@@ -113,8 +114,8 @@ class ValidateConnectionHttpServiceDecorator : public StringCallDecorator<IHttpS
  public:
   ValidateConnectionHttpServiceDecorator(HttpServicePtr inner,
                                          std::shared_ptr<IConnectionValidator> connection);
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override;
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override;
 
  private:
   std::shared_ptr<IConnectionValidator> _connection;
@@ -129,8 +130,8 @@ class ValidateAuthContextHttpServiceDecorator : public StringCallDecorator<IHttp
   ValidateAuthContextHttpServiceDecorator(HttpServicePtr inner,
                                           std::shared_ptr<IAuthorizationContextProvider> context,
                                           std::function<bool()> isGameLoggedIn);
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override;
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override;
 
  private:
   std::shared_ptr<IAuthorizationContextProvider> _context;
@@ -141,8 +142,8 @@ class ValidateAuthContextHttpServiceDecorator : public StringCallDecorator<IHttp
 class WrapHttpServiceWithAuthDecorator : public StringCallDecorator<IHttpServiceWithAuth> {
  public:
   using StringCallDecorator::StringCallDecorator;
-  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr request,
-                                                             engine::CancellationToken token) override {
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(
+      HttpRequestPtr request, engine::CancellationToken token) override {
     return _httpService->GetStringResponseAsync(std::move(request), std::move(token));
   }
 };

@@ -18,7 +18,9 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
 
 std::string Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -189,8 +191,8 @@ void CurlTransport::Impl::Complete(CURL* easy, CURLcode code) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   char* location = nullptr;
   curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
-  const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 ||
-                        status == 308;
+  const bool redirect =
+      status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
   if (Settings.FollowRedirects && redirect && location && transfer->Redirects < kMaxRedirects) {
     TransportRequest& request = transfer->Request;
     const std::string next = location;

@@ -2,7 +2,9 @@
 
 namespace net {
 
-std::string ChainedError::CauseMessage() const { return _cause ? MessageOf(_cause) : std::string(); }
+std::string ChainedError::CauseMessage() const {
+  return _cause ? MessageOf(_cause) : std::string();
+}
 
 std::string MessageOf(const std::exception_ptr& error) {
   if (!error) return {};

@@ -51,7 +51,8 @@ class InvalidOperationError : public std::logic_error {
 /// A call on an object that has been disposed.
 class ObjectDisposedError : public InvalidOperationError {
  public:
-  ObjectDisposedError() : InvalidOperationError("The current instance has already been disposed.") {}
+  ObjectDisposedError()
+      : InvalidOperationError("The current instance has already been disposed.") {}
 };
 
 /// An operation that this object does not offer.

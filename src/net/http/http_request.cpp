@@ -7,24 +7,36 @@ constexpr std::string_view kUtf8 = "utf-8";
 
 std::string_view HttpMethodName(HttpMethod method) {
   switch (method) {
-    case HttpMethod::Get: return "Get";
-    case HttpMethod::Post: return "Post";
-    case HttpMethod::Put: return "Put";
-    case HttpMethod::Delete: return "Delete";
-    case HttpMethod::Patch: return "Patch";
-    case HttpMethod::Options: return "Options";
+    case HttpMethod::Get:
+      return "Get";
+    case HttpMethod::Post:
+      return "Post";
+    case HttpMethod::Put:
+      return "Put";
+    case HttpMethod::Delete:
+      return "Delete";
+    case HttpMethod::Patch:
+      return "Patch";
+    case HttpMethod::Options:
+      return "Options";
   }
   return "Unknown";
 }
 
 std::string_view HttpMethodToken(HttpMethod method) {
   switch (method) {
-    case HttpMethod::Get: return "GET";
-    case HttpMethod::Post: return "POST";
-    case HttpMethod::Put: return "PUT";
-    case HttpMethod::Delete: return "DELETE";
-    case HttpMethod::Patch: return "PATCH";
-    case HttpMethod::Options: return "OPTIONS";
+    case HttpMethod::Get:
+      return "GET";
+    case HttpMethod::Post:
+      return "POST";
+    case HttpMethod::Put:
+      return "PUT";
+    case HttpMethod::Delete:
+      return "DELETE";
+    case HttpMethod::Patch:
+      return "PATCH";
+    case HttpMethod::Options:
+      return "OPTIONS";
   }
   return {};
 }

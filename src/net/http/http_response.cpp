@@ -31,10 +31,10 @@ engine::Task<std::optional<std::string>> HttpContentResponse::ReadContentAsStrin
     failure = std::current_exception();
   }
   if (failure) {
-    throw ResponseContentReadException("Failed to read response content.", failure,
-                                       std::static_pointer_cast<const HttpResponse>(
-                                           std::shared_ptr<const HttpContentResponse>(
-                                               shared_from_this())));
+    throw ResponseContentReadException(
+        "Failed to read response content.", failure,
+        std::static_pointer_cast<const HttpResponse>(
+            std::shared_ptr<const HttpContentResponse>(shared_from_this())));
   }
   co_return text;
 }

@@ -43,8 +43,8 @@ engine::Task<HttpStringResponsePtr> HttpService::ReadStringResponse(
     }
     if (unreadable) throw NoResponseException("Failed to get response content.", unreadable);
   }
-  co_return std::make_shared<HttpResponseWithStringContent>(
-      response->StatusCode(), request, response->Headers(), std::move(text));
+  co_return std::make_shared<HttpResponseWithStringContent>(response->StatusCode(), request,
+                                                            response->Headers(), std::move(text));
 }
 
 void HttpService::Dispose() {

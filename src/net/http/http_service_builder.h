@@ -63,10 +63,9 @@ using ConfigureClient = std::function<void(ClientSettings&)>;
 class MessageHandlerBasedHttpServiceBuilder : public HttpServiceBuilder {
  protected:
   HttpServicePtr BuildInternal(const BuildConfiguration& configuration) override;
-  virtual std::shared_ptr<CurlTransport> CreateMessageHandler(const std::optional<std::string>& proxy,
-                                                              int decompression,
-                                                              bool allowUntrustedHosts,
-                                                              bool followRedirects) = 0;
+  virtual std::shared_ptr<CurlTransport> CreateMessageHandler(
+      const std::optional<std::string>& proxy, int decompression, bool allowUntrustedHosts,
+      bool followRedirects) = 0;
 };
 
 /// The builder over libcurl. A handler factory may supply the transport (tests give one that

@@ -66,7 +66,9 @@ TransportRequest Describe(const HttpRequest& request, const ClientSettings& clie
     case HttpMethod::Put:
     case HttpMethod::Delete:
     case HttpMethod::Options:
-    case HttpMethod::Patch: wire.Method = std::string(HttpMethodToken(request.Method())); break;
+    case HttpMethod::Patch:
+      wire.Method = std::string(HttpMethodToken(request.Method()));
+      break;
     default:
       throw std::invalid_argument(
           fmt::format("Http method {} not supported.", static_cast<int>(request.Method())));
@@ -134,8 +136,10 @@ engine::Task<HttpContentResponsePtr> MessageHandlerBasedHttpService::SendRequest
 
   TransportResult result = co_await finished.GetTask();
   switch (result.Result) {
-    case TransportResult::Outcome::Answered: break;
-    case TransportResult::Outcome::Cancelled: throw engine::Cancelled();
+    case TransportResult::Outcome::Answered:
+      break;
+    case TransportResult::Outcome::Cancelled:
+      throw engine::Cancelled();
     case TransportResult::Outcome::TimedOut:
       throw NoResponseException("Http response timeout.",
                                 std::make_exception_ptr(std::runtime_error(result.Error)));
@@ -182,8 +186,10 @@ HttpServicePtr MessageHandlerBasedHttpServiceBuilder::BuildInternal(
   BuildConfiguration settings = configuration;
   ConfigureClient configure = [settings](ClientSettings& client) {
     if (settings.TimeoutDuration) client.Timeout = settings.TimeoutDuration;
-    if (settings.CachingDisabled) client.DefaultHeaders.emplace_back("Cache-Control", "no-cache, no-store");
-    if (settings.UserAgentValue) client.DefaultHeaders.emplace_back("User-Agent", *settings.UserAgentValue);
+    if (settings.CachingDisabled)
+      client.DefaultHeaders.emplace_back("Cache-Control", "no-cache, no-store");
+    if (settings.UserAgentValue)
+      client.DefaultHeaders.emplace_back("User-Agent", *settings.UserAgentValue);
     for (const auto& header : settings.DefaultHeaders) client.DefaultHeaders.push_back(header);
   };
   return std::make_shared<MessageHandlerBasedHttpService>(std::move(handler), std::move(configure));

@@ -105,7 +105,8 @@ UriQueryBuilder::UriQueryBuilder(std::string_view baseUri, bool formData)
 UriQueryBuilder::~UriQueryBuilder() { StringBuilderPool::Return(std::move(_buffer)); }
 
 UriQueryBuilder& UriQueryBuilder::AppendBaseUri(std::string_view baseUri) {
-  if (_hasBaseUri) throw InvalidOperationError("Operation is not valid due to the current state of the object.");
+  if (_hasBaseUri)
+    throw InvalidOperationError("Operation is not valid due to the current state of the object.");
   if (baseUri.empty()) return *this;
   _hasBaseUri = true;
   if (baseUri.find('?') != std::string_view::npos) _hasArguments = true;

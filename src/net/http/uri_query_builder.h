@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include <boost/describe.hpp>
 #include <fmt/format.h>
+#include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
 
 namespace net {

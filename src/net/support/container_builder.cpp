@@ -13,11 +13,13 @@ ITypeResolver& Container::GetTypeResolver(const std::type_info& type) {
   return *resolver;
 }
 
-void Container::SetTypeResolver(const std::type_info& type, std::shared_ptr<ITypeResolver> resolver) {
+void Container::SetTypeResolver(const std::type_info& type,
+                                std::shared_ptr<ITypeResolver> resolver) {
   _typeResolvers[type] = std::move(resolver);
 }
 
-void ContainerBuilder::Set(const std::type_info& type, std::string, std::shared_ptr<ITypeResolver> resolver) {
+void ContainerBuilder::Set(const std::type_info& type, std::string,
+                           std::shared_ptr<ITypeResolver> resolver) {
   _container->SetTypeResolver(type, std::move(resolver));
 }
 
@@ -35,9 +37,11 @@ std::shared_ptr<Container> ContainerBuilder::Build() {
         return container ? decorator(*container, std::move(inner)) : std::any();
       };
       if (current->GetLifetime() == Lifetime::Singleton) {
-        current = std::make_shared<detail::SingletonTypeResolverDecorator>(current, std::move(wrap));
+        current =
+            std::make_shared<detail::SingletonTypeResolverDecorator>(current, std::move(wrap));
       } else {
-        current = std::make_shared<detail::TransientTypeResolverDecorator>(current, std::move(wrap));
+        current =
+            std::make_shared<detail::TransientTypeResolverDecorator>(current, std::move(wrap));
       }
     }
     found->second = current;

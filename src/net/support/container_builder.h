@@ -210,12 +210,12 @@ ContainerBuilder& ContainerBuilder::RegisterDecorator(DecoratorFactory<T> factor
     _decoratedOrder.push_back(type);
     _decoratedNames[type] = TypeName(typeid(T));
   }
-  _typeDecorators[type].push_back([factory = std::move(factory)](Container& container,
-                                                                  std::any inner) -> std::any {
-    std::shared_ptr<T> typed =
-        inner.has_value() ? std::any_cast<std::shared_ptr<T>>(inner) : std::shared_ptr<T>();
-    return detail::Erase(factory(container, std::move(typed)));
-  });
+  _typeDecorators[type].push_back(
+      [factory = std::move(factory)](Container& container, std::any inner) -> std::any {
+        std::shared_ptr<T> typed =
+            inner.has_value() ? std::any_cast<std::shared_ptr<T>>(inner) : std::shared_ptr<T>();
+        return detail::Erase(factory(container, std::move(typed)));
+      });
   return *this;
 }
 

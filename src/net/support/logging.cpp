@@ -63,7 +63,10 @@ void Logger::Log(LogLevel level, const std::string& message, std::exception_ptr 
                  std::optional<std::int64_t> category) const {
   const std::int64_t chosen = category.value_or(DefaultCategory.value_or(0));
   if (!Config || !Config->IsLogEnabled(Tag, level, chosen)) return;
-  Entry entry{level, Tag, message, chosen,
+  Entry entry{level,
+              Tag,
+              message,
+              chosen,
               std::chrono::system_clock::now() +
                   std::chrono::duration_cast<std::chrono::system_clock::duration>(
                       std::chrono::nanoseconds(Entry::TimezoneOffsetTicks() * 100)),
@@ -95,7 +98,8 @@ Logger LogManager::GetLogger(const std::string& tag, std::shared_ptr<LogConfig> 
 
 XLog::LogLevel ToXLogLevel(LogLevel level) {
   const int value = static_cast<int>(level);
-  if (value < 0 || value > 5) throw InvalidOperationError(fmt::format("Unsupported LogLevel: {}", value));
+  if (value < 0 || value > 5)
+    throw InvalidOperationError(fmt::format("Unsupported LogLevel: {}", value));
   return static_cast<XLog::LogLevel>(value);
 }
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "net/support/string_extensions.h"
 #include "engine/files.h"
 #include "engine/preferences.h"
+#include "net/support/string_extensions.h"
 
 namespace net {
 namespace {
@@ -79,8 +79,9 @@ std::string Base64Encode(const std::vector<unsigned char>& bytes) {
 std::vector<unsigned char> Base64Decode(const std::string& text) {
   if (text.size() % 4 != 0) throw std::runtime_error("The stored value is not Base64");
   std::vector<unsigned char> bytes(text.size() / 4 * 3);
-  const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                     static_cast<int>(text.size()));
+  const int length =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
   if (length < 0) throw std::runtime_error("The stored value is not Base64");
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') ++padding;
@@ -105,7 +106,8 @@ bool IsFileName(const std::string& key) {
 
 FilePersistentStorage::FilePersistentStorage(std::string persistentDataPath,
                                              std::shared_ptr<const IDtoFormatter> jsonSerializer)
-    : _persistentDataPath(std::move(persistentDataPath)), _jsonSerializer(std::move(jsonSerializer)) {}
+    : _persistentDataPath(std::move(persistentDataPath)),
+      _jsonSerializer(std::move(jsonSerializer)) {}
 
 std::string FilePersistentStorage::PathOf(const std::string& key) const {
   if (!IsFileName(key)) throw std::invalid_argument("Not a storage key: " + key);
@@ -116,15 +118,18 @@ void FilePersistentStorage::StoreText(const std::string& key, const std::string&
   const std::string path = PathOf(key);
   engine::files::WriteAtomically(path, text);
   // Records of the account library hold tokens: for the player's eyes only.
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace);
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace);
 }
 
 std::optional<std::string> FilePersistentStorage::RestoreText(const std::string& key) {
   return engine::files::Read(PathOf(key));
 }
 
-void FilePersistentStorage::SetAside(const std::string& key) { engine::files::SetAside(PathOf(key)); }
+void FilePersistentStorage::SetAside(const std::string& key) {
+  engine::files::SetAside(PathOf(key));
+}
 
 bool FilePersistentStorage::RemoveData(const std::string& key) {
   const std::string path = PathOf(key);
@@ -198,7 +203,8 @@ std::string CryptoService::Decrypt(const std::string& base64) {
   CipherContext cipher;
   int length = 0;
   int tail = 0;
-  if (EVP_DecryptInit_ex(cipher.context, EVP_aes_256_cbc(), nullptr, key.data(), bytes.data()) != 1 ||
+  if (EVP_DecryptInit_ex(cipher.context, EVP_aes_256_cbc(), nullptr, key.data(), bytes.data()) !=
+          1 ||
       EVP_DecryptUpdate(cipher.context, plain.data(), &length, bytes.data() + kIvLength,
                         static_cast<int>(bytes.size() - kIvLength)) != 1 ||
       EVP_DecryptFinal_ex(cipher.context, plain.data() + length, &tail) != 1) {

@@ -48,8 +48,9 @@ CollectedBonus ToModel(const CollectedBonusDto& dto) {
     SkuUnitResult model;
     if (result.skuUnit) model.SkuUnit = ToModel(*result.skuUnit);
     if (result.rewardResult) {
-      model.RewardResult = RewardResult{result.rewardResult->result, result.rewardResult->statusCode,
-                                        result.rewardResult->status};
+      model.RewardResult =
+          RewardResult{result.rewardResult->result, result.rewardResult->statusCode,
+                       result.rewardResult->status};
     }
     return model;
   });
@@ -61,9 +62,9 @@ CollectedBonus ToModel(const CollectedBonusDto& dto) {
 BonusesApiException::BonusesApiException(std::string methodName, std::int32_t errorCode,
                                          std::string errorDescription, std::string incidentId,
                                          std::shared_ptr<const HttpResponse> response)
-    : ApiResponseException(response, GetErrorMessage(response ? response->StatusCode() : 0,
-                                                      methodName, errorCode, errorDescription,
-                                                      incidentId)),
+    : ApiResponseException(
+          response, GetErrorMessage(response ? response->StatusCode() : 0, methodName, errorCode,
+                                    errorDescription, incidentId)),
       MethodName(std::move(methodName)),
       ErrorCode(errorCode),
       ErrorDescription(std::move(errorDescription)),
@@ -110,7 +111,8 @@ engine::Task<HttpStringResponsePtr> BonusApiService::MakeRequestAsync(
   co_return response;
 }
 
-engine::Task<std::vector<Bonus>> BonusApiService::GetUserBonusesAsync(engine::CancellationToken token) {
+engine::Task<std::vector<Bonus>> BonusApiService::GetUserBonusesAsync(
+    engine::CancellationToken token) {
   const HttpStringResponsePtr response =
       co_await MakeRequestAsync(HttpMethod::Get, _getUserBonusesUrl, "GetUserBonusesAsync", token);
   std::vector<Bonus> bonuses;
@@ -150,7 +152,8 @@ engine::Task<CollectedBonusBatch> BonusApiService::CollectBonusesAsync(
 
 engine::Task<> BonusApiService::DeleteBonusAsync(std::int64_t bonusId,
                                                  engine::CancellationToken token) {
-  co_await MakeRequestAsync(HttpMethod::Delete, _deleteBonusUrl + "?bonusId=" + std::to_string(bonusId),
+  co_await MakeRequestAsync(HttpMethod::Delete,
+                            _deleteBonusUrl + "?bonusId=" + std::to_string(bonusId),
                             "DeleteBonusAsync", token);
 }
 

@@ -43,8 +43,8 @@ struct BonusBaseDto {
   std::int64_t createdTs = 0;
   std::optional<JsonObject> additionalData;
 };
-BOOST_DESCRIBE_STRUCT(BonusBaseDto, (), (id, bonusTypeId, activeFromTs, activeToTs, createdTs,
-                                         additionalData))
+BOOST_DESCRIBE_STRUCT(BonusBaseDto, (),
+                      (id, bonusTypeId, activeFromTs, activeToTs, createdTs, additionalData))
 
 struct BonusDto : BonusBaseDto {
   std::optional<std::vector<std::optional<SkuUnitDto>>> skuUnits;
@@ -141,7 +141,8 @@ class IBonusApiService {
                                                          engine::CancellationToken token) = 0;
   virtual engine::Task<CollectedBonusBatch> CollectBonusesAsync(
       std::optional<std::vector<std::int64_t>> bonusIds, engine::CancellationToken token) = 0;
-  virtual engine::Task<> DeleteBonusAsync(std::int64_t bonusId, engine::CancellationToken token) = 0;
+  virtual engine::Task<> DeleteBonusAsync(std::int64_t bonusId,
+                                          engine::CancellationToken token) = 0;
 };
 
 /// The bonus service ("bonus-frontend"): gifts and compensations kept until collected.
@@ -156,8 +157,8 @@ class BonusApiService : public ApiServiceBase, public IBonusApiService {
   engine::Task<CollectedBonus> CollectBonusAsync(std::int64_t bonusId,
                                                  engine::CancellationToken token) override;
   /// Fails with NullArgumentError for no list and std::invalid_argument for an empty one.
-  engine::Task<CollectedBonusBatch> CollectBonusesAsync(std::optional<std::vector<std::int64_t>> bonusIds,
-                                                        engine::CancellationToken token) override;
+  engine::Task<CollectedBonusBatch> CollectBonusesAsync(
+      std::optional<std::vector<std::int64_t>> bonusIds, engine::CancellationToken token) override;
   engine::Task<> DeleteBonusAsync(std::int64_t bonusId, engine::CancellationToken token) override;
 
  private:

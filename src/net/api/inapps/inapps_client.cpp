@@ -11,15 +11,16 @@ std::string WithClientPath(std::string url) {
 }
 
 Bonus ToModel(const BonusDto& dto) {
-  Bonus bonus{dto.id, dto.idempotenceId, dto.bonusTypeId, dto.activeFromTs, dto.activeToTs,
-              dto.createdTs, dto.additionalData, {}};
-  for (const SkuUnitDto& unit : dto.skuUnits) bonus.SkuUnits.push_back({unit.skuId, unit.additionalData});
+  Bonus bonus{dto.id,         dto.idempotenceId, dto.bonusTypeId,    dto.activeFromTs,
+              dto.activeToTs, dto.createdTs,     dto.additionalData, {}};
+  for (const SkuUnitDto& unit : dto.skuUnits)
+    bonus.SkuUnits.push_back({unit.skuId, unit.additionalData});
   return bonus;
 }
 
 InApp ToModel(const InAppDto& dto) {
-  InApp inApp{dto.action, {}, dto.contentType, dto.event, dto.expiration, dto.group, dto.id,
-              dto.priority, dto.trigger, dto.type, dto.viewCount, dto.data};
+  InApp inApp{dto.action, {},           dto.contentType, dto.event, dto.expiration, dto.group,
+              dto.id,     dto.priority, dto.trigger,     dto.type,  dto.viewCount,  dto.data};
   for (const auto& [outer, inner] : dto.bonuses) {
     for (const auto& [key, bonus] : inner) inApp.Bonuses[outer][key] = ToModel(bonus);
   }
@@ -36,7 +37,8 @@ InAppsClient::InAppsClient(std::string inAppsServiceUrl, HttpServicePtr httpServ
 engine::Task<HttpStringResponsePtr> InAppsClient::GetStringResponseAsync(
     HttpRequestPtr request, engine::CancellationToken token) {
   const std::string url = request->Url();
-  return WrapWithApiExceptionsAsync(*this, HttpService()->GetStringResponseAsync(request, token), url);
+  return WrapWithApiExceptionsAsync(*this, HttpService()->GetStringResponseAsync(request, token),
+                                    url);
 }
 
 engine::Task<std::vector<InApp>> InAppsClient::GetList(std::string url,
@@ -88,7 +90,8 @@ engine::Task<ActionResult> InAppsClient::SendInAppUserAction(std::int64_t id,
                                                              std::string userAction,
                                                              std::int32_t actionValue,
                                                              engine::CancellationToken token) {
-  auto request = MakeRequest(HttpMethod::Post, ServiceUrl() + "/" + std::to_string(id) + "/action/");
+  auto request =
+      MakeRequest(HttpMethod::Post, ServiceUrl() + "/" + std::to_string(id) + "/action/");
   request->WithJsonContent(DtoFormatter().Serialize(ActionDto{std::move(userAction), actionValue}));
   const HttpStringResponsePtr response = co_await GetStringResponseAsync(request, token);
   const ActionResultDto dto = ParseStringResponse<ActionResultDto>(response);

@@ -41,8 +41,9 @@ struct BonusDto {
   AnyJson additionalData;
   std::vector<SkuUnitDto> skuUnits;
 };
-BOOST_DESCRIBE_STRUCT(BonusDto, (), (id, idempotenceId, bonusTypeId, activeFromTs, activeToTs,
-                                     createdTs, additionalData, skuUnits))
+BOOST_DESCRIBE_STRUCT(BonusDto, (),
+                      (id, idempotenceId, bonusTypeId, activeFromTs, activeToTs, createdTs,
+                       additionalData, skuUnits))
 
 struct InAppDto {
   std::int32_t action = 0;
@@ -58,8 +59,9 @@ struct InAppDto {
   std::int32_t viewCount = 0;
   AnyJson data;
 };
-BOOST_DESCRIBE_STRUCT(InAppDto, (), (action, bonuses, contentType, event, expiration, group, id,
-                                     priority, trigger, type, viewCount, data))
+BOOST_DESCRIBE_STRUCT(InAppDto, (),
+                      (action, bonuses, contentType, event, expiration, group, id, priority,
+                       trigger, type, viewCount, data))
 
 struct RewardDto {
   std::int64_t skuId = 0;

@@ -14,7 +14,13 @@
 namespace net::assets {
 
 enum class ContentType : std::int32_t {
-  Unknown = 0, Text = 1, Image = 2, Video = 3, Sound = 4, Object = 5, Resource = 6,
+  Unknown = 0,
+  Text = 1,
+  Image = 2,
+  Video = 3,
+  Sound = 4,
+  Object = 5,
+  Resource = 6,
 };
 
 struct AssetDataDto {

@@ -28,10 +28,10 @@ struct CollectCoupon {
   bool isGiftBackAllowed = false;
   std::map<std::string, AnyJson> payload;
 };
-BOOST_DESCRIBE_STRUCT(CollectCoupon, (), (senderSnId, senderId, senderSnType, senderFirstName,
-                                          senderLastName, token, typeId, groupId, giftRewardType,
-                                          giftTypeId, quantity, multiplier, isGiftBackAllowed,
-                                          payload))
+BOOST_DESCRIBE_STRUCT(CollectCoupon, (),
+                      (senderSnId, senderId, senderSnType, senderFirstName, senderLastName, token,
+                       typeId, groupId, giftRewardType, giftTypeId, quantity, multiplier,
+                       isGiftBackAllowed, payload))
 
 /// What a redeemed coupon grants.
 struct Coupon {
@@ -95,7 +95,8 @@ class CouponServiceException : public ApiResponseException {
                          std::shared_ptr<const HttpResponse> response)
       : ApiResponseException(std::move(response), message), ErrorCode(code) {}
   CouponServiceException(const std::string& message, std::shared_ptr<const HttpResponse> response)
-      : CouponServiceException(CouponServiceExceptionCode::Unspecified, message, std::move(response)) {}
+      : CouponServiceException(CouponServiceExceptionCode::Unspecified, message,
+                               std::move(response)) {}
   CouponServiceExceptionCode ErrorCode;
 };
 
@@ -116,7 +117,8 @@ class CouponsApiService : public ApiServiceBase, public ICouponsApiService {
  public:
   static constexpr const char* CollectRelativePath = "collect";
   using ApiServiceBase::ApiServiceBase;
-  engine::Task<Coupon> CollectAsync(std::string couponToken, engine::CancellationToken token) override;
+  engine::Task<Coupon> CollectAsync(std::string couponToken,
+                                    engine::CancellationToken token) override;
 
  private:
   CollectCoupon ParseCoupon(const HttpStringResponsePtr& response) const;

@@ -12,7 +12,8 @@ namespace net {
 
 namespace segmentation {
 
-SegmentationResult DtoConverter::ToSegmentationResult(const std::optional<SegmentationResponseDto>& dto) {
+SegmentationResult DtoConverter::ToSegmentationResult(
+    const std::optional<SegmentationResponseDto>& dto) {
   SegmentationResult result;
   if (!dto) return result;
   if (dto->featureIds) result.FeatureIds = *dto->featureIds;
@@ -43,9 +44,9 @@ engine::Task<SegmentationResult> SegmentationService::EvaluateAsync(
 namespace coupons {
 
 Coupon DtoConverter::ToCoupon(const CollectCoupon& dto) {
-  return Coupon{dto.senderSnId, dto.senderId,   dto.senderSnType,   dto.senderFirstName,
-                dto.senderLastName, dto.token,  dto.typeId,         dto.groupId,
-                dto.giftRewardType, dto.giftTypeId, dto.quantity,   dto.multiplier,
+  return Coupon{dto.senderSnId,        dto.senderId,   dto.senderSnType, dto.senderFirstName,
+                dto.senderLastName,    dto.token,      dto.typeId,       dto.groupId,
+                dto.giftRewardType,    dto.giftTypeId, dto.quantity,     dto.multiplier,
                 dto.isGiftBackAllowed, dto.payload};
 }
 
@@ -69,7 +70,8 @@ CollectCoupon CouponsApiService::ParseCoupon(const HttpStringResponsePtr& respon
 engine::Task<Coupon> CouponsApiService::CollectAsync(std::string couponToken,
                                                      engine::CancellationToken token) {
   // The token arrives verbatim in a deep link: escaped, it stays one query value.
-  const std::string url = CompleteUrl(CollectRelativePath) + "?token=" + UriEncode(couponToken, false);
+  const std::string url =
+      CompleteUrl(CollectRelativePath) + "?token=" + UriEncode(couponToken, false);
   const HttpStringResponsePtr response =
       co_await HttpService()->GetStringResponseAsync(MakeRequest(HttpMethod::Post, url), token);
   co_return DtoConverter::ToCoupon(ParseCoupon(response));
@@ -93,7 +95,8 @@ AssetsServiceClient::AssetsServiceClient(std::string baseUrl, HttpServicePtr htt
                         "/assets-service/public/assets/") {}
 
 NotAuthorizedAssetsService::NotAuthorizedAssetsService(
-    std::string baseUrl, HttpServicePtr httpService, std::shared_ptr<const IDtoFormatter> dtoFormatter)
+    std::string baseUrl, HttpServicePtr httpService,
+    std::shared_ptr<const IDtoFormatter> dtoFormatter)
     : AssetsServiceBase(std::move(baseUrl), std::move(httpService), std::move(dtoFormatter),
                         "/assets-service/public/non-authenticated/assets/") {}
 

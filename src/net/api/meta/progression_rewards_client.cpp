@@ -5,8 +5,8 @@
 namespace net::progression {
 
 PublicControllerServiceApi::PublicControllerServiceApi(
-    std::shared_ptr<const IHttpResponseStringContentConverter> converter, HttpServicePtr httpService,
-    std::optional<std::string> serviceUrl)
+    std::shared_ptr<const IHttpResponseStringContentConverter> converter,
+    HttpServicePtr httpService, std::optional<std::string> serviceUrl)
     : _converter(std::move(converter)), _httpService(std::move(httpService)) {
   if (!_httpService) throw NullArgumentError("httpService");
   if (!serviceUrl) throw NullArgumentError("serviceUrl");
@@ -18,7 +18,8 @@ PublicControllerServiceApi::PublicControllerServiceApi(
 engine::Task<std::optional<RewardsState>> PublicControllerServiceApi::GetState(
     engine::CancellationToken token) {
   auto request = MakeRequest(HttpMethod::Get, _configuration._serviceUrl + "/public/state");
-  const HttpStringResponsePtr response = co_await _httpService->GetStringResponseAsync(request, token);
+  const HttpStringResponsePtr response =
+      co_await _httpService->GetStringResponseAsync(request, token);
   if (!_converter) co_return std::nullopt;
   co_return _converter->Convert<RewardsState>(*response);
 }
@@ -27,7 +28,8 @@ engine::Task<std::optional<ClaimNodeResponse>> PublicControllerServiceApi::Claim
     ClaimNodeRequest content, engine::CancellationToken token) {
   auto request = MakeRequest(HttpMethod::Post, _configuration._serviceUrl + "/public/state/claim");
   if (_converter) request->WithJsonContent(_converter->Serialize(content));
-  const HttpStringResponsePtr response = co_await _httpService->GetStringResponseAsync(request, token);
+  const HttpStringResponsePtr response =
+      co_await _httpService->GetStringResponseAsync(request, token);
   if (!_converter) co_return std::nullopt;
   co_return _converter->Convert<ClaimNodeResponse>(*response);
 }

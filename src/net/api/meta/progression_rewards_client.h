@@ -48,14 +48,15 @@ struct RewardsState {
   double MaxProgression = 0;
   double CurrentProgression = 0;
 };
-BOOST_DESCRIBE_STRUCT(RewardsState, (), (RewardNodes, BattlePassApplied, UiSettings,
-                                         MaxProgression, CurrentProgression))
+BOOST_DESCRIBE_STRUCT(RewardsState, (),
+                      (RewardNodes, BattlePassApplied, UiSettings, MaxProgression,
+                       CurrentProgression))
 
 class IPublicController {
  public:
   virtual ~IPublicController() = default;
-  virtual engine::Task<std::optional<ClaimNodeResponse>> ClaimReward(ClaimNodeRequest content,
-                                                                     engine::CancellationToken token) = 0;
+  virtual engine::Task<std::optional<ClaimNodeResponse>> ClaimReward(
+      ClaimNodeRequest content, engine::CancellationToken token) = 0;
   virtual engine::Task<std::optional<RewardsState>> GetState(engine::CancellationToken token) = 0;
 };
 
@@ -68,8 +69,8 @@ class PublicControllerServiceApi : public engine::Owner, public IPublicControlle
   PublicControllerServiceApi(std::shared_ptr<const IHttpResponseStringContentConverter> converter,
                              HttpServicePtr httpService, std::optional<std::string> serviceUrl);
 
-  engine::Task<std::optional<ClaimNodeResponse>> ClaimReward(ClaimNodeRequest content,
-                                                             engine::CancellationToken token) override;
+  engine::Task<std::optional<ClaimNodeResponse>> ClaimReward(
+      ClaimNodeRequest content, engine::CancellationToken token) override;
   engine::Task<std::optional<RewardsState>> GetState(engine::CancellationToken token) override;
 
  private:

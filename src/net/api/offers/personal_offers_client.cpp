@@ -17,12 +17,18 @@ constexpr const char* kCancelPath = "/OffersService/public/v3/cancelTakeOrLeaveO
 void ThrowExceptionIfNeeded(const HttpResponseWithStringContent& response) {
   const std::string& body = response.Content();
   switch (response.StatusCode()) {
-    case 400: throw InvalidRequestException(body);
-    case 401: throw UnauthorizedException(body);
-    case 403: throw ForbiddenException(body);
-    case 404: throw NotFoundException(body);
-    case 500: throw InternalServerErrorException(body);
-    default: break;
+    case 400:
+      throw InvalidRequestException(body);
+    case 401:
+      throw UnauthorizedException(body);
+    case 403:
+      throw ForbiddenException(body);
+    case 404:
+      throw NotFoundException(body);
+    case 500:
+      throw InternalServerErrorException(body);
+    default:
+      break;
   }
 }
 
@@ -38,8 +44,8 @@ T TryDeserialize(const IDtoFormatter& formatter, const HttpResponseWithStringCon
 }
 
 Offer ToModel(const OfferDto& dto) {
-  return Offer{dto.activeOptionId, dto.assetId,    dto.offerId,
-               dto.offerTypeId,    dto.paymentPageId, dto.takeOrLeave,
+  return Offer{dto.activeOptionId, dto.assetId,           dto.offerId,
+               dto.offerTypeId,    dto.paymentPageId,     dto.takeOrLeave,
                dto.templateId,     dto.timeToFinishInSec, dto.triggerId};
 }
 
@@ -102,7 +108,8 @@ engine::Task<Offers> PersonalOffersClient::GetActiveOffersAsync(
   if (response->StatusCode() == 200) {
     co_return Offers{OffersState::ActiveOffers, ParseOffers(response->Content())};
   }
-  if (response->StatusCode() == 204) co_return Offers{OffersState::NoActiveOffersFound, std::nullopt};
+  if (response->StatusCode() == 204)
+    co_return Offers{OffersState::NoActiveOffersFound, std::nullopt};
   throw UnknownErrorException(response->StatusCode(), response->Content());
 }
 

@@ -49,8 +49,9 @@ struct OfferDto {
   std::int64_t timeToFinishInSec = 0;
   std::int64_t triggerId = 0;
 };
-BOOST_DESCRIBE_STRUCT(OfferDto, (), (activeOptionId, assetId, offerId, offerTypeId, paymentPageId,
-                                     takeOrLeave, templateId, timeToFinishInSec, triggerId))
+BOOST_DESCRIBE_STRUCT(OfferDto, (),
+                      (activeOptionId, assetId, offerId, offerTypeId, paymentPageId, takeOrLeave,
+                       templateId, timeToFinishInSec, triggerId))
 
 /// A time-limited personal sale offer.
 struct Offer {
@@ -121,16 +122,15 @@ class UnknownErrorException : public PersonalOffersException {
 class IPersonalOffersClient {
  public:
   virtual ~IPersonalOffersClient() = default;
-  virtual engine::Task<Offers> GetActiveOffersAsync(std::optional<std::vector<std::int32_t>> offerTypes,
-                                                    engine::CancellationToken token) = 0;
-  virtual engine::Task<Offers> TriggerOffersAsync(std::optional<std::vector<std::int32_t>> offerTypes,
-                                                  std::int32_t triggerId,
-                                                  std::optional<std::int32_t> triggerParam,
-                                                  engine::CancellationToken token) = 0;
+  virtual engine::Task<Offers> GetActiveOffersAsync(
+      std::optional<std::vector<std::int32_t>> offerTypes, engine::CancellationToken token) = 0;
+  virtual engine::Task<Offers> TriggerOffersAsync(
+      std::optional<std::vector<std::int32_t>> offerTypes, std::int32_t triggerId,
+      std::optional<std::int32_t> triggerParam, engine::CancellationToken token) = 0;
   /// The transaction ticket of the purchase.
-  virtual engine::Task<std::int64_t> PurchaseAsync(std::int64_t attributeId, std::string offerId,
-                                                   std::optional<std::int32_t> transactionSourceTypeId,
-                                                   engine::CancellationToken token) = 0;
+  virtual engine::Task<std::int64_t> PurchaseAsync(
+      std::int64_t attributeId, std::string offerId,
+      std::optional<std::int32_t> transactionSourceTypeId, engine::CancellationToken token) = 0;
   virtual engine::Task<bool> IsTriggerOnCooldownAsync(std::int32_t triggerId,
                                                       engine::CancellationToken token) = 0;
   virtual engine::Task<> CancelTakeOrLeaveOfferAsync(std::string offerId,
@@ -143,8 +143,8 @@ class IPersonalOffersClient {
 class PersonalOffersClient : public engine::Owner, public IPersonalOffersClient {
  public:
   /// Throws std::invalid_argument when `baseUrl` is not an absolute address.
-  PersonalOffersClient(HttpServicePtr httpService, std::shared_ptr<const IDtoFormatter> dtoFormatter,
-                       std::string baseUrl);
+  PersonalOffersClient(HttpServicePtr httpService,
+                       std::shared_ptr<const IDtoFormatter> dtoFormatter, std::string baseUrl);
 
   engine::Task<Offers> GetActiveOffersAsync(std::optional<std::vector<std::int32_t>> offerTypes,
                                             engine::CancellationToken token) override;
@@ -185,7 +185,9 @@ class SimpleContainer {
  public:
   SimpleContainer(std::string baseUrl, std::shared_ptr<const IDtoFormatter> formatter,
                   HttpServicePtr httpService)
-      : _baseUrl(std::move(baseUrl)), _formatter(std::move(formatter)), _http(std::move(httpService)) {}
+      : _baseUrl(std::move(baseUrl)),
+        _formatter(std::move(formatter)),
+        _http(std::move(httpService)) {}
   std::unique_ptr<IPersonalOffersClient> Resolve() const {
     return std::make_unique<PersonalOffersClient>(_http, _formatter, _baseUrl);
   }

@@ -51,7 +51,8 @@ void ApplePaymentUpdateTransactionParameters::ApplyPlatformSpecificParameters(
 
 void PaymentPageApiService::CheckParsable(const HttpStringResponsePtr& response) const {
   if (response->StatusCode() == 400) {
-    throw ApiResponseException(response, "Cannot resolve payment page due to invalid configurations");
+    throw ApiResponseException(response,
+                               "Cannot resolve payment page due to invalid configurations");
   }
   ApiServiceBase::CheckParsable(response);
 }
@@ -74,7 +75,8 @@ engine::Task<PaymentPage> PaymentPageApiService::GetPaymentPageByIdAsync(
 engine::Task<PaymentPage> PaymentPageApiService::GetPaymentPageByAttributeAsync(
     std::int32_t pageAttributeId, bool restoreFromCache, engine::CancellationToken token) {
   UriQueryBuilder query(CompleteUrl("page"));
-  query.AppendArgument("pageAttributeId", pageAttributeId).AppendArgument("restore", restoreFromCache);
+  query.AppendArgument("pageAttributeId", pageAttributeId)
+      .AppendArgument("restore", restoreFromCache);
   return GetPage(query.Build(), std::move(token));
 }
 
@@ -98,8 +100,10 @@ engine::Task<std::optional<Transaction>> TransactionsApiService::CreateTransacti
     std::int64_t pageAttributeId, std::optional<std::int64_t> transactionSourceTypeId,
     engine::CancellationToken token) {
   UriQueryBuilder form;
-  form.AppendArgument("apiVersion", ApiVersions::V3).AppendArgument("pageAttributeId", pageAttributeId);
-  if (transactionSourceTypeId) form.AppendArgument("transactionSourceTypeId", *transactionSourceTypeId);
+  form.AppendArgument("apiVersion", ApiVersions::V3)
+      .AppendArgument("pageAttributeId", pageAttributeId);
+  if (transactionSourceTypeId)
+    form.AppendArgument("transactionSourceTypeId", *transactionSourceTypeId);
   const std::string url = CompleteUrl("create");
   auto request = MakeRequest(HttpMethod::Post, url);
   request->WithFormUrlEncodedContent(form.Build());
@@ -134,7 +138,8 @@ engine::Task<> TransactionsApiService::CancelTransactionAsync(std::int64_t trans
 }
 
 engine::Task<std::optional<TransactionStatus>> UpdateTransactionApiService::UpdateTransactionAsync(
-    std::shared_ptr<const UpdateTransactionParameters> parameters, engine::CancellationToken token) {
+    std::shared_ptr<const UpdateTransactionParameters> parameters,
+    engine::CancellationToken token) {
   if (!parameters) throw NullArgumentError("parameters");
   UriQueryBuilder form;
   form.AppendArgument("apiVersion", ApiVersions::V3)

@@ -30,9 +30,9 @@ class PaymentPageApiService : public ApiServiceBase, public IPaymentPageApiServi
   using ApiServiceBase::ApiServiceBase;
   engine::Task<PaymentPage> GetPaymentPageByIdAsync(std::int32_t pageId, bool restoreFromCache,
                                                     engine::CancellationToken token) override;
-  engine::Task<PaymentPage> GetPaymentPageByAttributeAsync(std::int32_t pageAttributeId,
-                                                           bool restoreFromCache,
-                                                           engine::CancellationToken token) override;
+  engine::Task<PaymentPage> GetPaymentPageByAttributeAsync(
+      std::int32_t pageAttributeId, bool restoreFromCache,
+      engine::CancellationToken token) override;
   engine::Task<PaymentPage> GetPaymentPageByTypeAsync(std::int32_t pageTypeId,
                                                       engine::CancellationToken token) override;
   engine::Task<PaymentPage> GetPaymentPageByIdsAsync(std::vector<std::int32_t> pageIds,

@@ -24,7 +24,8 @@ struct ApiVersions {
 /// The services' paths under the services base address.
 struct PaymentsServicesConfiguration {
   static constexpr const char* PaymentPageApiServicePath = "payment-page-service/public";
-  static constexpr const char* TransactionsApiServicePath = "transaction-service/public/transaction";
+  static constexpr const char* TransactionsApiServicePath =
+      "transaction-service/public/transaction";
   static constexpr const char* GoogleUpdateTransactionApiServicePath = "android-api/transaction";
   static constexpr const char* AppleUpdateTransactionApiServicePath = "ios/transaction";
 
@@ -63,9 +64,9 @@ struct Option {
   std::vector<Bundle> bundle;
   AnyJson additionalData;
 };
-BOOST_DESCRIBE_STRUCT(Option, (), (optionId, cost, oldCost, currencyId, mobileProductName,
-                                   mobileProductId, pageAttributeId, paymentTypeId, bundle,
-                                   additionalData))
+BOOST_DESCRIBE_STRUCT(Option, (),
+                      (optionId, cost, oldCost, currencyId, mobileProductName, mobileProductId,
+                       pageAttributeId, paymentTypeId, bundle, additionalData))
 
 /// The server's catalogue page of purchasable options.
 struct PaymentPage {
@@ -99,9 +100,9 @@ struct TransactionBundleInfo {
   AnyJson additionalData;
   AnyJson rewardResult;
 };
-BOOST_DESCRIBE_STRUCT(TransactionBundleInfo, (), (quantity, paymentMultiplier, saleDiscount,
-                                                  quantityWithoutDiscount, rewarded,
-                                                  additionalData, rewardResult))
+BOOST_DESCRIBE_STRUCT(TransactionBundleInfo, (),
+                      (quantity, paymentMultiplier, saleDiscount, quantityWithoutDiscount, rewarded,
+                       additionalData, rewardResult))
 
 struct TransactionDetails {
   std::int32_t transactionSourceTypeId = 0;
@@ -116,10 +117,10 @@ struct TransactionDetails {
   bool offer = false;
   std::map<std::int32_t, TransactionBundleInfo> bundleDetails;  ///< by SKU id
 };
-BOOST_DESCRIBE_STRUCT(TransactionDetails, (), (transactionSourceTypeId, paymentPageId,
-                                               paymentOptionId, paymentPageTypeId,
-                                               paymentPageAttributeId, userId, cost, srPoints,
-                                               totalRewards, offer, bundleDetails))
+BOOST_DESCRIBE_STRUCT(TransactionDetails, (),
+                      (transactionSourceTypeId, paymentPageId, paymentOptionId, paymentPageTypeId,
+                       paymentPageAttributeId, userId, cost, srPoints, totalRewards, offer,
+                       bundleDetails))
 
 struct TransactionInfo {
   std::int64_t transactionTicket = 0;
@@ -135,10 +136,28 @@ struct TransactionStatus {
 BOOST_DESCRIBE_STRUCT(TransactionStatus, (), (status, transactionInfo))
 
 enum class PaymentMethod : std::int32_t {
-  Facebook = 1, PayPal = 2, FbCreditGift = 3, Offer = 4, Apple = 5, AppleIPad = 6,
-  GooglePlus = 7, Android = 8, Mobage = 9, Odnoklassniki = 10, Flurry = 11,
-  AmazonAppStore = 12, Spil = 13, MM = 14, Votes = 15, YahooGames = 16, TrialPay = 17,
-  MicrosoftAppStore = 18, Optimal = 19, Stripe = 20, Appland = 22, Pras = 22,
+  Facebook = 1,
+  PayPal = 2,
+  FbCreditGift = 3,
+  Offer = 4,
+  Apple = 5,
+  AppleIPad = 6,
+  GooglePlus = 7,
+  Android = 8,
+  Mobage = 9,
+  Odnoklassniki = 10,
+  Flurry = 11,
+  AmazonAppStore = 12,
+  Spil = 13,
+  MM = 14,
+  Votes = 15,
+  YahooGames = 16,
+  TrialPay = 17,
+  MicrosoftAppStore = 18,
+  Optimal = 19,
+  Stripe = 20,
+  Appland = 22,
+  Pras = 22,
 };
 
 /// What an update hands the server: the store's proof of a purchase.
@@ -168,4 +187,3 @@ class ApplePaymentUpdateTransactionParameters : public UpdateTransactionParamete
 };
 
 }  // namespace net::payments
-
