@@ -2,6 +2,7 @@
 
 #include "net/api/api_service_base_io.h"
 #include "net/api/dto_formatter_io.h"
+#include "net/api/text_or_number.h"
 
 namespace net {
 namespace {
@@ -11,6 +12,12 @@ struct Body {
   std::optional<std::string> message;
 };
 BOOST_DESCRIBE_STRUCT(Body, (), (code, message))
+
+struct Account {
+  TextOrNumber userId;
+  TextOrNumber code;
+};
+BOOST_DESCRIBE_STRUCT(Account, (), (userId, code))
 
 struct Secret {
   std::string sessionToken;
@@ -34,6 +41,16 @@ TEST(JsonDtoFormatter, WritesCompactlyWithNullsAndReadsIgnoringCase) {
   EXPECT_FALSE(read.message);
   EXPECT_EQ(formatter.Deserialize<std::int64_t>("1234"), 1234);
   EXPECT_TRUE(formatter.Deserialize<bool>("true"));
+}
+
+TEST(JsonDtoFormatter, TextMembersReadNumbersToo) {
+  const JsonDtoFormatter formatter;
+  const Account account =
+      formatter.Deserialize<Account>(R"({"userId":9007199254740993,"code":"-1101"})");
+  EXPECT_EQ(account.userId, "9007199254740993");
+  EXPECT_EQ(account.code, "-1101");
+  EXPECT_EQ(formatter.Serialize(account), R"({"userId":"9007199254740993","code":"-1101"})");
+  EXPECT_THROW(formatter.Deserialize<Account>(R"({"userId":[1]})"), DtoFormatterException);
 }
 
 TEST(JsonDtoFormatter, FailuresNameTheTypeAndQuoteTheTextUnlessItHoldsCredentials) {
