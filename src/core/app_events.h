@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/event_data.h"
 
 namespace core {
@@ -10,7 +12,13 @@ class ApplicationFocusEvent : public EventData {};
 class ApplicationMinimizeEvent : public EventData {};
 /// The world map was shown.
 class MapShownEvent : public EventData {};
-/// A level or PVP match started.
-class StartGameMessage : public EventData {};
+/// A level or PVP match started: the level UI answers the level stage's start signal with it.
+class StartGameMessage : public EventData {
+ public:
+  int LevelId = 0;
+  std::string LevelVersion;
+  /// Moves left at the start.
+  int StartingTurnCount = 0;
+};
 
 }  // namespace core

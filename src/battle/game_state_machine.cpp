@@ -1,0 +1,231 @@
+#include "battle/game_state_machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/battle_services.h"
+#include "battle/initialize_controller.h"
+#include "battle/level_analyze_component.h"
+#include "battle/start_components.h"
+#include "level/model/level_model.h"
+
+namespace battle {
+
+namespace {
+
+/// Ticks of 100 ns from 0001-01-01 to 1970-01-01.
+constexpr int64_t kTicksToUnixEpoch = 621355968000000000;
+
+}  // namespace
+
+GameStateMachine::GameStateMachine() : _eventAggregator(BattleBus()) {
+  _eventAggregator.Add(*this, &GameStateMachine::StopIfRequested);
+}
+
+GameStateMachine::~GameStateMachine() {
+  // A loop still suspended ends with the machine; say so as a cancelled loop does.
+  if (_running) LogStopped("the battle was destroyed");
+  EndOwned();
+  if (!_torn) UnSubscribe();
+}
+
+int32_t GameStateMachine::LocalTimeSeed() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const int64_t ticks =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() / 100 +
+      static_cast<int64_t>(local.tm_gmtoff) * 10'000'000 + kTicksToUnixEpoch;
+  // The low 32 bits read as a signed number, without a signed overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
+}
+
+engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelId,
+                                       std::optional<int32_t> seed) {
+  InitializeController::ResetForBattle();
+  _levelModel =
+      &InitializeController::Initialize(*levelModel, levelId, seed ? *seed : LocalTimeSeed());
+
+  level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
+  const BattleServices& services = BattleServices::Current();
+  if (services.User) {
+    data.TutorialTemporaryData.IsTutorialSkipped =
+        services.User->IsTutorialSkipped() || services.User->IsTutorialLevelPassed(levelId);
+    data.UserLastLevelId = services.User->LastLevelUnlocked();
+  }
+
+  _eventAggregator.Add(*this, &GameStateMachine::OnStageChange);
+  _subscribedToStages = true;
+  BuildGameStages(*_levelModel);
+  FilterGeneralComponents();
+  FilterComponents(nullptr);
+  if (services.Ui) services.Ui->Initialize(*_levelModel);
+
+  _running = true;
+  try {
+    co_await Run();
+  } catch (const engine::Cancelled&) {
+    LogStopped("cancelled");
+  }
+  _running = false;
+}
+
+void GameStateMachine::LogStopped(const char* reason) {
+  if (_stoppedLogged) return;
+  _stoppedLogged = true;
+  spdlog::info("<b>GameStateMachine stopped</b> \n{}\n", reason);
+}
+
+engine::Task<> GameStateMachine::Run() {
+  const engine::CancellationToken token = _cts.Token();
+  _currentGameStage = &GetState(GameState::Start);
+  while (true) {
+    token.ThrowIfCancelled();
+    IGameState& state = *_currentGameStage;
+    state.SendStateEvent();
+    co_await state.StartRun();
+    token.ThrowIfCancelled();
+    co_await state.Run();
+    token.ThrowIfCancelled();
+    co_await state.EndRun();
+    token.ThrowIfCancelled();
+    const GameState next = state.StateResult();
+    if (next == GameState::Exit) break;
+    _currentGameStage = &GetState(next);
+    co_await engine::WithCancellation(*this, core::Pause::Delay(*this, kStateStepMilliseconds),
+                                      token);
+  }
+}
+
+IGameState& GameStateMachine::GetState(GameState state) const { return *_gameStages.At(state); }
+
+void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
+  std::vector<IStateComponent*> start;
+  Make<StartGameComponent>(start, levelModel);
+
+  std::vector<IStateComponent*> fall;
+
+  std::vector<IStateComponent*> match;
+
+  std::vector<IStateComponent*> botAction;
+
+  std::vector<IStateComponent*> playerAction;
+  Make<LevelReadyComponent>(playerAction);
+
+  std::vector<IStateComponent*> levelAnalyze;
+  Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);
+
+  std::vector<IStateComponent*> transition;
+
+  std::vector<IStateComponent*> win;
+
+  std::vector<IStateComponent*> loose;
+
+  AddState<StartState>(std::move(start));
+  AddState<FallState>(std::move(fall));
+  AddState<MatchState>(std::move(match));
+  AddState<BotActionState>(std::move(botAction));
+  AddState<PlayerActionState>(std::move(playerAction));
+  AddState<LevelAnalyzeState>(std::move(levelAnalyze));
+  AddState<TransitionState>(std::move(transition));
+  AddState<WinState>(std::move(win));
+  AddState<LooseState>(std::move(loose));
+}
+
+void GameStateMachine::FilterGeneralComponents() {
+  std::vector<IStateComponent*> used;
+  const auto isUsed = [&](IStateComponent* c) {
+    return std::find(used.begin(), used.end(), c) != used.end();
+  };
+  for (int row = 0; row < _levelModel->GHeight(); ++row) {
+    for (int column = 0; column < _levelModel->GWidth(); ++column) {
+      level::Tile* tile = _levelModel->GetGeneralTile(row, column);
+      if (!tile) continue;
+      for (auto& [name, state] : _gameStages) {
+        for (IStateComponent* component : state->Components()) {
+          if (!isUsed(component) && component->IsUsingOnTile(*tile)) used.push_back(component);
+        }
+      }
+    }
+  }
+  for (auto& [name, state] : _gameStages) {
+    std::vector<IStateComponent*>& list = state->Components();
+    std::vector<IStateComponent*> kept;
+    for (IStateComponent* component : list) {
+      if (isUsed(component)) {
+        kept.push_back(component);
+      } else {
+        component->DisableComponent();
+        _removedComponents.push_back(component);
+      }
+    }
+    list = std::move(kept);
+  }
+}
+
+void GameStateMachine::FilterComponents(StageChangeEvent*) {
+  if (_torn) return;
+  std::vector<IStateComponent*> candidates;
+  for (auto& [name, state] : _gameStages) {
+    for (IStateComponent* component : state->Components()) candidates.push_back(component);
+  }
+  std::vector<IStateComponent*> used;
+  for (int row = 0; row < _levelModel->Height(); ++row) {
+    for (int column = 0; column < _levelModel->Width(); ++column) {
+      level::Tile* tile = _levelModel->GetTile(row, column);
+      if (!tile) continue;
+      for (auto it = candidates.begin(); it != candidates.end();) {
+        if ((*it)->IsUsingOnTile(*tile)) {
+          used.push_back(*it);
+          it = candidates.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+  }
+  for (IStateComponent* component : used) component->EnableComponent();
+  for (IStateComponent* component : candidates) component->DisableComponent();
+}
+
+void GameStateMachine::StopIfRequested(core::NeedToCheckGsmShouldStopEvent&) {
+  if (!_cts.IsCancelled()) return;
+  _eventAggregator.Remove(*this, &GameStateMachine::StopIfRequested);
+  throw engine::Cancelled{};
+}
+
+void GameStateMachine::UnSubscribe() {
+  if (_torn) return;
+  _torn = true;
+  for (auto& [name, state] : _gameStages) state->UnSubscribe();
+  // The components that the level-wide filter dropped let go of the bus too.
+  for (IStateComponent* component : _removedComponents) component->UnSubscribe();
+  _removedComponents.clear();
+  if (_levelModel) {
+    for (const auto& mission : _levelModel->GetAllGlobalMissions()) mission->DeInitialize();
+  }
+  if (IGameUiController* ui = BattleServices::Current().Ui) ui->Unsubscribe();
+  if (_subscribedToStages) _eventAggregator.Remove(*this, &GameStateMachine::OnStageChange);
+  _cts.Cancel();
+  _eventAggregator.Remove(*this, &GameStateMachine::StopIfRequested);
+
+  // The states and components may be inside a call right now (the tear-down often comes from one
+  // of their bus handlers); they and their suspended waits end at the end of the frame.
+  _currentGameStage = nullptr;
+  engine::Scheduler* scheduler = engine::Scheduler::CurrentOrNull();
+  for (auto& state : _states) {
+    if (scheduler) scheduler->DestroyLater(std::move(state));
+  }
+  for (auto& component : _components) {
+    if (scheduler) scheduler->DestroyLater(std::move(component));
+  }
+  _states.clear();
+  _components.clear();
+  _gameStages.Clear();
+}
+
+}  // namespace battle

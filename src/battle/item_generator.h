@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "level/elements/color_type.h"
+#include "level/model/feature_data.h"
+
+namespace battle {
+
+/// The one factory of board item data.
+class ItemGenerator {
+ public:
+  /// A new T of the colour, initialised.
+  template <class T>
+  static std::shared_ptr<T> GenerateUnit(level::ColorType elementColor) {
+    auto unit = std::make_shared<T>();
+    unit->SetColorType(elementColor);
+    unit->Initialize();
+    return unit;
+  }
+  template <class T>
+  static std::shared_ptr<T> GetUnitData(level::ColorType elementColor) {
+    return GenerateUnit<T>(elementColor);
+  }
+
+  /// One weighted colour of the table's standard-unit entries: one float draw in [0, total] on
+  /// the battle generator; the first entry whose running sum reaches the roll, else the last.
+  /// `None` when the table holds no standard unit.
+  static level::ColorType GetRandomColor(const std::vector<level::UnitRandomizeData>& table);
+};
+
+}  // namespace battle
