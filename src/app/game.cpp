@@ -23,6 +23,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/input.h"
+#include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "platform/activity/activity.h"
 
@@ -63,6 +64,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _app = std::make_unique<engine::App>(engine::AppOptions{
       .Windowless = _options.Windowless, .ContentDir = _options.ContentDir});
   _resources = std::make_unique<engine::Resources>(_options.ContentDir);
+  // Inline icons in texts ("<sprite=TextSprites_2>") are the kit's icons.
+  engine::Text::SetSpriteFolder("ui/icons");
   LoadTexts();
   core::SaveUtils::SetPersistentDataPath(_options.DataDir);
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
