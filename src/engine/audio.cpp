@@ -40,7 +40,6 @@ struct Audio::Mixer {
   Uint16 format = MIX_DEFAULT_FORMAT;
   int channels = kOutputChannels;
   std::vector<uint64_t> voiceSerial = std::vector<uint64_t>(kMixerVoices, 0);
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   /// Opens the device; `dummy` opens one that plays nothing, which still decodes clips.
   bool Open(bool dummy) {
@@ -71,7 +70,6 @@ struct Audio::Mixer {
       Mix_CloseAudio();
       Mix_Quit();
       open = false;
-      *alive = false;
     }
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem = false;
@@ -87,9 +85,10 @@ struct Audio::Mixer {
 /// The decoded samples of a clip. They outlive the device only at exit, and are then left alone.
 struct AudioClip::Samples {
   Mix_Chunk* chunk = nullptr;
-  std::shared_ptr<bool> mixerAlive;
+  // Freed also once the mixer has closed: with no channels left, freeing touches nothing but the
+  // chunk's own memory (a fade's callback can hold a clip past the mixer's end).
   ~Samples() {
-    if (chunk && *mixerAlive) Mix_FreeChunk(chunk);
+    if (chunk) Mix_FreeChunk(chunk);
   }
 };
 
@@ -169,7 +168,6 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
   }
   auto samples = std::make_shared<AudioClip::Samples>();
   samples->chunk = chunk;
-  samples->mixerAlive = _mixer->alive;
   clip =
       std::make_shared<AudioClip>(std::string(path), _mixer->SecondsOf(*chunk), std::move(samples));
   return clip;

@@ -56,9 +56,9 @@ TEST(StompFrame, ReadsFramesAsTheWireHasThem) {
   EXPECT_EQ(heartbeat->Headers.Count(), 0u);
 
   // The first of a repeated header wins; the body ends at the first NUL whatever the length says.
-  auto frame = Read(std::string(
-      "MESSAGE\ndestination:/a\ndestination:/b\ncontent-length:5\nempty:\nx\\cy:1\\n2\\\\\n\nab\0cd\0\n",
-      85));
+  static constexpr char kWire[] =
+      "MESSAGE\ndestination:/a\ndestination:/b\ncontent-length:5\nempty:\nx\\cy:1\\n2\\\\\n\nab\0cd\0\n";
+  auto frame = Read(std::string(kWire, sizeof kWire - 1));
   auto* message = dynamic_cast<StompMessageFrame*>(frame.get());
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->Headers.Get("destination"), "/a");

@@ -96,6 +96,18 @@ void TcpStream::Write(const uint8_t* data, size_t size) {
 TlsStream::TlsStream(std::unique_ptr<TcpStream> inner, const std::string& host,
                      const TlsSettings& settings)
     : _inner(std::move(inner)) {
+  // A failure throws out of the constructor, where the destructor never runs: free here.
+  struct ReleaseOnFailure {
+    TlsStream& stream;
+    bool armed = true;
+    ~ReleaseOnFailure() {
+      if (!armed) return;
+      if (stream._ssl) SSL_free(stream._ssl);
+      if (stream._context) SSL_CTX_free(stream._context);
+      stream._ssl = nullptr;
+      stream._context = nullptr;
+    }
+  } release{*this};
   _context = SSL_CTX_new(TLS_client_method());
   if (!_context) throw IoException("TLS context: " + SslErrorText());
   SSL_CTX_set_verify(_context, SSL_VERIFY_PEER, nullptr);
@@ -137,6 +149,7 @@ TlsStream::TlsStream(std::unique_ptr<TcpStream> inner, const std::string& host,
   if (SSL_get_verify_result(_ssl) != X509_V_OK || !SSL_get0_peer_certificate(_ssl)) {
     throw IoException("TLS handshake failed: the server's certificate was not verified");
   }
+  release.armed = false;
 }
 
 TlsStream::~TlsStream() {
