@@ -13,6 +13,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "core/ui_helpers/engine_ui_utils.h"
 #include "core/save_utils.h"
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -112,6 +113,7 @@ void Game::Compose() {
   engine::Container& services = *_services;
   services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
   services.Bind<core::PopupManager>();
+  services.Bind<core::EngineUIUtils>();
   BindAbsentServices(services);
   services.Start();
 
