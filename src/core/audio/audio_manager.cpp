@@ -169,13 +169,12 @@ bool AudioManager::PlayAudioLoop(std::string_view id, bool forceRestart, bool fa
     source.SetClip(clip);
     source.SetVolume(volume);
     source.Play();
-    spdlog::debug("Sound Force {}", clip->Name());
+    spdlog::debug("<b><color=#FF00CC>!!! </color></b> Sound Force {}", clip->Name());
   }
   return true;
 }
 
-void AudioManager::FadeOutAudio(std::string_view name, PlaybackType playbackType,
-                                float duration) {
+void AudioManager::FadeOutAudio(std::string_view name, PlaybackType playbackType, float duration) {
   const AudioClipMetadata* entry = Find(name);
   if (!entry) return;
   engine::AudioSource* source = &GetAudioSource(entry->Layer, playbackType, false);
@@ -202,8 +201,8 @@ void AudioManager::StopAll(PlaybackType playbackType) {
 }
 
 void AudioManager::SetVolume(PlaybackType playbackType, float volume) {
-  spdlog::debug("For {} Set volume {}", playbackType == PlaybackType::Music ? "Music" : "Sound",
-                volume);
+  spdlog::debug("<b><color=#FF00CC>!!! </color></b>For {} Set volume {}",
+                playbackType == PlaybackType::Music ? "Music" : "Sound", volume);
   for (engine::AudioSource* source : SourcesOf(playbackType)) source->SetVolume(volume);
 }
 
