@@ -12,7 +12,7 @@ using testing::BoardWorld;
 MatchForm Figure(int units, int chainRank) {
   static Tile tile;
   MatchForm figure;
-  figure.Tiles.assign(static_cast<size_t>(units), &tile);
+  figure.AllTiles.assign(static_cast<size_t>(units), &tile);
   figure.ChainRank = chainRank;
   return figure;
 }
