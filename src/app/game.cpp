@@ -8,6 +8,7 @@
 
 #include "app/absent_services.h"
 #include "app/popups_scene.h"
+#include "backend/local_backend.h"
 #include "core/app_events.h"
 #include "core/back_button/back_button_manager.h"
 #include "core/audio/audio_manager.h"
@@ -32,6 +33,8 @@ namespace app {
 namespace {
 
 constexpr const char* kPreferencesFile = "preferences.json";
+/// The embedded backend keeps its state beside the player's data, in a folder of its own.
+constexpr const char* kBackendFolder = "local-backend";
 constexpr const char* kStartMusic = "music_chapter_1";
 /// The first scene, which stays loaded for the whole run.
 constexpr std::string_view kLoadingScene = "Loading";
@@ -62,6 +65,13 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   std::filesystem::permissions(_options.DataDir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
 
+  if (_options.BackendUrl.empty()) {
+    // No servers named: a local stand-in on a free loopback port, for this run.
+    _backend = std::make_unique<backend::LocalBackend>(
+        backend::BackendOptions{.DataDir = (_options.DataDir / kBackendFolder).string()});
+    _backend->Start();
+    _options.BackendUrl = _backend->BaseUrl();
+  }
   _app = std::make_unique<engine::App>(engine::AppOptions{
       .Windowless = _options.Windowless, .ContentDir = _options.ContentDir});
   _resources = std::make_unique<engine::Resources>(_options.ContentDir);
@@ -83,6 +93,7 @@ Game::~Game() {
   _app->GetScheduler().EndFrame();
   _services.reset();
   core::AudioManager::Reset();
+  if (_backend) _backend->Stop();
 }
 
 void Game::LoadTexts() {

@@ -16,6 +16,10 @@ class Preferences;
 class Resources;
 }  // namespace engine
 
+namespace backend {
+class LocalBackend;
+}
+
 namespace platform {
 class IActivity;
 }
@@ -54,6 +58,7 @@ class Game : public engine::Owner {
 
   engine::App& GetApp() { return *_app; }
   engine::Container& Services() { return *_services; }
+  /// The options as they are in use (the backend's address filled in when it is embedded).
   const GameOptions& Options() const { return _options; }
 
  private:
@@ -62,6 +67,7 @@ class Game : public engine::Owner {
   engine::Task<> Launch();
 
   GameOptions _options;
+  std::unique_ptr<backend::LocalBackend> _backend;
   std::unique_ptr<engine::App> _app;
   std::unique_ptr<engine::Resources> _resources;
   std::unique_ptr<engine::Localization> _texts;

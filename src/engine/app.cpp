@@ -110,6 +110,10 @@ App* App::CurrentOrNull() { return tCurrentApp; }
 
 std::string App::Open() {
   if (_windowless) return {};
+  // Without a display named, there is nothing to try (and the video drivers complain aloud).
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    return "No display is available (no X11 or Wayland display is set)";
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fmt::format("No display is available ({})", SDL_GetError());
   }

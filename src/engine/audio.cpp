@@ -1,5 +1,8 @@
 #include "engine/audio.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -99,11 +102,33 @@ AudioClip::~AudioClip() = default;
 // ---------------------------------------------------------------------------------------------
 // Audio
 
+namespace {
+
+/// Whether this machine may have a sound device at all: a sound server or a sound card. Without
+/// either, opening one only fills the terminal with the sound library's complaints.
+bool MayHaveSoundDevice() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  std::error_code error;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", error) ||
+        std::filesystem::exists(dir / "pipewire-0", error)) {
+      return true;
+    }
+  }
+  return std::filesystem::exists("/dev/snd", error) &&
+         !std::filesystem::is_empty("/dev/snd", error);
+}
+
+}  // namespace
+
 Audio::Audio(Options options) : _options(std::move(options)), _mixer(std::make_unique<Mixer>()) {
   if (!_options.Silent) {
-    _audible = _mixer->Open(false);
-    if (!_audible) {
-      spdlog::warn("No sound device ({}): the game plays silent", SDL_GetError());
+    if (!MayHaveSoundDevice()) {
+      spdlog::warn("No sound device: the game plays silent");
+    } else {
+      _audible = _mixer->Open(false);
+      if (!_audible) spdlog::warn("No sound device ({}): the game plays silent", SDL_GetError());
     }
   }
   gCurrent = this;
