@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "net/messaging/common/cancellation.h"
