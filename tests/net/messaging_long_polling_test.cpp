@@ -103,7 +103,7 @@ struct Polling {
 TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
   PollingServer server;
   Polling polling;
-  polling.context->SetValue<int32_t>(LongPollingTransport::kRequestIdKey, 7);
+  polling.context->SetValue<int32_t>(LongPollingTransport::RequestIdKey, 7);
   polling.Make();
   std::vector<JobPtr> jobs;
   for (const char* text : {"a", "bb", "ccc"}) {
@@ -132,7 +132,7 @@ TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
 
   polling.transport->Stop(true);
   EXPECT_EQ(polling.StoppedCount(), 1u);
-  EXPECT_GT(polling.context->GetValueOrDefault<int32_t>(LongPollingTransport::kRequestIdKey, 0), 8);
+  EXPECT_GT(polling.context->GetValueOrDefault<int32_t>(LongPollingTransport::RequestIdKey, 0), 8);
 }
 
 TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {

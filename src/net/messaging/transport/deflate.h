@@ -11,9 +11,12 @@ typedef struct z_stream_s z_stream;
 
 namespace net::messaging {
 
-inline constexpr const char* kPerMessageDeflate = "permessage-deflate";
-inline constexpr const char* kClientNoContextTakeover = "client_no_context_takeover";
-inline constexpr const char* kServerNoContextTakeover = "server_no_context_takeover";
+/// The extension and parameter names of per-message deflate (RFC 7692).
+struct CompressionExtensionConstants {
+  static constexpr const char* PerMessageDeflate = "permessage-deflate";
+  static constexpr const char* ClientNoContextTakeover = "client_no_context_takeover";
+  static constexpr const char* ServerNoContextTakeover = "server_no_context_takeover";
+};
 
 /// Compression of one direction of a WebSocket connection.
 struct DeflateSettings {

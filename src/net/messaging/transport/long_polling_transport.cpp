@@ -19,7 +19,7 @@ LongPollingTransport::LongPollingTransport(std::shared_ptr<CordaneContext> conte
       _pollHandler(pollHandler ? std::move(pollHandler) : std::make_shared<PollingHttpHandler>()),
       _sendHandler(sendHandler ? std::move(sendHandler) : _pollHandler),
       _logContext(std::move(logContext)),
-      _requestId(_context->GetValueOrDefault<int32_t>(kRequestIdKey, kInitialRequestId)) {}
+      _requestId(_context->GetValueOrDefault<int32_t>(RequestIdKey, InitialRequestId)) {}
 
 LongPollingTransport::~LongPollingTransport() {
   _nonGracefulStopCts.Cancel();
@@ -29,9 +29,9 @@ LongPollingTransport::~LongPollingTransport() {
 
 std::chrono::milliseconds LongPollingTransport::ReceiverTimeout() {
   if (_receiverTimeout <= 0) {
-    _receiverTimeout = kDefaultPollingTimeoutMs;
+    _receiverTimeout = DefaultPollingTimeoutMs;
     if (auto settings = GetTransportSettings()) {
-      auto found = settings->parameters.find(kPollingTimeoutMsKey);
+      auto found = settings->parameters.find(PollingTimeoutMsKey);
       if (found != settings->parameters.end()) {
         // A time-out of zero or less would poll in a tight loop; such a value is ignored.
         auto value = ToInt32(found->second);
@@ -44,7 +44,7 @@ std::chrono::milliseconds LongPollingTransport::ReceiverTimeout() {
 
 void LongPollingTransport::IncrementRequestId() {
   int32_t next = ++_requestId;
-  _context->SetValue<int32_t>(kRequestIdKey, next);
+  _context->SetValue<int32_t>(RequestIdKey, next);
 }
 
 void LongPollingTransport::RecordFailure() {

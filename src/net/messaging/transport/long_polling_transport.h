@@ -20,11 +20,11 @@ namespace net::messaging {
 /// numbered ("rid"); the number lives in the shared context, so it goes on across reconnects.
 class LongPollingTransport : public TransportBase {
  public:
-  static constexpr const char* kName = "long-polling";
-  static constexpr const char* kPollingTimeoutMsKey = "getPollingTimeoutMs";
-  static constexpr const char* kRequestIdKey = "requestId";
-  static constexpr int kDefaultPollingTimeoutMs = 10000;
-  static constexpr int kInitialRequestId = 1;
+  static constexpr const char* Name = "long-polling";
+  static constexpr const char* PollingTimeoutMsKey = "getPollingTimeoutMs";
+  static constexpr const char* RequestIdKey = "requestId";
+  static constexpr int DefaultPollingTimeoutMs = 10000;
+  static constexpr int InitialRequestId = 1;
 
   /// With no handlers given, one handler (one cookie store) serves both loops.
   LongPollingTransport(std::shared_ptr<CordaneContext> context, LogContext logContext,
@@ -34,7 +34,7 @@ class LongPollingTransport : public TransportBase {
 
   TransportType Type() const override { return TransportType::HttpLongPolling; }
   TransferMode Mode() const override { return _mode; }
-  std::string GetName() const override { return kName; }
+  std::string GetName() const override { return Name; }
   void Stop(bool graceful) override;
 
   int32_t RequestId() const { return _requestId.load(); }

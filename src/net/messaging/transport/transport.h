@@ -114,6 +114,13 @@ class ITransport {
   virtual void Stop(bool graceful) = 0;
 };
 
+/// Makes a new, unstarted transport of the kind asked for.
+class ITransportFactory {
+ public:
+  virtual ~ITransportFactory() = default;
+  virtual std::shared_ptr<ITransport> CreateTransport(TransportType transportType) = 0;
+};
+
 /// What the transports share: the request of the last start and their settings lookup.
 class TransportBase : public ITransport {
  public:

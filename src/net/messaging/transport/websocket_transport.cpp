@@ -75,8 +75,8 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
   for (const auto& subProtocol : request.SubProtocols()) options.AddSubProtocol(subProtocol);
   if (request.Proxy) options.SetProxy(request.Proxy);
   if (request.Compression().Enabled) {
-    options.AddExtension(kPerMessageDeflate);
-    options.AddExtension(kClientNoContextTakeover);
+    options.AddExtension(CompressionExtensionConstants::PerMessageDeflate);
+    options.AddExtension(CompressionExtensionConstants::ClientNoContextTakeover);
   }
   // The URL carries the socket session: it is never logged or quoted whole.
   const std::string masked = MaskUrl(uri.ToString());
@@ -86,8 +86,8 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
     bool compression =
         _webSocket->CompressionMode() == websocket::WebSocketCompressionMode::PerMessageDeflate;
     auto negotiated = options.NegotiatedExtensions();
-    bool incomingTakeover = compression && !Contains(negotiated, kServerNoContextTakeover);
-    bool outgoingTakeover = compression && !Contains(negotiated, kClientNoContextTakeover);
+    bool incomingTakeover = compression && !Contains(negotiated, CompressionExtensionConstants::ServerNoContextTakeover);
+    bool outgoingTakeover = compression && !Contains(negotiated, CompressionExtensionConstants::ClientNoContextTakeover);
     _incomingDataDeflateSettings = {compression, incomingTakeover, nullptr};
     _outgoingDataDeflateSettings = {compression, outgoingTakeover,
                                     request.Compression().CompressionPolicy};

@@ -19,7 +19,7 @@ namespace net::messaging {
 /// completed and Stopped raised.
 class WebSocketTransport : public TransportBase {
  public:
-  static constexpr std::chrono::milliseconds kDefaultReceiveCancellationDelay{5000};
+  static constexpr std::chrono::milliseconds DefaultReceiveCancellationDelay{5000};
   static constexpr size_t kReceiveBufferSize = 4096;
   /// The largest message accepted, inflated; a bigger one closes the connection (1009).
   static constexpr size_t kMaxMessageSize = 16 * 1024 * 1024;
@@ -27,7 +27,7 @@ class WebSocketTransport : public TransportBase {
   WebSocketTransport(std::shared_ptr<websocket::CustomClientWebSocket> webSocket,
                      LogContext logContext,
                      std::chrono::milliseconds receiveCancellationDelay =
-                         kDefaultReceiveCancellationDelay);
+                         DefaultReceiveCancellationDelay);
   ~WebSocketTransport() override;
 
   TransportType Type() const override { return TransportType::WebSocket; }

@@ -348,8 +348,8 @@ std::shared_ptr<IProtocol<TextMessage>> StompProtocolFactory::Create(
     kFactoryLog.Warn(_logContext,
                      fmt::format("Invalid heartbeat tolerance value {0}. Value should be in (0, 1) "
                                  "range. Defaulting value to {1}",
-                                 tolerance, kDefaultHeartbeatTolerance));
-    tolerance = kDefaultHeartbeatTolerance;
+                                 tolerance, DefaultHeartbeatTolerance));
+    tolerance = DefaultHeartbeatTolerance;
   }
   StompProtocolSettings settings;
   settings.Host = request.Endpoint->Host();

@@ -15,7 +15,7 @@
 
 namespace net::messaging::stomp {
 
-inline constexpr float kDefaultHeartbeatTolerance = 0.75f;
+inline constexpr float DefaultHeartbeatTolerance = 0.75f;
 
 /// One connection's STOMP settings, made by the factory.
 struct StompProtocolSettings {
@@ -26,7 +26,7 @@ struct StompProtocolSettings {
   std::chrono::milliseconds SendHeartbeatInterval{10000};
   std::chrono::milliseconds ReceiveHeartbeatInterval{10000};
   std::chrono::milliseconds HeartbeatCheckInterval{100};
-  float HeartbeatTolerance = kDefaultHeartbeatTolerance;
+  float HeartbeatTolerance = DefaultHeartbeatTolerance;
   std::chrono::milliseconds StopHandshakeTimeout{5000};
   std::chrono::milliseconds HandshakeFrameTimeout{5000};
 };

@@ -31,7 +31,7 @@ std::string SslErrorText() {
 
 }  // namespace
 
-TcpStream::TcpStream(int socket) : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK)) {
+TcpStream::TcpStream(int socket) : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   int flags = fcntl(_socket, F_GETFL, 0);
   fcntl(_socket, F_SETFL, flags | O_NONBLOCK);
 }

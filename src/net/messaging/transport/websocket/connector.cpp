@@ -137,7 +137,7 @@ auto Cancellable(const CancellationToken& token, F&& step) {
 
 HttpCommunicator::HttpCommunicator(std::shared_ptr<IHttpCommunicatorObserver> observer,
                                    LogContext logContext)
-    : _observer(observer ? std::move(observer) : std::make_shared<IHttpCommunicatorObserver>()),
+    : _observer(observer ? std::move(observer) : std::make_shared<NullHttpCommunicatorObserver>()),
       _logContext(std::move(logContext)) {}
 
 std::string HttpCommunicator::BuildTunnelRequest(const Uri& uri) {
@@ -358,7 +358,7 @@ DefaultWebSocketConnector::DefaultWebSocketConnector(
     std::shared_ptr<HttpCommunicator> httpCommunicator,
     std::shared_ptr<IWebSocketConnectorObserver> observer, int handshakeTimeoutMs, TlsSettings tls)
     : _httpCommunicator(std::move(httpCommunicator)),
-      _observer(observer ? std::move(observer) : std::make_shared<IWebSocketConnectorObserver>()),
+      _observer(observer ? std::move(observer) : std::make_shared<NullWebSocketConnectorObserver>()),
       _handshakeTimeout(handshakeTimeoutMs),
       _tls(std::move(tls)) {}
 

@@ -46,6 +46,9 @@ class IHttpCommunicatorObserver {
                               std::exception_ptr) {}
 };
 
+class NullWebSocketConnectorObserver : public IWebSocketConnectorObserver {};
+class NullHttpCommunicatorObserver : public IHttpCommunicatorObserver {};
+
 /// What the server's upgrade answer accepted.
 struct HandshakeResponse {
   std::optional<std::string> Subprotocol;

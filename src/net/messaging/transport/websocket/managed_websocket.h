@@ -46,7 +46,7 @@ class ManagedWebSocket : public WebSocket {
   void Dispose() override;
 
   /// Frame opcodes on the wire.
-  enum Opcode : uint8_t {
+  enum MessageOpcode : uint8_t {
     kContinuation = 0,
     kText = 1,
     kBinary = 2,
