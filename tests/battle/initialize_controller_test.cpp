@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "battle/initialize_controller.h"
+#include "battle/match_utils.h"
+#include "battle/unit_utils.h"
+#include "battle_fixture.h"
+#include "level/random/battle_random.h"
+#include "level/tiles/effect_resolver.h"
+
+namespace battle::testing {
+namespace {
+
+/// A stand-in (placeholder) cell, a boxed stand-in, power tiles and randomised units.
+constexpr std::string_view kLegend =
+    "legend z item {\"unit_id\": 7}\n"
+    "legend m zone {\"id\": 13}\n"
+    "legend u zone {\"id\": 12, \"target_id\": 1}\n";
+
+std::unique_ptr<level::LevelModel> Draw(std::string_view body) {
+  return level::testing::DrawLevel(std::string(kLegend) + "mission KillAllEnemies global\n" +
+                                   std::string(body));
+}
+
+std::string Colours(level::LevelModel& model) {
+  std::string text;
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      const level::Tile* tile = model.GetGeneralTile(row, column);
+      text +=
+          tile->CurrentItem ? char('0' + static_cast<int>(tile->CurrentItem->ColorType())) : '.';
+    }
+    text += '/';
+  }
+  return text;
+}
+
+constexpr std::string_view kPlaceholders =
+    "chances R G B\nboard\nz z z g\nz zb z R\nR G z B\nend\n";
+
+TEST(InitializeControllerTest, PlaceholdersBecomeUnitsThatMakeNoMatchTheSameForOneSeed) {
+  BattleWorld world;
+  auto first = Draw(kPlaceholders);
+  auto second = Draw(kPlaceholders);
+  InitializeController::Initialize(*first, 1, 1234);
+  const int draws = level::GameplayCriticalRandom().CurrentRandomCount();
+  InitializeController::Initialize(*second, 1, 1234);
+  EXPECT_EQ(Colours(*first), Colours(*second));
+  EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), draws);
+
+  for (int row = 0; row < first->GHeight(); ++row) {
+    for (int column = 0; column < first->GWidth(); ++column) {
+      level::Tile& tile = *first->GetGeneralTile(row, column);
+      ASSERT_NE(tile.CurrentItem->ElementType(), level::ElementType::StandIn);
+      EXPECT_FALSE(InitializeController::CheckMatch(tile, *first)) << row << "," << column;
+    }
+  }
+  // The boxed placeholder's unit keeps the box.
+  EXPECT_EQ(first->GetGeneralTile(1, 1)->CurrentItem->ElementOverlays().size(), 1u);
+  EXPECT_EQ(first->CurrentStageIndex(), 0);
+}
+
+TEST(InitializeControllerTest, APlaceholderFillThatNeverGivesAMoveStillStarts) {
+  BattleWorld world;
+  // One colour only and a single placeholder with no neighbour to swap with: no move can come.
+  auto model = Draw("chances R\nboard\nz # g\nend\n");
+  InitializeController::Initialize(*model, 1, 5);
+  EXPECT_EQ(model->GetGeneralTile(0, 0)->CurrentItem->ElementType(), level::ElementType::Standard);
+}
+
+TEST(InitializeControllerTest, OnlyTheAllowedPowerTilesStayAndLightUp) {
+  struct Case {
+    const char* name;
+    int maxOnBoard, kept, draws;
+  };
+  const Case kCases[] = {{"none allowed", 0, 5, 0}, {"two of five", 2, 2, 4}};
+  for (const Case& c : kCases) {
+    BattleWorld world;
+    auto model = Draw(
+        "board\nRm Gm Bm\nGm Bm g\nend\npowertiles max=" + std::to_string(c.maxOnBoard) + "\n");
+    InitializeController::Initialize(*model, 1, 99);
+    int kept = 0;
+    int lit = 0;
+    for (int row = 0; row < model->GHeight(); ++row) {
+      for (int column = 0; column < model->GWidth(); ++column) {
+        level::Tile& tile = *model->GetGeneralTile(row, column);
+        if (level::EffectResolverUtil::GetTileZone<level::PowerTileZone>(&tile)) {
+          ++kept;
+          if (tile.IsTileActive) ++lit;
+        }
+      }
+    }
+    EXPECT_EQ(kept, c.kept) << c.name;
+    EXPECT_EQ(lit, c.maxOnBoard) << c.name;
+    EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), c.draws) << c.name;
+  }
+}
+
+TEST(InitializeControllerTest, RandomisedGroupsSwapUnitsAndKeepOverlaysOnTheirTiles) {
+  BattleWorld world;
+  auto model = Draw("board\nRu Gub Bu\nG B g\nend\n");
+  std::vector<level::MapElement*> before;
+  for (int column = 0; column < 3; ++column) {
+    before.push_back(model->GetGeneralTile(1, column)->CurrentItem.get());
+  }
+  InitializeController::Initialize(*model, 1, 42);
+  std::vector<level::MapElement*> after;
+  for (int column = 0; column < 3; ++column) {
+    after.push_back(model->GetGeneralTile(1, column)->CurrentItem.get());
+  }
+  EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), after.begin()));
+  EXPECT_EQ(model->GetGeneralTile(1, 1)->CurrentItem->ElementOverlays().size(), 1u);
+  EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), 3);
+}
+
+TEST(InitializeControllerTest, BlankItemsWithoutOverlaysLeaveTheBoard) {
+  BattleWorld world;
+  auto model = Draw("legend k item {\"unit_id\": 12}\nboard\nk R G\nG B g\nend\n");
+  InitializeController::Initialize(*model, 1, 3);
+  EXPECT_TRUE(model->GetGeneralTile(1, 0)->Empty());
+}
+
+TEST(ListUtilsTest, ShuffleDrawsFromTheEndDown) {
+  level::DeterministicRandom random(17);
+  level::DeterministicRandom same(17);
+  std::vector<char> list{'a', 'b', 'c'};
+  ListUtils::Shuffle(list, random);
+  std::vector<char> expected{'a', 'b', 'c'};
+  const int first = same.Next(3);
+  std::swap(expected[first], expected[2]);
+  const int second = same.Next(2);
+  std::swap(expected[second], expected[1]);
+  EXPECT_EQ(list, expected);
+  EXPECT_EQ(random.CurrentRandomCount(), 2);
+}
+
+}  // namespace
+}  // namespace battle::testing
