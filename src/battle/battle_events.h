@@ -7,6 +7,7 @@
 
 #include "core/event_data.h"
 #include "level/elements/color_type.h"
+#include "level/elements/element_overlay_type.h"
 
 namespace level {
 class IMission;
@@ -69,6 +70,28 @@ class GameEnded : public core::EventData {
   std::map<level::ColorType, int> UnitsExpDelta;
   const level::IReadOnlyUserUnitsData* UserUnitsData = nullptr;
   std::vector<std::shared_ptr<level::IMission>> Missions;
+};
+
+}  // namespace battle
+
+namespace level {
+class Tile;
+}
+
+namespace battle {
+
+/// An overlay was put on a tile's item.
+class OverlayAddedEvent : public core::EventData {
+ public:
+  level::Tile* Tile = nullptr;
+  level::ElementOverlayType Type = level::ElementOverlayType::Unknown;
+  int OverlayId = 0;
+};
+/// An overlay left its item.
+class OverlayRemovedEvent : public core::EventData {
+ public:
+  level::ElementOverlayType Type = level::ElementOverlayType::Unknown;
+  int OverlayId = 0;
 };
 
 }  // namespace battle

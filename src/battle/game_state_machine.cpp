@@ -7,8 +7,10 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/battle_services.h"
+#include "battle/camera_components.h"
 #include "battle/initialize_controller.h"
 #include "battle/level_analyze_component.h"
+#include "battle/stage_components.h"
 #include "battle/start_components.h"
 #include "level/model/level_model.h"
 
@@ -105,7 +107,9 @@ IGameState& GameStateMachine::GetState(GameState state) const { return *_gameSta
 
 void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> start;
+  Make<BoxViewHiderComponent>(start, levelModel);
   Make<StartGameComponent>(start, levelModel);
+  Make<InitialCameraComponent>(start, levelModel);
 
   std::vector<IStateComponent*> fall;
 
@@ -120,6 +124,8 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);
 
   std::vector<IStateComponent*> transition;
+  Make<CameraTransitionComponent>(transition, levelModel);
+  Make<ClearPassedTargetsComponent>(transition, levelModel);
 
   std::vector<IStateComponent*> win;
 

@@ -99,6 +99,14 @@ class BattleWorld : public level::testing::BoardWorld {
     return states;
   }
 
+  /// Copies of every T sent from now on, in order.
+  template <class T>
+  std::shared_ptr<std::vector<T>> Record() {
+    auto sent = std::make_shared<std::vector<T>>();
+    Bus.Add<T>(_listener, [sent](T& event) { sent->push_back(event); });
+    return sent;
+  }
+
   void SendStart() { Bus.SendEvent(core::StartGameMessage{}); }
 
   engine::Scheduler Scheduler;
