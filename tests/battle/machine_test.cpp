@@ -2,11 +2,14 @@
 
 #include "battle/level_analyze_component.h"
 #include "battle_fixture.h"
+#include "engine/camera.h"
+#include "engine/scene.h"
 
 namespace battle::testing {
-namespace {
 
 using States = std::vector<std::string>;
+
+namespace {
 
 class MachineTest : public ::testing::Test {
  protected:
@@ -145,6 +148,33 @@ TEST_F(MachineTest, TearDownWhilePausedBetweenStatesEndsTheWait) {
   _machine->UnSubscribe();
   _world.Advance(0.1);
   EXPECT_TRUE(started.IsSucceeded());
+}
+
+}  // namespace
+}  // namespace battle::testing
+
+namespace battle::testing {
+namespace {
+
+TEST(MachineWalkTest, ATwoStageLevelFliesInMovesOnAndGivesThePlayerTheTurn) {
+  BattleWorld world;
+  engine::Scene scene("Level");
+  scene.Root().AddChild<engine::Camera>("Main Camera").SetTag("MainCamera");
+  auto states = world.RecordStates();
+  auto stages = world.Record<StageChangeEvent>();
+  auto level = level::testing::DrawLevel(
+      "mission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\ng G B\nend\n"
+      "stage 0 0 3 2\nstage 0 2 3 4\n");
+  auto machine = std::make_unique<TestMachine>();
+  machine->Start(level.get(), 1, 11);
+  world.SendStart();
+  world.Advance(6);
+  EXPECT_EQ(*states, (States{"Start", "Fall", "LevelAnalyze", "Transition", "Fall",
+                             "LevelAnalyze", "PlayerAction"}));
+  EXPECT_EQ(stages->size(), 1u);
+  // The guardian of the first stage was cleared when the board moved on.
+  EXPECT_TRUE(level->GetGeneralTile(0, 0)->Empty());
+  machine->UnSubscribe();
 }
 
 }  // namespace
