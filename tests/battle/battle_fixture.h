@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_state_machine.h"
+#include "battle/loop/game_state_machine.h"
 #include "core/app_events.h"
 #include "core/pause.h"
 #include "engine/scheduler.h"

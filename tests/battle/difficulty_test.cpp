@@ -3,9 +3,9 @@
 #include <climits>
 #include <map>
 
-#include "battle/battle_services.h"
-#include "battle/difficulty.h"
-#include "battle/unit_utils.h"
+#include "battle/loop/battle_services.h"
+#include "battle/rules/unit_utils.h"
+#include "battle/setup/difficulty.h"
 #include "core/save_utils.h"
 #include "engine/preferences.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battle/initialize_controller.h"
-#include "battle/match_utils.h"
-#include "battle/unit_utils.h"
+#include "battle/rules/match_utils.h"
+#include "battle/rules/unit_utils.h"
+#include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
 #include "level/random/battle_random.h"
 #include "level/tiles/effect_resolver.h"

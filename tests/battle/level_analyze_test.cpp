@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/level_analyze_component.h"
+#include "battle/components/level_analyze_component.h"
 #include "battle_fixture.h"
 #include "level/tiles/effect_resolver.h"
 

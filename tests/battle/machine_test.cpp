@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/level_analyze_component.h"
+#include "battle/components/level_analyze_component.h"
 #include "battle_fixture.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
@@ -169,8 +169,8 @@ TEST(MachineWalkTest, ATwoStageLevelFliesInMovesOnAndGivesThePlayerTheTurn) {
   machine->Start(level.get(), 1, 11);
   world.SendStart();
   world.Advance(6);
-  EXPECT_EQ(*states, (States{"Start", "Fall", "LevelAnalyze", "Transition", "Fall",
-                             "LevelAnalyze", "PlayerAction"}));
+  EXPECT_EQ(*states, (States{"Start", "Fall", "LevelAnalyze", "Transition", "Fall", "LevelAnalyze",
+                             "PlayerAction"}));
   EXPECT_EQ(stages->size(), 1u);
   // The guardian of the first stage was cleared when the board moved on.
   EXPECT_TRUE(level->GetGeneralTile(0, 0)->Empty());

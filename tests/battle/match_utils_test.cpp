@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/match_utils.h"
+#include "battle/rules/match_utils.h"
 #include "battle_fixture.h"
 
 namespace battle::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/camera_components.h"
-#include "battle/stage_components.h"
+#include "battle/components/camera_components.h"
+#include "battle/components/stage_components.h"
 #include "battle_fixture.h"
 #include "engine/camera.h"
 #include "engine/scene.h"

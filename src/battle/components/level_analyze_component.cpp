@@ -1,6 +1,6 @@
-#include "battle/level_analyze_component.h"
+#include "battle/components/level_analyze_component.h"
 
-#include "battle/match_utils.h"
+#include "battle/rules/match_utils.h"
 #include "level/economy/level_economy.h"
 #include "level/tiles/effect_resolver.h"
 

@@ -1,12 +1,12 @@
-#include "battle/initialize_controller.h"
+#include "battle/setup/initialize_controller.h"
 
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
 
-#include "battle/item_generator.h"
-#include "battle/match_utils.h"
-#include "battle/unit_utils.h"
+#include "battle/rules/match_utils.h"
+#include "battle/rules/unit_utils.h"
+#include "battle/setup/item_generator.h"
 #include "level/elements/standard_element.h"
 #include "level/model/body_links.h"
 #include "level/random/battle_random.h"

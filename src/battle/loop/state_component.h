@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "battle/game_state.h"
+#include "battle/loop/game_state.h"
 #include "core/event_aggregator.h"
 #include "engine/owner.h"
 #include "engine/task.h"

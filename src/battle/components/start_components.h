@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/state_component.h"
+#include "battle/loop/state_component.h"
 #include "core/app_events.h"
 #include "core/awaiter.h"
 #include "level/model/level_model.h"

@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "battle/battle_events.h"
-#include "battle/state_component.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/state_component.h"
 #include "core/awaiter.h"
 #include "engine/tween.h"
 #include "level/model/level_interfaces.h"

@@ -1,4 +1,4 @@
-#include "battle/unit_utils.h"
+#include "battle/rules/unit_utils.h"
 
 #include <cmath>
 

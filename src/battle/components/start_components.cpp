@@ -1,9 +1,9 @@
-#include "battle/start_components.h"
+#include "battle/components/start_components.h"
 
 #include <fmt/format.h>
 
-#include "battle/battle_events.h"
-#include "battle/battle_services.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/battle_services.h"
 #include "core/audio/audio_manager.h"
 
 namespace battle {

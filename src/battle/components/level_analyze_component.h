@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/battle_events.h"
-#include "battle/state_component.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/state_component.h"
 #include "level/elements/element_events.h"
 #include "level/model/level_interfaces.h"
 

@@ -1,6 +1,6 @@
-#include "battle/game_states.h"
+#include "battle/loop/game_states.h"
 
-#include "battle/battle_services.h"
+#include "battle/loop/battle_services.h"
 #include "core/pause.h"
 
 namespace battle {

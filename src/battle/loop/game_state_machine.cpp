@@ -1,4 +1,4 @@
-#include "battle/game_state_machine.h"
+#include "battle/loop/game_state_machine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/battle_services.h"
-#include "battle/camera_components.h"
-#include "battle/initialize_controller.h"
-#include "battle/level_analyze_component.h"
-#include "battle/stage_components.h"
-#include "battle/start_components.h"
+#include "battle/components/camera_components.h"
+#include "battle/components/level_analyze_component.h"
+#include "battle/components/stage_components.h"
+#include "battle/components/start_components.h"
+#include "battle/loop/battle_services.h"
+#include "battle/setup/initialize_controller.h"
 #include "level/model/level_model.h"
 
 namespace battle {

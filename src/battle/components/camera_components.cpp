@@ -1,4 +1,4 @@
-#include "battle/camera_components.h"
+#include "battle/components/camera_components.h"
 
 #include <glm/geometric.hpp>
 

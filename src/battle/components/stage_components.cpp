@@ -1,4 +1,4 @@
-#include "battle/stage_components.h"
+#include "battle/components/stage_components.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "battle/item_generator.h"
+#include "battle/setup/item_generator.h"
 
 #include "level/random/battle_random.h"
 

@@ -1,4 +1,4 @@
-#include "battle/match_utils.h"
+#include "battle/rules/match_utils.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "battle/difficulty.h"
+#include "battle/setup/difficulty.h"
 
 #include <climits>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/battle_services.h"
+#include "battle/loop/battle_services.h"
 #include "core/save_utils.h"
 #include "engine/resources.h"
 

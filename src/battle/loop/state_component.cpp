@@ -1,4 +1,4 @@
-#include "battle/state_component.h"
+#include "battle/loop/state_component.h"
 
 #include "level/elements/board_services.h"
 

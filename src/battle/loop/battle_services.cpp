@@ -1,4 +1,4 @@
-#include "battle/battle_services.h"
+#include "battle/loop/battle_services.h"
 
 namespace battle {
 

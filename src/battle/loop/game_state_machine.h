@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_events.h"
-#include "battle/game_state_machine_interface.h"
-#include "battle/game_states.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/game_state_machine_interface.h"
+#include "battle/loop/game_states.h"
 #include "core/awaiter.h"
 #include "core/pause.h"
 #include "engine/ordered_map.h"

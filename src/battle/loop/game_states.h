@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/game_state.h"
-#include "battle/state_component.h"
+#include "battle/loop/game_state.h"
+#include "battle/loop/state_component.h"
 #include "engine/owner.h"
 #include "engine/task.h"
 
