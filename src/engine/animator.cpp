@@ -135,6 +135,14 @@ double Animator::ClipLength(std::string_view clip) const {
   return found ? found->Duration : 0;
 }
 
+const AnimationClip* Animator::DefaultClip() const {
+  const std::string& first = !_controller->DefaultState.empty() ? _controller->DefaultState
+                             : _controller->States.empty()      ? std::string()
+                                                                : _controller->States.front().Name;
+  const AnimatorState* state = first.empty() ? nullptr : _controller->FindState(first);
+  return state ? _controller->FindClip(state->Clip) : nullptr;
+}
+
 double Animator::NormalizedTime() const {
   if (!_clip || _clip->Duration <= 0) return 1;
   return _time / _clip->Duration;

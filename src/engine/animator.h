@@ -120,6 +120,8 @@ class Animator : public Node {
   bool IsInTransition() const { return _fadeLeft > 0; }
   /// The length of a clip in seconds, 0 for an unknown one.
   double ClipLength(std::string_view clip) const;
+  /// The clip of the state it starts in (the default state, else the first), or null.
+  const AnimationClip* DefaultClip() const;
 
   float Speed() const { return _speed; }
   void SetSpeed(float speed) { _speed = speed < 0 ? 0 : speed; }

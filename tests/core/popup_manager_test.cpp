@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/audio/audio_manager.h"
+#include "engine/animator.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 class FakePopup : public AbstractPopupBase {
  public:
-  FakePopup(PopupManager& popups, PopupType type, std::vector<std::string>& log, bool topMost = false)
+  FakePopup(PopupManager& popups, PopupType type, std::vector<std::string>& log,
+            bool topMost = false)
       : AbstractPopupBase(std::string(PopupTypeName(type)), popups),
         _type(type),
         _log(log),
@@ -105,6 +107,20 @@ TEST_F(PopupManagerTest, WrongArgumentRecordFailsBeforeThePanelOpens) {
   EXPECT_FALSE(win.IsShowed());
 }
 
+TEST_F(PopupManagerTest, AnimLengthIsTheFirstAnimatorsClipAndIsLookedUpWhileZero) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->Clips = {{.Name = "Idle", .Duration = 2}, {.Name = "Open", .Duration = 0.4}};
+  controller->States = {{.Name = "Idle", .Clip = "Idle"}, {.Name = "Open", .Clip = "Open"}};
+  controller->DefaultState = "Open";
+
+  FakePopup& win = Add(PopupType::Win);
+  win.FindChild("Panel")->AddChild<engine::Animator>("Opening", controller);
+  EXPECT_FLOAT_EQ(win.AnimLength(), 0.4f);  // none when it woke: looked up now
+
+  FakePopup& level = Add(PopupType::Level);
+  EXPECT_EQ(level.AnimLength(), 0);
+}
+
 TEST_F(PopupManagerTest, OneShotCloseHandlersStayArmedUntilARealHide) {
   FakePopup& level = Add(PopupType::Level);
   int closed = 0;
@@ -144,7 +160,8 @@ TEST_F(PopupManagerTest, CloseAllPopupsLeavesBaseScreensAndRestoresTheMute) {
   Add(PopupType::Pause).Show();
   bool muted = false;
   std::vector<bool> mutes;
-  popups.SetSoundMute({[&] { return muted; }, [&](bool value) {
+  popups.SetSoundMute({[&] { return muted; },
+                       [&](bool value) {
                          muted = value;
                          mutes.push_back(value);
                        }});

@@ -1,7 +1,10 @@
 #include "core/popups/popup.h"
 
+#include <cmath>
+
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
+#include "engine/animator.h"
 
 namespace core {
 namespace {
@@ -18,8 +21,25 @@ bool AbstractPopupBase::IsShowed() const { return _panel && _panel->IsActiveSelf
 void AbstractPopupBase::Awake() {
   OnAwake();
   _popupManager.RegisterPopup(*this);
+  _animLength = FindAnimLength();
   Hide();
   _isInitialized = true;
+}
+
+float AbstractPopupBase::FindAnimLength() const {
+  for (engine::Node* child : Children()) {
+    if (auto* animator = child->FindOfType<engine::Animator>()) {
+      const engine::AnimationClip* clip = animator->DefaultClip();
+      return clip ? static_cast<float>(clip->Duration) : 0;
+    }
+  }
+  return 0;
+}
+
+float AbstractPopupBase::AnimLength() const {
+  constexpr float kNone = 1e-6f;
+  if (std::abs(_animLength) < kNone) _animLength = FindAnimLength();
+  return _animLength;
 }
 
 void AbstractPopupBase::Start() {

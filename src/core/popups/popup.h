@@ -63,7 +63,9 @@ class AbstractPopupBase : public engine::Node, public IPopup {
   virtual std::string ShowSound() const { return "popup_open"; }
   virtual std::string HideSound() const { return "popup_close"; }
   /// The length in seconds of the popup's opening animation, 0 when it has none.
-  virtual float AnimLength() const { return _animLength; }
+  /// (Found when the popup wakes: the clip of the first animator among its children; looked up
+  /// again while it is 0.)
+  virtual float AnimLength() const;
 
   void OnClosePopupAutoCleanupOnce() override { _shouldAutoCleanup = true; }
   void Show() override;
@@ -108,13 +110,14 @@ class AbstractPopupBase : public engine::Node, public IPopup {
  private:
   void ShowSteps(const std::any* args);
   engine::Task<> HideAfter(float seconds);
+  float FindAnimLength() const;
 
   engine::Node* _panel = nullptr;
   engine::Node* _darkBackground = nullptr;
   PopupManager& _popupManager;
   bool _isInitialized = false;
   bool _shouldAutoCleanup = false;
-  float _animLength = 0;
+  mutable float _animLength = 0;
 };
 
 }  // namespace core
