@@ -10,21 +10,22 @@
 #include "app/popups_scene.h"
 #include "backend/local_backend.h"
 #include "core/app_events.h"
-#include "core/back_button/back_button_manager.h"
 #include "core/audio/audio_manager.h"
+#include "core/back_button/back_button_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
-#include "core/ui_helpers/engine_ui_utils.h"
 #include "core/save_utils.h"
+#include "core/ui_helpers/engine_ui_utils.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/container.h"
+#include "engine/crash_reporter.h"
+#include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/main_thread_dispatcher.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "engine/input.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "platform/activity/activity.h"
@@ -72,16 +73,15 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
     _backend->Start();
     _options.BackendUrl = _backend->BaseUrl();
   }
-  _app = std::make_unique<engine::App>(engine::AppOptions{
-      .Windowless = _options.Windowless, .ContentDir = _options.ContentDir});
+  _app = std::make_unique<engine::App>(
+      engine::AppOptions{.Windowless = _options.Windowless, .ContentDir = _options.ContentDir});
   _resources = std::make_unique<engine::Resources>(_options.ContentDir);
   // Inline icons in texts ("<sprite=TextSprites_2>") are the kit's icons.
   engine::Text::SetSpriteFolder("ui/icons");
   LoadTexts();
   core::SaveUtils::SetPersistentDataPath(_options.DataDir);
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
-  _audio = std::make_unique<engine::Audio>(
-      engine::Audio::Options{.Silent = _options.Windowless});
+  _audio = std::make_unique<engine::Audio>(engine::Audio::Options{.Silent = _options.Windowless});
   _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });
   engine::SetClickSoundHook([](const std::string& sound) { core::AudioManager::PlayAudio(sound); });
 }
@@ -129,8 +129,9 @@ void Game::Compose() {
   services.Start();
 
   auto& popups = services.Resolve<core::PopupManager>();
-  popups.SetSoundMute({[] { return core::AudioManager::SoundIsMuted(); },
-                       [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
+  popups.SetSoundMute(
+      {[] { return core::AudioManager::SoundIsMuted(); },
+       [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
   RegisterPopupsScene(_app->Scenes(), services);
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
     auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);
@@ -148,6 +149,8 @@ void Game::Compose() {
 }
 
 std::string Game::Start() {
+  // From here on the last log lines go with a crash report.
+  engine::CrashReporter::Instance().AttachToLog();
   std::string problem;
   if (!_options.Windowless) {
     problem = _app->Open();
