@@ -68,9 +68,9 @@ TEST(PollingBody, ReadsFramesAndSkipsWhatItCannot) {
 struct Polling {
   std::shared_ptr<CordaneContext> context = std::make_shared<CordaneContext>();
   ChannelConnection channel;
-  std::shared_ptr<LongPollingTransport> transport;
   std::mutex mutex;
   std::vector<std::exception_ptr> stopped;
+  std::shared_ptr<LongPollingTransport> transport;  // goes first, before what its events touch
 
   void Make() {
     transport = std::make_shared<LongPollingTransport>(context, LogContext("Messaging"));

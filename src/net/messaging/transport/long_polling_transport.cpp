@@ -29,17 +29,18 @@ LongPollingTransport::~LongPollingTransport() {
 
 std::chrono::milliseconds LongPollingTransport::ReceiverTimeout() {
   if (_receiverTimeout <= 0) {
-    _receiverTimeout = DefaultPollingTimeoutMs;
+    int32_t timeout = DefaultPollingTimeoutMs;
     if (auto settings = GetTransportSettings()) {
       auto found = settings->parameters.find(PollingTimeoutMsKey);
       if (found != settings->parameters.end()) {
         // A time-out of zero or less would poll in a tight loop; such a value is ignored.
         auto value = ToInt32(found->second);
-        if (value && *value > 0) _receiverTimeout = *value;
+        if (value && *value > 0) timeout = *value;
       }
     }
+    _receiverTimeout = timeout;
   }
-  return std::chrono::milliseconds(_receiverTimeout);
+  return std::chrono::milliseconds(_receiverTimeout.load());
 }
 
 void LongPollingTransport::IncrementRequestId() {
@@ -85,6 +86,9 @@ void LongPollingTransport::InternalStart(const TransportRequest& request, Channe
     _nonGracefulStopCts.Cancel();
     _transportCts.Cancel();
     JoinRunning();
+    throw;
+  } catch (...) {
+    JoinRunning();  // no loop outlives a failed start
     throw;
   }
 }

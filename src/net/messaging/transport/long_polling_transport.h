@@ -43,8 +43,9 @@ class LongPollingTransport : public TransportBase {
   std::chrono::milliseconds ReceiverTimeout();
 
  protected:
-  /// Returns at the first HTTP answer on either loop. A cancelled token stops the loops and
-  /// throws OperationCanceledException.
+  /// Returns at the first HTTP answer on either loop. When no answer comes, the loops have ended
+  /// (and Stopped has been raised) before the TransportConnectException leaves; a cancelled token
+  /// stops them the same way and throws OperationCanceledException.
   void InternalStart(const TransportRequest& request, ChannelConnection channel,
                      TransferMode requestedMode, const std::string& connectionId,
                      const CancellationToken& token) override;
@@ -66,7 +67,7 @@ class LongPollingTransport : public TransportBase {
   LogContext _logContext;
   ChannelConnection _channel;
   std::string _connectionId;
-  int32_t _receiverTimeout = 0;
+  std::atomic<int32_t> _receiverTimeout = 0;
   Completion<bool> _pingCompletionSource;
   std::atomic<int32_t> _requestId;
   TransferMode _mode = TransferMode::Binary;
