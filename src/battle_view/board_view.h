@@ -37,3 +37,18 @@ class IMoveable {
 };
 
 }  // namespace battle_view
+
+namespace battle_view {
+
+/// The picture behind the board.
+class IBackgroundView {
+ public:
+  virtual ~IBackgroundView() = default;
+  /// Sizes it to a field of that many columns and rows.
+  virtual void Init(int width, int height) = 0;
+  /// The extra layer of the tutorial level.
+  virtual void LoadAdditionalBackground() = 0;
+  virtual void UnSubscribe() = 0;
+};
+
+}  // namespace battle_view

@@ -94,5 +94,13 @@ TEST(UnitUtilsTest, ColoursDirectionsAndTexts) {
   EXPECT_EQ(UpgradeUtils::GetDamageType(level::BoosterType::ArrowsRain), Type::Flat);
 }
 
+TEST(UnitUtilsTest, BoosterDamageFallsBackWithoutAnEconomyRow) {
+  EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::ChainLightning), 50);
+  EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::ArrowsRain), 25);
+  EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::LeaderCross), 1);
+  EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::ColorType::Color3), "0");
+  EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::BoosterType::ManaBoost), "0");
+}
+
 }  // namespace
 }  // namespace battle

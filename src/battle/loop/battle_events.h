@@ -8,6 +8,7 @@
 #include "core/event_data.h"
 #include "level/elements/color_type.h"
 #include "level/elements/element_overlay_type.h"
+#include "level/tiles/tile_zone_type.h"
 
 namespace level {
 class IMission;
@@ -92,6 +93,17 @@ class OverlayRemovedEvent : public core::EventData {
  public:
   level::ElementOverlayType Type = level::ElementOverlayType::Unknown;
   int OverlayId = 0;
+};
+
+}  // namespace battle
+
+namespace battle {
+
+/// A zone left its tile.
+class TileZoneRemovedEvent : public core::EventData {
+ public:
+  level::TileZoneType Type = level::TileZoneType::Unknown;
+  int ZoneId = 0;
 };
 
 }  // namespace battle

@@ -107,7 +107,9 @@ IGameState& GameStateMachine::GetState(GameState state) const { return *_gameSta
 
 void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> start;
+  Make<ActionPhaseInitializeBackgroundComponent>(start, levelModel);
   Make<BoxViewHiderComponent>(start, levelModel);
+  Make<ZoneViewPositionUpdateComponent>(start, levelModel);
   Make<StartGameComponent>(start, levelModel);
   Make<InitialCameraComponent>(start, levelModel);
 

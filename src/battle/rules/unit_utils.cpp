@@ -4,6 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <spdlog/spdlog.h>
+
+#include "engine/enum_names.h"
+#include "level/boosters/booster_economy.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/board_services.h"
 #include "level/random/battle_random.h"
 
 namespace battle {
@@ -76,6 +83,73 @@ bool ElementUtil::IsUnlocked(level::BoosterType booster, int lastLevelPassedId) 
       return lastLevelPassedId > 1010;
     default:
       return true;
+  }
+}
+
+namespace {
+
+std::string LevelName(int levelId) {
+  if (levelId == 0) return "0";
+  level::IEconomySource* economy = level::BoardServices::Current().Economy;
+  const auto levels = economy ? economy->GetEconomy<level::LevelEconomy>() : nullptr;
+  // Chapter and index are the first and last three digits of the six-digit id.
+  const auto data = levels ? levels->GetLevelData(levelId / 1000, levelId) : nullptr;
+  if (!data || data->Name().empty()) return "0";
+  return data->Name();
+}
+
+}  // namespace
+
+std::string ElementUtil::GetUnlockedLevelName(ColorType color) {
+  switch (color) {
+    case ColorType::Color3:
+      return LevelName(4);
+    case ColorType::Color4:
+      return LevelName(1006);
+    case ColorType::Color5:
+      return LevelName(9);
+    default:
+      return "0";
+  }
+}
+
+std::string ElementUtil::GetUnlockedLevelName(level::BoosterType booster) {
+  switch (booster) {
+    case level::BoosterType::LeaderGang:
+      return LevelName(1002);
+    case level::BoosterType::ArrowsRain:
+      return LevelName(1005);
+    case level::BoosterType::ChainLightning:
+      return LevelName(1010);
+    default:
+      return "0";
+  }
+}
+
+float UpgradeUtils::GetCurrentDamage(level::BoosterType booster) {
+  const level::BoardServices& services = level::BoardServices::Current();
+  const auto economy =
+      services.Economy ? services.Economy->GetEconomy<level::BoosterUpgradeEconomy>() : nullptr;
+  if (!economy) {
+    spdlog::warn("<b><color=#FF00CC>!!! </color></b> BoosterUpgradeData is null");
+  } else {
+    for (const auto& data : economy->GetData()) {
+      if (data.Type != booster) continue;
+      const int tier =
+          services.BoosterUpgrades ? services.BoosterUpgrades->GetBoosterTier(booster) : 1;
+      return data.GetDamageForTier(tier);
+    }
+    spdlog::warn(
+        "<b><color=#FF00CC>!!! </color></b> Unable to find BoosterUpgradeData for type: {}",
+        engine::EnumName(booster));
+  }
+  switch (booster) {
+    case level::BoosterType::ChainLightning:
+      return 50;
+    case level::BoosterType::ArrowsRain:
+      return 25;
+    default:
+      return 1;
   }
 }
 

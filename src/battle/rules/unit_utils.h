@@ -45,6 +45,10 @@ struct ElementUtil {
   /// Whether the player's last passed level unlocks the unit (the archer, the mage, the wizard).
   static bool IsUnlocked(level::ColorType color, int lastLevelPassedId);
   static bool IsUnlocked(level::BoosterType booster, int lastLevelPassedId);
+  /// The name of the level that unlocks the unit or booster; "0" when none does or the level
+  /// economy lacks it.
+  static std::string GetUnlockedLevelName(level::ColorType color);
+  static std::string GetUnlockedLevelName(level::BoosterType booster);
 };
 
 /// How an upgrade's strength is written.
@@ -55,6 +59,9 @@ struct UpgradeUtils {
   static DamageType GetDamageType(level::BoosterType booster);
   /// "+25%" for an added 1.25; a flat value rounded, with thousands separated ("1,235").
   static std::string FormatDamageText(DamageType type, float value);
+  /// The booster's power at the player's tier; without an economy row a warning and the
+  /// default: 50 for the chain lightning, 25 for the arrows, 1 for any other.
+  static float GetCurrentDamage(level::BoosterType booster);
 };
 
 }  // namespace battle
