@@ -1,0 +1,70 @@
+#include "battle_view/unit_view.h"
+
+#include "battle_view/void_view.h"
+#include "engine/draw/image.h"
+
+namespace battle_view {
+
+bool IsRanger(level::ColorType color) {
+  return color == level::ColorType::Color3 || color == level::ColorType::Color4 ||
+         color == level::ColorType::Color5;
+}
+
+UnitView::UnitView(std::string name, level::ElementType unitType)
+    : BaseView(std::move(name)), _unitType(unitType) {
+  SetHitTarget(true);
+  SetSize({1, 1});
+}
+
+glm::vec2 UnitView::DamagePosition() const { return glm::vec2(WorldPosition()); }
+
+void UnitView::StartAttack(glm::vec2 target, float time, float scale) {
+  (void)target, (void)time, (void)scale;
+}
+void UnitView::StartPowerTileAttack(glm::vec2 target, float time, float scale) {
+  (void)target, (void)time, (void)scale;
+}
+void UnitView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
+  (void)percent, (void)damage, (void)isCrit, (void)damager;
+}
+
+engine::Image* UnitView::Renderer() {
+  if (!_renderer) _renderer = FindOfType<engine::Image>();
+  return _renderer;
+}
+
+void UnitView::SetColor(level::ColorType color) {
+  _elementColor = color;
+  const auto index = static_cast<std::size_t>(color);
+  engine::Image* renderer = Renderer();
+  if (renderer && index < Sprites.size()) renderer->SetSprite(Sprites[index]);
+}
+
+void UnitView::CreateHideVFX(glm::vec3 position) { ShowActionEffect("VFX_UnitHide", position); }
+
+void UnitView::SetRenderState(bool isActive) {
+  if (engine::Image* renderer = Renderer()) renderer->SetShown(isActive);
+}
+
+void UnitView::SetLayerAndOrder(const std::string& layer, int order) {
+  if (engine::Image* renderer = Renderer()) renderer->SetSorting(layer, order);
+}
+
+bool UnitView::OnPointerClick(const engine::PointerEvent&) {
+  BoardPointerInput::Click(MapIndex());
+  return true;
+}
+bool UnitView::OnPointerEnter(const engine::PointerEvent&) {
+  BoardPointerInput::Enter(MapIndex());
+  return true;
+}
+bool UnitView::OnPointerDown(const engine::PointerEvent&) {
+  BoardPointerInput::Down(MapIndex());
+  return true;
+}
+bool UnitView::OnPointerUp(const engine::PointerEvent&) {
+  BoardPointerInput::Up(MapIndex());
+  return true;
+}
+
+}  // namespace battle_view

@@ -1,0 +1,98 @@
+#include "battle_view/view_catalog.h"
+
+#include <memory>
+#include <set>
+
+#include "battle_view/bullet.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/void_view.h"
+#include "engine/draw/image.h"
+#include "engine/draw/sprites.h"
+#include "engine/missing_assets.h"
+
+namespace battle_view {
+
+namespace {
+
+struct ArtRow {
+  std::string_view FileName;
+  BoardArt Art;
+};
+
+engine::Color Hex(uint32_t rgb, float alpha = 1) {
+  return engine::Color::FromHex(rgb).WithAlpha(alpha);
+}
+
+// Templates whose pictures are still to come show their placeholder shape.
+const ArtRow kArt[] = {
+    {"VFX_UnitHide", {.Placeholder = Hex(0xFFFFFF, 0.6f), .Size = 0.8f}},
+    {"VFX_Death", {.Placeholder = Hex(0x2B2B33, 0.7f), .Size = 0.9f}},
+    {"VFX_Heal", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.9f}},
+    {"VFX_GetDamage", {.Placeholder = Hex(0xFFD23F, 0.8f), .Size = 0.5f}},
+    {"VFX_GetDamageInShield", {.Placeholder = Hex(0x9BD1FF, 0.8f), .Size = 0.6f}},
+    {"VFX_PowerTileAttack", {.Placeholder = Hex(0xFF8A3D, 0.8f), .Size = 0.6f}},
+    {"VFX_WoodDestroy", {.Placeholder = Hex(0x8B5A2B, 0.8f), .Size = 0.8f}},
+    {"VFX_IronDestroy", {.Placeholder = Hex(0x8E9AA6, 0.8f), .Size = 0.8f}},
+    {"VFX_SleepingPotion", {.Placeholder = Hex(0xB07CFF, 0.8f), .Size = 0.8f}},
+    {"VFX_EnemySpawn", {.Placeholder = Hex(0xE23D3D, 0.7f), .Size = 0.8f}},
+    {"VFX_UnitToFirework", {.Placeholder = Hex(0xFF7A1A, 0.7f), .Size = 0.8f}},
+    {"VFX_HealBar", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.4f}},
+    {"bullet", {.Placeholder = Hex(0xFFF3B0), .Size = 0.25f}},
+    {"FireworkBullet", {.Placeholder = Hex(0xFF5A1F), .Size = 0.3f}},
+    {"Boss1Bullet", {.Placeholder = Hex(0x7A1FA2), .Size = 0.35f}},
+    {"ReanimatorBullet", {.Placeholder = Hex(0x3FBF7F), .Size = 0.35f}},
+    {"VFX_DragonThrowBarricade", {.Placeholder = Hex(0x8B5A2B), .Size = 0.4f}},
+    {"ArrowBullet", {.Placeholder = Hex(0xD9D9D9), .Size = 0.2f}},
+    {"LightningBolt", {.Placeholder = Hex(0xAEE3FF), .Size = 0.3f}},
+    {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
+};
+
+/// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
+void Dress(BaseView& view, std::string_view fileName) {
+  const BoardArt art = ArtFor(fileName);
+  auto& picture = view.AddChild<engine::Image>("Renderer");
+  picture.SetSize({art.Size, art.Size});
+  engine::SpriteLibrary* sprites = engine::SpriteLibrary::Current();
+  if (!art.Sprite.empty() && sprites && sprites->Has(art.Sprite)) {
+    picture.SetSprite(art.Sprite);
+  } else {
+    if (!art.Sprite.empty()) engine::ReportMissingAsset("board picture", art.Sprite);
+    picture.SetColor(art.Placeholder);
+  }
+}
+
+template <class T, class... Args>
+void Add(ViewPool& pool, std::string fileName, Args... args) {
+  pool.Register(fileName, [fileName, args...]() -> std::unique_ptr<BaseView> {
+    auto view = std::make_unique<T>(fileName, args...);
+    Dress(*view, fileName);
+    return view;
+  });
+}
+
+}  // namespace
+
+BoardArt ArtFor(std::string_view fileName) {
+  for (const ArtRow& row : kArt) {
+    if (row.FileName == fileName) return row.Art;
+  }
+  return {};
+}
+
+void RegisterBoardViews(ViewPool& pool) {
+  for (const ArtRow& row : kArt) {
+    if (row.FileName.starts_with("VFX_") && row.FileName != "VFX_DragonThrowBarricade") {
+      Add<VFXView>(pool, std::string(row.FileName));
+    }
+  }
+  Add<Bullet>(pool, "bullet");
+  Add<Bullet>(pool, "FireworkBullet");
+  Add<BossBullet>(pool, "Boss1Bullet");
+  Add<BossBullet>(pool, "ReanimatorBullet");
+  Add<Bullet>(pool, "VFX_DragonThrowBarricade");
+  Add<ArrowRainBullet>(pool, "ArrowBullet");
+  Add<LightningBoltBullet>(pool, "LightningBolt");
+  Add<ThiefGoldView>(pool, "ThiefGold");
+}
+
+}  // namespace battle_view

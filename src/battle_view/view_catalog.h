@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/color.h"
+
+namespace battle_view {
+
+class ViewPool;
+
+/// What a board template looks like: a sprite of the content, or a rig, and the plain shape that
+/// stands in until the picture exists.
+struct BoardArt {
+  std::string Sprite;
+  std::string Rig;
+  engine::Color Placeholder = engine::Color::White();
+  /// Size of the placeholder in cells.
+  float Size = 1;
+};
+
+/// The art of a template by its file name ("VFX_Death", "bullet", "HpBar"). One table for the
+/// whole board, so that the artist's pictures replace the stand-ins in one place.
+BoardArt ArtFor(std::string_view fileName);
+
+/// Registers every board template that the views and the battle take from the pool.
+void RegisterBoardViews(ViewPool& pool);
+
+}  // namespace battle_view

@@ -1,0 +1,61 @@
+#include "battle_view/view_pool.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace battle_view {
+
+std::string TemplatePath(std::string_view folder, std::string_view name) {
+  return fmt::format("Prefabs/GameField/{}/{}", folder, name);
+}
+
+std::string_view TemplateFileName(std::string_view templatePath) {
+  const std::size_t slash = templatePath.rfind('/');
+  return slash == std::string_view::npos ? templatePath : templatePath.substr(slash + 1);
+}
+
+ViewPool::ViewPool(engine::Node& board) : _board(board) {
+  engine::Node& shelf = board.AddChild("ViewPoolShelf");
+  _shelf = shelf;
+  _pool = std::make_unique<engine::NodePool>(shelf);
+}
+
+ViewPool::~ViewPool() = default;
+
+void ViewPool::Register(std::string fileName, Factory factory) {
+  _factories[std::move(fileName)] = std::move(factory);
+}
+
+bool ViewPool::HasTemplate(std::string_view fileName) const {
+  return _factories.find(fileName) != _factories.end();
+}
+
+BaseView* ViewPool::GetOrCreateItemView(std::string_view templatePath, bool active) {
+  const std::string name(TemplateFileName(templatePath));
+  auto factory = _factories.find(name);
+  if (factory == _factories.end() || !_board) {
+    if (_reportedAbsent.insert(name).second) spdlog::error("{} in absence", name);
+    return nullptr;
+  }
+  engine::Node& node = _pool->Take(name, *_board, active, [&]() -> std::unique_ptr<engine::Node> {
+    return factory->second();
+  });
+  auto* view = dynamic_cast<BaseView*>(&node);
+  if (!view) return nullptr;
+  view->SetViewActive(active);
+  return view;
+}
+
+void ViewPool::DestroyItemView(IView* view) {
+  auto* base = dynamic_cast<BaseView*>(view);
+  if (!base || base->IsDestroyed() || !_shelf) return;
+  if (base->Parent() == _shelf.Get()) return;  // already released
+  base->SetViewActive(false);
+  _pool->Release(*base);
+}
+
+std::size_t ViewPool::CountFree(std::string_view fileName) const {
+  return _pool->CountFree(std::string(fileName));
+}
+
+}  // namespace battle_view
