@@ -10,6 +10,7 @@ class EventAggregator;
 namespace level {
 
 class BoostersSpriteResolver;
+class IActiveEffectsSource;
 class IEconomySource;
 
 /// The player's unit record as board items read it.
@@ -62,6 +63,8 @@ struct BoardServices {
   IActionPhaseStatistics* Statistics = nullptr;
   const IReadOnlyBoosterUpgradeData* BoosterUpgrades = nullptr;
   const BoostersSpriteResolver* BoosterSprites = nullptr;
+  /// The player's timed attack buffs; none bound: no buff is active.
+  IActiveEffectsSource* ActiveEffects = nullptr;
 
   /// The services bound now (all null when nothing is bound).
   static const BoardServices& Current();

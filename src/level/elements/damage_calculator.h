@@ -7,6 +7,9 @@ namespace level {
 class IMapElement;
 class ITargetable;
 class StandardElement;
+class Tile;
+struct ActiveEffect;
+struct MatchForm;
 
 /// The PVP rules of unit damage: the current player's strike for a colour.
 class IPvpDamageRules {
@@ -37,12 +40,29 @@ class DamageCalculator {
   static bool TryApplyDamage(int power, ITargetable& target, bool isHealthDamage);
 };
 
-/// The model's hit rules.
+/// The hit rules of targets that count hits, and the timed attack buffs per unit colour.
 class AttacksUtils {
  public:
   /// The hit size for targets that count hits: 1, or 2 for the first hit of a unit with a boosted
   /// attack (each boosted hit raises its count); never more than `currentHealth`.
   static int GetHitDamage(int currentHealth, IMapElement* attacker);
+  /// The same rule as the target's view shows it, from the view's own count; counts nothing.
+  /// Never below 0.
+  static int ViewGetHitDamage(int currentHealthShown, const IMapElement* attacker,
+                              bool& isBoostedAttack, bool& isSplashDamage);
+
+  /// The boosted-attack buff for the figure's colour (also for a booster's figure); false for no
+  /// figure. `buff` receives the buff when one is found.
+  static bool IsBoostedAttackActiveForColor(const MatchForm* form, ActiveEffect* buff = nullptr);
+  /// The boosted-attack buff for the colour; whether a booster attacks changes nothing.
+  static bool IsBoostedAttackActiveForColor(bool fromBooster, ColorType color,
+                                            ActiveEffect* buff = nullptr);
+  /// The splash buff for the figure's colour; false for no figure and for a booster's figure.
+  static bool IsSplashDamageActiveForColor(const MatchForm* form, ActiveEffect* buff = nullptr);
+  /// The tile holds a player's unit that attacks with the boosted-attack buff.
+  static bool TileHasBoostedAttack(const Tile* tile);
+  /// The tile holds a player's unit that attacks with the splash buff.
+  static bool TileHasSplashDamage(const Tile* tile);
 };
 
 }  // namespace level
