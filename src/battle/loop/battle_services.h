@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,9 @@ class PopupManager;
 }
 
 namespace level {
+class BoosterItem;
 class LevelModel;
-}
+}  // namespace level
 
 namespace battle {
 
@@ -49,6 +51,17 @@ class IBattleTelemetry {
                           level::LevelModel& levelModel) = 0;
   /// Appends "[context]" and the event to the client log, when client logs are on.
   virtual void AddClientLog(const std::string& context, const std::string& text) = 0;
+  /// Counts one figure that holds a unit the player swapped (manual) or none (automatic).
+  virtual void CountMatchedFigure(bool manual) = 0;
+};
+
+/// The booster bar as the battle uses it.
+class IBoostersController {
+ public:
+  virtual ~IBoostersController() = default;
+  /// Confirms the use of the selected booster: reports it, spends a paid one and starts its
+  /// effect.
+  virtual void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> boosterItem) = 0;
 };
 
 /// The services a battle reaches outside its level. The composition binds one set for the run; a
@@ -59,6 +72,7 @@ struct BattleServices {
   IGameUiController* Ui = nullptr;
   IBattleTelemetry* Telemetry = nullptr;
   core::PopupManager* Popups = nullptr;
+  IBoostersController* Boosters = nullptr;
 
   static const BattleServices& Current();
   static void Bind(const BattleServices& services);

@@ -11,6 +11,7 @@
 #include "battle/components/stage_components.h"
 #include "battle/components/start_components.h"
 #include "battle/loop/battle_services.h"
+#include "battle/moves/form_build_component.h"
 #include "battle/setup/initialize_controller.h"
 #include "level/model/level_model.h"
 
@@ -116,6 +117,8 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> fall;
 
   std::vector<IStateComponent*> match;
+  Make<FormBuildComponent>(match, levelModel);
+  Make<CalcMatchingComboComponent>(match, levelModel);
 
   std::vector<IStateComponent*> botAction;
 
