@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "battle/rules/unit_utils.h"
 #include "level/elements/element_overlay.h"
 #include "level/tiles/tile_resolver.h"
 #include "level/tiles/tile_zone.h"
@@ -26,12 +27,6 @@ constexpr float kColoredBoxPreference = 0.01f;
 constexpr float kMeleeElementPreference = 0.02f;
 constexpr float kMeleeZonePreference = 0.01f;
 constexpr float kMinimumBarricadeDistance = 1.0f;
-
-// Archers and mages strike from afar: colours 3 to 5.
-bool IsRanger(level::ColorType color) {
-  return color == level::ColorType::Color3 || color == level::ColorType::Color4 ||
-         color == level::ColorType::Color5;
-}
 
 int OverlayOrder(ElementOverlayType type) {
   switch (type) {
@@ -170,7 +165,7 @@ std::vector<TargetsData> TargetUtil::GetListOfTargets(level::IStageMap& stageMap
                                                       GridCell startPosition,
                                                       level::ColorType colorType,
                                                       bool ignoreCanyon) {
-  const bool isRanger = IsRanger(colorType);
+  const bool isRanger = ElementUtil::IsRanger(colorType);
   const bool canyonsCount = !ignoreCanyon && !stageMap.TemporaryDataContainer().ThiefTime;
   const level::CanyonZone* startCanyon =
       canyonsCount ? GetCanyonInPos(stageMap, startPosition) : nullptr;
