@@ -23,7 +23,7 @@ std::filesystem::path ContentDir() {
 
 TEST(BuiltContent, EveryRigPlaysEveryClipInEverySkinWithItsPictures) {
   const std::filesystem::path content = ContentDir();
-  if (!std::filesystem::exists(content / "rigs")) GTEST_SKIP() << "content not built";
+  ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
   Resources resources(content);
   SpriteLibrary sprites(content);
   SpriteLibrary::SetCurrent(&sprites);
@@ -54,7 +54,7 @@ TEST(BuiltContent, EveryRigPlaysEveryClipInEverySkinWithItsPictures) {
 
 TEST(BuiltContent, SoundsAndMusicDecode) {
   const std::filesystem::path content = ContentDir();
-  if (!std::filesystem::exists(content / "sounds")) GTEST_SKIP() << "content not built";
+  ASSERT_TRUE(std::filesystem::exists(content / "sounds")) << "the content is built with the tree";
   Resources resources(content);
   Scheduler scheduler;
   Audio audio({.Silent = true});

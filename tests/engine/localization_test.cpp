@@ -67,10 +67,16 @@ TEST(Localization, LooksUpReportsMissingKeysOnceAndNeverFailsTheScreen) {
 }
 
 TEST(Localization, TheGamesTableReads) {
-  const std::filesystem::path file = "content/text/en.json";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no text table yet";
-  Localization table(file);
-  EXPECT_GT(table.Size(), 0u);
+  // The game keeps one table file per folder; each is an object of texts.
+  const std::filesystem::path folder = "content/text/en";
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    Localization table(entry.path());
+    EXPECT_GT(table.Size(), 0u) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 0u);
 }
 
 }  // namespace

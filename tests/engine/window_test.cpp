@@ -89,7 +89,8 @@ bool RunUntil(App& app, const std::function<bool()>& done) {
 }
 
 TEST(Window, RealClicksKeysFocusAndResizesArrive) {
-  if (!HasProgram("Xvfb") || !HasProgram("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
+  // Both come with the package list.
+  ASSERT_TRUE(HasProgram("Xvfb") && HasProgram("xdotool")) << "Xvfb and xdotool are needed";
   XServer server;
   ASSERT_TRUE(server.IsRunning());
   App app({.Title = "Tarnwick input check", .WindowSize = {540, 960}});

@@ -44,7 +44,7 @@ TEST_P(IndependentPeer, ExchangesCompressedAndMultiByteMessages) {
     command.push_back(certs.KeyFile);
   }
   PeerProcess server(command);
-  if (server.Port() == 0) GTEST_SKIP() << "python3-websockets did not start";
+  ASSERT_NE(server.Port(), 0) << "python3-websockets did not start";
   ConnectProxy proxy;
 
   auto communicator = std::make_shared<websocket::HttpCommunicator>(nullptr, LogContext("Messaging"));
