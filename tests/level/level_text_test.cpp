@@ -130,6 +130,7 @@ namespace {
 TEST(LevelText, TheLinterKnowsWhatBossesAndSpecialTilesNeed) {
   const std::string legend =
       R"(legend C item {"unit_id": 103, "big_id": 2, "spawned_color_ids": [1, 3, 6]}
+legend D item {"unit_id": 103, "big_id": 2, "spawned_color_ids": [1, 3, 4]}
 legend S item {"unit_id": 104, "big_id": 3, "spawn_pos": [[{"x": 0, "y": 0}]]}
 legend M item {"unit_id": 108, "big_id": 4}
 legend a item {"unit_id": 6, "big_id": 2}
@@ -146,8 +147,8 @@ legend W zone {"id": 8, "to": {"x": 0, "y": 0}}
     const char* reason;
   };
   const Case kCases[] = {
-      {"chameleon with one ranged colour", Replace(good, "  g  B  G\n", "  C  a  G\n"),
-       "2 melee and 2 ranged"},
+      {"chameleon with one melee colour", Replace(good, "  g  B  G\n", "  D  a  G\n"),
+       "2 melee and 1 ranged"},
       {"siege master with one split", Replace(good, "  g  B  G\n", "  S  j  G\n"),
        "2 \"spawn_pos\" lists of 4"},
       {"mole without its zone", Replace(good, "  g  B  G\n", "  M  m  G\n"), "no mole zone"},
@@ -170,6 +171,10 @@ legend W zone {"id": 8, "to": {"x": 0, "y": 0}}
       return issue.Reason.find(c.reason) != std::string::npos;
     });
     EXPECT_TRUE(found) << c.name << ": " << (issues.empty() ? "no issue" : issues[0].Reason);
+  }
+  // A single ranged colour is enough: a ranged change always follows a melee one.
+  for (const LintIssue& issue : Lint(legend + Replace(good, "  g  B  G\n", "  C  a  G\n"))) {
+    EXPECT_EQ(issue.Reason.find("chameleon"), std::string::npos) << issue.Reason;
   }
 }
 

@@ -23,7 +23,10 @@ constexpr int kMinColours = 3;
 constexpr int kFollowScoutMinRows = 9;
 constexpr int kSiegeSplitParts = 4;
 constexpr int kMinSiegeSplits = 2;
-constexpr int kMinChameleonColoursPerGroup = 2;
+// The chameleon's groups change melee, ranged, melee, melee, ranged: a melee change can follow a
+// melee one, so that group needs two colours; a ranged change always follows a melee one.
+constexpr int kMinChameleonMeleeColours = 2;
+constexpr int kMinChameleonRangedColours = 1;
 constexpr int kLastNestPattern = 0;
 constexpr int kLastReanimatorPattern = 3;
 constexpr GridCell kDefaultGravity{0, 1};
@@ -510,9 +513,10 @@ class Linter {
           if (IsMeleeColor(colour)) melee.insert(colour);
           if (IsRangedColor(colour)) ranged.insert(colour);
         }
-        if (static_cast<int>(melee.size()) < kMinChameleonColoursPerGroup ||
-            static_cast<int>(ranged.size()) < kMinChameleonColoursPerGroup) {
-          Add(line, "the chameleon needs at least 2 melee and 2 ranged colours");
+        if (static_cast<int>(melee.size()) < kMinChameleonMeleeColours ||
+            static_cast<int>(ranged.size()) < kMinChameleonRangedColours) {
+          Add(line, fmt::format("the chameleon needs at least {} melee and {} ranged colour(s)",
+                                kMinChameleonMeleeColours, kMinChameleonRangedColours));
         }
       }
       if (dynamic_cast<BossMole*>(boss) && !moleZones.contains(boss->BigEnemyId())) {
