@@ -5,11 +5,6 @@
 
 namespace battle_view {
 
-bool IsRanger(level::ColorType color) {
-  return color == level::ColorType::Color3 || color == level::ColorType::Color4 ||
-         color == level::ColorType::Color5;
-}
-
 UnitView::UnitView(std::string name, level::ElementType unitType)
     : BaseView(std::move(name)), _unitType(unitType) {
   SetHitTarget(true);

@@ -54,7 +54,4 @@ class UnitView : public BaseView, public IUnitView, public IAtackable, public ID
   engine::Image* _renderer = nullptr;
 };
 
-/// Whether a colour fights from afar (colours 3, 4 and 5).
-bool IsRanger(level::ColorType color);
-
 }  // namespace battle_view

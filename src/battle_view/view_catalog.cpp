@@ -3,12 +3,16 @@
 #include <memory>
 #include <set>
 
+#include "battle_view/action_text.h"
 #include "battle_view/bullet.h"
+#include "battle_view/hp_bar_view.h"
+#include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
+#include "engine/rig/rig_data.h"
 
 namespace battle_view {
 
@@ -70,6 +74,29 @@ void Add(ViewPool& pool, std::string fileName, Args... args) {
   });
 }
 
+/// Floating texts: how far they fly (cells), their colour, and whether they grow.
+struct TextStyle {
+  std::string_view FileName;
+  float Distance;
+  uint32_t Color;
+  bool Crit;
+};
+const TextStyle kTexts[] = {
+    {"DamagedHealth", 0.9f, 0xFFFFFF, false},
+    {"DamagedHealth_powerTile", 0.9f, 0xFFB347, false},
+    {"DamagedHealth_splashDamage", 0.9f, 0x7FE0FF, false},
+    {"DamagedHealth_boostedAttack", 0.9f, 0xFFE066, false},
+    {"CritDamage", 1.1f, 0xFF4D4D, true},
+    {"ReleasedObject", 0.9f, 0xFFFFFF, false},
+    {"AddedMoves", 0.0f, 0x8CFF7A, false},
+};
+
+/// Units are drawn by a rig; until each has its own, the cat knight stands in for all six.
+constexpr std::string_view kUnitRig = "cat_knight";
+/// Rig pixels per board cell: a unit fills about one cell.
+constexpr float kUnitPixelsPerCell = 210;
+constexpr int kUnitKinds = 6;
+
 }  // namespace
 
 BoardArt ArtFor(std::string_view fileName) {
@@ -93,6 +120,21 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<ArrowRainBullet>(pool, "ArrowBullet");
   Add<LightningBoltBullet>(pool, "LightningBolt");
   Add<ThiefGoldView>(pool, "ThiefGold");
+  pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
+  for (const TextStyle& style : kTexts) {
+    const std::string name(style.FileName);
+    pool.Register(name, [name, style] {
+      return std::make_unique<ActionText>(name, style.Distance, engine::Color::FromHex(style.Color),
+                                          style.Crit);
+    });
+  }
+  for (int kind = 1; kind <= kUnitKinds; ++kind) {
+    const std::string name = "StandardElement" + std::to_string(kind);
+    pool.Register(name, [name] {
+      return std::make_unique<StandartElementSkeletalView>(
+          name, engine::RigData::Load(kUnitRig), 1 / kUnitPixelsPerCell);
+    });
+  }
 }
 
 }  // namespace battle_view
