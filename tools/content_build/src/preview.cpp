@@ -65,23 +65,32 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
     std::string Caption;
   };
   std::vector<Shot> rows[3];
-  for (const auto& [skin, parts] : rig["skins"].items()) rows[0].push_back({skin, "", 0, skin});
+  // A character without team colours (an enemy) has one look, so its rest pose is shown once.
+  bool skinned = false;
+  for (const auto& [skin, parts] : rig["skins"].items()) skinned = skinned || !parts.empty();
+  if (skinned) {
+    for (const auto& [skin, parts] : rig["skins"].items()) rows[0].push_back({skin, "", 0, skin});
+  } else {
+    rows[0].push_back({"", "", 0, "rest"});
+  }
   const std::string skins[] = {"Color1", "Color2", "Color3", "Color4", "Color5", "Color6"};
   int skinIndex = 0;
-  for (const char* clip : {"idle_1", "idle_2", "idle_3", "tips", "attack", "attack_powertile"}) {
-    if (!rig["clips"].contains(clip)) continue;
-    const double duration = rig["clips"][clip]["duration"].get<double>();
+  for (const auto& [clip, data] : rig["clips"].items()) {
+    // The per-colour copies look like the clip they copy.
+    if (clip.starts_with("Color")) continue;
+    const double duration = data["duration"].get<double>();
     // The strongest moment of a clip is usually just before its middle.
-    const double at = std::string(clip).starts_with("attack") ? duration * 0.35 : duration * 0.45;
-    rows[1].push_back({skins[skinIndex++ % 6], clip, at, clip});
+    const double at = clip.starts_with("attack") ? duration * 0.35 : duration * 0.45;
+    rows[1].push_back({skinned ? skins[skinIndex++ % 6] : "", clip, at, clip});
   }
-  // The attack frame by frame, the clip that most needs its timing seen.
-  if (rig["clips"].contains("attack")) {
-    const double duration = rig["clips"]["attack"]["duration"].get<double>();
+  // The clip that most needs its timing seen, frame by frame: the attack, or an enemy's flinch.
+  const std::string timed = rig["clips"].contains("attack") ? "attack" : "getdamage";
+  if (rig["clips"].contains(timed)) {
+    const double duration = rig["clips"][timed]["duration"].get<double>();
     constexpr int kFrames = 6;
     for (int i = 0; i < kFrames; ++i) {
       const double at = duration * i / (kFrames - 1);
-      rows[2].push_back({"Color2", "attack", at, fmt::format("attack {:.2f} s", at)});
+      rows[2].push_back({skinned ? "Color2" : "", timed, at, fmt::format("{} {:.2f} s", timed, at)});
     }
   }
   const int columns = static_cast<int>(std::max({rows[0].size(), rows[1].size(), rows[2].size()}));
