@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/rules/match_utils.h"
+#include "battle/rules/spawn_util.h"
 #include "battle/rules/unit_utils.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
@@ -131,6 +132,27 @@ TEST(ListUtilsTest, ShuffleDrawsFromTheEndDown) {
   std::swap(expected[second], expected[1]);
   EXPECT_EQ(list, expected);
   EXPECT_EQ(random.CurrentRandomCount(), 2);
+}
+
+}  // namespace
+}  // namespace battle::testing
+
+namespace battle::testing {
+namespace {
+
+TEST(SpawnUtilTest, EnemiesAndFireworksReplaceWhatStoodThere) {
+  BattleWorld world;
+  auto model = level::testing::DrawBoard("R G\nG g\n");
+  level::Tile& tile = *model->GetTile(1, 0);
+  auto enemy = SpawnUtil::SpawnEnemy(level::ElementType::Guardian, 2, tile, *model);
+  EXPECT_EQ(tile.CurrentItem, enemy);
+  EXPECT_EQ(enemy->Tier(), 2);
+  EXPECT_EQ(enemy->ColorType(), level::ColorType::None);
+  EXPECT_THROW(SpawnUtil::SpawnEnemy(level::ElementType::BodySnatcherJailor, 1, tile, *model),
+               std::logic_error);
+  auto firework = SpawnUtil::SpawnFirework(tile, *model, level::ColorType::Color2);
+  EXPECT_EQ(tile.CurrentItem->ElementType(), level::ElementType::Fireworks);
+  EXPECT_EQ(firework->ColorType(), level::ColorType::Color2);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ IBoardView* TileViewOf(level::LevelModel& model, const Tile& tile) {
   }
 }
 
-IBoardView* ItemViewOf(level::LevelModel& model, const level::MapElement& item) {
-  return dynamic_cast<IBoardView*>(model.GetView(item.ElementID()));
+IBoardView* ItemViewOf(const level::IViewDataControl& views, const level::MapElement& item) {
+  return dynamic_cast<IBoardView*>(views.GetView(item.ElementID()));
 }
 
 IBoardView* BarricadeViewOf(level::LevelModel& model, int barricadeId) {

@@ -13,7 +13,8 @@ namespace battle {
 /// The view registered for a tile, an item or a barricade, as a board view; null when the board
 /// has none (a level played without its views).
 battle_view::IBoardView* TileViewOf(level::LevelModel& model, const level::Tile& tile);
-battle_view::IBoardView* ItemViewOf(level::LevelModel& model, const level::MapElement& item);
+battle_view::IBoardView* ItemViewOf(const level::IViewDataControl& views,
+                                    const level::MapElement& item);
 battle_view::IBoardView* BarricadeViewOf(level::LevelModel& model, int barricadeId);
 
 /// Hides the units inside boxes and the overlays on them, for the whole battle: at the start and

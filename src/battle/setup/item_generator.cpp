@@ -1,8 +1,48 @@
 #include "battle/setup/item_generator.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "level/elements/element_factory.h"
+#include "level/elements/enemy.h"
 #include "level/random/battle_random.h"
 
 namespace battle {
+
+std::shared_ptr<level::Enemy> ItemGenerator::GenerateEnemy(level::ElementType elementType) {
+  using level::ElementType;
+  static constexpr ElementType kSpawnable[] = {
+      ElementType::Guardian,
+      ElementType::Ram,
+      ElementType::MovingPatrol,
+      ElementType::Shielder,
+      ElementType::BodySnatcher,
+      ElementType::Stump,
+      ElementType::Healer,
+      ElementType::RamPhalanx,
+      ElementType::CatadragonBaby,
+      ElementType::BodySnatcherWarlock,
+      ElementType::RamBearer,
+      ElementType::BodySnatcherBlacksmith,
+      ElementType::RamDruid,
+      ElementType::BodySnatcherSiegeMaster,
+      ElementType::BodySnatcherJungler,
+      ElementType::BodySnatcherBuilder,
+      ElementType::ShielderIceshaper,
+      ElementType::BossSiegeMasterRamSpawner,
+      ElementType::BossSiegeMasterDefender,
+      ElementType::BossMoleClone,
+  };
+  if (std::find(std::begin(kSpawnable), std::end(kSpawnable), elementType) ==
+      std::end(kSpawnable)) {
+    throw std::logic_error("not implemented");
+  }
+  auto enemy = std::dynamic_pointer_cast<level::Enemy>(
+      level::MapElementFabricConverter::CreateFromID(static_cast<int>(elementType)));
+  if (!enemy) throw std::logic_error("not implemented");
+  enemy->SetColorType(level::ColorType::None);
+  return enemy;
+}
 
 level::ColorType ItemGenerator::GetRandomColor(const std::vector<level::UnitRandomizeData>& table) {
   std::vector<const level::UnitRandomizeData*> kept;

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "level/elements/color_type.h"
+#include "level/elements/element_type.h"
 #include "level/model/feature_data.h"
+
+namespace level {
+class Enemy;
+}
 
 namespace battle {
 
@@ -23,6 +28,10 @@ class ItemGenerator {
   static std::shared_ptr<T> GetUnitData(level::ColorType elementColor) {
     return GenerateUnit<T>(elementColor);
   }
+
+  /// A new enemy of the kind, colourless; kinds that cannot be spawned during play throw
+  /// std::logic_error "not implemented".
+  static std::shared_ptr<level::Enemy> GenerateEnemy(level::ElementType elementType);
 
   /// One weighted colour of the table's standard-unit entries: one float draw in [0, total] on
   /// the battle generator; the first entry whose running sum reaches the roll, else the last.
