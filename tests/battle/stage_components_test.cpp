@@ -2,7 +2,9 @@
 
 #include "battle/components/camera_components.h"
 #include "battle/components/stage_components.h"
+#include "battle/components/start_components.h"
 #include "battle_fixture.h"
+#include "battle_view/board_view.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 
@@ -114,6 +116,58 @@ TEST(ClearPassedTargetsTest, TheStageBehindLosesItsTargetsAndBarricades) {
   EXPECT_EQ(model->Barricades().front()->GetTarget(), nullptr);
   // The stage in play keeps what it has.
   EXPECT_FALSE(model->GetGeneralTile(2, 0)->Empty());
+}
+
+}  // namespace
+}  // namespace battle::testing
+
+namespace battle::testing {
+namespace {
+
+/// A board view that remembers what the rules did to it.
+class FakeView : public battle_view::IBoardView, public battle_view::IMoveable {
+ public:
+  bool Visible = true;
+  bool Active = true;
+  glm::vec3 Position{0};
+  glm::vec3 MovedTo{-1};
+  std::string ViewName;
+
+  void SetMapIndex(level::GridCell) override {}
+  glm::vec3 WorldPosition() const override { return Position; }
+  void SetPosition(glm::vec3 position) override { Position = position; }
+  void SetRenderState(bool visible) override { Visible = visible; }
+  void SetViewActive(bool active) override { Active = active; }
+  const std::string& Name() const override { return ViewName; }
+  void SetName(std::string name) override { ViewName = std::move(name); }
+  void Initialize(const std::any&) override {}
+  void StartMoveTo(glm::vec3 position, float, std::function<void()>) override {
+    MovedTo = position;
+  }
+};
+
+TEST(StartViewsTest, BoxedUnitsHideUntilTheBoxGoesAndPatrolUnitsStandLifted) {
+  BattleWorld world;
+  auto model = level::testing::DrawBoard("Rb Gp\nG g\n");
+  FakeView boxed;
+  FakeView patrolled;
+  patrolled.Position = {1, 1, 0};
+  model->SetElementView(model->GetGeneralTile(1, 0)->CurrentItem->ElementID(), &boxed);
+  model->SetElementView(model->GetGeneralTile(1, 1)->CurrentItem->ElementID(), &patrolled);
+
+  BoxViewHiderComponent hider(*model);
+  ZoneViewPositionUpdateComponent lifter(*model);
+  EXPECT_FALSE(boxed.Visible);
+  EXPECT_NEAR(patrolled.MovedTo.y, 1.15f, 1e-5);
+
+  level::MapElement& unit = *model->GetGeneralTile(1, 0)->CurrentItem;
+  unit.RemoveOverlay(unit.ElementOverlays().front().get());
+  OverlayRemovedEvent removed;
+  removed.Type = level::ElementOverlayType::Box;
+  world.Bus.SendEvent(removed);
+  EXPECT_TRUE(boxed.Visible);
+  hider.UnSubscribe();
+  lifter.UnSubscribe();
 }
 
 }  // namespace
