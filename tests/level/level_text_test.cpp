@@ -52,6 +52,16 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
       {"an unpaired portal", Replace(good, "  Bs Rs Gs\n", "  Bsi Rs Gs\n"), 25, "has no exit"},
       {"rams without their goal", Replace(good, "  g  B  G\n", "  r  B  G\n"), 17,
        "drives them out"},
+      {"a goal counted from a board without its kind",
+       Replace(good, "target=Guardian", "target=Healer"), 21, "reached before the first move"},
+      {"a goal counted below 0",
+       Replace(good, "target=Guardian global", "target=Guardian count=-3 global"), 21,
+       "reached before the first move"},
+      {"a growing goal with nothing to destroy",
+       Replace(
+           good, "mission DestroyElements target=Guardian global",
+           "mission KillAllEnemies grow global\nmission DestroyOverlays target=Box grow global"),
+       22, "DestroyOverlays goal is reached"},
       {"stages going down", Replace(good, "board", "stage 0 1 3 3\nstage 0 0 3 2\nboard"), 23,
        "must lie higher"},
   };

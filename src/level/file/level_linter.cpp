@@ -11,6 +11,7 @@
 #include "level/elements/enum_names.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/standard_element.h"
+#include "level/missions/mission.h"
 #include "level/model/body_links.h"
 #include "level/model/vectors.h"
 #include "level/tiles/effect_resolver.h"
@@ -167,6 +168,34 @@ class Linter {
         });
       }
     }
+    GoalsReachedAtStart();
+  }
+
+  // A goal that holds before the first move wins the level at once, as a missing one would: a
+  // count of 0 or less, or one counted from a board that holds nothing of its kind.
+  void GoalsReachedAtStart() {
+    const AdditionalElementsSpawnData scouts = _model.ScoutLevelData();
+    const RamLevelData rams = _model.RamLevelData();
+    const auto& records = _model.GlobalMissionsData();
+    for (size_t i = 0; i < records.size(); ++i) {
+      bool reached = false;
+      if (records[i]->GetMissionsType() == MissionsType::FollowScout) {
+        // Asking this goal moves the window; it is reached once the scout total is collected.
+        reached = scouts.TotalCount <= 0;
+      } else {
+        const MissionPtr mission = MissionsFactory::CreateMission(_model, records[i]);
+        mission->Initialize();
+        reached = mission->IsCompleted();
+        mission->DeInitialize();
+      }
+      if (reached) {
+        Add(MissionLine(i), fmt::format("the {} goal is reached before the first move",
+                                        NameOf(records[i]->GetMissionsType())));
+      }
+    }
+    // Starting the goals counted into the spawn records; the battle starts them afresh.
+    _model.ScoutLevelData() = scouts;
+    _model.RamLevelData() = rams;
   }
 
   void Stars() {
