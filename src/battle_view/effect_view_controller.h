@@ -6,16 +6,18 @@
 
 #include "battle_view/view_interfaces.h"
 
-namespace battle_view {
+namespace engine {
+class Node;
+}  // namespace engine
 
-class BaseView;
+namespace battle_view {
 
 /// The overlay views that one item or tile view carries, filed by template file name. Overlays
 /// come from the board's pool and go back to it.
 class EffectViewController {
  public:
   /// `owner`'s node is the parent of every overlay it gets.
-  explicit EffectViewController(BaseView& owner) : _behaviour(owner) {}
+  explicit EffectViewController(engine::Node& owner) : _behaviour(owner) {}
   EffectViewController(const EffectViewController&) = delete;
   EffectViewController& operator=(const EffectViewController&) = delete;
 
@@ -32,7 +34,7 @@ class EffectViewController {
   std::size_t Count() const { return _effectViews.size(); }
 
  private:
-  BaseView& _behaviour;
+  engine::Node& _behaviour;
   std::map<std::string, IOverlayView*, std::less<>> _effectViews;
 };
 

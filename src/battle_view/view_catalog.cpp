@@ -3,8 +3,11 @@
 #include <memory>
 #include <set>
 
+#include <spdlog/spdlog.h>
+
 #include "battle_view/action_text.h"
 #include "battle_view/bullet.h"
+#include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_pool.h"
@@ -97,7 +100,27 @@ constexpr std::string_view kUnitRig = "cat_knight";
 constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
 
+const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
+                                     engine::Color::FromHex(0xDCCFB2)};
+
 }  // namespace
+
+std::unique_ptr<TileView> MakeFloorView(std::string_view templateId) {
+  std::unique_ptr<TileView> view;
+  if (templateId == "Wall") {
+    view = std::make_unique<WallView>("Wall");
+  } else if (templateId == "Gap") {
+    view = std::make_unique<GapView>("Gap");
+  } else {
+    static std::set<std::string, std::less<>> reported;
+    if (templateId != "SimpleTile" && reported.emplace(templateId).second) {
+      spdlog::error("{} in absence", templateId);
+    }
+    view = std::make_unique<TileView>(std::string(templateId));
+  }
+  view->Placeholders.assign(std::begin(kFloorTones), std::end(kFloorTones));
+  return view;
+}
 
 BoardArt ArtFor(std::string_view fileName) {
   for (const ArtRow& row : kArt) {
@@ -120,6 +143,11 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<ArrowRainBullet>(pool, "ArrowBullet");
   Add<LightningBoltBullet>(pool, "LightningBolt");
   Add<ThiefGoldView>(pool, "ThiefGold");
+  for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {
+    const std::string name = barricade;
+    pool.Register(name, [name] { return std::make_unique<BarricadeView>(name); });
+  }
+  pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
   for (const TextStyle& style : kTexts) {
     const std::string name(style.FileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ struct BoardArt {
 /// The art of a template by its file name ("VFX_Death", "bullet", "HpBar"). One table for the
 /// whole board, so that the artist's pictures replace the stand-ins in one place.
 BoardArt ArtFor(std::string_view fileName);
+
+class TileView;
+
+/// The floor view of a tile's template id ("SimpleTile", "Wall", "Gap"; an unknown id is drawn as
+/// a plain tile and logged once as "<id> in absence"). Floors are not pooled: the set-up adopts
+/// each under the field.
+std::unique_ptr<TileView> MakeFloorView(std::string_view templateId);
 
 /// Registers every board template that the views and the battle take from the pool.
 void RegisterBoardViews(ViewPool& pool);
