@@ -1,3 +1,4 @@
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,16 @@ TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
     EXPECT_GT(chests->ProgressRewards().Rewards().Coins()->RewardCount(), 0);
   }
   EXPECT_THROW(ReadEconomy("ShopEconomy", "{}"), std::invalid_argument);
+}
+
+TEST(EconomyFiles, TierLookUpsUseTheLastEntryAboveAndNothingBelow) {
+  const FightingData& tables = Shipped<GlobalEconomy>()->FightingData();
+  const int top = tables.GetUnitDamage(ColorType::Color6, 30);
+  const std::pair<int, int> kTiers[] = {{31, top}, {INT_MAX, top}, {0, 0}, {-5, 0}, {INT_MIN, 0}};
+  for (const auto& [tier, damage] : kTiers) {
+    EXPECT_EQ(tables.GetUnitDamage(ColorType::Color6, tier), damage) << tier;
+  }
+  EXPECT_THROW(tables.GetElementDefaultHealth(INT_MIN, false), std::out_of_range);
 }
 
 TEST(EconomyFiles, ShippedValuesFitTheGame) {

@@ -11,8 +11,9 @@ namespace {
 
 int LookUpByTier(const std::vector<int>& list, int tier) {
   if (list.empty()) return 0;
-  const int last = static_cast<int>(list.size()) - 1;
-  const int index = std::min(tier - 1, last);
+  // In 64 bits: a file's tier can be the smallest integer, whose predecessor would overflow.
+  const auto last = static_cast<int64_t>(list.size()) - 1;
+  const int64_t index = std::min(static_cast<int64_t>(tier) - 1, last);
   if (index < 0) return 0;
   return list[static_cast<size_t>(index)];
 }
