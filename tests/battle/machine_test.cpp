@@ -14,7 +14,9 @@ namespace {
 class MachineTest : public ::testing::Test {
  protected:
   engine::Task<> Start(std::string_view board) {
-    _level = level::testing::DrawBoard(board);
+    // Moves to spare: with none left the player's turn ends in the loss.
+    _level = level::testing::DrawLevel("moves 20\nmission KillAllEnemies global\nboard\n" +
+                                       std::string(board) + "end\n");
     return _machine->Start(_level.get(), 1, 7);
   }
 
@@ -97,7 +99,7 @@ TEST_F(MachineTest, FiltersDropAbsentFeaturesAndFollowTheStage) {
   _machine->Add(GameState::BotAction, onGuardian);
   _machine->Add(GameState::Match, onGuardian);
   _level = level::testing::DrawLevel(
-      "mission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\nR G B\nend\n"
+      "moves 20\nmission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\nR G B\nend\n"
       "stage 0 0 3 2\nstage 0 2 3 4\n");
   _machine->Start(_level.get(), 1, 7);
   ScriptedComponent& absent = _machine->Scripted(0);
@@ -163,7 +165,7 @@ TEST(MachineWalkTest, ATwoStageLevelFliesInMovesOnAndGivesThePlayerTheTurn) {
   auto states = world.RecordStates();
   auto stages = world.Record<StageChangeEvent>();
   auto level = level::testing::DrawLevel(
-      "mission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\ng G B\nend\n"
+      "moves 20\nmission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\ng G B\nend\n"
       "stage 0 0 3 2\nstage 0 2 3 4\n");
   auto machine = std::make_unique<TestMachine>();
   machine->Start(level.get(), 1, 11);

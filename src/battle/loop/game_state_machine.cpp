@@ -11,7 +11,11 @@
 #include "battle/components/stage_components.h"
 #include "battle/components/start_components.h"
 #include "battle/loop/battle_services.h"
+#include "battle/moves/autoplay_component.h"
+#include "battle/moves/click_component.h"
 #include "battle/moves/form_build_component.h"
+#include "battle/moves/swipe_component.h"
+#include "battle/moves/tips_component.h"
 #include "battle/setup/initialize_controller.h"
 #include "level/model/level_model.h"
 
@@ -123,7 +127,11 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> botAction;
 
   std::vector<IStateComponent*> playerAction;
+  Make<TipsComponent>(playerAction, levelModel);
+  Make<AutoPlayComponent>(playerAction, levelModel, levelModel.LooseProvider());
   Make<LevelReadyComponent>(playerAction);
+  Make<SwipeComponent>(playerAction, levelModel, *this);
+  Make<ClickComponent>(playerAction, levelModel);
 
   std::vector<IStateComponent*> levelAnalyze;
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);

@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/loop/battle_services.h"
-#include "battle/rules/match_utils.h"
 #include "battle/moves/move_events.h"
+#include "battle/rules/match_utils.h"
 #include "core/audio/audio_manager.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"

@@ -33,13 +33,6 @@ class SelectingTargetEvent : public core::EventData {
   std::shared_ptr<level::BoosterItem> BoosterItem;
 };
 
-/// A tap on a board cell, sent by the cell's views.
-class ItemClickEvent : public core::EventData {
- public:
-  /// Whole-board position of the tapped cell.
-  level::GridCell MapIndex;
-};
-
 /// A tap on the board as the battle saw it; for any listener that reacts to plain taps.
 class PlayerClickEvent : public core::EventData {
  public:
