@@ -94,8 +94,10 @@ const TextStyle kTexts[] = {
     {"AddedMoves", 0.0f, 0x8CFF7A, false},
 };
 
-/// Units are drawn by a rig; until each has its own, the cat knight stands in for all six.
-constexpr std::string_view kUnitRig = "cat_knight";
+/// The rig of each unit kind (1 to 6, as its colour): knights fight up close, archers and mages
+/// from afar.
+constexpr std::string_view kUnitRigs[] = {"cat_knight", "cat_knight", "cat_archer",
+                                          "cat_mage",   "cat_archer", "cat_knight"};
 /// Rig pixels per board cell: a unit fills about one cell.
 constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
@@ -158,9 +160,10 @@ void RegisterBoardViews(ViewPool& pool) {
   }
   for (int kind = 1; kind <= kUnitKinds; ++kind) {
     const std::string name = "StandardElement" + std::to_string(kind);
-    pool.Register(name, [name] {
-      return std::make_unique<StandartElementSkeletalView>(
-          name, engine::RigData::Load(kUnitRig), 1 / kUnitPixelsPerCell);
+    const std::string_view rig = kUnitRigs[kind - 1];
+    pool.Register(name, [name, rig] {
+      return std::make_unique<StandartElementSkeletalView>(name, engine::RigData::Load(rig),
+                                                           1 / kUnitPixelsPerCell);
     });
   }
 }
