@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include "drawn_level.h"
@@ -159,7 +160,9 @@ TEST(PVPLevelModel, APVPLevelIsWrittenAndReadByName) {
   EXPECT_EQ(levels[0].PVPName, "Duel_1");
   EXPECT_EQ(levels[0].LevelId, 0);
   EXPECT_THROW(LevelTextCompiler::Compile("pvp ../up\n", "pvp.txt"), LevelTextError);
-  const auto resources = std::filesystem::temp_directory_path() / "tw_pvp_levels_test";
+  // A folder of this process alone: test runs may overlap on one machine.
+  const auto resources = std::filesystem::temp_directory_path() /
+                         ("tw_pvp_levels_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(resources / "PVPLevels");
   FileGameDataWriter(resources / "PVPLevels" / "Duel_1.json").WriteAll(levels[0].Json);
   auto model = LevelFileReader::ReadPVPLevel(resources, "Duel_1");
