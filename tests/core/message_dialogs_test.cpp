@@ -46,9 +46,10 @@ class MessageDialogsTest : public ::testing::Test {
   }
 
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  // The manager outlives the app, whose scenes end the popups that unregister from it.
+  PopupManager popups;
   engine::App app{{.Windowless = true}};
   engine::Localization texts;
-  PopupManager popups;
   engine::Node* root = nullptr;
   SimplePopup* simple = nullptr;
   std::vector<std::string> log;
