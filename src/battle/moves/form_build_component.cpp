@@ -8,6 +8,7 @@
 #include "battle/loop/battle_services.h"
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
+#include "battle_view/attack_effects.h"
 #include "core/audio/audio_manager.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
@@ -82,10 +83,16 @@ engine::Task<> FormBuildComponent::Run() {
 
   bool combo = false;
   for (const level::MatchForm& form : forms) {
-    if (level::AttacksUtils::IsBoostedAttackActiveForColor(&form) ||
-        form.MatchLevel() > kComboSize) {
-      combo = true;
+    const bool boosted = level::AttacksUtils::IsBoostedAttackActiveForColor(&form);
+    const char* effect = boosted                          ? "VFX_boostedAttack_Friendly"
+                         : form.MatchLevel() > kComboSize ? "VFX_MatchCombo"
+                                                          : "VFX_Match";
+    for (const Tile* tile : form.AllTiles) {
+      battle_view::AttacksUtils::CreateEffect(effect,
+                                              {static_cast<float>(tile->IndexInMatrix.X),
+                                               static_cast<float>(tile->IndexInMatrix.Y), 0.0f});
     }
+    if (boosted || form.MatchLevel() > kComboSize) combo = true;
   }
   core::AudioManager::PlayAudio(combo ? "matching_combo" : "matching",
                                 core::AudioPlayMode::SkipIfSameLayer);

@@ -10,6 +10,8 @@
 #include "battle/loop/game_states.h"
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
+#include "battle_view/attack_effects.h"
+#include "battle_view/base_view.h"
 #include "battle_view/swipe_view_roles.h"
 #include "battle_view/view_interfaces.h"
 #include "core/audio/audio_manager.h"
@@ -172,6 +174,13 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
     MoveTile(second, PositionOf(second));
     SetSwiped(first, true);
     SetSwiped(second, true);
+    const glm::vec2 middle = (PositionOf(first) + PositionOf(second)) * 0.5f;
+    if (battle_view::BaseView* effect =
+            battle_view::AttacksUtils::CreateEffect("VFX_Swipe", {middle.x, middle.y, 0.0f})) {
+      // Turned a quarter for a vertical swipe: up is a quarter anticlockwise, and the engine
+      // turns clockwise.
+      effect->SetRotation(-90.0f * static_cast<float>(direction.Y));
+    }
     spdlog::debug("Swipe Start");
     co_await core::Pause::Delay(*this, kSwapWaitMilliseconds);
   }
