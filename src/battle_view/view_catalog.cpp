@@ -7,6 +7,7 @@
 
 #include "battle_view/action_text.h"
 #include "battle_view/bullet.h"
+#include "battle_view/enemy_views.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/skeletal_unit_view.h"
@@ -36,6 +37,8 @@ const ArtRow kArt[] = {
     {"VFX_Death", {.Placeholder = Hex(0x2B2B33, 0.7f), .Size = 0.9f}},
     {"VFX_Heal", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.9f}},
     {"VFX_GetDamage", {.Placeholder = Hex(0xFFD23F, 0.8f), .Size = 0.5f}},
+    {"VFX_GetDamageSplash", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.6f}},
+    {"VFX_GetDamageBoosted", {.Placeholder = Hex(0xFFE066, 0.8f), .Size = 0.6f}},
     {"VFX_GetDamageInShield", {.Placeholder = Hex(0x9BD1FF, 0.8f), .Size = 0.6f}},
     {"VFX_PowerTileAttack", {.Placeholder = Hex(0xFF8A3D, 0.8f), .Size = 0.6f}},
     {"VFX_WoodDestroy", {.Placeholder = Hex(0x8B5A2B, 0.8f), .Size = 0.8f}},
@@ -101,6 +104,9 @@ constexpr std::string_view kUnitRigs[] = {"cat_knight", "cat_knight", "cat_arche
 /// Rig pixels per board cell: a unit fills about one cell.
 constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
+/// Enemies drawn by the skeleton guardian's rig until each kind has its own.
+constexpr std::string_view kEnemyRig = "skeleton_guardian";
+constexpr std::string_view kRiggedEnemies[] = {"Guardian", "PatrolEnemy", "Ram"};
 
 const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
                                      engine::Color::FromHex(0xDCCFB2)};
@@ -148,6 +154,13 @@ void RegisterBoardViews(ViewPool& pool) {
   for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {
     const std::string name = barricade;
     pool.Register(name, [name] { return std::make_unique<BarricadeView>(name); });
+  }
+  for (std::string_view enemy : kRiggedEnemies) {
+    const std::string name(enemy);
+    pool.Register(name, [name] {
+      return std::make_unique<EnemySkeletalView>(name, engine::RigData::Load(kEnemyRig),
+                                                 1 / kUnitPixelsPerCell);
+    });
   }
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });

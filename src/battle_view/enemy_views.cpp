@@ -1,0 +1,183 @@
+#include "battle_view/enemy_views.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle_view/bullet.h"
+#include "battle_view/hp_bar_view.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/void_view.h"
+#include "core/audio/audio_manager.h"
+#include "engine/looks_random.h"
+#include "engine/rig/rig.h"
+#include "level/constants/audio_constants.h"
+#include "level/elements/standard_element.h"
+#include "level/tiles/tile.h"
+#include "level/tiles/tile_zone.h"
+
+namespace battle_view {
+
+namespace {
+bool IsFull(float value) { return std::fabs(value - 1.0f) < 1e-5f; }
+constexpr glm::vec3 kBarOffset{0, 0.5f, 0};
+constexpr const char* kProvocation = "provocation";
+int Draw(int min, int max) { return engine::LooksRandom::Shared().Int(min, max); }
+}  // namespace
+
+void CreateDamageVFX(const level::Tile* damager, glm::vec2 position) {
+  const auto* unit =
+      damager ? dynamic_cast<const level::StandardElement*>(damager->CurrentItem.get()) : nullptr;
+  bool powerTile = false;
+  if (damager && damager->IsTileActive) {
+    for (const auto& zone : damager->TileZones) {
+      powerTile = powerTile || (zone && zone->ZoneType() == level::TileZoneType::PowerTileZone);
+    }
+  }
+  const char* name = unit && unit->IsSplashDamageActive    ? "VFX_GetDamageSplash"
+                     : unit && unit->IsBoostedAttackActive ? "VFX_GetDamageBoosted"
+                     : powerTile                           ? "VFX_PowerTileAttack"
+                                                           : "VFX_GetDamage";
+  ShowActionEffect(name, glm::vec3(position, 0));
+}
+
+EnemyView::EnemyView(std::string name, level::ElementType type)
+    : UnitView(std::move(name), type), _effectView(*this), _moveView(*this) {}
+
+void EnemyView::StartAttack(glm::vec2 target, float time, float) {
+  ViewPool* pool = ViewPool::Current();
+  if (!pool) return;
+  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/bullet"))) {
+    bullet->SetPosition(WorldPosition());
+    bullet->Throw({target.x, target.y, 0}, time);
+  }
+}
+
+void EnemyView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
+  if (IsFull(percent)) return;
+  CreateDamageVFX(damager);
+  if (!_hpBar) CreateHpBar();
+  if (!_hpBar) return;
+  _hpBar->SetViewActive(true);
+  _hpBar->ApplyValue(percent, damage, isCrit, damager);
+}
+
+void EnemyView::HealEffect(float percent) {
+  if (!_hpBar) return;
+  if (!IsFull(percent)) _hpBar->SetViewActive(true);
+  _hpBar->ApplyValue(percent, 0, false, nullptr);
+}
+
+void EnemyView::MakeBar(bool unitsBar) {
+  _hpBar = GetOrCreateOverlayView<HpBarView>(TemplatePath("Overlay", "HpBar"));
+  if (!_hpBar) return;
+  _hpBar->Initialize(unitsBar);
+  _hpBar->SetPosition(kBarOffset);
+}
+
+void EnemyView::CreateHpBar() { MakeBar(true); }
+
+void EnemyView::DropBar() {
+  if (_hpBar) _effectView.RemoveOverlay("HpBar");
+  _hpBar = nullptr;
+}
+
+void EnemyView::CreateDamageVFX(const level::Tile* damager) {
+  battle_view::CreateDamageVFX(damager, DamagePosition());
+  const std::string sound = DamageSound();
+  if (!sound.empty()) core::AudioManager::PlayAudio(sound);
+}
+
+std::string EnemyView::DeathSound() const {
+  return std::string(level::AudioConstants::EnemyDeath());
+}
+
+void EnemyView::CreateDeathVFX() {
+  ShowActionEffect("VFX_Death", WorldPosition());
+  const std::string sound = DeathSound();
+  if (!sound.empty()) core::AudioManager::PlayAudio(sound);
+}
+
+void EnemyView::SwitchOff() {
+  DropBar();
+  CreateDeathVFX();
+}
+
+EnemySkeletalView::EnemySkeletalView(std::string name, std::shared_ptr<const engine::RigData> rig,
+                                     float cellsPerPixel, level::ElementType type)
+    : EnemyView(std::move(name), type) {
+  if (rig) {
+    _skeletonAnimator = &AddChild<engine::Rig>("Skeleton", std::move(rig));
+    _skeletonAnimator->SetYUp(true);
+    _skeletonAnimator->SetScale(cellsPerPixel);
+    _skeletonAnimator->SetFrozen(true);
+  }
+}
+
+void EnemySkeletalView::StartAnimation(const std::string& name, bool isForce, bool isLoop) {
+  if (!_skeletonAnimator) return;
+  if (_isVisible || isForce) _skeletonAnimator->SetFrozen(false);
+  if (engine::RigEntryPtr entry = _skeletonAnimator->Play(name, isLoop, 0)) {
+    std::weak_ptr<engine::RigEntry> played = entry;
+    entry->OnComplete = [this, played] {
+      // A finished one-shot freezes the rig at once.
+      engine::RigEntryPtr done = played.lock();
+      if (done && !done->Loop && _skeletonAnimator->Current(0) == done) {
+        _skeletonAnimator->SetFrozen(true);
+      }
+    };
+  }
+}
+
+void EnemySkeletalView::GetDamage(float percent, int damage, bool isCrit,
+                                  const level::Tile* damager) {
+  if (damage == 0 && IsFull(percent)) return;
+  CreateDamageVFX(damager);
+  if (!_hpBar) CreateHpBar();
+  if (_hpBar) {
+    _hpBar->SetViewActive(true);
+    _hpBar->ApplyValue(percent, damage, isCrit, damager);
+  }
+  StartAnimation(DamageAnimation(), false, false);
+}
+
+void EnemySkeletalView::HealEffect(float percent) {
+  if (_hpBar) _hpBar->ApplyValue(percent, 0, false, nullptr);
+}
+
+void EnemySkeletalView::SwitchOn() { IdleChanger(++_idleRun); }
+
+void EnemySkeletalView::SwitchOff() {
+  EnemyView::SwitchOff();
+  ++_idleRun;
+}
+
+void EnemySkeletalView::SetRenderState(bool isActive) {
+  if (!_skeletonAnimator) return;
+  for (engine::Node* part : _skeletonAnimator->Children()) {
+    if (auto* visual = dynamic_cast<engine::Visual*>(part)) visual->SetShown(isActive);
+  }
+}
+
+void EnemySkeletalView::SetLayerAndOrder(const std::string& layer, int order) {
+  if (_skeletonAnimator) _skeletonAnimator->OverrideSorting(layer, order);
+}
+
+engine::Task<> EnemySkeletalView::IdleChanger(int run) {
+  co_await engine::Delay(1 + Draw(0, 14));
+  while (run == _idleRun && !IsBusy) {
+    const int n = Draw(1, IdleCount());
+    if (!_isVisible) {
+      co_await engine::Delay(10);
+      continue;
+    }
+    co_await engine::Until([this] { return !_skeletonAnimator || _skeletonAnimator->IsFrozen(); });
+    if (run != _idleRun) co_return;
+    const bool provoke = n == IdleCount() && _skeletonAnimator && _skeletonAnimator->Data() &&
+                         _skeletonAnimator->Data()->Clips.contains(kProvocation) && _isVisible;
+    StartAnimation(provoke ? std::string(kProvocation) : fmt::format("idle_{}", n), false, false);
+    co_await engine::Delay(10 + Draw(0, 24));
+  }
+}
+
+}  // namespace battle_view

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+
+#include "battle_view/effect_view_controller.h"
+#include "battle_view/move_view.h"
+#include "battle_view/unit_view.h"
+#include "engine/task.h"
+
+namespace engine {
+class Rig;
+struct RigData;
+}  // namespace engine
+
+namespace battle_view {
+
+class HpBarView;
+
+/// The hit flash for an attacker: splash, boosted, power tile, or the plain one.
+void CreateDamageVFX(const level::Tile* damager, glm::vec2 position);
+
+/// An enemy or a board object with health, drawn as a picture. Its bar comes with its first hit
+/// below full health; releasing it shows its death.
+class EnemyView : public UnitView, public IEffectable, public IMoveable, public IHealable {
+ public:
+  explicit EnemyView(std::string name = "Enemy", level::ElementType type = {});
+
+  /// Throws a bullet at the target.
+  void StartAttack(glm::vec2 target, float time, float scale) override;
+  /// `percent` is the health left as a fraction; a hit that leaves it full shows nothing.
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  /// A heal to full hides the bar.
+  void HealEffect(float percent) override;
+  void SwitchOn() override {}
+  void SwitchOff() override;
+
+  virtual std::string DamageSound() const { return {}; }
+  virtual std::string DeathSound() const;
+  virtual void CreateHpBar();
+  virtual void CreateDamageVFX(const level::Tile* damager);
+  virtual void CreateDeathVFX();
+
+  bool IsVisible() const override { return _isVisible; }
+  void SetVisible(bool visible) override { _isVisible = visible; }
+  /// A straight move; queued legs are kept.
+  void StartMoveTo(glm::vec3 target, float time, std::function<void()> onFinish) override {
+    _moveView.StartMoveTo(target, time, std::move(onFinish));
+  }
+  void StartMovePath() override { _moveView.MovePath(); }
+  void AddPath(glm::vec3 target, float time) override { _moveView.AddPath(target, time); }
+  int GetPathTime() const override { return _moveView.GetPathTime(); }
+  void StopMove() override { _moveView.StopMove(); }
+
+  IOverlayView* GetOrCreateOverlay(std::string_view templatePath) override {
+    return _effectView.GetOrCreateOverlayView(templatePath);
+  }
+  level::IView* GetOverlayView(std::string_view name) override {
+    return _effectView.GetOverlayView(name);
+  }
+  bool RemoveOverlay(std::string_view name) override { return _effectView.RemoveOverlay(name); }
+
+  HpBarView* HpBar() const { return _hpBar; }
+
+ protected:
+  /// Takes the bar from the registry and puts it over the view.
+  void MakeBar(bool unitsBar);
+  void DropBar();
+
+  EffectViewController _effectView;
+  MoveView _moveView;
+  HpBarView* _hpBar = nullptr;
+  bool _isVisible = false;
+};
+
+/// An enemy drawn as a rig: it idles on its own (1 to 15 s, then every 10 to 34 s, the last idle
+/// being "provocation" where the rig has one), shows "getdamage" on hits and freezes between
+/// clips.
+class EnemySkeletalView : public EnemyView {
+ public:
+  EnemySkeletalView(std::string name, std::shared_ptr<const engine::RigData> rig,
+                    float cellsPerPixel, level::ElementType type = {});
+
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  /// Applies the value to a bar there is, leaving it shown or hidden.
+  void HealEffect(float percent) override;
+  void SwitchOn() override;
+  void SwitchOff() override;
+  void SetRenderState(bool isActive) override;
+  void SetLayerAndOrder(const std::string& layer, int order) override;
+
+  virtual int IdleCount() const { return 5; }
+  virtual std::string DamageAnimation() const { return "getdamage"; }
+  void StartAnimation(const std::string& name, bool isForce, bool isLoop);
+
+  engine::Rig* SkeletonAnimator() const { return _skeletonAnimator; }
+  /// Set by boss views while they play an action of their own; it ends the idles.
+  bool IsBusy = false;
+
+ protected:
+  virtual engine::Task<> IdleChanger(int run);
+  int _idleRun = 0;
+
+ private:
+  engine::Rig* _skeletonAnimator = nullptr;
+};
+
+}  // namespace battle_view

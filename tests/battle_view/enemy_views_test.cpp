@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "battle_view/enemy_views.h"
+#include "battle_view/hp_bar_view.h"
+#include "board_fixture.h"
+#include "engine/rig/rig.h"
+
+namespace battle_view {
+namespace {
+
+constexpr const char* kRig = R"({"parts": [
+    {"name": "body", "sprite": "", "parent": "", "pivot": [0.5, 1], "position": [0, 0],
+     "rotation": 0, "scale": [1, 1], "z": 1}],
+    "bones": [], "skins": {"Color1": {}},
+    "clips": {"getdamage": {"duration": 0.3, "tracks": {}}, "idle_1": {"duration": 0.3, "tracks": {}}}})";
+
+class Enemies : public BoardFixture {
+ protected:
+  Enemies() {
+    pool.Register("Plain", [] { return std::make_unique<EnemyView>("Plain"); });
+    pool.Register("Rigged", [this] {
+      return std::make_unique<EnemySkeletalView>("Rigged", rig, 0.01f);
+    });
+  }
+  template <class T>
+  T& Take(const char* name) {
+    auto* view = pool.GetOrCreate<T>(TemplatePath("Elements", name));
+    view->SetVisible(true);
+    view->SetPosition({1, 1, 0});
+    return *view;
+  }
+  std::shared_ptr<const engine::RigData> rig = engine::RigData::Parse(kRig, "enemy");
+};
+
+TEST_F(Enemies, AHitThatLeavesFullHealthShowsNothingUnlessARigTakesDamage) {
+  auto& plain = Take<EnemyView>("Plain");
+  plain.GetDamage(1, 3, false, nullptr);
+  EXPECT_EQ(plain.HpBar(), nullptr);
+  plain.GetDamage(0.5f, 3, false, nullptr);
+  ASSERT_NE(plain.HpBar(), nullptr);
+  EXPECT_TRUE(plain.HpBar()->IsActiveSelf());
+
+  auto& rigged = Take<EnemySkeletalView>("Rigged");
+  rigged.GetDamage(1, 0, false, nullptr);
+  EXPECT_EQ(rigged.HpBar(), nullptr);
+  rigged.GetDamage(1, 2, false, nullptr);
+  ASSERT_NE(rigged.HpBar(), nullptr);
+  EXPECT_EQ(rigged.SkeletonAnimator()->Current(0)->Clip, "getdamage");
+}
+
+TEST_F(Enemies, HealedToFullAPlainBarHidesAndARiggedOneIsLeftAsItIs) {
+  auto& plain = Take<EnemyView>("Plain");
+  plain.GetDamage(0.5f, 3, false, nullptr);
+  plain.HealEffect(1);
+  Seconds(0.5);
+  EXPECT_FALSE(plain.HpBar()->IsActiveSelf());
+
+  auto& rigged = Take<EnemySkeletalView>("Rigged");
+  rigged.GetDamage(0.5f, 3, false, nullptr);
+  rigged.HpBar()->SetViewActive(false);
+  rigged.HealEffect(0.8f);
+  EXPECT_FALSE(rigged.HpBar()->IsActiveSelf());
+}
+
+TEST_F(Enemies, ReleasingAnEnemyShowsItsDeathAndGivesItsBarBack) {
+  auto& rigged = Take<EnemySkeletalView>("Rigged");
+  rigged.GetDamage(0.5f, 3, false, nullptr);
+  pool.DestroyItemView(&rigged);
+  EXPECT_EQ(rigged.HpBar(), nullptr);
+  EXPECT_EQ(pool.CountFree("HpBar"), 1u);
+  Seconds(2.1);
+  EXPECT_EQ(pool.CountFree("VFX_Death"), 1u);
+}
+
+}  // namespace
+}  // namespace battle_view
