@@ -109,6 +109,7 @@ struct EchoServer::Impl {
   void Accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
       if (ec) return;
+      socket.set_option(tcp::no_delay(true), ec);
       if (options.Tls) {
         std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
             beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), ssl),
