@@ -6,6 +6,7 @@
 
 #include "battle/moves/form_build_component.h"
 #include "battle/moves/swipe_component.h"
+#include "battle/rules/barricade_utils.h"
 #include "battle_fixture.h"
 #include "battle_view/attack_effects.h"
 #include "battle_view/view_pool.h"
@@ -28,7 +29,7 @@ struct EffectBench {
   EffectBench() {
     for (const char* name :
          {"VFX_Match", "VFX_MatchCombo", "VFX_Swipe", "VFX_GetDamage", "vfx_powerUp_splashDamage",
-          "VFX_boostedAttack_Enemy", "VFX_PowerTileAttack"}) {
+          "VFX_boostedAttack_Enemy", "VFX_PowerTileAttack", "BarricadeVert"}) {
       pool.Register(name, [this, name] {
         ++made[name];
         auto view = std::make_unique<battle_view::VoidView>(name);
@@ -109,6 +110,23 @@ TEST(MoveEffects, AHitShowsTheAttackersEffect) {
     EXPECT_EQ(total, c.effect ? 1 : 0) << c.name;
     if (c.effect) EXPECT_EQ(bench.made[c.effect], 1) << c.name;
   }
+}
+
+TEST(MoveEffects, AThrownBarricadeStandsBetweenItsTilesAndRisesForTheTutorial) {
+  EffectBench bench;
+  auto model = ReadyBoard(" R R\n");
+  auto barricade = std::make_shared<level::Barricade>();
+  barricade->SetPrefabID("BarricadeVert");
+  barricade->FromPosition = {0, 0};
+  barricade->ToPosition = {1, 0};
+  BarricadeUtils::InitMountain(*model, barricade);
+  ASSERT_EQ(bench.made["BarricadeVert"], 1);
+  EXPECT_EQ(model->GetBarricadeView(barricade->BarricadeID()), bench.last);
+  EXPECT_EQ(bench.last->WorldPosition().x, 0.5f);
+
+  const auto lifted =
+      BarricadeUtils::GetBarricadesViewFromTile(*model->GetGeneralTile(0, 1), *model);
+  EXPECT_EQ(lifted, (std::vector<battle_view::BaseView*>{bench.last}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "battle/rules/barricade_utils.h"
 
+#include <stdexcept>
+
 #include "battle/rules/target_util.h"
+#include "battle_view/view_pool.h"
 #include "level/constants/game_constants.h"
 #include "level/random/battle_random.h"
+#include "level/tiles/tile_resolver.h"
 #include "level/tiles/tile_zone.h"
 
 namespace battle {
@@ -16,6 +20,13 @@ constexpr int kDrawMin = 1;
 constexpr int kDrawEnd = 100;
 constexpr int kVerticalAbove = 50;
 constexpr int kNegativeShiftBelow = 51;
+constexpr const char* kTutorialLayer = "Tutorial";
+constexpr int kTutorialOrder = 1;
+
+glm::vec3 Midpoint(const level::Mountain& barricade) {
+  return {static_cast<float>(barricade.FromPosition.X + barricade.ToPosition.X) * 0.5f,
+          static_cast<float>(barricade.FromPosition.Y + barricade.ToPosition.Y) * 0.5f, 0.0f};
+}
 
 const level::CanyonZone* CanyonOf(const level::Tile& tile) {
   for (const auto& zone : tile.TileZones) {
@@ -99,6 +110,33 @@ void BarricadeUtils::InitMountain(level::IStageMap& stage,
                                   const std::shared_ptr<level::Mountain>& barricade) {
   barricade->Initialize();
   stage.Barricades().push_back(barricade);
+  battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+  if (pool == nullptr) return;
+  battle_view::BaseView* view = pool->GetOrCreateItemView(
+      battle_view::TemplatePath(barricade->PrefabPrefix(), barricade->PrefabID()), true);
+  if (view == nullptr) return;
+  stage.SetBarricadeView(barricade->BarricadeID(), view);
+  view->SetPosition(Midpoint(*barricade));
+  view->Initialize(barricade->GetDataForView());
+}
+
+std::vector<battle_view::BaseView*> BarricadeUtils::GetBarricadesViewFromTile(
+    const level::Tile& tile, level::IStageMap& stage) {
+  std::vector<battle_view::BaseView*> views;
+  for (const auto& barricade :
+       level::TileResolverUtil::GetBarricadesInTile(tile, stage.Barricades())) {
+    battle_view::BaseView* view = nullptr;
+    try {
+      view = dynamic_cast<battle_view::BaseView*>(stage.GetBarricadeView(barricade->BarricadeID()));
+    } catch (const std::out_of_range&) {
+      // Never shown: nothing to lift.
+    }
+    if (view == nullptr) continue;
+    view->SetPosition(Midpoint(*barricade));
+    view->SetLayerAndOrder(kTutorialLayer, kTutorialOrder);
+    views.push_back(view);
+  }
+  return views;
 }
 
 }  // namespace battle

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "level/model/level_interfaces.h"
 #include "level/tiles/barricade.h"
+
+namespace battle_view {
+class BaseView;
+}
 
 namespace battle {
 
@@ -25,9 +30,13 @@ class BarricadeUtils {
   /// the spawner's canyon (when there is a spawner).
   static bool IsFreeTile(const level::Tile* tile, level::GridCell from, level::GridCell to,
                          level::IBarricadeController& barricades, const level::Tile* spawner);
-  /// Puts a created barricade into the level's list, initialised.
+  /// Puts a created barricade into the level's list, initialised, with its view from the board's
+  /// pool between its two tiles.
   static void InitMountain(level::IStageMap& stage,
                            const std::shared_ptr<level::Mountain>& barricade);
+  /// The views of the barricades around `tile`, lifted to the tutorial layer above its dimming.
+  static std::vector<battle_view::BaseView*> GetBarricadesViewFromTile(const level::Tile& tile,
+                                                                       level::IStageMap& stage);
 };
 
 }  // namespace battle
