@@ -10,6 +10,7 @@
 #include "battle_view/enemy_views.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
+#include "battle_view/overlay_views.h"
 #include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
@@ -162,6 +163,7 @@ void RegisterBoardViews(ViewPool& pool) {
                                                  1 / kUnitPixelsPerCell);
     });
   }
+  RegisterOverlayViews(pool);
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
   for (const TextStyle& style : kTexts) {

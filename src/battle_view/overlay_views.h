@@ -1,0 +1,150 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle_view/simple_overlay_view.h"
+#include "engine/color.h"
+#include "engine/tween.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace battle_view {
+
+class HpBarView;
+
+/// An overlay drawn by one picture, with a stand-in colour per level until the art exists.
+class PictureOverlayView : public SimpleOverlayView {
+ public:
+  explicit PictureOverlayView(std::string name, engine::Color placeholder = engine::Color::White());
+  void SetRenderState(bool isActive) override;
+  void SetLayerAndOrder(const std::string& layer, int order) override;
+
+  /// One sprite path per level (index 0 the weakest).
+  std::vector<std::string> Sprites;
+  engine::Image* Renderer() const { return _spriteRenderer; }
+  /// The sprite shown, by 0-based index, or -1 when hidden.
+  int ShownSprite() const { return _shown; }
+
+ protected:
+  void ShowSprite(int index);
+  void HideSprite();
+
+  engine::Image* _spriteRenderer = nullptr;
+  engine::Color _placeholder;
+  int _shown = -1;
+};
+
+/// A damageable obstacle overlay (a trap): a picture per health level and a bar from its first
+/// hit.
+class BaseTrapView : public PictureOverlayView, public IDamageable {
+ public:
+  using PictureOverlayView::PictureOverlayView;
+  std::string DeathSound() const override { return "metal_destroy"; }
+  /// Below 1 hides the picture; above the number of pictures shows the last.
+  void SetEffectLevel(int level) override;
+  void RemoveEffect(int level) override { SetEffectLevel(level); }
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  glm::vec2 DamagePosition() const override { return glm::vec2(WorldPosition()); }
+  virtual void CreateDeathVFX();
+  virtual void CreateDamageVFX(const level::Tile* damager);
+  void SwitchOff() override;
+
+ protected:
+  HpBarView* _hpBar = nullptr;
+};
+
+/// A box over a unit.
+class BoxTrapOverlayView : public BaseTrapView {
+ public:
+  using BaseTrapView::BaseTrapView;
+  std::string DeathSound() const override { return "wood_destroy"; }
+  void CreateDeathVFX() override;
+  level::ColorType Color = level::ColorType::None;
+};
+
+/// Chains drawn by the hits they have left; the overlay's data decides when they go.
+class TapItemOverlayView : public BaseTrapView {
+ public:
+  using BaseTrapView::BaseTrapView;
+  std::string DeathSound() const override { return "chains"; }
+  /// `data` is the health (int).
+  void Initialize(const std::any& data) override;
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  void CreateDeathVFX() override;
+  int CurrentLevel() const { return _currentLevel; }
+
+ private:
+  int _currentLevel = 0;
+};
+
+/// Vines by tier.
+class VineOverlayView : public PictureOverlayView, public IDamageable {
+ public:
+  using PictureOverlayView::PictureOverlayView;
+  /// `data` is the tier (int).
+  void Initialize(const std::any& data) override;
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  glm::vec2 DamagePosition() const override { return glm::vec2(WorldPosition()); }
+  int CurrentTier() const { return _currentTier; }
+
+ private:
+  int _currentTier = 0;
+};
+
+/// Ties of a guardian, healer, shielder or ram.
+class TiesOverlayView : public PictureOverlayView {
+ public:
+  using PictureOverlayView::PictureOverlayView;
+  std::string DeathSound() const override { return "bodysnatcher_crash"; }
+};
+
+/// A badge showing "+n".
+class TextOverlayView : public SimpleOverlayView {
+ public:
+  explicit TextOverlayView(std::string name);
+  void SetEffectLevel(int level) override;
+  void RemoveEffect(int level) override;
+  engine::Text* Label() const { return _text; }
+
+ private:
+  engine::Text* _text = nullptr;
+};
+
+/// A static picture (poison marks, the thief's mark, the colour bomb's mark).
+class InfectionView : public PictureOverlayView {
+ public:
+  using PictureOverlayView::PictureOverlayView;
+};
+
+/// The cover of a cell that a tutorial keeps closed; it leaves without a sound.
+class BlockedOverlayView : public PictureOverlayView {
+ public:
+  using PictureOverlayView::PictureOverlayView;
+  void SwitchOff() override {}
+};
+
+/// The pulsing tip marker of a blocked cell.
+class BlockedAdditionalOverlayView : public PictureOverlayView {
+ public:
+  static constexpr int kDirectionOrder = 64;
+  using PictureOverlayView::PictureOverlayView;
+  /// Pulses in place: 0.75 and back, 1 s each way, for ever.
+  void SetStatic();
+  /// Nods toward a side (Left 1, Right 2, Up 4, Down 8), for ever; 0 does nothing.
+  void SetDirection(int direction);
+  void SwitchOn() override { _sequence.Play(); }
+  void SwitchOff() override { _sequence.Pause(); }
+  bool HasSequence() const { return _sequence.IsValid(); }
+
+ private:
+  engine::Tween _sequence;
+};
+
+/// The template names of the overlay kinds, and the classes they are drawn by.
+void RegisterOverlayViews(class ViewPool& pool);
+
+}  // namespace battle_view

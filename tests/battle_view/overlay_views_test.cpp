@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "battle_view/board_input_events.h"
+#include "battle_view/effect_view_controller.h"
+#include "battle_view/overlay_views.h"
+#include "battle_view/void_view.h"
+#include "board_fixture.h"
+#include "engine/draw/image.h"
+#include "engine/input.h"
+#include "level/elements/standard_element.h"
+#include "level/tiles/tile.h"
+
+namespace battle_view {
+namespace {
+
+class Overlays : public BoardFixture {
+ protected:
+  template <class T>
+  T* Take(const char* name) {
+    return pool.GetOrCreate<T>(TemplatePath("Overlay", name));
+  }
+};
+
+TEST_F(Overlays, ATrapShowsNothingAtLevelZeroAndItsLastPictureAboveItsCount) {
+  auto* trap = Take<BaseTrapView>("Trap");
+  ASSERT_NE(trap, nullptr);
+  trap->Sprites = {"a", "b", "c"};
+  trap->SetEffectLevel(0);
+  EXPECT_EQ(trap->ShownSprite(), -1);
+  trap->SetEffectLevel(7);
+  EXPECT_EQ(trap->ShownSprite(), 2);
+  trap->SetEffectLevel(2);
+  EXPECT_EQ(trap->ShownSprite(), 1);
+}
+
+TEST_F(Overlays, ChainsLoseTwoLevelsToABoostedUnitAndNothingAtTheirLast) {
+  level::Tile tile;
+  auto unit = std::make_shared<level::StandardElement>();
+  unit->IsBoostedAttackActive = true;
+  tile.CurrentItem = unit;
+  pool.Register("Chains", [] { return std::make_unique<TapItemOverlayView>("Chains"); });
+  struct Case {
+    int health;
+    int level;
+  };
+  for (Case c : {Case{3, 0}, Case{1, 0}}) {
+    auto* chains = Take<TapItemOverlayView>("Chains");
+    ASSERT_NE(chains, nullptr);
+    chains->Initialize(c.health);
+    chains->GetDamage(0, 1, false, &tile);
+    EXPECT_EQ(chains->CurrentLevel(), c.level) << c.health;
+    EXPECT_EQ(chains->ShownSprite(), 0);
+  }
+}
+
+TEST_F(Overlays, AnOverlayIsFoundByItsTemplateNameAndPassesTouchesToItsCell) {
+  auto& unit = board.AddChild<VoidView>("unit");
+  EffectViewController overlays(unit);
+  auto* blocked = overlays.GetOrCreateOverlayView("Prefabs/GameField/Overlay/Blocked");
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_NE(dynamic_cast<BlockedOverlayView*>(blocked), nullptr);
+  EXPECT_EQ(overlays.GetOverlayView("Blocked"), blocked);
+
+  struct Box : BoxTrapOverlayView {
+    using BoxTrapOverlayView::BoxTrapOverlayView;
+    using BoxTrapOverlayView::OnPointerDown;
+  };
+  auto& box = unit.AddChild<Box>("BoxColor2");
+  box.SetMapIndex({5, 1});
+  ItemPointerEvent seen;
+  bus.Add<ItemPointerEvent>(board, [&](ItemPointerEvent& e) { seen = e; });
+  box.OnPointerDown({});
+  EXPECT_EQ(seen.Type, ItemPointerEvent::PointerType::Down);
+  EXPECT_EQ(seen.MapIndex, (level::GridCell{5, 1}));
+}
+
+TEST_F(Overlays, ATipMarkerWithNoDirectionStaysHiddenAndOneWithAPulses) {
+  auto* marker = Take<BlockedAdditionalOverlayView>("BlockedAdditional");
+  ASSERT_NE(marker, nullptr);
+  marker->SetDirection(0);
+  EXPECT_FALSE(marker->HasSequence());
+  EXPECT_EQ(marker->ShownSprite(), -1);
+  marker->SetStatic();
+  Seconds(1);
+  EXPECT_NEAR(marker->Renderer()->Scale().x, 0.75f, 0.02f);
+  Seconds(1);
+  EXPECT_NEAR(marker->Renderer()->Scale().x, 1, 0.02f);
+}
+
+}  // namespace
+}  // namespace battle_view
