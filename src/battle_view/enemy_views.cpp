@@ -180,4 +180,24 @@ engine::Task<> EnemySkeletalView::IdleChanger(int run) {
   }
 }
 
+void HealerSkeletalView::CreateHealerVFX() {
+  StartAnimation("heal", false, false);
+  ShowActionEffect("VFX_Heal", WorldPosition());
+}
+
+void ThiefElementView::GetDamage(float, int, bool, const level::Tile* damager) {
+  if (ViewPool* pool = ViewPool::Current()) {
+    if (BaseView* gold = pool->GetOrCreateItemView(TemplatePath("Action", "ThiefGold"), true)) {
+      gold->SetPosition(WorldPosition());
+    }
+  }
+  CreateDamageVFX(damager);
+  core::AudioManager::PlayAudio("curency_sound");
+}
+
+void StumpView::CreateDeathVFX() {
+  ShowActionEffect("VFX_WoodDestroy", WorldPosition());
+  core::AudioManager::PlayAudio(DeathSound(), core::AudioPlayMode::Overlay);
+}
+
 }  // namespace battle_view

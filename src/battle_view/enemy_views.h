@@ -104,4 +104,41 @@ class EnemySkeletalView : public EnemyView {
   engine::Rig* _skeletonAnimator = nullptr;
 };
 
+/// A healer: its heal clip and flash, started by the healer's turn.
+class HealerSkeletalView : public EnemySkeletalView {
+ public:
+  using EnemySkeletalView::EnemySkeletalView;
+  void CreateHealerVFX();
+};
+
+/// The gold thief: a hit sends coins flying instead of moving a bar.
+class ThiefElementView : public EnemyView {
+ public:
+  using EnemyView::EnemyView;
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+};
+
+/// One cell of a multi-cell enemy: hits go to the whole enemy's view; it shows nothing itself.
+class BigEnemyPartView : public EnemyView {
+ public:
+  using EnemyView::EnemyView;
+  IDamageable* MainElement = nullptr;
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override {
+    if (MainElement) MainElement->GetDamage(percent, damage, isCrit, damager);
+  }
+  void SwitchOn() override {}
+  void SwitchOff() override {}
+  void SetRenderState(bool) override {}
+  void SetLayerAndOrder(const std::string&, int) override {}
+};
+
+/// A stump: an enemy without attacks, with an object bar, that splinters when it goes.
+class StumpView : public EnemyView {
+ public:
+  using EnemyView::EnemyView;
+  std::string DeathSound() const override { return "wood_destroy"; }
+  void CreateHpBar() override { MakeBar(false); }
+  void CreateDeathVFX() override;
+};
+
 }  // namespace battle_view

@@ -56,6 +56,8 @@ const ArtRow kArt[] = {
     {"ArrowBullet", {.Placeholder = Hex(0xD9D9D9), .Size = 0.2f}},
     {"LightningBolt", {.Placeholder = Hex(0xAEE3FF), .Size = 0.3f}},
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
+    {"Stump", {.Placeholder = Hex(0x7A4E2A), .Size = 0.8f}},
+    {"ThiefElement", {.Placeholder = Hex(0x3B2A4F), .Size = 0.8f}},
 };
 
 /// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
@@ -107,7 +109,7 @@ constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
 /// Enemies drawn by the skeleton guardian's rig until each kind has its own.
 constexpr std::string_view kEnemyRig = "skeleton_guardian";
-constexpr std::string_view kRiggedEnemies[] = {"Guardian", "PatrolEnemy", "Ram"};
+constexpr std::string_view kRiggedEnemies[] = {"Guardian", "PatrolEnemy", "Ram", "BodySnatcher"};
 
 const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
                                      engine::Color::FromHex(0xDCCFB2)};
@@ -163,6 +165,20 @@ void RegisterBoardViews(ViewPool& pool) {
                                                  1 / kUnitPixelsPerCell);
     });
   }
+  pool.Register("Healer", [] {
+    return std::make_unique<HealerSkeletalView>("Healer", engine::RigData::Load(kEnemyRig),
+                                                1 / kUnitPixelsPerCell);
+  });
+  pool.Register("Stump", [] {
+    auto stump = std::make_unique<StumpView>("Stump");
+    Dress(*stump, "Stump");
+    return stump;
+  });
+  pool.Register("ThiefElement", [] {
+    auto thief = std::make_unique<ThiefElementView>("ThiefElement");
+    Dress(*thief, "ThiefElement");
+    return thief;
+  });
   RegisterOverlayViews(pool);
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });

@@ -72,5 +72,28 @@ TEST_F(Enemies, ReleasingAnEnemyShowsItsDeathAndGivesItsBarBack) {
   EXPECT_EQ(pool.CountFree("VFX_Death"), 1u);
 }
 
+TEST_F(Enemies, APartPassesItsHitsOnAThiefDropsCoinsAndAStumpCarriesAnObjectBar) {
+  auto& body = Take<EnemyView>("Plain");
+  pool.Register("Part", [] { return std::make_unique<BigEnemyPartView>("Part"); });
+  auto& part = Take<BigEnemyPartView>("Part");
+  part.MainElement = &body;
+  part.GetDamage(0.4f, 2, false, nullptr);
+  ASSERT_NE(body.HpBar(), nullptr);
+  EXPECT_EQ(part.HpBar(), nullptr);
+
+  auto* thief = pool.GetOrCreate<ThiefElementView>(TemplatePath("Elements", "ThiefElement"));
+  ASSERT_NE(thief, nullptr);
+  thief->GetDamage(0.5f, 1, false, nullptr);
+  EXPECT_EQ(thief->HpBar(), nullptr);
+  Seconds(1.1);
+  EXPECT_EQ(pool.CountFree("ThiefGold"), 1u);
+
+  auto* stump = pool.GetOrCreate<StumpView>(TemplatePath("Elements", "Stump"));
+  ASSERT_NE(stump, nullptr);
+  stump->GetDamage(0.5f, 1, false, nullptr);
+  ASSERT_NE(stump->HpBar(), nullptr);
+  EXPECT_EQ(stump->HpBar()->Transform().Parent(), stump);
+}
+
 }  // namespace
 }  // namespace battle_view
