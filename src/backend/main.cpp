@@ -4,17 +4,14 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "backend/local_backend.h"
-
-namespace {
-backend::LocalBackend* gBackend = nullptr;
-void OnSignal(int) {
-  if (gBackend) gBackend->Stop();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"The local backend of Tarnwick: its servers' protocols on the loopback interface"};
@@ -33,16 +30,27 @@ int main(int argc, char** argv) {
   spdlog::set_default_logger(spdlog::stderr_color_mt("backend"));
   std::signal(SIGPIPE, SIG_IGN);
   if (verbose) spdlog::set_level(spdlog::level::debug);
+  // Interrupt and terminate are taken by a thread of their own, never by a signal handler: the
+  // server's stop takes a lock, which a handler could find held by the thread it interrupted.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     backend::LocalBackend server(options);
-    gBackend = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    std::thread stopper([&server, stopSignals] {
+      int received = 0;
+      sigwait(&stopSignals, &received);
+      server.Stop();
+    });
     // The first line tells a parent process where to connect.
     std::printf("listening on %s\n", server.BaseUrl().c_str());
     std::fflush(stdout);
     server.Run();
-    gBackend = nullptr;
+    // Ended by a signal, or by the server itself: either way the stopper is released.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
   } catch (const std::exception& error) {
     spdlog::critical("tarnwick-backend: {}", error.what());
     return 1;

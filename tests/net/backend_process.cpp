@@ -44,9 +44,18 @@ BackendProcess::BackendProcess() {
 }
 
 BackendProcess::~BackendProcess() {
-  if (_pid > 0) {
-    kill(_pid, SIGTERM);
-    waitpid(_pid, nullptr, 0);
+  if (_pid <= 0) return;
+  kill(_pid, SIGTERM);
+  // A backend that does not stop within a few seconds is killed, so that no test run hangs.
+  constexpr auto kGrace = std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kGrace;
+  while (waitpid(_pid, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(_pid, SIGKILL);
+      waitpid(_pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
