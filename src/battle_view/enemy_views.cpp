@@ -200,4 +200,53 @@ void StumpView::CreateDeathVFX() {
   core::AudioManager::PlayAudio(DeathSound(), core::AudioPlayMode::Overlay);
 }
 
+void ShielderView::Initialize(const std::any& data) {
+  _currentShieldState = std::any_cast<bool>(data);
+  StartAnimation(_currentShieldState ? "shielder_close" : "shielder_open", false, false);
+  if (!_isIdleActive && !_currentShieldState) IdleChanger(++_idleRun);
+}
+
+void ShielderView::SwitchOn() {
+  IdleChanger(++_idleRun);
+  if (!_hpBar) CreateHpBar();
+}
+
+void ShielderView::SwitchOff() {
+  EnemySkeletalView::SwitchOff();
+  _currentShieldState = false;
+  _isIdleActive = false;
+}
+
+void ShielderView::SetRenderState(bool isActive) {
+  EnemySkeletalView::SetRenderState(isActive);
+  if (!_hpBar) CreateHpBar();
+  if (!_hpBar) return;
+  _hpBar->SetViewActive(isActive);
+  _hpBar->SetShieldActive(_currentShieldState);
+}
+
+void ShielderView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
+  if (!_currentShieldState) {
+    EnemySkeletalView::GetDamage(percent, damage, isCrit, damager);
+    return;
+  }
+  const int shown = _shielderVariant == level::ElementType::ShielderIceshaper
+                        ? 1
+                        : static_cast<int>(static_cast<float>(damage) * kShieldedDamageShare);
+  EnemySkeletalView::GetDamage(percent, shown, isCrit, damager);
+  StartAnimation("shielder_close", false, false);
+  ShowActionEffect("VFX_GetDamageInShield", glm::vec3(DamagePosition(), 0));
+  core::AudioManager::PlayAudio("shield_hit");
+}
+
+engine::Task<> ShielderView::IdleChanger(int run) {
+  _isIdleActive = true;
+  co_await engine::Delay(1 + Draw(0, 14));
+  while (run == _idleRun && !IsBusy && !_currentShieldState) {
+    StartAnimation(fmt::format("idle_{}", Draw(1, 4)), false, false);
+    co_await engine::Delay(10 + Draw(0, 24));
+  }
+  if (run == _idleRun) _isIdleActive = false;
+}
+
 }  // namespace battle_view

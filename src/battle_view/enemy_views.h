@@ -111,6 +111,31 @@ class HealerSkeletalView : public EnemySkeletalView {
   void CreateHealerVFX();
 };
 
+/// A shielder: with its shield up a hit shows a fifth of its damage (an ice shaper's always 1) and
+/// closes the shield again; it always carries its bar, which shows the shield.
+class ShielderView : public EnemySkeletalView {
+ public:
+  static constexpr float kShieldedDamageShare = 0.2f;
+  using EnemySkeletalView::EnemySkeletalView;
+
+  /// `data` is the shield flag.
+  void Initialize(const std::any& data) override;
+  void SwitchOn() override;
+  void SwitchOff() override;
+  void SetRenderState(bool isActive) override;
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  void setShielderVariantType(level::ElementType type) { _shielderVariant = type; }
+  bool IsShielded() const { return _currentShieldState; }
+
+ protected:
+  engine::Task<> IdleChanger(int run) override;
+
+ private:
+  bool _currentShieldState = false;
+  bool _isIdleActive = false;
+  level::ElementType _shielderVariant{};
+};
+
 /// The gold thief: a hit sends coins flying instead of moving a bar.
 class ThiefElementView : public EnemyView {
  public:

@@ -169,6 +169,13 @@ void RegisterBoardViews(ViewPool& pool) {
     return std::make_unique<HealerSkeletalView>("Healer", engine::RigData::Load(kEnemyRig),
                                                 1 / kUnitPixelsPerCell);
   });
+  for (const char* shielder : {"Shielder", "ShielderIceShaper"}) {
+    const std::string name = shielder;
+    pool.Register(name, [name] {
+      return std::make_unique<ShielderView>(name, engine::RigData::Load(kEnemyRig),
+                                            1 / kUnitPixelsPerCell);
+    });
+  }
   pool.Register("Stump", [] {
     auto stump = std::make_unique<StumpView>("Stump");
     Dress(*stump, "Stump");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_view/enemy_views.h"
+#include "battle_view/action_text.h"
 #include "battle_view/hp_bar_view.h"
+#include "engine/text/text.h"
 #include "board_fixture.h"
 #include "engine/rig/rig.h"
 
@@ -12,7 +14,8 @@ constexpr const char* kRig = R"({"parts": [
     {"name": "body", "sprite": "", "parent": "", "pivot": [0.5, 1], "position": [0, 0],
      "rotation": 0, "scale": [1, 1], "z": 1}],
     "bones": [], "skins": {"Color1": {}},
-    "clips": {"getdamage": {"duration": 0.3, "tracks": {}}, "idle_1": {"duration": 0.3, "tracks": {}}}})";
+    "clips": {"getdamage": {"duration": 0.3, "tracks": {}}, "idle_1": {"duration": 0.3, "tracks": {}},
+    "shielder_close": {"duration": 0.3, "tracks": {}}, "shielder_open": {"duration": 0.3, "tracks": {}}}})";
 
 class Enemies : public BoardFixture {
  protected:
@@ -93,6 +96,29 @@ TEST_F(Enemies, APartPassesItsHitsOnAThiefDropsCoinsAndAStumpCarriesAnObjectBar)
   stump->GetDamage(0.5f, 1, false, nullptr);
   ASSERT_NE(stump->HpBar(), nullptr);
   EXPECT_EQ(stump->HpBar()->Transform().Parent(), stump);
+}
+
+TEST_F(Enemies, AShieldedHitShowsAFifthOfItsDamageOrOneForAnIceShaper) {
+  pool.Register("Shielder", [this] { return std::make_unique<ShielderView>("Shielder", rig, 0.01f); });
+  for (auto [variant, shown] : {std::pair{level::ElementType::Shielder, "1"},
+                                std::pair{level::ElementType::ShielderIceshaper, "1"}}) {
+    auto& shielder = Take<ShielderView>("Shielder");
+    shielder.setShielderVariantType(variant);
+    ASSERT_NE(shielder.HpBar(), nullptr);  // a shielder always carries its bar
+    shielder.Initialize(true);
+    shielder.GetDamage(0.9f, variant == level::ElementType::Shielder ? 7 : 40, false, nullptr);
+    EXPECT_EQ(shielder.SkeletonAnimator()->Current(0)->Clip, "shielder_close");
+    Frames(1);
+    std::string number;
+    for (engine::Node* node : board.Children()) {
+      if (auto* text = dynamic_cast<ActionText*>(node); text && text->IsActiveSelf()) {
+        number = text->Label()->GetText();
+      }
+    }
+    EXPECT_EQ(number, shown);
+    pool.DestroyItemView(&shielder);
+    Seconds(1);
+  }
 }
 
 }  // namespace
