@@ -48,7 +48,8 @@ TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
 }
 
 TEST(EconomyFiles, TierLookUpsUseTheLastEntryAboveAndNothingBelow) {
-  const FightingData& tables = Shipped<GlobalEconomy>()->FightingData();
+  const auto global = Shipped<GlobalEconomy>();  // the tables live as long as their record
+  const FightingData& tables = global->FightingData();
   const int top = tables.GetUnitDamage(ColorType::Color6, 30);
   const std::pair<int, int> kTiers[] = {{31, top}, {INT_MAX, top}, {0, 0}, {-5, 0}, {INT_MIN, 0}};
   for (const auto& [tier, damage] : kTiers) {
