@@ -13,6 +13,7 @@ class EventAggregator;
 /// Published by every use of the pause gate: a running battle answers it by stopping the caller's
 /// flow once the battle has been torn down.
 class NeedToCheckGsmShouldStopEvent : public EventData {};
+BOOST_DESCRIBE_STRUCT(NeedToCheckGsmShouldStopEvent, (EventData), ())
 
 /// The one pause gate of the battle. The battle loop, its states and the timed waits of its rules
 /// pass through it, so that while the game is paused no state ends and no timed effect goes on.

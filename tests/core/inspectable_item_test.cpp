@@ -13,7 +13,7 @@ namespace {
 class Probe : public engine::Owner {
  public:
   explicit Probe(EventAggregator& bus) { bus.Add(*this, &Probe::OnToggled); }
-  void OnToggled(TooltipsContextToggledEvent& event) { toggles.push_back(event.IsOpen); }
+  void OnToggled(TooltipsContextToggledEvent& event) { toggles.push_back(event.TooltipsAreActive); }
   std::vector<bool> toggles;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 #include "core/event_aggregator.h"
 #include "core/event_data.h"
 #include "engine/node.h"
@@ -9,27 +11,35 @@ namespace core {
 
 /// Which screen a tooltip belongs to.
 enum class TooltipContext { PVP_RewardProgression = 0 };
+BOOST_DESCRIBE_ENUM(TooltipContext, PVP_RewardProgression)
 
 class InspectableItem;
 
 /// Another item opened its tooltip; every other one closes.
 class HideOtherInspectableTooltipsEvent : public EventData {
  public:
+  HideOtherInspectableTooltipsEvent() = default;
+  explicit HideOtherInspectableTooltipsEvent(InspectableItem* unaffected)
+      : UnaffectedInspectable(unaffected) {}
   InspectableItem* UnaffectedInspectable = nullptr;
 };
+// The sending item is a live object, not data: it is left out of the JSON form.
+BOOST_DESCRIBE_STRUCT(HideOtherInspectableTooltipsEvent, (EventData), ())
 
 /// A screen asks every tooltip to close.
 class CloseAllTooltipsEvent : public EventData {};
+BOOST_DESCRIBE_STRUCT(CloseAllTooltipsEvent, (EventData), ())
 
 /// The tooltips of a context opened or closed (a screen shows a back button while they are open).
 class TooltipsContextToggledEvent : public EventData {
  public:
   TooltipsContextToggledEvent() = default;
-  TooltipsContextToggledEvent(TooltipContext context, bool isOpen)
-      : Context(context), IsOpen(isOpen) {}
+  TooltipsContextToggledEvent(TooltipContext context, bool tooltipsAreActive)
+      : Context(context), TooltipsAreActive(tooltipsAreActive) {}
   TooltipContext Context = TooltipContext::PVP_RewardProgression;
-  bool IsOpen = false;
+  bool TooltipsAreActive = false;
 };
+BOOST_DESCRIBE_STRUCT(TooltipsContextToggledEvent, (EventData), (Context, TooltipsAreActive))
 
 /// Shows its tooltip while the player presses and holds it: the tooltip opens on the press, stays
 /// at least `_tooltipDuration` seconds of game time, and closes once the finger is up after that.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
+#include "core/event_data.h"
+
+namespace core {
+
+enum class TutorialState : int { Disabled = 0, Enabled = 1 };
+BOOST_DESCRIBE_ENUM(TutorialState, Disabled, Enabled)
+
+/// A tutorial stage started (`Enabled`, with its id) or ended (`Disabled`).
+class TutorialStateEvent : public EventData {
+ public:
+  int Id = 0;
+  TutorialState State = TutorialState::Disabled;
+};
+BOOST_DESCRIBE_STRUCT(TutorialStateEvent, (EventData), (Id, State))
+
+/// The board is blocked for a tutorial highlight, or released.
+class BlockFieldEvent : public EventData {
+ public:
+  enum class BlockEventType : int {
+    MakeBlockField = 0,
+    FieldBlocked = 1,
+    FieldUnblocked = 2,
+    ClearBlockField = 3
+  };
+  BOOST_DESCRIBE_NESTED_ENUM(BlockEventType, MakeBlockField, FieldBlocked, FieldUnblocked,
+                             ClearBlockField)
+
+  bool IsBlocked = false;
+  BlockEventType EventType = BlockEventType::MakeBlockField;
+};
+BOOST_DESCRIBE_STRUCT(BlockFieldEvent, (EventData), (IsBlocked, EventType))
+
+}  // namespace core
