@@ -10,7 +10,13 @@
 namespace core {
 
 /// The sign-in vendors of an account. Stored and logged by name.
-enum class AuthVendor : int { Standalone = 0, Apple = 1, Facebook = 2, Google = 3, TavroConnect = 4 };
+enum class AuthVendor : int {
+  Standalone = 0,
+  Apple = 1,
+  Facebook = 2,
+  Google = 3,
+  TavroConnect = 4
+};
 BOOST_DESCRIBE_ENUM(AuthVendor, Standalone, Apple, Facebook, Google, TavroConnect)
 
 /// A vendor sign-in and the server connect that followed it both succeeded.
