@@ -228,7 +228,11 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddCouponRoutes(impl.Routes, services);
   AddAssetRoutes(impl.Routes, services);
   AddProgressionRoutes(impl.Routes, services);
-  if (impl.Options.TestHooks) AddTestHookRoutes(impl.Routes, services);
+  AddAccountRoutes(impl.Routes, services);
+  if (impl.Options.TestHooks) {
+    AddTestHookRoutes(impl.Routes, services);
+    AddAccountTestHookRoutes(impl.Routes, services);
+  }
 
   // Loopback only: the stand-in is never reachable from another machine.
   const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), impl.Options.Port);

@@ -27,8 +27,11 @@ void AddSegmentationRoutes(Router& router, Services& services);
 void AddCouponRoutes(Router& router, Services& services);
 void AddAssetRoutes(Router& router, Services& services);
 void AddProgressionRoutes(Router& router, Services& services);
+void AddAccountRoutes(Router& router, Services& services);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
+/// The account service's hooks: ban a user, count tracking calls.
+void AddAccountTestHookRoutes(Router& router, Services& services);
 
 /// A pending purchase of the payment page option `pageAttributeId`; answers its ticket.
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
