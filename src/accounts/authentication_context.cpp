@@ -250,6 +250,23 @@ std::optional<std::string> AndroidDeviceInfoProvider::GetSerialNumber() {
   return AndroidBridge::CallStaticString(kBuild, "getSerial");
 }
 
+std::optional<std::string> WindowsDeviceInfoProvider::GetModel() {
+  return AndroidBridge::Facts().Model;
+}
+std::optional<std::string> WindowsDeviceInfoProvider::GetName() {
+  return AndroidBridge::Facts().DeviceName;
+}
+std::optional<std::string> WindowsDeviceInfoProvider::GetOsVersion() {
+  return AndroidBridge::Facts().OperatingSystem;
+}
+bool WindowsDeviceInfoProvider::IsWifiNetwork() {
+  return platform::CurrentReachability() == platform::NetworkReachability::ViaLocalAreaNetwork;
+}
+// The machine's own id stands for the engine's unique device identifier.
+std::optional<std::string> WindowsDeviceInfoProvider::GetUdid() {
+  return AndroidBridge::Facts().AndroidId;
+}
+
 engine::Task<std::string> EngineAdvertisingIdProvider::GetAdvertisingIdAsync() {
   engine::TaskSource<std::string> source;
   const bool supported = platform::RequestAdvertisingIdentifierAsync(

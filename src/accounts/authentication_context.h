@@ -256,6 +256,20 @@ class AndroidDeviceInfoProvider final : public IAndroidDeviceInfoProvider {
   std::optional<std::string> GetSerialNumber() override;
 };
 
+/// Reads the engine's device information.
+class WindowsDeviceInfoProvider final : public IWindowsDeviceInfoProvider {
+ public:
+  std::optional<std::string> GetManufacturer() override { return std::nullopt; }
+  std::optional<std::string> GetModel() override;
+  std::optional<std::string> GetName() override;
+  std::optional<std::string> GetOsName() override { return "Windows"; }
+  std::optional<std::string> GetOsVersion() override;
+  std::optional<std::string> GetCarrier() override { return std::nullopt; }
+  std::optional<std::string> GetOpenUdid() override { return std::nullopt; }
+  bool IsWifiNetwork() override;
+  std::optional<std::string> GetUdid() override;
+};
+
 /// Drops `manufacturer` and the one separator after it from the front of `model`, ignoring
 /// case; a model that is only the manufacturer's name is refused (std::out_of_range).
 std::string ShortenModel(const std::string& model, const std::string& manufacturer);
@@ -268,3 +282,8 @@ class EngineAdvertisingIdProvider final : public IAdvertisingIdProvider {
 };
 
 }  // namespace accounts
+
+template <>
+struct net::HoldsCredentials<accounts::DeviceGuid> {
+  static constexpr bool value = true;
+};

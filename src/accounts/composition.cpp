@@ -303,7 +303,15 @@ void EngineModule::Load(net::ContainerBuilder& builder) {
           });
       return;
     case Platform::Uwp:
-      // No Windows device facts on this machine: only the Android stand-ins exist.
+      builder.Register<IWindowsDeviceInfoProvider>(std::make_shared<WindowsDeviceInfoProvider>());
+      builder.RegisterDecorator<IAuthenticationContextProvider<IWindowsAuthenticationContext>>(
+          [](Container&,
+             std::shared_ptr<IAuthenticationContextProvider<IWindowsAuthenticationContext>> inner) {
+            return std::make_shared<
+                AuthenticationContextProviderUIThreadDecorator<IWindowsAuthenticationContext>>(
+                std::move(inner));
+          });
+      return;
     case Platform::Ios:
       break;
   }

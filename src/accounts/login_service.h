@@ -109,3 +109,7 @@ template <>
 struct net::HoldsCredentials<accounts::ResponseBody> {
   static constexpr bool value = true;
 };
+template <>
+struct net::HoldsCredentials<accounts::UserResponse> {
+  static constexpr bool value = true;
+};
