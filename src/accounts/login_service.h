@@ -6,6 +6,7 @@
 
 #include "accounts/authenticators.h"
 #include "engine/task.h"
+#include "net/api/text_or_number.h"
 #include "net/api/user_service_api_base.h"
 
 namespace accounts {
@@ -43,7 +44,8 @@ struct LoginResponse {
 
 /// Who the current user is; handed to the game unchanged.
 struct UserResponse {
-  std::optional<std::string> userId;
+  /// Decimal text that fits 64 bits; read from a number too.
+  std::optional<net::TextOrNumber> userId;
   std::optional<std::string> sessionId;
   std::optional<std::string> credentialType;
   std::optional<std::string> credentialValue;

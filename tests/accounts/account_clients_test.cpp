@@ -146,6 +146,17 @@ TEST_F(ClientsTest, EachServiceMapsItsOwnCodes) {
   EXPECT_THROW(Wait(installation.RegisterAsync({})), net::ApiResponseException);
 }
 
+TEST_F(ClientsTest, CurrentUserIdReadsFromTextOrNumber) {
+  UserInfoServiceApi me("http://server", http, formatter);
+  http->Queue(200, R"({"userId":9007199254740993,"activeCredentialTypes":["device"]})");
+  EXPECT_EQ(Wait(me.GetUserInfoAsync({})).userId, "9007199254740993");
+  http->Queue(200, R"({"userId":"42","credentialValue":null})");
+  const UserResponse text = Wait(me.GetUserInfoAsync({}));
+  EXPECT_EQ(text.userId, "42");
+  EXPECT_FALSE(text.credentialValue);
+  EXPECT_EQ(http->Requests[0]->Url(), "http://server/login-service/me");
+}
+
 TEST_F(ClientsTest, DeviceRequestsHaveTheirShapes) {
   MobileUserRegistrationServiceApi mobile("http://server", http, http, formatter);
   Wait(mobile.RegistrationAndroidAsync("android", "g", "aid", std::nullopt, std::nullopt,

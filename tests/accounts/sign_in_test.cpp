@@ -122,6 +122,7 @@ TEST_F(SignInTest, ExpiredSessionIsRefreshedOnceAndTheCallSentAgain) {
   Installation game(backend, data.path);
   Wait(game.facade->LoginAsync(Guest(), {}));
   const std::string userId = UserId(game);
+  WaitForTracking(1);  // else the report, too, meets the expired session
   backend.Hook("expire-session", SessionToken(game));
 
   EXPECT_EQ(UserId(game), userId);
@@ -135,7 +136,9 @@ TEST_F(SignInTest, RevokedSessionSignsOutWithoutRefresh) {
                                                                   [&signOuts] { ++signOuts; });
   Installation game(backend, data.path, plain);
   Wait(game.facade->LoginAsync(Guest(), {}));
+  int logins = 1;
   for (const char* code : {"-1101", "-1105"}) {
+    WaitForTracking(logins++);
     backend.Hook(std::string("revoke-session?code=") + code, SessionToken(game));
     EXPECT_THROW(Wait(game.facade->GetUserInfoAsync({})), net::AuthenticationRequiredError);
     game.Rebuild();
@@ -158,6 +161,7 @@ TEST_F(SignInTest, RefreshRefusalsDecideWhatIsKept) {
 
   Wait(game.facade->LoginAsync(Guest(), {}));
   const std::string userId = UserId(game);
+  WaitForTracking(1);  // the report must not take a dropped answer
 
   // The backend lost its answer: the login ends with that, the refresh token stays.
   game.Rebuild();
