@@ -2,6 +2,7 @@
 // gap, the six units, a barricade and a health bar. Skipped without the content next to the binary.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -111,7 +112,9 @@ TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
     barricade->Initialize(2);
     barricade->SetPosition({2, 6.5f, 0});
     for (int i = 0; i < 30; ++i) app.RunFrame();
-    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "board.png";
+    // Named by process: other test runs on this machine write their pictures beside it.
+    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) /
+                                       ("board_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(app.SaveScreenshot(shot.string()));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     EXPECT_TRUE(sprites.Missing().empty()) << sprites.Missing().front();
