@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "net/api/api_service_base_io.h"
 #include "net/api/dto_formatter_io.h"
 #include "net/api/text_or_number.h"
@@ -70,6 +73,23 @@ TEST(JsonDtoFormatter, FailuresNameTheTypeAndQuoteTheTextUnlessItHoldsCredential
     const std::string message = error.what();
     EXPECT_EQ(message.find("tok-123"), std::string::npos) << message;
     EXPECT_NE(message.find("characters masked"), std::string::npos);
+  }
+  // A record that holds tokens stays masked when read as optional or as a list, and when cast.
+  const char* damaged = R"({"sessionToken": 5, "leak": "tok-123"})";
+  const std::vector<std::function<void()>> reads = {
+      [&] { formatter.Deserialize<std::optional<Secret>>(damaged); },
+      [&] { formatter.Deserialize<std::vector<Secret>>(std::string("[") + damaged + "]"); },
+      [&] { formatter.Cast<Secret>(std::any(engine::json::Parse(damaged))); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "a damaged record was read";
+    } catch (const DtoFormatterException& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.find("tok-123"), std::string::npos) << message;
+      EXPECT_NE(message.find("characters masked"), std::string::npos) << message;
+    }
   }
 }
 

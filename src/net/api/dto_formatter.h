@@ -2,8 +2,10 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json_fwd.h"
 #include "net/http/http_errors.h"
@@ -23,6 +25,11 @@ template <class T>
 struct HoldsCredentials {
   static constexpr bool value = false;
 };
+/// An optional record or a list of them holds what the record holds.
+template <class T>
+struct HoldsCredentials<std::optional<T>> : HoldsCredentials<T> {};
+template <class T>
+struct HoldsCredentials<std::vector<T>> : HoldsCredentials<T> {};
 
 /// The JSON formatter of request bodies, answers, stored records and error bodies. Members are
 /// written in declaration order, nulls included, compactly, enumerations as numbers; names are
