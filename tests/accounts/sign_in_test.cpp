@@ -1,6 +1,9 @@
 // The sign-in of a device guest against the real local backend: registration, login, restarts,
 // expired and revoked sessions, and what reaches the logs and the disk.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
@@ -164,10 +167,16 @@ TEST_F(SignInTest, RefreshRefusalsDecideWhatIsKept) {
   WaitForTracking(1);  // the report must not take a dropped answer
 
   // The backend lost its answer: the login ends with that, the refresh token stays.
+  // Every answer is lost for a moment (the transport's own second try on a closed connection
+  // included, and whatever else is still on its way then), and the window has passed before the
+  // next step.
   game.Rebuild();
-  backend.Hook("drop?count=2");  // the transport tries a closed connection once more
+  constexpr auto kLostAnswers = std::chrono::milliseconds(400);
+  backend.Hook("drop?ms=" + std::to_string(kLostAnswers.count()));
+  const auto lostUntil = std::chrono::steady_clock::now() + kLostAnswers;
   EXPECT_THROW(Wait(game.facade->LoginAsync(Guest(), {})), net::NoApiResponseException);
   EXPECT_TRUE(game.contexts->GetAuthorizationContext()->RefreshToken());
+  std::this_thread::sleep_until(lostUntil + std::chrono::milliseconds(50));
 
   // A banned player: the context goes and the login ends without registering.
   backend.Hook("ban?userId=" + userId);
