@@ -34,7 +34,7 @@ std::filesystem::path ContentDir() {
 
 TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
   const std::filesystem::path content = ContentDir();
-  if (!std::filesystem::exists(content / "rigs")) GTEST_SKIP() << "no built content";
+  ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
   engine::Resources resources(content);
   engine::SpriteLibrary sprites(content);
   engine::SpriteLibrary::SetCurrent(&sprites);
