@@ -6,13 +6,15 @@ playtest=$1
 for tool in Xvfb xdotool xev; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
-display=":$((200 + $$ % 500))"
-Xvfb "$display" -screen 0 1024x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 work=$(mktemp -d)
+# Xvfb picks a free display number and writes it once it accepts clients (a fixed number can
+# meet a server that is already there).
+Xvfb -displayfd 3 -screen 0 1024x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy
 
 mkfifo "$work/commands"
 "$playtest" --window script - <"$work/commands" >"$work/out" 2>"$work/err" &

@@ -2,6 +2,7 @@
 // arrive as the game's input. Skipped where Xvfb or xdotool is missing.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,22 +25,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A private X server on a display number it picks itself (a fixed number can meet a server that
+/// is already there, one this process may not use).
 class XServer {
  public:
   XServer() {
-    _display = 90 + ::getpid() % 100;
-    const std::string name = ":" + std::to_string(_display);
-    const char* argv[] = {"Xvfb",         name.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",     nullptr};
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return;
+    const std::string fd = std::to_string(pipe_fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", nullptr};
     if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
       _pid = 0;
-      return;
     }
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(_display);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(pipe_fds[1]);
+    // Xvfb writes the display's number once it accepts clients.
+    std::string number;
+    pollfd ready{.fd = pipe_fds[0], .events = POLLIN};
+    char c = 0;
+    while (_pid && poll(&ready, 1, 10000) == 1 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
     }
-    setenv("DISPLAY", name.c_str(), 1);
+    close(pipe_fds[0]);
+    if (number.empty()) return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    _ready = true;
   }
   ~XServer() {
     if (_pid) {
@@ -47,11 +57,11 @@ class XServer {
       waitpid(_pid, nullptr, 0);
     }
   }
-  bool IsRunning() const { return _pid != 0; }
+  bool IsRunning() const { return _ready; }
 
  private:
-  int _display = 0;
   pid_t _pid = 0;
+  bool _ready = false;
 };
 
 class Button : public Node {
