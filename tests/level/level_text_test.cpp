@@ -30,18 +30,20 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text.replace(at, from.size(), to);
 }
 
+// A level text with one fault, and where and how it must be refused.
+struct FaultCase {
+  const char* name;
+  std::string body;
+  int line;
+  const char* reason;
+};
+
 // The shared legend takes 16 lines and "level 1" the 17th, so kGood starts on line 18.
 TEST(LevelText, AGoodLevelPasses) { EXPECT_TRUE(Lint(kGood).empty()); }
 
 TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
-  struct Case {
-    const char* name;
-    std::string body;
-    int line;
-    const char* reason;
-  };
   const std::string good = kGood;
-  const Case kCases[] = {
+  const FaultCase kCases[] = {
       {"no goal", Replace(good, "mission DestroyElements target=Guardian global\n", ""), 17,
        "no goal"},
       {"no first move", Replace(good, "  R  G  R\n", "  G  R  B\n"), 22, "no swap"},
@@ -65,7 +67,7 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
       {"stages going down", Replace(good, "board", "stage 0 1 3 3\nstage 0 0 3 2\nboard"), 23,
        "must lie higher"},
   };
-  for (const Case& c : kCases) {
+  for (const FaultCase& c : kCases) {
     const auto issues = Lint(c.body);
     ASSERT_FALSE(issues.empty()) << c.name;
     const bool found = std::any_of(issues.begin(), issues.end(), [&](const LintIssue& issue) {
@@ -77,14 +79,8 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
 }
 
 TEST(LevelText, TextFaultsNameTheirLine) {
-  struct Case {
-    const char* name;
-    std::string body;
-    int line;
-    const char* reason;
-  };
   const std::string good = kGood;
-  const Case kCases[] = {
+  const FaultCase kCases[] = {
       {"ragged board", Replace(good, "  R  G  R\n", "  R  G\n"), 24,
        "2 cells, the first row has 3"},
       {"unknown symbol", Replace(good, "  R  G  R\n", "  R  Z  R\n"), 24, "\"Z\" is no symbol"},
@@ -95,7 +91,7 @@ TEST(LevelText, TextFaultsNameTheirLine) {
       {"bad number", Replace(good, "moves 10", "moves ten"), 18, "must be an integer"},
       {"index past the chapter", "moves 1\nlevel 1000\n", 19, "must be 0 to 999"},
   };
-  for (const Case& c : kCases) {
+  for (const FaultCase& c : kCases) {
     try {
       LevelTextCompiler::Compile(testing::LevelText(c.body), "chapter.txt");
       ADD_FAILURE() << c.name << " compiled";

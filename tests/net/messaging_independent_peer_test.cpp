@@ -2,6 +2,7 @@
 // python3-websockets), over ws and wss, straight and through a CONNECT proxy.
 #include <gtest/gtest.h>
 
+#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/peer_process.h"
@@ -14,18 +15,10 @@ using testing_support::ConnectProxy;
 using testing_support::PeerProcess;
 using testing_support::TestCertificates;
 
-struct Endpoint : IConnectionEndpoint {
-  explicit Endpoint(std::string url) : uri(messaging::Uri::Parse(url)) {}
-  messaging::Uri uri;
-  std::string Host() const override { return uri.Host; }
-  std::string Destination() const override { return "/queue"; }
-  const messaging::Uri& Uri() const override { return uri; }
-  bool Secure() const override { return uri.Scheme == "https"; }
-  std::optional<std::string> SessionId() const override { return "session"; }
-  bool HasProxy() const override { return false; }
-  std::string ProxyHost() const override { return ""; }
-  int ProxyPort() const override { return 0; }
-};
+// The game's session id, where the server looks for it.
+std::shared_ptr<testing_support::TestEndpoint> Endpoint(const std::string& url) {
+  return std::make_shared<testing_support::TestEndpoint>(url, "session");
+}
 
 struct Case {
   const char* name;
@@ -57,7 +50,7 @@ TEST_P(IndependentPeer, ExchangesCompressedAndMultiByteMessages) {
 
   ChannelConnection channel;
   TransportRequest request(
-      std::make_shared<Endpoint>(std::string(c.tls ? "https" : "http") + "://127.0.0.1:" +
+      Endpoint(std::string(c.tls ? "https" : "http") + "://127.0.0.1:" +
                                  std::to_string(server.Port()) + "/"),
       CompressionSettings(true));
   request.WithSubProtocol("v12.stomp");

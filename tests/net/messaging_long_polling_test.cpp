@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/long_polling_transport.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
 #include "net/support/polling_server.h"
@@ -16,18 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::PollingServer;
 
-struct Endpoint : IConnectionEndpoint {
-  explicit Endpoint(int port) : uri(messaging::Uri::Parse("http://127.0.0.1:" + std::to_string(port) + "/node")) {}
-  messaging::Uri uri;
-  std::string Host() const override { return "127.0.0.1"; }
-  std::string Destination() const override { return "/queue"; }
-  const messaging::Uri& Uri() const override { return uri; }
-  bool Secure() const override { return false; }
-  std::optional<std::string> SessionId() const override { return "s 1"; }
-  bool HasProxy() const override { return false; }
-  std::string ProxyHost() const override { return ""; }
-  int ProxyPort() const override { return 0; }
-};
+std::shared_ptr<testing_support::TestEndpoint> Endpoint(int port) {
+  return std::make_shared<testing_support::TestEndpoint>(
+      "http://127.0.0.1:" + std::to_string(port) + "/node", "s 1");
+}
 
 Bytes Frame(int32_t type, const std::string& payload) {
   Bytes out;
@@ -82,7 +75,7 @@ struct Polling {
   void Start(int port, std::optional<std::vector<TransportSettings>> settings = std::nullopt,
              CancellationToken token = {}) {
     if (!transport) Make();
-    TransportRequest request(std::make_shared<Endpoint>(port), CompressionSettings());
+    TransportRequest request(Endpoint(port), CompressionSettings());
     request.WithSubProtocol("v12.stomp")
         .WithTransportType(TransportType::HttpLongPolling)
         .WithTransportsSettings(std::move(settings));
@@ -229,7 +222,7 @@ TEST(LongPolling, StompSessionRunsOverPollingAndSurvivesACut) {
     CordaneClientSettings settings;
     settings.DeliveryStrategy = DeliveryStrategyType::Individual;  // every id gets its own ACK
     stomp::StompProtocolFactory factory(settings, history, LogContext("Messaging"));
-    ConnectionRequest request(std::make_shared<Endpoint>(server.Port()), CompressionSettings(),
+    ConnectionRequest request(Endpoint(server.Port()), CompressionSettings(),
                               TransportType::HttpLongPolling, TransferMode::Binary, std::nullopt);
     auto protocol = factory.Create(polling.channel, request);
     protocol->Received.Subscribe([&](const TextMessage& m) {

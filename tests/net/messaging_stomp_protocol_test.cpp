@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
 
 namespace net::messaging::stomp {
@@ -12,17 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Endpoint : IConnectionEndpoint {
-  messaging::Uri uri = messaging::Uri::Parse("http://node.test/ws");
-  std::string Host() const override { return "node.test"; }
-  std::string Destination() const override { return "/user/queue"; }
-  const messaging::Uri& Uri() const override { return uri; }
-  bool Secure() const override { return false; }
-  std::optional<std::string> SessionId() const override { return "s"; }
-  bool HasProxy() const override { return false; }
-  std::string ProxyHost() const override { return ""; }
-  int ProxyPort() const override { return 0; }
-};
+std::shared_ptr<testing_support::TestEndpoint> Endpoint() {
+  return std::make_shared<testing_support::TestEndpoint>("http://node.test/ws", "s", "/user/queue");
+}
 
 /// Plays the server's side of the channel: it takes each job, records the frame, completes the
 /// job and lets the test's `answer` reply with frames of its own.
@@ -119,7 +112,7 @@ struct Session {
     if (sharedHistory) history = sharedHistory;
     server = std::make_unique<FakeServer>(channel, std::move(answer));
     StompProtocolFactory factory(settings, history, LogContext("Messaging"));
-    ConnectionRequest request(std::make_shared<Endpoint>(), CompressionSettings(),
+    ConnectionRequest request(Endpoint(), CompressionSettings(),
                               TransportType::WebSocket, TransferMode::Binary, std::nullopt,
                               handshakeTimeoutMs);
     protocol = factory.Create(channel, request);

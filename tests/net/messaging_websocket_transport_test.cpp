@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/echo_server.h"
@@ -16,18 +17,10 @@ using testing_support::EchoServer;
 using testing_support::ScriptedServer;
 using testing_support::TestCertificates;
 
-struct Endpoint : IConnectionEndpoint {
-  explicit Endpoint(std::string url) : uri(messaging::Uri::Parse(url)) {}
-  messaging::Uri uri;
-  std::string Host() const override { return uri.Host; }
-  std::string Destination() const override { return "/queue"; }
-  const messaging::Uri& Uri() const override { return uri; }
-  bool Secure() const override { return uri.Scheme == "https"; }
-  std::optional<std::string> SessionId() const override { return "se/cret id"; }
-  bool HasProxy() const override { return false; }
-  std::string ProxyHost() const override { return ""; }
-  int ProxyPort() const override { return 0; }
-};
+// A session id that must be escaped on the way.
+std::shared_ptr<testing_support::TestEndpoint> Endpoint(const std::string& url) {
+  return std::make_shared<testing_support::TestEndpoint>(url, "se/cret id");
+}
 
 struct Connection {
   ChannelConnection channel;
@@ -49,7 +42,7 @@ struct Connection {
     });
   }
   void Start(const std::string& url, bool compression) {
-    TransportRequest request(std::make_shared<Endpoint>(url), CompressionSettings(compression));
+    TransportRequest request(Endpoint(url), CompressionSettings(compression));
     request.WithSubProtocol("v12.stomp").WithTransportType(TransportType::WebSocket);
     transport->Start(request, channel, TransferMode::Binary, "1", {});
   }

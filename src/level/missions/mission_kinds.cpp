@@ -77,42 +77,61 @@ std::vector<Tile*> BoardMission::ScopeTiles(bool global) const {
   return tiles;
 }
 
+// ---- KindCountMission
+
+int KindCountMission::CountMatches(bool global) const {
+  int matches = 0;
+  for (Tile* tile : ScopeTiles(global)) matches += Matches(*tile, nullptr) ? 1 : 0;
+  return matches;
+}
+
+bool KindCountMission::StartCount() {
+  SetCollected(0);
+  const bool countFromBoard = Count() == 0;
+  const int matches = CountMatches(Data().IsGlobal());
+  if (countFromBoard) SetCount(Count() + matches);
+  return !IsGrowing();
+}
+
+bool KindCountMission::IsCompleted() {
+  if (!IsGrowing()) return Collected() >= Count();
+  SetCount(CountMatches(Data().IsGlobal()));
+  if (OnCollectedChanged) OnCollectedChanged(MissionText());
+  return Count() == 0;
+}
+
+void KindCountMission::FillProgress() {
+  TotalCountRemaining = 0;
+  TotalHealthRemaining = 0;
+  for (Tile* tile : ScopeTiles(true)) {
+    int health = 0;
+    if (!Matches(*tile, &health)) continue;
+    ++TotalCountRemaining;
+    TotalHealthRemaining += health;
+  }
+}
+
 // ---- DestroyElementsMission
 
 DestroyElementsMission::DestroyElementsMission(ILevelModel& model,
                                                std::shared_ptr<DestroyElementsData> data)
-    : BoardMission(model, data), _record(std::move(data)) {
+    : KindCountMission(model, data), _record(std::move(data)) {
   _count = _record->Count;
 }
 
-bool DestroyElementsMission::Matches(Tile& tile) const {
+bool DestroyElementsMission::Matches(Tile& tile, int* health) const {
   if (!ItemIs(&tile, _record->Type)) return false;
-  Mark(AsTarget(tile.CurrentItem->GetTarget()));
+  auto target = tile.CurrentItem->GetTarget();
+  Mark(AsTarget(target));
+  if (health && target) *health = target->CurrentHealth();
   return true;
 }
 
-int DestroyElementsMission::CountMatches(bool global) const {
-  int matches = 0;
-  for (Tile* tile : ScopeTiles(global)) matches += Matches(*tile) ? 1 : 0;
-  return matches;
-}
-
 void DestroyElementsMission::Initialize() {
-  SetCollected(0);
-  const bool countFromBoard = Count() == 0;
-  const int matches = CountMatches(_record->IsGlobal());
-  if (countFromBoard) SetCount(Count() + matches);
-  if (!_record->IsGrowing) {
+  if (StartCount()) {
     CountEvents<KillElementEvent>(
         [this](const KillElementEvent& event) { return event.Type == _record->Type; });
   }
-}
-
-bool DestroyElementsMission::IsCompleted() {
-  if (!_record->IsGrowing) return Collected() >= Count();
-  SetCount(CountMatches(_record->IsGlobal()));
-  if (OnCollectedChanged) OnCollectedChanged(MissionText());
-  return Count() == 0;
 }
 
 bool DestroyElementsMission::IsMissionTarget(const TargetsData& target) {
@@ -125,22 +144,10 @@ bool DestroyElementsMission::IsMissionTarget(const TargetsData& target) {
   return OwnFlag(target);
 }
 
-void DestroyElementsMission::FillProgress() {
-  TotalCountRemaining = 0;
-  TotalHealthRemaining = 0;
-  for (Tile* tile : ScopeTiles(true)) {
-    if (!Matches(*tile)) continue;
-    ++TotalCountRemaining;
-    if (auto target = tile->CurrentItem->GetTarget()) {
-      TotalHealthRemaining += target->CurrentHealth();
-    }
-  }
-}
-
 // ---- DestroyTrapMission
 
 DestroyTrapMission::DestroyTrapMission(ILevelModel& model, std::shared_ptr<DestroyTrapData> data)
-    : BoardMission(model, data), _record(std::move(data)) {
+    : KindCountMission(model, data), _record(std::move(data)) {
   _count = _record->Count;
 }
 
@@ -158,18 +165,8 @@ bool DestroyTrapMission::Matches(Tile& tile, int* health) const {
   return found;
 }
 
-int DestroyTrapMission::CountMatches(bool global) const {
-  int matches = 0;
-  for (Tile* tile : ScopeTiles(global)) matches += Matches(*tile, nullptr) ? 1 : 0;
-  return matches;
-}
-
 void DestroyTrapMission::Initialize() {
-  SetCollected(0);
-  const bool countFromBoard = Count() == 0;
-  const int matches = CountMatches(_record->IsGlobal());
-  if (countFromBoard) SetCount(Count() + matches);
-  if (!_record->IsGrowing) {
+  if (StartCount()) {
     _removed = EffectResolverUtil::RemovedOverlay.Subscribe([this](ElementOverlayType type) {
       if (type == _record->Type) SetCollected(Collected() + 1);
     });
@@ -181,13 +178,6 @@ void DestroyTrapMission::Unsubscribe() {
   BoardMission::Unsubscribe();
 }
 
-bool DestroyTrapMission::IsCompleted() {
-  if (!_record->IsGrowing) return Collected() >= Count();
-  SetCount(CountMatches(_record->IsGlobal()));
-  if (OnCollectedChanged) OnCollectedChanged(MissionText());
-  return Count() == 0;
-}
-
 bool DestroyTrapMission::IsMissionTarget(const TargetsData& target) {
   if (target.DamageTypePriority == DamageTypePriority::Overlay && target.Target) {
     const auto* overlay = dynamic_cast<const ElementOverlay*>(target.Target.get());
@@ -196,21 +186,10 @@ bool DestroyTrapMission::IsMissionTarget(const TargetsData& target) {
   return OwnFlag(target);
 }
 
-void DestroyTrapMission::FillProgress() {
-  TotalCountRemaining = 0;
-  TotalHealthRemaining = 0;
-  for (Tile* tile : ScopeTiles(true)) {
-    int health = 0;
-    if (!Matches(*tile, &health)) continue;
-    ++TotalCountRemaining;
-    TotalHealthRemaining += health;
-  }
-}
-
 // ---- DestroyZoneMission
 
 DestroyZoneMission::DestroyZoneMission(ILevelModel& model, std::shared_ptr<DestroyZoneData> data)
-    : BoardMission(model, data), _record(std::move(data)) {
+    : KindCountMission(model, data), _record(std::move(data)) {
   _count = _record->Count;
 }
 
@@ -229,28 +208,11 @@ bool DestroyZoneMission::Matches(Tile& tile, int* health) const {
   return found;
 }
 
-int DestroyZoneMission::CountMatches(bool global) const {
-  int matches = 0;
-  for (Tile* tile : ScopeTiles(global)) matches += Matches(*tile, nullptr) ? 1 : 0;
-  return matches;
-}
-
 void DestroyZoneMission::Initialize() {
-  SetCollected(0);
-  const bool countFromBoard = Count() == 0;
-  const int matches = CountMatches(_record->IsGlobal());
-  if (countFromBoard) SetCount(Count() + matches);
-  if (!_record->IsGrowing) {
+  if (StartCount()) {
     CountEvents<TileZoneDestroyedEvent>(
         [this](const TileZoneDestroyedEvent& event) { return event.Type == _record->Type; });
   }
-}
-
-bool DestroyZoneMission::IsCompleted() {
-  if (!_record->IsGrowing) return Collected() >= Count();
-  SetCount(CountMatches(_record->IsGlobal()));
-  if (OnCollectedChanged) OnCollectedChanged(MissionText());
-  return Count() == 0;
 }
 
 bool DestroyZoneMission::IsMissionTarget(const TargetsData& target) {
@@ -259,17 +221,6 @@ bool DestroyZoneMission::IsMissionTarget(const TargetsData& target) {
     if (zone && zone->ZoneType() == _record->Type) target.Target->SetIsMissionTarget(true);
   }
   return OwnFlag(target);
-}
-
-void DestroyZoneMission::FillProgress() {
-  TotalCountRemaining = 0;
-  TotalHealthRemaining = 0;
-  for (Tile* tile : ScopeTiles(true)) {
-    int health = 0;
-    if (!Matches(*tile, &health)) continue;
-    ++TotalCountRemaining;
-    TotalHealthRemaining += health;
-  }
 }
 
 // ---- KillAllEnemyMission

@@ -39,56 +39,72 @@ class BoardMission : public AbstractMission, public engine::Owner {
   std::vector<std::function<void()>> _unsubscribe;
 };
 
-/// Destroy so many elements of a kind, or (growing) all of them.
-class DestroyElementsMission : public BoardMission {
+/// The goals that count things of one kind in the scope: so many of them, counted as they go, or
+/// (growing) all of them, recounted at every check.
+class KindCountMission : public BoardMission {
  public:
-  DestroyElementsMission(ILevelModel& model, std::shared_ptr<DestroyElementsData> data);
-  void Initialize() override;
   bool IsCompleted() override;
-  bool IsMissionTarget(const TargetsData& target) override;
 
  protected:
+  using BoardMission::BoardMission;
+
+  /// Whether the tile holds a thing the goal counts; marks it as a goal target and gives its
+  /// health when asked.
+  virtual bool Matches(Tile& tile, int* health) const = 0;
+  virtual bool IsGrowing() const = 0;
+  /// Collected from 0; a count of 0 takes what the scope holds now. Answers whether the goal
+  /// counts as things go (it is not growing).
+  bool StartCount();
   void FillProgress() override;
 
  private:
-  bool Matches(Tile& tile) const;
   int CountMatches(bool global) const;
+};
+
+/// Destroy so many elements of a kind, or (growing) all of them.
+class DestroyElementsMission : public KindCountMission {
+ public:
+  DestroyElementsMission(ILevelModel& model, std::shared_ptr<DestroyElementsData> data);
+  void Initialize() override;
+  bool IsMissionTarget(const TargetsData& target) override;
+
+ protected:
+  bool Matches(Tile& tile, int* health) const override;
+  bool IsGrowing() const override { return _record->IsGrowing; }
+
+ private:
   std::shared_ptr<DestroyElementsData> _record;
 };
 
 /// Destroy so many overlays of a kind, or (growing) all of them.
-class DestroyTrapMission : public BoardMission {
+class DestroyTrapMission : public KindCountMission {
  public:
   DestroyTrapMission(ILevelModel& model, std::shared_ptr<DestroyTrapData> data);
   void Initialize() override;
-  bool IsCompleted() override;
   bool IsMissionTarget(const TargetsData& target) override;
 
  protected:
-  void FillProgress() override;
+  bool Matches(Tile& tile, int* health) const override;
+  bool IsGrowing() const override { return _record->IsGrowing; }
   void Unsubscribe() override;
 
  private:
-  bool Matches(Tile& tile, int* health) const;
-  int CountMatches(bool global) const;
   std::shared_ptr<DestroyTrapData> _record;
   RemovedOverlaySubscription _removed;
 };
 
 /// Destroy so many zones of a kind, or (growing) all of them.
-class DestroyZoneMission : public BoardMission {
+class DestroyZoneMission : public KindCountMission {
  public:
   DestroyZoneMission(ILevelModel& model, std::shared_ptr<DestroyZoneData> data);
   void Initialize() override;
-  bool IsCompleted() override;
   bool IsMissionTarget(const TargetsData& target) override;
 
  protected:
-  void FillProgress() override;
+  bool Matches(Tile& tile, int* health) const override;
+  bool IsGrowing() const override { return _record->IsGrowing; }
 
  private:
-  bool Matches(Tile& tile, int* health) const;
-  int CountMatches(bool global) const;
   std::shared_ptr<DestroyZoneData> _record;
 };
 
