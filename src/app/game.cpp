@@ -6,10 +6,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/absent_services.h"
+#include "app/composition/installers.h"
+#include "app/entry/game_enter_point.h"
 #include "app/popups_scene.h"
 #include "backend/local_backend.h"
-#include "core/app_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/back_button/back_button_manager.h"
 #include "core/event_aggregator.h"
@@ -20,7 +20,6 @@
 #include "engine/audio.h"
 #include "engine/container.h"
 #include "engine/crash_reporter.h"
-#include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/main_thread_dispatcher.h"
 #include "engine/preferences.h"
@@ -119,32 +118,32 @@ void Game::LoadTexts() {
   if (files.empty()) spdlog::error("No texts in {}", folder.string());
 }
 
-void Game::Compose() {
-  _services = std::make_unique<engine::Container>();
-  engine::Container& services = *_services;
-  services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
-  services.Bind<core::PopupManager>();
-  services.Bind<core::EngineUIUtils>();
-  BindAbsentServices(services);
-  services.Start();
+engine::Container& Game::Services() { return _services->Current(); }
 
-  auto& popups = services.Resolve<core::PopupManager>();
-  popups.SetSoundMute(
-      {[] { return core::AudioManager::SoundIsMuted(); },
-       [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
-  RegisterPopupsScene(_app->Scenes(), services);
+void Game::Compose() {
+  StageHost host;
+  host.Scenes = &_app->Scenes();
+  host.ProcessOwner = this;
+  // The Loading popup is the splash: the relaunch shows it again itself.
+  host.SetSplash = [](bool shown) {
+    if (auto* entry = GameEnterPoint::Instance()) entry->SetSplash(shown);
+  };
+  host.OnGameLaunch = [] {
+    if (auto* entry = GameEnterPoint::Instance()) entry->OnGameLaunch();
+  };
+  host.RebuildContainer = [this]() -> engine::Container& { return _services->Rebuild(); };
+  _services = std::make_unique<engine::ContainerHost>(
+      ProjectInstallers(CompositionContext{.Scenes = &_app->Scenes(), .Host = host}));
+  _services->Build();
+
+  RegisterPopupsScene(_app->Scenes());
+  // The map stage fills the Map scene; until it exists the scene stays empty.
+  _app->Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
     auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);
-    back.OnGameLaunch(*_services);
-  });
-  // Focus changes become bus events, which the back key's handler and the telemetry hear.
-  _app->GetInput().OnFocus(*this, [this](bool focused) {
-    auto& bus = _services->Resolve<core::EventAggregator>();
-    if (focused) {
-      bus.SendEvent(core::ApplicationFocusEvent{});
-    } else {
-      bus.SendEvent(core::ApplicationMinimizeEvent{});
-    }
+    GameEnterPoint::Hooks hooks;
+    hooks.BackButtonLaunch = [&back](engine::Container& services) { back.OnGameLaunch(services); };
+    _entry = &scene.Root().AddChild<GameEnterPoint>(*_app, std::move(hooks));
   });
 }
 
@@ -165,10 +164,8 @@ engine::Task<> Game::Launch() {
   co_await _app->Scenes().LoadAsync(std::string(kLoadingScene));
   // From the first scene on, work handed to the main thread runs there.
   engine::EngineMainThreadDispatcher::OnLoaded();
-  co_await _app->Scenes().LoadAsync(std::string(kPopupsScene));
-  auto& popups = _services->Resolve<core::PopupManager>();
-  popups.ShowPopupByType(core::PopupType::Loading);
   core::AudioManager::PlayAudioLoop(kStartMusic, false, true, core::PlaybackType::Music);
+  if (_entry) _entry->Wake();
 }
 
 int Game::Run() { return _app->Run(); }

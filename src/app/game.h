@@ -11,6 +11,7 @@ namespace engine {
 class App;
 class Audio;
 class Container;
+class ContainerHost;
 class Localization;
 class Preferences;
 class Resources;
@@ -25,6 +26,8 @@ class IActivity;
 }
 
 namespace app {
+
+class GameEnterPoint;
 
 struct GameOptions {
   /// Saves and settings; the XDG data folder when empty.
@@ -57,7 +60,8 @@ class Game : public engine::Owner {
   int Run();
 
   engine::App& GetApp() { return *_app; }
-  engine::Container& Services() { return *_services; }
+  /// The current project container (a soft relaunch replaces it).
+  engine::Container& Services();
   /// The options as they are in use (the backend's address filled in when it is embedded).
   const GameOptions& Options() const { return _options; }
 
@@ -74,7 +78,9 @@ class Game : public engine::Owner {
   std::unique_ptr<engine::Preferences> _preferences;
   std::unique_ptr<engine::Audio> _audio;
   std::unique_ptr<platform::IActivity> _activity;
-  std::unique_ptr<engine::Container> _services;
+  std::unique_ptr<engine::ContainerHost> _services;
+  /// The entry component of the Loading scene, which lives for the run.
+  GameEnterPoint* _entry = nullptr;
 };
 
 /// `$XDG_DATA_HOME/tarnwick`, else `~/.local/share/tarnwick`.

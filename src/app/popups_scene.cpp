@@ -11,8 +11,10 @@
 
 namespace app {
 
-void RegisterPopupsScene(engine::SceneManager& scenes, engine::Container& services) {
-  scenes.Register(std::string(kPopupsScene), [&services](engine::Scene& scene) {
+void RegisterPopupsScene(engine::SceneManager& scenes) {
+  scenes.Register(std::string(kPopupsScene), [](engine::Scene& scene) {
+    // Made from the services of the day: a soft relaunch loads the scene again from new ones.
+    engine::Container& services = engine::ProjectContainer();
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
     camera.MakeScreenCamera();
     camera.SetTag("PopupsCamera");

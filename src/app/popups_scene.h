@@ -3,7 +3,6 @@
 #include <string_view>
 
 namespace engine {
-class Container;
 class SceneManager;
 }  // namespace engine
 
@@ -13,6 +12,6 @@ inline constexpr std::string_view kPopupsScene = "Popups";
 
 /// Registers the Popups scene: its screen camera ("PopupsCamera") and every popup under one root,
 /// in the sibling order that decides which is on top (and so what the back key closes first).
-void RegisterPopupsScene(engine::SceneManager& scenes, engine::Container& services);
+void RegisterPopupsScene(engine::SceneManager& scenes);
 
 }  // namespace app

@@ -178,6 +178,22 @@ void App::MinimizeWindow() {
   if (_window) SDL_MinimizeWindow(static_cast<SDL_Window*>(_window));
 }
 
+float App::DisplayDensity() const {
+  if (!_window) return 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+  return diagonal;
+}
+
+void App::ResizeWindow(glm::ivec2 size) {
+  if (_window) SDL_SetWindowSize(static_cast<SDL_Window*>(_window), size.x, size.y);
+}
+
+void App::KeepScreenAwake() {
+  if (_window) SDL_DisableScreenSaver();
+}
+
 void App::Quit(int exitCode) {
   _quitting = true;
   _exitCode = exitCode;

@@ -80,6 +80,13 @@ class App {
   bool SaveScreenshot(const std::string& path);
   /// Minimises the window (the desktop's way of sending the app to the background).
   void MinimizeWindow();
+  /// The density of the window's display in dots per inch; 0 without a window or when the
+  /// display does not say.
+  float DisplayDensity() const;
+  /// Gives the window a new size in pixels; nothing without a window.
+  void ResizeWindow(glm::ivec2 size);
+  /// Keeps the screen from dimming or locking while the game runs.
+  void KeepScreenAwake();
 
  private:
   void PollEvents();

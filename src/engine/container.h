@@ -166,6 +166,10 @@ class Container : public Owner {
     entry->name = TypeName<T>();
     entry->id = std::move(id);
     if (!factory) factory = DefaultFactory<T>();
+    if (!factory) {
+      throw ContainerError(TypeName<T>() +
+                           " needs a factory: it has no constructor taking Container& or nothing");
+    }
     entry->make = [factory = std::move(factory)](Container& container) -> void* {
       std::unique_ptr<T> made = factory(container);
       if (!made) throw ContainerError("the factory of " + TypeName<T>() + " made nothing");
@@ -183,8 +187,7 @@ class Container : public Owner {
     } else if constexpr (std::is_default_constructible_v<T>) {
       return [](Container&) { return std::make_unique<T>(); };
     } else {
-      static_assert(std::is_default_constructible_v<T>,
-                    "give a factory, or a constructor taking Container& or nothing");
+      return {};
     }
   }
 

@@ -1,0 +1,48 @@
+#include "app/composition/installers.h"
+
+#include "app/absent_services.h"
+#include "app/stages/loading_stage.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "core/ui_helpers/engine_ui_utils.h"
+
+namespace app {
+
+void GameInstaller(engine::Container& services, const CompositionContext& context) {
+  services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
+  services.BindWithInterfaces<core::PopupManager>([](engine::Container&) {
+    auto popups = std::make_unique<core::PopupManager>();
+    popups->SetSoundMute(
+        {[] { return core::AudioManager::SoundIsMuted(); },
+         [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
+    return popups;
+  });
+  services.BindWithInterfaces<StageController, engine::IDisposable>(
+      [host = context.Host](engine::Container& container) {
+        StageSet stages;
+        stages.Loading = &container.Resolve<LoadingStage>();
+        return std::make_unique<StageController>(stages, host,
+                                                 container.Resolve<core::EventAggregator>(),
+                                                 container.Resolve<core::PopupManager>());
+      });
+  services.Bind<LoadingStage>([scenes = context.Scenes](engine::Container& container) {
+    return std::make_unique<LoadingStage>(container, *scenes);
+  });
+  services.Bind<core::EngineUIUtils>();
+  BindAbsentServices(services);
+}
+
+void CDNInstaller(engine::Container&, const CompositionContext&) {}
+
+void KIVInstaller(engine::Container&, const CompositionContext&) {}
+
+std::vector<engine::Installer> ProjectInstallers(CompositionContext context) {
+  return {
+      [context](engine::Container& services) { GameInstaller(services, context); },
+      [context](engine::Container& services) { CDNInstaller(services, context); },
+      [context](engine::Container& services) { KIVInstaller(services, context); },
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#include "app/entry/game_enter_point.h"
+
+#include "app/stages/stage_controller.h"
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
+#include "engine/app.h"
+#include "engine/container.h"
+#include "engine/input.h"
+
+namespace app {
+namespace {
+
+GameEnterPoint* gInstance = nullptr;
+
+}  // namespace
+
+GameEnterPoint::GameEnterPoint(engine::App& app, Hooks hooks)
+    : engine::Node("GameEnterPoint"), _app(app), _hooks(std::move(hooks)) {}
+
+GameEnterPoint::~GameEnterPoint() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+GameEnterPoint* GameEnterPoint::Instance() { return gInstance; }
+
+float GameEnterPoint::Width() {
+  if (!_width) _width = static_cast<float>(_app.GetScreen().WindowSize().x);
+  return *_width;
+}
+
+float GameEnterPoint::Height() {
+  if (!_height) _height = static_cast<float>(_app.GetScreen().WindowSize().y);
+  return *_height;
+}
+
+std::optional<glm::ivec2> GameEnterPoint::CappedResolution(glm::vec2 size, float density) {
+  if (density <= static_cast<float>(dpi)) return std::nullopt;
+  const float factor = density / static_cast<float>(dpi);
+  return glm::ivec2(static_cast<int>(size.x / factor), static_cast<int>(size.y / factor));
+}
+
+void GameEnterPoint::RefreshDPI() {
+  const auto capped = CappedResolution({Width(), Height()}, _app.DisplayDensity());
+  if (capped) _app.ResizeWindow(*capped);
+}
+
+void GameEnterPoint::Wake() {
+  gInstance = this;
+  _app.KeepScreenAwake();
+  RefreshDPI();
+  OnGameLaunch();
+
+  engine::Container& services = engine::ProjectContainer();
+  _app.GetInput().OnFocus(*this, [this](bool focused) { OnFocus(focused); });
+  services.Resolve<StageController>().SetupGame();
+}
+
+void GameEnterPoint::SetSplash(bool shown) {
+  if (_hooks.Splash) _hooks.Splash(shown);
+}
+
+void GameEnterPoint::OnGameLaunch() {
+  SetSplash(false);
+  if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(engine::ProjectContainer());
+}
+
+void GameEnterPoint::OnFocus(bool focused) {
+  auto* bus = engine::ProjectContainer().TryResolve<core::EventAggregator>();
+  if (!bus) return;
+  if (focused) {
+    bus->SendEvent(core::ApplicationFocusEvent{});
+  } else {
+    bus->SendEvent(core::ApplicationMinimizeEvent{});
+  }
+}
+
+}  // namespace app

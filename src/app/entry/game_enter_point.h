@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/node.h"
+
+namespace engine {
+class App;
+class Container;
+}  // namespace engine
+
+namespace app {
+
+/// Where the app's start begins: a component of the first scene, which stays loaded for the whole
+/// run. When it wakes it fixes the process-wide settings, caps the resolution by pixel density,
+/// runs the game-launch hooks and hands over to the stage controller. For the rest of the run it
+/// turns focus changes into bus events. A soft relaunch uses it again (splash, launch hooks).
+class GameEnterPoint : public engine::Node {
+ public:
+  /// The density above which the resolution is lowered.
+  static constexpr int dpi = 300;
+
+  /// What the entry reaches outside the project container.
+  struct Hooks {
+    /// Shows or hides the splash.
+    std::function<void(bool)> Splash;
+    /// The back key's own game-launch hook; empty when the scene has no back-key component.
+    std::function<void(engine::Container&)> BackButtonLaunch;
+  };
+
+  GameEnterPoint(engine::App& app, Hooks hooks);
+  ~GameEnterPoint() override;
+
+  /// The one entry component; null before it wakes.
+  static GameEnterPoint* Instance();
+
+  /// Wakes the entry: settings, density cap, launch hooks, and the stage flow begins.
+  void Wake();
+  void SetSplash(bool shown);
+  /// The game-launch hooks; run when the entry wakes and again by every soft relaunch.
+  void OnGameLaunch();
+
+  /// The window's size in pixels as first read; kept, so that a later change leaves them.
+  float Width();
+  float Height();
+
+  /// The resolution for a screen of `size` pixels at `density` dots per inch: lowered by
+  /// density / 300 above 300, otherwise none.
+  static std::optional<glm::ivec2> CappedResolution(glm::vec2 size, float density);
+
+ private:
+  void RefreshDPI();
+  void OnFocus(bool focused);
+
+  engine::App& _app;
+  Hooks _hooks;
+  std::optional<float> _width;
+  std::optional<float> _height;
+};
+
+/// Marks a scene object that exists only for development: it switches itself off when it wakes.
+class OnlyDebugComponent : public engine::Node {
+ public:
+  using engine::Node::Node;
+  void Wake() { SetActive(false); }
+};
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#include "app/stages/loading_stage.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/popups_scene.h"
+#include "core/launchables.h"
+#include "core/popups/popup_manager.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+
+namespace app {
+
+LoadingStage::LoadingStage(engine::Container& services, engine::SceneManager& scenes)
+    : _services(services), _scenes(scenes), _popups(services.Resolve<core::PopupManager>()) {}
+
+engine::Task<> LoadingStage::Init(std::shared_ptr<StageArgs>, StageCallback callback) {
+  _launchTries = 0;
+  _callback = std::move(callback);
+  co_await _scenes.LoadAsync(std::string(kPopupsScene));
+  co_await SceneStep();
+}
+
+engine::Task<> LoadingStage::SceneStep() {
+  _scenes.SetActive(kPopupsScene);
+  co_await _scenes.LoadAsync(StageController::kMapScene);
+  try {
+    co_await Launch();
+    GotoNextScene();
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    // The game stays behind the Loading popup.
+    spdlog::error("{}", failure.what());
+  }
+}
+
+engine::Task<> LoadingStage::Show() { co_return; }
+
+void LoadingStage::Deinit() {
+  if (_cancellationTokenSource) _cancellationTokenSource->Cancel();
+}
+
+void LoadingStage::RunPreLaunchables() {
+  try {
+    for (core::IPreLaunchable* service : _services.ResolveAll<core::IPreLaunchable>()) {
+      service->OnPreLaunch();
+    }
+  } catch (const std::exception& failure) {
+    spdlog::error("Cannot process pre-launchbles correctly: {}", failure.what());
+  }
+}
+
+engine::Task<> LoadingStage::Launch() {
+  RunPreLaunchables();
+  _popups.CloseAllPopups();
+  _popups.ShowPopupByType(core::PopupType::Loading);
+  if (_cancellationTokenSource) _cancellationTokenSource->Cancel();
+  _cancellationTokenSource.emplace();
+  co_await EnterMainGameSequence();
+}
+
+engine::Task<> LoadingStage::EnterMainGameSequence() { co_await ProcessLaunchables(); }
+
+engine::Task<> LoadingStage::ProcessLaunchables() {
+  std::vector<engine::Task<>> launches;
+  try {
+    // Each runs until its first wait; then all are awaited together.
+    for (core::ILaunchable* service : _services.ResolveAll<core::ILaunchable>()) {
+      launches.push_back(service->OnLaunch());
+    }
+    co_await engine::WhenAll(*this, std::move(launches));
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    spdlog::error("Cannot process launchbles correctly: {}", failure.what());
+  }
+}
+
+void LoadingStage::GotoNextScene() {
+  _scenes.SetActive(StageController::kMapScene);
+  StageLoaded(this, StageCallbackEventArgs{_callback, nullptr});
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+#include "app/stages/stage.h"
+#include "app/stages/stage_controller.h"
+#include "core/awaiter.h"
+#include "engine/task.h"
+
+namespace core {
+class PopupManager;
+}
+namespace engine {
+class Container;
+class SceneManager;
+}  // namespace engine
+
+namespace app {
+
+/// The first stage: loads the Popups scene and, in the background, the Map scene; runs the
+/// start-up sequence behind the Loading popup, then hands over to the map. Its Launch is also the
+/// body of every soft relaunch.
+class LoadingStage : public AbstractStageBase, public ILaunchingStage {
+ public:
+  /// How long the launch waits for the sign-in layer, and how often it looks.
+  static constexpr int maxTimeout = 5000;
+  static constexpr int waitTimeSpan = 50;
+  static constexpr int maxRetry = 3;
+
+  LoadingStage(engine::Container& services, engine::SceneManager& scenes);
+
+  std::string TriggerBy() const override { return "loading"; }
+  /// The whole loading run; completes once the hand-over to the map has begun.
+  engine::Task<> Init(std::shared_ptr<StageArgs> data, StageCallback callback) override;
+  engine::Task<> Show() override;
+  /// Cancels the launch's waits.
+  void Deinit() override;
+  engine::Task<> Launch() override;
+
+ private:
+  engine::Task<> SceneStep();
+  engine::Task<> EnterMainGameSequence();
+  engine::Task<> ProcessLaunchables();
+  void RunPreLaunchables();
+  void GotoNextScene();
+
+  engine::Container& _services;
+  engine::SceneManager& _scenes;
+  core::PopupManager& _popups;
+  StageCallback _callback;
+  std::optional<engine::CancellationSource> _cancellationTokenSource;
+  core::Awaiter<> _awaiter;
+  int _launchTries = 0;
+};
+
+}  // namespace app
