@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/attacks/match_attack_component.h"
 #include "battle/components/camera_components.h"
 #include "battle/components/level_analyze_component.h"
 #include "battle/components/stage_components.h"
@@ -123,6 +124,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
   Make<CalcMatchingComboComponent>(match, levelModel);
+  Make<MatchAttackComponent>(match, levelModel);
 
   std::vector<IStateComponent*> botAction;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle_view/view_pool.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enemy.h"
 #include "level/random/battle_random.h"
@@ -60,6 +61,12 @@ level::ColorType ItemGenerator::GetRandomColor(const std::vector<level::UnitRand
     if (roll <= sum) return entry->ElementColor;
   }
   return kept.back()->ElementColor;
+}
+
+void ItemGenerator::DestroyItemView(level::IView* view) {
+  auto* boardView = dynamic_cast<battle_view::IView*>(view);
+  battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+  if (boardView != nullptr && pool != nullptr) pool->DestroyItemView(boardView);
 }
 
 }  // namespace battle

@@ -9,7 +9,8 @@
 
 namespace level {
 class Enemy;
-}
+class IView;
+}  // namespace level
 
 namespace battle {
 
@@ -37,6 +38,10 @@ class ItemGenerator {
   /// the battle generator; the first entry whose running sum reaches the roll, else the last.
   /// `None` when the table holds no standard unit.
   static level::ColorType GetRandomColor(const std::vector<level::UnitRandomizeData>& table);
+
+  /// Returns a board view to the board's pool. Nothing for null, for a view that no pool made, or
+  /// without a pool; a view returned twice is filed once.
+  static void DestroyItemView(level::IView* view);
 };
 
 }  // namespace battle
