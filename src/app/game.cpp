@@ -136,7 +136,7 @@ void Game::Compose() {
       ProjectInstallers(CompositionContext{.Scenes = &_app->Scenes(), .Host = host}));
   _services->Build();
 
-  RegisterPopupsScene(_app->Scenes());
+  RegisterPopupsScene(_app->Scenes(), *_activity);
   // The map stage fills the Map scene; until it exists the scene stays empty.
   _app->Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {

@@ -1,5 +1,9 @@
 #include "app/popups_scene.h"
 
+#include "app/dialogs/consent_popups.h"
+#include "platform/activity/activity.h"
+#include "platform/browser/browser.h"
+
 #include "core/dialogs/loading_popup.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
@@ -11,8 +15,8 @@
 
 namespace app {
 
-void RegisterPopupsScene(engine::SceneManager& scenes) {
-  scenes.Register(std::string(kPopupsScene), [](engine::Scene& scene) {
+void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity) {
+  scenes.Register(std::string(kPopupsScene), [&activity](engine::Scene& scene) {
     // Made from the services of the day: a soft relaunch loads the scene again from new ones.
     engine::Container& services = engine::ProjectContainer();
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
@@ -27,6 +31,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes) {
     // Sibling order: base screens first, dialogs above them; top-most popups move themselves
     // last when shown.
     root.AddChild<core::LoadingPopup>(popups, bus);
+    root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
+                               platform::OpenUrl);
+    root.AddChild<IDFAPopup>(popups, ConsentAddresses{}, platform::OpenUrl);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

@@ -5,6 +5,9 @@
 namespace engine {
 class SceneManager;
 }  // namespace engine
+namespace platform {
+class IActivity;
+}
 
 namespace app {
 
@@ -12,6 +15,6 @@ inline constexpr std::string_view kPopupsScene = "Popups";
 
 /// Registers the Popups scene: its screen camera ("PopupsCamera") and every popup under one root,
 /// in the sibling order that decides which is on top (and so what the back key closes first).
-void RegisterPopupsScene(engine::SceneManager& scenes);
+void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity);
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "driver.h"
 
+#include "core/save_utils.h"
+#include "engine/preferences.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -102,6 +105,11 @@ Driver::Driver(Options options) : _options(std::move(options)) {
     if (!mkdtemp(pattern)) throw StepFailure("cannot make a temporary data folder");
     _tempDir = pattern;
     _options.DataDir = _tempDir;
+  }
+  if (_options.ConsentGiven) {
+    engine::Preferences prefs(_options.DataDir / "preferences.json");
+    prefs.SetInt(core::prefs::PolicyPopup, 1);
+    prefs.Save();
   }
   app::GameOptions game;
   game.DataDir = _options.DataDir;

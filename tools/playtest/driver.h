@@ -28,6 +28,8 @@ class Driver {
   struct Options {
     bool Window = false;
     std::filesystem::path DataDir;  // a fresh temporary folder when empty
+    /// A player who accepted the terms before: the first start's policy popup stays away.
+    bool ConsentGiven = false;
   };
   explicit Driver(Options options);
   ~Driver();

@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
     } else if (*gallery) {
       int screens = 0;
       for (const auto& entry : playtest::GalleryEntries()) {
-        playtest::Driver driver(options);
+        // Each picture shows its screen alone, as a returning player sees it.
+        auto returning = options;
+        returning.ConsentGiven = true;
+        playtest::Driver driver(returning);
         try {
           entry.Show(driver);
           driver.Advance(1);

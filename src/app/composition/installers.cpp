@@ -1,6 +1,7 @@
 #include "app/composition/installers.h"
 
 #include "app/absent_services.h"
+#include "app/dialogs/consent_popups.h"
 #include "app/stages/loading_stage.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -26,6 +27,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
                                                  container.Resolve<core::EventAggregator>(),
                                                  container.Resolve<core::PopupManager>());
       });
+  services.Bind<IDFAPopupController>([](engine::Container& container) {
+    return std::make_unique<IDFAPopupController>(container.Resolve<core::PopupManager>());
+  });
   services.Bind<LoadingStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<LoadingStage>(container, *scenes);
   });

@@ -3,15 +3,24 @@
 #include <spdlog/spdlog.h>
 
 #include "app/popups_scene.h"
+#include "app/dialogs/consent_popups.h"
 #include "core/launchables.h"
+#include "core/save_utils.h"
+#include "engine/preferences.h"
 #include "core/popups/popup_manager.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 
 namespace app {
 
+bool LoadingStage::_shouldSendIDFATelemetry = false;
+bool LoadingStage::IDFAEnabled = false;
+
 LoadingStage::LoadingStage(engine::Container& services, engine::SceneManager& scenes)
-    : _services(services), _scenes(scenes), _popups(services.Resolve<core::PopupManager>()) {}
+    : _services(services),
+      _scenes(scenes),
+      _popups(services.Resolve<core::PopupManager>()),
+      _idfa(services.Resolve<IDFAPopupController>()) {}
 
 engine::Task<> LoadingStage::Init(std::shared_ptr<StageArgs>, StageCallback callback) {
   _launchTries = 0;
@@ -59,7 +68,33 @@ engine::Task<> LoadingStage::Launch() {
   co_await EnterMainGameSequence();
 }
 
-engine::Task<> LoadingStage::EnterMainGameSequence() { co_await ProcessLaunchables(); }
+engine::Task<> LoadingStage::EnterMainGameSequence() {
+  co_await TryShowPolicyPopup();
+  co_await TryShowIDFAPopup();
+  co_await ProcessLaunchables();
+  if (_shouldSendIDFATelemetry) {
+    _idfa.SendNativeIDFATelemetry();
+    _shouldSendIDFATelemetry = false;
+  }
+}
+
+engine::Task<> LoadingStage::TryShowPolicyPopup() {
+  if (engine::Preferences::Current().HasKey(core::prefs::PolicyPopup)) co_return;
+  co_await _popups.ShowAndWait(core::PopupType::Policy, {});
+}
+
+engine::Task<> LoadingStage::TryShowIDFAPopup() {
+  if (!_idfa.CanShowPopup() || !IDFAEnabled) co_return;
+  auto* popup = _popups.GetPopupByType(core::PopupType::IDFA);
+  if (!popup) co_return;
+  auto closed = std::make_shared<core::Awaiter<>>();
+  closed->AddRef();
+  popup->OnClosePopup.Add(closed, &core::Awaiter<>::Release);
+  popup->OnClosePopupAutoCleanupOnce();
+  _idfa.OpenIDFAPopup();
+  _shouldSendIDFATelemetry = true;
+  co_await *closed;
+}
 
 engine::Task<> LoadingStage::ProcessLaunchables() {
   std::vector<engine::Task<>> launches;

@@ -17,6 +17,8 @@ class SceneManager;
 
 namespace app {
 
+class IDFAPopupController;
+
 /// The first stage: loads the Popups scene and, in the background, the Map scene; runs the
 /// start-up sequence behind the Loading popup, then hands over to the map. Its Launch is also the
 /// body of every soft relaunch.
@@ -26,6 +28,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   static constexpr int maxTimeout = 5000;
   static constexpr int waitTimeSpan = 50;
   static constexpr int maxRetry = 3;
+  /// The pre-login switch that allows the ad-tracking pre-prompt.
+  static bool IDFAEnabled;
 
   LoadingStage(engine::Container& services, engine::SceneManager& scenes);
 
@@ -40,6 +44,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
  private:
   engine::Task<> SceneStep();
   engine::Task<> EnterMainGameSequence();
+  engine::Task<> TryShowPolicyPopup();
+  engine::Task<> TryShowIDFAPopup();
   engine::Task<> ProcessLaunchables();
   void RunPreLaunchables();
   void GotoNextScene();
@@ -47,10 +53,14 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   engine::Container& _services;
   engine::SceneManager& _scenes;
   core::PopupManager& _popups;
+  IDFAPopupController& _idfa;
   StageCallback _callback;
   std::optional<engine::CancellationSource> _cancellationTokenSource;
   core::Awaiter<> _awaiter;
   int _launchTries = 0;
+  /// The ad-tracking pre-prompt was opened in this process; its telemetry goes at the sequence's
+  /// end.
+  static bool _shouldSendIDFATelemetry;
 };
 
 }  // namespace app

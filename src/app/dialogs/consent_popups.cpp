@@ -1,0 +1,213 @@
+#include "app/dialogs/consent_popups.h"
+
+#include <ctime>
+
+#include <spdlog/spdlog.h>
+
+#include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "core/widgets/widgets.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/localization.h"
+#include "engine/preferences.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "platform/activity/activity.h"
+
+namespace app {
+namespace {
+
+namespace widgets = core::widgets;
+
+constexpr glm::vec2 kPolicyPanel{940, 1180};
+constexpr glm::vec2 kIdfaPanel{940, 1300};
+constexpr glm::vec2 kButton{420, 140};
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+/// The consent text, which answers taps on its links.
+class LinkArea : public engine::Node {
+ public:
+  explicit LinkArea(std::function<bool(glm::vec2)> click)
+      : engine::Node("LinkArea"), _click(std::move(click)) {
+    SetHitTarget(true);
+  }
+
+ protected:
+  bool OnPointerClick(const engine::PointerEvent& event) override {
+    _click(event.Position);
+    return true;
+  }
+
+ private:
+  std::function<bool(glm::vec2)> _click;
+};
+
+void OpenOrLog(const UrlOpener& open, const std::string& url) {
+  if (!open(url)) spdlog::error("The page {} could not be opened", url);
+}
+
+}  // namespace
+
+// ---- PolicyPopup
+
+PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activity,
+                         ConsentAddresses urls, UrlOpener openUrl)
+    : AbstractPopupBase("PolicyPopup", popups),
+      _activity(activity),
+      _urls(std::move(urls)),
+      _openUrl(std::move(openUrl)) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& panel = widgets::AddPanel(*this, "Panel", kPolicyPanel);
+  SetPanel(panel);
+  widgets::AddRibbon(panel, "Title", Localized("policy_title"), 760)
+      .SetPosition(glm::vec2(0, -kPolicyPanel.y / 2));
+  auto& area = panel.AddChild<LinkArea>([this](glm::vec2 at) { return ClickText(at); });
+  area.SetPivot({0.5f, 0.5f});
+  area.SetSize({kPolicyPanel.x - 120, 760});
+  area.SetPosition(glm::vec2(0, -60));
+  // The links carry colours of their own, which the label's ink would darken: the ink is given
+  // as markup around the text instead.
+  _text = &widgets::AddLabel(area, "Text", "", area.Size(), 50);
+  _text->SetRichText(true);
+  _text->SetColor(engine::Color::White());
+  _text->SetText("<color=#5a3b2a>" + Localized("policy_text") + "</color>");
+  _text->SetPosition(glm::vec2(0, 0));
+  _acceptButton = &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
+                                      Localized("policy_accept"), kButton);
+  _acceptButton->SetPosition(glm::vec2(0, kPolicyPanel.y / 2 - 150));
+}
+
+void PolicyPopup::SetAcceptAction(std::function<void()> action) {
+  _onAcceptbutton.Add(*this, std::move(action));
+}
+
+void PolicyPopup::OnShow() {
+  _actionsDictionary = {
+      {"terms", [this] { OpenOrLog(_openUrl, _urls.Terms); }},
+      {"policy", [this] { OpenOrLog(_openUrl, _urls.Policy); }},
+      {"gdpr", [this] { OpenOrLog(_openUrl, _urls.Gdpr); }},
+      {"notification", [this] { _activity.OpenAppSettings(); }},
+  };
+  if (_acceptBinding == 0) _acceptBinding = _acceptButton->OnClick.Add(*this, [this] { Accept(); });
+}
+
+bool PolicyPopup::ClickText(glm::vec2 screen) {
+  engine::Camera* camera = engine::Camera::FindByTag("PopupsCamera");
+  const std::string link = _text->LinkAtScreen(screen, camera ? *camera : engine::Camera::Fallback());
+  const auto action = _actionsDictionary.find(link);
+  if (link.empty() || action == _actionsDictionary.end()) return false;
+  action->second();
+  return true;
+}
+
+void PolicyPopup::Accept() {
+  engine::Preferences::Current().SetInt(core::prefs::PolicyPopup, 1);
+  _onAcceptbutton.Invoke();
+  Hide();
+}
+
+void PolicyPopup::OnHide() {
+  if (_acceptBinding != 0) _acceptButton->OnClick.Remove(_acceptBinding);
+  _acceptBinding = 0;
+}
+
+// ---- IDFAPopup
+
+IDFAPopup::IDFAPopup(core::PopupManager& popups, ConsentAddresses urls, UrlOpener openUrl)
+    : AbstractPopupBase("IDFAPopup", popups), _urls(std::move(urls)), _openUrl(std::move(openUrl)) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& panel = widgets::AddPanel(*this, "Panel", kIdfaPanel);
+  SetPanel(panel);
+  auto& ribbon = widgets::AddRibbon(panel, "Title", "", 760);
+  ribbon.SetPosition(glm::vec2(0, -kIdfaPanel.y / 2));
+  _titleText = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
+  _descriptionTopText = &widgets::AddLabel(panel, "DescriptionTop", "", {820, 260}, 50);
+  _descriptionTopText->SetPosition(glm::vec2(0, -380));
+  _descriptionBottomText = &widgets::AddLabel(panel, "DescriptionBottom", "", {820, 220}, 44);
+  _descriptionBottomText->SetPosition(glm::vec2(0, -110));
+  _confirmButton = &widgets::AddButton(panel, "Confirm", widgets::ButtonColor::Green, "", kButton);
+  _confirmButton->SetPosition(glm::vec2(0, 170));
+  _cancelButton = &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Grey, "", kButton);
+  _cancelButton->SetPosition(glm::vec2(0, 340));
+  _policyButton = &widgets::AddButton(panel, "Policy", widgets::ButtonColor::Blue, "", {520, 100});
+  _policyButton->SetPosition(glm::vec2(0, 510));
+  _confirmButtonText = widgets::ButtonLabel(*_confirmButton);
+  _cancelButtonText = widgets::ButtonLabel(*_cancelButton);
+  _policyText = widgets::ButtonLabel(*_policyButton);
+}
+
+void IDFAPopup::OnShow() {
+  if (_shown) return;
+  _shown = true;
+  _actionsDictionary = {{"policy", [this] { OpenOrLog(_openUrl, _urls.Policy); }}};
+  _bindings = {
+      {_confirmButton, _confirmButton->OnClick.Add(*this, [this] { OnConfirmClicked.Invoke(); })},
+      {_cancelButton, _cancelButton->OnClick.Add(*this, [this] { OnCancelClicked.Invoke(); })},
+      {_policyButton, _policyButton->OnClick.Add(*this, [this] { _actionsDictionary["policy"](); })},
+  };
+  _titleText->SetText(Localized("idfa_title"));
+  _descriptionTopText->SetText(Localized("idfa_description_top"));
+  _descriptionBottomText->SetText(Localized("idfa_description_bottom"));
+  if (_confirmButtonText) _confirmButtonText->SetText(Localized("idfa_confirm_button"));
+  if (_cancelButtonText) _cancelButtonText->SetText(Localized("idfa_cancel_button"));
+  if (_policyText) _policyText->SetText(Localized("idfa_privacy_policy_link"));
+}
+
+void IDFAPopup::OnHide() {
+  _shown = false;
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
+}
+
+// ---- IDFAPopupController
+
+IDFAPopupController::IDFAPopupController(core::PopupManager& popups) : _popupManager(popups) {
+  _popupManager.OnPopupRegistered.Add(*this, &IDFAPopupController::OnPopupRegistered);
+  // The popups may be there already (a controller made after the Popups scene).
+  if (auto* popup = _popupManager.GetPopupByType(core::PopupType::IDFA)) {
+    OnPopupRegistered(core::PopupType::IDFA, popup);
+  }
+}
+
+void IDFAPopupController::OnPopupRegistered(core::PopupType type, core::IPopup* popup) {
+  if (type != core::PopupType::IDFA || _idfaPopup) return;
+  _idfaPopup = dynamic_cast<IDFAPopup*>(popup);
+  if (!_idfaPopup) return;
+  _idfaPopup->OnConfirmClicked.Add(*this, &IDFAPopupController::OnConfirmClicked);
+  _idfaPopup->OnCancelClicked.Add(*this, &IDFAPopupController::OnCancelClicked);
+}
+
+void IDFAPopupController::OpenIDFAPopup() {
+  UpdateIdfaCount();
+  UpdateLastTimeSeen();
+  _popupManager.ShowPopupByType(core::PopupType::IDFA);
+}
+
+int32_t IDFAPopupController::GetIdfaCount() {
+  auto& prefs = engine::Preferences::Current();
+  if (prefs.HasKey(IdfaCountKey)) _idfaCount = prefs.GetInt(IdfaCountKey);
+  return _idfaCount;
+}
+
+int32_t IDFAPopupController::GetLastTimeSeen() const {
+  auto& prefs = engine::Preferences::Current();
+  return prefs.HasKey(IdfaLastTimeKey) ? prefs.GetInt(IdfaLastTimeKey) : 0;
+}
+
+void IDFAPopupController::UpdateIdfaCount() {
+  _idfaCount = GetIdfaCount() + 1;
+  engine::Preferences::Current().SetInt(IdfaCountKey, _idfaCount);
+}
+
+void IDFAPopupController::UpdateLastTimeSeen() {
+  _idfaLastTime = static_cast<int32_t>(std::time(nullptr));
+  engine::Preferences::Current().SetInt(IdfaLastTimeKey, _idfaLastTime);
+}
+
+void IDFAPopupController::HidePopup() {
+  _popupManager.HidePopupByType(core::PopupType::IDFA);
+}
+
+}  // namespace app

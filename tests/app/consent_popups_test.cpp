@@ -1,0 +1,110 @@
+// The policy's acceptance and links, and the ad-tracking pre-prompt's counting.
+#include "app/dialogs/consent_popups.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/container.h"
+#include "engine/localization.h"
+#include "engine/preferences.h"
+#include "engine/scene.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "platform/activity/activity.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConsentTest : public ::testing::Test {
+ protected:
+  ConsentTest()
+      : _fonts("/usr/share/fonts/opentype/dosis"),
+        _folder(fs::temp_directory_path() / ("tarnwick-consent-" + std::to_string(::getpid()))),
+        _prefs((fs::create_directories(_folder), _folder / "prefs.json")),
+        _activity([] {}) {
+    engine::FontLibrary::SetCurrent(&_fonts);
+    _fonts.SetDefaultFont("Dosis-Medium");
+    _texts.LoadText(R"({"policy_text": "Read the <link=\"gdpr\">page</link> first."})");
+    engine::Node& root = _app.Scenes().AddLoaded("Popups").Root();
+    auto& camera = root.AddChild<engine::Camera>("PopupsCamera");
+    camera.MakeScreenCamera();
+    camera.SetTag("PopupsCamera");
+    auto& popupRoot = root.AddChild<engine::Node>("PopupRoot");
+    popupRoot.SetPosition(engine::kReferenceSize * 0.5f);
+    _policy = &popupRoot.AddChild<PolicyPopup>(
+        _popups, _activity, ConsentAddresses{}, [this](const std::string& url) {
+          opened.push_back(url);
+          return true;
+        });
+    _idfa = &popupRoot.AddChild<IDFAPopup>(_popups, ConsentAddresses{},
+                                           [](const std::string&) { return true; });
+    _app.Step();
+  }
+  ~ConsentTest() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    fs::remove_all(_folder);
+  }
+
+  std::vector<std::string> opened;
+  // The Debian package of the game's typeface; the content build copies the same files.
+  engine::FontLibrary _fonts;
+  fs::path _folder;
+  engine::Preferences _prefs;
+  engine::Localization _texts;
+  engine::App _app{engine::AppOptions{.Windowless = true}};
+  core::PopupManager _popups;
+  platform::DesktopActivity _activity;
+  PolicyPopup* _policy = nullptr;
+  IDFAPopup* _idfa = nullptr;
+};
+
+TEST_F(ConsentTest, ThePolicyStaysUntilAcceptedAndALinkOpensItsPageOnly) {
+  int accepted = 0;
+  _policy->SetAcceptAction([&] { ++accepted; });
+  _popups.ShowPopupByType(core::PopupType::Policy);
+  _app.Step();
+  auto* text = dynamic_cast<engine::Text*>(_policy->Find("Panel/LinkArea/Text"));
+  ASSERT_NE(text, nullptr);
+  // The middle of the word "page" in the laid-out text, on the reference screen.
+  const auto& layout = text->Layout();
+  ASSERT_EQ(layout.Links.size(), 1u);
+  const glm::vec2 word = text->LocalToWorld(text->LocalRect().Min) + layout.Links[0].Box.Center();
+  EXPECT_TRUE(_policy->ClickText(word));
+  EXPECT_EQ(opened, std::vector<std::string>{ConsentAddresses{}.Gdpr});
+  EXPECT_FALSE(_policy->ClickText(glm::vec2(1, 1)));
+  EXPECT_TRUE(_popups.IsPopupShowed(core::PopupType::Policy));
+  EXPECT_FALSE(_prefs.HasKey(core::prefs::PolicyPopup));
+
+  auto* accept = _policy->Find("Panel/Accept");
+  ASSERT_NE(accept, nullptr);
+  dynamic_cast<engine::Button&>(*accept).OnClick.Invoke();
+  EXPECT_EQ(_prefs.GetInt(core::prefs::PolicyPopup), 1);
+  EXPECT_EQ(accepted, 1);
+  EXPECT_FALSE(_popups.IsPopupShowed(core::PopupType::Policy));
+}
+
+TEST_F(ConsentTest, ThePrePromptIsNeverAllowedButCountsEachOpening) {
+  IDFAPopupController controller(_popups);
+  EXPECT_FALSE(controller.CanShowPopup());
+  EXPECT_EQ(controller.GetLastTimeSeen(), 0);
+  controller.OpenIDFAPopup();
+  controller.OpenIDFAPopup();
+  EXPECT_EQ(_prefs.GetInt(IDFAPopupController::IdfaCountKey), 2);
+  EXPECT_GT(controller.GetLastTimeSeen(), 0);
+  EXPECT_TRUE(_popups.IsPopupShowed(core::PopupType::IDFA));
+  _idfa->OnCancelClicked.Invoke();
+  EXPECT_FALSE(_popups.IsPopupShowed(core::PopupType::IDFA));
+}
+
+}  // namespace
+}  // namespace app
