@@ -17,9 +17,12 @@ namespace level::testing {
 class FakeEconomy : public IEconomySource {
  public:
   std::shared_ptr<GlobalEconomy> Global = std::make_shared<GlobalEconomy>();
+  /// The other records, by type name.
+  std::map<std::string, std::shared_ptr<const AbstractEconomy>, std::less<>> Records;
 
   std::shared_ptr<const AbstractEconomy> GetEconomyRecord(std::string_view typeName) override {
     if (typeName == GlobalEconomy::kTypeName) return Global;
+    if (const auto found = Records.find(typeName); found != Records.end()) return found->second;
     return nullptr;
   }
 };

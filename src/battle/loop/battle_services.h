@@ -53,6 +53,10 @@ class IBattleTelemetry {
   virtual void AddClientLog(const std::string& context, const std::string& text) = 0;
   /// Counts one figure that holds a unit the player swapped (manual) or none (automatic).
   virtual void CountMatchedFigure(bool manual) = 0;
+  /// The level's score after each change.
+  virtual void SetLevelScore(int score) { (void)score; }
+  /// Adds targets that a combo's splash struck.
+  virtual void AddEnemiesSplashed(int count) { (void)count; }
 };
 
 /// The booster bar as the battle uses it.

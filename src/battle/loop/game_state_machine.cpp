@@ -6,7 +6,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/attacks/advanced_match_attack_component.h"
+#include "battle/attacks/calc_score_component.h"
 #include "battle/attacks/match_attack_component.h"
+#include "battle/attacks/poison_turn_component.h"
+#include "battle/attacks/turn_end_components.h"
 #include "battle/components/camera_components.h"
 #include "battle/components/level_analyze_component.h"
 #include "battle/components/stage_components.h"
@@ -124,9 +128,13 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
   Make<CalcMatchingComboComponent>(match, levelModel);
+  Make<AdvancedMatchAttackComponent>(match, levelModel);
   Make<MatchAttackComponent>(match, levelModel);
+  Make<CalcExperienceComponent>(match, levelModel);
+  Make<ClearFieldComponent>(match, levelModel, false);
 
   std::vector<IStateComponent*> botAction;
+  Make<PoisonTurnComponent>(botAction, levelModel);
 
   std::vector<IStateComponent*> playerAction;
   Make<TipsComponent>(playerAction, levelModel);
@@ -143,6 +151,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<ClearPassedTargetsComponent>(transition, levelModel);
 
   std::vector<IStateComponent*> win;
+  Make<CalcScoreComponent>(win, levelModel);
 
   std::vector<IStateComponent*> loose;
 
