@@ -8,6 +8,7 @@
 
 #include "app/composition/installers.h"
 #include "app/entry/game_enter_point.h"
+#include "app/entry/version_fetcher.h"
 #include "app/popups_scene.h"
 #include "backend/local_backend.h"
 #include "core/audio/audio_manager.h"
@@ -144,6 +145,7 @@ void Game::Compose() {
     GameEnterPoint::Hooks hooks;
     hooks.BackButtonLaunch = [&back](engine::Container& services) { back.OnGameLaunch(services); };
     _entry = &scene.Root().AddChild<GameEnterPoint>(*_app, std::move(hooks));
+    scene.Root().AddChild<VersionFetcher>();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "app/popups_scene.h"
 
+#include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
@@ -34,6 +35,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
                                platform::OpenUrl);
     root.AddChild<IDFAPopup>(popups, ConsentAddresses{}, platform::OpenUrl);
+    root.AddChild<MigrationPopup>(popups);
+    // The loading screen's update notice, which a flow shows when it wants the answer.
+    root.AddChild<UpdateAppPopup>();
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

@@ -111,6 +111,15 @@ endforeach()
 
 add_custom_target(tarnwick_content ALL DEPENDS ${content_outputs})
 
+# The build signature, written at every build (the commit count moves without any source).
+add_custom_target(tarnwick_version ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${content_out}
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/write_version.cmake
+  BYPRODUCTS ${content_out}/gitVersion.txt ${content_out}/fullGitVersion.txt
+  COMMENT "Content: build signature"
+  VERBATIM)
+add_dependencies(tarnwick_content tarnwick_version)
+
 # The built tree must hold together: every sprite a rig names is in an atlas, every frame lies
 # inside its page, and the sounds the game plays are there.
 add_test(NAME content_tree COMMAND ${content_tool} check --out ${content_out})

@@ -1,7 +1,10 @@
 // The app's own dialogs.
+#include "app/dialogs/app_notices.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "engine/app.h"
 #include "engine/container.h"
+#include "engine/scene.h"
 
 namespace playtest {
 namespace {
@@ -16,6 +19,19 @@ const GalleryRegistrar kPolicy{"policy", [](Driver& driver) {
 
 const GalleryRegistrar kTrackingPrompt{"tracking_prompt", [](Driver& driver) {
   Popups(driver).ShowPopupByType(core::PopupType::IDFA);
+}};
+
+const GalleryRegistrar kMigration{"migration", [](Driver& driver) {
+  Popups(driver).ShowPopupByType(core::PopupType::Migration);
+}};
+
+const GalleryRegistrar kUpdateNotice{"update_notice", [](Driver& driver) {
+  auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+  if (!scene) return;
+  if (auto* notice = dynamic_cast<app::UpdateAppPopup*>(
+          scene->Root().Find("PopupRoot/UpdateAppPopup"))) {
+    notice->Show();
+  }
 }};
 
 }  // namespace
