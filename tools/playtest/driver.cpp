@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/app_events.h"
+#include "core/popups/popup.h"
 #include "core/event_aggregator.h"
 #include "engine/app.h"
 #include "engine/container.h"
@@ -286,6 +287,40 @@ std::vector<std::string> Driver::Ui() const {
     }
   });
   return lines;
+}
+
+std::vector<glm::vec2> Driver::PressablePoints() const {
+  std::vector<glm::vec2> points;
+  engine::Input& input = _game->GetApp().GetInput();
+  WalkScenes([&](engine::Node& node) {
+    auto* control = dynamic_cast<engine::Control*>(&node);
+    if (!control || !control->IsEnabled() || !node.IsInteractableInHierarchy()) return;
+    const auto centre = ScreenCentre(node);
+    if (!centre) return;
+    engine::Node* hit = input.HitTest(*centre);
+    if (hit && hit->IsUnder(node)) points.push_back(*centre);
+  });
+  return points;
+}
+
+void Driver::TapAt(glm::vec2 point) {
+  _game->GetApp().GetInput().Tap(point);
+  Advance(0.1);
+}
+
+void Driver::SetFocus(bool focused) {
+  _game->GetApp().GetInput().FocusChanged(focused);
+  Advance(0.1);
+}
+
+std::vector<std::string> Driver::ShownPopups() const {
+  std::vector<std::string> shown;
+  WalkScenes([&](engine::Node& node) {
+    if (auto* popup = dynamic_cast<core::AbstractPopupBase*>(&node); popup && popup->IsShowed()) {
+      shown.push_back(node.Name());
+    }
+  });
+  return shown;
 }
 
 void Driver::CheckHealth() const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/game.h"
 
 namespace engine {
@@ -62,6 +64,14 @@ class Driver {
   void Shot(const std::filesystem::path& file);
   /// The visible controls and texts, one a line.
   std::vector<std::string> Ui() const;
+  /// The screen centres of the visible, enabled controls that a tap there would reach.
+  std::vector<glm::vec2> PressablePoints() const;
+  /// A tap at a reference-screen point, whatever is there.
+  void TapAt(glm::vec2 point);
+  /// The window loses or gains the focus, as when the player switches away and back.
+  void SetFocus(bool focused);
+  /// The names of the popups shown now.
+  std::vector<std::string> ShownPopups() const;
 
   /// Fails when an error was logged or an asset was missing since the start.
   void CheckHealth() const;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "driver.h"
+#include "monkey.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ int main(int argc, char** argv) {
   auto* gallery = cli.add_subcommand("gallery", "one picture of each screen");
   gallery->add_option("dir", galleryDir, "where the pictures go")->required();
 
+  std::uint32_t monkeySeed = 1;
+  int monkeyActions = 100;
+  auto* monkey = cli.add_subcommand("monkey", "random taps, swipes, back keys and focus changes");
+  monkey->add_option("--seed", monkeySeed, "the same seed plays the same actions");
+  monkey->add_option("--actions", monkeyActions, "how many actions");
+
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
 
@@ -46,6 +53,9 @@ int main(int argc, char** argv) {
       }
       result["steps"] = playtest::RunScript(driver, scriptFile == "-" ? std::cin : file);
       driver.CheckHealth();
+    } else if (*monkey) {
+      playtest::Driver driver(options);
+      result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
     } else if (*gallery) {
       int screens = 0;
       for (const auto& entry : playtest::GalleryEntries()) {

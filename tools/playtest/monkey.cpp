@@ -1,0 +1,50 @@
+#include "monkey.h"
+
+#include <random>
+#include <set>
+
+#include "driver.h"
+#include "engine/screen.h"
+
+namespace playtest {
+
+nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions) {
+  static const char* kDirections[] = {"up", "down", "left", "right"};
+  std::mt19937 random(seed);
+  auto below = [&random](int bound) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, bound - 1)(random));
+  };
+  std::set<std::string> screens;
+  for (int done = 0; done < actions; ++done) {
+    const int kind = below(100);
+    if (kind < 60) {
+      // Mostly what a curious player does: press something that can be pressed.
+      const auto points = driver.PressablePoints();
+      if (!points.empty()) {
+        driver.TapAt(points[below(static_cast<int>(points.size()))]);
+      } else {
+        driver.TapAt({static_cast<float>(below(static_cast<int>(engine::kReferenceSize.x))),
+                      static_cast<float>(below(static_cast<int>(engine::kReferenceSize.y)))});
+      }
+    } else if (kind < 80) {
+      const float x = static_cast<float>(160 + below(760));
+      const float y = static_cast<float>(300 + below(1300));
+      driver.Swipe(x, y, kDirections[below(4)]);
+    } else if (kind < 90) {
+      driver.Key("back");
+    } else {
+      driver.SetFocus(false);
+      driver.Advance(0.5);
+      driver.SetFocus(true);
+    }
+    driver.Advance(0.05 * (1 + below(10)));
+    for (const auto& name : driver.ShownPopups()) screens.insert(name);
+    driver.CheckHealth();
+  }
+  nlohmann::ordered_json result;
+  result["actions"] = actions;
+  result["screens_seen"] = screens.size();
+  return result;
+}
+
+}  // namespace playtest

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace playtest {
+
+class Driver;
+
+/// Random taps (mostly on what can be pressed), swipes, back keys and focus changes, the same
+/// for the same seed; fails like any step on a logged error, a missing asset or a hang.
+nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions);
+
+}  // namespace playtest
