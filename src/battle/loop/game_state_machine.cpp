@@ -9,6 +9,7 @@
 #include "battle/attacks/advanced_match_attack_component.h"
 #include "battle/attacks/calc_score_component.h"
 #include "battle/attacks/match_attack_component.h"
+#include "battle/attacks/matching_combo_component.h"
 #include "battle/attacks/poison_turn_component.h"
 #include "battle/attacks/turn_end_components.h"
 #include "battle/components/camera_components.h"
@@ -130,6 +131,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<CalcMatchingComboComponent>(match, levelModel);
   Make<AdvancedMatchAttackComponent>(match, levelModel);
   Make<MatchAttackComponent>(match, levelModel);
+  Make<MatchingComboComponent>(match, levelModel);
   Make<CalcExperienceComponent>(match, levelModel);
   Make<ClearFieldComponent>(match, levelModel, false);
 
