@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include "engine/json.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save/user_record_io.h"
+#include "save_fixture.h"
+
+namespace player_data {
+namespace {
+
+using level::BoosterType;
+using level::ColorType;
+using testing::SaveFolder;
+
+const engine::DateTime kNow = engine::DateTime::FromParts(2026, 12, 28, 12, 0, 0);
+
+UserModelSettings Settings() {
+  UserModelSettings settings;
+  settings.Now = [] { return kNow; };
+  settings.AppVersion = "1.4.2";
+  settings.BuildSignature = "build-77";
+  return settings;
+}
+
+class RecordingTelemetry : public IErrorTelemetry {
+ public:
+  void AddErrorTelemetry(const std::string& eventName, const std::string& feature,
+                         const std::string& description) override {
+    events.push_back(eventName + "|" + feature + "|" + description);
+  }
+  std::vector<std::string> events;
+};
+
+// A stored record with the given members over those of a new player.
+std::string Stored(const engine::json::Value& members) {
+  engine::json::Json json = WriteUser(NewPlayerRecord(kNow, "old"), BoosterTags::Written);
+  for (const auto& [key, value] : members.items()) json[key] = value;
+  return json.dump();
+}
+
+TEST(UserModel, NewPlayerIsWrittenBeforeLoadReturns) {
+  SaveFolder folder;
+  UserModel model(Settings());
+  model.Load();
+  ASSERT_TRUE(folder.Has("userData.data"));
+  const User saved = ReadUserText(folder.Read("userData.data"));
+  EXPECT_EQ(saved.Energy, 15);
+  EXPECT_EQ(saved.Coins, 1000);
+  EXPECT_EQ(saved.LastLevelUnlocked, -1);
+  EXPECT_EQ(saved.ClaimedChaptersRewards, std::vector<int>{0});
+  EXPECT_EQ(saved.PiggyTier, 0);
+  EXPECT_EQ(saved.LastScoreBonusRewardOpened, -1);
+  EXPECT_EQ(saved.GameVersion, "build-77");
+  EXPECT_EQ(saved.ID->size(), 36u);
+  for (BoosterType type : UserBoosterUpgradeData::kUpgradables) {
+    EXPECT_EQ(model.GetBoosterUpgradeData().GetBoosterTier(type), 1);
+  }
+  for (ColorType color : level::kUnitColors) {
+    EXPECT_EQ(model.GetUserUnitsData().GetUnitTier(color), 1);
+  }
+  EXPECT_EQ(saved.LastEventTime.Value, kNow - engine::TimeSpan::FromSeconds(1));
+  EXPECT_FALSE(saved.HourlyRewardData->LastCollectTime.IsUtc);
+
+  // The next start writes the application's version.
+  UserModel again(Settings());
+  again.Load();
+  EXPECT_EQ(again.GetUser().GameVersion, "1.4.2");
+}
+
+TEST(UserRecord, DatesKeepTheirZoneAndTheZeroDate) {
+  const User user = NewPlayerRecord(kNow, "x");
+  const engine::json::Json json = WriteUser(user, BoosterTags::Written);
+  EXPECT_EQ(json["LastEventTime"], "2026-12-28T11:59:59Z");
+  EXPECT_EQ(json["HourlyRewardData"]["LastCollectTime"], "2026-12-28T11:58:00");
+  EXPECT_EQ(json["InstallDateTime"], "0001-01-01T00:00:00");
+  EXPECT_EQ(json["UnitsData"]["_unitLevels"]["Color4"]["Tier"], 1);
+  EXPECT_EQ(json["BoosterUpgrades"]["_boostersData"]["ColorBomb"]["Tier"], 1);
+
+  User read = ReadUserText(Stored({{"LastTimePurchased", "2026-01-02T03:04:05.1234567Z"},
+                                   {"InstallDateTime", "2026-01-02T03:04:05.5"}}));
+  EXPECT_TRUE(read.LastTimePurchased.IsUtc);
+  EXPECT_EQ(read.LastTimePurchased.Value.Ticks % engine::TimeSpan::kTicksPerSecond, 1234567);
+  EXPECT_FALSE(read.InstallDateTime.IsUtc);
+  EXPECT_EQ(WriteUser(read, BoosterTags::Left)["LastTimePurchased"],
+            "2026-01-02T03:04:05.1234567Z");
+  EXPECT_EQ(WriteUser(read, BoosterTags::Left)["InstallDateTime"], "2026-01-02T03:04:05.5");
+}
+
+TEST(UserModel, LoadMigratesOldRecords) {
+  struct Case {
+    const char* name;
+    engine::json::Value members;
+    std::function<void(const User&)> check;
+  };
+  const Case cases[] = {
+      {"chapters opened before the claims were kept",
+       {{"LastOpenedChapter", 3}, {"ClaimedChaptersRewards", {0}}},
+       [](const User& u) { EXPECT_EQ(u.ClaimedChaptersRewards, (std::vector<int>{0, 0, 1, 2, 3})); }},
+      {"claimed chapter already there",
+       {{"LastOpenedChapter", 3}, {"ClaimedChaptersRewards", {3}}},
+       [](const User& u) { EXPECT_EQ(u.ClaimedChaptersRewards, std::vector<int>{3}); }},
+      {"unset piggy tier, chapter 1",
+       {{"PiggyTier", nullptr}, {"CurrentOpenedChapter", 1}},
+       [](const User& u) { EXPECT_EQ(u.PiggyTier, 0); }},
+      {"unset piggy tier, chapter 5",
+       {{"PiggyTier", nullptr}, {"CurrentOpenedChapter", 5}},
+       [](const User& u) { EXPECT_EQ(u.PiggyTier, 4); }},
+      {"sequential level numbers",
+       {{"LastLevelCompleted", 36},
+        {"TutorialProgressData", {{"PassedTutorialLevels", {5, 11}}}}},
+       [](const User& u) {
+         EXPECT_EQ(u.LastLevelUnlocked, 2001);
+         EXPECT_EQ(u.LastLevelCompleted, 0);
+         EXPECT_EQ(u.TutorialProgressData->PassedTutorialLevels, (std::vector<int>{5, 1001}));
+       }},
+      {"legacy booster types",
+       {{"Boosters",
+         {{"_itemsList",
+           {{{"Type", 2}, {"Count", 4}},
+            {{"$type", "Assets.Scripts.Data.Boosters.ArrowsRainBoosterItem, Assembly-CSharp"},
+             {"Count", 9}}}},
+          {"_selectedBoostersData", {{{"Type", 2}}, {{"Type", 102}}, {{"Type", 101}}}},
+          {"_unlockedBoostersData", {{{"Type", 104}}}}}}},
+       [](const User& u) {
+         ASSERT_EQ(u.Boosters->_itemsList.size(), 2u);
+         EXPECT_EQ(u.Boosters->_itemsList[0]->Type(), BoosterType::ArrowsRain);
+         EXPECT_EQ(u.Boosters->_itemsList[0]->Count, 4);
+         // The unlocked chain lightning had no entry: it gets one and is selected.
+         EXPECT_EQ(u.Boosters->_itemsList[1]->Type(), BoosterType::ChainLightning);
+         EXPECT_EQ(u.Boosters->_itemsList[1]->Count, 1);
+         std::vector<BoosterType> selected;
+         for (const auto& r : u.Boosters->_selectedBoostersData) selected.push_back(r.Type);
+         EXPECT_EQ(selected, (std::vector<BoosterType>{BoosterType::ArrowsRain,
+                                                       BoosterType::LeaderGang,
+                                                       BoosterType::ChainLightning}));
+       }},
+      {"tier tables with missing entries",
+       {{"BoosterUpgrades", {{"_boostersData", {{"LeaderGang", {{"Tier", 3}}}}}}},
+        {"UnitsData", {{"_unitLevels", {{"Color1", {{"Tier", 2}, {"Experience", 5}}}}}}}},
+       [](const User& u) {
+         EXPECT_EQ(u.BoosterUpgrades->_boostersData.at(BoosterType::LeaderGang).Tier, 3);
+         EXPECT_EQ(u.BoosterUpgrades->_boostersData.at(BoosterType::ColorBomb).Tier, 1);
+         EXPECT_EQ(u.UnitsData->_unitLevels.at(ColorType::Color1).Tier, 2);
+         EXPECT_EQ(u.UnitsData->_unitLevels.at(ColorType::Color4).Tier, 1);
+       }},
+      {"missing parts",
+       {{"ID", nullptr}, {"WatchedComics", nullptr}, {"QuestProgressData", nullptr},
+        {"HourlyRewardData", nullptr}, {"UnitsData", nullptr}},
+       [](const User& u) {
+         EXPECT_EQ(u.ID->size(), 36u);
+         EXPECT_TRUE(u.WatchedComics && u.WatchedComics->empty());
+         EXPECT_TRUE(u.QuestProgressData.has_value());
+         EXPECT_EQ(u.HourlyRewardData->NextCollectTime.Value,
+                   kNow - engine::TimeSpan::FromMinutes(1));
+         EXPECT_EQ(u.UnitsData->_unitLevels.size(), 6u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFolder folder;
+    folder.Write("userData.data", Stored(c.members));
+    UserModel model(Settings());
+    model.Load();
+    c.check(model.GetUser());
+    // The migrated record is what the file holds now.
+    c.check(ReadUserText(folder.Read("userData.data")));
+  }
+}
+
+TEST(UserModel, BonusBoxesOfAnOldSaveComeFromTheOldProgress) {
+  SaveFolder folder;
+  engine::json::Value old = engine::json::Value::array();
+  for (int i = 0; i <= 10; ++i) {
+    old.push_back({{"LevelId", i}, {"Stars", i >= 6 ? 3 : 1}, {"Score", 100}});
+  }
+  folder.Write("progress.json", old.dump());
+  folder.Write("userData.data", Stored({{"CollectedBonusBoxes", {0}}}));
+  UserModel model(Settings());
+  model.Load();
+  const auto& statuses = model.GetBonusBoxesStatuses();
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0].BoxID, 0);
+  EXPECT_EQ(statuses[0].State, BonusBoxState::Collected);
+  EXPECT_EQ(statuses[1].BoxID, 1);
+  EXPECT_EQ(statuses[1].ChapterID, 0);
+  EXPECT_EQ(statuses[1].State, BonusBoxState::Reached);
+  EXPECT_TRUE(model.GetUser().CollectedBonusBoxes->empty());
+}
+
+TEST(UserRecord, BoosterEntriesAreReadByTagOrByType) {
+  // Untagged entries (the profile's form) by their type, legacy numbers moved on.
+  User profile = ReadUserText(Stored(
+      {{"Boosters", {{"_itemsList", {{{"Type", 102}, {"Count", 7}}, {{"Type", 3}}}}}}}));
+  ASSERT_EQ(profile.Boosters->_itemsList.size(), 2u);
+  EXPECT_EQ(profile.Boosters->_itemsList[0]->Type(), BoosterType::ArrowsRain);
+  EXPECT_EQ(profile.Boosters->_itemsList[0]->Count, 7);
+  EXPECT_EQ(profile.Boosters->_itemsList[1]->Type(), BoosterType::ManaBoost);
+  EXPECT_EQ(profile.Boosters->_itemsList[1]->Count, 1);
+
+  // The save's form carries tags, the profile's does not; each reads back.
+  const auto tagged = WriteUser(profile, BoosterTags::Written);
+  EXPECT_EQ(tagged["Boosters"]["_itemsList"][0]["$type"],
+            "Assets.Scripts.Data.Boosters.ArrowsRainBoosterItem, Assembly-CSharp");
+  EXPECT_FALSE(WriteUser(profile, BoosterTags::Left)["Boosters"]["_itemsList"][0].contains("$type"));
+  EXPECT_EQ(ReadUser(tagged).Boosters->_itemsList[1]->Type(), BoosterType::ManaBoost);
+
+  // A tag outside the closed table is refused.
+  EXPECT_THROW(ReadUserText(Stored({{"Boosters",
+                                     {{"_itemsList",
+                                       {{{"$type", "System.Diagnostics.Process, System"}}}}}}})),
+               engine::json::JsonError);
+}
+
+TEST(UserRecord, SavedQuestsKeepTheirChestAndBundle) {
+  auto quest = std::make_shared<UserQuestData>(level::QuestData{}, RewardChestType::Gold);
+  quest->QuestData._goalCount = 12;
+  quest->CurrentRewardData.Value = std::make_shared<level::EconomyRewardArray>();
+  quest->CurrentRewardData.Value->Coins()->_count = 250;
+  User user = NewPlayerRecord(kNow, "x");
+  user.QuestProgressData->AddQuest(quest, level::QuestTimelineType::Daily);
+
+  const auto json = WriteUser(user, BoosterTags::Written);
+  const auto& saved = json["QuestProgressData"]["DailyQuests"][0];
+  EXPECT_EQ(saved["_chestType"], 3);
+  EXPECT_EQ(saved["QuestData"]["GoalCount"], 12);
+  EXPECT_TRUE(saved["FinishTime"].is_null());
+  EXPECT_TRUE(saved["CurrentRewardData"].contains("Coins"));
+
+  const User read = ReadUser(json);
+  const auto& back = read.QuestProgressData->DailyQuests.at(0);
+  EXPECT_EQ(back->ChestType, RewardChestType::Gold);
+  EXPECT_EQ(back->QuestData._goalCount, 12);
+  EXPECT_FALSE(back->FinishTime.has_value());
+  EXPECT_EQ(back->CurrentRewardData.Value->Coins()->_count, 250);
+
+  engine::json::Value noChest = json;
+  noChest["QuestProgressData"]["DailyQuests"][0].erase("_chestType");
+  EXPECT_THROW(ReadUser(noChest), engine::json::JsonError);
+
+  EXPECT_THROW(user.QuestProgressData->GetTimelineQuests(level::QuestTimelineType::Hourly),
+               std::invalid_argument);
+}
+
+TEST(UserModel, DamagedSaveIsKeptAsideAndANewRecordStarts) {
+  SaveFolder folder;
+  folder.Write("userData.data", "{\"Coins\": 12, \"Energy\": ");
+  folder.Write("documentData.data", "{\"profile\":{\"version\":9}}");
+  RecordingTelemetry telemetry;
+  auto settings = Settings();
+  settings.Telemetry = &telemetry;
+  UserModel model(settings);
+  model.Load();
+  EXPECT_EQ(folder.Read("userData.data.unreadable"), "{\"Coins\": 12, \"Energy\": ");
+  EXPECT_EQ(model.GetUser().Coins, 1000);
+  // The cloud profile is then ahead of the next upload, which restores the player.
+  EXPECT_FALSE(folder.Has("documentData.data"));
+  ASSERT_EQ(telemetry.events.size(), 1u);
+  EXPECT_TRUE(telemetry.events[0].starts_with("e|UserModel|"));
+}
+
+TEST(UserModel, FailedSaveIsReportedAndTheGameGoesOn) {
+  SaveFolder folder;
+  RecordingTelemetry telemetry;
+  auto settings = Settings();
+  settings.Telemetry = &telemetry;
+  UserModel model(settings);
+  model.Load();
+  // The data folder becomes a file: every write fails.
+  std::filesystem::remove_all(folder.path);
+  folder.path.replace_filename(folder.path.filename().string() + "-file");
+  engine::files::WriteAtomically(folder.path, "x");
+  core::SaveUtils::SetPersistentDataPath(folder.path);
+  model.SetMedals(5);
+  model.SetMedals(6);
+  EXPECT_EQ(model.GetMedals(), 6);
+  EXPECT_EQ(telemetry.events.size(), 2u);
+}
+
+TEST(UserModel, BoosterInventory) {
+  SaveFolder folder;
+  UserModel model(Settings());
+  model.Load();
+  int updates = 0;
+  engine::Owner listener;
+  model.OnBoostersUpdated.Add(listener, [&] { ++updates; });
+
+  model.AddBooster(BoosterType::ArrowsRain, 3);
+  EXPECT_EQ(model.GetBoosterCount(BoosterType::ArrowsRain), 3);
+  EXPECT_EQ(model.GetUser().Boosters->_selectedBoostersData.size(), 1u);
+  EXPECT_EQ(updates, 1);
+
+  model.AddBooster(BoosterType::ManaBoost, 1, false);
+  model.AddBooster(BoosterType::LeaderGang, 1, false);
+  model.SetSelectedBoosters({level::BoosterData{BoosterType::ManaBoost},
+                             level::BoosterData{BoosterType::LeaderGang},
+                             level::BoosterData{BoosterType::Slingshot}});
+  const auto selected = model.GetSelectedBoosters();
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0]->Type(), BoosterType::LeaderGang);
+  EXPECT_EQ(updates, 2);
+
+  level::LeaderGangBoosterItem used;
+  model.ConsumeBooster(used);
+  model.ConsumeBooster(used);
+  EXPECT_EQ(model.GetBoosterCount(BoosterType::LeaderGang), 0);
+
+  model.ResetBoosters();
+  EXPECT_EQ(model.GetBoosterCount(BoosterType::ArrowsRain), 0);
+  EXPECT_TRUE(model.IsBoosterUnlocked(BoosterType::DeadlyWind));
+  EXPECT_THROW(model.AddBooster(BoosterType::LegacyColorBomb, 1), std::invalid_argument);
+  EXPECT_EQ(ReadUserText(folder.Read("userData.data")).Boosters->_itemsList.size(), 3u);
+}
+
+TEST(UserModel, CountersAndHistory) {
+  SaveFolder folder;
+  UserModel model(Settings());
+  model.Load();
+
+  model.SetCurrentOpenedChapter(5);
+  model.SetCurrentOpenedChapter(2);
+  EXPECT_EQ(model.GetLastOpennedChapter(), 5);
+  EXPECT_EQ(model.GetCurrentOpenedChapter(), 2);
+
+  model.GetUser().PiggyTier.reset();
+  model.AddPiggyTier(1);
+  EXPECT_FALSE(model.GetPiggyTier().has_value());
+
+  // The first loss stores 2.
+  model.IncrementUserLooseCountForLevel(7);
+  EXPECT_EQ(model.GetUserLooseCountForLevel(7), 2);
+  model.SetUserLooseCountForLevel(8, 1);
+  model.IncrementUserLooseCountForLevel(8);
+  model.IncrementUserLooseCountForLevel(8);
+  EXPECT_EQ(model.GetUserLooseCountForLevel(8), 3);
+
+  model.SetLastBuildingOpenedId("12");
+  model.SetLastBuildingOpenedId("7");
+  model.SetLastBuildingOpenedId("not a number");
+  EXPECT_EQ(model.GetUser().LastBuildingOpenedId, "12");
+
+  model.SetBonusBoxCollected(4);
+  model.SetBonusBoxReached(4, 1);
+  EXPECT_EQ(model.GetBonusBoxesStatuses().at(0).State, BonusBoxState::Reached);
+  EXPECT_EQ(model.GetBonusBoxesStatuses().at(0).ChapterID, 2);
+
+  model.SetSelectedAvatar(-1);
+  EXPECT_EQ(model.GetSelectedAvatarId(), 0);
+  model.SetHasBeenLoginWith(AuthVendor::Facebook);
+  EXPECT_TRUE(model.CheckHasBeenLoginWith(AuthVendor::Facebook));
+  EXPECT_FALSE(model.CheckHasBeenLoginWith(AuthVendor::None));
+
+  const engine::DateTime jan1 = engine::DateTime::FromParts(2027, 1, 1);
+  EXPECT_EQ(DayKey(jan1), 2027001);
+  EXPECT_EQ(model.IncrementNumberOfPushNotificationsSentOn(jan1), 1);
+  EXPECT_EQ(model.DecrementNumberOfPushNotificationsSentOn(jan1), 0);
+  EXPECT_EQ(model.DecrementNumberOfPushNotificationsSentOn(jan1), -1);
+
+  const User saved = ReadUserText(folder.Read("userData.data"));
+  EXPECT_EQ(saved.UserLooseLevelData->_looseData.at(8), 3);
+  EXPECT_EQ(saved.BonusBoxStatuses.size(), 1u);
+}
+
+TEST(UserModel, PlayTimeContinuesTheStoredTotals) {
+  SaveFolder folder;
+  folder.Write("userData.data",
+               Stored({{"TotalPlayedSeconds", 5000}, {"TotalActivePlayedSeconds", 4000}}));
+  UserModel model(Settings());
+  model.Load();
+  for (int second = 1; second <= 60; ++second) {
+    model.AddTotalActivePlayedSecond();
+    model.UpdateTotalPlayedSeconds(second);
+  }
+  EXPECT_EQ(model.GetTotalPlayedSeconds(), 5060);
+  EXPECT_EQ(model.GetTotalActivePlayedSeconds(), 4060);
+  EXPECT_EQ(model.GetActiveSessionTime(), 60);
+}
+
+TEST(UserModel, HeldSavesWaitForTheNextLoad) {
+  SaveFolder folder;
+  UserModel model(Settings());
+  model.Load();
+  folder.Write("userData.data", Stored({{"Coins", 4242}}));
+  model.HoldSavesUntilLoad();
+  model.SetMedals(3);
+  EXPECT_EQ(ReadUserText(folder.Read("userData.data")).Coins, 4242);
+  model.Load();
+  EXPECT_EQ(model.GetUser().Coins, 4242);
+  model.SetMedals(3);
+  EXPECT_EQ(ReadUserText(folder.Read("userData.data")).Medals, 3);
+}
+
+}  // namespace
+}  // namespace player_data
