@@ -48,6 +48,8 @@ const ArtRow kArt[] = {
     {"VFX_EnemySpawn", {.Placeholder = Hex(0xE23D3D, 0.7f), .Size = 0.8f}},
     {"VFX_UnitToFirework", {.Placeholder = Hex(0xFF7A1A, 0.7f), .Size = 0.8f}},
     {"VFX_HealBar", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.4f}},
+    {"VFX_AfterMatchCombo", {.Placeholder = Hex(0xFFF1A8, 0.7f), .Size = 0.9f}},
+    {"VFX_backupAttack_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.9f}},
     {"bullet", {.Placeholder = Hex(0xFFF3B0), .Size = 0.25f}},
     {"FireworkBullet", {.Placeholder = Hex(0xFF5A1F), .Size = 0.3f}},
     {"Boss1Bullet", {.Placeholder = Hex(0x7A1FA2), .Size = 0.35f}},

@@ -20,6 +20,7 @@
 #include "level/elements/obstacles.h"
 #include "level/elements/overlays.h"
 #include "level/missions/mission_events.h"
+#include "level/pvp/relayed_events.h"
 #include "level/tiles/tile_events.h"
 
 namespace battle {
@@ -292,3 +293,49 @@ TEST(PoisonTurn, AWeaponCountsDownWithoutDamageAndAnUnpoisonedStageSetsNoResult)
 
 }  // namespace
 }  // namespace battle
+
+namespace battle::testing {
+namespace {
+
+TEST(AttackTurn, ASwipeThatMatchesKillsTheGuardianScoresAndEndsInTheWin) {
+  BattleWorld world;
+  auto scoring = std::make_shared<level::LevelScoringEconomy>();
+  scoring->_levelScoringParams =
+      level::LevelScoringParams{._unitMatchedScore = 10, ._killElementScore = 100};
+  world.Economy.Records["LevelScoringEconomy"] = scoring;
+  world.Economy.Global->_fightingData._damageData = {
+      {._name = "knight", ._color = level::ColorType::Color1, ._damage = {4}}};
+  auto states = world.RecordStates();
+  auto thief = world.Record<StartThiefEvent>();
+  auto level = level::testing::DrawLevel(
+      "moves 20\nmission KillAllEnemies global\nboard\nR R G R\ng B G B\nend\n");
+  TestMachine machine;
+  machine.Start(level.get(), 1, 5);
+  world.SendStart();
+  world.Advance(2);
+  ASSERT_EQ(states->back(), "PlayerAction");
+
+  level::SwipeGesturedEvent swipe;
+  swipe.MapIndex = {2, 1};
+  swipe.Direction = {1, 0};
+  world.Bus.SendEvent(swipe);
+  world.Advance(4);
+
+  const std::vector<std::string> expected{"Match", "Fall", "LevelAnalyze", "Win"};
+  ASSERT_GE(states->size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(states->begin() + 4, states->begin() + 8), expected);
+  EXPECT_TRUE(level->GetGeneralTile(0, 0)->Empty());  // 3 strikes of 4 on 10 health
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_TRUE(level->GetGeneralTile(1, column)->Empty()) << column;
+  }
+  auto& data = level->TemporaryDataContainer();
+  EXPECT_EQ(data.ScoreCount, 3 * 10 + 100);
+  EXPECT_EQ(data.ExperienceData[level::ColorType::Color1], 3);
+  EXPECT_TRUE(data.MatchForms.empty());
+  // Once from the field's tidying, once more from the next level analysis.
+  EXPECT_EQ(thief->size(), 2u);
+  machine.UnSubscribe();
+}
+
+}  // namespace
+}  // namespace battle::testing
