@@ -2,11 +2,13 @@
 
 #include "app/absent_services.h"
 #include "app/dialogs/consent_popups.h"
+#include "app/entry/version_fetcher.h"
 #include "app/stages/loading_stage.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "player_data/save/user_model.h"
 
 namespace app {
 
@@ -32,6 +34,13 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   });
   services.Bind<LoadingStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<LoadingStage>(container, *scenes);
+  });
+  services.BindWithInterfaces<player_data::UserModel, player_data::IUserModel,
+                              level::IUserUnitsDataProvider>([](engine::Container&) {
+    player_data::UserModelSettings settings;
+    settings.AppVersion = VersionFetcher::GetVersion();
+    settings.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
+    return std::make_unique<player_data::UserModel>(std::move(settings));
   });
   services.Bind<core::EngineUIUtils>();
   BindAbsentServices(services);

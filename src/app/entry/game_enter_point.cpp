@@ -5,7 +5,9 @@
 #include "core/event_aggregator.h"
 #include "engine/app.h"
 #include "engine/container.h"
+#include "engine/crash_reporter.h"
 #include "engine/input.h"
+#include "player_data/save/user_model.h"
 
 namespace app {
 namespace {
@@ -61,7 +63,11 @@ void GameEnterPoint::SetSplash(bool shown) {
 
 void GameEnterPoint::OnGameLaunch() {
   SetSplash(false);
-  if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(engine::ProjectContainer());
+  engine::Container& services = engine::ProjectContainer();
+  if (auto* user = services.TryResolve<player_data::UserModel>()) {
+    engine::CrashReporter::Instance().SetUserMetadata("Client UserId", user->GetUserID());
+  }
+  if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(services);
 }
 
 void GameEnterPoint::OnFocus(bool focused) {

@@ -7,6 +7,7 @@
 #include "core/launchables.h"
 #include "core/save_utils.h"
 #include "engine/preferences.h"
+#include "player_data/save/user_model.h"
 #include "core/popups/popup_manager.h"
 #include "engine/container.h"
 #include "engine/scene.h"
@@ -60,6 +61,7 @@ void LoadingStage::RunPreLaunchables() {
 }
 
 engine::Task<> LoadingStage::Launch() {
+  _services.Resolve<player_data::UserModel>().Load();
   RunPreLaunchables();
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
