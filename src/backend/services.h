@@ -28,6 +28,7 @@ void AddCouponRoutes(Router& router, Services& services);
 void AddAssetRoutes(Router& router, Services& services);
 void AddProgressionRoutes(Router& router, Services& services);
 void AddAccountRoutes(Router& router, Services& services);
+void AddDocumentRoutes(Router& router, Services& services);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
 /// The account service's hooks: ban a user, count tracking calls.

@@ -1,0 +1,284 @@
+#include "player_data/profile_client.h"
+
+#include "engine/json.h"
+#include "net/api/user_service_api_base_io.h"
+#include "player_data/save/user_record_io.h"
+
+namespace player_data {
+
+using engine::json::Json;
+using engine::json::Value;
+
+namespace {
+
+constexpr int kStatusConflict = 409;
+
+DocumentServiceJsonDto ReadDocument(const std::string& body) {
+  const Json json = engine::json::Parse(body);
+  if (!json.is_object()) throw engine::json::JsonError("expected the document, found another value");
+  DocumentServiceJsonDto document;
+  if (const auto version = json.find("version"); version != json.end()) {
+    engine::json::Read(*version, document.version);
+  }
+  if (const auto content = json.find("content"); content != json.end() && !content->is_null()) {
+    document.content = std::make_shared<Json>(*content);
+  }
+  return document;
+}
+
+}  // namespace
+
+std::string DocumentServiceSyncResult::ExceptionMessage() const {
+  if (!Exception) return {};
+  try {
+    std::rethrow_exception(Exception);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+std::string DocumentServiceSyncResult::ToTelemetryString() const {
+  return "Result: " + std::string(Result == player_data::Result::Success ? "Success" : "Error") +
+         " Error: " + std::string(engine::EnumName(Error)) + " ExceptionMsg: " + ExceptionMessage();
+}
+
+std::shared_ptr<UserProfilePutResult> UserProfilePutResult::CreateErrorUnknown() {
+  auto result = std::make_shared<UserProfilePutResult>();
+  result->Result = player_data::Result::Error;
+  result->Error = ResultError::Unknown;
+  return result;
+}
+
+std::shared_ptr<UserProfilePutResult> UserProfilePutResult::CreateErrorFeatureDisabled() {
+  auto result = CreateErrorUnknown();
+  result->Error = ResultError::FeatureDisabled;
+  return result;
+}
+
+ResourceConflictException::ResourceConflictException(
+    std::string methodName, std::string errorCode, std::string errorDescription,
+    std::string incidentId, std::shared_ptr<const net::HttpResponse> response,
+    std::uint64_t conflictVersion)
+    : UserServiceApiException(std::move(methodName), std::move(errorCode),
+                              std::move(errorDescription), std::move(incidentId),
+                              std::move(response)),
+      ConflictVersion(conflictVersion) {}
+
+// --- the request -----------------------------------------------------------------------------
+
+UserProfileRequest::UserProfileRequest(const DocumentServiceGatewayConfigProvider& config,
+                                       net::HttpServicePtr authorisedHttpService,
+                                       std::shared_ptr<const net::IDtoFormatter> formatter)
+    : UserServiceApiBase(config.GetBaseUrl(), std::move(authorisedHttpService),
+                         std::move(formatter)),
+      _path(config.GetServiceURL(ServiceRoot, EndPoint)) {}
+
+std::string UserProfileRequest::GetUrl() const { return CompleteUrl(_path); }
+
+void UserProfileRequest::ThrowUserServiceApiException(
+    const std::string& methodName, const std::string& errorCode,
+    const std::string& errorDescription, const std::string& incidentId,
+    const std::shared_ptr<const net::HttpResponse>& response) const {
+  if (response && response->StatusCode() == kStatusConflict) {
+    const auto* answer = dynamic_cast<const net::HttpResponseWithStringContent*>(response.get());
+    std::optional<std::uint64_t> version;
+    try {
+      const Json body = engine::json::Parse(answer ? answer->Content() : "");
+      const auto content = body.is_object() ? body.find("content") : body.end();
+      if (content != body.end() && content->is_object() && content->contains("version")) {
+        version = engine::json::ReadAs<std::uint64_t>((*content)["version"]);
+      }
+    } catch (const engine::json::JsonError&) {
+    }
+    if (version) {
+      throw ResourceConflictException(methodName, errorCode, errorDescription, incidentId,
+                                      response, *version);
+    }
+    // A 409 without the server's version is an error of no known kind.
+    throw net::ApiResponseException(response);
+  }
+  UserServiceApiBase::ThrowUserServiceApiException(methodName, errorCode, errorDescription,
+                                                   incidentId, response);
+}
+
+engine::Task<ProfileResponse<DocumentServiceJsonDto>> UserProfileRequest::Get(bool catchException) {
+  const std::string url = GetUrl();
+  ProfileResponse<DocumentServiceJsonDto> answer;
+  try {
+    const auto response = co_await net::WrapWithApiExceptionsAsync(
+        *this, HttpService()->GetStringResponseAsync(net::MakeRequest(net::HttpMethod::Get, url), {}),
+        url);
+    answer.StatusCode = response->StatusCode();
+    ValidateResponse(response, "GetProfile");
+    CheckParsable(response);
+    try {
+      answer.Data = ReadDocument(response->Content());
+    } catch (const std::exception&) {
+      throw net::InvalidApiResponseException(response, "Failed to parse result.",
+                                             std::current_exception());
+    }
+  } catch (...) {
+    if (!catchException) throw;
+    answer.Exception = std::current_exception();
+  }
+  co_return answer;
+}
+
+engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileRequest::Put(
+    DocumentServiceJsonDto document, bool catchException) {
+  const std::string url = GetUrl();
+  Value body = Value::object();
+  body["version"] = document.version;
+  body["content"] = document.content ? Value(*document.content) : Value(nullptr);
+  // Encoding the body may fail before anything is sent: that fails the task.
+  const std::string text = body.dump();
+  ProfileResponse<DocumentServiceVersionData> answer;
+  try {
+    auto request = net::MakeRequest(net::HttpMethod::Put, url);
+    net::AddJsonContentIfNotNull(*request, text);
+    const auto response = co_await net::WrapWithApiExceptionsAsync(
+        *this, HttpService()->GetStringResponseAsync(request, {}), url);
+    answer.StatusCode = response->StatusCode();
+    ValidateResponse(response, "PutProfile");
+    CheckParsable(response);
+    try {
+      const Json json = engine::json::Parse(response->Content());
+      DocumentServiceVersionData version;
+      if (json.is_object() && json.contains("version")) {
+        engine::json::Read(json["version"], version.version);
+      }
+      answer.Data = version;
+    } catch (const std::exception&) {
+      throw net::InvalidApiResponseException(response, "Failed to parse result.",
+                                             std::current_exception());
+    }
+  } catch (...) {
+    if (!catchException) throw;
+    answer.Exception = std::current_exception();
+  }
+  co_return answer;
+}
+
+// --- results ---------------------------------------------------------------------------------
+
+void DocumentServiceProtocolUtils::AnalyseResult(std::exception_ptr exception,
+                                                 DocumentServiceSyncResult& result) {
+  if (!exception) {
+    result.Result = player_data::Result::Success;
+    result.Error = ResultError::None;
+    return;
+  }
+  result.Result = player_data::Result::Error;
+  try {
+    std::rethrow_exception(exception);
+  } catch (const ResourceConflictException& conflict) {
+    result.Error = ResultError::Conflict;
+    result.Version = conflict.ConflictVersion;
+  } catch (const net::ApiResponseException& error) {
+    if (error.Response() && error.Response()->StatusCode() == SuccessNoResourceHttpCode) {
+      result.Error = ResultError::NoResource;
+    } else {
+      result.Error = ResultError::Unknown;
+      result.Exception = exception;
+    }
+  } catch (const engine::Cancelled&) {
+    result.Error = ResultError::Cancelled;
+  } catch (...) {
+    // No answer at all comes as the HTTP layer's no-response error: of no known kind.
+    result.Error = ResultError::Unknown;
+    result.Exception = exception;
+  }
+}
+
+UserProfileServiceData::UserProfileServiceData(DocumentServiceGatewayConfigProvider config)
+    : _config(std::move(config)) {}
+
+void UserProfileServiceData::Setup(net::HttpServicePtr authorisedHttpService,
+                                   std::shared_ptr<const net::IDtoFormatter> formatter) {
+  _request = std::make_shared<UserProfileRequest>(_config, std::move(authorisedHttpService),
+                                                  std::move(formatter));
+}
+
+engine::Task<std::shared_ptr<UserProfileJsonGetResult>> UserProfileServiceData::GetJToken() {
+  if (!_request) throw std::logic_error("The profile service is not set up");
+  auto request = _request;
+  const auto response = co_await request->Get(true);
+  auto result = std::make_shared<UserProfileJsonGetResult>();
+  DocumentServiceProtocolUtils::AnalyseResult(response.Exception, *result);
+  if (response.Data) {
+    result->ServiceDto = std::make_shared<DocumentServiceJsonDto>(*response.Data);
+    result->Version = response.Data->version;
+  }
+  co_return result;
+}
+
+engine::Task<std::shared_ptr<UserProfileTypedGetResult>> UserProfileServiceData::Get() {
+  const auto json = co_await GetJToken();
+  auto result = std::make_shared<UserProfileTypedGetResult>();
+  static_cast<DocumentServiceSyncResult&>(*result) = *json;
+  if (json->ServiceDto) {
+    auto typed = std::make_shared<DocumentServiceDto>();
+    typed->version = json->ServiceDto->version;
+    try {
+      if (json->ServiceDto->content) typed->content = ReadProfile(*json->ServiceDto->content);
+      result->ServiceDto = typed;
+    } catch (const std::exception&) {
+      // A document that is not a profile of this form counts as no answer.
+      result->Result = player_data::Result::Error;
+      result->Error = ResultError::Unknown;
+      result->Exception = std::current_exception();
+    }
+  }
+  co_return result;
+}
+
+engine::Task<std::shared_ptr<UserProfilePutResult>> UserProfileServiceData::Put(
+    std::uint64_t version, engine::json::Json profile) {
+  if (!_request) throw std::logic_error("The profile service is not set up");
+  auto request = _request;
+  DocumentServiceJsonDto document{version, std::make_shared<Json>(std::move(profile))};
+  const auto response = co_await request->Put(std::move(document), true);
+  auto result = std::make_shared<UserProfilePutResult>();
+  DocumentServiceProtocolUtils::AnalyseResult(response.Exception, *result);
+  if (response.Data) result->Version = response.Data->version;
+  co_return result;
+}
+
+// --- the profile's JSON --------------------------------------------------------------------------
+
+std::shared_ptr<UserProfileDto> ReadProfile(const Json& content) {
+  if (!content.is_object()) engine::json::detail::ThrowExpected("an object", content);
+  auto profile = std::make_shared<UserProfileDto>();
+  if (const auto user = content.find("userData"); user != content.end() && !user->is_null()) {
+    try {
+      profile->userData = std::make_shared<User>(ReadUser(*user));
+    } catch (engine::json::JsonError& error) {
+      error.PrependMember("userData");
+      throw;
+    }
+  }
+  if (const auto progress = content.find("progressData");
+      progress != content.end() && !progress->is_null()) {
+    profile->progressData.emplace();
+    engine::json::Read(*progress, *profile->progressData);
+  }
+  if (const auto effects = content.find("activeEffects");
+      effects != content.end() && !effects->is_null()) {
+    profile->activeEffects = std::make_shared<Json>(*effects);
+  }
+  return profile;
+}
+
+Json WriteProfile(const UserProfileDto& profile) {
+  Value out = Value::object();
+  out["userData"] =
+      profile.userData ? Value(WriteUser(*profile.userData, BoosterTags::Left)) : Value(nullptr);
+  out["progressData"] = profile.progressData ? Value(engine::json::Write(*profile.progressData))
+                                             : Value(nullptr);
+  out["activeEffects"] = profile.activeEffects ? Value(*profile.activeEffects) : Value(nullptr);
+  return out;
+}
+
+}  // namespace player_data

@@ -1,0 +1,250 @@
+// The profile document and its sync, against the real local backend.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "core/event_aggregator.h"
+#include "core/events/account_events.h"
+#include "core/events/stage_events.h"
+#include "core/features/feature_utils.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/global_economy.h"
+#include "net/api/dto_formatter.h"
+#include "net/backend_process.h"
+#include "player_data/profile_sync_controller.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save/user_record_io.h"
+#include "save_fixture.h"
+
+namespace player_data {
+namespace {
+
+using net::testing::BackendProcess;
+
+class Switches : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view id) const override { return active.contains(std::string(id)); }
+  std::set<std::string> active = {std::string(core::FeatureUtils::UserProfileUpload),
+                                   std::string(core::FeatureUtils::UserProfileDownload)};
+};
+
+class Economy : public level::IEconomySource {
+ public:
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    return name == level::GlobalEconomy::kTypeName ? global : nullptr;
+  }
+  std::shared_ptr<level::GlobalEconomy> global = std::make_shared<level::GlobalEconomy>();
+};
+
+class SyncTelemetry : public IUserProfileSyncTelemetry {
+ public:
+  void OnGetProfileFailed(const DocumentServiceSyncResult& r, const std::string& m) override {
+    reports.push_back("get " + m + " " + r.ToTelemetryString());
+  }
+  void OnPutProfileFailed(const DocumentServiceSyncResult& r, const std::string& m) override {
+    reports.push_back("put " + m + " " + r.ToTelemetryString());
+  }
+  void OnFixConflictFailed(const DocumentServiceSyncResult& r, const std::string& m) override {
+    reports.push_back("fix " + m + " " + r.ToTelemetryString());
+  }
+  void OnSaveOnEventDone(const DocumentServiceSyncResult& r, const std::string& t) override {
+    reports.push_back("saved " + t + " " + r.ToTelemetryString());
+  }
+  void OnCompareDetails(const std::vector<std::string>& fields) override { compared = fields; }
+  std::vector<std::string> reports;
+  std::vector<std::string> compared;
+};
+
+/// One device of a player: its own data folder, save files and sync.
+struct Device {
+  Device(const std::string& token, engine::Scheduler& scheduler)
+      : scheduler(scheduler) {
+    service.Setup(net::testing::MakeSessionService(token),
+                  std::make_shared<net::JsonDtoFormatter>());
+    Use();
+    user.Load();
+    progress.Load();
+    bus.Add<core::UserProfileSyncedEvent>(listener, [this](auto&) { ++synced; });
+    bus.Add<core::SoftRelaunchingEvent>(listener, [this](auto&) { ++relaunches; });
+  }
+  /// Makes this device's folder the data folder (the devices share one process).
+  void Use() { core::SaveUtils::SetPersistentDataPath(folder.path); }
+  template <class T>
+  T Wait(const engine::Task<T>& task) {
+    Use();
+    return net::testing::Await(scheduler, task, 20);
+  }
+  void Init() { Wait(sync.Init()); }
+
+  engine::Scheduler& scheduler;
+  testing::SaveFolder folder;
+  Switches switches;
+  core::FeatureUtils features{switches};
+  core::EventAggregator bus;
+  Economy economy;
+  UserModel user;
+  LevelsProgressController progress{user, economy, nullptr, nullptr};
+  UserProfileServiceData service{
+      DocumentServiceGatewayConfigProvider([] { return backendUrl; })};
+  UserProfileGameData gameData;
+  DocumentServiceData versionFile;
+  UserProfileRepository repository{gameData, service, versionFile};
+  SyncTelemetry telemetry;
+  UserProfileSyncController sync{{features, user, repository, bus, economy, &progress, &telemetry}};
+  engine::Owner listener;
+  int synced = 0;
+  int relaunches = 0;
+  static inline std::string backendUrl;
+};
+
+class ProfileSync : public ::testing::Test {
+ protected:
+  ProfileSync() { Device::backendUrl = backend.BaseUrl(); }
+  std::unique_ptr<Device> NewDevice(long long userId) {
+    const std::string answer = backend.Hook("session?userId=" + std::to_string(userId));
+    const auto token = nlohmann::json::parse(answer)["sessionToken"].get<std::string>();
+    return std::make_unique<Device>(token, scheduler);
+  }
+
+  engine::Scheduler scheduler;
+  BackendProcess backend;
+  long long userId = 0;
+  std::string firstToken = backend.NewSession(&userId);
+};
+
+TEST_F(ProfileSync, DocumentVersionsAndConflicts) {
+  auto device = NewDevice(userId);
+  device->Init();
+  auto& repository = device->repository;
+
+  // A player without a document.
+  const auto none = device->Wait(repository.GetProfileData());
+  EXPECT_EQ(none->Error, ResultError::NoResource);
+  EXPECT_EQ(none->Version, 0u);
+
+  const auto first = device->Wait(repository.Put(0));
+  ASSERT_FALSE(first->IsError()) << first->ToTelemetryString();
+  EXPECT_EQ(first->Version, 1u);
+  // The repository stores nothing itself.
+  EXPECT_EQ(repository.GetGameProfileVersion(), 0u);
+
+  const auto stale = device->Wait(repository.Put(0));
+  EXPECT_EQ(stale->Error, ResultError::Conflict);
+  EXPECT_EQ(stale->Version, 1u);
+  EXPECT_EQ(stale->ToTelemetryString(), "Result: Error Error: Conflict ExceptionMsg: ");
+
+  // No active effects file: sent as null. The record goes without booster tags.
+  const auto got = device->Wait(repository.GetProfileJsonData());
+  ASSERT_TRUE(got->ServiceDto && got->ServiceDto->content);
+  EXPECT_EQ(got->Version, 1u);
+  EXPECT_TRUE((*got->ServiceDto->content)["activeEffects"].is_null());
+  EXPECT_EQ((*got->ServiceDto->content)["userData"]["Coins"], 1000);
+}
+
+TEST_F(ProfileSync, SecondDeviceReceivesTheProgress) {
+  auto first = NewDevice(userId);
+  first->Init();
+  first->user.UpgradeUnit(level::ColorType::Color2);
+  first->user.SetLastPassedLevel(1005);
+  ASSERT_FALSE(first->Wait(first->sync.UploadProgress())->IsError());
+
+  auto second = NewDevice(userId);
+  second->Init();
+  EXPECT_FALSE(second->Wait(second->sync.ValidateGameFileIsCorrect()));
+  const auto downloaded = second->Wait(second->sync.DownloadProgress());
+  ASSERT_FALSE(downloaded->IsError());
+  // The in-memory record does not write over the download before the reload.
+  second->user.SetMedals(1);
+  second->user.Load();
+  second->progress.Load();
+  EXPECT_EQ(second->user.GetLastLevelPassedId(), 1005);
+  EXPECT_EQ(second->user.GetUserUnitsData().GetUnitTier(level::ColorType::Color2), 2);
+  EXPECT_EQ(second->progress.LastPassedLevel(), 1005);
+  EXPECT_TRUE(second->Wait(second->sync.ValidateGameFileIsCorrect()));
+}
+
+TEST_F(ProfileSync, BehindDeviceGetsConflictDownloadsAndRelaunches) {
+  auto ahead = NewDevice(userId);
+  auto behind = NewDevice(userId);
+  ahead->Init();
+  behind->Init();
+  ASSERT_FALSE(behind->Wait(behind->sync.UploadProgress())->IsError());
+  ahead->Wait(ahead->sync.ValidateGameFileIsCorrect());
+  ahead->user.SetLastPassedLevel(2003);
+  // The ahead device knew version 0: 409, its progress wins, it pushes under the server's version.
+  const auto pushed = ahead->Wait(ahead->sync.UploadProgress());
+  ASSERT_TRUE(pushed && !pushed->IsError()) << (pushed ? pushed->ToTelemetryString() : "null");
+  EXPECT_EQ(ahead->repository.GetGameProfileVersion(), pushed->Version);
+
+  // The device behind uploads through the debounce: 409, the server is ahead, it downloads.
+  behind->Use();
+  behind->bus.SendEvent(core::LevelEndDataUpdatedEvent{});
+  ASSERT_TRUE(net::testing::RunUntil(scheduler, [&] { return behind->relaunches == 1; }, 20));
+  EXPECT_EQ(behind->synced, 0);
+  EXPECT_EQ(ReadUserText(behind->folder.Read("userData.data")).LastLevelUnlocked, 2003);
+}
+
+TEST_F(ProfileSync, BurstsOfTriggersUploadOnce) {
+  auto device = NewDevice(userId);
+  device->economy.global->SyncUserProfileDelayTime = 500;  // never below 1000 ms
+  device->Init();
+  EXPECT_EQ(device->sync.DelayMs(), 1000);
+  const std::string path = "tarnwick-document-service/public/document/profile";
+  const int before = backend.Seen("/" + path);
+  device->sync.OnCurrencyChanged();
+  device->user.AddBooster(level::BoosterType::ArrowsRain, 1);
+  device->bus.SendEvent(core::SyncUserProfileEvent{});
+  ASSERT_TRUE(net::testing::RunUntil(scheduler, [&] { return device->synced == 1; }, 20));
+  EXPECT_EQ(backend.Seen("/" + path) - before, 1);
+  ASSERT_EQ(device->telemetry.reports.size(), 1u);
+  EXPECT_EQ(device->telemetry.reports[0],
+            "saved SyncUserProfileEvent Result: Success Error: None ExceptionMsg: ");
+
+  // Uploads off: every trigger answers at once, without a request.
+  device->switches.active.clear();
+  device->bus.SendEvent(core::LeveLStartDataUpdatedEvent{});
+  EXPECT_EQ(device->synced, 2);
+}
+
+TEST_F(ProfileSync, FailedCheckDoesNotOverwriteNewerLocalFiles) {
+  auto device = NewDevice(userId);
+  device->Init();
+  ASSERT_FALSE(device->Wait(device->sync.UploadProgress())->IsError());
+  device->user.SetLastPassedLevel(3001);
+
+  // No answer: the check fails closed.
+  backend.Hook("drop?ms=700");
+  EXPECT_FALSE(device->Wait(device->sync.ValidateGameFileIsCorrect()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The download that follows finds the server behind and keeps the local files.
+  const auto result = device->Wait(device->sync.DownloadProgress());
+  EXPECT_FALSE(result->IsError());
+  EXPECT_EQ(ReadUserText(device->folder.Read("userData.data")).LastLevelUnlocked, 3001);
+}
+
+TEST_F(ProfileSync, LaunchSequenceMakesTheFirstDocumentAndComparesFields) {
+  auto device = NewDevice(userId);
+  device->Init();
+  device->Wait(device->sync.LaunchSequence());
+  EXPECT_EQ(device->repository.GetGameProfileVersion(), 1u);
+  EXPECT_TRUE(device->telemetry.compared.empty());
+
+  device->user.GetUser().Coins = 5;
+  device->user.Save();
+  device->Wait(device->sync.LaunchSequence());
+  EXPECT_EQ(device->telemetry.compared, std::vector<std::string>{"Coins"});
+  // The local profile is not behind: it is pushed again.
+  EXPECT_EQ(device->repository.GetGameProfileVersion(), 2u);
+}
+
+TEST_F(ProfileSync, DisabledOrUninitialisedSyncSendsNothing) {
+  auto device = NewDevice(userId);
+  EXPECT_EQ(device->Wait(device->sync.UploadProgress())->Error, ResultError::Unknown);
+  device->economy.global.reset();
+  EXPECT_THROW(device->Wait(device->sync.Init()), std::runtime_error);
+  EXPECT_FALSE(device->sync.IsInit());
+}
+
+}  // namespace
+}  // namespace player_data
