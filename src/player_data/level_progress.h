@@ -7,6 +7,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include "core/launchables.h"
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
@@ -56,14 +57,14 @@ class IStarWallet {
 /// and the highest unlocked level, which decides what the map opens. Completes a won level: pays
 /// its coins for the stars gained, records the result, pays new stars and unlocks the next level.
 /// Main thread only.
-class LevelsProgressController : public engine::Owner {
+class LevelsProgressController : public engine::Owner, public core::IPreLaunchable {
  public:
   /// `rewards` and `stars` may be null: then nothing is granted or paid.
   LevelsProgressController(UserModel& userModel, level::IEconomySource& economy,
                            ILevelRewardModel* rewards, IStarWallet* stars);
 
   /// The pre-launch hook: Load.
-  void OnPreLaunch() { Load(); }
+  void OnPreLaunch() override { Load(); }
   /// Migrates "progress.json", then reads "progressData.data" or starts and saves an empty list.
   /// Also after the save files were replaced by the cloud copy: the cached levels are then read
   /// again from the player record. A file that cannot be read throws, after being kept aside.

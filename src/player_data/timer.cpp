@@ -1,6 +1,7 @@
 #include "player_data/timer.h"
 
 #include "engine/scheduler.h"
+#include "engine/text/text.h"
 #include "player_data/time_utils.h"
 
 namespace player_data {
@@ -41,6 +42,10 @@ void TimeTicker::Tick(double deltaSeconds) {
   if (_timer < tickTime) return;
   if (!SecondTick.IsEmpty()) SecondTick.Invoke(TimeUtils::CurrentTime());
   _timer = 0;
+}
+
+void TimerView::UpdateTimer(const std::string& time) {
+  if (_timerText) _timerText->SetText(time);
 }
 
 }  // namespace player_data

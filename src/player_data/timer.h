@@ -6,7 +6,12 @@
 
 #include "engine/container.h"
 #include "engine/dates.h"
+#include "engine/node.h"
 #include "engine/signal.h"
+
+namespace engine {
+class Text;
+}
 
 namespace player_data {
 
@@ -52,6 +57,18 @@ class TimeTicker : public engine::ITickable, public engine::IDisposable {
  private:
   float _timer = 0;
   double _lastSeconds = -1;
+};
+
+/// A countdown text on a screen.
+class TimerView : public engine::Node {
+ public:
+  /// `timerText` is the text it writes; it belongs to the view's own tree.
+  explicit TimerView(engine::Text* timerText = nullptr) : _timerText(timerText) {}
+  void Show(bool isEnable) { SetActive(isEnable); }
+  void UpdateTimer(const std::string& time);
+
+ private:
+  engine::Text* _timerText;
 };
 
 /// What the world clock service answered; kept as a record, nothing reads it.

@@ -8,7 +8,10 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "platform/device_facts.h"
 #include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
+#include "player_data/timer.h"
 
 namespace app {
 
@@ -38,10 +41,15 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.BindWithInterfaces<player_data::UserModel, player_data::IUserModel,
                               level::IUserUnitsDataProvider>([](engine::Container&) {
     player_data::UserModelSettings settings;
+    settings.Now = [] { return player_data::TimeUtils::CurrentTime(); };
     settings.AppVersion = VersionFetcher::GetVersion();
     settings.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
+    settings.RequestAdvertisingId = [](auto answer) {
+      return platform::RequestAdvertisingIdentifierAsync(std::move(answer));
+    };
     return std::make_unique<player_data::UserModel>(std::move(settings));
   });
+  services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
   services.Bind<core::EngineUIUtils>();
   BindAbsentServices(services);
 }
