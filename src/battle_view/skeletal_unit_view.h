@@ -6,6 +6,7 @@
 #include "battle_view/drag_view.h"
 #include "battle_view/effect_view_controller.h"
 #include "battle_view/move_view.h"
+#include "battle_view/swipe_view_roles.h"
 #include "battle_view/unit_view.h"
 #include "engine/task.h"
 
@@ -29,7 +30,8 @@ class StandartElementSkeletalView : public UnitView,
                                     public IMoveable,
                                     public IAnticipatable,
                                     public IEffectable,
-                                    public ISpawnable {
+                                    public ISpawnable,
+                                    public ISwapable {
  public:
   static constexpr glm::vec3 kParkedPosition{1000, 1000, 1000};
   static constexpr int kAttackOrder = 51;
@@ -138,7 +140,7 @@ class StandartElementSkeletalView : public UnitView,
 
 /// A scout: a unit that cannot be swiped. A drag plays its rejection; it leaves without the hide
 /// flash.
-class ScoutView : public StandartElementSkeletalView {
+class ScoutView : public StandartElementSkeletalView, public IScoutView {
  public:
   using StandartElementSkeletalView::StandartElementSkeletalView;
 
@@ -146,7 +148,7 @@ class ScoutView : public StandartElementSkeletalView {
   /// Marks the scout as attacking and plays its "disappearing".
   void CollectScout();
   /// Plays "rejection" once: a swipe aimed at the scout's cell.
-  void SwipeReject() { StartAnimation("rejection", false, 1); }
+  void SwipeReject() override { StartAnimation("rejection", false, 1); }
   void CreateHideVFX(glm::vec3 position) override { (void)position; }
 
  protected:

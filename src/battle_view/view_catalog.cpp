@@ -6,7 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include "battle_view/action_text.h"
+#include "battle_view/background_view.h"
 #include "battle_view/bullet.h"
+#include "battle_view/elements/special_element_views.h"
+#include "battle_view/elements/standard_element_view.h"
 #include "battle_view/enemy_views.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
@@ -14,10 +17,12 @@
 #include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
+#include "battle_view/zones/zone_views.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
 #include "engine/rig/rig_data.h"
+#include "level/elements/element_type.h"
 
 namespace battle_view {
 
@@ -60,13 +65,26 @@ const ArtRow kArt[] = {
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
     {"Stump", {.Placeholder = Hex(0x7A4E2A), .Size = 0.8f}},
     {"ThiefElement", {.Placeholder = Hex(0x3B2A4F), .Size = 0.8f}},
+    {"SleepingPotion", {.Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
+    {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
+    {"FireworksElement", {.Placeholder = Hex(0xB5553C), .Size = 0.9f}},
+    {"StandIn", {.Placeholder = Hex(0xFFFFFF, 0.3f), .Size = 0.6f}},
+    {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
+
+/// Enemy kinds that stand in one cell, drawn by a rig of the skeleton army until each has its own.
+constexpr std::string_view kSmallEnemies[] = {
+    "RamPhalanx", "RamBearer", "RamDruid", "BodySnatcherWarlock", "BodySnatcherBlacksmith",
+    "BodySnatcherSiegeMaster", "BodySnatcherJungler", "BodySnatcherBuilder", "BabyDragon",
+    "BossSiegeMasterRamSpawner", "BossSiegeMasterDefender"};
 
 /// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
 void Dress(BaseView& view, std::string_view fileName) {
   const BoardArt art = ArtFor(fileName);
   auto& picture = view.AddChild<engine::Image>("Renderer");
   picture.SetSize({art.Size, art.Size});
+  // The picture is the unit's own renderer, whatever the view drew before it.
+  if (auto* unit = dynamic_cast<UnitView*>(&view)) unit->SetRenderer(&picture);
   engine::SpriteLibrary* sprites = engine::SpriteLibrary::Current();
   if (!art.Sprite.empty() && sprites && sprites->Has(art.Sprite)) {
     picture.SetSprite(art.Sprite);
@@ -118,18 +136,38 @@ const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
 
 }  // namespace
 
+/// The sixteen pieces of a joined floor set, in the order of their open sides.
+DependentBackground JoinedSet(std::string_view folder) {
+  static constexpr std::string_view kPieces[] = {
+      "closed",        "open_left",      "open_right",     "open_left_right",
+      "open_up",       "open_up_left",   "open_up_right",  "closed_down",
+      "open_down",     "open_down_left", "open_down_right", "closed_up",
+      "open_up_down",  "closed_right",   "closed_left",    "open"};
+  DependentBackground set;
+  for (std::size_t i = 0; i < set.Sprites.size(); ++i) {
+    set.Sprites[i] = std::string(folder) + "/" + std::string(kPieces[i]);
+  }
+  return set;
+}
+
 std::unique_ptr<TileView> MakeFloorView(std::string_view templateId) {
   std::unique_ptr<TileView> view;
   if (templateId == "Wall") {
-    view = std::make_unique<WallView>("Wall");
+    auto wall = std::make_unique<WallView>("Wall");
+    wall->Background = JoinedSet("floor/wall");
+    wall->Decorations = {"floor/wall_decor_1", "floor/wall_decor_2"};
+    view = std::move(wall);
   } else if (templateId == "Gap") {
-    view = std::make_unique<GapView>("Gap");
+    auto gap = std::make_unique<GapView>("Gap");
+    gap->Background = JoinedSet("floor/gap");
+    view = std::move(gap);
   } else {
     static std::set<std::string, std::less<>> reported;
     if (templateId != "SimpleTile" && reported.emplace(templateId).second) {
       spdlog::error("{} in absence", templateId);
     }
     view = std::make_unique<TileView>(std::string(templateId));
+    view->Sprites = {"floor/tile_light", "floor/tile_dark"};
   }
   view->Placeholders.assign(std::begin(kFloorTones), std::end(kFloorTones));
   return view;
@@ -140,6 +178,66 @@ BoardArt ArtFor(std::string_view fileName) {
     if (row.FileName == fileName) return row.Art;
   }
   return {};
+}
+
+namespace {
+
+std::shared_ptr<const engine::RigData> EnemyRig() { return engine::RigData::Load(kEnemyRig); }
+
+/// The element kinds that the table above leaves out: special objects, the other enemies and the
+/// bosses, each by its class name.
+void RegisterElementViews(ViewPool& pool) {
+  using level::ElementType;
+  Add<StandardElementView>(pool, "StandIn", ElementType::StandIn);
+  Add<StandardElementView>(pool, "Blank", ElementType::Blank);
+  Add<FireworksElementView>(pool, "FireworksElement");
+  Add<SleepingPotionView>(pool, "SleepingPotion");
+  pool.Register("ReleaseObject", [] {
+    auto cage = std::make_unique<ReleaseObjectView>("ReleaseObject");
+    Dress(*cage, "ReleaseObject");
+    cage->Sprites = {"obstacles/cage", "obstacles/cage"};
+    return cage;
+  });
+  pool.Register("LogElement", [] {
+    auto log = std::make_unique<LogElementView>("LogElement");
+    log->BodyRenderer()->SetColor(engine::Color::FromHex(0x9A7656));
+    log->EndPiece()->SetColor(engine::Color::FromHex(0x66493A));
+    return log;
+  });
+  pool.Register("BigEnemyPart", [] { return std::make_unique<BigEnemyPartView>("BigEnemyPart"); });
+  pool.Register("VoidElement", [] { return std::make_unique<VoidView>("VoidElement"); });
+  pool.Register("Scout", [] {
+    return std::make_unique<ScoutView>("Scout", engine::RigData::Load("cat_archer"),
+                                       1 / kUnitPixelsPerCell);
+  });
+  for (std::string_view enemy : kSmallEnemies) {
+    const std::string name(enemy);
+    pool.Register(name, [name] {
+      return std::make_unique<EnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell);
+    });
+  }
+  // Every boss kind covers its cells with one rig.
+  for (int value = level::kFirstBossType; value <= static_cast<int>(ElementType::BossSiegeMachine);
+       ++value) {
+    const auto type = static_cast<ElementType>(value);
+    const std::string name(level::ElementClassName(type));
+    if (name.empty() || pool.HasTemplate(name)) continue;
+    pool.Register(name, [name, type] {
+      return std::make_unique<BigEnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell,
+                                                    type);
+    });
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<BackgroundView> MakeBackgroundView() {
+  auto background = std::make_unique<BackgroundView>("Background");
+  background->BackSprite = "backgrounds/battle";
+  background->FieldSprite = "backgrounds/field";
+  background->TopSprite = "backgrounds/top_hud";
+  background->AlphaTopHudSprite = "backgrounds/top_hud_shade";
+  return background;
 }
 
 void RegisterBoardViews(ViewPool& pool) {
@@ -189,8 +287,18 @@ void RegisterBoardViews(ViewPool& pool) {
     return thief;
   });
   RegisterOverlayViews(pool);
+  RegisterZoneViews(pool);
+  RegisterElementViews(pool);
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
+  pool.Register("BigHpBar", [] {
+    auto bar = std::make_unique<HpBarView>("BigHpBar");
+    bar->SetWidthInCells(2);
+    return bar;
+  });
+  pool.Register("DoubleHpBar", [] { return std::make_unique<DoubleHpBar>("DoubleHpBar"); });
+  pool.Register("HpBarSegmented",
+                [] { return std::make_unique<SegmentedHpBarView>("HpBarSegmented"); });
   for (const TextStyle& style : kTexts) {
     const std::string name(style.FileName);
     pool.Register(name, [name, style] {

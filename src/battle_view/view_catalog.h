@@ -31,6 +31,11 @@ class TileView;
 /// each under the field.
 std::unique_ptr<TileView> MakeFloorView(std::string_view templateId);
 
+class BackgroundView;
+
+/// The level's background, dressed with the battle's scenery.
+std::unique_ptr<BackgroundView> MakeBackgroundView();
+
 /// Registers every board template that the views and the battle take from the pool.
 void RegisterBoardViews(ViewPool& pool);
 

@@ -5,6 +5,12 @@
 #include "battle/rules/unit_utils.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
+#include "battle_view/elements/special_element_views.h"
+#include "battle_view/floor_views.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/zones/zone_views.h"
+#include "engine/scene.h"
 #include "level/random/battle_random.h"
 #include "level/tiles/effect_resolver.h"
 
@@ -153,6 +159,86 @@ TEST(SpawnUtilTest, EnemiesAndFireworksReplaceWhatStoodThere) {
   auto firework = SpawnUtil::SpawnFirework(tile, *model, level::ColorType::Color2);
   EXPECT_EQ(tile.CurrentItem->ElementType(), level::ElementType::Fireworks);
   EXPECT_EQ(firework->ColorType(), level::ColorType::Color2);
+}
+
+}  // namespace
+}  // namespace battle::testing
+
+namespace battle::testing {
+namespace {
+
+/// A level set up on a board: the views it makes come from the board's pool.
+class SetUpViews : public ::testing::Test {
+ protected:
+  SetUpViews() { battle_view::RegisterBoardViews(pool); }
+
+  BattleWorld world;
+  engine::SceneManager scenes;
+  engine::Node& board = scenes.AddLoaded("Board").Root().AddChild("Board");
+  battle_view::ViewPool pool{board};
+};
+
+TEST_F(SetUpViews, EveryTileItemOverlayZoneAndBarricadeGetsItsView) {
+  auto model = Draw(
+      "legend k item {\"unit_id\": 12}\n"
+      "barricade 0 0 0 1 tier=2\n"
+      "board\nR # G\nGb _ k\nBp g B\nend\n");
+  InitializeController::Initialize(*model, 1, 3);
+
+  ASSERT_NE(board.FindChild("TilesHolder"), nullptr);
+  ASSERT_NE(board.FindChild("ElementsHolder"), nullptr);
+  for (int row = 0; row < model->GHeight(); ++row) {
+    for (int column = 0; column < model->GWidth(); ++column) {
+      const level::Tile& tile = *model->GetGeneralTile(row, column);
+      auto* floor = model->GetTileView<battle_view::TileView>(tile.TileID());
+      ASSERT_NE(floor, nullptr);
+      if (tile.GetTileType() != level::TileType::Gap) {
+        EXPECT_EQ(floor->WorldPosition(), glm::vec3(column, row, 0));
+      }
+      if (!tile.CurrentItem) continue;
+      auto* item = model->GetView<battle_view::BaseView>(tile.CurrentItem->ElementID());
+      ASSERT_NE(item, nullptr) << column << "," << row;
+      // An item stands at its row's depth.
+      EXPECT_EQ(item->WorldPosition(), glm::vec3(column, row, row));
+      EXPECT_EQ(item->MapIndex(), tile.IndexInMatrix);
+    }
+  }
+  EXPECT_NE(dynamic_cast<battle_view::WallView*>(
+                model->GetTileView(model->GetGeneralTile(2, 1)->TileID())),
+            nullptr);
+  EXPECT_NE(dynamic_cast<battle_view::GapView*>(
+                model->GetTileView(model->GetGeneralTile(1, 1)->TileID())),
+            nullptr);
+  // The blank without overlays is gone; the boxed unit carries its box, the patrol cell its zone.
+  EXPECT_TRUE(model->GetGeneralTile(1, 2)->Empty());
+  const level::Tile& boxed = *model->GetGeneralTile(1, 0);
+  auto* unit = model->GetView<battle_view::IEffectable>(boxed.CurrentItem->ElementID());
+  ASSERT_NE(unit, nullptr);
+  EXPECT_NE(unit->GetOverlayView("BoxColor1"), nullptr);
+  auto* patrolFloor = model->GetTileView<battle_view::TileView>(model->GetGeneralTile(0, 0)->TileID());
+  EXPECT_NE(dynamic_cast<battle_view::PatrolZoneView*>(patrolFloor->GetOverlayView("PatrolZone")),
+            nullptr);
+  ASSERT_EQ(model->Barricades().size(), 1u);
+  auto* barricade = dynamic_cast<battle_view::BarricadeView*>(
+      model->GetBarricadeView(model->Barricades().front()->BarricadeID()));
+  ASSERT_NE(barricade, nullptr);
+  EXPECT_EQ(barricade->WorldPosition().y, 0.5f);
+}
+
+TEST_F(SetUpViews, ABossLearnsItsCellsAndTakesItsPartsHits) {
+  auto model = Draw(
+      "legend M item {\"unit_id\": 100, \"big_id\": 1}\n"
+      "legend a item {\"unit_id\": 6, \"big_id\": 1}\n"
+      "board\nR G B R\na a G B\nM a B R\nG B R G\nend\n");
+  InitializeController::Initialize(*model, 1, 3);
+  const level::Tile& main = *model->GetGeneralTile(1, 0);
+  auto* boss = model->GetView<battle_view::BigEnemySkeletalView>(main.CurrentItem->ElementID());
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->DamagePosition(), glm::vec2(0.5f, 1.5f));
+  auto* part = model->GetView<battle_view::BigEnemyPartView>(
+      model->GetGeneralTile(2, 1)->CurrentItem->ElementID());
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->MainElement, static_cast<battle_view::IDamageable*>(boss));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include "battle/components/stage_components.h"
 #include "battle/components/start_components.h"
 #include "battle_fixture.h"
-#include "battle_view/board_view.h"
+#include "battle_view/view_interfaces.h"
+#include "engine/node.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 
@@ -125,7 +126,7 @@ namespace battle::testing {
 namespace {
 
 /// A board view that remembers what the rules did to it.
-class FakeView : public battle_view::IBoardView, public battle_view::IMoveable {
+class FakeView : public battle_view::IView, public battle_view::IMoveable {
  public:
   bool Visible = true;
   bool Active = true;
@@ -133,17 +134,29 @@ class FakeView : public battle_view::IBoardView, public battle_view::IMoveable {
   glm::vec3 MovedTo{-1};
   std::string ViewName;
 
+  level::GridCell MapIndex() const override { return {}; }
   void SetMapIndex(level::GridCell) override {}
+  engine::Node& Transform() override { return _node; }
   glm::vec3 WorldPosition() const override { return Position; }
   void SetPosition(glm::vec3 position) override { Position = position; }
   void SetRenderState(bool visible) override { Visible = visible; }
   void SetViewActive(bool active) override { Active = active; }
+  void SetParent(engine::Node&) override {}
   const std::string& Name() const override { return ViewName; }
   void SetName(std::string name) override { ViewName = std::move(name); }
   void Initialize(const std::any&) override {}
+  bool IsVisible() const override { return Visible; }
+  void SetVisible(bool visible) override { Visible = visible; }
   void StartMoveTo(glm::vec3 position, float, std::function<void()>) override {
     MovedTo = position;
   }
+  void StartMovePath() override {}
+  void AddPath(glm::vec3, float) override {}
+  int GetPathTime() const override { return 0; }
+  void StopMove() override {}
+
+ private:
+  engine::Node _node{"FakeView"};
 };
 
 TEST(StartViewsTest, BoxedUnitsHideUntilTheBoxGoesAndPatrolUnitsStandLifted) {

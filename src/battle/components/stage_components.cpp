@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle_view/board_view.h"
+#include "battle_view/view_interfaces.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/targetable.h"
 #include "level/tiles/effect_resolver.h"
@@ -12,25 +12,25 @@
 
 namespace battle {
 
-using battle_view::IBoardView;
+using battle_view::IView;
 using level::ElementOverlayType;
 using level::Tile;
 
-IBoardView* TileViewOf(level::LevelModel& model, const Tile& tile) {
+IView* TileViewOf(level::LevelModel& model, const Tile& tile) {
   try {
-    return dynamic_cast<IBoardView*>(model.GetTileView(tile.TileID()));
+    return dynamic_cast<IView*>(model.GetTileView(tile.TileID()));
   } catch (const std::out_of_range&) {
     return nullptr;
   }
 }
 
-IBoardView* ItemViewOf(const level::IViewDataControl& views, const level::MapElement& item) {
-  return dynamic_cast<IBoardView*>(views.GetView(item.ElementID()));
+IView* ItemViewOf(const level::IViewDataControl& views, const level::MapElement& item) {
+  return dynamic_cast<IView*>(views.GetView(item.ElementID()));
 }
 
-IBoardView* BarricadeViewOf(level::LevelModel& model, int barricadeId) {
+IView* BarricadeViewOf(level::LevelModel& model, int barricadeId) {
   try {
-    return dynamic_cast<IBoardView*>(model.GetBarricadeView(barricadeId));
+    return dynamic_cast<IView*>(model.GetBarricadeView(barricadeId));
   } catch (const std::out_of_range&) {
     return nullptr;
   }
@@ -39,16 +39,16 @@ IBoardView* BarricadeViewOf(level::LevelModel& model, int barricadeId) {
 namespace {
 
 /// The overlay view of that name on the item's view, when it hosts overlays.
-IBoardView* OverlayViewOf(IBoardView* host, const std::string& name) {
+IView* OverlayViewOf(IView* host, const std::string& name) {
   auto* effectable = dynamic_cast<level::IEffectable*>(host);
-  return effectable ? dynamic_cast<IBoardView*>(effectable->GetOverlayView(name)) : nullptr;
+  return effectable ? dynamic_cast<IView*>(effectable->GetOverlayView(name)) : nullptr;
 }
 
-void RemoveOverlayView(IBoardView* host, const std::string& name) {
+void RemoveOverlayView(IView* host, const std::string& name) {
   if (auto* effectable = dynamic_cast<level::IEffectable*>(host)) effectable->RemoveOverlay(name);
 }
 
-void Release(IBoardView* view) {
+void Release(IView* view) {
   if (view) view->SetViewActive(false);
 }
 
@@ -84,13 +84,13 @@ void BoxViewHiderComponent::UpdateBoxedTiles() {
       const bool visible = std::none_of(overlays.begin(), overlays.end(), [](const auto& o) {
         return o->Type() == ElementOverlayType::Box;
       });
-      IBoardView* view = ItemViewOf(_levelModel, item);
+      IView* view = ItemViewOf(_levelModel, item);
       if (!view) continue;
       view->SetRenderState(visible);
       view->Initialize(item.GetDataForView());
       for (const auto& overlay : overlays) {
         if (overlay->Type() == ElementOverlayType::Box) continue;
-        if (IBoardView* overlayView = OverlayViewOf(view, overlay->PrefabID())) {
+        if (IView* overlayView = OverlayViewOf(view, overlay->PrefabID())) {
           overlayView->SetRenderState(visible);
         }
       }
@@ -119,7 +119,7 @@ engine::Task<> ClearPassedTargetsComponent::EndRun() {
           noted.push_back(barricade);
         }
       }
-      IBoardView* tileView = TileViewOf(model, *tile);
+      IView* tileView = TileViewOf(model, *tile);
       std::erase_if(tile->TileZones, [&](const std::shared_ptr<level::TileZone>& zone) {
         if (!dynamic_cast<level::ITargetable*>(zone.get())) return false;
         RemoveOverlayView(tileView, zone->PrefabID());
@@ -127,7 +127,7 @@ engine::Task<> ClearPassedTargetsComponent::EndRun() {
       });
       if (tile->CurrentItem) {
         level::MapElement& item = *tile->CurrentItem;
-        IBoardView* itemView = ItemViewOf(model, item);
+        IView* itemView = ItemViewOf(model, item);
         const level::OverlayList overlays = item.ElementOverlays();
         for (const auto& overlay : overlays) {
           if (!dynamic_cast<level::ITargetable*>(overlay.get())) continue;

@@ -5,7 +5,8 @@
 #include "battle/components/stage_components.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/battle_services.h"
-#include "battle_view/board_view.h"
+#include "battle_view/background_view.h"
+#include "battle_view/view_interfaces.h"
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
@@ -102,7 +103,7 @@ void ZoneViewPositionUpdateComponent::OnZoneRemoved(TileZoneRemovedEvent& event)
 
 void ZoneViewPositionUpdateComponent::MoveUnit(level::Tile& tile, bool) {
   if (tile.Empty()) return;
-  battle_view::IBoardView* view = ItemViewOf(_levelModel, *tile.CurrentItem);
+  battle_view::IView* view = ItemViewOf(_levelModel, *tile.CurrentItem);
   auto* moveable = dynamic_cast<battle_view::IMoveable*>(view);
   if (!moveable) return;
   const glm::vec2 target = level::TileResolverUtil::GetPositionForView(tile);

@@ -2,7 +2,7 @@
 
 #include "battle/components/stage_components.h"
 #include "battle/setup/item_generator.h"
-#include "battle_view/board_view.h"
+#include "battle_view/view_interfaces.h"
 #include "level/elements/enemy.h"
 #include "level/elements/obstacles.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 void SwitchOffItemView(level::Tile& tile, level::IStageMap& stage) {
   if (tile.Empty()) return;
-  if (battle_view::IBoardView* view = ItemViewOf(stage, *tile.CurrentItem)) {
+  if (battle_view::IView* view = ItemViewOf(stage, *tile.CurrentItem)) {
     view->SetViewActive(false);
   }
 }

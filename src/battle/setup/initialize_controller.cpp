@@ -6,6 +6,7 @@
 
 #include "battle/rules/match_utils.h"
 #include "battle/rules/unit_utils.h"
+#include "battle/setup/board_views.h"
 #include "battle/setup/item_generator.h"
 #include "level/elements/standard_element.h"
 #include "level/model/body_links.h"
@@ -36,22 +37,6 @@ std::vector<Tile*> TilesWithZone(LevelModel& model, level::TileZoneType type) {
   return tiles;
 }
 
-void ActivateZones(Tile& tile, LevelModel& model) {
-  if (tile.TileZones.empty()) return;
-  tile.IsTileActive = false;
-  for (const auto& zone : tile.TileZones) {
-    if (zone->ZoneType() != level::TileZoneType::PowerTileZone) {
-      tile.IsTileActive = true;
-      continue;
-    }
-    // Only as many power tiles as the level allows light up.
-    level::PowerTileLevelData& power = model.PowerTileLevelData();
-    if (power.SpawnedTileCount >= power.MaximumOnBoard) continue;
-    ++power.SpawnedTileCount;
-    tile.IsTileActive = true;
-  }
-}
-
 }  // namespace
 
 void InitializeController::ResetForBattle() { MatchUtils::CountOfCascadeInCurrentTurn = 0; }
@@ -63,6 +48,10 @@ LevelModel& InitializeController::Initialize(LevelModel& levelData, int, int32_t
 
   if (levelData.PowerTileLevelData().MaximumOnBoard >= 1) RandomizePowerTile(levelData);
   UnitRandomizeLogic(levelData);
+
+  BoardViews views(levelData);
+  views.MakeBarricadeViews();
+  views.MakeTilesHolder();
 
   levelData.InitializeMissions();
   levelData.ReconcileColorBombConfig();
@@ -80,23 +69,52 @@ LevelModel& InitializeController::Initialize(LevelModel& levelData, int, int32_t
   }
   InitStandIn(levelData, placeholders);
 
+  views.MakeElementsHolder();
   for (int row = 0; row < levelData.GHeight(); ++row) {
     for (int column = 0; column < levelData.GWidth(); ++column) {
       Tile* tile = levelData.GetGeneralTile(row, column);
       if (!tile) continue;
-      ActivateZones(*tile, levelData);
+      battle_view::TileView* tileView = views.MakeTileView(*tile);
+      InitializeZones(*tile, tileView, views, levelData);
       tile->Initialize();
       if (tile->GetTileType() == level::TileType::Gap || tile->Empty()) continue;
       const level::MapElement& item = *tile->CurrentItem;
       // A blank keeps its cell only to carry overlays; without any it leaves the board.
       if (item.ElementType() == level::ElementType::Blank && item.ElementOverlays().empty()) {
         tile->CurrentItem = nullptr;
+        continue;
       }
+      views.MakeItemView(*tile);
     }
   }
-  level::BodyLinks::Link(levelData);
+  views.LinkBodies(level::BodyLinks::Link(levelData));
   levelData.ResetLvl();
   return levelData;
+}
+
+void InitializeController::InitializeZones(Tile& tile, battle_view::TileView* tileView,
+                                           BoardViews& views, LevelModel& levelData) {
+  if (tile.TileZones.empty()) return;
+  tile.IsTileActive = false;
+  for (const auto& zone : tile.TileZones) {
+    if (zone->ZoneType() == level::TileZoneType::PowerTileZone) {
+      SpawnPowerTile(levelData, *zone, tile, tileView, views);
+      continue;
+    }
+    if (tileView) views.MakeZoneView(*tileView, tile, *zone);
+    tile.IsTileActive = true;
+  }
+}
+
+void InitializeController::SpawnPowerTile(LevelModel& levelData, const level::TileZone& zone,
+                                          Tile& tile, battle_view::TileView* tileView,
+                                          BoardViews& views) {
+  // Only as many power tiles as the level allows light up.
+  level::PowerTileLevelData& power = levelData.PowerTileLevelData();
+  if (power.SpawnedTileCount >= power.MaximumOnBoard) return;
+  ++power.SpawnedTileCount;
+  if (tileView) views.MakeZoneView(*tileView, tile, zone);
+  tile.IsTileActive = true;
 }
 
 bool InitializeController::CheckMatch(Tile& tile, LevelModel& levelData) {

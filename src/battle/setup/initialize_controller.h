@@ -5,8 +5,15 @@
 #include <vector>
 
 #include "level/model/level_model.h"
+#include "level/tiles/tile_zone.h"
+
+namespace battle_view {
+class TileView;
+}
 
 namespace battle {
+
+class BoardViews;
 
 /// Turns a freshly read level into a playable board, once per battle, before the battle's states
 /// are built: seeds the battle generators, keeps at most the allowed power tiles, shuffles the
@@ -33,6 +40,13 @@ class InitializeController {
   static void FillEmptyTile(level::Tile& tile, level::LevelModel& levelData);
   /// The tile is in a run of three in any stage of the level; the model is left on stage 1.
   static bool CheckMatch(level::Tile& tile, level::LevelModel& levelData);
+  /// The tile's zones: their views on the floor (power tiles up to the level's allowance), and
+  /// whether the tile is active.
+  static void InitializeZones(level::Tile& tile, battle_view::TileView* tileView,
+                              BoardViews& views, level::LevelModel& levelData);
+  static void SpawnPowerTile(level::LevelModel& levelData, const level::TileZone& zone,
+                             level::Tile& tile, battle_view::TileView* tileView,
+                             BoardViews& views);
 };
 
 }  // namespace battle

@@ -396,6 +396,11 @@ class Compiler {
         Fail(fmt::format("a {} has no key \"{}\"", words[0], key));
       }
     }
+    if (!barricade.contains("pid")) {
+      // Drawn by kind: a barricade between two cells of a column lies along the row edge.
+      const bool sameColumn = barricade["from"]["x"] == barricade["to"]["x"];
+      barricade["pid"] = mountain ? "Mountain" : sameColumn ? "BarricadeHor" : "BarricadeVert";
+    }
     Level()["barricades"].push_back(std::move(barricade));
   }
 
@@ -481,6 +486,7 @@ class Compiler {
           continue;
         case '#':
           tile["id"] = 2;
+          tile["pid"] = "Wall";
           continue;
         case '_':
           tile["id"] = 3;

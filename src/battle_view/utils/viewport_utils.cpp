@@ -1,0 +1,48 @@
+#include "battle_view/utils/viewport_utils.h"
+
+#include "engine/camera.h"
+
+namespace battle_view {
+
+namespace {
+constexpr glm::vec3 kMovesCounter{0.1f, 0.8f, 0};
+constexpr glm::vec3 kColorBomb{0.9f, 0.05f, 0};
+constexpr glm::vec3 kPlayerGauge{0.2f, 0.05f, 0};
+constexpr glm::vec3 kOpponentGauge{0.75f, 0.05f, 0};
+
+glm::vec3 MainViewport(glm::vec3 viewport) {
+  engine::Camera* main = engine::Camera::Main();
+  return (main ? *main : engine::Camera::Fallback()).ViewportToWorld(viewport);
+}
+}  // namespace
+
+engine::Camera* ViewportUtils::GetCameraFromTag(std::string_view tag) {
+  for (engine::Camera* camera : engine::Camera::Enabled()) {
+    if (camera->Tag() == tag) return camera;
+  }
+  return nullptr;
+}
+
+glm::vec3 ViewportUtils::GetMovesCounterWorldPosition() { return MainViewport(kMovesCounter); }
+
+glm::vec3 ViewportUtils::GetMovesCounterWorldPosition(const engine::Camera& camera,
+                                                      const engine::Node& rect) {
+  const glm::vec3 viewport = camera.WorldToViewport(rect.WorldPosition());
+  return MainViewport({viewport.x, viewport.y, 0});
+}
+
+glm::vec3 ViewportUtils::GetColorBombWorldPosition() { return MainViewport(kColorBomb); }
+glm::vec3 ViewportUtils::GetPlayerBoosterGaugeWorldPosition() { return MainViewport(kPlayerGauge); }
+glm::vec3 ViewportUtils::GetOpponentBoosterGaugeWorldPosition() {
+  return MainViewport(kOpponentGauge);
+}
+
+glm::vec3 ViewportUtils::GetWorldPositionFromMainCameraView(const engine::Camera& camera,
+                                                            glm::vec3 worldPosition) {
+  engine::Camera* main = engine::Camera::Main();
+  const glm::vec3 viewport =
+      (main ? *main : engine::Camera::Fallback()).WorldToViewport(worldPosition);
+  return camera.ViewportToWorld(viewport);
+}
+
+}  // namespace battle_view
