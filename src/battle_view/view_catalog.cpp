@@ -42,6 +42,7 @@ const ArtRow kArt[] = {
     {"VFX_UnitHide", {.Placeholder = Hex(0xFFFFFF, 0.6f), .Size = 0.8f}},
     {"VFX_Death", {.Placeholder = Hex(0x2B2B33, 0.7f), .Size = 0.9f}},
     {"VFX_Heal", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.9f}},
+    {"VFX_ThiefCounter", {.Placeholder = Hex(0xFFC62A, 0.9f), .Size = 0.35f}},
     {"VFX_GetDamage", {.Placeholder = Hex(0xFFD23F, 0.8f), .Size = 0.5f}},
     {"VFX_GetDamageSplash", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.6f}},
     {"VFX_GetDamageBoosted", {.Placeholder = Hex(0xFFE066, 0.8f), .Size = 0.6f}},

@@ -18,6 +18,11 @@
 #include "battle/components/start_components.h"
 #include "battle/loop/battle_services.h"
 #include "battle/moves/autoplay_component.h"
+#include "battle/outcome/loose_components.h"
+#include "battle/outcome/piggy_fill_component.h"
+#include "battle/outcome/slots_component.h"
+#include "battle/outcome/thief_spawn_component.h"
+#include "battle/outcome/win_component.h"
 #include "battle/moves/click_component.h"
 #include "battle/moves/form_build_component.h"
 #include "battle/moves/swipe_component.h"
@@ -123,6 +128,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<ZoneViewPositionUpdateComponent>(start, levelModel);
   Make<StartGameComponent>(start, levelModel);
   Make<InitialCameraComponent>(start, levelModel);
+  Make<SlotsComponent>(start, levelModel);
 
   std::vector<IStateComponent*> fall;
 
@@ -139,6 +145,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<PoisonTurnComponent>(botAction, levelModel);
 
   std::vector<IStateComponent*> playerAction;
+  Make<LooseCheckComponent>(playerAction, levelModel.LooseProvider());
   Make<TipsComponent>(playerAction, levelModel);
   Make<AutoPlayComponent>(playerAction, levelModel, levelModel.LooseProvider());
   Make<LevelReadyComponent>(playerAction);
@@ -147,6 +154,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
 
   std::vector<IStateComponent*> levelAnalyze;
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);
+  Make<ThiefSpawnComponent>(levelAnalyze, levelModel.LooseProvider(), levelModel);
 
   std::vector<IStateComponent*> transition;
   Make<CameraTransitionComponent>(transition, levelModel);
@@ -154,8 +162,13 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
 
   std::vector<IStateComponent*> win;
   Make<CalcScoreComponent>(win, levelModel);
+  Make<PiggyFillComponent>(win, levelModel);
+  Make<WinComponent>(win, levelModel);
 
   std::vector<IStateComponent*> loose;
+  Make<BuyNewStepsComponent>(loose, levelModel.LooseProvider(),
+                             levelModel.TemporaryDataContainer().LevelId, _awaiter);
+  Make<LooseComponent>(loose, levelModel);
 
   AddState<StartState>(std::move(start));
   AddState<FallState>(std::move(fall));

@@ -9,10 +9,11 @@
 namespace level {
 class PVPTurnSwitchedEvent;
 }
+namespace core {
+class TurnsCountChangedEvent;
+}
 
 namespace battle {
-
-class TurnsCountChangedEvent;
 
 /// The first step of the Match state: turns the lines of matching units on the stage into match
 /// figures (lines, T, L and crosses of 3 to 7 tiles), larger sizes first, and records them in
@@ -52,7 +53,7 @@ class FormBuildComponent : public BaseComponent {
   bool InAnyFigure(const level::Tile* tile) const;
 
   void OnGameStateChanged(GameStateChangedEvent& event);
-  void OnTurnsCountChanged(TurnsCountChangedEvent& event);
+  void OnTurnsCountChanged(core::TurnsCountChangedEvent& event);
   void OnTurnSwitched(level::PVPTurnSwitchedEvent& event);
   void HandleChainRankReset() { _chainRank = -1; }
 

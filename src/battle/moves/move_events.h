@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/event_data.h"
+#include "core/events/battle_events.h"
 #include "level/elements/color_type.h"
 #include "level/grid_cell.h"
 
@@ -49,14 +50,7 @@ class InputBlockerEvent : public core::EventData {
   bool IsBlocked = false;
 };
 
-/// The moves left changed.
-class TurnsCountChangedEvent : public core::EventData {
- public:
-  int Count = 0;
-  bool WasTurnsAdded = false;
-  bool ThiefPhase = false;
-  /// Where the added moves fly from, in the world.
-  std::optional<glm::vec2> StartPos;
-};
+/// The moves left changed: one event for the battle, the HUD and the tutorials.
+using TurnsCountChangedEvent = core::TurnsCountChangedEvent;
 
 }  // namespace battle

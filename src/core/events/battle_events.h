@@ -26,6 +26,14 @@ class TurnsCountChangedEvent : public EventData {
 };
 BOOST_DESCRIBE_STRUCT(TurnsCountChangedEvent, (EventData), (Count, WasTurnsAdded, ThiefPhase))
 
+/// One of the thief phase's strikes paid by a booster unit: the booster's button shows `Count`
+/// boosters of type `item` left. Heard apart from its base, since the bus is keyed by class.
+class BoosterCountChangedEvent : public TurnsCountChangedEvent {
+ public:
+  int item = 0;
+};
+BOOST_DESCRIBE_STRUCT(BoosterCountChangedEvent, (TurnsCountChangedEvent), (item))
+
 /// The score reached a star threshold (sent once per level, with 3).
 class LevelStarsUpdatedEvent : public EventData {
  public:

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "battle/loop/state_component.h"
+#include "core/events/battle_events.h"
+
+namespace level {
+class IStageMap;
+class LooseByTurnsData;
+class ThiefElement;
+class Tile;
+}  // namespace level
+
+namespace battle {
+
+/// Where the thief phase's effects start on the level HUD, in board world space. The HUD popup
+/// implements it; without one, effects start at the board's origin.
+class IThiefHudAnchors {
+ public:
+  virtual ~IThiefHudAnchors() = default;
+  virtual glm::vec3 MovesCounterWorldPosition() const = 0;
+  virtual glm::vec3 BoosterWorldPosition(int boosterType) const = 0;
+};
+
+/// The end-of-level thief phase, third in the LevelAnalyze state of a single-player level. Once
+/// the goal is met, every move left (and, with the slots feature, three strikes per booster held)
+/// becomes one strike: the other targets lose their health, a thief replaces a random unit, an
+/// effect flies from the moves counter (or the booster's button) to a random unit, which gets the
+/// thief's mark; then the marked units strike one after another, and the thief jumps to a free
+/// tile after each. The HUD's skip ends it at the next step; the strikes not played go back into
+/// the moves left. Draws from the general generator only.
+class ThiefSpawnComponent : public BaseComponent {
+ public:
+  static constexpr int ThiefJumpTime = 120;
+  static constexpr int kBoosterMultiply = 3;
+  static constexpr int kThiefEntranceMilliseconds = 1000;
+  static constexpr int kCounterTrailMilliseconds = 260;
+  static constexpr float kCounterTrailSeconds = 0.26f;
+  static constexpr float kThiefJumpSeconds = 0.12f;
+  /// How long one strike's flight and hit take.
+  static constexpr int kStrikeMilliseconds = 350;
+
+  ThiefSpawnComponent(level::LooseByTurnsData& looseProvider, level::IStageMap& stageMap);
+
+  engine::Task<> Run() override;
+  void UnSubscribe() override;
+
+  /// The tile the thief stands on; null before the phase.
+  level::Tile* ThiefTile() const { return _thiefTile; }
+
+ private:
+  using Attack = std::variant<core::TurnsCountChangedEvent, core::BoosterCountChangedEvent>;
+
+  void OnSkipThiefEvent(core::SkipThiefEvent& event);
+  std::vector<Attack> BuildAttacks();
+  /// Takes every other target's health and lists the tiles of free units.
+  std::vector<level::Tile*> ClearTargets();
+  void PlaceThief(level::Tile& tile);
+  engine::Task<> ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack, Attack attack);
+  void MarkUnit(level::Tile& tile);
+  /// One strike of the unit on `tile` at the thief, then the unit leaves and the thief jumps.
+  engine::Task<> AttackRoutine(level::Tile* tile);
+  void ThiefJump();
+  engine::Task<> RunTutorial();
+  std::optional<glm::vec3> GetStartPos(std::optional<int> boosterType) const;
+  bool IsSkipped() const;
+
+  level::LooseByTurnsData& _looseProvider;
+  level::IStageMap& _stageMap;
+  level::Tile* _thiefTile = nullptr;
+  std::shared_ptr<level::ThiefElement> _thief;
+  bool _slotsEnable = false;
+};
+
+}  // namespace battle
