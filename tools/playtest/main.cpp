@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "battle.h"
 #include "driver.h"
 #include "monkey.h"
 
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
   monkey->add_option("--seed", monkeySeed, "the same seed plays the same actions");
   monkey->add_option("--actions", monkeyActions, "how many actions");
 
+  playtest::BattleOptions battleOptions;
+  auto* battle = cli.add_subcommand("battle", "a bot plays one level");
+  battle->add_option("--level", battleOptions.Level, "a level id or a level file")->required();
+  battle->add_option("--seed", battleOptions.Seed, "the battle's seed")->required();
+  battle->add_option("--moves", battleOptions.Moves, "stop after this many moves");
+  battle->add_option("--fps", battleOptions.Fps, "frames a second of the windowless clock");
+  battle->add_flag("--trace", battleOptions.Trace, "the board, score and draws after each turn");
+  battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
+  battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");
+
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
 
@@ -56,6 +67,9 @@ int main(int argc, char** argv) {
     } else if (*monkey) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
+    } else if (*battle) {
+      battleOptions.Window = options.Window;
+      result = playtest::RunBattle(battleOptions);
     } else if (*gallery) {
       int screens = 0;
       for (const auto& entry : playtest::GalleryEntries()) {

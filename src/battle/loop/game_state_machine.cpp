@@ -21,6 +21,7 @@
 #include "battle/outcome/loose_components.h"
 #include "battle/outcome/piggy_fill_component.h"
 #include "battle/outcome/slots_component.h"
+#include "battle/outcome/thief_offer_manager.h"
 #include "battle/outcome/thief_spawn_component.h"
 #include "battle/outcome/win_component.h"
 #include "battle/moves/click_component.h"
@@ -128,6 +129,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<ZoneViewPositionUpdateComponent>(start, levelModel);
   Make<StartGameComponent>(start, levelModel);
   Make<InitialCameraComponent>(start, levelModel);
+  Make<ThiefsOfferComponent>(start);
   Make<SlotsComponent>(start, levelModel);
 
   std::vector<IStateComponent*> fall;

@@ -96,6 +96,16 @@ class IThiefOfferTelemetry {
                                   const std::string& reason) = 0;
 };
 
+/// Which levels the player has played.
+class ILevelsProgress {
+ public:
+  virtual ~ILevelsProgress() = default;
+  /// The id of the level played last; 0 before the first.
+  virtual int LastPlayedLevel() const = 0;
+};
+
+class ThiefOfferManager;
+
 /// The services the end of a level reaches outside the battle. The composition binds one set; a
 /// test binds its own with an OutcomeServicesScope. A service left null is absent: no piggy, no
 /// slot machine, no tutorial, no coin write, no telemetry; features are off unless switched on.
@@ -106,6 +116,8 @@ struct OutcomeServices {
   ISlotsController* Slots = nullptr;
   IThiefTutorial* Tutorial = nullptr;
   IThiefOfferTelemetry* OfferTelemetry = nullptr;
+  ILevelsProgress* Progress = nullptr;
+  ThiefOfferManager* ThiefOffers = nullptr;
   bool IsSlotsEnabled = false;
   bool IsThiefOfferEnabled = false;
 

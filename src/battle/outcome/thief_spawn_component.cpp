@@ -75,7 +75,7 @@ bool ThiefSpawnComponent::IsSkipped() const {
 std::optional<glm::vec3> ThiefSpawnComponent::GetStartPos(std::optional<int> boosterType) const {
   core::PopupManager* popups = BattleServices::Current().Popups;
   if (!popups) return std::nullopt;
-  auto* hud = dynamic_cast<IThiefHudAnchors*>(popups->GetPopupByType(core::PopupType::GameHUD));
+  auto* hud = dynamic_cast<IBattleHud*>(popups->GetPopupByType(core::PopupType::GameHUD));
   if (!hud) return std::nullopt;
   return boosterType ? hud->BoosterWorldPosition(*boosterType) : hud->MovesCounterWorldPosition();
 }

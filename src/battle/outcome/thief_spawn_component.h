@@ -19,13 +19,15 @@ class Tile;
 
 namespace battle {
 
-/// Where the thief phase's effects start on the level HUD, in board world space. The HUD popup
-/// implements it; without one, effects start at the board's origin.
-class IThiefHudAnchors {
+/// What the end of a level asks of the level HUD popup, which implements it. Positions are in
+/// board world space; without a HUD, the thief phase's effects start at the board's origin.
+class IBattleHud {
  public:
-  virtual ~IThiefHudAnchors() = default;
+  virtual ~IBattleHud() = default;
   virtual glm::vec3 MovesCounterWorldPosition() const = 0;
   virtual glm::vec3 BoosterWorldPosition(int boosterType) const = 0;
+  /// Shows `turns` on the moves counter, without the added-moves effect.
+  virtual void SetTurn(int turns) = 0;
 };
 
 /// The end-of-level thief phase, third in the LevelAnalyze state of a single-player level. Once

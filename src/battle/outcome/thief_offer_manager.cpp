@@ -1,0 +1,253 @@
+#include "battle/outcome/thief_offer_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "battle/outcome/outcome_services.h"
+#include "battle/outcome/thief_spawn_component.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/popups/popup_manager.h"
+#include "engine/localization.h"
+#include "engine/scheduler.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/board_services.h"
+#include "level/model/feature_data.h"
+#include "level/model/level_model.h"
+#include "level/random/battle_random.h"
+
+namespace battle {
+
+namespace {
+
+/// A new GUID text: 32 hexadecimal digits in groups of 8-4-4-4-12.
+std::string NewGuid() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  const uint64_t high = generator();
+  const uint64_t low = generator();
+  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF,
+                     high & 0xFFFF, low >> 48, low & 0xFFFFFFFFFFFFull);
+}
+
+const level::ThiefOfferGlobalConfigData* SkipConfig(
+    std::shared_ptr<const level::GlobalEconomy>& holder) {
+  if (level::IEconomySource* source = level::BoardServices::Current().Economy) {
+    holder = source->GetEconomy<level::GlobalEconomy>();
+    if (holder) return holder->ThiefOfferConfigData();
+  }
+  return nullptr;
+}
+
+IBattleHud* Hud(core::PopupManager* popups) {
+  return popups ? dynamic_cast<IBattleHud*>(popups->GetPopupByType(core::PopupType::GameHUD))
+                : nullptr;
+}
+
+}  // namespace
+
+ThiefOfferManager::ThiefOfferManager(core::PopupManager* popupManager)
+    : _popupManager(popupManager) {}
+
+void ThiefOfferManager::Initialize(level::LevelModel& levelModel) { _levelModel = &levelModel; }
+
+void ThiefOfferManager::Report(int kind, const std::string& reason) {
+  IThiefOfferTelemetry* telemetry = OutcomeServices::Current().OfferTelemetry;
+  if (!telemetry || !_currentThiefOffer) return;
+  telemetry->AddThiefOfferEvent(static_cast<IThiefOfferTelemetry::Kind>(kind), *_currentThiefOffer,
+                                _levelModel ? _levelModel->LevelId : 0, reason);
+}
+
+std::shared_ptr<level::ThiefOfferData> ThiefOfferManager::GetThiefOfferForLevel(
+    const level::LevelData& levelData, bool decrementLevelCount) {
+  const OutcomeServices& services = OutcomeServices::Current();
+  IOutcomeUser* user = services.User;
+  if (!user) return nullptr;
+  const int counter = user->LevelCountUntilNextThiefOffer();
+  const int last = services.Progress ? services.Progress->LastPlayedLevel() : 0;
+
+  if (levelData.LevelId() <= last) {
+    if (counter == 0) user->SetLevelCountUntilNextThiefOffer(1);
+    return nullptr;
+  }
+  if (counter >= 2 || !levelData.CanTriggerThiefOffer()) {
+    if (decrementLevelCount) user->SetLevelCountUntilNextThiefOffer(counter - 1);
+    return nullptr;
+  }
+  const auto offers = levelData.GetThiefOffers();
+  if (decrementLevelCount) user->SetLevelCountUntilNextThiefOffer(counter - 1);
+
+  int sum = 0;
+  for (const auto& offer : offers) sum += offer->Weight();
+  for (const auto& offer : offers) {
+    const int roll = level::GlobalRandom().Range(0, sum);
+    if (roll < offer->Weight()) {
+      MoveThiefOfferToNextLevel();
+      offer->ThiefOfferId = NewGuid();
+      return offer;
+    }
+    sum -= offer->Weight();
+  }
+  MoveThiefOfferToNextLevel();
+  return nullptr;
+}
+
+void ThiefOfferManager::MoveThiefOfferToNextLevel() {
+  IOutcomeUser* user = OutcomeServices::Current().User;
+  if (!user || user->LevelCountUntilNextThiefOffer() >= 1) return;
+  std::shared_ptr<const level::GlobalEconomy> holder;
+  const level::ThiefOfferGlobalConfigData* config = SkipConfig(holder);
+  const int minSkip = config ? config->MinSkip : 0;
+  const int maxSkip = config ? std::max(config->MaxSkip, minSkip) : 0;
+  user->SetLevelCountUntilNextThiefOffer(level::GlobalRandom().Range(minSkip, maxSkip + 1));
+  user->Save();
+}
+
+engine::Task<> ThiefOfferManager::TryToShowChallengePopup() {
+  if (_challengeShown) co_return;
+  auto awaiter = std::make_shared<core::Awaiter<>>();
+  _awaiter = awaiter;
+  awaiter->AddRef();
+  _currentThiefOffer =
+      _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
+  if (_currentThiefOffer && _popupManager) {
+    const int levelMoves = _levelModel->LooseProvider().TurnsCount;
+    const engine::Localization& texts = engine::Localization::Current();
+    core::ConfirmationPopupArgs args;
+    args.titleText = texts.Get("thief_offer_challenge_1");
+    args.contentText =
+        texts.Format("thief_offer_challenge_2",
+                     {levelMoves - _currentThiefOffer->Moves(), _currentThiefOffer->Stars()}) +
+        "\n" + texts.Format("thief_offer_challenge_3", {levelMoves});
+    args.blueBtnText = texts.Get("thief_offer_accept");
+    args.redBtnText = texts.Get("thief_offer_decline");
+    args.OnBlueBtnClicked = [this] { ThiefOfferAcceptedClicked(); };
+    args.OnRedBtnClicked = [this] { ThiefOfferDeniedClicked(); };
+    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Presented));
+    _challengeShown = true;
+    _popupManager->ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
+  } else {
+    awaiter->Release();
+  }
+  co_await *awaiter;
+  _challengeShown = false;
+}
+
+void ThiefOfferManager::ThiefOfferAcceptedClicked() {
+  Report(static_cast<int>(IThiefOfferTelemetry::Kind::Accepted));
+  AcceptRoutine();
+}
+
+engine::Task<> ThiefOfferManager::AcceptRoutine() {
+  const std::shared_ptr<core::Awaiter<>> awaiter = _awaiter;
+  if (!_levelModel || !_currentThiefOffer || !awaiter) co_return;
+  const float from = static_cast<float>(_levelModel->LooseProvider().TurnsCount);
+  co_await TweenValue(from, static_cast<float>(_currentThiefOffer->Moves()),
+                      AnimationMovesDownTime, &ThiefOfferManager::UpdateMoveCount);
+  awaiter->Release();
+}
+
+void ThiefOfferManager::ThiefOfferDeniedClicked() {
+  Report(static_cast<int>(IThiefOfferTelemetry::Kind::Declined));
+  if (_levelModel) _levelModel->TemporaryDataContainer().CurrentThiefOffer = nullptr;
+  if (_awaiter) _awaiter->Release();
+}
+
+void ThiefOfferManager::UpdateMoveCount(float value) {
+  const int moves = static_cast<int>(value);
+  if (IBattleHud* hud = Hud(_popupManager)) hud->SetTurn(moves);
+  if (_levelModel) _levelModel->LooseProvider().TurnsCount = moves;
+}
+
+void ThiefOfferManager::UpdateStarContainerCount(float value) {
+  _shownStars = static_cast<int>(value);
+}
+
+engine::Task<> ThiefOfferManager::TweenValue(float from, float to, float seconds,
+                                              void (ThiefOfferManager::*step)(float)) {
+  const int frames = std::max(1, static_cast<int>(std::lround(seconds * engine::kStepsPerSecond)));
+  for (int frame = 1; frame <= frames; ++frame) {
+    co_await engine::NextFrame();
+    (this->*step)(from + (to - from) * static_cast<float>(frame) / static_cast<float>(frames));
+  }
+}
+
+engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
+  if (_congratulationShown) co_return;
+  auto awaiter = std::make_shared<core::Awaiter<>>();
+  _awaiter = awaiter;
+  awaiter->AddRef();
+  _currentThiefOffer =
+      _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
+  if (!_currentThiefOffer || !_levelModel) {
+    awaiter->Release();
+  } else if (_levelModel->TemporaryDataContainer().ScoreCount < _levelModel->Stars.Scores3) {
+    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Failed), kInsufficientStars);
+    ShowAndSetupLoseOutcome(_levelModel->TemporaryDataContainer().ScoreCount);
+    // The win popup's own buttons go on from here; nobody is left to wait on the outcome.
+    awaiter->Release();
+  } else {
+    const engine::Localization& texts = engine::Localization::Current();
+    core::SimplePopupArgs args;
+    args.MessageText =
+        texts.Format("thief_offer_congratulation", {_currentThiefOffer->Stars()});
+    args.ConfirmButtonText = texts.Get("thief_offer_claim");
+    args.AllowCloseFromBackground = false;
+    args.ConfirmAction = [this] { ThiefOfferCongratulationClaimed(); };
+    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Success));
+    _congratulationShown = true;
+    if (_popupManager) {
+      _popupManager->ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+    } else {
+      awaiter->Release();
+    }
+  }
+  co_await *awaiter;
+  _congratulationShown = false;
+}
+
+void ThiefOfferManager::ShowAndSetupLoseOutcome(int score) {
+  if (!_popupManager || !_levelModel) return;
+  auto* win = dynamic_cast<IThiefOutcomeWinPopup*>(_popupManager->GetPopupByType(core::PopupType::Win));
+  if (!win) return;
+  const engine::Localization& texts = engine::Localization::Current();
+  IThiefOutcomeWinPopup::LoseOutcome outcome;
+  outcome.FirstBubble = texts.Get("thief_offer_lose_outcome_1");
+  outcome.SecondBubble = texts.Get("thief_offer_lose_outcome_2");
+  outcome.TapToContinue = texts.Get("lineTaptoContinue");
+  const level::StarsData& stars = _levelModel->Stars;
+  outcome.Stars[0] = score >= stars.Scores1;
+  outcome.Stars[1] = score >= stars.Scores2;
+  outcome.Stars[2] = score >= stars.Scores3;
+  win->ShowThiefLoseOutcome(outcome);
+}
+
+void ThiefOfferManager::ThiefOfferCongratulationClaimed() { ClaimRoutine(); }
+
+engine::Task<> ThiefOfferManager::ClaimRoutine() {
+  const std::shared_ptr<core::Awaiter<>> awaiter = _awaiter;
+  _currentThiefOffer =
+      _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
+  if (!_currentThiefOffer || !awaiter) co_return;
+  IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
+  const int old = wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
+  const int stars = _currentThiefOffer->Stars();
+  // The stars fly one by one on real time, whatever the battle's pause says.
+  for (int i = 0; i < stars; ++i) co_await engine::DelayMs(kStarIntervalMilliseconds);
+  if (wallet) co_await wallet->SetCurrency(IOutcomeWallet::Currency::Star, old + stars);
+  co_await TweenValue(static_cast<float>(old), static_cast<float>(old + stars),
+                      StarTrailAnimationLength, &ThiefOfferManager::UpdateStarContainerCount);
+  awaiter->Release();
+}
+
+ThiefsOfferComponent::ThiefsOfferComponent()
+    : _thiefOfferManager(OutcomeServices::Current().ThiefOffers) {}
+
+engine::Task<> ThiefsOfferComponent::Run() {
+  if (_thiefOfferManager) co_await _thiefOfferManager->TryToShowChallengePopup();
+}
+
+}  // namespace battle

@@ -1,0 +1,318 @@
+// `playtest battle`: a bot plays one level on the battle's own autoplay, and the board's hash says
+// where it ended. Time runs in the battle's fixed steps whatever the frame rate, and the bot acts
+// only from the battle's own events, so the same level, seed and moves end on the same board.
+
+#include "battle.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/loop/battle_events.h"
+#include "battle/loop/game_state_machine.h"
+#include "battle/moves/move_events.h"
+#include "battle/outcome/outcome_events.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/view_pool.h"
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/pause.h"
+#include "driver.h"
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/files.h"
+#include "engine/scene.h"
+#include "engine/visual.h"
+#include "level/economy/economy_reader.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/board_services.h"
+#include "level/elements/element_overlay.h"
+#include "level/elements/targetable.h"
+#include "level/file/level_reader.h"
+#include "level/model/level_model.h"
+#include "level/tiles/tile.h"
+
+namespace playtest {
+
+namespace {
+
+constexpr double kMaxGameSeconds = 1800;
+/// A turn of the last counted move ends at the next wait for the player, or after this long.
+constexpr double kLastTurnSeconds = 10;
+constexpr float kCameraHalfHeight = 7.25f;
+// The pause test closes the gate for a while, again and again.
+constexpr int kPauseEveryFrames = 97;
+constexpr int kPauseForFrames = 23;
+
+/// The economy files of the built content, each read once.
+class ContentEconomy : public level::IEconomySource {
+ public:
+  explicit ContentEconomy(std::filesystem::path folder) : _folder(std::move(folder)) {}
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    const std::string key(name);
+    if (auto found = _records.find(key); found != _records.end()) return found->second;
+    std::shared_ptr<const level::AbstractEconomy> record;
+    const std::filesystem::path file = _folder / (key + ".json");
+    if (std::filesystem::exists(file)) {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      record = level::ReadEconomy(key, text.str());
+    }
+    _records[key] = record;
+    return record;
+  }
+
+ private:
+  std::filesystem::path _folder;
+  std::map<std::string, std::shared_ptr<const level::AbstractEconomy>> _records;
+};
+
+/// A new player's units: every colour at tier 1.
+class FirstTierUnits : public level::IUserUnitsDataProvider, public level::IReadOnlyUserUnitsData {
+ public:
+  const level::IReadOnlyUserUnitsData& GetUserUnitsData() override { return *this; }
+  int GetUnitTier(level::ColorType) const override { return 1; }
+};
+
+std::filesystem::path ContentDir() {
+  std::error_code error;
+  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path("content") : binary.parent_path().parent_path() / "content";
+}
+
+std::unique_ptr<level::LevelModel> LoadLevel(const std::filesystem::path& content,
+                                             const std::string& level, int& levelId) {
+  std::filesystem::path file;
+  if (!level.empty() && std::all_of(level.begin(), level.end(), ::isdigit)) {
+    levelId = std::stoi(level);
+    file = level::LevelFileReader::FindLevelFile(
+        content / "levels" / std::to_string(levelId / 1000), levelId);
+  } else {
+    file = level;
+  }
+  std::ifstream in(file);
+  if (!in) throw StepFailure("cannot read the level " + file.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  auto model = level::LevelFileReader::Read(text.str(), file.filename().string());
+  if (levelId == 0) levelId = model->LevelId;
+  for (int row = 0; row < model->GHeight(); ++row) {
+    for (int column = 0; column < model->GWidth(); ++column) {
+      if (level::Tile* tile = model->GetGeneralTile(row, column)) tile->IndexInMatrix = {column, row};
+    }
+  }
+  return model;
+}
+
+/// FNV-1a over what the rules decide: every tile's item, colour, health and overlays, the zones,
+/// the score and the moves left.
+class BoardHash {
+ public:
+  void Add(int64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      _hash ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
+      _hash *= 1099511628211ull;
+    }
+  }
+  uint64_t Value() const { return _hash; }
+
+ private:
+  uint64_t _hash = 1469598103934665603ull;
+};
+
+std::string HashOf(level::LevelModel& model) {
+  BoardHash hash;
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      const level::Tile* tile = model.GetGeneralTile(row, column);
+      if (!tile) {
+        hash.Add(-1);
+        continue;
+      }
+      hash.Add(static_cast<int>(tile->GetTileType()));
+      hash.Add(static_cast<int64_t>(tile->TileZones.size()));
+      const auto& item = tile->CurrentItem;
+      if (!item) {
+        hash.Add(0);
+        continue;
+      }
+      hash.Add(static_cast<int>(item->ElementType()));
+      hash.Add(static_cast<int>(item->ColorType()));
+      if (auto target = item->GetTarget()) hash.Add(target->CurrentHealth());
+      for (const auto& overlay : item->ElementOverlays()) hash.Add(static_cast<int>(overlay->Type()));
+    }
+  }
+  const level::TemporaryDataContainer& data = model.TemporaryDataContainer();
+  hash.Add(data.ScoreCount);
+  hash.Add(model.LooseProvider().TurnsCount);
+  std::ostringstream text;
+  text << std::hex << hash.Value();
+  return text.str();
+}
+
+std::string BoardText(level::LevelModel& model) {
+  std::string text;
+  for (int row = model.GHeight() - 1; row >= 0; --row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      const level::Tile* tile = model.GetGeneralTile(row, column);
+      char cell = ' ';
+      if (tile && tile->GetTileType() == level::TileType::Wall) cell = '#';
+      else if (tile && tile->GetTileType() == level::TileType::Gap) cell = '_';
+      else if (tile && !tile->CurrentItem) cell = '.';
+      else if (tile && tile->CurrentItem->ElementType() == level::ElementType::Standard)
+        cell = "?RGBYPO"[std::clamp(static_cast<int>(tile->CurrentItem->ColorType()), 0, 6)];
+      else if (tile) cell = 'e';
+      text += cell;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+nlohmann::ordered_json RunBattle(const BattleOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  // The board's chatter (sounds not loaded here) would bury the trace; errors still count.
+  if (!options.Trace) spdlog::set_level(spdlog::level::err);
+  const std::filesystem::path content = ContentDir();
+  engine::App app({.Windowless = !options.Window, .ContentDir = content});
+  if (options.Window) {
+    const std::string problem = app.Open();
+    if (!problem.empty()) throw StepFailure("no window: " + problem);
+  }
+  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  engine::Node& root = app.Scenes().AddLoaded("Board").Root();
+  auto& camera = root.AddChild<engine::Camera>("MainCamera");
+  camera.SetTag("MainCamera");
+  camera.SetYUp(true);
+  camera.SetOrthographicSize(kCameraHalfHeight);
+  camera.SetClearColor(engine::Color::FromHex(0x7FB6D9));
+  engine::Node& board = root.AddChild("Field");
+  battle_view::ViewPool pool(board);
+  battle_view::RegisterBoardViews(pool);
+
+  core::EventAggregator bus;
+  ContentEconomy economy(content / "economy");
+  FirstTierUnits units;
+  level::BoardServicesScope services(
+      level::BoardServices{.Bus = &bus, .Economy = &economy, .UserUnits = &units});
+  core::Pause::SetAggregator(&bus);
+
+  int levelId = 0;
+  std::unique_ptr<level::LevelModel> model = LoadLevel(content, options.Level, levelId);
+  camera.SetPosition(glm::vec2((model->Width() - 1) / 2.0f, (model->Height() - 1) / 2.0f));
+  level::TemporaryDataContainer& data = model->TemporaryDataContainer();
+  data.LevelId = levelId;
+  if (auto levels = economy.GetEconomy<level::LevelEconomy>()) {
+    data.LevelData = levels->GetLevelData(levelId / 1000, levelId);
+  }
+
+  // The bot: autoplay from the first turn, no continue, and the end screen left at once.
+  engine::Owner bot;
+  int moves = 0;
+  bool ended = false;
+  bool won = false;
+  int score = 0;
+  bool lastTurn = false;
+  double lastTurnStart = 0;
+  double gameSeconds = 0;
+  int turn = 0;
+  bool turnEnded = false;
+  bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
+    bus.SendEvent(battle::AutoplayClickedEvent{});
+  });
+  bus.Add<battle::PlayerSwipedEvent>(bot, [&](battle::PlayerSwipedEvent&) {
+    ++moves;
+    if (options.Moves >= 0 && moves >= options.Moves && !lastTurn) {
+      lastTurn = true;
+      lastTurnStart = gameSeconds;
+    }
+  });
+  bus.Add<battle::WaitingForPlayerInputEvent>(bot, [&](battle::WaitingForPlayerInputEvent&) {
+    if (turn != moves) {
+      turn = moves;
+      turnEnded = true;
+    }
+  });
+  bus.Add<battle::PreLooseStageEntered>(bot, [&](battle::PreLooseStageEntered&) {
+    bus.SendEvent(core::PreLooseMessage{});
+  });
+  bus.Add<battle::GameEnded>(bot, [&](battle::GameEnded& event) {
+    ended = true;
+    won = event.Win;
+    score = event.ScoreCount;
+    bus.SendEvent(core::RestartMessage{});
+  });
+
+  auto machine = std::make_unique<battle::GameStateMachine>();
+  engine::Task<> running = machine->Start(model.get(), levelId, options.Seed);
+  bus.SendEvent(core::StartGameMessage{});
+
+  const int fps = std::max(1, options.Fps);
+  long frame = 0;
+  long steps = 0;
+  bool hung = false;
+  while (!running.IsDone()) {
+    ++frame;
+    if (options.Pauses) {
+      const long phase = frame % kPauseEveryFrames;
+      if (phase == 1) core::Pause::Set(true);
+      if (phase == 1 + kPauseForFrames) core::Pause::Set(false);
+    }
+    if (options.Window) {
+      app.RunFrame();
+      steps = static_cast<long>(app.GetScheduler().Steps());
+    } else {
+      // The frames of the rate asked for, each running the fixed steps now due.
+      const long due = frame * engine::kStepsPerSecond / fps;
+      for (; steps < due; ++steps) app.Step();
+      app.GetScheduler().EndFrame();
+    }
+    gameSeconds = static_cast<double>(steps) / engine::kStepsPerSecond;
+    if (turnEnded) {
+      turnEnded = false;
+      if (options.Trace) {
+        std::cout << "turn " << turn << " score " << data.ScoreCount << " draws "
+                  << app.LastDrawCalls() << "\n" << BoardText(*model);
+      }
+      if (!options.Shots.empty()) {
+        app.SaveScreenshot((std::filesystem::path(options.Shots) /
+                            ("turn_" + std::to_string(turn) + ".png")).string());
+      }
+      if (lastTurn) break;
+    }
+    if (lastTurn && gameSeconds - lastTurnStart >= kLastTurnSeconds) break;
+    if (gameSeconds > kMaxGameSeconds) {
+      hung = true;
+      break;
+    }
+  }
+  core::Pause::Set(false);
+  const std::string hash = HashOf(*model);
+  machine->UnSubscribe();
+  app.GetScheduler().EndFrame();
+  machine.reset();
+  core::Pause::SetAggregator(nullptr);
+
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  nlohmann::ordered_json result;
+  result["won"] = won;
+  result["moves"] = moves;
+  result["score"] = ended ? score : data.ScoreCount;
+  result["hash"] = hash;
+  result["game_seconds"] = gameSeconds;
+  result["wall_seconds"] = wall;
+  if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());
+  return result;
+}
+
+}  // namespace playtest

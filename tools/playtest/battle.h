@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace playtest {
+
+struct BattleOptions {
+  /// A level id, or the path of a level file.
+  std::string Level;
+  int Seed = 0;
+  /// Stop after this many moves; all of them when negative.
+  int Moves = -1;
+  int Fps = 60;
+  bool Trace = false;
+  /// Closes the pause gate now and then, as a player pausing would.
+  bool Pauses = false;
+  bool Window = false;
+  std::string Shots;
+};
+
+/// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds.
+nlohmann::ordered_json RunBattle(const BattleOptions& options);
+
+}  // namespace playtest
