@@ -279,7 +279,9 @@ TEST_F(OutcomeTest, MovesLeftAtTheWinBecomeOneStrikeEachAndThePaymentComesOnce) 
   EXPECT_EQ((*hits)[0].Count, 4);
   ASSERT_EQ(ended->size(), 1u);
   EXPECT_TRUE((*ended)[0].Win);
-  EXPECT_EQ((*ended)[0].GoldCount, kThiefGold);
+  EXPECT_EQ((*ended)[0].GoldCount,
+            Data().LevelData->GetNewCoins(Data().StarsCollected, Data().PreviousStarsCollected) +
+                kThiefGold);
 }
 
 TEST_F(OutcomeTest, ASkipDuringTheEntranceReturnsEveryStrikeAndStillPaysOnce) {

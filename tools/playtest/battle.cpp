@@ -26,6 +26,7 @@
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/files.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
 #include "level/economy/economy_reader.h"
@@ -183,6 +184,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   // The board's chatter (sounds not loaded here) would bury the trace; errors still count.
   if (!options.Trace) spdlog::set_level(spdlog::level::err);
   const std::filesystem::path content = ContentDir();
+  engine::Resources resources(content);
   engine::App app({.Windowless = !options.Window, .ContentDir = content});
   if (options.Window) {
     const std::string problem = app.Open();
@@ -236,8 +238,9 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       lastTurnStart = gameSeconds;
     }
   });
-  bus.Add<battle::WaitingForPlayerInputEvent>(bot, [&](battle::WaitingForPlayerInputEvent&) {
-    if (turn != moves) {
+  // A turn ends when the player's turn comes round again.
+  bus.Add<battle::GameStateChangedEvent>(bot, [&](battle::GameStateChangedEvent& event) {
+    if (event.State == battle::GameState::PlayerAction && turn != moves) {
       turn = moves;
       turnEnded = true;
     }

@@ -53,15 +53,15 @@ glm::vec3 CellPosition(level::GridCell index) {
 
 ThiefSpawnComponent::ThiefSpawnComponent(level::LooseByTurnsData& looseProvider,
                                          level::IStageMap& stageMap)
-    : _looseProvider(looseProvider),
-      _stageMap(stageMap),
+    : MatchAttackComponent(stageMap),
+      _looseProvider(looseProvider),
       _slotsEnable(OutcomeServices::Current().IsSlotsEnabled) {
   _eventAggregator.Add(*this, &ThiefSpawnComponent::OnSkipThiefEvent);
 }
 
 void ThiefSpawnComponent::UnSubscribe() {
   _eventAggregator.Remove(*this, &ThiefSpawnComponent::OnSkipThiefEvent);
-  BaseComponent::UnSubscribe();
+  MatchAttackComponent::UnSubscribe();
 }
 
 void ThiefSpawnComponent::OnSkipThiefEvent(core::SkipThiefEvent&) {
@@ -80,8 +80,8 @@ std::optional<glm::vec3> ThiefSpawnComponent::GetStartPos(std::optional<int> boo
   return boosterType ? hud->BoosterWorldPosition(*boosterType) : hud->MovesCounterWorldPosition();
 }
 
-std::vector<ThiefSpawnComponent::Attack> ThiefSpawnComponent::BuildAttacks() {
-  std::vector<Attack> attacks;
+std::vector<ThiefSpawnComponent::ThiefAttack> ThiefSpawnComponent::BuildAttacks() {
+  std::vector<ThiefAttack> attacks;
   const std::optional<glm::vec3> movesStart = GetStartPos(std::nullopt);
   OutcomeServices::ActionPhaseAnalytics().TurnsCount = _looseProvider.TurnsCount;
   for (int n = _looseProvider.TurnsCount; n >= 1; --n) {
@@ -177,7 +177,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
   if (data.SkipThief) co_return;
 
   const int movesLeft = _looseProvider.TurnsCount;
-  std::vector<Attack> attacks = BuildAttacks();
+  std::vector<ThiefAttack> attacks = BuildAttacks();
   if (attacks.empty()) co_return;
   std::vector<level::Tile*> available = ClearTargets();
   // With no free unit there is nobody to strike and nowhere to put the thief: no phase, the win
@@ -197,7 +197,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
   co_await RunTutorial();
 
   std::vector<level::Tile*> willAttack;
-  for (const Attack& attack : attacks) {
+  for (const ThiefAttack& attack : attacks) {
     if (available.empty() || IsSkipped()) break;
     const int pick = Random(static_cast<int>(available.size()));
     level::Tile* tileToAttack = available[pick];
@@ -214,7 +214,11 @@ engine::Task<> ThiefSpawnComponent::Run() {
     spdlog::debug("<b><color=#FF00CC>!!! </color></b> willAttack {}", iter);
     core::AudioManager::PlayAudio(kThiefMovementSound, core::AudioPlayMode::Overlay, 1);
     co_await core::Pause::Delay(*this, ThiefJumpTime);
-    co_await AttackRoutine(willAttack[iter]);
+    level::Tile& striker = *willAttack[iter];
+    _attackActions.clear();
+    Attack(striker, 0, 1);
+    Clear(striker, 0);
+    co_await AttackRoutine();
   }
 
   if (IsSkipped()) {
@@ -243,7 +247,7 @@ engine::Task<> ThiefSpawnComponent::RunTutorial() {
 }
 
 engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack,
-                                                      Attack attack) {
+                                                      ThiefAttack attack) {
   if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) {
     battle_view::BaseView* trail =
         pool->GetOrCreateItemView(battle_view::TemplatePath(kActionFolder, kThiefCounterTrail));
@@ -269,25 +273,8 @@ void ThiefSpawnComponent::MarkUnit(level::Tile& tile) {
   }
 }
 
-engine::Task<> ThiefSpawnComponent::AttackRoutine(level::Tile* tile) {
-  const std::shared_ptr<level::MapElement> unit = tile->CurrentItem;
-  const bool attacks =
-      unit && (unit->ElementType() == level::ElementType::Standard ||
-               unit->ElementType() == level::ElementType::Fireworks);
-  if (attacks && _thief && _thiefTile) {
-    const glm::vec2 thiefCell(CellPosition(_thiefTile->IndexInMatrix));
-    if (auto* attacker = _stageMap.GetView<battle_view::IAtackable>(unit->ElementID())) {
-      attacker->StartAttack(thiefCell, kStrikeMilliseconds / 1000.0f, 1.0f);
-    }
-    co_await core::Pause::Delay(*this, kStrikeMilliseconds);
-    _thief->TryApplyDamage(1, unit.get(), false);
-    if (auto* hurt = _stageMap.GetView<battle_view::IDamageable>(_thief->ElementID())) {
-      hurt->GetDamage(1.0f, 1, false, tile);
-    }
-    // The striking unit leaves the board, which frees its tile for the jump.
-    ReleaseView(_stageMap, *unit);
-    if (tile->CurrentItem == unit) tile->CurrentItem = nullptr;
-  }
+engine::Task<> ThiefSpawnComponent::AttackRoutine() {
+  co_await MatchAttackComponent::AttackRoutine();
   ThiefJump();
 }
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "battle/loop/state_component.h"
+#include "battle/attacks/match_attack_component.h"
 #include "core/events/battle_events.h"
 
 namespace level {
@@ -36,8 +36,9 @@ class IBattleHud {
 /// effect flies from the moves counter (or the booster's button) to a random unit, which gets the
 /// thief's mark; then the marked units strike one after another, and the thief jumps to a free
 /// tile after each. The HUD's skip ends it at the next step; the strikes not played go back into
-/// the moves left. Draws from the general generator only.
-class ThiefSpawnComponent : public BaseComponent {
+/// the moves left. Its own draws come from the general generator; building it makes the match
+/// attack's one seeded draw.
+class ThiefSpawnComponent : public MatchAttackComponent {
  public:
   static constexpr int ThiefJumpTime = 120;
   static constexpr int kBoosterMultiply = 3;
@@ -45,8 +46,6 @@ class ThiefSpawnComponent : public BaseComponent {
   static constexpr int kCounterTrailMilliseconds = 260;
   static constexpr float kCounterTrailSeconds = 0.26f;
   static constexpr float kThiefJumpSeconds = 0.12f;
-  /// How long one strike's flight and hit take.
-  static constexpr int kStrikeMilliseconds = 350;
 
   ThiefSpawnComponent(level::LooseByTurnsData& looseProvider, level::IStageMap& stageMap);
 
@@ -57,24 +56,24 @@ class ThiefSpawnComponent : public BaseComponent {
   level::Tile* ThiefTile() const { return _thiefTile; }
 
  private:
-  using Attack = std::variant<core::TurnsCountChangedEvent, core::BoosterCountChangedEvent>;
+  using ThiefAttack = std::variant<core::TurnsCountChangedEvent, core::BoosterCountChangedEvent>;
 
   void OnSkipThiefEvent(core::SkipThiefEvent& event);
-  std::vector<Attack> BuildAttacks();
+  std::vector<ThiefAttack> BuildAttacks();
   /// Takes every other target's health and lists the tiles of free units.
   std::vector<level::Tile*> ClearTargets();
   void PlaceThief(level::Tile& tile);
-  engine::Task<> ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack, Attack attack);
+  engine::Task<> ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack,
+                                   ThiefAttack attack);
   void MarkUnit(level::Tile& tile);
-  /// One strike of the unit on `tile` at the thief, then the unit leaves and the thief jumps.
-  engine::Task<> AttackRoutine(level::Tile* tile);
+  /// Plays the queued strike (the unit hits the thief and leaves), then the thief jumps.
+  engine::Task<> AttackRoutine() override;
   void ThiefJump();
   engine::Task<> RunTutorial();
   std::optional<glm::vec3> GetStartPos(std::optional<int> boosterType) const;
   bool IsSkipped() const;
 
   level::LooseByTurnsData& _looseProvider;
-  level::IStageMap& _stageMap;
   level::Tile* _thiefTile = nullptr;
   std::shared_ptr<level::ThiefElement> _thief;
   bool _slotsEnable = false;
