@@ -307,8 +307,9 @@ TEST(AttackTurn, ASwipeThatMatchesKillsTheGuardianScoresAndEndsInTheWin) {
       {._name = "knight", ._color = level::ColorType::Color1, ._damage = {4}}};
   auto states = world.RecordStates();
   auto thief = world.Record<StartThiefEvent>();
+  // The only move is the winning one: no move is left for the thief to play.
   auto level = level::testing::DrawLevel(
-      "moves 20\nmission KillAllEnemies global\nboard\nR R G R\ng B G B\nend\n");
+      "moves 1\nmission KillAllEnemies global\nboard\nR R G R\ng B G B\nend\n");
   TestMachine machine;
   machine.Start(level.get(), 1, 5);
   world.SendStart();
