@@ -68,16 +68,21 @@ ResourceConflictException::ResourceConflictException(
 
 // --- the request -----------------------------------------------------------------------------
 
-UserProfileRequest::UserProfileRequest(const DocumentServiceGatewayConfigProvider& config,
+UserProfileRequest::UserProfileRequest(const IDocumentServiceConfigProvider& config,
                                        net::HttpServicePtr authorisedHttpService,
                                        std::shared_ptr<const net::IDtoFormatter> formatter)
-    : UserServiceApiBase(config.GetBaseUrl(), std::move(authorisedHttpService),
-                         std::move(formatter)),
+    : DocumentServiceApiServiceBase(config, std::move(authorisedHttpService),
+                                    std::move(formatter)),
+      _config(config),
       _path(config.GetServiceURL(ServiceRoot, EndPoint)) {}
 
 std::string UserProfileRequest::GetUrl() const { return CompleteUrl(_path); }
 
-void UserProfileRequest::ThrowUserServiceApiException(
+net::HttpRequestPtr UserProfileRequest::CreateRequest(net::HttpMethod method) const {
+  return _config.AddHeader(net::MakeRequest(method, GetUrl()));
+}
+
+void DocumentServiceApiServiceBase::ThrowUserServiceApiException(
     const std::string& methodName, const std::string& errorCode,
     const std::string& errorDescription, const std::string& incidentId,
     const std::shared_ptr<const net::HttpResponse>& response) const {
@@ -86,9 +91,9 @@ void UserProfileRequest::ThrowUserServiceApiException(
     std::optional<std::uint64_t> version;
     try {
       const Json body = engine::json::Parse(answer ? answer->Content() : "");
-      const auto content = body.is_object() ? body.find("content") : body.end();
-      if (content != body.end() && content->is_object() && content->contains("version")) {
-        version = engine::json::ReadAs<std::uint64_t>((*content)["version"]);
+      if (body.is_object() && body.contains("content") && body["content"].is_object() &&
+          body["content"].contains("version")) {
+        version = engine::json::ReadAs<DocumentServiceErrorDto>(body).content.version;
       }
     } catch (const engine::json::JsonError&) {
     }
@@ -108,8 +113,7 @@ engine::Task<ProfileResponse<DocumentServiceJsonDto>> UserProfileRequest::Get(bo
   ProfileResponse<DocumentServiceJsonDto> answer;
   try {
     const auto response = co_await net::WrapWithApiExceptionsAsync(
-        *this, HttpService()->GetStringResponseAsync(net::MakeRequest(net::HttpMethod::Get, url), {}),
-        url);
+        *this, HttpService()->GetStringResponseAsync(CreateRequest(net::HttpMethod::Get), {}), url);
     answer.StatusCode = response->StatusCode();
     ValidateResponse(response, "GetProfile");
     CheckParsable(response);
@@ -136,7 +140,7 @@ engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileRequest::Pu
   const std::string text = body.dump();
   ProfileResponse<DocumentServiceVersionData> answer;
   try {
-    auto request = net::MakeRequest(net::HttpMethod::Put, url);
+    auto request = CreateRequest(net::HttpMethod::Put);
     net::AddJsonContentIfNotNull(*request, text);
     const auto response = co_await net::WrapWithApiExceptionsAsync(
         *this, HttpService()->GetStringResponseAsync(request, {}), url);
@@ -145,11 +149,7 @@ engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileRequest::Pu
     CheckParsable(response);
     try {
       const Json json = engine::json::Parse(response->Content());
-      DocumentServiceVersionData version;
-      if (json.is_object() && json.contains("version")) {
-        engine::json::Read(json["version"], version.version);
-      }
-      answer.Data = version;
+      answer.Data = engine::json::ReadAs<DocumentServiceVersionData>(json);
     } catch (const std::exception&) {
       throw net::InvalidApiResponseException(response, "Failed to parse result.",
                                              std::current_exception());
@@ -192,26 +192,55 @@ void DocumentServiceProtocolUtils::AnalyseResult(std::exception_ptr exception,
   }
 }
 
-UserProfileServiceData::UserProfileServiceData(DocumentServiceGatewayConfigProvider config)
-    : _config(std::move(config)) {}
-
-void UserProfileServiceData::Setup(net::HttpServicePtr authorisedHttpService,
-                                   std::shared_ptr<const net::IDtoFormatter> formatter) {
-  _request = std::make_shared<UserProfileRequest>(_config, std::move(authorisedHttpService),
-                                                  std::move(formatter));
-}
-
-engine::Task<std::shared_ptr<UserProfileJsonGetResult>> UserProfileServiceData::GetJToken() {
-  if (!_request) throw std::logic_error("The profile service is not set up");
-  auto request = _request;
-  const auto response = co_await request->Get(true);
+std::shared_ptr<UserProfileJsonGetResult> DocumentServiceProtocolUtils::AnalyseGetResult(
+    const ProfileResponse<DocumentServiceJsonDto>& response) {
   auto result = std::make_shared<UserProfileJsonGetResult>();
-  DocumentServiceProtocolUtils::AnalyseResult(response.Exception, *result);
+  AnalyseResult(response.Exception, *result);
   if (response.Data) {
     result->ServiceDto = std::make_shared<DocumentServiceJsonDto>(*response.Data);
     result->Version = response.Data->version;
   }
-  co_return result;
+  return result;
+}
+
+std::shared_ptr<UserProfilePutResult> DocumentServiceProtocolUtils::AnalysePutResult(
+    const ProfileResponse<DocumentServiceVersionData>& response) {
+  auto result = std::make_shared<UserProfilePutResult>();
+  AnalyseResult(response.Exception, *result);
+  if (response.Data) result->Version = response.Data->version;
+  return result;
+}
+
+void UserProfileSyncKIVService::Setup(net::HttpServicePtr authorisedHttpService,
+                                      std::shared_ptr<const net::IDtoFormatter> formatter) {
+  _request = std::make_shared<UserProfileRequest>(*_config, std::move(authorisedHttpService),
+                                                  std::move(formatter));
+}
+
+engine::Task<ProfileResponse<DocumentServiceJsonDto>> UserProfileSyncKIVService::GetProfile() {
+  if (!_request) throw std::logic_error("The profile service is not set up");
+  return _request->Get(true);
+}
+
+engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileSyncKIVService::PutProfile(
+    DocumentServiceJsonDto document) {
+  if (!_request) throw std::logic_error("The profile service is not set up");
+  return _request->Put(std::move(document), true);
+}
+
+UserProfileServiceData::UserProfileServiceData(DocumentServiceGatewayConfigProvider config)
+    : _service(std::make_shared<UserProfileSyncKIVService>(
+          std::make_shared<DocumentServiceGatewayConfigProvider>(std::move(config)))) {}
+
+void UserProfileServiceData::Setup(net::HttpServicePtr authorisedHttpService,
+                                   std::shared_ptr<const net::IDtoFormatter> formatter) {
+  _service->Setup(std::move(authorisedHttpService), std::move(formatter));
+}
+
+engine::Task<std::shared_ptr<UserProfileJsonGetResult>> UserProfileServiceData::GetJToken() {
+  auto service = _service;
+  const auto response = co_await service->GetProfile();
+  co_return DocumentServiceProtocolUtils::AnalyseGetResult(response);
 }
 
 engine::Task<std::shared_ptr<UserProfileTypedGetResult>> UserProfileServiceData::Get() {
@@ -236,14 +265,10 @@ engine::Task<std::shared_ptr<UserProfileTypedGetResult>> UserProfileServiceData:
 
 engine::Task<std::shared_ptr<UserProfilePutResult>> UserProfileServiceData::Put(
     std::uint64_t version, engine::json::Json profile) {
-  if (!_request) throw std::logic_error("The profile service is not set up");
-  auto request = _request;
+  auto service = _service;
   DocumentServiceJsonDto document{version, std::make_shared<Json>(std::move(profile))};
-  const auto response = co_await request->Put(std::move(document), true);
-  auto result = std::make_shared<UserProfilePutResult>();
-  DocumentServiceProtocolUtils::AnalyseResult(response.Exception, *result);
-  if (response.Data) result->Version = response.Data->version;
-  co_return result;
+  const auto response = co_await service->PutProfile(std::move(document));
+  co_return DocumentServiceProtocolUtils::AnalysePutResult(response);
 }
 
 // --- the profile's JSON --------------------------------------------------------------------------

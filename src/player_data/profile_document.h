@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 
 #include "engine/json_fwd.h"
@@ -42,6 +43,23 @@ struct DocumentServiceJsonDto {
 struct DocumentServiceVersionData {
   std::uint64_t version = 0;
 };
+BOOST_DESCRIBE_STRUCT(DocumentServiceVersionData, (), (version))
+
+/// The body of a 409: the server's current version.
+struct DocumentServiceErrorDto {
+  DocumentServiceVersionData content;
+};
+BOOST_DESCRIBE_STRUCT(DocumentServiceErrorDto, (), (content))
+
+/// "documentData.data": {"profile":{"version":N}}.
+struct DocumentServiceFileInfo {
+  std::uint64_t version = 0;
+};
+BOOST_DESCRIBE_STRUCT(DocumentServiceFileInfo, (), (version))
+struct DocumentServiceSaveFileData {
+  DocumentServiceFileInfo profile;
+};
+BOOST_DESCRIBE_STRUCT(DocumentServiceSaveFileData, (), (profile))
 
 enum class Result : int32_t { Success = 0, Error = 1 };
 enum class ResultError : int32_t {

@@ -60,19 +60,15 @@ void DocumentServiceData::Load() {
     Save();
     return;
   }
-  const Json json = engine::json::Parse(*text);
-  std::uint64_t version = 0;
-  if (json.is_object() && json.contains("profile") && json["profile"].is_object() &&
-      json["profile"].contains("version")) {
-    engine::json::Read(json["profile"]["version"], version);
-  }
-  _version = version;
+  _version = engine::json::FromText<DocumentServiceSaveFileData>(*text).profile.version;
   _loaded = true;
 }
 
 void DocumentServiceData::Save() const {
-  const Json json = {{"profile", {{"version", _version}}}};
-  engine::files::WriteAtomically(core::SaveUtils::DocumentServicePath(), json.dump());
+  engine::files::WriteAtomically(
+      core::SaveUtils::DocumentServicePath(),
+      engine::json::ToText(DocumentServiceSaveFileData{{_version}},
+                           core::SaveUtils::SerializerSettingsMinimal()));
 }
 
 void DocumentServiceData::UpdateProfileVersion(std::uint64_t version) {

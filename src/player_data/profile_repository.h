@@ -12,19 +12,28 @@
 
 namespace player_data {
 
-/// The profile as the device holds it: "userData.data", "progressData.data" and
-/// "activeEffects.data". A file that does not exist is a missing part.
-class UserProfileGameData {
+/// The profile as the device holds it, in the order Put, Get, GetJToken.
+class IUserProfileGameData {
+ public:
+  virtual ~IUserProfileGameData() = default;
+  virtual void Put(const UserProfileDto& profile) const = 0;
+  virtual UserProfileDto Get() const = 0;
+  virtual engine::json::Json GetJToken() const = 0;
+};
+
+/// "userData.data", "progressData.data" and "activeEffects.data"; a file that does not exist is
+/// a missing part.
+class UserProfileGameData : public IUserProfileGameData {
  public:
   static constexpr const char* Feature = "UserProfileGameData";
   explicit UserProfileGameData(IErrorTelemetry* telemetry = nullptr) : _telemetry(telemetry) {}
 
   /// Throws for a file that exists but cannot be read as its record.
-  UserProfileDto Get() const;
-  engine::json::Json GetJToken() const;
   /// Writes each part that is present over its file (as the local writers do); a missing part
   /// leaves its file. A failed write is reported and the other parts are still written.
-  void Put(const UserProfileDto& profile) const;
+  void Put(const UserProfileDto& profile) const override;
+  UserProfileDto Get() const override;
+  engine::json::Json GetJToken() const override;
 
  private:
   IErrorTelemetry* _telemetry;
@@ -53,7 +62,7 @@ class DocumentServiceData {
 /// received one back over the files.
 class UserProfileRepository : public engine::Owner {
  public:
-  UserProfileRepository(UserProfileGameData& gameData, UserProfileServiceData& serviceData,
+  UserProfileRepository(IUserProfileGameData& gameData, IUserProfileServiceData& serviceData,
                         DocumentServiceData& versionFile)
       : _gameData(gameData), _serviceData(serviceData), _versionFile(versionFile) {}
 
@@ -76,8 +85,8 @@ class UserProfileRepository : public engine::Owner {
   bool IsDisabled() const { return false; }
 
  private:
-  UserProfileGameData& _gameData;
-  UserProfileServiceData& _serviceData;
+  IUserProfileGameData& _gameData;
+  IUserProfileServiceData& _serviceData;
   DocumentServiceData& _versionFile;
 };
 

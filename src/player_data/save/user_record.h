@@ -4,6 +4,7 @@
 // profile. Member names are the file's names. Read and write it through user_record_io.h.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "level/economy/economy_reward_array.h"
 #include "level/economy/meta_economies.h"
 #include "level/elements/color_type.h"
+#include "level/grid_cell.h"
 
 namespace player_data {
 
@@ -252,6 +254,16 @@ struct User {
   std::string ToString() const;
 };
 using UserPtr = std::shared_ptr<User>;
+
+/// One extra damage at a board cell, kept in the battle's temporary data.
+struct ExtraDamageInfo {
+  level::GridCell SpawnPosition;
+  int BonusDamage = 0;
+  level::ColorType Color = level::ColorType::None;
+};
+
+/// The wallet's change notifications take whether the change is shown animated.
+using AnimatedAction = std::function<void(bool animated)>;
 
 /// The record of a new player at `now` (the game clock), with a fresh id and the given version.
 User NewPlayerRecord(engine::DateTime now, std::string buildSignature);
