@@ -238,6 +238,35 @@ TEST_F(ProfileSync, LaunchSequenceMakesTheFirstDocumentAndComparesFields) {
   EXPECT_EQ(device->repository.GetGameProfileVersion(), 2u);
 }
 
+TEST_F(ProfileSync, DamagedSaveIsRestoredFromTheCloud) {
+  auto device = NewDevice(userId);
+  device->Init();
+  device->user.SetLastPassedLevel(1003);
+  device->user.UpgradeBooster(level::BoosterType::ArrowsRain);
+  ASSERT_FALSE(device->Wait(device->sync.UploadProgress())->IsError());
+
+  // The save is cut short; the next start keeps it aside and begins a new record.
+  const std::string saved = device->folder.Read("userData.data");
+  auto restarted = NewDevice(userId);
+  restarted->folder.Write("userData.data", saved.substr(0, saved.size() / 2));
+  restarted->folder.Write("documentData.data", device->folder.Read("documentData.data"));
+  restarted->Use();
+  restarted->user.Load();
+  EXPECT_TRUE(restarted->folder.Has("userData.data.unreadable"));
+  EXPECT_EQ(restarted->user.GetLastLevelPassedId(), -1);
+  restarted->Init();
+
+  // Even an upload of the new record does not overwrite the cloud: the forgotten version meets
+  // a conflict, the cloud's progress wins, and the game relaunches on it.
+  EXPECT_EQ(restarted->repository.GetGameProfileVersion(), 0u);
+  EXPECT_EQ(restarted->Wait(restarted->sync.UploadProgress()), nullptr);
+  EXPECT_EQ(restarted->relaunches, 1);
+  restarted->user.Load();
+  EXPECT_EQ(restarted->user.GetLastLevelPassedId(), 1003);
+  EXPECT_EQ(restarted->user.GetBoosterUpgradeData().GetBoosterTier(level::BoosterType::ArrowsRain),
+            2);
+}
+
 TEST_F(ProfileSync, DisabledOrUninitialisedSyncSendsNothing) {
   auto device = NewDevice(userId);
   EXPECT_EQ(device->Wait(device->sync.UploadProgress())->Error, ResultError::Unknown);
