@@ -22,28 +22,13 @@
 #include "level/pvp/relayed_events.h"
 #include "level/random/random.h"
 #include "moves_fixture.h"
+#include "outcome_fakes.h"
 
 namespace battle::testing {
 
 namespace {
 
 using States = std::vector<std::string>;
-
-class FakeWallet : public IOutcomeWallet {
- public:
-  float Coins = 100;
-  std::vector<int> CoinWrites;
-  float GetCurrency(Currency currency) const override {
-    return currency == Currency::Coin ? Coins : 0;
-  }
-  engine::Task<> SetCurrency(Currency currency, int amount) override {
-    if (currency == Currency::Coin) {
-      CoinWrites.push_back(amount);
-      Coins = static_cast<float>(amount);
-    }
-    return engine::CompletedTask();
-  }
-};
 
 class FakePiggy : public IPiggyFill {
  public:
@@ -64,20 +49,6 @@ class FakeSlots : public ISlotsController {
     if (ClosesAtOnce) BattleBus().SendEvent(core::SlotsCloseEvent{});
   }
   void SetInitialized(bool initialized) override { Initialized = initialized; }
-};
-
-class FakeUser : public IOutcomeUser {
- public:
-  int Resets = 0;
-  std::vector<int> GetSelectedBoosters() const override { return {}; }
-  int GetBoosterCount(int) const override { return 0; }
-  void ResetBoosters() override { ++Resets; }
-  void AddUnitsExperience(const std::map<level::ColorType, int>&) override {}
-  const level::IReadOnlyUserUnitsData* GetUserUnitsData() const override { return nullptr; }
-  int GetLastLevelPassedId() const override { return 0; }
-  int LevelCountUntilNextThiefOffer() const override { return 0; }
-  void SetLevelCountUntilNextThiefOffer(int) override {}
-  void Save() override {}
 };
 
 /// Gives the rolls it was handed, in order.

@@ -1,0 +1,249 @@
+// The continue offer and the thief's challenge in the plain dialogs, and how often the challenge
+// comes.
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/outcome/continue_offer_dialog.h"
+#include "battle/outcome/outcome_events.h"
+#include "battle/outcome/thief_offer_manager.h"
+#include "core/audio/audio_manager.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "engine/ui/button.h"
+#include "level/drawn_level.h"
+#include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/element_events.h"
+#include "level/model/feature_data.h"
+#include "level/random/battle_random.h"
+#include "outcome_fakes.h"
+
+namespace battle::testing {
+namespace {
+
+class OutcomeDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::err);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
+    confirmation = &root.AddChild<core::ConfirmationPopup>(popups);
+    simple = &root.AddChild<core::SimplePopup>(popups);
+    board.Economy.Global->_thiefOfferConfigData =
+        std::make_shared<level::ThiefOfferGlobalConfigData>(level::ThiefOfferGlobalConfigData{
+            .MinSkip = 2, .MaxSkip = 4});
+  }
+  void TearDown() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Advance(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  engine::Button& Button(engine::Node& popup, std::string_view path) {
+    auto* button = dynamic_cast<engine::Button*>(popup.Find(path));
+    EXPECT_NE(button, nullptr) << path;
+    return *button;
+  }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  engine::Localization texts;
+  level::testing::BoardWorld board;
+  FakeWallet wallet;
+  FakeUser user;
+  OutcomeServicesScope services{OutcomeServices{.User = &user, .Wallet = &wallet}};
+  core::ConfirmationPopup* confirmation = nullptr;
+  core::SimplePopup* simple = nullptr;
+  std::vector<std::string> answers;
+  engine::Owner listener;
+};
+
+TEST_F(OutcomeDialogsTest, TheContinueOfferSellsMovesOrLosesTheLevel) {
+  ContinueOfferDialog dialog(board.Bus, popups, &wallet);
+  board.Bus.Add<level::AddedStepsEvent>(listener, [&](level::AddedStepsEvent& added) {
+    answers.push_back("added " + std::to_string(added.Count) + (added.isBought ? " bought" : ""));
+  });
+  board.Bus.Add<core::PreLooseMessage>(listener, [&](core::PreLooseMessage& answer) {
+    answers.push_back(answer.HasContinue ? "continue" : "refuse");
+  });
+  auto offer = std::make_shared<level::MovesBuyData>();
+  offer->_cost = 60;
+  offer->_moves = 5;
+  PreLooseStageEntered entered;
+  entered.MovesBuy = offer;
+
+  board.Bus.SendEvent(entered);
+  ASSERT_TRUE(confirmation->IsShowed());
+  Button(*confirmation, "Panel/Buttons/Blue").Click();
+  Advance(0.1);
+  EXPECT_EQ(answers, (std::vector<std::string>{"added 5 bought", "continue"}));
+  EXPECT_EQ(wallet.CoinWrites, std::vector<int>{40});
+
+  // 40 coins left cannot pay 60: only giving up is offered.
+  answers.clear();
+  board.Bus.SendEvent(entered);
+  EXPECT_FALSE(Button(*confirmation, "Panel/Buttons/Blue").IsActiveSelf());
+  Button(*confirmation, "Panel/Buttons/Red").Click();
+  EXPECT_EQ(answers, std::vector<std::string>{"refuse"});
+}
+
+class ThiefOfferTest : public OutcomeDialogsTest {
+ protected:
+  void SetUp() override {
+    OutcomeDialogsTest::SetUp();
+    level = level::testing::DrawLevel("moves 25\nmission KillAllEnemies global\nboard\n R G\nend\n");
+    level->LooseProvider().TurnsCount = 25;
+    offer = std::make_shared<level::ThiefOfferData>();
+    offer->_weight = 1;
+    offer->_moves = 18;
+    offer->_stars = 2;
+    level->TemporaryDataContainer().CurrentThiefOffer = offer;
+    manager.Initialize(*level);
+  }
+
+  std::unique_ptr<level::LevelModel> level;
+  std::shared_ptr<level::ThiefOfferData> offer;
+  ThiefOfferManager manager{&popups};
+};
+
+TEST_F(ThiefOfferTest, AcceptingCountsTheMovesDownToTheOffersBeforeTheLevelBegins) {
+  engine::Task<> challenge = manager.TryToShowChallengePopup();
+  ASSERT_TRUE(confirmation->IsShowed());
+  Button(*confirmation, "Panel/Buttons/Blue").Click();
+  Advance(0.75);
+  EXPECT_GT(level->LooseProvider().TurnsCount, 18);
+  EXPECT_LT(level->LooseProvider().TurnsCount, 25);
+  EXPECT_FALSE(challenge.IsDone());
+  Advance(0.8);
+  EXPECT_EQ(level->LooseProvider().TurnsCount, 18);
+  EXPECT_TRUE(challenge.IsDone());
+  EXPECT_EQ(level->TemporaryDataContainer().CurrentThiefOffer, offer);
+}
+
+TEST_F(ThiefOfferTest, DecliningClearsTheOfferAndKeepsTheMoves) {
+  engine::Task<> challenge = manager.TryToShowChallengePopup();
+  Button(*confirmation, "Panel/Buttons/Red").Click();
+  Advance(0.1);
+  EXPECT_TRUE(challenge.IsDone());
+  EXPECT_EQ(level->LooseProvider().TurnsCount, 25);
+  EXPECT_EQ(level->TemporaryDataContainer().CurrentThiefOffer, nullptr);
+}
+
+TEST_F(ThiefOfferTest, ThreeStarsClaimTheOffersStarsAndFewerEndTheOutcomeAtOnce) {
+  level->Stars = {.Scores1 = 100, .Scores2 = 200, .Scores3 = 300};
+  level->TemporaryDataContainer().ScoreCount = 299;
+  engine::Task<> failed = manager.TryToShowOutcomePopup();
+  Advance(0.1);
+  EXPECT_TRUE(failed.IsDone()) << "a failed challenge leaves nobody waiting";
+  EXPECT_FALSE(simple->IsShowed());
+
+  level->TemporaryDataContainer().ScoreCount = 300;
+  wallet.Stars = 7;
+  engine::Task<> success = manager.TryToShowOutcomePopup();
+  ASSERT_TRUE(simple->IsShowed());
+  Button(*simple, "Panel/Buttons/Confirm").Click();
+  Advance(0.5);
+  EXPECT_EQ(wallet.StarWrites, std::vector<int>{9});
+  EXPECT_FALSE(success.IsDone()) << "the star counter is still counting up";
+  Advance(1.6);
+  EXPECT_TRUE(success.IsDone());
+  EXPECT_EQ(wallet.StarWrites.size(), 1u);
+}
+
+TEST_F(ThiefOfferTest, NewLevelsCountDownToTheNextOffer) {
+  auto row = [](int id, bool canTrigger) {
+    auto data = std::make_shared<level::LevelData>();
+    data->_levelId = id;
+    data->_canTriggerThiefOffer = canTrigger;
+    data->_easyThiefOffer = std::make_shared<level::ThiefOfferData>();
+    data->_easyThiefOffer->_weight = 1;
+    data->_easyThiefOffer->_moves = 15;
+    data->_easyThiefOffer->_stars = 1;
+    return data;
+  };
+  struct Step {
+    int levelId;
+    bool canTrigger;
+    bool offered;
+    int counterAfter;  // -9: drawn from 2 to 4
+  };
+  const Step steps[] = {
+      {1001, true, false, 2}, {1002, true, false, 1}, {1003, true, true, -9},
+  };
+  user.OfferCounter = 3;
+  for (const Step& step : steps) {
+    auto offered = manager.GetThiefOfferForLevel(*row(step.levelId, step.canTrigger), true);
+    EXPECT_EQ(offered != nullptr, step.offered) << step.levelId;
+    if (step.counterAfter == -9) {
+      EXPECT_GE(user.OfferCounter, 2);
+      EXPECT_LE(user.OfferCounter, 4);
+      EXPECT_EQ(user.Saves, 1);
+      EXPECT_TRUE(std::regex_match(offered->ThiefOfferId,
+                                   std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-"
+                                              "[0-9a-f]{12}")))
+          << offered->ThiefOfferId;
+    } else {
+      EXPECT_EQ(user.OfferCounter, step.counterAfter) << step.levelId;
+    }
+  }
+
+  // A replay only lifts a counter of 0 to 1; a row that cannot trigger still counts down.
+  class Progress : public ILevelsProgress {
+   public:
+    int LastPlayedLevel() const override { return 1005; }
+  } progress;
+  OutcomeServicesScope withProgress(OutcomeServices{.User = &user, .Progress = &progress});
+  user.OfferCounter = 0;
+  EXPECT_EQ(manager.GetThiefOfferForLevel(*row(1004, true), true), nullptr);
+  EXPECT_EQ(user.OfferCounter, 1);
+  user.OfferCounter = 0;
+  EXPECT_EQ(manager.GetThiefOfferForLevel(*row(1006, false), true), nullptr);
+  EXPECT_EQ(user.OfferCounter, -1);
+  EXPECT_NE(manager.GetThiefOfferForLevel(*row(1007, true), true), nullptr);
+}
+
+TEST_F(ThiefOfferTest, TheWeightsDecideTheOffer) {
+  level::LevelData data;
+  data._canTriggerThiefOffer = true;
+  data._levelId = 1001;
+  auto make = [](int weight) {
+    auto offer = std::make_shared<level::ThiefOfferData>();
+    offer->_weight = weight;
+    offer->_moves = 10;
+    offer->_stars = 1;
+    return offer;
+  };
+  data._easyThiefOffer = make(1);
+  data._mediumThiefOffer = make(0);
+  data._hardThiefOffer = make(3);
+  std::map<level::ThiefOfferData*, int> picks;
+  level::GlobalRandom().Initialize(11);
+  for (int i = 0; i < 400; ++i) {
+    user.OfferCounter = 1;
+    picks[manager.GetThiefOfferForLevel(data, false).get()] += 1;
+  }
+  EXPECT_EQ(picks.count(data._mediumThiefOffer.get()), 0u);
+  EXPECT_GT(picks[data._hardThiefOffer.get()], 2 * picks[data._easyThiefOffer.get()]);
+  EXPECT_GT(picks[data._easyThiefOffer.get()], 50);
+}
+
+}  // namespace
+}  // namespace battle::testing
