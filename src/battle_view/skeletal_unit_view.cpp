@@ -57,6 +57,8 @@ void StandartElementSkeletalView::Initialize(const std::any& data) {
 
 void StandartElementSkeletalView::SwitchOn() {
   _isAttack = false;
+  // A new unit stands on the elements' layer from the start, above the floors.
+  SetLayerAndOrder(layers::kElements, 0);
   if (_skeletonAnimator) _skeletonAnimator->SetBonePosition(kTargetBone, {0, 0});
   RestartIdle();
 }

@@ -293,12 +293,17 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       if (lastTurn) break;
     }
     if (lastTurn && gameSeconds - lastTurnStart >= kLastTurnSeconds) break;
+    if (options.StopAfterSeconds > 0 && gameSeconds >= options.StopAfterSeconds) break;
     if (gameSeconds > kMaxGameSeconds) {
       hung = true;
       break;
     }
   }
   core::Pause::Set(false);
+  if (!options.Shots.empty()) {
+    app.SaveScreenshot((std::filesystem::path(options.Shots) / "final.png").string());
+  }
+  const int drawCalls = app.LastDrawCalls();
   const std::string hash = HashOf(*model);
   machine->UnSubscribe();
   app.GetScheduler().EndFrame();
@@ -314,7 +319,35 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["hash"] = hash;
   result["game_seconds"] = gameSeconds;
   result["wall_seconds"] = wall;
+  if (!options.Shots.empty()) result["draw_calls"] = drawCalls;
   if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());
+  return result;
+}
+
+nlohmann::ordered_json BenchBattle() {
+  constexpr double kBenchGameSeconds = 120;
+  BattleOptions options;
+  options.Level = "1001";
+  options.Seed = 7;
+  options.StopAfterSeconds = kBenchGameSeconds;
+  const nlohmann::ordered_json played = RunBattle(options);
+
+  // A busy board: the level's opening, drawn offscreen once it stands.
+  char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
+  if (!mkdtemp(pattern)) throw StepFailure("cannot make a temporary folder");
+  BattleOptions drawn;
+  drawn.Level = "1001";
+  drawn.Seed = 7;
+  drawn.StopAfterSeconds = 2;
+  drawn.Shots = pattern;
+  const nlohmann::ordered_json frame = RunBattle(drawn);
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+
+  nlohmann::ordered_json result;
+  const double wall = played["wall_seconds"].get<double>();
+  result["battle_speedup"] = played["game_seconds"].get<double>() / std::max(wall, 1e-6);
+  result["draw_calls"] = frame["draw_calls"];
   return result;
 }
 

@@ -18,9 +18,15 @@ struct BattleOptions {
   bool Pauses = false;
   bool Window = false;
   std::string Shots;
+  /// Ends the run after this much game time, as a finished one (0: play to the end).
+  double StopAfterSeconds = 0;
 };
 
 /// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds.
 nlohmann::ordered_json RunBattle(const BattleOptions& options);
+
+/// The battle's budgets: battle_speedup (windowless game time over wall time) and draw_calls (of
+/// a busy board's frame).
+nlohmann::ordered_json BenchBattle();
 
 }  // namespace playtest

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");
 
+  auto* bench = cli.add_subcommand("bench", "measures the budgets");
+
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
 
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
     } else if (*monkey) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
+    } else if (*bench) {
+      result = playtest::BenchBattle();
     } else if (*battle) {
       battleOptions.Window = options.Window;
       result = playtest::RunBattle(battleOptions);
