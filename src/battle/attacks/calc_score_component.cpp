@@ -34,7 +34,7 @@ level::LevelScoringParams ReadScoringTable() {
 
 CalcScoreComponent::CalcScoreComponent(level::LevelModel& levelModel) : _levelModel(levelModel) {
   _levelModel.TemporaryDataContainer().ScoreCount = 0;
-  _levelScoringParams = ReadScoringTable();
+  levelScoringParams = ReadScoringTable();
   IncrementScore(0);
   _eventAggregator.Add(*this, &CalcScoreComponent::OnOverlayDestroyed);
   _eventAggregator.Add(*this, &CalcScoreComponent::OnScoutCollected);
@@ -73,7 +73,7 @@ int CalcScoreComponent::IncrementScore(int points) {
   changed.ScoreCount = data.ScoreCount;
   _eventAggregator.SendEvent(changed);
   if (IBattleTelemetry* telemetry = BattleServices::Current().Telemetry) {
-    telemetry->SetLevelScore(data.ScoreCount);
+    telemetry->LevelScore(data.ScoreCount);
   }
   if (data.ScoreCount >= stars.Scores3 && !_isThreeStarsReached) {
     _isThreeStarsReached = true;
@@ -85,34 +85,34 @@ int CalcScoreComponent::IncrementScore(int points) {
 }
 
 void CalcScoreComponent::OnOverlayDestroyed(level::OverlayDestroyedEvent&) {
-  IncrementScore(_levelScoringParams.OverlayDestroyedScore());
+  IncrementScore(levelScoringParams.OverlayDestroyedScore());
 }
 void CalcScoreComponent::OnScoutCollected(level::ScoutCollectedEvent&) {
-  IncrementScore(_levelScoringParams.ScoutCollectedScore());
+  IncrementScore(levelScoringParams.ScoutCollectedScore());
 }
 void CalcScoreComponent::OnUnitMatched(UnitMatchedEventData& event) {
-  IncrementScore(level::WrapMul(event.Count, _levelScoringParams.UnitMatchedScore()));
+  IncrementScore(level::WrapMul(event.Count, levelScoringParams.UnitMatchedScore()));
 }
 void CalcScoreComponent::OnKillElement(level::KillElementEvent& event) {
-  IncrementScore(level::WrapMul(event.ScoreCount, _levelScoringParams.KillElementScore()));
+  IncrementScore(level::WrapMul(event.ScoreCount, levelScoringParams.KillElementScore()));
 }
 void CalcScoreComponent::OnTileZoneDestroyed(level::TileZoneDestroyedEvent&) {
-  IncrementScore(_levelScoringParams.TileZoneDestroyedScore());
+  IncrementScore(levelScoringParams.TileZoneDestroyedScore());
 }
 void CalcScoreComponent::OnBarricadeDestroyed(level::BarricadeDestroyedEvent&) {
-  IncrementScore(_levelScoringParams.BarricadeDestroyedScore());
+  IncrementScore(levelScoringParams.BarricadeDestroyedScore());
 }
 void CalcScoreComponent::OnKillBoss(level::KillBossEvent& event) {
-  IncrementScore(level::WrapMul(event.ScoreCount, _levelScoringParams.KillBossScoreMultiplier()));
+  IncrementScore(level::WrapMul(event.ScoreCount, levelScoringParams.KillBossScoreMultiplier()));
 }
 void CalcScoreComponent::OnThiefJump(core::ThiefJumpEvent&) {
-  IncrementScore(_levelScoringParams.ThiefJumpScore());
+  IncrementScore(levelScoringParams.ThiefJumpScore());
 }
 void CalcScoreComponent::OnBoosterStartUsing(BoosterStartUsingEvent&) {
-  IncrementScore(_levelScoringParams.BoosterStartUsingScore());
+  IncrementScore(levelScoringParams.BoosterStartUsingScore());
 }
 void CalcScoreComponent::OnThiefScore(level::ThiefScoreEvent&) {
-  IncrementScore(_levelScoringParams.ThiefScore());
+  IncrementScore(levelScoringParams.ThiefScore());
 }
 
 }  // namespace battle

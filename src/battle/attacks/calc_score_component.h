@@ -35,7 +35,7 @@ class CalcScoreComponent : public BaseComponent {
   int IncrementScore(int points);
   void UnSubscribe() override;
 
-  const level::LevelScoringParams& ScoringParams() const { return _levelScoringParams; }
+  const level::LevelScoringParams& ScoringParams() const { return levelScoringParams; }
 
  private:
   void OnOverlayDestroyed(level::OverlayDestroyedEvent& event);
@@ -51,7 +51,7 @@ class CalcScoreComponent : public BaseComponent {
 
   level::LevelModel& _levelModel;
   bool _isThreeStarsReached = false;
-  level::LevelScoringParams _levelScoringParams;
+  level::LevelScoringParams levelScoringParams;
 };
 
 }  // namespace battle

@@ -284,23 +284,45 @@ engine::Task<> MatchingComboComponent::AttackRoutine() {
 
 void MatchingComboComponent::AddActiveEffectsToComboPopupArgs(battle_view::ComboPopupArgs& args) {
   for (const ComboAnimInfo& info : _comboAnimInfo) {
-    const Tile* tile = info.Attacker;
-    auto* unit = tile ? dynamic_cast<level::StandardElement*>(tile->CurrentItem.get()) : nullptr;
-    if (unit != nullptr && unit->IsBoostedAttackActive) {
-      args.ColorData.try_emplace(unit->ColorType());
-      if (auto boosted = FindBuff(ActiveEffectType::BoostedAttack, unit->ColorType())) {
-        TryAddActiveEffectToArgs(tile, args, *boosted);
-      }
+    ActiveEffect buff;
+    if (IsBoostedAttackActiveInTile(info.Attacker, args, buff)) {
+      TryAddActiveEffectToArgs(info.Attacker, args, buff);
     }
-    const auto backup =
-        std::find_if(_triggeredBackupAttack.begin(), _triggeredBackupAttack.end(),
-                     [&](const ActiveEffect& buff) { return buff.UnitColor == info.Color; });
-    if (backup != _triggeredBackupAttack.end()) TryAddActiveEffectToArgs(tile, args, *backup);
-    ActiveEffect splash;
-    if (level::AttacksUtils::IsSplashDamageActiveForColor(info.MatchForm, &splash)) {
-      TryAddActiveEffectToArgs(tile, args, splash);
+    if (IsBackupAttackActiveInComboAnimInfo(info, buff)) {
+      TryAddActiveEffectToArgs(info.Attacker, args, buff);
+    }
+    if (IsSplashAttackActiveInComboAnimInfo(info, buff)) {
+      TryAddActiveEffectToArgs(info.Attacker, args, buff);
     }
   }
+}
+
+bool MatchingComboComponent::IsBoostedAttackActiveInTile(const Tile* tile,
+                                                         battle_view::ComboPopupArgs& args,
+                                                         ActiveEffect& buff) {
+  auto* unit = tile ? dynamic_cast<level::StandardElement*>(tile->CurrentItem.get()) : nullptr;
+  if (unit == nullptr || !unit->IsBoostedAttackActive) return false;
+  // A boosted unit's colour is listed even when the banner hides its attack.
+  args.ColorData.try_emplace(unit->ColorType());
+  const std::optional<ActiveEffect> found =
+      FindBuff(ActiveEffectType::BoostedAttack, unit->ColorType());
+  if (found) buff = *found;
+  return found.has_value();
+}
+
+bool MatchingComboComponent::IsBackupAttackActiveInComboAnimInfo(const ComboAnimInfo& info,
+                                                                 ActiveEffect& buff) const {
+  const auto found =
+      std::find_if(_triggeredBackupAttack.begin(), _triggeredBackupAttack.end(),
+                   [&](const ActiveEffect& each) { return each.UnitColor == info.Color; });
+  if (found == _triggeredBackupAttack.end()) return false;
+  buff = *found;
+  return true;
+}
+
+bool MatchingComboComponent::IsSplashAttackActiveInComboAnimInfo(const ComboAnimInfo& info,
+                                                                 ActiveEffect& buff) const {
+  return level::AttacksUtils::IsSplashDamageActiveForColor(info.MatchForm, &buff);
 }
 
 bool MatchingComboComponent::TryAddActiveEffectToArgs(const Tile* tile,
@@ -354,7 +376,7 @@ void MatchingComboComponent::ApplySplashDamageOnNearbyEnemies(int initialDamage,
     }
   }
   if (IBattleTelemetry* telemetry = BattleServices::Current().Telemetry) {
-    telemetry->AddEnemiesSplashed(successes);
+    telemetry->AddEnemiesSplashedCount(successes);
   }
 }
 

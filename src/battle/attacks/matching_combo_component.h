@@ -78,6 +78,12 @@ class MatchingComboComponent : public MatchAttackComponent {
   glm::vec3 GetStartPosition() const;
   engine::Task<> ComboAction(ComboAnimInfo comboAnimInfo, int iteration, level::Tile* damager);
   void AddActiveEffectsToComboPopupArgs(battle_view::ComboPopupArgs& args);
+  bool IsBoostedAttackActiveInTile(const level::Tile* tile, battle_view::ComboPopupArgs& args,
+                                   level::ActiveEffect& buff);
+  bool IsBackupAttackActiveInComboAnimInfo(const ComboAnimInfo& info,
+                                           level::ActiveEffect& buff) const;
+  bool IsSplashAttackActiveInComboAnimInfo(const ComboAnimInfo& info,
+                                           level::ActiveEffect& buff) const;
   bool TryAddActiveEffectToArgs(const level::Tile* tile, battle_view::ComboPopupArgs& args,
                                 const level::ActiveEffect& buff);
   /// The colour's units on the stage that may join, row by row.

@@ -54,9 +54,9 @@ class IBattleTelemetry {
   /// Counts one figure that holds a unit the player swapped (manual) or none (automatic).
   virtual void CountMatchedFigure(bool manual) = 0;
   /// The level's score after each change.
-  virtual void SetLevelScore(int score) { (void)score; }
+  virtual void LevelScore(int score) { (void)score; }
   /// Adds targets that a combo's splash struck.
-  virtual void AddEnemiesSplashed(int count) { (void)count; }
+  virtual void AddEnemiesSplashedCount(int count) { (void)count; }
 };
 
 /// The booster bar as the battle uses it.
