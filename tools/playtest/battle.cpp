@@ -5,6 +5,8 @@
 #include "battle.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -177,6 +179,13 @@ std::string BoardText(level::LevelModel& model) {
   return text;
 }
 
+/// Runs `then` after `seconds` of the fixed clock, inside the step that reaches it.
+engine::Task<> AfterSeconds(engine::Owner& owner, double seconds, std::function<void()> then) {
+  (void)owner;
+  co_await engine::Delay(seconds, engine::TimeKind::Unscaled);
+  then();
+}
+
 }  // namespace
 
 nlohmann::ordered_json RunBattle(const BattleOptions& options) {
@@ -224,10 +233,18 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   bool won = false;
   int score = 0;
   bool lastTurn = false;
-  double lastTurnStart = 0;
   double gameSeconds = 0;
   int turn = 0;
   bool turnEnded = false;
+  // The board is read inside the step where the run ends, so that however the steps fall into
+  // frames (and whether a window draws them), the same step gives the same board.
+  std::optional<std::string> stopHash;
+  int64_t stopStep = 0;
+  const auto stop = [&] {
+    if (stopHash) return;
+    stopHash = HashOf(*model);
+    stopStep = app.GetScheduler().Steps();
+  };
   bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
     bus.SendEvent(battle::AutoplayClickedEvent{});
   });
@@ -235,7 +252,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     ++moves;
     if (options.Moves >= 0 && moves >= options.Moves && !lastTurn) {
       lastTurn = true;
-      lastTurnStart = gameSeconds;
+      AfterSeconds(bot, kLastTurnSeconds, stop);
     }
   });
   // A turn ends when the player's turn comes round again.
@@ -243,6 +260,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     if (event.State == battle::GameState::PlayerAction && turn != moves) {
       turn = moves;
       turnEnded = true;
+      if (lastTurn) stop();
     }
   });
   bus.Add<battle::PreLooseStageEntered>(bot, [&](battle::PreLooseStageEntered&) {
@@ -258,6 +276,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   auto machine = std::make_unique<battle::GameStateMachine>();
   engine::Task<> running = machine->Start(model.get(), levelId, options.Seed);
   bus.SendEvent(core::StartGameMessage{});
+  if (options.StopAfterSeconds > 0) AfterSeconds(bot, options.StopAfterSeconds, stop);
 
   const int fps = std::max(1, options.Fps);
   long frame = 0;
@@ -290,10 +309,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
         app.SaveScreenshot((std::filesystem::path(options.Shots) /
                             ("turn_" + std::to_string(turn) + ".png")).string());
       }
-      if (lastTurn) break;
     }
-    if (lastTurn && gameSeconds - lastTurnStart >= kLastTurnSeconds) break;
-    if (options.StopAfterSeconds > 0 && gameSeconds >= options.StopAfterSeconds) break;
+    if (stopHash) break;
     if (gameSeconds > kMaxGameSeconds) {
       hung = true;
       break;
@@ -304,7 +321,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     app.SaveScreenshot((std::filesystem::path(options.Shots) / "final.png").string());
   }
   const int drawCalls = app.LastDrawCalls();
-  const std::string hash = HashOf(*model);
+  const std::string hash = stopHash ? *stopHash : HashOf(*model);
+  if (stopHash) gameSeconds = static_cast<double>(stopStep) / engine::kStepsPerSecond;
   machine->UnSubscribe();
   app.GetScheduler().EndFrame();
   machine.reset();
