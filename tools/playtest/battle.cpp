@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "battle/loop/battle_events.h"
@@ -26,6 +27,9 @@
 #include "core/pause.h"
 #include "driver.h"
 #include "engine/app.h"
+#include "engine/draw_list.h"
+#include "engine/renderer.h"
+#include "engine/screen.h"
 #include "engine/camera.h"
 #include "engine/files.h"
 #include "engine/resources.h"
@@ -321,6 +325,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     app.SaveScreenshot((std::filesystem::path(options.Shots) / "final.png").string());
   }
   const int drawCalls = app.LastDrawCalls();
+  if (options.OnEnd) options.OnEnd(app);
   const std::string hash = stopHash ? *stopHash : HashOf(*model);
   if (stopHash) gameSeconds = static_cast<double>(stopStep) / engine::kStepsPerSecond;
   machine->UnSubscribe();
@@ -342,6 +347,77 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   return result;
 }
 
+namespace {
+
+constexpr int kFrameSamples = 40;
+
+template <class F>
+double SecondsPerCall(F&& draw) {
+  draw();  // warm up: textures load on first use
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrameSamples; ++i) draw();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+         kFrameSamples;
+}
+
+/// Draws the board's frame through the game's renderer and through bare SDL, both offscreen at
+/// the reference size; fills the draw calls and the ratio of their times.
+void MeasureFrame(engine::App& app, nlohmann::ordered_json& result) {
+  const glm::ivec2 size(engine::kReferenceSize);
+  std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Offscreen(size);
+  engine::Screen screen;
+  screen.SetWindowSize(size);
+  engine::DrawList list;
+  int calls = 0;
+  const double game = SecondsPerCall([&] {
+    list.Clear();
+    renderer->BuildFrame(app.Scenes(), list);
+    calls = renderer->Draw(list, screen);
+  });
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* bare = SDL_CreateSoftwareRenderer(target);
+  std::map<engine::TextureId, SDL_Texture*> textures;
+  for (const engine::DrawCommand& command : list.Commands()) {
+    if (command.Texture == 0 || textures.count(command.Texture)) continue;
+    const glm::ivec2 texSize = glm::max(renderer->TextureSize(command.Texture), glm::ivec2(1));
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, texSize.x, texSize.y, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 255, 255, 255, 160));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(bare, pixels);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(pixels);
+    textures[command.Texture] = texture;
+  }
+  std::vector<SDL_Vertex> vertices;
+  for (const engine::DrawVertex& v : list.Vertices()) {
+    vertices.push_back({{v.Position.x * screen.Scale(), v.Position.y * screen.Scale()},
+                        {v.R, v.G, v.B, v.A},
+                        {v.Uv.x, v.Uv.y}});
+  }
+  const auto* indices = reinterpret_cast<const int*>(list.Indices().data());
+  const double sdl = SecondsPerCall([&] {
+    SDL_RenderClear(bare);
+    for (const engine::DrawCommand& command : list.Commands()) {
+      if (command.Fill) {
+        SDL_RenderFillRect(bare, nullptr);
+        continue;
+      }
+      SDL_Texture* texture = command.Texture ? textures[command.Texture] : nullptr;
+      SDL_RenderGeometry(bare, texture, vertices.data(), static_cast<int>(vertices.size()),
+                         indices + command.FirstIndex, static_cast<int>(command.IndexCount));
+    }
+  });
+  for (auto& [id, texture] : textures) SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(bare);
+  SDL_FreeSurface(target);
+
+  result["frame_ratio"] = game / std::max(sdl, 1e-9);
+  result["draw_calls"] = calls;
+}
+
+}  // namespace
+
 nlohmann::ordered_json BenchBattle() {
   constexpr double kBenchGameSeconds = 120;
   BattleOptions options;
@@ -350,22 +426,17 @@ nlohmann::ordered_json BenchBattle() {
   options.StopAfterSeconds = kBenchGameSeconds;
   const nlohmann::ordered_json played = RunBattle(options);
 
-  // A busy board: the level's opening, drawn offscreen once it stands.
-  char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
-  if (!mkdtemp(pattern)) throw StepFailure("cannot make a temporary folder");
+  nlohmann::ordered_json result;
+  const double wall = played["wall_seconds"].get<double>();
+  result["battle_speedup"] = played["game_seconds"].get<double>() / std::max(wall, 1e-6);
+
+  // A standing board: the level's opening, once its first turn waits for the player.
   BattleOptions drawn;
   drawn.Level = "1001";
   drawn.Seed = 7;
   drawn.StopAfterSeconds = 2;
-  drawn.Shots = pattern;
-  const nlohmann::ordered_json frame = RunBattle(drawn);
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
-
-  nlohmann::ordered_json result;
-  const double wall = played["wall_seconds"].get<double>();
-  result["battle_speedup"] = played["game_seconds"].get<double>() / std::max(wall, 1e-6);
-  result["draw_calls"] = frame["draw_calls"];
+  drawn.OnEnd = [&result](engine::App& app) { MeasureFrame(app, result); };
+  RunBattle(drawn);
   return result;
 }
 

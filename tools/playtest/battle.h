@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+namespace engine {
+class App;
+}
 
 namespace playtest {
 
@@ -20,13 +25,16 @@ struct BattleOptions {
   std::string Shots;
   /// Ends the run after this much game time, as a finished one (0: play to the end).
   double StopAfterSeconds = 0;
+  /// Called with the app once the run has ended, before the battle is torn down.
+  std::function<void(engine::App&)> OnEnd;
 };
 
 /// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds.
 nlohmann::ordered_json RunBattle(const BattleOptions& options);
 
-/// The battle's budgets: battle_speedup (windowless game time over wall time) and draw_calls (of
-/// a busy board's frame).
+/// The battle's budgets: battle_speedup (windowless game time over wall time), and of a standing
+/// board's frame, drawn offscreen, its draw_calls and frame_ratio (its drawing time against bare
+/// SDL drawing the same triangles with textures of the same sizes).
 nlohmann::ordered_json BenchBattle();
 
 }  // namespace playtest
