@@ -19,6 +19,7 @@
 #include "battle/loop/game_state_machine.h"
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
+#include "battle_view/combo_banner.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "core/app_events.h"
@@ -224,6 +225,9 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   int levelId = 0;
   std::unique_ptr<level::LevelModel> model = LoadLevel(content, options.Level, levelId);
   camera.SetPosition(glm::vec2((model->Width() - 1) / 2.0f, (model->Height() - 1) / 2.0f));
+  // The combo banner, just above the board.
+  battle_view::ComboBannerListener comboBanner(
+      bus, board, glm::vec2((model->Width() - 1) / 2.0f, model->Height() + 0.5f));
   level::TemporaryDataContainer& data = model->TemporaryDataContainer();
   data.LevelId = levelId;
   if (auto levels = economy.GetEconomy<level::LevelEconomy>()) {
