@@ -18,7 +18,8 @@ ActionText::ActionText(std::string name, float distance, engine::Color color, bo
     : BaseView(std::move(name)), _distance(distance), _color(color), _crit(crit) {
   _body = &AddChild("Body");
   _text = &_body->AddChild<engine::Text>("Text");
-  _text->SetScale(glm::vec2(kCellsPerFontPixel, -kCellsPerFontPixel));
+  _text->SetScale(glm::vec2(kCellsPerFontPixel));
+  _text->SetAlignment(engine::TextAlign::Center);
   _text->SetFontSize(kFontSize);
   _text->SetSize({400, 100});
   _text->SetColor(color);

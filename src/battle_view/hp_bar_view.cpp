@@ -16,7 +16,7 @@
 namespace battle_view {
 
 namespace {
-constexpr glm::vec2 kBarSize{0.8f, 0.12f};
+constexpr glm::vec2 kBarSize{0.84f, 0.15f};
 const engine::Color kBack = engine::Color::FromHex(0x1B1B24);
 const engine::Color kUnitsFill = engine::Color::FromHex(0xE5383B);
 const engine::Color kObjectsFill = engine::Color::FromHex(0xF2A541);

@@ -67,6 +67,12 @@ void BaseTrapView::SetEffectLevel(int level) {
   ShowSprite(std::min(level, count) - 1);
 }
 
+void BaseTrapView::Initialize(const std::any& data) {
+  // A box has one look and no level of its own to pass.
+  const int* tier = std::any_cast<int>(&data);
+  SetEffectLevel(tier ? *tier : 1);
+}
+
 void BaseTrapView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
   if (!_hpBar) {
     if (ViewPool* pool = ViewPool::Current()) {
@@ -125,7 +131,7 @@ void VineOverlayView::GetDamage(float, int, bool, const level::Tile* damager) {
 
 TextOverlayView::TextOverlayView(std::string name) : SimpleOverlayView(std::move(name)) {
   _text = &AddChild<engine::Text>("Text");
-  _text->SetScale(glm::vec2(1.0f / 160, -1.0f / 160));
+  _text->SetScale(glm::vec2(1.0f / 160));
   _text->SetSize({200, 80});
   _text->SetFontSize(56);
   _text->SetOutline(4, engine::Color::FromHex(0x1B1B24));
@@ -169,25 +175,33 @@ void BlockedAdditionalOverlayView::SetDirection(int direction) {
 
 namespace {
 template <class T>
-void AddOverlay(ViewPool& pool, const char* name, engine::Color placeholder) {
+void AddOverlay(ViewPool& pool, const char* name, engine::Color placeholder,
+                std::vector<std::string> sprites = {}) {
   const std::string key = name;
-  pool.Register(key, [key, placeholder] { return std::make_unique<T>(key, placeholder); });
+  pool.Register(key, [key, placeholder, sprites] {
+    auto view = std::make_unique<T>(key, placeholder);
+    view->Sprites = sprites;
+    return view;
+  });
 }
 }  // namespace
 
 void RegisterOverlayViews(ViewPool& pool) {
   using engine::Color;
-  AddOverlay<BoxTrapOverlayView>(pool, "Box", Color::FromHex(0xA0652E));
+  // A box of no colour is named after that too ("BoxNone"); both are the plain crate.
+  AddOverlay<BoxTrapOverlayView>(pool, "Box", Color::FromHex(0xA0652E), {"obstacles/box"});
+  AddOverlay<BoxTrapOverlayView>(pool, "BoxNone", Color::FromHex(0xA0652E), {"obstacles/box"});
   // A coloured box is named after its colour ("BoxColor3").
   for (int color = 1; color <= 6; ++color) {
     const std::string key = "BoxColor" + std::to_string(color);
     pool.Register(key, [key, color] {
       auto box = std::make_unique<BoxTrapOverlayView>(key, Color::FromHex(0xA0652E));
       box->Color = static_cast<level::ColorType>(color);
+      box->Sprites = {"obstacles/box_color" + std::to_string(color)};
       return box;
     });
   }
-  AddOverlay<BaseTrapView>(pool, "Trap", Color::FromHex(0x6E7B8B));
+  AddOverlay<BaseTrapView>(pool, "Trap", Color::FromHex(0x6E7B8B), {"obstacles/trap"});
   AddOverlay<TiesOverlayView>(pool, "Ties", Color::FromHex(0x9C6B3F).WithAlpha(0.8f));
   AddOverlay<TiesOverlayView>(pool, "TiesHealer", Color::FromHex(0x5FBF6A).WithAlpha(0.8f));
   AddOverlay<TiesOverlayView>(pool, "TiesShielder", Color::FromHex(0x5E8CD6).WithAlpha(0.8f));

@@ -46,6 +46,8 @@ class BaseTrapView : public PictureOverlayView, public IDamageable {
   std::string DeathSound() const override { return "metal_destroy"; }
   /// Below 1 hides the picture; above the number of pictures shows the last.
   void SetEffectLevel(int level) override;
+  /// Shows the picture of `data`, the overlay's tier, or the first one without a tier.
+  void Initialize(const std::any& data) override;
   void RemoveEffect(int level) override { SetEffectLevel(level); }
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   glm::vec2 DamagePosition() const override { return glm::vec2(WorldPosition()); }

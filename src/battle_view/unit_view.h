@@ -34,6 +34,8 @@ class UnitView : public BaseView, public IUnitView, public IAtackable, public ID
 
   void SetRenderState(bool isActive) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
+  /// Resting units draw on the elements layer.
+  void SetInitialLayerAndOrder() override { SetLayerAndOrder(layers::kElements, 0); }
 
   /// One sprite path per colour index.
   std::vector<std::string> Sprites;

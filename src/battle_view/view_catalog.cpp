@@ -20,6 +20,7 @@
 #include "battle_view/zones/zone_views.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
+#include "engine/effects/particles.h"
 #include "engine/missing_assets.h"
 #include "engine/rig/rig_data.h"
 #include "level/elements/element_type.h"
@@ -67,11 +68,11 @@ const ArtRow kArt[] = {
     {"ArrowBullet", {.Placeholder = Hex(0xD9D9D9), .Size = 0.2f}},
     {"LightningBolt", {.Placeholder = Hex(0xAEE3FF), .Size = 0.3f}},
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
-    {"Stump", {.Placeholder = Hex(0x7A4E2A), .Size = 0.8f}},
+    {"Stump", {.Sprite = "obstacles/stump", .Placeholder = Hex(0x7A4E2A), .Size = 0.9f}},
     {"ThiefElement", {.Placeholder = Hex(0x3B2A4F), .Size = 0.8f}},
-    {"SleepingPotion", {.Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
+    {"SleepingPotion", {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
     {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
-    {"FireworksElement", {.Placeholder = Hex(0xB5553C), .Size = 0.9f}},
+    {"FireworksElement", {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
     {"StandIn", {.Placeholder = Hex(0xFFFFFF, 0.3f), .Size = 0.6f}},
     {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
@@ -98,11 +99,37 @@ void Dress(BaseView& view, std::string_view fileName) {
   }
 }
 
+/// An effect without a picture of its own: a burst of sparks in its colour, as wide as its size.
+void DressEffect(BaseView& view, std::string_view fileName) {
+  const BoardArt art = ArtFor(fileName);
+  engine::ParticleSettings burst;
+  burst.Looping = false;
+  burst.Duration = 0.6;
+  burst.Rate = 0;
+  burst.Bursts = {{.Time = 0, .Count = 14}};
+  burst.Lifetime = {0.35f, 0.6f};
+  burst.Speed = {art.Size * 1.2f, art.Size * 2.4f};
+  burst.Spread = 180;
+  burst.EmitShape = engine::ParticleSettings::Shape::Circle;
+  burst.Radius = art.Size * 0.15f;
+  burst.Drag = 2;
+  burst.StartSize = {art.Size * 0.14f, art.Size * 0.26f};
+  burst.SizeOverLife = {{0, {1}}, {1, {0.3f}}};
+  burst.ColorOverLife = {{0, art.Placeholder.WithAlpha(1)}, {1, art.Placeholder.WithAlpha(0)}};
+  burst.WorldSpace = false;
+  auto& sparks = view.AddChild<engine::ParticleSystem>("Sparks", burst);
+  sparks.SetSorting(layers::kAction, 40);
+}
+
 template <class T, class... Args>
 void Add(ViewPool& pool, std::string fileName, Args... args) {
   pool.Register(fileName, [fileName, args...]() -> std::unique_ptr<BaseView> {
     auto view = std::make_unique<T>(fileName, args...);
-    Dress(*view, fileName);
+    if (fileName.starts_with("VFX_") && ArtFor(fileName).Sprite.empty()) {
+      DressEffect(*view, fileName);
+    } else {
+      Dress(*view, fileName);
+    }
     return view;
   });
 }
@@ -194,7 +221,17 @@ void RegisterElementViews(ViewPool& pool) {
   using level::ElementType;
   Add<StandardElementView>(pool, "StandIn", ElementType::StandIn);
   Add<StandardElementView>(pool, "Blank", ElementType::Blank);
-  Add<FireworksElementView>(pool, "FireworksElement");
+  pool.Register("FireworksElement", [] {
+    auto barrel = std::make_unique<FireworksElementView>("FireworksElement");
+    Dress(*barrel, "FireworksElement");
+    // One keg for every colour, with the colour's badge on it.
+    barrel->Sprites.assign(kUnitKinds + 1, "obstacles/barrel");
+    barrel->_extraRendererSprites.push_back({});
+    for (int kind = 1; kind <= kUnitKinds; ++kind) {
+      barrel->_extraRendererSprites.push_back("obstacles/barrel_badge" + std::to_string(kind));
+    }
+    return barrel;
+  });
   Add<SleepingPotionView>(pool, "SleepingPotion");
   pool.Register("ReleaseObject", [] {
     auto cage = std::make_unique<ReleaseObjectView>("ReleaseObject");

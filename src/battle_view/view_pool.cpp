@@ -1,7 +1,11 @@
 #include "battle_view/view_pool.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/visual.h"
 
 namespace battle_view {
 
@@ -15,6 +19,13 @@ std::string_view TemplateFileName(std::string_view templatePath) {
 }
 
 ViewPool::ViewPool(engine::Node& board) : _board(board) {
+  // A board draws on its own layers, back to front after whatever the app has.
+  std::vector<std::string> names = engine::sorting_layers::Names();
+  for (const char* layer : {layers::kFloor, layers::kElements, layers::kOverlay, layers::kAction,
+                            layers::kTutorial}) {
+    if (std::find(names.begin(), names.end(), layer) == names.end()) names.emplace_back(layer);
+  }
+  engine::sorting_layers::Set(std::move(names));
   engine::Node& shelf = board.AddChild("ViewPoolShelf");
   _shelf = shelf;
   _pool = std::make_unique<engine::NodePool>(shelf);

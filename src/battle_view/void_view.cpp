@@ -1,6 +1,7 @@
 #include "battle_view/void_view.h"
 
 #include "battle_view/view_pool.h"
+#include "engine/effects/particles.h"
 #include "engine/looks_random.h"
 #include "engine/node_tweens.h"
 
@@ -16,6 +17,10 @@ void VoidView::StartMoveTo(glm::vec3 target, float time, std::function<void()> o
 VFXView::VFXView(std::string name, float lifeTime) : VoidView(std::move(name)), _lifeTime(lifeTime) {}
 
 void VFXView::SwitchOn() {
+  // A pooled effect plays its particles again each time it is taken.
+  for (engine::Node* child : Children()) {
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(child)) particles->Play();
+  }
   _lifeTimer.Kill();
   _lifeTimer = engine::DelayedCall(*this, _lifeTime, [this] {
     if (ViewPool* pool = ViewPool::Current()) pool->DestroyItemView(this);

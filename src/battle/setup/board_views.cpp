@@ -38,6 +38,7 @@ void BoardViews::MakeBarricadeViews() {
       const glm::vec2 from = At(barricade->FromPosition, 0);
       const glm::vec2 to = At(barricade->ToPosition, 0);
       view->SetPosition(glm::vec3((from + to) * 0.5f, 0));
+      view->SetInitialLayerAndOrder();
     }
     barricade->Initialize();
     if (view) view->Initialize(barricade->GetDataForView());
@@ -95,6 +96,11 @@ void BoardViews::MakeItemView(Tile& tile) {
   _model.SetElementView(item.ElementID(), view);
   view->SetPosition(At(tile.IndexInMatrix, static_cast<float>(tile.IndexInMatrix.Y)));
   view->SetMapIndex(tile.IndexInMatrix);
+  // Units rest on the elements layer; those of the first stage are the ones on screen.
+  view->SetInitialLayerAndOrder();
+  if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
+    moveable->SetVisible(_model.HasTileInCurrentStage(tile));
+  }
 }
 
 void BoardViews::LinkBodies(const level::BodyCells& cells) {

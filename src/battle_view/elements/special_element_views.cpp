@@ -23,27 +23,36 @@
 namespace battle_view {
 
 namespace {
-constexpr float kLabelSize = 0.32f;
+constexpr float kCellsPerLabelPixel = 1.0f / 160;
+constexpr float kLabelFontSize = 56;
 constexpr glm::vec3 kHorizontalEndOffset{-0.2f, 0, -1};
 constexpr glm::vec3 kVerticalEndOffset{0, -0.3f, -1};
 constexpr float kVerticalBarLift = 0.5f;
+constexpr float kBigBarLift = 0.1f;
 constexpr int kAddedMovesShowMs = 10;
 constexpr int kAddedMovesHoldMs = 1000;
 constexpr float kAddedMovesFlightSeconds = 0.4f;
 constexpr int kAddedMovesFlightMs = 400;
 
+/// A count on an object, drawn in font pixels scaled to the board.
 engine::Text& AddLabel(engine::Node& parent, glm::vec2 at) {
   auto& label = parent.AddChild<engine::Text>("Label");
-  label.SetFontSize(kLabelSize);
+  label.SetScale(glm::vec2(kCellsPerLabelPixel));
+  label.SetSize({200, 80});
+  label.SetFontSize(kLabelFontSize);
   label.SetAlignment(engine::TextAlign::Center);
-  label.SetSize({1, kLabelSize * 1.4f});
+  label.SetOutline(4, engine::Color::FromHex(0x1B1B24));
   label.SetPosition(at);
   label.SetSorting(layers::kElements, 15);
   return label;
 }
 
-void ShowSprite(engine::Image* image, const std::vector<std::string>& sprites, std::size_t index) {
-  if (image && index < sprites.size()) image->SetSprite(sprites[index]);
+/// Shows the entry at `index`; false when there is none to show.
+bool ShowSprite(engine::Image* image, const std::vector<std::string>& sprites, std::size_t index) {
+  if (!image || index >= sprites.size() || sprites[index].empty()) return false;
+  image->SetSprite(sprites[index]);
+  image->SetColor(engine::Color::White());
+  return true;
 }
 
 glm::vec2 Cell(level::GridCell cell) {
@@ -81,6 +90,11 @@ void BigEnemySkeletalView::InitializeBigView(const std::vector<level::GridCell>&
   if (engine::Rig* rig = SkeletonAnimator()) rig->SetScale(_cellsPerPixel * cells);
   PlaceAt({_center.x, _center.y, min.y});
   SetSize({max.x - min.x + 1, max.y - min.y + 1});
+}
+
+void BigEnemySkeletalView::CreateHpBar() {
+  MakeBar(true);
+  if (_hpBar) _hpBar->SetPosition({0, Size().y / 2 + kBigBarLift, 0});
 }
 
 void BigEnemySkeletalView::SetPosition(glm::vec3 target) {
@@ -275,6 +289,7 @@ FireworksElementView::FireworksElementView(std::string name)
   _extraRenderer = &AddChild<engine::Image>("ExtraRenderer");
   _extraRenderer->SetSize({0.5f, 0.5f});
   _extraRenderer->SetPosition(glm::vec2(0, -0.12f));
+  _extraRenderer->SetActive(false);
   _outlineObject = &AddChild<engine::Image>("Outline");
   _outlineObject->SetSize({1.05f, 1.05f});
   static_cast<engine::Image*>(_outlineObject)->SetColor(engine::Color::FromHex(0xFFE787).WithAlpha(0.6f));
@@ -292,7 +307,8 @@ void FireworksElementView::Initialize(const std::any& data) {
 
 void FireworksElementView::SetColor(level::ColorType color) {
   UnitView::SetColor(color);
-  ShowSprite(_extraRenderer, _extraRendererSprites, static_cast<std::size_t>(color));
+  _extraRenderer->SetActive(
+      ShowSprite(_extraRenderer, _extraRendererSprites, static_cast<std::size_t>(color)));
 }
 
 void FireworksElementView::SetRenderState(bool isActive) {

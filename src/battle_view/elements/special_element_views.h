@@ -34,6 +34,8 @@ class BigEnemySkeletalView : public EnemySkeletalView, public IBigView {
   /// The centre of its cells, where attackers aim.
   glm::vec2 DamagePosition() const override { return _center; }
   void SetPosition(glm::vec3 target) override;
+  /// The bar sits over the top of the whole body.
+  void CreateHpBar() override;
 
  private:
   std::vector<level::GridCell> _allBody;

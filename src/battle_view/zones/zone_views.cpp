@@ -175,10 +175,12 @@ void BigZonePartView::GetDamage(float percent, int damage, bool isCrit,
 
 // Portals.
 
-PortalZoneView::PortalZoneView(std::string name, engine::Color swirl)
+PortalZoneView::PortalZoneView(std::string name, engine::Color swirl, std::string sprite)
     : SimpleOverlayView(std::move(name)) {
-  _sprite = &AddPicture(*this, "Sprite", kCell, {}, swirl.WithAlpha(0.55f), layers::kFloor, 1);
-  _portalIcon = &AddPicture(*this, "Icon", 0.4f, {}, swirl, layers::kFloor, 3);
+  _sprite = &AddPicture(*this, "Sprite", kCell, sprite, swirl.WithAlpha(0.55f), layers::kFloor, 1);
+  _portalIcon = &AddPicture(*this, "Icon", 0.25f, {}, swirl, layers::kFloor, 3);
+  // The drawn portal carries its own mark; the plain one needs the icon to be told apart.
+  _portalIcon->SetActive(sprite.empty());
   _portalIcon->SetPosition(glm::vec2(0.3f, 0.3f));
   engine::ParticleSettings settings;
   settings.Rate = 4;
@@ -278,10 +280,10 @@ void ConveyorZoneView::SetLayerAndOrder(const std::string& layer, int order) {
 
 // Power tile.
 
-PowerTileZoneView::PowerTileZoneView(std::string name) : SimpleOverlayView(std::move(name)) {
-  _renderer = &AddPicture(*this, "Renderer", kCell, {}, engine::Color::FromHex(0xFF8A3D).WithAlpha(0.45f));
-  auto& rune = AddPicture(*this, "Rune", 0.45f, {}, engine::Color::FromHex(0xFFD45A).WithAlpha(0.8f));
-  rune.SetRotation(45);
+PowerTileZoneView::PowerTileZoneView(std::string name, std::string sprite)
+    : SimpleOverlayView(std::move(name)) {
+  _renderer =
+      &AddPicture(*this, "Renderer", kCell, sprite, engine::Color::FromHex(0xFF8A3D).WithAlpha(0.45f));
   SetInitialLayerAndOrder();
 }
 
@@ -363,18 +365,24 @@ void ChainLightningHighlightZoneView::SwitchOff() {
 
 void RegisterZoneViews(ViewPool& pool) {
   using engine::Color;
-  pool.Register("PatrolZone", [] { return std::make_unique<PatrolZoneView>("PatrolZone"); });
+  pool.Register("PatrolZone", [] {
+    auto zone = std::make_unique<PatrolZoneView>("PatrolZone");
+    zone->_sprites = {"zones/patrol_zone"};
+    return zone;
+  });
   pool.Register("HugePatrolZone", [] { return std::make_unique<BigZoneView>("HugePatrolZone"); });
   pool.Register("BigZonePart", [] { return std::make_unique<BigZonePartView>("BigZonePart"); });
   pool.Register("EnterPortal", [] {
-    return std::make_unique<PortalZoneView>("EnterPortal", Color::FromHex(0x58C7F3));
+    return std::make_unique<PortalZoneView>("EnterPortal", Color::FromHex(0x58C7F3),
+                                            "zones/portal_enter");
   });
   pool.Register("ExitPortal", [] {
-    return std::make_unique<PortalZoneView>("ExitPortal", Color::FromHex(0xF39C58));
+    return std::make_unique<PortalZoneView>("ExitPortal", Color::FromHex(0xF39C58),
+                                            "zones/portal_exit");
   });
   pool.Register("Conveyor", [] { return std::make_unique<ConveyorZoneView>("Conveyor"); });
   pool.Register("PowerTileZoneView",
-                [] { return std::make_unique<PowerTileZoneView>("PowerTileZoneView"); });
+                [] { return std::make_unique<PowerTileZoneView>("PowerTileZoneView", "zones/power_tile"); });
   pool.Register("CanyonZone", [] { return std::make_unique<CanyonZoneView>("CanyonZone"); });
   pool.Register("BossMoleZone", [] { return std::make_unique<BossMoleZoneView>("BossMoleZone"); });
   pool.Register("BossPatternZone",

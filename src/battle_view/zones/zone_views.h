@@ -85,7 +85,7 @@ class BigZonePartView : public SimpleOverlayView, public IDamageable {
 /// Either end of a portal: a swirl and an icon.
 class PortalZoneView : public SimpleOverlayView {
  public:
-  PortalZoneView(std::string name, engine::Color swirl);
+  PortalZoneView(std::string name, engine::Color swirl, std::string sprite = {});
   void SetEffectLevel(int) override;
   void RemoveEffect(int) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
@@ -132,7 +132,7 @@ class ConveyorZoneView : public SimpleOverlayView {
 /// A power tile: a glowing rune under the unit.
 class PowerTileZoneView : public SimpleOverlayView {
  public:
-  explicit PowerTileZoneView(std::string name = "PowerTileZoneView");
+  explicit PowerTileZoneView(std::string name = "PowerTileZoneView", std::string sprite = {});
   void SetInitialLayerAndOrder() override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
   engine::Image* Renderer() const { return _renderer; }

@@ -1,0 +1,267 @@
+// Boards with every family of board views, set up from drawn levels as a battle sets them up.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "battle/setup/initialize_controller.h"
+#include "battle_view/background_view.h"
+#include "battle_view/elements/special_element_views.h"
+#include "battle_view/enemy_views.h"
+#include "battle_view/hp_bar_view.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/void_view.h"
+#include "battle_view/zones/zone_views.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/container.h"
+#include "engine/node_tweens.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "level/economy/economy_reader.h"
+#include "level/elements/board_services.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/model/level_model.h"
+#include "level/tiles/tile.h"
+
+namespace playtest {
+namespace {
+
+constexpr float kCameraHalfHeight = 7.25f;
+/// The gallery takes its picture a second after an entry is shown; effects start just before.
+constexpr double kBeforeShotSeconds = 0.85;
+
+/// The economy files of the built content, read once each.
+class ContentEconomy : public level::IEconomySource {
+ public:
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(
+      std::string_view typeName) override {
+    const std::string name(typeName);
+    if (auto found = _records.find(name); found != _records.end()) return found->second;
+    std::shared_ptr<const level::AbstractEconomy> record;
+    if (engine::Resources* resources = engine::Resources::Latest()) {
+      std::ifstream file(resources->Root() / "economy" / (name + ".json"));
+      if (file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        record = level::ReadEconomy(name, text.str());
+      }
+    }
+    return _records[name] = record;
+  }
+
+ private:
+  std::map<std::string, std::shared_ptr<const level::AbstractEconomy>> _records;
+};
+
+/// A board in a scene of its own: the level, its views and what they need, for as long as the
+/// scene lives.
+class GalleryBoard : public engine::Node {
+ public:
+  GalleryBoard(Driver& driver, std::string_view levelText)
+      : engine::Node("GalleryBoard"),
+        _scope(level::BoardServices{
+            .Bus = &_bus,
+            .Economy = &_economy,
+            .UserUnits = driver.GetGame().Services().TryResolve<level::IUserUnitsDataProvider>()}) {
+    const auto levels = level::LevelTextCompiler::Compile(levelText, "gallery.txt");
+    _model = level::LevelFileReader::Read(levels.at(0).Json, "gallery.txt");
+    const glm::vec2 centre((_model->GWidth() - 1) / 2.0f, (_model->GHeight() - 1) / 2.0f);
+    auto& camera = AddChild<engine::Camera>("MainCamera");
+    camera.SetTag("MainCamera");
+    camera.SetYUp(true);
+    camera.SetOrthographicSize(kCameraHalfHeight);
+    camera.SetClearColor(engine::Color::FromHex(0x7CC4EE));
+    camera.SetPosition(centre);
+    auto background = battle_view::MakeBackgroundView();
+    auto& back = static_cast<battle_view::BackgroundView&>(camera.Adopt(std::move(background)));
+    back.Init(_model->GWidth(), _model->GHeight());
+    _model->BackgroundView = &back;
+    _field = &AddChild("Field");
+    _pool = std::make_unique<battle_view::ViewPool>(*_field);
+    battle_view::RegisterBoardViews(*_pool);
+    battle::InitializeController::Initialize(*_model, 1, 7);
+  }
+  ~GalleryBoard() override { _pool.reset(); }
+
+  level::LevelModel& Model() { return *_model; }
+  template <class T>
+  T* ViewAt(int column, int row) {
+    const level::Tile* tile = _model->GetGeneralTile(row, column);
+    return tile && tile->CurrentItem ? _model->GetView<T>(tile->CurrentItem->ElementID())
+                                     : nullptr;
+  }
+  template <class T>
+  T* ZoneAt(int column, int row, std::string_view name) {
+    const level::Tile* tile = _model->GetGeneralTile(row, column);
+    auto* floor = _model->GetTileView<battle_view::TileView>(tile->TileID());
+    return floor ? static_cast<battle_view::IEffectable*>(floor)->GetOverlayView<T>(name) : nullptr;
+  }
+
+ private:
+  core::EventAggregator _bus;
+  ContentEconomy _economy;
+  level::BoardServicesScope _scope;
+  std::unique_ptr<level::LevelModel> _model;
+  engine::Node* _field = nullptr;
+  std::unique_ptr<battle_view::ViewPool> _pool;
+};
+
+GalleryBoard& ShowBoard(Driver& driver, std::string_view levelText) {
+  if (auto* popups = driver.GetGame().Services().TryResolve<core::PopupManager>()) {
+    popups->HidePopupByType(core::PopupType::Loading);
+  }
+  engine::Scene& scene = driver.GetGame().GetApp().Scenes().AddLoaded("GalleryBoard");
+  return scene.Root().AddChild<GalleryBoard>(driver, levelText);
+}
+
+constexpr std::string_view kLegend = R"(chapter 0
+legend g item {"unit_id": 2, "tier": 1}
+legend h item {"unit_id": 18}
+legend d item {"unit_id": 13, "shield": true}
+legend o item {"unit_id": 10, "releaseType": 0, "tier": 3}
+legend f item {"unit_id": 9}
+legend l item {"unit_id": 8}
+legend k item {"unit_id": 17}
+legend s zone {"id": 1}
+legend p zone {"id": 5}
+legend i zone {"id": 6, "tid": 1}
+legend e zone {"id": 7, "tid": 1}
+legend w zone {"id": 13}
+legend M item {"unit_id": 100, "big_id": 1}
+legend a item {"unit_id": 6, "big_id": 1}
+legend b overlay {"id": 1, "tier": 1, "color_id": 2}
+legend x overlay {"id": 1, "tier": 1}
+legend t overlay {"id": 2, "tier": 2}
+)";
+
+std::string Level(std::string_view body) {
+  return std::string(kLegend) +
+         "level 1\nmoves 20\nstars 100 200 300\nchances R G B Y\n"
+         "mission KillAllEnemies global\n" +
+         std::string(body);
+}
+
+// A chapter board as it starts: units, guardians, boxes and traps, walls, a gap and spawns.
+const GalleryRegistrar kBoard{"board", [](Driver& driver) {
+  ShowBoard(driver, Level("barricade 3 6 3 7 tier=2\n"
+                          "board\n"
+                          "#   #   G   B   Y   #   #\n"
+                          "Y   g   G   R   Y   g   R\n"
+                          "B   Y   Rb  B   Gt  Y   R\n"
+                          "R   G   B   _   R   G   B\n"
+                          "G   B   Y   _   G   B   Y\n"
+                          "Y   R   Gt  B   Yb  R   G\n"
+                          "G   G   Y   G   R   B   Y\n"
+                          "R   G   B   Y   R   G   B\n"
+                          "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                          "end\n"));
+}};
+
+// Every enemy and special element, each hit once so that its bar shows.
+const GalleryRegistrar kElements{"board_elements", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   h   d   o   f   l   k\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   k   G   B   Rx  G\n"
+                                                "B   Y   R   B   Y   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  const float health[] = {0.75f, 0.5f, 0.9f, 2, 0, 0.4f, 0.3f};
+  for (int column = 0; column < 7; ++column) {
+    if (column == 4) continue;  // the barrel is a unit
+    if (auto* enemy = board.ViewAt<battle_view::IDamageable>(column, 7)) {
+      enemy->GetDamage(health[column], 5, column == 1, nullptr);
+    }
+  }
+}};
+
+// Zones: a patrol path, a portal pair, power tiles and a booster's highlight.
+const GalleryRegistrar kZones{"board_zones", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("powertiles max=2 damage=50\n"
+                                                "board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "Gp  Bp  Yp  Rp  Gp  Bp  Y\n"
+                                                "R   G   B   Y   R   G   Rp\n"
+                                                "Y   Re  G   B   Y   R   Gp\n"
+                                                "B   Y   R   Bw  Y   R   B\n"
+                                                "G   B   Y   R   Gw  B   Y\n"
+                                                "R   Gi  B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  if (auto* patrol = board.ZoneAt<battle_view::PatrolZoneView>(2, 7, "PatrolZone")) {
+    patrol->GetDamage(0.5f, 4, false, nullptr);
+  }
+}};
+
+/// Runs `action` just before the gallery's picture is taken, a second after the entry is shown.
+template <class F>
+void JustBeforeTheShot(GalleryBoard& board, F action) {
+  engine::DelayedCall(board, kBeforeShotSeconds, action);
+}
+
+// Health at a glance: bars at several values, a shielded shielder, a boss over four cells, and
+// the numbers of the hits still in the air.
+const GalleryRegistrar kBars{"board_bars", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   g   g   d   h   Y   R\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   G   a   a   R   G\n"
+                                                "B   Y   R   M   a   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  const float health[] = {0.9f, 0.55f, 0.2f};
+  for (int column = 0; column < 3; ++column) {
+    board.ViewAt<battle_view::IDamageable>(column, 7)->GetDamage(health[column], 4, false, nullptr);
+  }
+  if (auto* shielder = board.ViewAt<battle_view::ShielderView>(3, 7)) {
+    shielder->SetRenderState(true);
+    shielder->GetDamage(0.8f, 10, false, nullptr);
+  }
+  board.ViewAt<battle_view::IDamageable>(4, 7)->GetDamage(0.4f, 6, false, nullptr);
+  board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.65f, 12, false, nullptr);
+  JustBeforeTheShot(board, [&board] {
+    board.ViewAt<battle_view::IDamageable>(1, 7)->GetDamage(0.45f, 7, true, nullptr);
+    board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.55f, 9, false, nullptr);
+  });
+}};
+
+// Effects in the air: a knight's and an archer's attack, hits, a heal and a death.
+const GalleryRegistrar kEffects{"board_effects", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   Y   g   h   R   g   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   G   B   Y   R   G\n"
+                                                "B   Y   R   B   Y   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  JustBeforeTheShot(board, [&board] {
+    if (auto* archer = board.ViewAt<battle_view::IAtackable>(2, 5)) archer->StartAttack({2, 7}, 0.4f, 1);
+    if (auto* knight = board.ViewAt<battle_view::IAtackable>(0, 5)) knight->StartAttack({0, 7}, 0.5f, 1);
+    board.ViewAt<battle_view::IDamageable>(5, 7)->GetDamage(0.5f, 8, false, nullptr);
+    if (auto* healer = board.ViewAt<battle_view::HealerSkeletalView>(3, 7)) healer->CreateHealerVFX();
+    battle_view::ShowActionEffect("VFX_Death", {6, 3, 0});
+    battle_view::ShowActionEffect("VFX_WoodDestroy", {4, 2, 0});
+  });
+}};
+
+}  // namespace
+}  // namespace playtest
