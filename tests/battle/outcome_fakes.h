@@ -27,8 +27,13 @@ class FakeWallet : public IOutcomeWallet {
 class FakeUser : public IOutcomeUser {
  public:
   int Resets = 0;
-  std::vector<int> GetSelectedBoosters() const override { return {}; }
-  int GetBoosterCount(int) const override { return 0; }
+  std::vector<int> Selected;
+  std::map<int, int> BoosterCounts;
+  std::vector<int> GetSelectedBoosters() const override { return Selected; }
+  int GetBoosterCount(int type) const override {
+    auto found = BoosterCounts.find(type);
+    return found == BoosterCounts.end() ? 0 : found->second;
+  }
   void ResetBoosters() override { ++Resets; }
   void AddUnitsExperience(const std::map<level::ColorType, int>&) override {}
   const level::IReadOnlyUserUnitsData* GetUserUnitsData() const override { return nullptr; }

@@ -255,6 +255,53 @@ TEST_F(OutcomeTest, MovesLeftAtTheWinBecomeOneStrikeEachAndThePaymentComesOnce) 
                 kThiefGold);
 }
 
+TEST_F(OutcomeTest, WithTheSlotsOnEachBoosterHeldStrikesThreeTimesAfterTheMoves) {
+  _user.Selected = {3};
+  _user.BoosterCounts[3] = 2;
+  OutcomeServicesScope withSlots(
+      OutcomeServices{.User = &_user, .Wallet = &_wallet, .IsSlotsEnabled = true});
+  auto counts = _world.Record<core::TurnsCountChangedEvent>();
+  auto boosters = _world.Record<core::BoosterCountChangedEvent>();
+  const int resetsBefore = _user.Resets;
+  Start(5, " R G B Y R G B Y R G B Y\n");
+  _world.Advance(15);
+
+  std::vector<int> moveCounts;
+  for (const auto& event : *counts) {
+    if (event.ThiefPhase) moveCounts.push_back(event.Count);
+  }
+  EXPECT_EQ(moveCounts, (std::vector<int>{4, 3, 2, 1, 0}));
+  std::vector<int> boosterCounts;
+  for (const auto& event : *boosters) {
+    EXPECT_EQ(event.item, 3);
+    boosterCounts.push_back(event.Count);
+  }
+  EXPECT_EQ(boosterCounts, (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  ASSERT_NE(ThiefOnBoard(), nullptr);
+  EXPECT_EQ(ThiefOnBoard()->Counter, 11);
+  EXPECT_GT(_user.Resets, resetsBefore) << "the boosters are spent by the phase";
+}
+
+TEST_F(OutcomeTest, TheThiefTutorialHoldsThePhaseUntilItLetsGo) {
+  class Tutorial : public IThiefTutorial {
+   public:
+    engine::TaskSource<> Done;
+    bool IsThiefStageWaiting() const override { return true; }
+    engine::Task<> WaitForStage() override { return Done.GetTask(); }
+  } tutorial;
+  OutcomeServicesScope withTutorial(
+      OutcomeServices{.User = &_user, .Wallet = &_wallet, .Tutorial = &tutorial});
+  auto shown = _world.Record<core::ThiefDisplayedEvent>();
+  auto jumps = _world.Record<core::ThiefJumpEvent>();
+  Start(2, kWonRow);
+  _world.Advance(5);
+  EXPECT_EQ(shown->size(), 1u);
+  EXPECT_TRUE(jumps->empty());
+  tutorial.Done.SetResult();
+  _world.Advance(5);
+  EXPECT_EQ(jumps->size(), 2u);
+}
+
 TEST_F(OutcomeTest, ASkipDuringTheEntranceReturnsEveryStrikeAndStillPaysOnce) {
   auto jumps = _world.Record<core::ThiefJumpEvent>();
   auto ended = _world.Record<GameEnded>();

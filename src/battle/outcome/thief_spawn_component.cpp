@@ -238,10 +238,23 @@ engine::Task<> ThiefSpawnComponent::RunTutorial() {
   if (!tutorial || !tutorial->IsThiefStageWaiting() || !_thiefTile) co_return;
   auto highlight = std::make_shared<level::TutorialHighlightZone>();
   level::EffectResolverUtil::SetTileZone(*_thiefTile, highlight);
+  battle_view::IEffectable* tileView = nullptr;
+  try {
+    tileView = _stageMap.GetTileView<battle_view::IEffectable>(_thiefTile->TileID());
+  } catch (const std::out_of_range&) {
+    // A board drawn without tile views shows no highlight.
+  }
+  if (tileView) {
+    if (battle_view::IOverlayView* mark = tileView->GetOrCreateOverlay(
+            battle_view::TemplatePath(highlight->PrefabPrefix(), highlight->PrefabID()))) {
+      mark->SetPosition(glm::vec3(0));
+    }
+  }
   auto* thiefView = _thief ? _stageMap.GetView<battle_view::ISortingOrderView>(_thief->ElementID())
                            : nullptr;
   if (thiefView) thiefView->SetLayerAndOrder("Tutorial", 2);
   co_await tutorial->WaitForStage();
+  if (tileView) tileView->RemoveOverlay(highlight->PrefabID());
   level::EffectResolverUtil::DiffuseTileOverlay(*_thiefTile, *highlight);
   if (thiefView) thiefView->SetLayerAndOrder("Action", 0);
 }
