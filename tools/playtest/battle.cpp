@@ -195,7 +195,8 @@ engine::Task<> AfterSeconds(engine::Owner& owner, double seconds, std::function<
 
 nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   const auto wallStart = std::chrono::steady_clock::now();
-  // The board's chatter (sounds not loaded here) would bury the trace; errors still count.
+  WatchProcessHealth();
+  // The board's chatter would bury the trace; errors still count.
   if (!options.Trace) spdlog::set_level(spdlog::level::err);
   const std::filesystem::path content = ContentDir();
   engine::Resources resources(content);
@@ -348,6 +349,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["wall_seconds"] = wall;
   if (!options.Shots.empty()) result["draw_calls"] = drawCalls;
   if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());
+  CheckProcessHealth();
   return result;
 }
 

@@ -323,7 +323,11 @@ std::vector<std::string> Driver::ShownPopups() const {
   return shown;
 }
 
-void Driver::CheckHealth() const {
+void Driver::CheckHealth() const { CheckProcessHealth(); }
+
+void WatchProcessHealth() { Counter(); }
+
+void CheckProcessHealth() {
   if (auto missing = engine::MissingAssets(); !missing.empty()) {
     throw StepFailure("missing asset: " + missing.front());
   }

@@ -85,6 +85,11 @@ class Driver {
   std::unique_ptr<app::Game> _game;
 };
 
+/// Starts counting what the process logs at error level.
+void WatchProcessHealth();
+/// Fails when an error was logged or an asset was missing since WatchProcessHealth.
+void CheckProcessHealth();
+
 /// Runs a script: one command a line; returns the number of steps run.
 int RunScript(Driver& driver, std::istream& script);
 
