@@ -345,22 +345,9 @@ void UserModel::Validate() {
   }
 
   if (!user.PushNotificationCountInADay) user.PushNotificationCountInADay.emplace();
-  if (!user.PiggyTier) {
-    user.PiggyTier = std::max(user.CurrentOpenedChapter - 1, 0);
-    Save();
-  }
-
-  // Legacy booster types.
+  ValidatePiggy();
   UserBoostersData& boosters = *user.Boosters;
-  RemoveDuplicateTypes(boosters._itemsList,
-                       [](const level::BoosterItemPtr& item) { return item->Type(); });
-  for (auto* list : {&boosters._selectedBoostersData, &boosters._unlockedBoostersData}) {
-    for (auto& record : *list) {
-      const int number = static_cast<int>(record.Type);
-      if (number >= 1 && number <= 4) record.Type = static_cast<BoosterType>(number + 100);
-    }
-    RemoveDuplicateTypes(*list, [](const level::BoosterData& record) { return record.Type; });
-  }
+  boosters.MigrateLegacyBoosters();
 
   user.GameVersion = _settings.AppVersion;
 
@@ -383,6 +370,24 @@ void UserModel::Validate() {
     if (!isSelected) boosters._selectedBoostersData.push_back(BoosterRecord(unlocked.Type));
   }
   Save();
+}
+
+void UserModel::ValidatePiggy() {
+  if (_currentUser->PiggyTier) return;
+  _currentUser->PiggyTier = std::max(_currentUser->CurrentOpenedChapter - 1, 0);
+  Save();
+}
+
+void UserBoostersData::MigrateLegacyBoosters() {
+  // Items already carry current types once read; only repeats go.
+  RemoveDuplicateTypes(_itemsList, [](const level::BoosterItemPtr& item) { return item->Type(); });
+  for (auto* list : {&_selectedBoostersData, &_unlockedBoostersData}) {
+    for (auto& record : *list) {
+      const int number = static_cast<int>(record.Type);
+      if (number >= 1 && number <= 4) record.Type = static_cast<BoosterType>(number + 100);
+    }
+    RemoveDuplicateTypes(*list, [](const level::BoosterData& record) { return record.Type; });
+  }
 }
 
 void UserModel::HoldSavesUntilLoad() { _holdSaves = true; }

@@ -336,6 +336,8 @@ class UserModel : public engine::Owner,
 
   void NewRecord();
   void Validate();
+  /// An unset piggy tier becomes max(opened chapter - 1, 0), and the record is saved.
+  void ValidatePiggy();
   void RequestAdvertisingId();
   void ReportError(const std::string& description) const;
   engine::DateTime Now() const;

@@ -78,6 +78,10 @@ struct UserHourlyChestData {
 
 /// The boosters the player owns, selected for the next level and unlocked.
 struct UserBoostersData {
+  /// Legacy types 1 to 4 of the selected and unlocked lists become 101 to 104 (0 and 6 stay),
+  /// and each list keeps only the first record of a type; so does the inventory.
+  void MigrateLegacyBoosters();
+
   std::vector<level::BoosterItemPtr> _itemsList;
   std::vector<level::BoosterData> _selectedBoostersData;
   std::vector<level::BoosterData> _unlockedBoostersData;
