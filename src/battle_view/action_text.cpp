@@ -10,12 +10,9 @@ namespace battle_view {
 namespace {
 constexpr float kCellsPerFontPixel = 1.0f / 160;
 constexpr float kFontSize = 64;
-/// Of 99 draws, 50 send the number right.
-constexpr int kRightDraws = 51;
 }  // namespace
 
-ActionText::ActionText(std::string name, float distance, engine::Color color, bool crit)
-    : BaseView(std::move(name)), _distance(distance), _color(color), _crit(crit) {
+ActionText::ActionText(std::string name, engine::Color color) : BaseView(std::move(name)) {
   _body = &AddChild("Body");
   _text = &_body->AddChild<engine::Text>("Text");
   _text->SetScale(glm::vec2(kCellsPerFontPixel));
@@ -29,38 +26,59 @@ ActionText::ActionText(std::string name, float distance, engine::Color color, bo
 
 void ActionText::SetText(std::string text) { _text->SetText(std::move(text)); }
 
-// The damage number's flight: up by a random part of at most half the distance, sideways by the
-// rest, right slightly more often than left; a plain number fades as it lands, a critical one
-// grows instead.
-void ActionText::SwitchOn() {
+void ActionText::DestroyViewOnCompleteAnimation() {
+  if (ViewPool* pool = ViewPool::Current()) pool->DestroyItemView(this);
+}
+
+DamagedTextDirectionRandomizer::DamagedTextDirectionRandomizer(ActionText& actionText,
+                                                               float distance,
+                                                               engine::Color transparentColor)
+    : engine::Node("DirectionRandomizer"),
+      _distance(distance),
+      _transparentColor(transparentColor),
+      _actionText(actionText),
+      _bodyTransform(actionText.Body()) {}
+
+void DamagedTextDirectionRandomizer::Randomize() {
+  _actionText.Label()->SetSorting(layers::kAction, kActionOrder);
   _sequence.Kill();
-  _text->SetColor(_color);
-  _body->SetPosition(glm::vec3(0, 0, 0));
-  _body->SetScale(1);
+  _bodyTransform.SetPosition(glm::vec3(0, 0, 0));
   engine::LooksRandom& random = engine::LooksRandom::Shared();
   const float rise = random.Range(0, _distance * 0.5f);
   const float side = (_distance - rise) * (random.Int(1, 99) < kRightDraws ? 1.0f : -1.0f);
-  engine::Sequence flight(*this);
-  flight.Append(engine::MoveLocalTo(*_body, {side, rise}, kFlightSeconds)
-                       .SetEase(engine::Ease::InOutFlash));
-  if (_crit) {
-    flight.Join(
-        engine::ScaleTo(*_body, kCritScale, kFlightSeconds).SetEase(engine::Ease::InOutFlash));
-  } else {
-    flight.Append(engine::FadeColorTo(*_text, 0, kFlightSeconds).SetEase(engine::Ease::InOutFlash));
-  }
-  flight.OnComplete([this] { OnComplete(); });
-  _sequence = flight;
+  // The rise and the sideways move are two tweens of one flight, each on its own axis.
+  engine::Node& body = _bodyTransform;
+  engine::Sequence sequence(*this);
+  sequence.Append(engine::TweenValue(*this, 0, rise, kFlightSeconds, [&body](float y) {
+                    body.SetPosition(glm::vec2(body.Position().x, y));
+                  }).SetEase(engine::Ease::InOutFlash));
+  sequence.Join(engine::TweenValue(*this, 0, side, kFlightSeconds, [&body](float x) {
+                  body.SetPosition(glm::vec2(x, body.Position().y));
+                }).SetEase(engine::Ease::InOutFlash));
+  AddSpecificRandomizeAction(sequence);
+  sequence.OnComplete([this] { OnComplete(); });
+  _sequence = sequence;
 }
 
-void ActionText::OnComplete() {
-  _text->SetColor(_color);
-  _body->SetScale(1);
-  DestroyViewOnCompleteAnimation();
+void DamagedTextDirectionRandomizer::AddSpecificRandomizeAction(engine::Sequence& sequence) {
+  sequence.Append(engine::ColorTo(*_actionText.Label(), _transparentColor, kFlightSeconds)
+                      .SetEase(engine::Ease::InOutFlash));
 }
 
-void ActionText::DestroyViewOnCompleteAnimation() {
-  if (ViewPool* pool = ViewPool::Current()) pool->DestroyItemView(this);
+void DamagedTextDirectionRandomizer::OnComplete() {
+  // Visible again for the next time the pooled number is taken.
+  _actionText.Label()->SetColor(_transparentColor.WithAlpha(1));
+  _actionText.DestroyViewOnCompleteAnimation();
+}
+
+void CritDirectionRandomizer::AddSpecificRandomizeAction(engine::Sequence& sequence) {
+  sequence.Join(engine::ScaleTo(_bodyTransform, SizeVector, kFlightSeconds)
+                    .SetEase(engine::Ease::InOutFlash));
+}
+
+void CritDirectionRandomizer::OnComplete() {
+  _bodyTransform.SetScale(1);
+  _actionText.DestroyViewOnCompleteAnimation();
 }
 
 }  // namespace battle_view

@@ -158,6 +158,8 @@ constexpr std::string_view kUnitRigs[] = {"cat_knight", "cat_knight", "cat_arche
 /// Rig pixels per board cell: a unit fills about one cell.
 constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
+/// A barricade has a picture for each of its four levels.
+constexpr int kBarricadeLevels = 4;
 /// Enemies drawn by the skeleton guardian's rig until each kind has its own.
 constexpr std::string_view kEnemyRig = "skeleton_guardian";
 constexpr std::string_view kRiggedEnemies[] = {"Guardian", "PatrolEnemy", "Ram", "BodySnatcher"};
@@ -297,7 +299,15 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<ThiefGoldView>(pool, "ThiefGold");
   for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {
     const std::string name = barricade;
-    pool.Register(name, [name] { return std::make_unique<BarricadeView>(name); });
+    pool.Register(name, [name] {
+      auto view = std::make_unique<BarricadeView>(name);
+      for (int level = 1; level <= kBarricadeLevels; ++level) {
+        view->Sprites.push_back("obstacles/barricade_" + std::to_string(level));
+      }
+      // A vertical barricade stands on the edge between two cells of a row.
+      if (name == "BarricadeVert") view->SetRotation(90);
+      return view;
+    });
   }
   for (std::string_view enemy : kRiggedEnemies) {
     const std::string name(enemy);
@@ -307,13 +317,13 @@ void RegisterBoardViews(ViewPool& pool) {
     });
   }
   pool.Register("Healer", [] {
-    return std::make_unique<HealerSkeletalView>("Healer", engine::RigData::Load(kEnemyRig),
+    return std::make_unique<HealerSkeletalView>("Healer", engine::RigData::Load("skeleton_healer"),
                                                 1 / kUnitPixelsPerCell);
   });
   for (const char* shielder : {"Shielder", "ShielderIceShaper"}) {
     const std::string name = shielder;
     pool.Register(name, [name] {
-      return std::make_unique<ShielderView>(name, engine::RigData::Load(kEnemyRig),
+      return std::make_unique<ShielderView>(name, engine::RigData::Load("skeleton_shielder"),
                                             1 / kUnitPixelsPerCell);
     });
   }
@@ -343,8 +353,15 @@ void RegisterBoardViews(ViewPool& pool) {
   for (const TextStyle& style : kTexts) {
     const std::string name(style.FileName);
     pool.Register(name, [name, style] {
-      return std::make_unique<ActionText>(name, style.Distance, engine::Color::FromHex(style.Color),
-                                          style.Crit);
+      const engine::Color color = engine::Color::FromHex(style.Color);
+      auto text = std::make_unique<ActionText>(name, color);
+      // Damage numbers fly off on their own; the moves label is flown by its potion.
+      if (style.Crit) {
+        text->AddChild<CritDirectionRandomizer>(*text, style.Distance, color.WithAlpha(0));
+      } else if (style.Distance > 0) {
+        text->AddChild<DamagedTextDirectionRandomizer>(*text, style.Distance, color.WithAlpha(0));
+      }
+      return text;
     });
   }
   for (int kind = 1; kind <= kUnitKinds; ++kind) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle_view/action_text.h"
 #include "battle_view/bullet.h"
 #include "battle_view/elements/special_element_views.h"
@@ -157,6 +159,24 @@ TEST_F(SpecialViews, AReleasedPlainUnitComesBackWithoutOverlaysOrQueuedLegs) {
   EXPECT_EQ(&again, &blank);
   EXPECT_EQ(again.OverlayCount(), 0u);
   EXPECT_EQ(again.GetPathTime(), 0);
+}
+
+TEST_F(SpecialViews, DamageNumbersLandOnTheirLineAndACritGrowsThenComesBackToSize) {
+  for (int i = 0; i < 20; ++i) {
+    auto* number = pool.GetOrCreate<ActionText>(TemplatePath("Action", "DamagedHealth"));
+    Seconds(DamagedTextDirectionRandomizer::kFlightSeconds + 0.02);
+    const glm::vec3 landed = number->Body().Position();
+    EXPECT_NEAR(std::fabs(landed.x) + landed.y, 0.9f, 1e-4);
+    EXPECT_LE(landed.y, 0.45f + 1e-4);
+    Seconds(0.4);
+    EXPECT_FALSE(number->IsActiveSelf());  // faded and given back
+  }
+  auto* crit = pool.GetOrCreate<ActionText>(TemplatePath("Action", "CritDamage"));
+  Seconds(DamagedTextDirectionRandomizer::kFlightSeconds - 0.02);
+  EXPECT_GT(crit->Body().Scale().x, 1.3f);
+  Seconds(0.1);
+  EXPECT_FALSE(crit->IsActiveSelf());
+  EXPECT_EQ(crit->Body().Scale(), glm::vec2(1));
 }
 
 }  // namespace

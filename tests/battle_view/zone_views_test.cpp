@@ -2,6 +2,7 @@
 
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
+#include "battle_view/utils/particle_colorizer.h"
 #include "battle_view/zones/zone_views.h"
 #include "board_fixture.h"
 #include "engine/draw/image.h"
@@ -136,6 +137,27 @@ TEST(HealthBars, ASegmentedBarLapsItsSegmentsInTheSecondSprite) {
     EXPECT_EQ(bar.SegmentLap(i), three[i]) << i;
     EXPECT_EQ(bar.Segments()[i]->IsActiveSelf(), three[i] != 0);
   }
+}
+
+}  // namespace
+}  // namespace battle_view
+
+namespace battle_view {
+namespace {
+
+TEST(Colorizer, AnEffectTakesOneColourOfItsPaletteFlatAndOpaque) {
+  engine::Node root("Effect");
+  auto& sparks = root.AddChild<engine::ParticleSystem>("Sparks");
+  auto& trail = root.AddChild<engine::Trail>("Trail");
+  const std::vector<engine::Color> palette{engine::Color::FromHex(0x3D8BFD),
+                                           engine::Color::FromHex(0xF04438)};
+  ParticleSystemColorizer colorizer(palette);
+  colorizer._particleSystems = {&sparks};
+  colorizer._trailRenderers = {&trail};
+  colorizer.Colorize(1);
+  EXPECT_EQ(sparks.GetColor(), palette[1]);
+  EXPECT_EQ(trail.StartColor, palette[1]);
+  EXPECT_EQ(trail.EndColor, palette[1]);
 }
 
 }  // namespace
