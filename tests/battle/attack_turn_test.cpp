@@ -338,5 +338,33 @@ TEST(AttackTurn, ASwipeThatMatchesKillsTheGuardianScoresAndEndsInTheWin) {
   machine.UnSubscribe();
 }
 
+TEST(AttackTurn, LeavingTheLevelMidAttackEndsThePlaybackCleanly) {
+  for (const double leaveAfter : {0.1, 0.5, 1.0, 1.5}) {
+    BattleWorld world;
+    world.Economy.Global->_fightingData._damageData = {
+        {._name = "knight", ._color = level::ColorType::Color1, ._damage = {1}}};
+    auto states = world.RecordStates();
+    // A figure of five: the match attack, then a combo of two with extra units.
+    auto level = level::testing::DrawLevel(
+        "moves 5\nmission KillAllEnemies global\nboard\nR R G R R\ng B R B G\nend\n");
+    auto machine = std::make_unique<TestMachine>();
+    engine::Task<> running = machine->Start(level.get(), 1, 5);
+    world.SendStart();
+    world.Advance(2);
+    ASSERT_EQ(states->back(), "PlayerAction");
+    level::SwipeGesturedEvent swipe;
+    swipe.MapIndex = {2, 1};
+    swipe.Direction = {0, -1};
+    world.Bus.SendEvent(swipe);
+    world.Advance(0.3 + leaveAfter);
+    EXPECT_EQ(states->back(), "Match") << leaveAfter;
+    machine->UnSubscribe();
+    world.Advance(1);
+    EXPECT_TRUE(running.IsDone()) << leaveAfter;
+    machine.reset();
+    world.Advance(0.5);
+  }
+}
+
 }  // namespace
 }  // namespace battle::testing
