@@ -29,11 +29,14 @@
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "platform/activity/activity.h"
+#include "player_data/config/api_utils.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kPreferencesFile = "preferences.json";
+/// The content delivery tree, in the built content and under the backend's address.
+constexpr const char* kCdnFolder = "cdn";
 /// The embedded backend keeps its state beside the player's data, in a folder of its own.
 constexpr const char* kBackendFolder = "local-backend";
 constexpr const char* kStartMusic = "music_chapter_1";
@@ -69,7 +72,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   if (_options.BackendUrl.empty()) {
     // No servers named: a local stand-in on a free loopback port, for this run.
     _backend = std::make_unique<backend::LocalBackend>(
-        backend::BackendOptions{.DataDir = (_options.DataDir / kBackendFolder).string()});
+        backend::BackendOptions{.DataDir = (_options.DataDir / kBackendFolder).string(),
+                                .CdnDir = (_options.ContentDir / kCdnFolder).string()});
     _backend->Start();
     _options.BackendUrl = _backend->BaseUrl();
   }
@@ -80,6 +84,10 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   engine::Text::SetSpriteFolder("ui/icons");
   LoadTexts();
   core::SaveUtils::SetPersistentDataPath(_options.DataDir);
+  // The content comes from the backend's delivery tree, or from the copy beside the program.
+  const bool slash = _options.BackendUrl.ends_with('/');
+  player_data::ApiUtils::SetCdnEndpoint(_options.BackendUrl + (slash ? "" : "/") + kCdnFolder);
+  player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
   _audio = std::make_unique<engine::Audio>(engine::Audio::Options{.Silent = _options.Windowless});
   _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });

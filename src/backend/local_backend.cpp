@@ -217,8 +217,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   impl.Db = std::make_unique<Database>(path);
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
-  impl.Shared =
-      std::make_unique<Services>(Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault});
+  impl.Shared = std::make_unique<Services>(
+      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault, impl.Options.CdnDir});
   Services& services = *impl.Shared;
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);
@@ -230,6 +230,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddProgressionRoutes(impl.Routes, services);
   AddAccountRoutes(impl.Routes, services);
   AddDocumentRoutes(impl.Routes, services);
+  AddCdnRoutes(impl.Routes, services);
   if (impl.Options.TestHooks) {
     AddTestHookRoutes(impl.Routes, services);
     AddAccountTestHookRoutes(impl.Routes, services);

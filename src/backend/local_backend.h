@@ -14,6 +14,9 @@ struct BackendOptions {
   /// Routes under /_test/ that drop or delay answers, expire sessions and move the clock. Off in
   /// normal play; only tests and `tarnwick-backend --test-hooks` turn them on.
   bool TestHooks = false;
+  /// The content delivery tree (the content build's "cdn" folder), served under "/cdn/" and
+  /// listed by the "ClientConfigs" asset; empty: none.
+  std::string CdnDir;
 };
 
 /// The stand-in of the game's servers: HTTP on the loopback interface, state in SQLite. Every

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "backend/local_backend.h"
@@ -21,11 +22,20 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "Port on 127.0.0.1 (0: any free port)")
       ->check(CLI::Range(0, 65535));
   app.add_option("--data-dir", options.DataDir, "Folder of the state (default: in memory)");
+  app.add_option("--cdn-dir", options.CdnDir,
+                 "The content delivery tree to serve (default: the built content beside the "
+                 "program)");
   app.add_flag("--test-hooks", options.TestHooks,
                "Offer the test routes under /_test/ (faults, sessions, clock)");
   app.add_flag("--verbose", verbose, "Log every request");
   CLI11_PARSE(app, argc, argv);
   options.Port = static_cast<std::uint16_t>(port);
+  if (options.CdnDir.empty()) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto beside = self.parent_path().parent_path() / "content" / "cdn";
+    if (!error && std::filesystem::is_directory(beside)) options.CdnDir = beside.string();
+  }
   // Standard output carries only the address line; a reader may close it after that line.
   spdlog::set_default_logger(spdlog::stderr_color_mt("backend"));
   std::signal(SIGPIPE, SIG_IGN);

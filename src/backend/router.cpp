@@ -22,10 +22,20 @@ ApiResponse Router::Dispatch(ApiRequest& request) const {
   const std::vector<std::string> segments = SplitPath(request.Path);
   bool pathKnown = false;
   for (const Route& route : _routes) {
-    if (route.Segments.size() != segments.size()) continue;
+    // A last segment "{*name}" takes one or more segments, kept raw (undecoded) under its name.
+    const bool rest = !route.Segments.empty() && route.Segments.back().starts_with("{*");
+    const std::size_t fixed = rest ? route.Segments.size() - 1 : route.Segments.size();
+    if (rest ? segments.size() <= fixed : segments.size() != fixed) continue;
     std::map<std::string, std::string> params;
     bool matches = true;
-    for (std::size_t i = 0; i < segments.size() && matches; ++i) {
+    if (rest) {
+      const std::string& want = route.Segments.back();
+      std::string raw;
+      for (std::size_t i = fixed; i < segments.size(); ++i)
+        raw += (raw.empty() ? "" : "/") + segments[i];
+      params[want.substr(2, want.size() - 3)] = raw;
+    }
+    for (std::size_t i = 0; i < fixed && matches; ++i) {
       const std::string& want = route.Segments[i];
       // Segments are compared decoded, so "%2F" inside one stays inside it.
       const std::string have = PercentDecode(segments[i], false);

@@ -9,7 +9,8 @@
 namespace backend {
 
 /// Routes by method and path pattern. A pattern's "{name}" segment matches one decoded segment
-/// and lands in ApiRequest::Params; a trailing "/" on either side is ignored.
+/// and lands in ApiRequest::Params; a last "{*name}" matches the rest of the path (one segment or
+/// more), kept undecoded; a trailing "/" on either side is ignored.
 class Router {
  public:
   using Handler = std::function<ApiResponse(ApiRequest&)>;

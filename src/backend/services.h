@@ -16,6 +16,8 @@ struct Services {
   Sessions& Auth;
   const Rules& Rule;
   Faults& Fault;
+  /// The content delivery tree that "/cdn/" serves; empty: none.
+  std::string CdnDir;
 };
 
 // One file of routes per service; each creates its own tables.
@@ -29,6 +31,12 @@ void AddAssetRoutes(Router& router, Services& services);
 void AddProgressionRoutes(Router& router, Services& services);
 void AddAccountRoutes(Router& router, Services& services);
 void AddDocumentRoutes(Router& router, Services& services);
+void AddCdnRoutes(Router& router, Services& services);
+
+/// The list of economy files that the content build wrote beside the delivery tree, as the
+/// "ClientConfigs" asset's data items, addressed on the host the request reached; null when there
+/// is none.
+Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
 /// The account service's hooks: ban a user, count tracking calls.

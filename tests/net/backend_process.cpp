@@ -21,7 +21,12 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 }
 }  // namespace
 
-BackendProcess::BackendProcess() {
+BackendProcess::BackendProcess(std::vector<std::string> arguments) {
+  std::vector<std::string> words = {TARNWICK_BACKEND_PROGRAM, "--port", "0", "--test-hooks"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   _pid = fork();
@@ -29,8 +34,7 @@ BackendProcess::BackendProcess() {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    execl(TARNWICK_BACKEND_PROGRAM, TARNWICK_BACKEND_PROGRAM, "--port", "0", "--test-hooks",
-          static_cast<char*>(nullptr));
+    execv(TARNWICK_BACKEND_PROGRAM, argv.data());
     _exit(127);
   }
   close(out[1]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -12,7 +13,8 @@ namespace net::testing {
 /// The real local backend with its test hooks, run as a child process on a free loopback port.
 class BackendProcess {
  public:
-  BackendProcess();
+  /// `arguments` go to the program after the port and the test hooks.
+  explicit BackendProcess(std::vector<std::string> arguments = {});
   ~BackendProcess();
 
   /// "http://127.0.0.1:PORT/"

@@ -6,9 +6,14 @@
 #include "app/stages/loading_stage.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
 #include "platform/device_facts.h"
+#include "player_data/config/configurations_controller.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/content/chapter_update_manager.h"
+#include "player_data/content/update_receiver.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "player_data/timer.h"
@@ -54,7 +59,43 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindAbsentServices(services);
 }
 
-void CDNInstaller(engine::Container&, const CompositionContext&) {}
+void CDNInstaller(engine::Container& services, const CompositionContext&) {
+  using namespace player_data;
+  services.BindWithInterfaces<ChapterLoader, level::IEconomySource>();
+  services.Bind<IManifestReceiver, DefaultManifestReceiver>();
+  services.Bind<IUpdateReceiver, UpdateReceiver>([](engine::Container& container) {
+    return std::make_unique<UpdateReceiver>(container.Resolve<IManifestReceiver>(),
+                                            container.Resolve<ChapterLoader>());
+  });
+  services.Bind<IDirectoryProvider, DirectoryProvider>();
+  services.Bind<ILocalFileDataSource, LocalFileDataSource>([](engine::Container& container) {
+    return std::make_unique<LocalFileDataSource>(container.Resolve<IDirectoryProvider>());
+  });
+  services.Bind<IRemoteFileDataSource, RemoteFileDataSource>();
+  services.BindWithId<IConfigurationDataSource, ConfigurationLocalDataSource>("Local");
+  services.BindWithId<IConfigurationDataSource, ConfigurationKIVDataSource>(
+      "Remote", [](engine::Container& container) {
+        return std::make_unique<ConfigurationKIVDataSource>(container.Resolve<IAssetsService>());
+      });
+  services.Bind<IConfigurationRepository, ConfigurationRepository>(
+      [](engine::Container& container) {
+        return std::make_unique<ConfigurationRepository>(
+            container.Resolve<IConfigurationDataSource>("Remote"),
+            container.Resolve<IConfigurationDataSource>("Local"),
+            container.Resolve<IRemoteFileDataSource>(), container.Resolve<ILocalFileDataSource>());
+      });
+  services.Bind<ConfigurationsController>([](engine::Container& container) {
+    return std::make_unique<ConfigurationsController>(container.Resolve<IConfigurationRepository>(),
+                                                      container.Resolve<core::EventAggregator>(),
+                                                      container.Resolve<ChapterLoader>());
+  });
+  services.Bind<ChapterUpdateManager>([](engine::Container& container) {
+    return std::make_unique<ChapterUpdateManager>(
+        container.Resolve<ChapterLoader>(), container.Resolve<IUpdateReceiver>(),
+        container.Resolve<core::EventAggregator>(), container.TryResolve<core::FeatureUtils>(),
+        &container.Resolve<ConfigurationsController>());
+  });
+}
 
 void KIVInstaller(engine::Container&, const CompositionContext&) {}
 

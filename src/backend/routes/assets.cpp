@@ -13,7 +13,12 @@ ApiResponse Assets(Services& services, const ApiRequest& request, bool authorise
     const auto asset = assets.find(id);
     if (asset == assets.end()) continue;
     if (!authorised && !asset->value("public", false)) continue;
-    answer.push_back(Json{{"id", id}, {"data", asset->value("data", Json::array())}});
+    Json data = asset->value("data", Json::array());
+    // The economy files are the ones the content build delivers, with their real sizes and sums.
+    if (id == "ClientConfigs") {
+      if (Json files = ClientConfigsFromCdn(services, request); !files.is_null()) data = files;
+    }
+    answer.push_back(Json{{"id", id}, {"data", data}});
   }
   return ApiResponse::FromJson(answer);
 }

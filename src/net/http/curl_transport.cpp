@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -77,8 +78,21 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->Result.Body.append(data, size * count);
-  return size * count;
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer->Request.BodySink) {
+    long status = 0;
+    curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+    // Only a success streams; an error's body (or a redirect's) stays in the result.
+    if (status >= 200 && status < 300) {
+      curl_off_t length = 0;
+      curl_easy_getinfo(transfer->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      const std::string_view chunk(data, bytes);
+      return transfer->Request.BodySink(chunk, std::max<curl_off_t>(length, 0)) ? bytes : 0;
+    }
+  }
+  transfer->Result.Body.append(data, bytes);
+  return bytes;
 }
 
 }  // namespace
@@ -126,7 +140,15 @@ bool CurlTransport::Impl::Configure(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                   request.TimeoutMs > 0 ? request.TimeoutMs : Settings.DefaultTimeoutMs);
+                   request.TimeoutMs > 0   ? request.TimeoutMs
+                   : request.TimeoutMs < 0 ? 0L
+                                           : Settings.DefaultTimeoutMs);
+  if (request.StallTimeoutMs > 0) {
+    // Less than a byte a second for that long: the peer has stopped sending.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, (request.StallTimeoutMs + 999) / 1000));
+  }
   std::string encodings;
   if (Settings.AcceptGzip) encodings = "gzip";
   if (Settings.AcceptDeflate) encodings += encodings.empty() ? "deflate" : ", deflate";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/http/http_headers.h"
@@ -17,7 +18,14 @@ struct TransportRequest {
   std::string Url;
   std::vector<std::pair<std::string, std::string>> Headers;
   std::optional<std::vector<std::uint8_t>> Body;
-  long TimeoutMs = 0;  ///< 0: the transport's default
+  long TimeoutMs = 0;  ///< 0: the transport's default; negative: no limit on the whole transfer
+  /// When set, the body of a 2xx answer goes here, chunk by chunk on the worker thread, instead of
+  /// into the result, with the declared length (0 when unknown); a false answer aborts the
+  /// transfer as Failed (a full disk, say).
+  std::function<bool(std::string_view chunk, std::int64_t contentLength)> BodySink;
+  /// A transfer that receives nothing for this long ends as TimedOut; 0: no such limit. Counted
+  /// in whole seconds, at least one.
+  long StallTimeoutMs = 0;
 };
 
 /// How a transfer ended.

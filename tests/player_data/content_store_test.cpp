@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/save_utils.h"
+#include "engine/files.h"
+#include "player_data/content/cdn_utils.h"
+#include "player_data/content/content_installer.h"
+#include "player_data/content/manifest.h"
+#include "player_data/content_fixture.h"
+
+namespace player_data {
+namespace {
+
+TEST(ContentStore, VersionsCompareByNumericPieces) {
+  struct Case {
+    const char* app;
+    const char* required;
+    bool suitable;
+    bool bigger;
+  };
+  const Case kCases[] = {
+      {"1.2", "1.2.0", true, false},   {"1.10", "1.9", true, true},  {"1.2", "1.3", false, false},
+      {"1.2.1", "1.2.1", true, false}, {"1.3", "1.2.9", true, true}, {"2,1", "2.1", true, false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(CDNUtils::IsSuitableVersion(c.app, c.required), c.suitable)
+        << c.app << " " << c.required;
+    EXPECT_EQ(CDNUtils::IsBiggerVersion(c.app, c.required), c.bigger) << c.app << " " << c.required;
+  }
+  EXPECT_THROW(CDNUtils::IsSuitableVersion("1.x", "1.0"), std::invalid_argument);
+}
+
+TEST(ContentStore, PathsLevelNamesAndUnsafeNames) {
+  testing::DataFolder data;
+  const auto root = core::SaveUtils::PersistentDataPath();
+  EXPECT_EQ(CDNUtils::GetContentFilePath(7, "QuestEconomy", CDNContentType::QuestEconomy, true),
+            root / "QuestEconomy.json.dl");
+  EXPECT_EQ(CDNUtils::GetContentFilePath(3, "Levels3", CDNContentType::Levels, true),
+            root / "Chapters/3/Levels3.zip.dl");
+  EXPECT_EQ(
+      CDNUtils::GetContentFilePath(3, "BoosterEconomy", CDNContentType::BoosterEconomy, false),
+      root / "Chapters/3/BoosterEconomy.json");
+  EXPECT_THROW(CDNUtils::GetExtensionByContentType(CDNContentType::EventsEconomy),
+               std::invalid_argument);
+  for (const char* name : {"../GlobalEconomy", "/etc/passwd", "a/b", "..", "", "a\\b"}) {
+    EXPECT_THROW(CDNUtils::GetContentFilePath(1, name, CDNContentType::ChapterPage, false),
+                 std::invalid_argument)
+        << name;
+  }
+  EXPECT_TRUE(CDNUtils::IsAppropriateLevel("Chapters/3/Level003012_4.json", 3012));
+  EXPECT_FALSE(CDNUtils::IsAppropriateLevel("Chapters/3/Level003012.json", 312));
+  EXPECT_EQ(CDNUtils::GetVersionFromFileName("Level003012_v4"), 4);
+}
+
+TEST(ContentStore, ManifestKeepsDefaultsNullsAndTypeNames) {
+  const auto manifest = ReadManifest(R"({"GeneralVersion": 2, "GlobalEconomy": null,
+      "QuestEconomy": {"Name": "QuestEconomy", "Type": "QuestEconomy", "Version": 3},
+      "Chapters": [{"Number": 4, "Map": null}]})");
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(manifest->GeneralVersion, 2);
+  EXPECT_FALSE(manifest->GlobalEconomy);
+  EXPECT_EQ(manifest->QuestEconomy->Type, CDNContentType::QuestEconomy);
+  ASSERT_EQ(manifest->Chapters.size(), 1u);
+  EXPECT_FALSE(manifest->Chapters[0].Map);
+  ASSERT_TRUE(manifest->Chapters[0].Level);
+  EXPECT_EQ(manifest->Chapters[0].Level->Version, -1);
+  const auto again = ReadManifest(WriteManifest(*manifest));
+  EXPECT_EQ(again->QuestEconomy->Version, 3);
+  EXPECT_EQ(WriteManifest(*manifest).find('\n'), std::string::npos);
+  EXPECT_FALSE(ReadManifest(""));
+}
+
+/// Entries of a hand-made archive: name, bytes, and whether it is a link.
+struct Entry {
+  std::string Name;
+  std::string Bytes;
+  bool Link = false;
+};
+
+void WriteArchive(const std::filesystem::path& path, const std::vector<Entry>& entries) {
+  std::filesystem::create_directories(path.parent_path());
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_TRUE(zip);
+  for (const Entry& entry : entries) {
+    zip_source_t* source = zip_source_buffer(zip, entry.Bytes.data(), entry.Bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(zip, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << entry.Name;
+    if (entry.Link) {
+      zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       (S_IFLNK | 0777) << 16);
+    }
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST(ContentStore, ALevelArchiveReplacesTheLevelsOnlyWhenWholeAndSafe) {
+  testing::DataFolder data;
+  ContentInstaller installer;
+  const DownloadableContentData levels{
+      .Name = "Levels3", .Type = CDNContentType::Levels, .ChapterId = 3};
+  const auto folder = CDNUtils::GetChapterPath(3);
+  const auto archive = CDNUtils::GetContentFilePath(3, "Levels3", CDNContentType::Levels, true);
+  WriteArchive(archive, {{"Level003001.json", "new one"}, {"Level003002.json", "new two"}});
+  engine::files::WriteAtomically(folder / "Level003009.json", "dropped by the new archive");
+  installer.ProcessDownloadedContent(levels);
+  EXPECT_EQ(engine::files::Read(folder / "Level003001.json"), "new one");
+  EXPECT_FALSE(std::filesystem::exists(folder / "Level003009.json"));
+  EXPECT_FALSE(std::filesystem::exists(archive));
+
+  const std::vector<std::vector<Entry>> kRefused = {
+      {{"Level003001.json", "x"}, {"../Level003003.json", "escapes"}},
+      {{"/tmp/Level003003.json", "absolute"}},
+      {{"sub/Level003003.json", "in a folder"}},
+      {{"Level003003.json", "/etc/passwd", true}},
+      {{"readme.txt", "no levels at all"}},
+  };
+  for (const auto& entries : kRefused) {
+    WriteArchive(archive, entries);
+    EXPECT_ANY_THROW(installer.ProcessDownloadedContent(levels)) << entries.back().Name;
+    EXPECT_EQ(engine::files::Read(folder / "Level003001.json"), "new one");
+    EXPECT_EQ(engine::files::Read(folder / "Level003002.json"), "new two");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Level003003.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "Level003003.json"));
+  }
+  // A cut archive: half of its bytes.
+  WriteArchive(archive, {{"Level003001.json", std::string(5000, 'a')}});
+  const std::string whole = *engine::files::Read(archive);
+  engine::files::WriteAtomically(archive, whole.substr(0, whole.size() / 2));
+  EXPECT_ANY_THROW(installer.ProcessDownloadedContent(levels));
+  EXPECT_EQ(engine::files::Read(folder / "Level003001.json"), "new one");
+}
+
+TEST(ContentStore, AChapterIsInstalledOnlyWithAllFiveItems) {
+  testing::DataFolder data;
+  ContentInstaller installer;
+  Chapter chapter{.Number = 2};
+  *chapter.Level = {.Name = "Levels2", .Type = CDNContentType::Levels, .ChapterId = 2};
+  *chapter.Map = {.Name = "ChapterPage2", .Type = CDNContentType::ChapterPage, .ChapterId = 2};
+  *chapter.Background = {.Name = "Background2", .Type = CDNContentType::Background, .ChapterId = 2};
+  *chapter.Economy = {
+      .Name = "ChapterEconomy2", .Type = CDNContentType::ChapterEconomy, .ChapterId = 2};
+  *chapter.Comics = {
+      .Name = "ChapterComics2", .Type = CDNContentType::ChapterComics, .ChapterId = 2};
+  const auto folder = CDNUtils::GetChapterPath(2);
+  for (const char* file :
+       {"Level002001.json", "ChapterPage2.bundle", "Background2.bundle", "ChapterComics2.bundle"}) {
+    engine::files::WriteAtomically(folder / file, "{}");
+  }
+  EXPECT_FALSE(installer.IsChapterContentInstalled(&chapter));
+  engine::files::WriteAtomically(folder / "ChapterEconomy2.json", "{}");
+  EXPECT_TRUE(installer.IsChapterContentInstalled(&chapter));
+
+  engine::files::WriteAtomically(core::SaveUtils::PersistentDataPath() / "GlobalEconomy.json",
+                                 "{}");
+  engine::files::WriteAtomically(core::SaveUtils::PersistentDataPath() / "QuestEconomy.json", "{}");
+  installer.CleanupAllData();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_FALSE(
+      std::filesystem::exists(core::SaveUtils::PersistentDataPath() / "GlobalEconomy.json"));
+  EXPECT_TRUE(std::filesystem::exists(core::SaveUtils::PersistentDataPath() / "QuestEconomy.json"));
+}
+
+}  // namespace
+}  // namespace player_data

@@ -1,0 +1,243 @@
+// Builds the content delivery tree that the backend serves and the copy packed with the game:
+// per app version a manifest, per chapter its level archive, page, background, economy and
+// comics, the global economy files, and the list of economy files that the assets service
+// offers. Every item's version is taken from its bytes, so an edited file is fetched again.
+
+#include <zip.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "level/economy/economy_reader.h"
+#include "level/model/level_ids.h"
+#include "player_data/config/api_utils.h"
+#include "player_data/config/configuration_sources.h"
+#include "player_data/content/cdn_utils.h"
+#include "player_data/content/manifest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using player_data::ApiUtils;
+using player_data::CDNContentType;
+using player_data::ContentItemPtr;
+using player_data::DownloadableContentData;
+using Json = nlohmann::ordered_json;
+
+/// The content generation; raising it makes every installation fetch everything again.
+constexpr std::int32_t kGeneralVersion = 1;
+/// Archives carry this time for every entry, so that the same levels give the same bytes.
+constexpr time_t kArchiveTime = 1'600'000'000;
+
+std::int32_t VersionOf(std::string_view bytes) {
+  const std::string digest = player_data::StreamUtils::GetMD5String(bytes);
+  return static_cast<std::int32_t>(std::stoul(digest.substr(0, 7), nullptr, 16));
+}
+
+std::string ReadFile(const fs::path& path) {
+  const auto text = engine::files::Read(path);
+  if (!text) throw std::runtime_error("Missing " + path.string());
+  return *text;
+}
+
+/// The relative address of an item, as the game forms it.
+std::string RelativeAddress(std::int32_t chapter, CDNContentType type, std::int32_t version) {
+  ApiUtils::SetCdnEndpoint("");
+  return ApiUtils::GetContentUri(chapter, type, version, false);
+}
+
+struct Tree {
+  fs::path Root;
+  void Put(const std::string& relative, std::string_view bytes) const {
+    engine::files::WriteAtomically(Root / relative, bytes);
+  }
+};
+
+/// One item: its bytes written where the address points, its manifest record.
+ContentItemPtr Publish(const std::vector<const Tree*>& trees, std::int32_t chapter,
+                       CDNContentType type, std::string name, std::string_view bytes,
+                       const std::string& appVersion) {
+  auto item = std::make_shared<DownloadableContentData>();
+  item->Name = std::move(name);
+  item->Type = type;
+  item->Version = VersionOf(bytes);
+  item->ChapterId = chapter;
+  item->Size = static_cast<std::int64_t>(bytes.size());
+  item->RequiredAppVersion = appVersion;
+  const std::string relative = RelativeAddress(chapter, type, item->Version);
+  for (const Tree* tree : trees) tree->Put(relative, bytes);
+  return item;
+}
+
+std::string ZipLevels(const std::vector<fs::path>& files) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!archive) throw std::runtime_error("Cannot make an archive");
+  zip_source_keep(buffer);
+  std::vector<std::string> contents;
+  contents.reserve(files.size());
+  for (const fs::path& file : files) {
+    contents.push_back(ReadFile(file));
+    zip_source_t* source =
+        zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);
+    const zip_int64_t index =
+        zip_file_add(archive, file.filename().c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0)
+      throw std::runtime_error(std::string("Cannot archive: ") + zip_strerror(archive));
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kArchiveTime, 0);
+  }
+  if (zip_close(archive) != 0) throw std::runtime_error("Cannot close the archive");
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(buffer);
+  zip_source_seek(buffer, 0, SEEK_SET);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return bytes;
+}
+
+/// A bundle file: its one asset under the bundle's name.
+std::string Bundle(const std::string& name, Json asset) {
+  return Json{{name, std::move(asset)}}.dump(1);
+}
+
+Json PageAsset(const std::vector<fs::path>& levels) {
+  Json buttons = Json::array();
+  int holder = 0;
+  for (const fs::path& file : levels) {
+    const std::int32_t id = player_data::CDNUtils::GetNumberFromFilePath(file.string());
+    if (level::LevelUtils::GetLevelIndexFromId(id) == 0) continue;  // a tutorial board, no button
+    buttons.push_back(Json{{"Holder", "ButtonHolder" + std::to_string(holder++)}, {"LevelId", id}});
+  }
+  return Json{{"Levels", buttons}, {"CorruptZones", 1}};
+}
+
+int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& out,
+        const fs::path& preloadedOut, const std::string& appVersion,
+        const std::set<std::int32_t>& packed) {
+  fs::remove_all(out);
+  fs::remove_all(preloadedOut);
+  const Tree cdn{out};
+  const Tree preloaded{preloadedOut};
+  const std::vector<const Tree*> both{&cdn, &preloaded};
+  const std::vector<const Tree*> cdnOnly{&cdn};
+
+  player_data::Manifest full;
+  full.GeneralVersion = kGeneralVersion;
+  full.RequiredAppVersion = appVersion;
+  Json clientConfigs = Json::array();
+  for (std::string_view typeName : level::kEconomyTypeNames) {
+    const std::string name(typeName);
+    const std::string bytes = ReadFile(economyDir / (name + ".json"));
+    level::ReadEconomy(name, bytes);  // a file that the game cannot read stops the build
+    const auto type = *player_data::ContentTypeFromName(name);
+    const bool fetchedByManifest = type == CDNContentType::GlobalEconomy ||
+                                   type == CDNContentType::QuestEconomy ||
+                                   type == CDNContentType::SlotsEconomy;
+    // The remote configuration files lie beside the manifest's, in the same form; the types
+    // without a manifest address get the same one.
+    const std::int32_t version = VersionOf(bytes);
+    const std::string relative =
+        name + "/Android/" + std::to_string(version) + "/" + name + ".json";
+    cdn.Put(relative, bytes);
+    if (fetchedByManifest) preloaded.Put(relative, bytes);
+    clientConfigs.push_back(Json{{"name", name},
+                                 {"path", relative},
+                                 {"fileSize", bytes.size()},
+                                 {"checkSum", player_data::StreamUtils::GetMD5String(bytes)}});
+    auto item = std::make_shared<DownloadableContentData>(
+        DownloadableContentData{.Name = name,
+                                .Type = type,
+                                .Version = version,
+                                .ChapterId = -1,
+                                .Size = static_cast<std::int64_t>(bytes.size()),
+                                .RequiredAppVersion = appVersion});
+    if (type == CDNContentType::GlobalEconomy) full.GlobalEconomy = item;
+    if (type == CDNContentType::QuestEconomy) full.QuestEconomy = item;
+    if (type == CDNContentType::SlotsEconomy) full.SlotsEconomy = item;
+    if (type == CDNContentType::EnergyEconomy) full.EnergyEconomy = item;
+    if (type == CDNContentType::UnitUpgradeEconomy) full.UnitUpgradeEconomy = item;
+    if (type == CDNContentType::BoosterUpgradeEconomy) full.BoosterUpgradeEconomy = item;
+    if (type == CDNContentType::LevelEconomy) full.LevelEconomy = item;
+    if (type == CDNContentType::BoosterEconomy) full.BoosterEconomy = item;
+    if (type == CDNContentType::MovesBuyEconomy) full.MovesBuyEconomy = item;
+    if (type == CDNContentType::AdMonetizationEconomy) full.AdMonetizationEconomy = item;
+  }
+
+  std::vector<std::int32_t> chapters;
+  for (const auto& entry : fs::directory_iterator(levelsDir)) {
+    if (entry.is_directory()) chapters.push_back(std::stoi(entry.path().filename().string()));
+  }
+  std::sort(chapters.begin(), chapters.end());
+  player_data::Manifest packedManifest = full;
+  for (const std::int32_t n : chapters) {
+    const std::vector<const Tree*>& trees = packed.contains(n) ? both : cdnOnly;
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(levelsDir / std::to_string(n))) {
+      if (player_data::CDNUtils::IsLevel(entry.path().filename().string())) {
+        levels.push_back(entry.path());
+      }
+    }
+    std::sort(levels.begin(), levels.end());
+    const std::string number = std::to_string(n);
+    player_data::Chapter chapter{.Number = n};
+    chapter.Level =
+        Publish(trees, n, CDNContentType::Levels, "Levels" + number, ZipLevels(levels), appVersion);
+    chapter.Map = Publish(trees, n, CDNContentType::ChapterPage, "ChapterPage" + number,
+                          Bundle("ChapterPage" + number, PageAsset(levels)), appVersion);
+    chapter.Background =
+        Publish(trees, n, CDNContentType::Background, "Background" + number,
+                Bundle("Background" + number, Json{{"Sprite", "backgrounds/battle"}}), appVersion);
+    const std::string economy = ReadFile(economyDir / ("ChapterEconomy" + number + ".json"));
+    level::ReadChapterEconomy(economy);
+    chapter.Economy = Publish(trees, n, CDNContentType::ChapterEconomy, "ChapterEconomy" + number,
+                              economy, appVersion);
+    chapter.Comics =
+        Publish(trees, n, CDNContentType::ChapterComics, "ChapterComics" + number,
+                Bundle("ChapterComics" + number, Json{{"Pages", Json::array()}}), appVersion);
+    full.Chapters.push_back(chapter);
+    if (packed.contains(n)) packedManifest.Chapters.push_back(chapter);
+  }
+  const std::string manifestPath = "Manifests/" + appVersion + "/Android/Manifest.json";
+  cdn.Put(manifestPath, player_data::WriteManifest(full));
+  preloaded.Put(manifestPath, player_data::WriteManifest(packedManifest));
+  cdn.Put("ClientConfigs.json", clientConfigs.dump(1));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Builds the content delivery tree and the packed copy"};
+  fs::path levels, economy, out, preloaded, stamp;
+  std::string appVersion;
+  std::vector<std::int32_t> packed;
+  app.add_option("--levels", levels, "the built level files, a folder per chapter")->required();
+  app.add_option("--economy", economy, "the economy files")->required();
+  app.add_option("--out", out, "the delivery tree")->required();
+  app.add_option("--preloaded", preloaded, "the packed copy")->required();
+  app.add_option("--app-version", appVersion, "the app version the content is for")->required();
+  app.add_option("--packed", packed, "chapters of the packed copy")->delimiter(',');
+  app.add_option("--stamp", stamp, "file touched when done");
+  CLI11_PARSE(app, argc, argv);
+  try {
+    const int result = Run(levels, economy, out, preloaded, appVersion,
+                           std::set<std::int32_t>(packed.begin(), packed.end()));
+    if (result == 0 && !stamp.empty()) engine::files::WriteAtomically(stamp, "");
+    return result;
+  } catch (const std::exception& error) {
+    std::cerr << "content delivery: " << error.what() << "\n";
+    return 1;
+  }
+}
