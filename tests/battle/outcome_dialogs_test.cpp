@@ -105,12 +105,35 @@ TEST_F(OutcomeDialogsTest, TheContinueOfferSellsMovesOrLosesTheLevel) {
   EXPECT_EQ(answers, std::vector<std::string>{"refuse"});
 }
 
+/// Records the thief offer's telemetry as "kind level [reason]".
+class RecordingAnalytics : public IThiefOfferAnalytics {
+ public:
+  std::vector<std::string> Events;
+  void AddThiefOfferPresentedEvent(const level::ThiefOfferData&, int level) override {
+    Events.push_back("presented " + std::to_string(level));
+  }
+  void AddThiefOfferAcceptedEvent(const level::ThiefOfferData&, int level) override {
+    Events.push_back("accepted " + std::to_string(level));
+  }
+  void AddThiefOfferDeclinedEvent(const level::ThiefOfferData&, int level) override {
+    Events.push_back("declined " + std::to_string(level));
+  }
+  void AddThiefOfferFailedEvent(const level::ThiefOfferData&, int level,
+                                const std::string& reason) override {
+    Events.push_back("failed " + std::to_string(level) + " " + reason);
+  }
+  void AddThiefOfferSuccessEvent(const level::ThiefOfferData&, int level) override {
+    Events.push_back("success " + std::to_string(level));
+  }
+};
+
 class ThiefOfferTest : public OutcomeDialogsTest {
  protected:
   void SetUp() override {
     OutcomeDialogsTest::SetUp();
     level = level::testing::DrawLevel("moves 25\nmission KillAllEnemies global\nboard\n R G\nend\n");
     level->LooseProvider().TurnsCount = 25;
+    level->LevelId = 1003;
     offer = std::make_shared<level::ThiefOfferData>();
     offer->_weight = 1;
     offer->_moves = 18;
@@ -121,6 +144,9 @@ class ThiefOfferTest : public OutcomeDialogsTest {
 
   std::unique_ptr<level::LevelModel> level;
   std::shared_ptr<level::ThiefOfferData> offer;
+  RecordingAnalytics analytics;
+  OutcomeServicesScope withAnalytics{
+      OutcomeServices{.User = &user, .Wallet = &wallet, .OfferAnalytics = &analytics}};
   ThiefOfferManager manager{&popups};
 };
 
@@ -136,6 +162,7 @@ TEST_F(ThiefOfferTest, AcceptingCountsTheMovesDownToTheOffersBeforeTheLevelBegin
   EXPECT_EQ(level->LooseProvider().TurnsCount, 18);
   EXPECT_TRUE(challenge.IsDone());
   EXPECT_EQ(level->TemporaryDataContainer().CurrentThiefOffer, offer);
+  EXPECT_EQ(analytics.Events, (std::vector<std::string>{"presented 1003", "accepted 1003"}));
 }
 
 TEST_F(ThiefOfferTest, DecliningClearsTheOfferAndKeepsTheMoves) {
@@ -166,6 +193,8 @@ TEST_F(ThiefOfferTest, ThreeStarsClaimTheOffersStarsAndFewerEndTheOutcomeAtOnce)
   Advance(1.6);
   EXPECT_TRUE(success.IsDone());
   EXPECT_EQ(wallet.StarWrites.size(), 1u);
+  EXPECT_EQ(analytics.Events,
+            (std::vector<std::string>{"failed 1003 InsufficientStars", "success 1003"}));
 }
 
 TEST_F(ThiefOfferTest, NewLevelsCountDownToTheNextOffer) {

@@ -86,14 +86,17 @@ struct ActionPhaseAnalyticsData {
   int ThiefScore = 0;
 };
 
-/// The thief offer's telemetry, one call per event.
-class IThiefOfferTelemetry {
+/// The thief offer's telemetry events.
+class IThiefOfferAnalytics {
  public:
-  enum class Kind { Presented, Accepted, Declined, Failed, Success };
-  virtual ~IThiefOfferTelemetry() = default;
-  /// `reason` is set for a failure only ("InsufficientStars").
-  virtual void AddThiefOfferEvent(Kind kind, const level::ThiefOfferData& offer, int levelId,
-                                  const std::string& reason) = 0;
+  virtual ~IThiefOfferAnalytics() = default;
+  virtual void AddThiefOfferPresentedEvent(const level::ThiefOfferData& offer, int levelId) = 0;
+  virtual void AddThiefOfferAcceptedEvent(const level::ThiefOfferData& offer, int levelId) = 0;
+  virtual void AddThiefOfferDeclinedEvent(const level::ThiefOfferData& offer, int levelId) = 0;
+  /// `reason` is "InsufficientStars".
+  virtual void AddThiefOfferFailedEvent(const level::ThiefOfferData& offer, int levelId,
+                                        const std::string& reason) = 0;
+  virtual void AddThiefOfferSuccessEvent(const level::ThiefOfferData& offer, int levelId) = 0;
 };
 
 /// Which levels the player has played.
@@ -115,7 +118,7 @@ struct OutcomeServices {
   IPiggyFill* Piggy = nullptr;
   ISlotsController* Slots = nullptr;
   IThiefTutorial* Tutorial = nullptr;
-  IThiefOfferTelemetry* OfferTelemetry = nullptr;
+  IThiefOfferAnalytics* OfferAnalytics = nullptr;
   ILevelsProgress* Progress = nullptr;
   ThiefOfferManager* ThiefOffers = nullptr;
   bool IsSlotsEnabled = false;

@@ -54,12 +54,11 @@ ThiefOfferManager::ThiefOfferManager(core::PopupManager* popupManager)
 
 void ThiefOfferManager::Initialize(level::LevelModel& levelModel) { _levelModel = &levelModel; }
 
-void ThiefOfferManager::Report(int kind, const std::string& reason) {
-  IThiefOfferTelemetry* telemetry = OutcomeServices::Current().OfferTelemetry;
-  if (!telemetry || !_currentThiefOffer) return;
-  telemetry->AddThiefOfferEvent(static_cast<IThiefOfferTelemetry::Kind>(kind), *_currentThiefOffer,
-                                _levelModel ? _levelModel->LevelId : 0, reason);
+IThiefOfferAnalytics* ThiefOfferManager::Analytics() const {
+  return _currentThiefOffer ? OutcomeServices::Current().OfferAnalytics : nullptr;
 }
+
+int ThiefOfferManager::LevelId() const { return _levelModel ? _levelModel->LevelId : 0; }
 
 std::shared_ptr<level::ThiefOfferData> ThiefOfferManager::GetThiefOfferForLevel(
     const level::LevelData& levelData, bool decrementLevelCount) {
@@ -126,7 +125,9 @@ engine::Task<> ThiefOfferManager::TryToShowChallengePopup() {
     args.redBtnText = texts.Get("thief_offer_decline");
     args.OnBlueBtnClicked = [this] { ThiefOfferAcceptedClicked(); };
     args.OnRedBtnClicked = [this] { ThiefOfferDeniedClicked(); };
-    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Presented));
+    if (IThiefOfferAnalytics* analytics = Analytics()) {
+      analytics->AddThiefOfferPresentedEvent(*_currentThiefOffer, LevelId());
+    }
     _challengeShown = true;
     _popupManager->ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
   } else {
@@ -137,7 +138,9 @@ engine::Task<> ThiefOfferManager::TryToShowChallengePopup() {
 }
 
 void ThiefOfferManager::ThiefOfferAcceptedClicked() {
-  Report(static_cast<int>(IThiefOfferTelemetry::Kind::Accepted));
+  if (IThiefOfferAnalytics* analytics = Analytics()) {
+    analytics->AddThiefOfferAcceptedEvent(*_currentThiefOffer, LevelId());
+  }
   AcceptRoutine();
 }
 
@@ -151,7 +154,9 @@ engine::Task<> ThiefOfferManager::AcceptRoutine() {
 }
 
 void ThiefOfferManager::ThiefOfferDeniedClicked() {
-  Report(static_cast<int>(IThiefOfferTelemetry::Kind::Declined));
+  if (IThiefOfferAnalytics* analytics = Analytics()) {
+    analytics->AddThiefOfferDeclinedEvent(*_currentThiefOffer, LevelId());
+  }
   if (_levelModel) _levelModel->TemporaryDataContainer().CurrentThiefOffer = nullptr;
   if (_awaiter) _awaiter->Release();
 }
@@ -185,7 +190,9 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
   if (!_currentThiefOffer || !_levelModel) {
     awaiter->Release();
   } else if (_levelModel->TemporaryDataContainer().ScoreCount < _levelModel->Stars.Scores3) {
-    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Failed), kInsufficientStars);
+    if (IThiefOfferAnalytics* analytics = Analytics()) {
+      analytics->AddThiefOfferFailedEvent(*_currentThiefOffer, LevelId(), kInsufficientStars);
+    }
     ShowAndSetupLoseOutcome(_levelModel->TemporaryDataContainer().ScoreCount);
     // The win popup's own buttons go on from here; nobody is left to wait on the outcome.
     awaiter->Release();
@@ -197,7 +204,9 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
     args.ConfirmButtonText = texts.Get("thief_offer_claim");
     args.AllowCloseFromBackground = false;
     args.ConfirmAction = [this] { ThiefOfferCongratulationClaimed(); };
-    Report(static_cast<int>(IThiefOfferTelemetry::Kind::Success));
+    if (IThiefOfferAnalytics* analytics = Analytics()) {
+      analytics->AddThiefOfferSuccessEvent(*_currentThiefOffer, LevelId());
+    }
     _congratulationShown = true;
     if (_popupManager) {
       _popupManager->ShowPopupByTypeAndArgs(core::PopupType::Simple, args);

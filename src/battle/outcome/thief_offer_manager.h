@@ -19,6 +19,8 @@ struct ThiefOfferData;
 
 namespace battle {
 
+class IThiefOfferAnalytics;
+
 /// How a failed thief challenge shows on the win popup, which implements it.
 class IThiefOutcomeWinPopup {
  public:
@@ -74,7 +76,9 @@ class ThiefOfferManager : public engine::Owner {
   engine::Task<> ClaimRoutine();
   /// Runs a float from `from` to `to` over `seconds` of frames, calling `step` with each value.
   engine::Task<> TweenValue(float from, float to, float seconds, void (ThiefOfferManager::*step)(float));
-  void Report(int kind, const std::string& reason = {});
+  /// The offer's telemetry, when there is an offer and a telemetry service.
+  IThiefOfferAnalytics* Analytics() const;
+  int LevelId() const;
 
   core::PopupManager* _popupManager;
   level::LevelModel* _levelModel = nullptr;

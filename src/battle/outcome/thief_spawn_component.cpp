@@ -98,7 +98,7 @@ std::vector<ThiefSpawnComponent::ThiefAttack> ThiefSpawnComponent::BuildAttacks(
       const std::optional<glm::vec3> start = GetStartPos(booster);
       const int count = user->GetBoosterCount(booster);
       for (int remaining = count - 1; remaining >= 0; --remaining) {
-        for (int i = 0; i < kBoosterMultiply; ++i) {
+        for (int i = 0; i < _boosterMultiply; ++i) {
           core::BoosterCountChangedEvent strike;
           strike.item = booster;
           strike.Count = remaining;
@@ -115,7 +115,7 @@ std::vector<level::Tile*> ThiefSpawnComponent::ClearTargets() {
   for (const auto& barricade : _stageMap.Barricades()) {
     if (auto target = barricade->GetTarget()) target->SetCurrentHealth(0);
   }
-  std::vector<level::Tile*> available;
+  std::vector<level::Tile*> availableTiles;
   for (int row = 0; row < _stageMap.Height(); ++row) {
     for (int column = 0; column < _stageMap.Width(); ++column) {
       level::Tile* tile = _stageMap.TryGetTile(row, column);
@@ -138,11 +138,11 @@ std::vector<level::Tile*> ThiefSpawnComponent::ClearTargets() {
       for (const auto& target : targets) target->SetCurrentHealth(0);
       if (tile->CurrentItem && tile->CurrentItem->ElementType() == level::ElementType::Standard &&
           !tile->CurrentItem->IsBlocked()) {
-        available.push_back(tile);
+        availableTiles.push_back(tile);
       }
     }
   }
-  return available;
+  return availableTiles;
 }
 
 void ThiefSpawnComponent::PlaceThief(level::Tile& tile) {
@@ -179,17 +179,17 @@ engine::Task<> ThiefSpawnComponent::Run() {
   const int movesLeft = _looseProvider.TurnsCount;
   std::vector<ThiefAttack> attacks = BuildAttacks();
   if (attacks.empty()) co_return;
-  std::vector<level::Tile*> available = ClearTargets();
+  std::vector<level::Tile*> availableTiles = ClearTargets();
   // With no free unit there is nobody to strike and nowhere to put the thief: no phase, the win
   // of the level analysis stands and the moves stay as they were.
-  if (available.empty()) {
+  if (availableTiles.empty()) {
     _looseProvider.TurnsCount = movesLeft;
     co_return;
   }
 
-  const int placed = Random(static_cast<int>(available.size()));
-  level::Tile* thiefTile = available[placed];
-  available.erase(available.begin() + placed);
+  const int placed = Random(static_cast<int>(availableTiles.size()));
+  level::Tile* thiefTile = availableTiles[placed];
+  availableTiles.erase(availableTiles.begin() + placed);
   PlaceThief(*thiefTile);
 
   co_await core::Pause::Delay(*this, kThiefEntranceMilliseconds);
@@ -198,11 +198,11 @@ engine::Task<> ThiefSpawnComponent::Run() {
 
   std::vector<level::Tile*> willAttack;
   for (const ThiefAttack& attack : attacks) {
-    if (available.empty() || IsSkipped()) break;
-    const int pick = Random(static_cast<int>(available.size()));
-    level::Tile* tileToAttack = available[pick];
+    if (availableTiles.empty() || IsSkipped()) break;
+    const int pick = Random(static_cast<int>(availableTiles.size()));
+    level::Tile* tileToAttack = availableTiles[pick];
     willAttack.push_back(tileToAttack);
-    available.erase(available.begin() + pick);
+    availableTiles.erase(availableTiles.begin() + pick);
     const std::optional<glm::vec3> start =
         std::visit([](const auto& event) { return event.StartPos; }, attack);
     co_await ThiefCounterTrail(start.value_or(glm::vec3(0)), tileToAttack, attack);
@@ -235,28 +235,41 @@ engine::Task<> ThiefSpawnComponent::Run() {
 
 engine::Task<> ThiefSpawnComponent::RunTutorial() {
   IThiefTutorial* tutorial = OutcomeServices::Current().Tutorial;
-  if (!tutorial || !tutorial->IsThiefStageWaiting() || !_thiefTile) co_return;
-  auto highlight = std::make_shared<level::TutorialHighlightZone>();
-  level::EffectResolverUtil::SetTileZone(*_thiefTile, highlight);
-  battle_view::IEffectable* tileView = nullptr;
-  try {
-    tileView = _stageMap.GetTileView<battle_view::IEffectable>(_thiefTile->TileID());
-  } catch (const std::out_of_range&) {
-    // A board drawn without tile views shows no highlight.
-  }
-  if (tileView) {
-    if (battle_view::IOverlayView* mark = tileView->GetOrCreateOverlay(
-            battle_view::TemplatePath(highlight->PrefabPrefix(), highlight->PrefabID()))) {
-      mark->SetPosition(glm::vec3(0));
-    }
-  }
-  auto* thiefView = _thief ? _stageMap.GetView<battle_view::ISortingOrderView>(_thief->ElementID())
-                           : nullptr;
+  if (!tutorial || !tutorial->IsThiefStageWaiting() || !_thiefTile || !_thief) co_return;
+  auto* thiefView = _stageMap.GetView<battle_view::ISortingOrderView>(_thief->ElementID());
+  HighlightThiefTile();
   if (thiefView) thiefView->SetLayerAndOrder("Tutorial", 2);
   co_await tutorial->WaitForStage();
-  if (tileView) tileView->RemoveOverlay(highlight->PrefabID());
-  level::EffectResolverUtil::DiffuseTileOverlay(*_thiefTile, *highlight);
+  RemoveHighlightThiefTile();
   if (thiefView) thiefView->SetLayerAndOrder("Action", 0);
+}
+
+battle_view::IEffectable* ThiefSpawnComponent::ThiefTileView() const {
+  try {
+    return _stageMap.GetTileView<battle_view::IEffectable>(_thiefTile->TileID());
+  } catch (const std::out_of_range&) {
+    return nullptr;  // a board drawn without tile views shows no highlight
+  }
+}
+
+void ThiefSpawnComponent::HighlightThiefTile() {
+  auto highlight = std::make_shared<level::TutorialHighlightZone>();
+  level::EffectResolverUtil::SetTileZone(*_thiefTile, highlight);
+  battle_view::IEffectable* tileView = ThiefTileView();
+  if (!tileView) return;
+  if (battle_view::IOverlayView* mark = tileView->GetOrCreateOverlay(
+          battle_view::TemplatePath(highlight->PrefabPrefix(), highlight->PrefabID()))) {
+    mark->SetPosition(glm::vec3(0));
+  }
+}
+
+void ThiefSpawnComponent::RemoveHighlightThiefTile() {
+  auto* highlight = level::EffectResolverUtil::GetTileZone<level::TutorialHighlightZone>(_thiefTile);
+  if (!highlight) return;
+  if (battle_view::IEffectable* tileView = ThiefTileView()) {
+    tileView->RemoveOverlay(highlight->PrefabID());
+  }
+  level::EffectResolverUtil::DiffuseTileOverlay(*_thiefTile, *highlight);
 }
 
 engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack,

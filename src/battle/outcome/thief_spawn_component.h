@@ -17,6 +17,10 @@ class ThiefElement;
 class Tile;
 }  // namespace level
 
+namespace battle_view {
+class IEffectable;
+}
+
 namespace battle {
 
 /// What the end of a level asks of the level HUD popup, which implements it. Positions are in
@@ -41,7 +45,6 @@ class IBattleHud {
 class ThiefSpawnComponent : public MatchAttackComponent {
  public:
   static constexpr int ThiefJumpTime = 120;
-  static constexpr int kBoosterMultiply = 3;
   static constexpr int kThiefEntranceMilliseconds = 1000;
   static constexpr int kCounterTrailMilliseconds = 260;
   static constexpr float kCounterTrailSeconds = 0.26f;
@@ -70,12 +73,18 @@ class ThiefSpawnComponent : public MatchAttackComponent {
   engine::Task<> AttackRoutine() override;
   void ThiefJump();
   engine::Task<> RunTutorial();
+  /// The tutorial's highlight of the thief's tile, and its removal.
+  void HighlightThiefTile();
+  void RemoveHighlightThiefTile();
+  battle_view::IEffectable* ThiefTileView() const;
   std::optional<glm::vec3> GetStartPos(std::optional<int> boosterType) const;
   bool IsSkipped() const;
 
   level::LooseByTurnsData& _looseProvider;
   level::Tile* _thiefTile = nullptr;
   std::shared_ptr<level::ThiefElement> _thief;
+  /// Strikes per booster unit held.
+  int _boosterMultiply = 3;
   bool _slotsEnable = false;
 };
 
