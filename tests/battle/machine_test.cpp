@@ -90,7 +90,7 @@ TEST_F(MachineTest, PauseHoldsTheLoopBetweenStates) {
   // The opening's phases went on; the step to the next state waits at the gate.
   EXPECT_EQ(*states, States{"Start"});
   core::Pause::Set(false);
-  _world.Advance(0.2);
+  _world.Advance(0.5);
   EXPECT_EQ(states->back(), "PlayerAction");
 }
 

@@ -28,6 +28,9 @@
 #include "battle/moves/form_build_component.h"
 #include "battle/moves/swipe_component.h"
 #include "battle/moves/tips_component.h"
+#include "battle/refill/element_move_component.h"
+#include "battle/refill/fall_component.h"
+#include "battle/refill/spawn_component.h"
 #include "battle/setup/initialize_controller.h"
 #include "level/model/level_model.h"
 
@@ -133,6 +136,9 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<SlotsComponent>(start, levelModel);
 
   std::vector<IStateComponent*> fall;
+  Make<FallComponent>(fall, levelModel);
+  Make<SpawnComponent>(fall, levelModel);
+  Make<ElementMoveComponent>(fall, this, levelModel);
 
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
@@ -142,6 +148,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<MatchingComboComponent>(match, levelModel);
   Make<CalcExperienceComponent>(match, levelModel);
   Make<ClearFieldComponent>(match, levelModel, false);
+  Make<PowerTileSpawnComponent>(match, levelModel);
 
   std::vector<IStateComponent*> botAction;
   Make<PoisonTurnComponent>(botAction, levelModel);

@@ -6,6 +6,7 @@
 #include "battle_view/view_pool.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enemy.h"
+#include "level/elements/overlays.h"
 #include "level/random/battle_random.h"
 
 namespace battle {
@@ -43,6 +44,76 @@ std::shared_ptr<level::Enemy> ItemGenerator::GenerateEnemy(level::ElementType el
   if (!enemy) throw std::logic_error("not implemented");
   enemy->SetColorType(level::ColorType::None);
   return enemy;
+}
+
+std::shared_ptr<level::Mountain> ItemGenerator::GenerateBarricade(level::BarricadeType barricade,
+                                                                 bool isVertical) {
+  std::shared_ptr<level::Mountain> made;
+  if (barricade == level::BarricadeType::Barricade) {
+    made = std::make_shared<level::Barricade>();
+  } else if (barricade == level::BarricadeType::Mountain) {
+    made = std::make_shared<level::Mountain>();
+  } else {
+    throw std::logic_error("not implemented");
+  }
+  made->SetPrefabID(isVertical ? "BarricadeVert" : "BarricadeHor");
+  made->Initialize();
+  return made;
+}
+
+namespace {
+
+template <class T>
+std::shared_ptr<level::ElementOverlay> MakeOverlay(int tier) {
+  auto overlay = std::make_shared<T>();
+  overlay->SetTier(tier);
+  return overlay;
+}
+
+}  // namespace
+
+std::shared_ptr<level::ElementOverlay> ItemGenerator::GenerateOverlay(
+    level::ElementOverlayType type, int tier, level::ColorType colorType) {
+  using level::ElementOverlayType;
+  switch (type) {
+    case ElementOverlayType::Box: {
+      auto box = std::make_shared<level::BoxTrapItemOverlay>();
+      box->SetTier(tier);
+      box->SetColorType(colorType);
+      box->Initialize();
+      return box;
+    }
+    case ElementOverlayType::TiesGuardian:
+      return MakeOverlay<level::TiesOverlay>(tier);
+    case ElementOverlayType::VineOverlay:
+      return MakeOverlay<level::VineOverlay>(tier);
+    case ElementOverlayType::TiesHealer:
+      return MakeOverlay<level::TiesHealer>(tier);
+    case ElementOverlayType::TiesShielder:
+      return MakeOverlay<level::TiesShielder>(tier);
+    case ElementOverlayType::TiesRam:
+      return MakeOverlay<level::TiesRam>(tier);
+    default:
+      throw std::logic_error("not implemented");
+  }
+}
+
+std::string ItemGenerator::TemplatePathOf(const level::IPrefable& item) {
+  return battle_view::TemplatePath(item.PrefabPrefix(), item.PrefabID());
+}
+
+battle_view::IView* ItemGenerator::GetOrCreateItemView(const level::IPrefable& item,
+                                                       bool isActiveAtStart) {
+  return GetOrCreateItemView(TemplatePathOf(item), isActiveAtStart);
+}
+
+battle_view::IView* ItemGenerator::GetOrCreateItemView(std::string_view prefabPath,
+                                                       bool isActiveAtStart) {
+  battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+  if (!pool) return nullptr;
+  battle_view::BaseView* view = pool->GetOrCreateItemView(prefabPath, isActiveAtStart);
+  if (view) view->SetRenderState(true);
+  return view;
 }
 
 level::ColorType ItemGenerator::GetRandomColor(const std::vector<level::UnitRandomizeData>& table) {

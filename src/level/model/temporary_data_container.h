@@ -34,12 +34,19 @@ struct TutorialTemporaryData {
   bool IsTutorialSkipped = false;
 };
 
-/// An item entering the board: its place in the spawn queue, where it starts, its path and the
-/// unit chances that chose it.
+/// One leg of an entering item's path: where it goes (board coordinates) and in how long. A
+/// positive time is seconds; a negative one is a jump followed by a hold of |time| milliseconds.
+struct UnitPath {
+  glm::vec3 Position{0, 0, 0};
+  float Time = 0;
+};
+
+/// An item entering the board during one refill, before it has a view: the pass that spawned it,
+/// where its view must appear, the legs collected pass by pass and the unit chances that chose it.
 struct FallSpawnUnitData {
   int32_t QueueSpawnIndex = 0;
-  glm::vec3 StartSpawnPosition;
-  std::vector<GridCell> Path;
+  glm::vec3 StartSpawnPosition{0, 0, 0};
+  std::vector<UnitPath> Path;
   std::vector<UnitRandomizeData> LevelRandomUnitData;
 };
 
