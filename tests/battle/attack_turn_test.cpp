@@ -326,9 +326,13 @@ TEST(AttackTurn, ASwipeThatMatchesKillsTheGuardianScoresAndEndsInTheWin) {
   ASSERT_GE(states->size(), 8u);
   EXPECT_EQ(std::vector<std::string>(states->begin() + 4, states->begin() + 8), expected);
   EXPECT_TRUE(level->GetGeneralTile(0, 0)->Empty());  // 3 strikes of 4 on 10 health
-  for (int column = 0; column < 3; ++column) {
-    EXPECT_TRUE(level->GetGeneralTile(1, column)->Empty()) << column;
-  }
+  // The three matched units left; the refill lifted the units under them into their places.
+  EXPECT_TRUE(level->GetGeneralTile(1, 0)->Empty());
+  ASSERT_FALSE(level->GetGeneralTile(1, 1)->Empty());
+  ASSERT_FALSE(level->GetGeneralTile(1, 2)->Empty());
+  EXPECT_EQ(level->GetGeneralTile(1, 1)->CurrentItem->ColorType(), level::ColorType::Color3);
+  EXPECT_EQ(level->GetGeneralTile(1, 2)->CurrentItem->ColorType(), level::ColorType::Color2);
+  EXPECT_TRUE(level->GetGeneralTile(0, 1)->Empty());
   auto& data = level->TemporaryDataContainer();
   EXPECT_EQ(data.ScoreCount, 3 * 10 + 100);
   EXPECT_EQ(data.ExperienceData[level::ColorType::Color1], 3);
