@@ -69,6 +69,7 @@ class ScriptedRandom : public level::IRandom {
 
 class OutcomeTest : public ::testing::Test {
  protected:
+  static constexpr double kRefillSeconds = 0.16;
   /// Starts a level with the moves and board given (drawn top row first) and plays its opening.
   void Start(int moves, const std::string& board, int thiefGold = 10) {
     _level = level::testing::DrawLevel("moves " + std::to_string(moves) +
@@ -82,7 +83,8 @@ class OutcomeTest : public ::testing::Test {
     row->_thief = level::ThiefData{._totalGold = thiefGold, ._turns = 5};
     Data().LevelData = row;
     _world.SendStart();
-    _world.Advance(0.2);
+    // The opening, and the first refill, drawn: one cell's time even when nothing moves.
+    _world.Advance(0.2 + kRefillSeconds);
   }
   level::TemporaryDataContainer& Data() { return _level->TemporaryDataContainer(); }
   level::LooseByTurnsData& Moves() { return _level->LooseProvider(); }
@@ -383,7 +385,7 @@ TEST_F(OutcomeTest, TheSlotMachineHoldsTheStartUntilItCloses) {
   _world.Advance(1);
   EXPECT_EQ(*states, States{"Start"});
   _world.Bus.SendEvent(core::SlotsCloseEvent{});
-  _world.Advance(0.2);
+  _world.Advance(0.2 + kRefillSeconds);
   EXPECT_EQ(CountOf(*states, "PlayerAction"), 1);
   _machine->UnSubscribe();
   EXPECT_FALSE(slots.Initialized);
