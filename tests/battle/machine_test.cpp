@@ -11,6 +11,9 @@ namespace battle::testing {
 
 using States = std::vector<std::string>;
 
+/// An enemy to keep the level going, and one move to make (a dead board would be lost).
+constexpr std::string_view kBoard = "R R g\nR B R\n";
+
 namespace {
 
 class MachineTest : public ::testing::Test {
@@ -52,7 +55,7 @@ TEST_F(MachineTest, PlayerTurnPollsUntilAComponentChoosesAndExitEndsTheLoop) {
   _world.Bus.Add<WaitingForPlayerInputEvent>(_owner, [&](WaitingForPlayerInputEvent&) { ++waits; });
   _machine->Add(GameState::PlayerAction);
   _machine->Add(GameState::PlayerAction);
-  engine::Task<> started = Start("R G g\nG B R\n");
+  engine::Task<> started = Start(kBoard);
   ScriptedComponent& chooser = _machine->Scripted(0);
   ScriptedComponent& after = _machine->Scripted(1);
   chooser.OnRun = [](ScriptedComponent& self) {
@@ -71,7 +74,7 @@ TEST_F(MachineTest, FallRepeatsItsPassWhileAComponentAsksForOne) {
   _machine->Add(GameState::Fall);
   _machine->Add(GameState::Fall);
   _machine->Add(GameState::PlayerAction);
-  Start("R G g\nG B R\n");
+  Start(kBoard);
   _machine->Scripted(0).OnRun = [](ScriptedComponent& self) {
     self.Choose(self.Runs < 3 ? GameState::Fall : GameState::LevelAnalyze);
   };
@@ -83,7 +86,7 @@ TEST_F(MachineTest, FallRepeatsItsPassWhileAComponentAsksForOne) {
 
 TEST_F(MachineTest, PauseHoldsTheLoopBetweenStates) {
   auto states = _world.RecordStates();
-  Start("R G g\nG B R\n");
+  Start(kBoard);
   core::Pause::Set(true);
   _world.SendStart();
   _world.Advance(2);
@@ -126,7 +129,7 @@ TEST_F(MachineTest, FiltersDropAbsentFeaturesAndFollowTheStage) {
 
 TEST_F(MachineTest, TearDownFromABusHandlerEndsTheLoopAndSparesOtherPauseUsers) {
   auto states = _world.RecordStates();
-  engine::Task<> started = Start("R G g\nG B R\n");
+  engine::Task<> started = Start(kBoard);
   _world.Bus.Add<WaitingForPlayerInputEvent>(
       _owner, [&](WaitingForPlayerInputEvent&) { _machine->UnSubscribe(); });
   _world.SendStart();
@@ -146,7 +149,7 @@ TEST_F(MachineTest, TearDownFromABusHandlerEndsTheLoopAndSparesOtherPauseUsers) 
 }
 
 TEST_F(MachineTest, TearDownWhilePausedBetweenStatesEndsTheWait) {
-  engine::Task<> started = Start("R G g\nG B R\n");
+  engine::Task<> started = Start(kBoard);
   _world.SendStart();
   _world.Frame();
   core::Pause::Set(true);
@@ -169,7 +172,7 @@ TEST(MachineWalkTest, ATwoStageLevelFliesInMovesOnAndGivesThePlayerTheTurn) {
   auto states = world.RecordStates();
   auto stages = world.Record<StageChangeEvent>();
   auto level = level::testing::DrawLevel(
-      "moves 20\nmission KillAllEnemies global\nboard\nR G g\nG B R\nB R G\ng G B\nend\n"
+      "moves 20\nmission KillAllEnemies global\nboard\nR R g\nR B R\nB R G\ng G B\nend\n"
       "stage 0 0 3 2\nstage 0 2 3 4\n");
   auto machine = std::make_unique<TestMachine>();
   machine->Start(level.get(), 1, 11);

@@ -118,8 +118,8 @@ class OutcomeTest : public ::testing::Test {
   engine::Task<> _started;
 };
 
-// An enemy keeps the level from being won.
-constexpr const char* kUnwonBoard = " R G B g\n G B R Y\n";
+// An enemy keeps the level from being won; one move is left, so the board is not dead.
+constexpr const char* kUnwonBoard = " R R G g\n G B R Y\n";
 
 TEST_F(OutcomeTest, TheLastMoveLeadsToTheOfferAndARefusalLosesAfterTheRestart) {
   auto states = _world.RecordStates();

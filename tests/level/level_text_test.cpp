@@ -2,6 +2,8 @@
 
 #include "drawn_level.h"
 #include "level/file/level_linter.h"
+#include "level/tiles/effect_resolver.h"
+#include "level/tiles/tile_zone.h"
 
 namespace level {
 namespace {
@@ -40,6 +42,32 @@ struct FaultCase {
 
 // The shared legend takes 16 lines and "level 1" the 17th, so kGood starts on line 18.
 TEST(LevelText, AGoodLevelPasses) { EXPECT_TRUE(Lint(kGood).empty()); }
+
+TEST(LevelText, ASpawnZoneWithoutChancesSpawnsTheLevels) {
+  const auto levels = LevelTextCompiler::Compile(testing::LevelText(R"(moves 10
+chances R G B
+mission DestroyElements target=Guardian global
+legend z zone {"id": 1, "chances": [{"unit_id": 1, "color_id": 5, "chance": 1}]}
+board
+  g  B  G
+  Bs Rz Gs
+end
+)"),
+                                                 "chapter.txt");
+  auto model = LevelFileReader::Read(levels.at(0).Json, "chapter.txt");
+  const auto colours = [&](int column) {
+    std::vector<ColorType> found;
+    for (const auto& entry :
+         EffectResolverUtil::GetTileZone<SpawnZone>(model->GetGeneralTile(0, column))->RandomData) {
+      found.push_back(entry.ElementColor);
+    }
+    return found;
+  };
+  const std::vector<ColorType> level{ColorType::Color1, ColorType::Color2, ColorType::Color3};
+  EXPECT_EQ(colours(0), level);
+  EXPECT_EQ(colours(1), std::vector<ColorType>{ColorType::Color5}) << "its own chances stay";
+  EXPECT_EQ(colours(2), level);
+}
 
 TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
   const std::string good = kGood;

@@ -28,9 +28,15 @@
 #include "battle/moves/form_build_component.h"
 #include "battle/moves/swipe_component.h"
 #include "battle/moves/tips_component.h"
+#include "battle/refill/conveyor_component.h"
 #include "battle/refill/element_move_component.h"
 #include "battle/refill/fall_component.h"
+#include "battle/refill/portal_component.h"
+#include "battle/refill/predict_spawn_component.h"
+#include "battle/refill/scout_components.h"
+#include "battle/refill/shuffle_component.h"
 #include "battle/refill/spawn_component.h"
+#include "battle/refill/special_spawn_components.h"
 #include "battle/setup/initialize_controller.h"
 #include "level/model/level_model.h"
 
@@ -137,8 +143,13 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
 
   std::vector<IStateComponent*> fall;
   Make<FallComponent>(fall, levelModel);
+  Make<PortalComponent>(fall, levelModel);
+  Make<ScoutSpawnComponent>(fall, levelModel);
+  Make<FireworksSpawnComponent>(fall, levelModel);
   Make<SpawnComponent>(fall, levelModel);
+  Make<PredictSpawnComponent>(fall, levelModel);
   Make<ElementMoveComponent>(fall, this, levelModel);
+  Make<ScoutComponent>(fall, levelModel);
 
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
@@ -148,12 +159,14 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<MatchingComboComponent>(match, levelModel);
   Make<CalcExperienceComponent>(match, levelModel);
   Make<ClearFieldComponent>(match, levelModel, false);
+  Make<RamSpawnComponent>(match, levelModel);
   Make<PowerTileSpawnComponent>(match, levelModel);
 
   std::vector<IStateComponent*> botAction;
   Make<PoisonTurnComponent>(botAction, levelModel);
 
   std::vector<IStateComponent*> playerAction;
+  Make<ShuffleComponent>(playerAction, levelModel, levelModel.LooseProvider());
   Make<LooseCheckComponent>(playerAction, levelModel.LooseProvider());
   Make<TipsComponent>(playerAction, levelModel);
   Make<AutoPlayComponent>(playerAction, levelModel, levelModel.LooseProvider());
@@ -163,6 +176,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
 
   std::vector<IStateComponent*> levelAnalyze;
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);
+  Make<ConveyorComponent>(levelAnalyze, levelModel);
   Make<ThiefSpawnComponent>(levelAnalyze, levelModel.LooseProvider(), levelModel);
 
   std::vector<IStateComponent*> transition;

@@ -519,7 +519,7 @@ class Compiler {
           setItem(legend->second.Record);
           break;
         case LegendKind::Zone:
-          zones.push_back(legend->second.Record);
+          zones.push_back(SpawnZoneWithChances(legend->second.Record));
           break;
         case LegendKind::Overlay:
           overlays.push_back(legend->second.Record);
@@ -539,6 +539,15 @@ class Compiler {
     if (!zones.empty()) tile["effects"] = std::move(zones);
     tile["item"] = item ? std::move(*item) : Json();
     return tile;
+  }
+
+  /// A spawn zone drawn without chances of its own spawns from the level's table.
+  Json SpawnZoneWithChances(Json zone) {
+    const bool spawn = zone.value("id", 0) == static_cast<int>(TileZoneType::Spawn);
+    if (spawn && !zone.contains("chances") && Level().contains("chances")) {
+      zone["chances"] = Level()["chances"];
+    }
+    return zone;
   }
 
   void FinishLevel() {

@@ -68,7 +68,8 @@ struct CompiledLevel {
 /// The board is drawn as the screen shows it: its last line is row 0, the bottom row. A cell is
 /// one word of symbols: "." a plain tile, "#" a wall, "_" a gap; R G B Y P O a unit of colour 1
 /// to 6; "^" "v" "<" ">" the way its item falls (up by default); any other symbol is a legend
-/// entry, which adds an item, a zone, an overlay (on the cell's item) or tile keys. Legends hold
+/// entry, which adds an item, a zone, an overlay (on the cell's item) or tile keys. A spawn zone
+/// given without "chances" spawns from the level's `chances`. Legends hold
 /// from where they are given to the end of the file. Further lines of a level: `stage X0 Y0 X1
 /// Y1` (a window; without one the level is one stage over the whole board), `stage-mission ...`
 /// (a goal of the last stage), `barricade X0 Y0 X1 Y1 [tier=N] [color=N]`, `mountain X0 Y0 X1 Y1`,
