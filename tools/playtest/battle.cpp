@@ -51,8 +51,9 @@ namespace playtest {
 namespace {
 
 constexpr double kMaxGameSeconds = 1800;
-/// A turn of the last counted move ends at the next wait for the player, or after this long.
-constexpr double kLastTurnSeconds = 10;
+/// A turn of the last counted move ends at the next wait for the player, or after this long: long
+/// enough for the drawn refills of a long cascade and the end of the level it may bring.
+constexpr double kLastTurnSeconds = 60;
 constexpr float kCameraHalfHeight = 7.25f;
 // The pause test closes the gate for a while, again and again.
 constexpr int kPauseEveryFrames = 97;
