@@ -57,8 +57,6 @@ class IBattleTelemetry {
   virtual void LevelScore(int score) { (void)score; }
   /// Adds targets that a combo's splash struck.
   virtual void AddEnemiesSplashedCount(int count) { (void)count; }
-  /// Counts one shuffle of a board that had no move left.
-  virtual void CountReshuffle() {}
 };
 
 /// The booster bar as the battle uses it.

@@ -84,6 +84,8 @@ struct ActionPhaseAnalyticsData {
   int UsedTurnsCount = 0;
   int AddedTurnsCount = 0;
   int ThiefScore = 0;
+  /// Shuffles of a board that had no move left.
+  int ReshuffleCount = 0;
 };
 
 /// The thief offer's telemetry events.

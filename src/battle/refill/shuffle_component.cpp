@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/loop/battle_events.h"
-#include "battle/loop/battle_services.h"
+#include "battle/outcome/outcome_services.h"
 #include "battle_view/view_interfaces.h"
 #include "core/pause.h"
 #include "level/random/battle_random.h"
@@ -108,9 +108,7 @@ engine::Task<> ShuffleComponent::StartRun() {
     co_return;
   }
   _eventAggregator.SendEvent(StartShuffleEvent{});
-  if (IBattleTelemetry* telemetry = BattleServices::Current().Telemetry) {
-    telemetry->CountReshuffle();
-  }
+  ++OutcomeServices::ActionPhaseAnalytics().ReshuffleCount;
   co_await core::Pause::Delay(*this, kNoticeMilliseconds);
   if (!co_await Shufle()) {
     spdlog::warn("No deal of the board made a move after {} tries; the level is lost",
