@@ -253,6 +253,10 @@ bool ChapterLoader::TryMergeChaptersWithPreload(std::shared_ptr<Manifest> newMan
   }
   merged.insert(merged.end(), newManifest->Chapters.begin(), newManifest->Chapters.end());
   newManifest->Chapters = std::move(merged);
+  // The packed copy may be of an older generation than what the network gave since; taking its
+  // number would make the next network pass wipe everything again, at every start.
+  newManifest->GeneralVersion =
+      std::max(newManifest->GeneralVersion, CurrentManifest().GeneralVersion);
   return TrySetManifestAsCurrent(std::move(newManifest));
 }
 
