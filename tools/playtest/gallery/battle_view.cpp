@@ -94,7 +94,8 @@ class GalleryBoard : public engine::Node {
   template <class T>
   T* ViewAt(int column, int row) {
     const level::Tile* tile = _model->GetGeneralTile(row, column);
-    return tile && tile->CurrentItem ? _model->GetView<T>(tile->CurrentItem->ElementID()) : nullptr;
+    return tile && tile->CurrentItem ? _model->GetView<T>(tile->CurrentItem->ElementID())
+                                     : nullptr;
   }
   template <class T>
   T* ZoneAt(int column, int row, std::string_view name) {
@@ -149,62 +150,60 @@ std::string Level(std::string_view body) {
 
 // A chapter board as it starts: units, guardians, boxes and traps, walls, a gap and spawns.
 const GalleryRegistrar kBoard{"board", [](Driver& driver) {
-                                ShowBoard(driver, Level("barricade 3 6 3 7 tier=2\n"
-                                                        "board\n"
-                                                        "#   #   G   B   Y   #   #\n"
-                                                        "Y   g   G   R   Y   g   R\n"
-                                                        "B   Y   Rb  B   Gt  Y   R\n"
-                                                        "R   G   B   _   R   G   B\n"
-                                                        "G   B   Y   _   G   B   Y\n"
-                                                        "Y   R   Gt  B   Yb  R   G\n"
-                                                        "G   G   Y   G   R   B   Y\n"
-                                                        "R   G   B   Y   R   G   B\n"
-                                                        "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                        "end\n"));
-                              }};
+  ShowBoard(driver, Level("barricade 3 6 3 7 tier=2\n"
+                          "board\n"
+                          "#   #   G   B   Y   #   #\n"
+                          "Y   g   G   R   Y   g   R\n"
+                          "B   Y   Rb  B   Gt  Y   R\n"
+                          "R   G   B   _   R   G   B\n"
+                          "G   B   Y   _   G   B   Y\n"
+                          "Y   R   Gt  B   Yb  R   G\n"
+                          "G   G   Y   G   R   B   Y\n"
+                          "R   G   B   Y   R   G   B\n"
+                          "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                          "end\n"));
+}};
 
 // Every enemy and special element, each hit once so that its bar shows.
-const GalleryRegistrar kElements{
-    "board_elements", [](Driver& driver) {
-      GalleryBoard& board = ShowBoard(driver, Level("board\n"
-                                                    "R   G   B   Y   R   G   B\n"
-                                                    "g   h   d   o   f   l   k\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "Y   R   k   G   B   Rx  G\n"
-                                                    "B   Y   R   B   Y   R   B\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "R   G   B   Y   R   G   R\n"
-                                                    "B   R   G   B   Y   R   G\n"
-                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                    "end\n"));
-      const float health[] = {0.75f, 0.5f, 0.9f, 2, 0, 0.4f, 0.3f};
-      for (int column = 0; column < 7; ++column) {
-        if (column == 4) continue;  // the barrel is a unit
-        if (auto* enemy = board.ViewAt<battle_view::IDamageable>(column, 7)) {
-          enemy->GetDamage(health[column], 5, column == 1, nullptr);
-        }
-      }
-    }};
+const GalleryRegistrar kElements{"board_elements", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   h   d   o   f   l   k\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   k   G   B   Rx  G\n"
+                                                "B   Y   R   B   Y   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  const float health[] = {0.75f, 0.5f, 0.9f, 2, 0, 0.4f, 0.3f};
+  for (int column = 0; column < 7; ++column) {
+    if (column == 4) continue;  // the barrel is a unit
+    if (auto* enemy = board.ViewAt<battle_view::IDamageable>(column, 7)) {
+      enemy->GetDamage(health[column], 5, column == 1, nullptr);
+    }
+  }
+}};
 
 // Zones: a patrol path, a portal pair, power tiles and a booster's highlight.
-const GalleryRegistrar kZones{
-    "board_zones", [](Driver& driver) {
-      GalleryBoard& board = ShowBoard(driver, Level("powertiles max=2 damage=50\n"
-                                                    "board\n"
-                                                    "R   G   B   Y   R   G   B\n"
-                                                    "Gp  Bp  Yp  Rp  Gp  Bp  Y\n"
-                                                    "R   G   B   Y   R   G   Rp\n"
-                                                    "Y   Re  G   B   Y   R   Gp\n"
-                                                    "B   Y   R   Bw  Y   R   B\n"
-                                                    "G   B   Y   R   Gw  B   Y\n"
-                                                    "R   Gi  B   Y   R   G   R\n"
-                                                    "B   R   G   B   Y   R   G\n"
-                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                    "end\n"));
-      if (auto* patrol = board.ZoneAt<battle_view::PatrolZoneView>(2, 7, "PatrolZone")) {
-        patrol->GetDamage(0.5f, 4, false, nullptr);
-      }
-    }};
+const GalleryRegistrar kZones{"board_zones", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("powertiles max=2 damage=50\n"
+                                                "board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "Gp  Bp  Yp  Rp  Gp  Bp  Y\n"
+                                                "R   G   B   Y   R   G   Rp\n"
+                                                "Y   Re  G   B   Y   R   Gp\n"
+                                                "B   Y   R   Bw  Y   R   B\n"
+                                                "G   B   Y   R   Gw  B   Y\n"
+                                                "R   Gi  B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  if (auto* patrol = board.ZoneAt<battle_view::PatrolZoneView>(2, 7, "PatrolZone")) {
+    patrol->GetDamage(0.5f, 4, false, nullptr);
+  }
+}};
 
 /// Runs `action` just before the gallery's picture is taken, a second after the entry is shown.
 template <class F>
@@ -214,92 +213,87 @@ void JustBeforeTheShot(GalleryBoard& board, F action) {
 
 // Health at a glance: bars at several values, a shielded shielder, a boss over four cells, and
 // the numbers of the hits still in the air.
-const GalleryRegistrar kBars{
-    "board_bars", [](Driver& driver) {
-      GalleryBoard& board = ShowBoard(driver, Level("board\n"
-                                                    "R   G   B   Y   R   G   B\n"
-                                                    "g   g   g   d   h   Y   R\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "Y   R   G   a   a   R   G\n"
-                                                    "B   Y   R   M   a   R   B\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "R   G   B   Y   R   G   R\n"
-                                                    "B   R   G   B   Y   R   G\n"
-                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                    "end\n"));
-      const float health[] = {0.9f, 0.55f, 0.2f};
-      for (int column = 0; column < 3; ++column) {
-        board.ViewAt<battle_view::IDamageable>(column, 7)->GetDamage(health[column], 4, false,
-                                                                     nullptr);
-      }
-      if (auto* shielder = board.ViewAt<battle_view::ShielderView>(3, 7)) {
-        shielder->SetRenderState(true);
-        shielder->GetDamage(0.8f, 10, false, nullptr);
-      }
-      board.ViewAt<battle_view::IDamageable>(4, 7)->GetDamage(0.4f, 6, false, nullptr);
-      board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.65f, 12, false, nullptr);
-      JustBeforeTheShot(board, [&board] {
-        board.ViewAt<battle_view::IDamageable>(1, 7)->GetDamage(0.45f, 7, true, nullptr);
-        board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.55f, 9, false, nullptr);
-      });
-    }};
+const GalleryRegistrar kBars{"board_bars", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   g   g   d   h   Y   R\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   G   a   a   R   G\n"
+                                                "B   Y   R   M   a   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  const float health[] = {0.9f, 0.55f, 0.2f};
+  for (int column = 0; column < 3; ++column) {
+    board.ViewAt<battle_view::IDamageable>(column, 7)->GetDamage(health[column], 4, false, nullptr);
+  }
+  if (auto* shielder = board.ViewAt<battle_view::ShielderView>(3, 7)) {
+    shielder->SetRenderState(true);
+    shielder->GetDamage(0.8f, 10, false, nullptr);
+  }
+  board.ViewAt<battle_view::IDamageable>(4, 7)->GetDamage(0.4f, 6, false, nullptr);
+  board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.65f, 12, false, nullptr);
+  JustBeforeTheShot(board, [&board] {
+    board.ViewAt<battle_view::IDamageable>(1, 7)->GetDamage(0.45f, 7, true, nullptr);
+    board.ViewAt<battle_view::IDamageable>(3, 4)->GetDamage(0.55f, 9, false, nullptr);
+  });
+}};
 
 // Effects in the air: a knight's and an archer's attack, hits, a heal and a death.
-const GalleryRegistrar kEffects{
-    "board_effects", [](Driver& driver) {
-      GalleryBoard& board = ShowBoard(driver, Level("board\n"
-                                                    "R   G   B   Y   R   G   B\n"
-                                                    "g   Y   g   h   R   g   B\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "Y   R   G   B   Y   R   G\n"
-                                                    "B   Y   R   B   Y   R   B\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "R   G   B   Y   R   G   R\n"
-                                                    "B   R   G   B   Y   R   G\n"
-                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                    "end\n"));
-      JustBeforeTheShot(board, [&board] {
-        if (auto* archer = board.ViewAt<battle_view::IAtackable>(2, 5))
-          archer->StartAttack({2, 7}, 0.4f, 1);
-        if (auto* knight = board.ViewAt<battle_view::IAtackable>(0, 5))
-          knight->StartAttack({0, 7}, 0.5f, 1);
-        board.ViewAt<battle_view::IDamageable>(5, 7)->GetDamage(0.5f, 8, false, nullptr);
-        if (auto* healer = board.ViewAt<battle_view::HealerSkeletalView>(3, 7))
-          healer->CreateHealerVFX();
-        battle_view::ShowActionEffect("VFX_Death", {6, 3, 0});
-        battle_view::ShowActionEffect("VFX_WoodDestroy", {4, 2, 0});
-      });
-    }};
+const GalleryRegistrar kEffects{"board_effects", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "R   G   B   Y   R   G   B\n"
+                                                "g   Y   g   h   R   g   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "Y   R   G   B   Y   R   G\n"
+                                                "B   Y   R   B   Y   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  JustBeforeTheShot(board, [&board] {
+    if (auto* archer = board.ViewAt<battle_view::IAtackable>(2, 5)) archer->StartAttack({2, 7}, 0.4f, 1);
+    if (auto* knight = board.ViewAt<battle_view::IAtackable>(0, 5)) knight->StartAttack({0, 7}, 0.5f, 1);
+    board.ViewAt<battle_view::IDamageable>(5, 7)->GetDamage(0.5f, 8, false, nullptr);
+    if (auto* healer = board.ViewAt<battle_view::HealerSkeletalView>(3, 7)) healer->CreateHealerVFX();
+    battle_view::ShowActionEffect("VFX_Death", {6, 3, 0});
+    battle_view::ShowActionEffect("VFX_WoodDestroy", {4, 2, 0});
+  });
+}};
 
 // A combo of knights and archers: its banner over the board while the units strike.
-const GalleryRegistrar kCombo{
-    "board_combo", [](Driver& driver) {
-      GalleryBoard& board = ShowBoard(driver, Level("board\n"
-                                                    "g   R   g   g   B   g   g\n"
-                                                    "Y   .   .   .   .   .   G\n"
-                                                    "G   B   R   Y   G   R   Y\n"
-                                                    "Y   R   G   B   Y   R   G\n"
-                                                    "B   Y   R   B   Y   R   B\n"
-                                                    "G   B   Y   R   G   B   Y\n"
-                                                    "R   G   B   Y   R   G   R\n"
-                                                    "B   R   G   B   Y   R   G\n"
-                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
-                                                    "end\n"));
-      auto& banner = board.AddChild<battle_view::ComboBanner>();
-      banner.SetPosition(glm::vec2(3, 9.6f));
-      JustBeforeTheShot(board, [&board, &banner] {
-        battle_view::ComboPopupArgs combo;
-        combo.ColorData[level::ColorType::Color1] = {};
-        combo.ColorData[level::ColorType::Color3] = {};
-        banner.Show(combo);
-        if (auto* knight = board.ViewAt<battle_view::IAtackable>(1, 8))
-          knight->StartAttack({2, 8}, 0.35f, 1);
-        if (auto* archer = board.ViewAt<battle_view::IAtackable>(4, 8))
-          archer->StartAttack({5, 8}, 0.35f, 1);
-        board.ViewAt<battle_view::IDamageable>(2, 8)->GetDamage(0.6f, 8, true, nullptr);
-        board.ViewAt<battle_view::IDamageable>(5, 8)->GetDamage(0.3f, 5, false, nullptr);
-      });
-    }};
+const GalleryRegistrar kCombo{"board_combo", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                "g   R   g   g   B   g   g\n"
+                                                "Y   .   .   .   .   .   G\n"
+                                                "G   B   R   Y   G   R   Y\n"
+                                                "Y   R   G   B   Y   R   G\n"
+                                                "B   Y   R   B   Y   R   B\n"
+                                                "G   B   Y   R   G   B   Y\n"
+                                                "R   G   B   Y   R   G   R\n"
+                                                "B   R   G   B   Y   R   G\n"
+                                                "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"
+                                                "end\n"));
+  auto& banner = board.AddChild<battle_view::ComboBanner>();
+  banner.SetPosition(glm::vec2(3, 9.6f));
+  JustBeforeTheShot(board, [&board, &banner] {
+    battle_view::ComboPopupArgs combo;
+    combo.ColorData[level::ColorType::Color1] = {};
+    combo.ColorData[level::ColorType::Color3] = {};
+    banner.Show(combo);
+    if (auto* knight = board.ViewAt<battle_view::IAtackable>(1, 8)) {
+      knight->StartAttack({2, 8}, 0.35f, 1);
+    }
+    if (auto* archer = board.ViewAt<battle_view::IAtackable>(4, 8)) {
+      archer->StartAttack({5, 8}, 0.35f, 1);
+    }
+    board.ViewAt<battle_view::IDamageable>(2, 8)->GetDamage(0.6f, 8, true, nullptr);
+    board.ViewAt<battle_view::IDamageable>(5, 8)->GetDamage(0.3f, 5, false, nullptr);
+  });
+}};
 
 }  // namespace
 }  // namespace playtest
