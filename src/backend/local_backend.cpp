@@ -231,9 +231,13 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddAccountRoutes(impl.Routes, services);
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
+  AddBalanceRoutes(impl.Routes, services);
+  AddInventoryRoutes(impl.Routes, services);
+  AddSoftPaymentRoutes(impl.Routes, services);
   if (impl.Options.TestHooks) {
     AddTestHookRoutes(impl.Routes, services);
     AddAccountTestHookRoutes(impl.Routes, services);
+    AddWalletTestHookRoutes(impl.Routes, services);
   }
 
   // Loopback only: the stand-in is never reachable from another machine.

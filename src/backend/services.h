@@ -37,10 +37,29 @@ void AddCdnRoutes(Router& router, Services& services);
 /// "ClientConfigs" asset's data items, addressed on the host the request reached; null when there
 /// is none.
 Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request);
+void AddBalanceRoutes(Router& router, Services& services);
+void AddInventoryRoutes(Router& router, Services& services);
+void AddSoftPaymentRoutes(Router& router, Services& services);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
 /// The account service's hooks: ban a user, count tracking calls.
 void AddAccountTestHookRoutes(Router& router, Services& services);
+
+/// Balances, for tests: move one of the session's player.
+void AddWalletTestHookRoutes(Router& router, Services& services);
+
+/// The player's server balance of a SKU (medals are 4500009); 0 when it holds none.
+double GetBalance(Services& services, std::int64_t userId, std::int64_t skuId);
+/// Moves a server balance by `delta`, never below 0; answers the new balance.
+double AddBalance(Services& services, std::int64_t userId, std::int64_t skuId, double delta);
+/// Adds to the stock of the player's inventory item of that SKU (a booster); never below 0.
+void CreditInventoryItem(Services& services, std::int64_t userId, const std::string& skuId,
+                         std::int64_t amount);
+/// The levels of the player's cats and boosters follow the unit and booster tiers of an
+/// uploaded profile document's content.
+void SyncInventoryLevels(Services& services, std::int64_t userId, const Json& profileContent);
+/// The payment page option of a page attribute id; null when none.
+const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId);
 
 /// A pending purchase of the payment page option `pageAttributeId`; answers its ticket.
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,

@@ -84,6 +84,10 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
 
 }  // namespace
 
+const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId) {
+  return FindOption(rules.Get("payments"), pageAttributeId, nullptr);
+}
+
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
                                       std::int64_t pageAttributeId, std::int64_t sourceType) {
   const Json* page = nullptr;

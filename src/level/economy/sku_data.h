@@ -1,14 +1,19 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <boost/describe/class.hpp>
 
 #include "engine/enum_names.h"
+#include "level/economy/economy_reward_array.h"
 #include "level/economy/reward_entities.h"
+#include "net/api/meta/progression_rewards_client.h"
+#include "net/api/payments/payment_records.h"
 
 namespace level {
 
@@ -81,17 +86,28 @@ class SkuDataUtil {
   /// The value of T that a SKU id names, or nothing (T: reward codes, boosters or colours).
   template <class T>
   static std::optional<T> GetTypeFromSkuId(int skuId) {
-    int value = skuId - kSkuBase;
+    // Computed wide: any id from outside, however far off, names nothing rather than wrapping.
+    std::int64_t value = static_cast<std::int64_t>(skuId) - kSkuBase;
     if constexpr (std::is_same_v<T, ColorType>) {
       if (value > kColorOffset) value -= kColorOffset;
     }
     if constexpr (std::is_same_v<T, BoosterType>) {
       if (value == static_cast<int>(RewardDataEntityTypes::ColorBomb)) value = -1;
     }
-    const T type = static_cast<T>(value);
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    const T type = static_cast<T>(static_cast<std::int32_t>(value));
     if (engine::EnumName(type).empty()) return std::nullopt;
     return type;
   }
+  /// The text form: empty, blank or unparsable text (or a number outside 32 bits) names nothing.
+  template <class T>
+  static std::optional<T> GetTypeFromSkuIdText(std::string_view skuId) {
+    const std::optional<int32_t> id = ParseSkuId(skuId);
+    if (!id) return std::nullopt;
+    return GetTypeFromSkuId<T>(*id);
+  }
+  /// A decimal SKU id, blanks around it allowed; nothing for anything else.
+  static std::optional<int32_t> ParseSkuId(std::string_view text);
 
   static std::optional<ColorType> GetColorFromSkuId(int32_t skuId);
   static std::optional<BoosterType> GetBoosterFromSkuId(int32_t skuId);
@@ -99,12 +115,39 @@ class SkuDataUtil {
   static std::optional<ColorType> GetColorFromSkuId(std::string_view skuId);
   static std::optional<BoosterType> GetBoosterFromSkuId(std::string_view skuId);
 
+  static int32_t GetSkuIdFromType(RewardDataEntityTypes type);
   static int32_t GetSkuIdFromType(ColorType color);
+  /// 4500006 for the colour bomb.
   static int32_t GetSkuIdFromType(BoosterType booster);
 
   /// A new entity of the kind the SKU names, or null (logged) for none or an unknown kind.
   /// Throws when the record has no additional data or an amount outside the 32-bit range.
   static RewardEntityPtr BuildEntityFromSkuData(const SkuData* data);
+  /// The entity of a progression-track item: its SKU id and the "amount" of its SKU data.
+  static RewardEntityPtr BuildEntityFromSkuItem(const net::progression::SkuItem& item);
+
+  /// The server's code of an entity; throws std::out_of_range for null and the colour bomb.
+  static RewardDataEntityTypes GetTypeFromEntity(const RewardDataEntity* entity);
+  /// The amounts of an entity as a record's additional data; throws as GetTypeFromEntity.
+  static SkuAdditionalData GetAdditionalData(const RewardDataEntity* entity);
+  /// The record of an entity. A booster's id is 4500000 plus its type number, the colour bomb
+  /// too (unlike GetSkuIdFromType).
+  static SkuData BuildSkuDataFromEntity(const RewardDataEntity* entity);
+
+  /// The entities of payment-page bundles, by SKU id (stable), into a new bundle; bundles with
+  /// no positive amount are skipped.
+  static EconomyRewardArray ParseRewardArray(const std::vector<net::payments::Bundle>& bundles);
+
+  /// The sum of two entities of one kind (boosters of one type, buffs of one type and colour
+  /// whose powers differ by less than 1); null otherwise (logged unless the kinds differ).
+  static RewardEntityPtr MergeRewardDataEntities(const RewardDataEntity* first,
+                                                 const RewardDataEntity* second);
+  static bool TryMergeRewardDataEntities(const RewardDataEntity* first,
+                                         const RewardDataEntity* second, RewardEntityPtr& merged);
+
+  /// Coins, energy and stars first (the first of each, taken out of `entities`), then the rest
+  /// in its order.
+  static std::vector<RewardEntityPtr> GetOrderedEntities(std::vector<RewardEntityPtr>& entities);
 };
 
 }  // namespace level

@@ -1,0 +1,73 @@
+// The internal-currency payment service: buys a payment page option priced in a game currency.
+#include "backend/services.h"
+
+namespace backend {
+namespace {
+
+const std::string kPurchase = "/qel-internal-currency-payment-service/public/payment/purchase";
+/// Options whose currency id is above this are priced in the game currency of that SKU id.
+constexpr std::int64_t kSoftCurrencyFloor = 100000;
+constexpr std::int64_t kMedalSku = 4500009;
+constexpr std::int64_t kSkuBase = 4500000;
+/// Boosters and the colour bomb: the inventory keeps their stock.
+bool IsBoosterSku(std::int64_t sku) {
+  return sku == kSkuBase + 6 || (sku > kSkuBase + 100 && sku < kSkuBase + 200);
+}
+
+std::int64_t RequireInteger(const Json& body, const char* key) {
+  if (!body.is_object() || !body.contains(key) || !body[key].is_number_integer()) {
+    throw ApiError(400, 400, std::string(key) + " is missing");
+  }
+  return body[key].get<std::int64_t>();
+}
+
+}  // namespace
+
+void AddSoftPaymentRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS soft_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " user_id INTEGER NOT NULL, page_attribute_id INTEGER NOT NULL,"
+      " transaction_id INTEGER NOT NULL, created_at INTEGER NOT NULL);");
+
+  router.Add("POST", kPurchase, [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const Json body = request.JsonBody();
+    const std::int64_t pageAttributeId = RequireInteger(body, "pageAttributeId");
+    const std::int64_t transactionId = RequireInteger(body, "transactionId");
+    const Json* option = FindPaymentOption(services.Rule, pageAttributeId);
+    if (!option) throw ApiError(404, 404, "Unknown page attribute");
+    const std::int64_t currency = option->value("currencyId", 0);
+    if (currency <= kSoftCurrencyFloor) throw ApiError(400, 400, "Not a soft-currency option");
+    const double cost = option->value("cost", 0.0);
+
+    Database::Transaction transaction(services.Db);
+    // Coins, energy and stars live in the game: only the server's own balances are charged.
+    if (currency == kMedalSku) {
+      if (GetBalance(services, session.UserId, currency) < cost) {
+        throw ApiError(400, 400, "Not enough medals");
+      }
+      AddBalance(services, session.UserId, currency, -cost);
+    }
+    for (const Json& bundle : option->value("bundle", Json::array())) {
+      const std::int64_t sku = bundle.value("skuId", 0);
+      const Json data = bundle.value("skuData", Json::object());
+      const double amount = data.is_object() ? data.value("pvpAmount", 0.0) : 0.0;
+      if (amount <= 0) continue;
+      if (IsBoosterSku(sku)) {
+        CreditInventoryItem(services, session.UserId, std::to_string(sku),
+                            static_cast<std::int64_t>(amount));
+      } else if (sku == kMedalSku) {
+        AddBalance(services, session.UserId, sku, amount);
+      }
+    }
+    // Two purchases in one second share a transaction id: each is kept.
+    services.Db.Run(
+        "INSERT INTO soft_purchases (user_id, page_attribute_id, transaction_id, created_at)"
+        " VALUES (?, ?, ?, ?)",
+        {session.UserId, pageAttributeId, transactionId, services.Time.NowSeconds()});
+    transaction.Commit();
+    return ApiResponse::FromJson(Json::object());
+  });
+}
+
+}  // namespace backend

@@ -1,0 +1,67 @@
+#include "wallet/modules_common_util.h"
+
+#include "core/awaiter.h"
+
+namespace wallet {
+
+void PaymentPageService::FetchPaymentPageById(std::int32_t pageId,
+                                              std::function<void(const PaymentPage&)> onSuccess,
+                                              std::function<void(std::exception_ptr)> onError) {
+  Deliver(_api.GetPaymentPageByIdAsync(pageId, false, engine::CancellationToken()),
+          std::move(onSuccess), std::move(onError));
+}
+
+void PaymentPageService::FetchPaymentPageByTypeId(std::int32_t pageTypeId,
+                                                  std::function<void(const PaymentPage&)> onSuccess,
+                                                  std::function<void(std::exception_ptr)> onError) {
+  Deliver(_api.GetPaymentPageByTypeAsync(pageTypeId, engine::CancellationToken()),
+          std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<> PaymentPageService::Deliver(engine::Task<PaymentPage> fetch,
+                                           std::function<void(const PaymentPage&)> onSuccess,
+                                           std::function<void(std::exception_ptr)> onError) {
+  std::exception_ptr failure;
+  try {
+    const PaymentPage page = co_await fetch;
+    if (onSuccess) onSuccess(page);
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && onError) onError(failure);
+}
+
+engine::Task<std::optional<PaymentPage>> ModulesCommonUtil::FetchPaymentPageById(
+    std::int32_t pageId, IPaymentPageService* client) {
+  return Fetch(false, pageId, client);
+}
+
+engine::Task<std::optional<PaymentPage>> ModulesCommonUtil::FetchPaymentPageByType(
+    std::int32_t pageTypeId, IPaymentPageService* client) {
+  return Fetch(true, pageTypeId, client);
+}
+
+engine::Task<std::optional<PaymentPage>> ModulesCommonUtil::Fetch(bool byType, std::int32_t id,
+                                                                  IPaymentPageService* client) {
+  using Result = std::optional<PaymentPage>;
+  auto awaiter = std::make_shared<core::Awaiter<Result>>();
+  awaiter->AddRef();
+  auto onSuccess = [awaiter](const PaymentPage& page) {
+    awaiter->Result = page;
+    awaiter->Release();
+  };
+  auto onError = [awaiter](std::exception_ptr) {
+    awaiter->Result = std::nullopt;
+    awaiter->Release();
+  };
+  if (byType) {
+    client->FetchPaymentPageByTypeId(id, onSuccess, onError);
+  } else {
+    client->FetchPaymentPageById(id, onSuccess, onError);
+  }
+  co_return co_await *awaiter;
+}
+
+}  // namespace wallet

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "level/economy/level_economy.h"
+#include "rewards/reward_model.h"
+#include "rewards_fixture.h"
+
+namespace rewards {
+namespace {
+
+using level::RewardDataEntityType;
+
+class ChapterSource : public IChapterEconomySource {
+ public:
+  std::shared_ptr<const level::ChapterEconomyData> GetChapterEconomy(int chapterId) override {
+    ++loads[chapterId];
+    auto data = std::make_shared<level::ChapterEconomyData>();
+    level::ChapterEconomyHourlyReward hourly;
+    hourly._id = chapterId + 1;
+    hourly._rewardArray.SetCoins(std::make_shared<level::CoinsRewardEntity>(10 * chapterId));
+    data->_hourlyRewards.push_back(hourly);
+    data->_progressRewards._rewardArray.SetStars(std::make_shared<level::StarsRewardEntity>(3));
+    return data;
+  }
+  std::map<int, int> loads;
+};
+
+class QuestSource : public IQuestRewardSource {
+ public:
+  std::vector<std::pair<int, std::shared_ptr<const level::EconomyRewardArray>>> GetQuestRewards()
+      const override {
+    return quests;
+  }
+  std::vector<std::pair<int, std::shared_ptr<const level::EconomyRewardArray>>> quests;
+};
+
+class RewardModelTest : public ::testing::Test, public testing::RewardsFixture {
+ protected:
+  RewardModelTest() {
+    auto levels = std::make_shared<level::LevelEconomy>();
+    for (int chapter : {3, 5}) {
+      auto row = std::make_shared<level::LevelData>();
+      row->_chapterId = chapter;
+      row->_levelId = chapter * 1000 + 1;
+      levels->_data.push_back(row);
+    }
+    economy.records["LevelEconomy"] = levels;
+    auto global = std::make_shared<level::GlobalEconomy>(
+        *std::static_pointer_cast<const level::GlobalEconomy>(economy.records["GlobalEconomy"]));
+    global->ScoreChest = level::ScoreProgressData{};
+    level::StageScoreData stage;
+    stage.Id = 0;
+    stage._rewardArray.SetCoins(std::make_shared<level::CoinsRewardEntity>(100));
+    stage._rewardArray.SetEnergy(std::make_shared<level::EnergyRewardEntity>(5));
+    global->ScoreChest->StageScoreData.push_back(stage);
+    economy.records["GlobalEconomy"] = global;
+    auto bundle = std::make_shared<level::EconomyRewardArray>();
+    bundle->SetCoins(std::make_shared<level::CoinsRewardEntity>(7));
+    quests.quests = {{42, bundle}, {42, bundle}, {43, nullptr}};
+  }
+
+  void Apply(RewardType type, int id) {
+    model.ApplyRewardByType(type, id);
+    scheduler.Pump();
+  }
+
+  ChapterSource chapters;
+  QuestSource quests;
+  RewardModel model;
+  LevelRewardHandler level{resolver, economy};
+  ScoreBonusRewardHandler score{resolver, economy};
+  HourlyRewardHandler hourly{resolver, chapters};
+  QuestRewardHandler quest{resolver, quests};
+  ChapterProgressRewardHandler chapter{resolver, chapters};
+  ActiveEffectsRewardHandler buffs{resolver};
+  RewardInitializeController init{model, level, score, hourly, quest, chapter, buffs};
+};
+
+TEST_F(RewardModelTest, ChaptersLoadOnceAndTheScoreChestWithTheFirst) {
+  init.InitChapter(3);
+  init.InitChapter(5);
+  init.InitChapter(3);
+  EXPECT_EQ(chapters.loads, (std::map<int, int>{{3, 2}, {5, 2}})) << "hourly and progress each";
+  EXPECT_NE(model.GetRewardByType(RewardType::LevelReward, 3001), nullptr);
+  EXPECT_NE(model.GetRewardByType(RewardType::LevelReward, 5001), nullptr);
+  EXPECT_NE(model.GetRewardDataByType(RewardType::HourlyReward, 6), nullptr);
+  EXPECT_NE(model.GetRewardByType(RewardType::ChapterProgress, 5), nullptr);
+  EXPECT_NE(model.GetRewardByType(RewardType::ScoreBonusReward, 0), nullptr);
+  EXPECT_EQ(model.GetRewardByType(RewardType::Quest, 42)->RewardData()->Rewards.size(), 1u);
+  EXPECT_EQ(model.GetRewardByType(RewardType::LevelReward, 9999), nullptr);
+  EXPECT_THROW(model.ApplyRewardByType(RewardType::SlotsReward, 1), std::out_of_range);
+}
+
+TEST_F(RewardModelTest, MultipliersScaleAboveOneAndOnlyTheirTarget) {
+  init.InitChapter(3);
+  const struct {
+    float multiplier;
+    std::optional<RewardDataEntityType> target;
+    int coins, energy;
+  } kCases[] = {
+      {2.0f, RewardDataEntityType::CoinsReward, 200, 5},
+      {2.0f, std::nullopt, 200, 10},
+      {0.5f, std::nullopt, 100, 5},
+  };
+  for (const auto& c : kCases) {
+    user.coins = 0;
+    user.energy = 0;
+    model.SetMultiplierByType(RewardType::ScoreBonusReward, 0, 3.0f,
+                              RewardDataEntityType::StarsReward);
+    model.SetMultiplierByType(RewardType::ScoreBonusReward, 0, c.multiplier, c.target);
+    Apply(RewardType::ScoreBonusReward, 0);
+    EXPECT_EQ(user.coins, c.coins) << c.multiplier;
+    EXPECT_FLOAT_EQ(user.energy, static_cast<float>(c.energy)) << c.multiplier;
+  }
+}
+
+TEST_F(RewardModelTest, AReplacementCountsForOneGrantOnly) {
+  init.InitChapter(3);
+  const RewardPtr reward = model.GetRewardByType(RewardType::LevelReward, 3001);
+  auto earned = std::make_shared<LevelRewardData>();
+  earned->Rewards = {std::make_shared<level::CoinsRewardEntity>(40)};
+  reward->SetModifiedReward(earned);
+  Apply(RewardType::LevelReward, 3001);
+  EXPECT_EQ(user.coins, 40);
+  Apply(RewardType::LevelReward, 3001);
+  EXPECT_EQ(user.coins, 40 + 80) << "the three-star total again";
+}
+
+TEST_F(RewardModelTest, QuestRewardsAreRebuiltOnEveryLoad) {
+  init.InitChapter(3);
+  quests.quests = {};
+  quest.Init(-1);
+  EXPECT_EQ(model.GetRewardByType(RewardType::Quest, 42), nullptr);
+  EXPECT_THROW(level.AddReward(3001, nullptr), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace rewards

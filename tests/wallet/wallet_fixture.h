@@ -1,0 +1,97 @@
+#pragma once
+
+#include <any>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/features/feature_segments.h"
+#include "core/popups/popup.h"
+#include "core/popups/popup_manager.h"
+#include "net/api/dto_formatter.h"
+#include "net/backend_process.h"
+#include "wallet/server_platform.h"
+#include "wallet/wallet_user_model.h"
+
+namespace wallet::testing {
+
+/// A player record in memory that counts its saves.
+class FakeUserModel : public IWalletUserModel {
+ public:
+  int Coins() const override { return coins; }
+  void SetCoins(int value) override { coins = value; }
+  float Energy() const override { return energy; }
+  void SetEnergy(float value) override { energy = value; }
+  int Stars() const override { return stars; }
+  void SetStars(int value) override { stars = value; }
+  void SetMedals(int value) override {
+    medals = value;
+    ++medalWrites;
+    Save();
+  }
+  void Save() override { ++saves; }
+  engine::Signal<>& UnitUpgraded() override { return unitUpgraded; }
+  engine::Signal<>& BoosterUpgraded() override { return boosterUpgraded; }
+
+  int coins = 0;
+  float energy = 0;
+  int stars = 0;
+  int medals = -1;
+  int medalWrites = 0;
+  int saves = 0;
+  engine::Signal<> unitUpgraded;
+  engine::Signal<> boosterUpgraded;
+};
+
+/// Feature switches set by hand.
+class FakeSegments : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view id) const override {
+    return active.count(std::string(id)) != 0;
+  }
+  std::set<std::string> active;
+};
+
+/// A popup that only records how it was shown and hidden.
+class RecordingPopup : public core::IPopup {
+ public:
+  explicit RecordingPopup(core::PopupType type) : _type(type) {}
+  core::PopupType Type() const override { return _type; }
+  void OnClosePopupAutoCleanupOnce() override {}
+  int ChildIndex() const override { return 0; }
+  bool IsShowed() const override { return shown; }
+  bool PreventBackButtonToClose() const override { return false; }
+  void Show() override { Show(std::any()); }
+  void Show(std::any args) override {
+    shown = true;
+    ++shows;
+    lastArgs = std::move(args);
+  }
+  void ShowWithTimer(float, std::any args) override { Show(std::move(args)); }
+  void ShowWithTimer(float) override { Show(); }
+  void Hide() override {
+    shown = false;
+    ++hides;
+  }
+
+  bool shown = false;
+  int shows = 0;
+  int hides = 0;
+  std::any lastArgs;
+
+ private:
+  core::PopupType _type;
+};
+
+/// A backend, a signed-in player and the server platform over them.
+struct PlatformFixture : net::testing::ClientFixture {
+  std::shared_ptr<const IServerPlatform> platform = std::make_shared<ServerPlatform>(
+      http, std::make_shared<net::JsonDtoFormatter>(), backend.BaseUrl());
+
+  /// Runs the main loop for `seconds` of real time.
+  void RunFor(double seconds) {
+    net::testing::RunUntil(scheduler, [] { return false; }, seconds);
+  }
+};
+
+}  // namespace wallet::testing
