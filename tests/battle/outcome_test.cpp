@@ -356,7 +356,7 @@ TEST_F(OutcomeTest, TearingDownDuringTheThiefPhaseIsClean) {
   }
 }
 
-TEST_F(OutcomeTest, OneSwipeCostsOneMoveAndTearingDownMidCascadeIsClean) {
+TEST_F(OutcomeTest, OneSwipeCostsOneMoveAlsoAfterARestartMidCascade) {
   auto states = _world.RecordStates();
   Start(10, " R G R R g\n B Y B Y B\n");
   level::SwipeGesturedEvent gesture;
@@ -371,6 +371,15 @@ TEST_F(OutcomeTest, OneSwipeCostsOneMoveAndTearingDownMidCascadeIsClean) {
   _machine.reset();
   _world.Advance(0.5);
   EXPECT_EQ(Moves().TurnsCount, 9);
+
+  // The restarted level counts its own moves only: the torn-down battle hears nothing more.
+  _views.reset();
+  _machine = std::make_unique<TestMachine>();
+  Start(10, " R G R R g\n B Y B Y B\n");
+  _world.Bus.SendEvent(gesture);
+  _world.Advance(0.5);
+  EXPECT_EQ(Moves().TurnsCount, 9);
+  _machine->UnSubscribe();
 }
 
 TEST_F(OutcomeTest, TheSlotMachineHoldsTheStartUntilItCloses) {
