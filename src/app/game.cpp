@@ -88,6 +88,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   const bool slash = _options.BackendUrl.ends_with('/');
   player_data::ApiUtils::SetCdnEndpoint(_options.BackendUrl + (slash ? "" : "/") + kCdnFolder);
   player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
+  // The game's services are the backend's (the embedded one, or the one it was pointed at).
+  player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
   _audio = std::make_unique<engine::Audio>(engine::Audio::Options{.Silent = _options.Windowless});
   _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });

@@ -14,6 +14,7 @@
 #include "player_data/content/chapter_loader.h"
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/content/update_receiver.h"
+#include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "player_data/timer.h"
@@ -44,9 +45,10 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<LoadingStage>(container, *scenes);
   });
   services.BindWithInterfaces<player_data::UserModel, player_data::IUserModel,
-                              level::IUserUnitsDataProvider>([](engine::Container&) {
+                              level::IUserUnitsDataProvider>([](engine::Container& container) {
     player_data::UserModelSettings settings;
     settings.Now = [] { return player_data::TimeUtils::CurrentTime(); };
+    settings.Economy = container.TryResolve<level::IEconomySource>();
     settings.AppVersion = VersionFetcher::GetVersion();
     settings.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
     settings.RequestAdvertisingId = [](auto answer) {
@@ -54,6 +56,13 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     };
     return std::make_unique<player_data::UserModel>(std::move(settings));
   });
+  services.BindWithInterfaces<player_data::LevelsProgressController, core::IPreLaunchable>(
+      [](engine::Container& container) {
+        return std::make_unique<player_data::LevelsProgressController>(
+            container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
+            container.TryResolve<player_data::ILevelRewardModel>(),
+            container.TryResolve<player_data::IStarWallet>());
+      });
   services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
   services.Bind<core::EngineUIUtils>();
   BindAbsentServices(services);

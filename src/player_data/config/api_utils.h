@@ -4,11 +4,43 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <boost/describe/enum.hpp>
 
 #include "player_data/config/download_client.h"
 #include "player_data/content/content_types.h"
 
 namespace player_data {
+
+/// A back-end environment: its content (CDN) base, services base and proxy.
+struct Environment {
+  std::string Name;
+  std::string CdnUrl;
+  std::string ServicesBaseUrl;
+  std::string Proxy;
+};
+
+enum class CDNShareType : std::int32_t { Image = 0, Normal = 1, Boss = 2, Upgrade = 3 };
+BOOST_DESCRIBE_ENUM(CDNShareType, Image, Normal, Boss, Upgrade)
+
+/// Where an app can run, as the engine reports it.
+enum class RuntimePlatform {
+  Android,
+  IPhonePlayer,
+  OSXEditor,
+  OSXPlayer,
+  WindowsEditor,
+  WSAPlayerX86,
+  WSAPlayerX64,
+  WSAPlayerARM,
+  WindowsPlayer,
+  WebGLPlayer,
+  LinuxPlayer,
+};
+BOOST_DESCRIBE_ENUM(RuntimePlatform, Android, IPhonePlayer, OSXEditor, OSXPlayer, WindowsEditor,
+                    WSAPlayerX86, WSAPlayerX64, WSAPlayerARM, WindowsPlayer, WebGLPlayer,
+                    LinuxPlayer)
 
 /// Where the client finds its content: the content delivery base address, the copy of the
 /// content packed with the app, and how every content address is formed. Process-wide; set at
@@ -45,6 +77,43 @@ class ApiUtils {
                                    std::int32_t version, bool local);
   /// A new client for direct downloads, with the proxy when one is set and a 10 s time-out.
   static std::unique_ptr<DownloadClient> CreateHttpClient();
+
+  // --- environments, services and platform strings ---------------------------------------------
+
+  static constexpr const char* Environment = "Prod";
+  static constexpr const char* LocalEnvironment = "Preloaded";
+
+  /// "Prod", "PreProd", "Stage" and "QA3"; their hosts are settings, and "QA3" shares the content
+  /// of "PreProd". The setup stage applies one; a normal start keeps "Prod".
+  static std::vector<player_data::Environment>& Environments();
+  /// Appends "/" to the record's CDN base when missing, then makes its addresses current.
+  static void ApplyEnvironment(player_data::Environment& environment);
+  /// The content delivery host's root and the production services host.
+  static const std::string& CdnUrl();
+  static const std::string& ServicesBaseUrl();
+  static const std::string& SupportLink();
+  /// The app's store page as an in-store link; the rate link is the same.
+  static const std::string& StoreLink();
+  static const std::string& StoreRateLink() { return StoreLink(); }
+  static const std::string& BrowserStoreLink();
+  static std::string GetServicesEndPoint();
+  /// An address that is not absolute throws std::invalid_argument and keeps the old one.
+  static void SetServicesEndpoint(const std::string& url);
+  /// Fixed links on the production host; std::invalid_argument "Can't find such share type:
+  /// NAME" for another value.
+  static std::string GetShareLink(CDNShareType type);
+
+  /// Where the engine says the app runs: the desktop build presents itself as an Android phone.
+  static RuntimePlatform CurrentPlatform() { return RuntimePlatform::Android; }
+  /// False, with a warning and an empty text, for a platform without one.
+  static bool TryGetClientType(std::string& clientType);
+  static bool TryGetClientType(RuntimePlatform platform, std::string& clientType);
+  static bool TryGetPlatformType(std::string& platformType);
+  static bool TryGetPlatformType(RuntimePlatform platform, std::string& platformType);
+  static std::string GetMarketType(RuntimePlatform platform);
+  /// Major x 100,000,000 + Minor x 1,000,000 + Build x 100 (the revision unused; a missing build
+  /// counts as -1). std::invalid_argument for a text that is not a version.
+  static std::int64_t ConvertVersionToLong(const std::string& version);
 };
 
 }  // namespace player_data

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "player_data/config/api_utils.h"
+
+namespace player_data {
+namespace {
+
+TEST(Environments, TheSetupStageAppliesOne) {
+  player_data::Environment setup{"Mine", "http://127.0.0.1:9000/cdn", "http://127.0.0.1:9001", ""};
+  ApiUtils::ApplyEnvironment(setup);
+  EXPECT_EQ(setup.CdnUrl, "http://127.0.0.1:9000/cdn/");
+  EXPECT_EQ(ApiUtils::GetEndPoint(false), "http://127.0.0.1:9000/cdn/");
+  EXPECT_EQ(ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9001");
+  EXPECT_EQ(ApiUtils::GetProxy(), "");
+  EXPECT_THROW(ApiUtils::SetServicesEndpoint("not/absolute"), std::invalid_argument);
+  EXPECT_EQ(ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9001");
+
+  const auto& environments = ApiUtils::Environments();
+  ASSERT_EQ(environments.size(), 4u);
+  EXPECT_EQ(environments[0].Name, "Prod");
+  // "QA3" downloads the content of "PreProd".
+  EXPECT_EQ(environments[3].CdnUrl, environments[1].CdnUrl);
+  EXPECT_NE(environments[3].ServicesBaseUrl, environments[1].ServicesBaseUrl);
+  EXPECT_EQ(ApiUtils::GetShareLink(CDNShareType::Boss),
+            ApiUtils::CdnUrl() + "Static/Facebook_shares/Share_DefeatBoss.html");
+  EXPECT_TRUE(ApiUtils::StoreLink().starts_with("market://details?id="));
+}
+
+TEST(Environments, PlatformStringsAndVersionNumbers) {
+  std::string text;
+  // The desktop presents itself as an Android phone.
+  EXPECT_TRUE(ApiUtils::TryGetClientType(text));
+  EXPECT_EQ(text, "static-android-google");
+  EXPECT_TRUE(ApiUtils::TryGetPlatformType(text));
+  EXPECT_EQ(text, "android");
+  EXPECT_FALSE(ApiUtils::TryGetClientType(RuntimePlatform::WindowsPlayer, text));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(ApiUtils::TryGetPlatformType(RuntimePlatform::WindowsPlayer, text));
+  EXPECT_EQ(text, "android");
+  EXPECT_FALSE(ApiUtils::TryGetPlatformType(RuntimePlatform::LinuxPlayer, text));
+  EXPECT_EQ(ApiUtils::GetMarketType(RuntimePlatform::LinuxPlayer), "googleplay");
+  EXPECT_EQ(ApiUtils::GetMarketType(RuntimePlatform::OSXPlayer), "appstore");
+
+  EXPECT_EQ(ApiUtils::ConvertVersionToLong("2.10.3"), 210'000'300);
+  EXPECT_EQ(ApiUtils::ConvertVersionToLong("1.2"), 101'999'900);
+  EXPECT_EQ(ApiUtils::ConvertVersionToLong("1.2.0.9"), 102'000'000);
+  EXPECT_THROW(ApiUtils::ConvertVersionToLong("1.x"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace player_data
