@@ -66,6 +66,8 @@ class RefillWorld : public BattleWorld {
  public:
   explicit RefillWorld(std::string_view body, int32_t seed = 7) : model(ReadyLevel(body)) {
     level::GameplayCriticalRandom().Initialize(seed);
+    // As the set-up does: the goals count what the board holds.
+    model->InitializeMissions();
   }
 
   /// Makes a component on the world's level and sends its results to `result`.

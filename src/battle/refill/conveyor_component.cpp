@@ -209,7 +209,14 @@ engine::Task<> ConveyorComponent::Run() {
     }
   }
   // On a belt that is no closed cycle the first tile gives its item on and receives none: it
-  // must not keep a second reference to the item.
+  // must not keep a second reference to the item. The last tile's item, which nothing takes on,
+  // has left the board; its view must not stay behind.
+  for (auto& [tile, left] : cache) {
+    if (!left.Element) continue;
+    const bool placed = std::any_of(received.begin(), received.end(),
+                                    [&](Tile* t) { return t->CurrentItem == left.Element; });
+    if (!placed) ItemGenerator::DestroyItemView(_levelModel.GetView(left.Element->ElementID()));
+  }
   for (Tile* tile : gave) {
     if (std::find(received.begin(), received.end(), tile) != received.end()) continue;
     tile->CurrentItem = nullptr;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/refill/conveyor_component.h"
+#include "refill_fixture.h"
+
+namespace battle::testing {
+namespace {
+
+using level::ComponentState;
+
+/// Belt cells that hand their item to the cell named by the legend: 1 to (0,0), 2 to (1,0),
+/// 3 to (1,1), 4 to (0,1), 5 to (2,0).
+const std::string kBelts =
+    "legend 1 zone {\"id\": 8, \"to\": {\"x\": 0, \"y\": 0}}\n"
+    "legend 2 zone {\"id\": 8, \"to\": {\"x\": 1, \"y\": 0}}\n"
+    "legend 3 zone {\"id\": 8, \"to\": {\"x\": 1, \"y\": 1}}\n"
+    "legend 4 zone {\"id\": 8, \"to\": {\"x\": 0, \"y\": 1}}\n"
+    "legend 5 zone {\"id\": 8, \"to\": {\"x\": 2, \"y\": 0}}\n";
+
+TEST(Conveyors, AScheduledShiftMovesEveryItemOneTileOnAndAsksForARefill) {
+  struct Case {
+    const char* name;
+    Rows board;
+    Rows after;
+  };
+  const Case cases[] = {
+      {"a closed belt round a square", {"R1 G4", "B2 Y3"}, {"G Y", "R B"}},
+      {"an empty belt tile moves on as an empty slot", {"R1 .4", "B2 Y3"}, {". Y", "R B"}},
+      // The line's last tile hands its item back to the first, which is no neighbour.
+      {"a straight belt that wraps", {"R2 G5 B1"}, {"B R G"}},
+      {"an open belt leaves no item twice", {"R2 G5 B"}, {". R G"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefillWorld world(kBelts + Level(c.board));
+    RefillViews views(*world.model);
+    auto& belts = world.Make<ConveyorComponent>(*world.model);
+    world.model->TemporaryDataContainer().ConveyorState = ComponentState::Scheduled;
+    const int frames = world.Finish(belts.Run());
+    world.Frame();
+    EXPECT_EQ(world.Board(), c.after);
+    EXPECT_EQ(world.result, GameState::Fall);
+    EXPECT_EQ(world.model->TemporaryDataContainer().ConveyorState, ComponentState::Finished);
+    EXPECT_NEAR(frames / 60.0, 0.3, 1.5 / 60);
+    // Each item's view follows it to its new tile.
+    for (int row = 0; row < world.model->GHeight(); ++row) {
+      for (int column = 0; column < world.model->GWidth(); ++column) {
+        if (auto* view = RefillViews::Of(*world.model, column, row)) {
+          EXPECT_EQ(view->MapIndex(), (level::GridCell{column, row}));
+          EXPECT_NEAR(view->WorldPosition().x, column, 1e-4);
+        }
+      }
+    }
+    // No view stays behind: neither a wrap's shrinking copy nor that of an item that left.
+    int items = 0;
+    for (const auto& row : c.after) items += static_cast<int>(std::count_if(
+        row.begin(), row.end(), [](char cell) { return cell != ' ' && cell != '.'; }));
+    int shown = 0;
+    for (const battle_view::VoidView* view : views.made) shown += view->IsActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, items);
+  }
+}
+
+TEST(Conveyors, NoShiftUnlessScheduled) {
+  for (const ComponentState state : {ComponentState::Skipped, ComponentState::Finished}) {
+    RefillWorld world(kBelts + Level({"R1 G4", "B2 Y3"}));
+    auto& belts = world.Make<ConveyorComponent>(*world.model);
+    world.model->TemporaryDataContainer().ConveyorState = state;
+    world.Finish(belts.Run());
+    EXPECT_EQ(world.Board(), (Rows{"R G", "B Y"}));
+    EXPECT_EQ(world.result, GameState::Start) << "no result is set";
+  }
+}
+
+TEST(Conveyors, WithoutBeltsTheStepIsFinishedAtOnce) {
+  RefillWorld world(Level({"R G"}));
+  auto& belts = world.Make<ConveyorComponent>(*world.model);
+  for (const ComponentState state : {ComponentState::Skipped, ComponentState::Scheduled}) {
+    world.model->TemporaryDataContainer().ConveyorState = state;
+    EXPECT_EQ(world.Finish(belts.Run()), 0);
+    EXPECT_EQ(world.model->TemporaryDataContainer().ConveyorState, ComponentState::Finished);
+  }
+}
+
+}  // namespace
+}  // namespace battle::testing
