@@ -148,6 +148,8 @@ bool CurlTransport::Impl::Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                      std::max(1L, (request.StallTimeoutMs + 999) / 1000));
+    // A peer that never answers the connection is as silent.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.StallTimeoutMs);
   }
   std::string encodings;
   if (Settings.AcceptGzip) encodings = "gzip";

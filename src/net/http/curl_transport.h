@@ -23,8 +23,8 @@ struct TransportRequest {
   /// into the result, with the declared length (0 when unknown); a false answer aborts the
   /// transfer as Failed (a full disk, say).
   std::function<bool(std::string_view chunk, std::int64_t contentLength)> BodySink;
-  /// A transfer that receives nothing for this long ends as TimedOut; 0: no such limit. Counted
-  /// in whole seconds, at least one.
+  /// A transfer that connects or receives nothing for this long ends as TimedOut; 0: no such
+  /// limit. Counted in whole seconds, at least one.
   long StallTimeoutMs = 0;
 };
 
