@@ -7,27 +7,11 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "core/dialogs/message_dialogs.h"
-#include "engine/localization.h"
 #include "net/api/user_service_api_base_io.h"
+#include "player_data/error_popups.h"
 
 namespace wallet {
 namespace {
-
-constexpr const char* kFailToPurchaseKey = "errorFailToPurchase";
-constexpr const char* kOkKey = "buttonOk";
-
-/// The purchase-failure message with its one OK button, which only the button closes.
-core::SimplePopupArgs FailToPurchaseArgs() {
-  core::SimplePopupArgs args;
-  const engine::Localization& texts = engine::Localization::Current();
-  args.MessageText = texts.Get(kFailToPurchaseKey);
-  args.ConfirmButtonText = texts.Get(kOkKey);
-  args.IsOneButtonPopup = true;
-  args.IsCloseButtonShown = false;
-  args.AllowCloseFromBackground = false;
-  return args;
-}
 
 std::string MessageOf(const std::exception_ptr& error) {
   try {
@@ -125,7 +109,8 @@ InternalPaymentController::Purchase(std::int64_t pageAttributeId) {
         spdlog::error("{0}: Cannot resolve the order: {1}\n\n{2}", FeatureName, pageAttributeId,
                       MessageOf(error));
         _popups.HidePopupByType(core::PopupType::Wait);
-        _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, FailToPurchaseArgs());
+        _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                       player_data::ErrorPopupUtils::FailToPurchase());
         awaiter->Result = {transactionId, InternalPaymentStatus::Failed};
         awaiter->Release();
       });

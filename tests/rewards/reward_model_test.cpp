@@ -2,6 +2,7 @@
 
 #include "level/economy/level_economy.h"
 #include "rewards/reward_model.h"
+#include "rewards/user_quest_rewards.h"
 #include "rewards_fixture.h"
 
 namespace rewards {
@@ -131,6 +132,30 @@ TEST_F(RewardModelTest, QuestRewardsAreRebuiltOnEveryLoad) {
   quest.Init(-1);
   EXPECT_EQ(model.GetRewardByType(RewardType::Quest, 42), nullptr);
   EXPECT_THROW(level.AddReward(3001, nullptr), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace rewards
+
+namespace rewards {
+namespace {
+
+TEST(UserQuestRewardsTest, DailyQuestsComeBeforeWeeklyUnderTheirSaveIds) {
+  player_data::UserModel model;
+  const auto quest = [](int saveId, int coins) {
+    auto data = std::make_shared<player_data::UserQuestData>();
+    data->QuestSaveId = saveId;
+    data->CurrentRewardData.Value = std::make_shared<level::EconomyRewardArray>();
+    data->CurrentRewardData.Value->SetCoins(std::make_shared<level::CoinsRewardEntity>(coins));
+    return data;
+  };
+  model.GetQuestProgressData().WeeklyQuests.push_back(quest(9, 90));
+  model.GetQuestProgressData().DailyQuests.push_back(quest(4, 40));
+  const UserQuestRewards source{model};
+  const auto rewards = source.GetQuestRewards();
+  ASSERT_EQ(rewards.size(), 2u);
+  EXPECT_EQ(rewards[0].first, 4);
+  EXPECT_EQ(rewards[1].second->Coins()->RewardCount(), 90);
 }
 
 }  // namespace

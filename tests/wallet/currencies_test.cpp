@@ -1,8 +1,15 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
+
+#include "core/save_utils.h"
 
 #include "engine/scheduler.h"
 #include "wallet/currencies_controller.h"
 #include "wallet/segments_controller.h"
+#include "wallet/user_model_wallet.h"
 #include "wallet_fixture.h"
 
 namespace wallet {
@@ -105,6 +112,41 @@ TEST_F(CurrenciesTest, AmountsBeyondTheIntegerRangeAreHeldAtItsEdge) {
   auto refresh = local.RefreshCurrencies();
   EXPECT_TRUE(refresh.IsFailed());
   refresh.IgnoreFailure();
+}
+
+}  // namespace
+}  // namespace wallet
+
+namespace wallet {
+namespace {
+
+using testing::FakeSegments;
+using Type = RewardDataEntityTypes;
+
+TEST(UserModelWalletTest, BalancesAreThoseOfThePlayerRecord) {
+  engine::Scheduler scheduler;
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-wallet-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  core::SaveUtils::SetPersistentDataPath(folder);
+  player_data::UserModel model;
+  UserModelWallet record{model};
+  FakeSegments flags;
+  CurrenciesLocalDataSource local{record};
+  CurrenciesKIVDataSource server;
+  CurrenciesController wallet{flags, local, server};
+  wallet.SetCurrency(CurrenciesController::FeatureType::Default, Type::Coin, 75, false).Result();
+  wallet.SetCurrency(CurrenciesController::FeatureType::Default, Type::Energy, 4, false).Result();
+  EXPECT_EQ(model.CurrentUser()->Coins, 75);
+  EXPECT_FLOAT_EQ(model.CurrentUser()->Energy, 4.0f);
+  record.SetMedals(9);
+  EXPECT_EQ(model.GetMedals(), 9);
+  int upgrades = 0;
+  engine::Owner owner;
+  record.UnitUpgraded().Add(owner, [&] { ++upgrades; });
+  model.OnUnitUpgraded.Invoke();
+  EXPECT_EQ(upgrades, 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

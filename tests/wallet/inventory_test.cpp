@@ -107,6 +107,19 @@ TEST_F(InventoryTest, TearDownForgetsTheCaptainAndBoosterButNotTheSpecialBooster
   EXPECT_TRUE(Prefs::HasKey(Const::PrefKey::BoosterSpecial));
 }
 
+TEST_F(InventoryTest, ItemLevelsFollowTheUploadedProfile) {
+  auto put = net::MakeRequest(net::HttpMethod::Put,
+                              backend.Url("tarnwick-document-service/public/document/profile"));
+  put->WithJsonContent(
+      R"({"version":0,"content":{"userData":{"UnitsData":{"_unitLevels":{"Color2":{"Tier":3}}},)"
+      R"("BoosterUpgrades":{"_boostersData":{"101":{"Tier":2}}}}}})");
+  ASSERT_EQ(Wait(http->GetStringResponseAsync(put, {}))->StatusCode(), 200);
+  Wait(controller.FetchItems());
+  EXPECT_EQ(controller.GetItemByInternalType(ColorType::Color2)->RawItem.SkuData.Level, 3);
+  EXPECT_EQ(controller.GetItemByInternalType(ColorType::Color1)->RawItem.SkuData.Level, 1);
+  EXPECT_EQ(controller.GetItemByInternalType(BoosterType::LeaderGang)->RawItem.SkuData.Level, 2);
+}
+
 TEST(InventoryChoiceTest, StoredChoicesThatDoNotReadFallBackToTheDefaults) {
   engine::Preferences preferences{""};
   Prefs::SetString(Const::PrefKey::Captain, "None");

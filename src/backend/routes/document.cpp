@@ -57,6 +57,8 @@ ApiResponse PutProfile(Services& services, const ApiRequest& request) {
       "ON CONFLICT(user_id) DO UPDATE SET version = excluded.version, content = excluded.content",
       {session.UserId, static_cast<std::int64_t>(next), body["content"].dump()});
   transaction.Commit();
+  // The inventory's item levels follow the unit and booster tiers the player uploads.
+  SyncInventoryLevels(services, session.UserId, body["content"]);
   return ApiResponse::FromJson(Json{{"version", next}});
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/save_utils.h"
 #include "engine/files.h"
+#include "player_data/time_utils.h"
 
 namespace rewards {
 
@@ -15,7 +16,7 @@ ActiveEffectsManager::ActiveEffectsManager(core::EventAggregator& bus,
                                            std::filesystem::path file)
     : _bus(bus),
       _features(features),
-      _clock(clock ? std::move(clock) : GameClock(&engine::DateTime::UtcNow)),
+      _clock(clock ? std::move(clock) : GameClock(&player_data::TimeUtils::CurrentTime)),
       _isPvpStage(std::move(isPvpStage)),
       _file(file.empty() ? core::SaveUtils::ActiveEffectsFilePath() : std::move(file)) {}
 

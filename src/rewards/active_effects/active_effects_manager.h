@@ -18,7 +18,8 @@ namespace rewards {
 class ActiveEffectsManager : public engine::Owner {
  public:
   /// `isPvpStage` answers whether the current stage is the PVP stage; `clock` is the game
-  /// clock; `file` defaults to the save folder's "activeEffects.data".
+  /// clock (the synchronised one when empty); `file` defaults to the save folder's
+  /// "activeEffects.data".
   ActiveEffectsManager(core::EventAggregator& bus, const core::FeatureUtils& features,
                        GameClock clock, std::function<bool()> isPvpStage,
                        std::filesystem::path file = {});
