@@ -169,7 +169,6 @@ const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
 
 }  // namespace
 
-/// The sixteen pieces of a joined floor set, in the order of their open sides.
 DependentBackground JoinedSet(std::string_view folder) {
   static constexpr std::string_view kPieces[] = {
       "closed",        "open_left",      "open_right",     "open_left_right",

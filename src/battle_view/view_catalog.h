@@ -25,6 +25,11 @@ struct BoardArt {
 BoardArt ArtFor(std::string_view fileName);
 
 class TileView;
+struct DependentBackground;
+
+/// The sixteen pieces of a joined set ("floor/wall"), by their open sides in snake case:
+/// "closed", "open_left", ... "open".
+DependentBackground JoinedSet(std::string_view folder);
 
 /// The floor view of a tile's template id ("SimpleTile", "Wall", "Gap"; an unknown id is drawn as
 /// a plain tile and logged once as "<id> in absence"). Floors are not pooled: the set-up adopts

@@ -10,6 +10,8 @@
 #include "engine/draw/image.h"
 #include "engine/text/text.h"
 #include "level/elements/obstacles.h"
+#include "engine/input.h"
+#include "level/pvp/relayed_events.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 
@@ -159,6 +161,55 @@ TEST_F(SpecialViews, AReleasedPlainUnitComesBackWithoutOverlaysOrQueuedLegs) {
   EXPECT_EQ(&again, &blank);
   EXPECT_EQ(again.OverlayCount(), 0u);
   EXPECT_EQ(again.GetPathTime(), 0);
+}
+
+class PlainUnit : public StandardElementView {
+ public:
+  using StandardElementView::OnBeginDrag;
+  using StandardElementView::OnDrag;
+  using StandardElementView::StandardElementView;
+};
+
+TEST_F(SpecialViews, APlainUnitSwipesFromItsCellShowsItsTipUnmaskedAndAttacksByItsColour) {
+  pool.Register("Plain", [] {
+    auto unit = std::make_unique<PlainUnit>("Plain");
+    unit->SetRenderer(&unit->AddChild<engine::Image>("Renderer"));
+    return unit;
+  });
+  std::vector<level::GridCell> swipes;
+  bus.Add<level::SwipeGesturedEvent>(board, [&](level::SwipeGesturedEvent& e) {
+    swipes.push_back(e.MapIndex);
+    swipes.push_back(e.Direction);
+  });
+  auto& unit = static_cast<PlainUnit&>(Take<StandardElementView>("Plain", {2, 3, 3}));
+  engine::PointerEvent begin;
+  begin.Position = {2, 3};
+  unit.OnBeginDrag(begin);
+  engine::PointerEvent drag = begin;
+  drag.Position = {1.5f, 3};
+  unit.OnDrag(drag);
+  EXPECT_EQ(swipes, (std::vector<level::GridCell>{{2, 3}, {-1, 0}}));
+
+  using Mask = engine::Visual::MaskInteraction;
+  unit.EnableAnticipate({1, 0});
+  EXPECT_EQ(unit.Renderer()->GetMaskInteraction(), Mask::None);
+  unit.DisableAnticipate();
+  EXPECT_EQ(unit.Renderer()->GetMaskInteraction(), Mask::VisibleInsideMask);
+
+  // A knight flies at its target on the action layer; an archer throws a bullet and stays.
+  unit.Initialize(level::ColorType::Color1);
+  unit.StartAttack({2, 6}, 0.4f, 1);
+  EXPECT_EQ(unit.Renderer()->SortingLayer(), layers::kAction);
+  Seconds(0.25);
+  EXPECT_NEAR(unit.WorldPosition().y, 6, 1e-4);
+  unit.SetPosition({2, 3, 3});
+  unit.Initialize(level::ColorType::Color3);
+  unit.StartAttack({2, 6}, 0.4f, 1);
+  Frames(1);
+  EXPECT_EQ(unit.WorldPosition().y, 3);
+  EXPECT_EQ(pool.CountFree("bullet"), 0u);
+  Seconds(0.7);
+  EXPECT_EQ(pool.CountFree("bullet"), 1u);
 }
 
 TEST_F(SpecialViews, DamageNumbersLandOnTheirLineAndACritGrowsThenComesBackToSize) {

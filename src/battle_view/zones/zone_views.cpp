@@ -2,6 +2,7 @@
 
 #include "battle_view/enemy_views.h"
 #include "battle_view/hp_bar_view.h"
+#include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
 #include "core/audio/audio_manager.h"
@@ -23,6 +24,7 @@ using Direction = level::Direction;
 constexpr glm::vec3 kBarOffset{0, 0.5f, 0};
 constexpr glm::vec3 kBigBarOffset{-0.5f, 0.5f, 0};
 constexpr float kCell = 0.96f;
+constexpr const char* kHighlightSprite = "zones/highlight";
 
 /// Shows the sprite when the content has it, else the stand-in colour; a named sprite that is
 /// missing is reported once.
@@ -222,9 +224,10 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
   VFXTurn = arrow("VFXTurn", {0.3f, 0.3f});
   VFXTurnBack = arrow("VFXTurnBack", {0.3f, 0.3f});
   Raft = &AddChild<VoidView>("Raft");
-  _backRaft = &AddPicture(*Raft, "BackRaft", 0.9f, {}, engine::Color::FromHex(0x9A7656).WithAlpha(0.6f));
-  _forwardRaft =
-      &AddPicture(*Raft, "ForwardRaft", 0.5f, {}, engine::Color::FromHex(0x66493A).WithAlpha(0.6f));
+  // The raft halves carry no picture: the belt itself shows the way, and a raft must not cover
+  // the unit riding it.
+  _backRaft = &AddPicture(*Raft, "BackRaft", 0.9f, {}, engine::Color::Clear());
+  _forwardRaft = &AddPicture(*Raft, "ForwardRaft", 0.5f, {}, engine::Color::Clear());
   _forwardRaft->SetPosition(glm::vec2(0, -0.3f));
   SetInitialLayerAndOrder();
 }
@@ -307,9 +310,9 @@ void PowerTileZoneView::SetLayerAndOrder(const std::string& layer, int order) {
 
 // Highlights.
 
-HighlightZoneView::HighlightZoneView(std::string name, engine::Color tint)
+HighlightZoneView::HighlightZoneView(std::string name, engine::Color tint, std::string sprite)
     : SimpleOverlayView(std::move(name)) {
-  _sprite = &AddPicture(*this, "Sprite", kCell, {}, tint.WithAlpha(0.35f), layers::kFloor, 2);
+  _sprite = &AddPicture(*this, "Sprite", kCell, sprite, tint.WithAlpha(0.35f), layers::kFloor, 2);
   _sprite->SetShown(false);
   engine::ParticleSettings settings;
   settings.Rate = 6;
@@ -333,7 +336,7 @@ void HighlightZoneView::SetLayerAndOrder(const std::string& layer, int order) {
 }
 
 HighlightBombZoneView::HighlightBombZoneView(std::string name, engine::Color tint)
-    : HighlightZoneView(std::move(name), tint) {
+    : HighlightZoneView(std::move(name), tint, kHighlightSprite) {
   for (const char* hex : {"3d8bfd", "f04438", "4fc23a", "9d4fe2", "ffc62a", "ff6fb4"}) {
     _colors.push_back(engine::Color::FromHex(static_cast<uint32_t>(std::stoul(hex, nullptr, 16))));
   }
@@ -347,7 +350,7 @@ void HighlightBombZoneView::SetEffectLevel(int level) {
 
 ChainLightningHighlightZoneView::ChainLightningHighlightZoneView(std::string name,
                                                                  engine::Color tint)
-    : HighlightZoneView(std::move(name), tint) {
+    : HighlightZoneView(std::move(name), tint, kHighlightSprite) {
   _cachedColors.push_back(_particleSystem->GetColor());
 }
 
@@ -380,7 +383,11 @@ void RegisterZoneViews(ViewPool& pool) {
     return std::make_unique<PortalZoneView>("ExitPortal", Color::FromHex(0xF39C58),
                                             "zones/portal_exit");
   });
-  pool.Register("Conveyor", [] { return std::make_unique<ConveyorZoneView>("Conveyor"); });
+  pool.Register("Conveyor", [] {
+    auto belt = std::make_unique<ConveyorZoneView>("Conveyor");
+    belt->_backgroundSprites = JoinedSet("zones/conveyor");
+    return belt;
+  });
   pool.Register("PowerTileZoneView",
                 [] { return std::make_unique<PowerTileZoneView>("PowerTileZoneView", "zones/power_tile"); });
   pool.Register("CanyonZone", [] { return std::make_unique<CanyonZoneView>("CanyonZone"); });
@@ -388,11 +395,12 @@ void RegisterZoneViews(ViewPool& pool) {
   pool.Register("BossPatternZone",
                 [] { return std::make_unique<BossPatternZoneView>("BossPatternZone"); });
   pool.Register("HighlightZone", [] {
-    return std::make_unique<HighlightZoneView>("HighlightZone", Color::FromHex(0xFFF3B0));
+    return std::make_unique<HighlightZoneView>("HighlightZone", Color::FromHex(0xFFF3B0),
+                                               kHighlightSprite);
   });
   pool.Register("TutorialHighlightZone", [] {
     return std::make_unique<TutorialHighlightZoneView>("TutorialHighlightZone",
-                                                       Color::FromHex(0xFFFFFF));
+                                                       Color::FromHex(0xFFFFFF), kHighlightSprite);
   });
   // A booster's selection: "{kind}Highlight", its centre cell "{kind}HighlightCentral".
   boost::mp11::mp_for_each<boost::describe::describe_enumerators<level::BoosterType>>([&](auto e) {
@@ -409,7 +417,7 @@ void RegisterZoneViews(ViewPool& pool) {
         if (type == level::BoosterType::ChainLightning) {
           return std::make_unique<ChainLightningHighlightZoneView>(name, Color::FromHex(0xAEE3FF));
         }
-        return std::make_unique<HighlightZoneView>(name, tint);
+        return std::make_unique<HighlightZoneView>(name, tint, kHighlightSprite);
       });
     }
   });

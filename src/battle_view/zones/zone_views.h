@@ -164,7 +164,7 @@ class BossPatternZoneView : public SimpleOverlayView, public IDamageable {
 /// A cell that a booster or the colour bomb offers: a frame and a sparkle.
 class HighlightZoneView : public SimpleOverlayView {
  public:
-  HighlightZoneView(std::string name, engine::Color tint);
+  HighlightZoneView(std::string name, engine::Color tint, std::string sprite = {});
   void SetEffectLevel(int) override;
   void RemoveEffect(int) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "battle/setup/initialize_controller.h"
 #include "battle_view/background_view.h"
@@ -97,6 +98,19 @@ class GalleryBoard : public engine::Node {
     return tile && tile->CurrentItem ? _model->GetView<T>(tile->CurrentItem->ElementID())
                                      : nullptr;
   }
+  /// A zone view on the floor of that cell, as the rules add one during play.
+  template <class T>
+  T* AddFloorOverlay(int column, int row, std::string_view name) {
+    const level::Tile* tile = _model->GetGeneralTile(row, column);
+    auto* floor = _model->GetTileView<battle_view::TileView>(tile->TileID());
+    auto* view = static_cast<battle_view::IEffectable*>(floor)->GetOrCreateOverlayView<T>(
+        battle_view::TemplatePath("Zone", name));
+    if (view) {
+      view->SetMapIndex(tile->IndexInMatrix);
+      view->Initialize({});
+    }
+    return view;
+  }
   template <class T>
   T* ZoneAt(int column, int row, std::string_view name) {
     const level::Tile* tile = _model->GetGeneralTile(row, column);
@@ -186,7 +200,37 @@ const GalleryRegistrar kElements{"board_elements", [](Driver& driver) {
   }
 }};
 
-// Zones: a patrol path, a portal pair, power tiles and a booster's highlight.
+/// A belt along row 1 that turns up at its end, as the belt set-up lays it, and a booster's offer
+/// around a centre cell.
+void ShowBeltAndOffer(GalleryBoard& board) {
+  using Direction = level::Direction;
+  const struct {
+    int Column, Row;
+    Direction Previous, Next;
+  } kBelt[] = {{2, 1, Direction::None, Direction::Right},
+               {3, 1, Direction::Right, Direction::Right},
+               {4, 1, Direction::Right, Direction::Right},
+               {5, 1, Direction::Right, Direction::Up},
+               {5, 2, Direction::Up, Direction::None}};
+  for (const auto& piece : kBelt) {
+    if (auto* belt = board.AddFloorOverlay<battle_view::ConveyorZoneView>(piece.Column, piece.Row,
+                                                                         "Conveyor")) {
+      belt->SetConveyorDirection(piece.Next);
+      belt->UpdateBackground(piece.Previous, piece.Next);
+    }
+  }
+  for (auto [column, row, name] : {std::tuple{5, 5, "LeaderCrossHighlightCentral"},
+                                   std::tuple{4, 5, "LeaderCrossHighlight"},
+                                   std::tuple{6, 5, "LeaderCrossHighlight"},
+                                   std::tuple{5, 4, "LeaderCrossHighlight"},
+                                   std::tuple{5, 6, "LeaderCrossHighlight"}}) {
+    if (auto* cell = board.AddFloorOverlay<battle_view::HighlightZoneView>(column, row, name)) {
+      cell->SetEffectLevel(1);
+    }
+  }
+}
+
+// Zones: a patrol path, a portal pair, power tiles, a belt and a booster's highlight.
 const GalleryRegistrar kZones{"board_zones", [](Driver& driver) {
   GalleryBoard& board = ShowBoard(driver, Level("powertiles max=2 damage=50\n"
                                                 "board\n"
@@ -203,6 +247,7 @@ const GalleryRegistrar kZones{"board_zones", [](Driver& driver) {
   if (auto* patrol = board.ZoneAt<battle_view::PatrolZoneView>(2, 7, "PatrolZone")) {
     patrol->GetDamage(0.5f, 4, false, nullptr);
   }
+  ShowBeltAndOffer(board);
 }};
 
 /// Runs `action` just before the gallery's picture is taken, a second after the entry is shown.
