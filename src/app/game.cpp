@@ -10,6 +10,7 @@
 #include "app/entry/game_enter_point.h"
 #include "app/entry/version_fetcher.h"
 #include "app/popups_scene.h"
+#include "app/stages/level_scene.h"
 #include "backend/local_backend.h"
 #include "core/audio/audio_manager.h"
 #include "core/back_button/back_button_manager.h"
@@ -90,6 +91,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
   // The game's services are the backend's (the embedded one, or the one it was pointed at).
   player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
+  player_data::ApiUtils::SetAppVersion(VersionFetcher::GetVersion());
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
   _audio = std::make_unique<engine::Audio>(engine::Audio::Options{.Silent = _options.Windowless});
   _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });
@@ -150,6 +152,7 @@ void Game::Compose() {
   RegisterPopupsScene(_app->Scenes(), *_activity);
   // The map stage fills the Map scene; until it exists the scene stays empty.
   _app->Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
+  RegisterLevelScene(_app->Scenes());
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
     auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);
     GameEnterPoint::Hooks hooks;

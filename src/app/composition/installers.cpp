@@ -1,9 +1,23 @@
 #include "app/composition/installers.h"
 
 #include "app/absent_services.h"
+#include "app/composition/battle_adapters.h"
+#include "app/composition/battle_bindings.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
+#include "app/stages/ap_stage.h"
 #include "app/stages/loading_stage.h"
+#include "app/stages/map_stage.h"
+#include "battle/outcome/continue_offer_dialog.h"
+#include "battle/outcome/thief_offer_manager.h"
+#include "level_ui/game_ui_controller.h"
+#include "battle/setup/difficulty.h"
+#include "core/launchables.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/content/chapter_update_manager.h"
+#include "player_data/content/content_receivers.h"
+#include "player_data/content/update_receiver.h"
+#include "player_data/level_progress.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -11,10 +25,6 @@
 #include "core/ui_helpers/engine_ui_utils.h"
 #include "platform/device_facts.h"
 #include "player_data/config/configurations_controller.h"
-#include "player_data/content/chapter_loader.h"
-#include "player_data/content/chapter_update_manager.h"
-#include "player_data/content/update_receiver.h"
-#include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "player_data/timer.h"
@@ -34,10 +44,25 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
       [host = context.Host](engine::Container& container) {
         StageSet stages;
         stages.Loading = &container.Resolve<LoadingStage>();
+        stages.AP = &container.Resolve<APStage>();
+        stages.Map = &container.Resolve<MapStage>();
         return std::make_unique<StageController>(stages, host,
                                                  container.Resolve<core::EventAggregator>(),
                                                  container.Resolve<core::PopupManager>());
       });
+  services.Bind<level_ui::GameUIController>([](engine::Container& container) {
+    return std::make_unique<level_ui::GameUIController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
+        container.Resolve<player_data::UserModel>());
+  });
+  services.Bind<battle::DifficultySystemController>();
+  services.Bind<battle::LooseLevelDataController>([](engine::Container& container) {
+    return std::make_unique<battle::LooseLevelDataController>(
+        container.Resolve<BattleUserModel>());
+  });
+  services.Bind<battle::ThiefOfferManager>([](engine::Container& container) {
+    return std::make_unique<battle::ThiefOfferManager>(&container.Resolve<core::PopupManager>());
+  });
   services.Bind<IDFAPopupController>([](engine::Container& container) {
     return std::make_unique<IDFAPopupController>(container.Resolve<core::PopupManager>());
   });
@@ -64,7 +89,25 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
             container.TryResolve<player_data::IStarWallet>());
       });
   services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
+  services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
+    return std::make_unique<APStage>(container, *scenes);
+  });
+  services.Bind<MapStage>([scenes = context.Scenes](engine::Container& container) {
+    return std::make_unique<MapStage>(container, *scenes);
+  });
   services.Bind<core::EngineUIUtils>();
+  // The battle's own view of the game's services, bound for the container's life.
+  services.Bind<BattleUserModel>([](engine::Container& container) {
+    return std::make_unique<BattleUserModel>(container.Resolve<player_data::UserModel>());
+  });
+  services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
+  // The battle's plain continue offer, until the level screens bring theirs.
+  services.Bind<battle::ContinueOfferDialog>(
+      [](engine::Container& container) {
+        return std::make_unique<battle::ContinueOfferDialog>(
+            container.Resolve<core::EventAggregator>(), container.Resolve<core::PopupManager>(),
+            nullptr);
+      });
   BindAbsentServices(services);
 }
 
@@ -102,7 +145,10 @@ void CDNInstaller(engine::Container& services, const CompositionContext&) {
     return std::make_unique<ChapterUpdateManager>(
         container.Resolve<ChapterLoader>(), container.Resolve<IUpdateReceiver>(),
         container.Resolve<core::EventAggregator>(), container.TryResolve<core::FeatureUtils>(),
-        &container.Resolve<ConfigurationsController>());
+        // The remote economy files come through the signed-in assets service; until sign-in is
+        // composed the check installs what the manifests list and leaves them out.
+        container.HasBinding<IAssetsService>() ? &container.Resolve<ConfigurationsController>()
+                                               : nullptr);
   });
 }
 

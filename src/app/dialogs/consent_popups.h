@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "app/app_links.h"
 #include "core/popups/popup.h"
 #include "engine/container.h"
 #include "engine/signal.h"
@@ -20,9 +21,9 @@ namespace app {
 
 /// The addresses behind the consent texts' links (settings of the build).
 struct ConsentAddresses {
-  std::string Terms = "https://tarnwick.example/terms";
-  std::string Policy = "https://tarnwick.example/privacy";
-  std::string Gdpr = "https://tarnwick.example/data-protection";
+  std::string Terms = AppLinks::Terms;
+  std::string Policy = AppLinks::Policy;
+  std::string Gdpr = AppLinks::Gdpr;
 };
 
 /// Opens a web address; answers whether it could.

@@ -3,10 +3,16 @@
 #include <spdlog/spdlog.h>
 
 #include "app/popups_scene.h"
+#include "app/app_links.h"
 #include "app/dialogs/consent_popups.h"
 #include "core/launchables.h"
 #include "core/save_utils.h"
+#include "engine/app.h"
 #include "engine/preferences.h"
+#include "platform/browser/browser.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/content/chapter_update_manager.h"
+#include "player_data/error_popups.h"
 #include "player_data/save/user_model.h"
 #include "core/popups/popup_manager.h"
 #include "engine/container.h"
@@ -73,6 +79,7 @@ engine::Task<> LoadingStage::Launch() {
 engine::Task<> LoadingStage::EnterMainGameSequence() {
   co_await TryShowPolicyPopup();
   co_await TryShowIDFAPopup();
+  co_await DownloadCDNAndConfigs();
   co_await ProcessLaunchables();
   if (_shouldSendIDFATelemetry) {
     _idfa.SendNativeIDFATelemetry();
@@ -111,6 +118,108 @@ engine::Task<> LoadingStage::ProcessLaunchables() {
   } catch (const std::exception& failure) {
     spdlog::error("Cannot process launchbles correctly: {}", failure.what());
   }
+}
+
+engine::Task<> LoadingStage::DownloadCDNAndConfigs() {
+  _awaiter = std::make_shared<core::Awaiter<>>();
+  _awaiter->AddRef();
+  auto gate = _awaiter;
+  TryLoadContent();
+  co_await *gate;
+}
+
+void LoadingStage::ReleaseContentGate() {
+  if (_awaiter) _awaiter->Release();
+}
+
+engine::Task<> LoadingStage::TryLoadContent() {
+  ++_launchTries;
+  auto& user = _services.Resolve<player_data::UserModel>();
+  auto& loader = _services.Resolve<player_data::ChapterLoader>();
+  const int current = user.GetCurrentOpenedChapter();
+  const int last = user.GetLastOpennedChapter();
+  core::LoadingArgs args;
+  args.StartChapterId = current;
+  args.EndChapterId = std::max(last, current + 1);
+  args.UsePreload = false;
+  if (_cancellationTokenSource) args.CancelToken = _cancellationTokenSource->Token();
+  const player_data::ContentLoadResult result =
+      co_await _services.Resolve<player_data::ChapterUpdateManager>().CheckUpdatesAsync(args);
+  using Reason = player_data::ContentLoadResult::ErrorReason;
+  if (result.Result == player_data::ContentLoadResult::LoadResult::Success) {
+    if (user.WasUpdatePressed()) {
+      user.WasUpdatePressed(false);
+      user.Save();
+    }
+    ReleaseContentGate();
+    co_return;
+  }
+  if (result.Reason == Reason::WrongAppVersion) {
+    auto popupArgs = player_data::ErrorPopupUtils::WrongAppVersionArgs(
+        [this, player = &user] {
+          player->WasUpdatePressed(true);
+          player->Save();
+          platform::OpenUrl(AppLinks::Store);
+          ReleaseContentGate();
+        },
+        [this] {
+          _popups.HidePopupByType(core::PopupType::Simple);
+          ReleaseContentGateSoon();
+        });
+    popupArgs.SwitchButtonPosition = true;
+    _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, popupArgs);
+    co_return;
+  }
+  if (result.Reason == Reason::Unknown) {
+    _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                   player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({}));
+    co_return;
+  }
+  // No connection, a failed download or nothing to load.
+  if (loader.ChapterIsInstalled(current)) {
+    if (loader.IsNextChapterNeeded(last, user.GetLastLevelPassedId())) {
+      _popups.ShowPopupByTypeAndArgs(
+          core::PopupType::Simple,
+          player_data::ErrorPopupUtils::AllLevelsCompletedArgs([this] { ReleaseContentGate(); },
+                                                              [this] { ReleaseContentGate(); }));
+    } else {
+      ReleaseContentGate();
+    }
+    co_return;
+  }
+  co_await engine::DelayMs(1);
+  if (_launchTries < 2) {
+    spdlog::info("Retry loading chapter {}. Try: {}", current, _launchTries);
+    TryLoadContent();
+    co_return;
+  }
+  _launchTries = 0;
+  if (current >= 1) {
+    spdlog::info("Setting chapter id to {}", current - 1);
+    user.SetCurrentOpenedChapter(current - 1);
+    TryLoadContent();
+  } else {
+    spdlog::info("Restore chapter id to {}", last);
+    user.SetCurrentOpenedChapter(last);
+    ShowNoContentPopup();
+  }
+}
+
+engine::Task<> LoadingStage::ReleaseContentGateSoon() {
+  co_await engine::DelayMs(10);
+  ReleaseContentGate();
+}
+
+void LoadingStage::ShowNoContentPopup() {
+  auto args = player_data::ErrorPopupUtils::NoContentArgs([this] { TryLoadContent(); },
+                                                         [] {
+                                                           spdlog::info("Exit clicked");
+                                                           if (auto* app = engine::App::CurrentOrNull()) {
+                                                             app->Quit();
+                                                           }
+                                                         });
+  args.AllowCloseFromBackground = false;
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
 }
 
 void LoadingStage::GotoNextScene() {

@@ -46,6 +46,13 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   engine::Task<> EnterMainGameSequence();
   engine::Task<> TryShowPolicyPopup();
   engine::Task<> TryShowIDFAPopup();
+  /// Makes sure the chapters around the player's position are installed (two tries, then a
+  /// chapter lower), talking to the player when the app is outdated or nothing can be had.
+  engine::Task<> DownloadCDNAndConfigs();
+  engine::Task<> TryLoadContent();
+  void ShowNoContentPopup();
+  void ReleaseContentGate();
+  engine::Task<> ReleaseContentGateSoon();
   engine::Task<> ProcessLaunchables();
   void RunPreLaunchables();
   void GotoNextScene();
@@ -56,7 +63,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   IDFAPopupController& _idfa;
   StageCallback _callback;
   std::optional<engine::CancellationSource> _cancellationTokenSource;
-  core::Awaiter<> _awaiter;
+  /// The content step's gate: the first release lets the whole step finish.
+  std::shared_ptr<core::Awaiter<>> _awaiter;
   int _launchTries = 0;
   /// The ad-tracking pre-prompt was opened in this process; its telemetry goes at the sequence's
   /// end.

@@ -1,0 +1,66 @@
+#include "app/composition/battle_bindings.h"
+
+#include "app/composition/battle_adapters.h"
+#include "battle/loop/battle_services.h"
+#include "battle/outcome/continue_offer_dialog.h"
+#include "battle/outcome/outcome_services.h"
+#include "battle/outcome/thief_offer_manager.h"
+#include "core/event_aggregator.h"
+#include "core/pause.h"
+#include "core/popups/popup_manager.h"
+#include "level/elements/board_services.h"
+#include "level_ui/game_ui_controller.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+
+namespace app {
+
+BattleBindings::BattleBindings(engine::Container& services) : _services(services) {}
+
+BattleBindings::~BattleBindings() { Dispose(); }
+
+void BattleBindings::Initialize() {
+  auto& user = _services.Resolve<player_data::UserModel>();
+  auto& bus = _services.Resolve<core::EventAggregator>();
+  auto& popups = _services.Resolve<core::PopupManager>();
+  auto& economy = _services.Resolve<player_data::ChapterLoader>();
+  _user = &_services.Resolve<BattleUserModel>();
+  _progress = std::make_unique<BattleLevelsProgress>(
+      _services.Resolve<player_data::LevelsProgressController>());
+
+  level::BoardServices board;
+  board.Bus = &bus;
+  board.Economy = &economy;
+  board.UserUnits = &user;
+  board.BoosterUpgrades = &user.GetBoosterUpgradeData();
+  level::BoardServices::Bind(board);
+
+  battle::BattleServices battleServices;
+  battleServices.User = _user;
+  battleServices.Popups = &popups;
+  battleServices.Ui = &_services.Resolve<level_ui::GameUIController>();
+  battle::BattleServices::Bind(battleServices);
+
+  battle::OutcomeServices outcome;
+  outcome.User = _user;
+  outcome.Progress = _progress.get();
+  outcome.ThiefOffers = _services.TryResolve<battle::ThiefOfferManager>();
+  battle::OutcomeServices::Bind(outcome);
+
+  core::Pause::SetAggregator(&bus);
+  // The plain continue offer listens from the start, when the composition has one.
+  _services.TryResolve<battle::ContinueOfferDialog>();
+  _bound = true;
+}
+
+void BattleBindings::Dispose() {
+  if (!_bound) return;
+  _bound = false;
+  level::BoardServices::Bind({});
+  battle::BattleServices::Bind({});
+  battle::OutcomeServices::Bind({});
+  core::Pause::SetAggregator(nullptr);
+}
+
+}  // namespace app

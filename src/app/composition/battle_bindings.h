@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/container.h"
+
+namespace app {
+
+class BattleLevelsProgress;
+class BattleUserModel;
+
+/// Hands the battle, the level model and the end of a level the game's services for the life of
+/// the container: the bus, the economy, the player record and its units, the popups, the level
+/// progress and the thief offers. A service that does not exist yet stays unbound, and the
+/// battle then does without it.
+class BattleBindings : public engine::IInitializable, public engine::IDisposable {
+ public:
+  explicit BattleBindings(engine::Container& services);
+  ~BattleBindings() override;
+
+  void Initialize() override;
+  void Dispose() override;
+
+ private:
+  engine::Container& _services;
+  BattleUserModel* _user = nullptr;
+  std::unique_ptr<BattleLevelsProgress> _progress;
+  bool _bound = false;
+};
+
+}  // namespace app

@@ -1,0 +1,252 @@
+#include "app/stages/ap_stage.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/stages/level_scene.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/game_state_machine.h"
+#include "battle/outcome/thief_offer_manager.h"
+#include "battle/setup/difficulty.h"
+#include "core/app_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/events/stage_events.h"
+#include "core/pause.h"
+#include "core/popups/popup_manager.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+#include "level/economy/level_economy.h"
+#include "level_ui/game_ui_controller.h"
+#include "level/model/level_ids.h"
+#include "level/model/level_model.h"
+#include "level/model/view.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+
+namespace app {
+namespace {
+
+/// A level id's chapter: the first three of its six digits.
+int ChapterOf(int levelId) { return levelId / 1000; }
+
+}  // namespace
+
+APStage::APStage(engine::Container& services, engine::SceneManager& scenes)
+    : _services(services),
+      _scenes(scenes),
+      _bus(services.Resolve<core::EventAggregator>()),
+      _popups(services.Resolve<core::PopupManager>()) {}
+
+APStage::~APStage() { EndBattle(); }
+
+engine::Task<> APStage::Init(std::shared_ptr<StageArgs> data, StageCallback callback) {
+  _callback = std::move(callback);
+  _args = std::dynamic_pointer_cast<APStageArgs>(data);
+  if (!_args) co_return;
+  if (!_subscribed) {
+    _bus.Add(*this, &APStage::OnShowEndGamePopup);
+    _bus.Add(*this, &APStage::OnFillColorBombStartValue);
+    _subscribed = true;
+  }
+}
+
+engine::Task<> APStage::Show() {
+  ++_showCounter;
+  auto& ui = _services.Resolve<level_ui::GameUIController>();
+  if (!_requestsBound) {
+    ui.ExitToMap.Add(*this, &APStage::ExitToMap);
+    ui.OnCloseLevel.Add(*this, &APStage::ExitToMap);
+    ui.OnRestartLevel.Add(*this, &APStage::OnRestartLevel);
+    _requestsBound = true;
+  }
+  _startNextLevel = false;
+  co_await StartLevel();
+}
+
+void APStage::OverrideTurnsCountAndStarsFromEconomy(level::LevelModel& levelModel,
+                                                     const level::LevelData& levelData) {
+  if (levelData.TurnCount() > 0) levelModel.LooseProvider().TurnsCount = levelData.TurnCount();
+  if (levelData.ScoreStar1() > 0) levelModel.Stars.Scores1 = levelData.ScoreStar1();
+  if (levelData.ScoreStar2() > 0) levelModel.Stars.Scores2 = levelData.ScoreStar2();
+  if (levelData.ScoreStar3() > 0) levelModel.Stars.Scores3 = levelData.ScoreStar3();
+}
+
+std::optional<int> APStage::BuildingForLevelNumber(int levelNumber) {
+  if (levelNumber < 5) return std::nullopt;
+  return levelNumber / 5 - 1;
+}
+
+engine::Task<> APStage::StartLevel() {
+  if (!_args) co_return;
+  const int chapter = _args->Chapter;
+  const int levelId = _args->Level;
+  auto& loader = _services.Resolve<player_data::ChapterLoader>();
+  auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+
+  EndBattle();
+  _levelModel = loader.GetLevelModel(levelId, chapter);
+  if (_args->LevelData) OverrideTurnsCountAndStarsFromEconomy(*_levelModel, *_args->LevelData);
+  _levelModel->BackgroundView = dynamic_cast<level::IView*>(_args->BackgroundView);
+  _levelModel->LevelId = levelId;
+  level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
+  data.LevelId = levelId;
+  data.ChapterId = chapter;
+  data.LevelData = _args->LevelData;
+  data.BoostersBought.clear();
+  if (auto moves = loader.GetEconomy<level::MovesBuyEconomy>()) {
+    _levelModel->LooseProvider().SetMovesBuy(moves->GetChapterMovesBuy(chapter));
+  }
+  data.PreviousStarsCollected = progress.GetStars(levelId);
+  if (auto* thief = _services.TryResolve<battle::ThiefOfferManager>(); thief && _args->LevelData) {
+    thief->Initialize(*_levelModel);
+    data.CurrentThiefOffer = thief->GetThiefOfferForLevel(*_args->LevelData, true);
+  } else {
+    data.CurrentThiefOffer = nullptr;
+  }
+  PlayLevelMusic();
+
+  _battle = std::make_unique<battle::GameStateMachine>();
+  _battle->Start(_levelModel.get(), levelId);
+  progress.LastPlayedLevel(levelId);
+  co_await WaitAndStartLevel();
+}
+
+void APStage::PlayLevelMusic() {
+  core::AudioManager::StopAll(core::PlaybackType::Music);
+  const std::string& music = _levelModel->MusicName;
+  if (music.empty() ||
+      !core::AudioManager::PlayAudioLoop(music, false, true, core::PlaybackType::Music)) {
+    core::AudioManager::PlayAudioLoop(kFallbackMusic, false, true, core::PlaybackType::Music);
+  }
+}
+
+engine::Task<> APStage::WaitAndStartLevel() {
+  co_await core::Pause::Delay(*this, kStartDelayMilliseconds);
+  _bus.SendEvent(core::OnStartLevel{});
+  _bus.SendEvent(core::LeveLStartDataUpdatedEvent{});
+}
+
+void APStage::OnFillColorBombStartValue(core::StartGameMessage&) {
+  if (!_levelModel) return;
+  const level::ColorBombData& bomb = _levelModel->ColorBombLevelData();
+  if (bomb.Value() <= 0) return;
+  core::ColorBombFilledEvent filled;
+  filled.MaxValue = bomb.MaxValue;
+  filled.CurrentValue = bomb.Value();
+  _bus.SendEvent(filled);
+}
+
+void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(record); }
+
+engine::Task<> APStage::ShowEndGamePopup(battle::GameEnded record) {
+  _popups.ShowPopupByTypeAndArgs(record.Win ? core::PopupType::Win : core::PopupType::Loose,
+                                 record);
+  try {
+    co_await ApplyLevelProgress(record);
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    spdlog::error("The level's result could not be applied: {}", failure.what());
+  }
+}
+
+engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
+  if (!_args) co_return;
+  const int levelId = _args->Level;
+  auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+  auto& user = _services.Resolve<player_data::UserModel>();
+  auto* difficulty = _services.TryResolve<battle::DifficultySystemController>();
+  auto* losses = _services.TryResolve<battle::LooseLevelDataController>();
+  if (!record.Win) {
+    if (difficulty && progress.LastPassedLevel() == levelId) {
+      difficulty->IncreaseLoseProgression(_args->Chapter, false);
+    }
+    if (losses) losses->LevelLoose(levelId);
+    _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
+    co_return;
+  }
+  if (losses) losses->LevelWon(levelId);
+  if (difficulty && progress.LastPassedLevel() == levelId) difficulty->ClearLoseProgression();
+  co_await progress.CompleteLevel(levelId, record.StarsCount, record.ScoreCount);
+  const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);
+  if (const auto building = BuildingForLevelNumber(number)) {
+    user.SetLastBuildingOpenedId(std::to_string(*building));
+  }
+  _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
+}
+
+void APStage::OnRestartLevel() { DoRestartLevel(); }
+
+engine::Task<> APStage::DoRestartLevel() {
+  _popups.CloseAllPopups();
+  _popups.ShowPopupByType(core::PopupType::Loading);
+  EndBattle();
+  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  _scenes.SetActive(StageController::kLevelScene);
+  co_await StartLevel();
+}
+
+void APStage::ExitToMap(bool startNextLevel) {
+  auto& user = _services.Resolve<player_data::UserModel>();
+  user.ResetBoosters();
+  _popups.CloseAllPopups();
+  _popups.ShowPopupByType(core::PopupType::Loading);
+  auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+  const int levelId = _args ? _args->Level : 0;
+  const int highest = progress.LastPassedLevel();
+  _startNextLevel = startNextLevel && highest == levelId + 1;
+  _transitNextChapter = startNextLevel && ChapterOf(highest) == ChapterOf(levelId) + 1;
+  LeaveForMap();
+  _popups.HidePopupByType(core::PopupType::GameHUD);
+  _bus.SendEvent(core::ExitGameModeEvent(core::ExitGameModeEvent::Mode::PVE));
+  core::RefreshInventoryEvent inventory;
+  inventory.Delay = 1000;
+  _bus.SendEvent(inventory);
+  core::RefreshEconomyBalanceEvent balance;
+  balance.Delay = 1000;
+  _bus.SendEvent(balance);
+}
+
+engine::Task<> APStage::LeaveForMap() {
+  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  co_await _scenes.LoadAsync(StageController::kMapScene);
+  _scenes.SetActive(StageController::kMapScene);
+  Deinit();
+  auto next = std::make_shared<MapStageArgs>();
+  next->IsStartingNextLevel = _startNextLevel;
+  next->IsTransitingNextChapter = _transitNextChapter;
+  next->IsPvp = false;
+  StageLoaded(this, StageCallbackEventArgs{_callback, next});
+}
+
+void APStage::EndBattle() {
+  if (!_battle) return;
+  _battle->UnSubscribe();
+  // The battle may be inside one of its own handlers: it goes at the end of the frame.
+  engine::Scheduler::Current().DestroyLater(std::move(_battle));
+}
+
+void APStage::Deinit() {
+  if (_requestsBound) {
+    auto& ui = _services.Resolve<level_ui::GameUIController>();
+    ui.OnCloseLevel.Remove(*this, &APStage::ExitToMap);
+    ui.ExitToMap.Remove(*this, &APStage::ExitToMap);
+    ui.OnRestartLevel.Remove(*this, &APStage::OnRestartLevel);
+    _requestsBound = false;
+  }
+  for (auto type : {core::PopupType::Win, core::PopupType::PreLoose, core::PopupType::Loose,
+                    core::PopupType::GameHUD, core::PopupType::Pause}) {
+    _popups.HidePopupByType(type);
+  }
+  if (_subscribed) {
+    _bus.Remove(*this, &APStage::OnShowEndGamePopup);
+    _bus.Remove(*this, &APStage::OnFillColorBombStartValue);
+    _subscribed = false;
+  }
+  EndBattle();
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+
+#include "app/stages/stage.h"
+#include "app/stages/stage_controller.h"
+#include "engine/task.h"
+
+namespace battle {
+class DifficultySystemController;
+class GameEnded;
+class GameStateMachine;
+class LooseLevelDataController;
+class ThiefOfferManager;
+}  // namespace battle
+namespace core {
+class EventAggregator;
+class PopupManager;
+class StartGameMessage;
+}  // namespace core
+namespace engine {
+class Container;
+class SceneManager;
+}  // namespace engine
+namespace level {
+class LevelData;
+class LevelModel;
+}  // namespace level
+namespace player_data {
+class ChapterLoader;
+class LevelsProgressController;
+class UserModel;
+}  // namespace player_data
+
+namespace app {
+
+/// The single-player level: builds the level model from the installed chapter, overrides its
+/// moves and stars from the economy row, starts the battle after a one-second start delay, shows
+/// the end popup and applies the result (progress, loss counters, the map's building), and
+/// restarts or leaves for the map when the level screens ask.
+class APStage : public AbstractStageBase, public ILevelModelHolder {
+ public:
+  static constexpr int kStartDelayMilliseconds = 1000;
+  static constexpr const char* kFallbackMusic = "music_action";
+
+  APStage(engine::Container& services, engine::SceneManager& scenes);
+  ~APStage() override;
+
+  std::string TriggerBy() const override { return "in game"; }
+  engine::Task<> Init(std::shared_ptr<StageArgs> data, StageCallback callback) override;
+  engine::Task<> Show() override;
+  void Deinit() override;
+
+  level::LevelModel* GetLevelModel() const override { return _levelModel.get(); }
+
+  /// Leaves for the map; `startNextLevel` asks the map to offer the next level.
+  void ExitToMap(bool startNextLevel);
+  /// Restarts the level, paying its energy again.
+  void OnRestartLevel();
+
+  /// A `turnCount` above 0 replaces the level's moves; each star score above 0 replaces the
+  /// level's threshold.
+  static void OverrideTurnsCountAndStarsFromEconomy(level::LevelModel& levelModel,
+                                                    const level::LevelData& levelData);
+  /// The map building opened by reaching `levelNumber` (the sequential number of the highest
+  /// level won): one per five levels, from index 0; none below 5.
+  static std::optional<int> BuildingForLevelNumber(int levelNumber);
+
+ private:
+  engine::Task<> StartLevel();
+  engine::Task<> WaitAndStartLevel();
+  engine::Task<> DoRestartLevel();
+  engine::Task<> ShowEndGamePopup(battle::GameEnded record);
+  engine::Task<> ApplyLevelProgress(battle::GameEnded record);
+  engine::Task<> LeaveForMap();
+  void OnShowEndGamePopup(battle::GameEnded& record);
+  void OnFillColorBombStartValue(core::StartGameMessage& message);
+  void PlayLevelMusic();
+  void EndBattle();
+
+  engine::Container& _services;
+  engine::SceneManager& _scenes;
+  core::EventAggregator& _bus;
+  core::PopupManager& _popups;
+  StageCallback _callback;
+  std::shared_ptr<APStageArgs> _args;
+  std::unique_ptr<level::LevelModel> _levelModel;
+  std::unique_ptr<battle::GameStateMachine> _battle;
+  int _showCounter = 0;
+  bool _startNextLevel = false;
+  bool _transitNextChapter = false;
+  bool _subscribed = false;
+  bool _requestsBound = false;
+};
+
+}  // namespace app

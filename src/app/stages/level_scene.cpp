@@ -1,0 +1,62 @@
+#include "app/stages/level_scene.h"
+
+#include "app/stages/stage_controller.h"
+#include "battle/components/camera_components.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/view_pool.h"
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "engine/visual.h"
+
+namespace app {
+namespace {
+
+/// The sky behind the board, where the level's background leaves a margin.
+constexpr engine::Color kSky = engine::Color::FromHex(0x7FB6D9);
+
+}  // namespace
+
+BoardRoot::BoardRoot() : engine::Node("BoardRoot") {
+  _field = &AddChild("Field");
+  _pool = std::make_unique<battle_view::ViewPool>(*_field);
+  battle_view::RegisterBoardViews(*_pool);
+}
+
+BoardRoot::~BoardRoot() = default;
+
+void RegisterLevelScene(engine::SceneManager& scenes) {
+  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  scenes.Register(StageController::kLevelScene, [](engine::Scene& scene) {
+    engine::Node& root = scene.Root();
+    auto& camera = root.AddChild<engine::Camera>("MainCamera");
+    camera.SetTag("MainCamera");
+    camera.SetYUp(true);
+    camera.SetOrthographicSize(battle::CameraFlight::kOrthographicSize);
+    camera.SetClearColor(kSky);
+    // The board first, the popups' screen camera over it, and effects that fly over the HUD last.
+    camera.SetDepth(-1);
+    auto& overUi = root.AddChild<engine::Camera>("OverUICamera");
+    overUi.SetTag(battle::CameraFlight::kOverUiCameraTag);
+    overUi.SetYUp(true);
+    overUi.SetOrthographicSize(battle::CameraFlight::kOrthographicSize);
+    overUi.SetDepth(1);
+    root.AddChild<BoardRoot>();
+  });
+}
+
+BoardRoot* FindBoardRoot(engine::SceneManager& scenes) {
+  engine::Scene* scene = scenes.Find(StageController::kLevelScene);
+  if (!scene) return nullptr;
+  return dynamic_cast<BoardRoot*>(scene->Root().FindChild("BoardRoot"));
+}
+
+}  // namespace app
+
+namespace app {
+
+engine::Node* FindBoardCamera(engine::SceneManager& scenes) {
+  engine::Scene* scene = scenes.Find(StageController::kLevelScene);
+  return scene ? scene->Root().FindChild("MainCamera") : nullptr;
+}
+
+}  // namespace app

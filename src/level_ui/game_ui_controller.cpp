@@ -1,0 +1,86 @@
+#include "level_ui/game_ui_controller.h"
+
+#include "battle/loop/battle_events.h"
+#include "battle_view/combo_events.h"
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/events/stage_events.h"
+#include "core/popups/popup_manager.h"
+#include "level/model/level_model.h"
+#include "player_data/save/user_model.h"
+
+namespace level_ui {
+
+GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
+                                   player_data::UserModel& user)
+    : _popups(popups), _bus(bus), _user(user) {}
+
+void GameUIController::Initialize(level::LevelModel& levelModel) {
+  _bus.Add(*this, &GameUIController::HandleShowShufflePopup);
+  _bus.Add(*this, &GameUIController::HandleCombos);
+  _bus.Add(*this, &GameUIController::StartLevel);
+  _subscribed = true;
+  _levelModel = &levelModel;
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
+}
+
+void GameUIController::Unsubscribe() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  _bus.Remove(*this, &GameUIController::HandleShowShufflePopup);
+  _bus.Remove(*this, &GameUIController::HandleCombos);
+  _bus.Remove(*this, &GameUIController::StartLevel);
+}
+
+void GameUIController::HandleShowShufflePopup(battle::StartShuffleEvent&) {
+  _popups.ShowPopupByTypeWithTimer(core::PopupType::Shuffle, kShufflePopupSeconds);
+}
+
+void GameUIController::HandleCombos(battle_view::CombosEvent& event) {
+  // No queue: a combo while the banner is up is dropped.
+  if (_popups.IsPopupShowed(core::PopupType::Combo)) return;
+  _popups.ShowPopupByTypeAndArgsWithTimer(core::PopupType::Combo, kComboPopupSeconds,
+                                          event.ComboPopupArgs);
+}
+
+void GameUIController::StartLevel(core::OnStartLevel&) { OnStartLevel(); }
+
+void GameUIController::OnStartLevel() {
+  if (!_levelModel) return;
+  core::StartGameMessage message;
+  message.LevelId = _levelModel->LevelId;
+  message.LevelVersion = _levelModel->Version;
+  message.StartingTurnCount = _levelModel->LooseProvider().TurnsCount;
+  _bus.SendEvent(message);
+}
+
+void GameUIController::OnContinueWithGateFixed() {
+  core::PreLooseMessage message;
+  message.HasContinue = true;
+  message.IsGateFixed = true;
+  _bus.SendEvent(message);
+}
+
+void GameUIController::OnCancelGateFix() {
+  core::PreLooseMessage message;
+  message.HasContinue = false;
+  message.IsGateFixed = true;
+  _bus.SendEvent(message);
+}
+
+void GameUIController::OnRestartClicked() {
+  _user.ResetBoosters();
+  _bus.SendEvent(core::RestartMessage{});
+  OnRestartLevel.Invoke();
+}
+
+void GameUIController::OnCancelRestart() {
+  _bus.SendEvent(core::CancelRestartMessage{});
+  _popups.HidePopupByType(core::PopupType::GameHUD);
+  OnCloseLevel.Invoke(true);
+}
+
+void GameUIController::OnExitGame() { ExitToMap.Invoke(false); }
+
+}  // namespace level_ui

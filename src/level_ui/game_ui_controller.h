@@ -1,0 +1,70 @@
+#pragma once
+
+#include "battle/loop/battle_services.h"
+#include "engine/owner.h"
+#include "engine/signal.h"
+
+namespace battle {
+class StartShuffleEvent;
+}  // namespace battle
+namespace battle_view {
+class CombosEvent;
+}
+namespace core {
+class EventAggregator;
+class OnStartLevel;
+class PopupManager;
+}  // namespace core
+namespace player_data {
+class UserModel;
+}
+
+namespace level_ui {
+
+/// The glue between a running single-player level and its screens: battle events become calls on
+/// the HUD and the in-level popups, and the answers of the end-of-level and pause screens become
+/// bus messages and the three requests the level stage listens to. Holds no game rules. One for
+/// the app; the battle wires it for each level run (Initialize) and lets go at the run's end.
+/// The HUD's moves and score and the out-of-moves offer join as the level screens arrive; until
+/// then the battle's plain continue dialog answers the offer.
+class GameUIController : public battle::IGameUiController, public engine::Owner {
+ public:
+  /// The seconds the shuffle and combo popups stay up.
+  static constexpr float kShufflePopupSeconds = 1.0f;
+  static constexpr float kComboPopupSeconds = 0.7f;
+
+  GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
+                   player_data::UserModel& user);
+
+  void Initialize(level::LevelModel& levelModel) override;
+  void Unsubscribe() override;
+
+  /// A lose or win popup was cancelled: always with true (the map may offer the next level).
+  engine::Signal<bool> OnCloseLevel;
+  /// The pause menu confirmed leaving: always with false.
+  engine::Signal<bool> ExitToMap;
+  /// A restart was confirmed (pause menu, lose or win popup).
+  engine::Signal<> OnRestartLevel;
+
+  /// The answers of the level's screens.
+  void OnRestartClicked();
+  void OnCancelRestart();
+  void OnExitGame();
+  void OnContinueWithGateFixed();
+  void OnCancelGateFix();
+
+ private:
+  void HandleShowShufflePopup(battle::StartShuffleEvent& event);
+  void HandleCombos(battle_view::CombosEvent& event);
+  void StartLevel(core::OnStartLevel& event);
+  /// Sends the battle's start signal with the level's id, version and moves.
+  void OnStartLevel();
+
+  core::PopupManager& _popups;
+  core::EventAggregator& _bus;
+  player_data::UserModel& _user;
+  level::LevelModel* _levelModel = nullptr;
+  bool _subscribed = false;
+};
+
+}  // namespace level_ui
