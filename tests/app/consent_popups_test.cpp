@@ -41,11 +41,11 @@ class ConsentTest : public ::testing::Test {
     camera.SetTag("PopupsCamera");
     auto& popupRoot = root.AddChild<engine::Node>("PopupRoot");
     popupRoot.SetPosition(engine::kReferenceSize * 0.5f);
-    _policy = &popupRoot.AddChild<PolicyPopup>(
-        _popups, _activity, ConsentAddresses{}, [this](const std::string& url) {
-          opened.push_back(url);
-          return true;
-        });
+    _policy = &popupRoot.AddChild<PolicyPopup>(_popups, _activity, ConsentAddresses{},
+                                               [this](const std::string& url) {
+                                                 opened.push_back(url);
+                                                 return true;
+                                               });
     _idfa = &popupRoot.AddChild<IDFAPopup>(_popups, ConsentAddresses{},
                                            [](const std::string&) { return true; });
     _app.Step();
@@ -61,9 +61,10 @@ class ConsentTest : public ::testing::Test {
   fs::path _folder;
   engine::Preferences _prefs;
   engine::Localization _texts;
-  engine::App _app{engine::AppOptions{.Windowless = true}};
+  // The popups unregister from their manager as the app destroys them: the manager goes last.
   core::PopupManager _popups;
   platform::DesktopActivity _activity;
+  engine::App _app{engine::AppOptions{.Windowless = true}};
   PolicyPopup* _policy = nullptr;
   IDFAPopup* _idfa = nullptr;
 };

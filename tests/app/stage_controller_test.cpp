@@ -62,8 +62,8 @@ class StageControllerTest : public ::testing::Test {
     _host.Scenes = &_app.Scenes();
     _host.ProcessOwner = &_processOwner;
     _host.RebuildContainer = [this]() -> engine::Container& { return _containers->Rebuild(); };
-    _containers = std::make_unique<engine::ContainerHost>(std::vector<engine::Installer>{
-        [this](engine::Container& services) {
+    _containers = std::make_unique<engine::ContainerHost>(
+        std::vector<engine::Installer>{[this](engine::Container& services) {
           services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
           services.Bind<core::PopupManager>();
           services.Bind<Stages>([this](engine::Container&) {
@@ -127,12 +127,26 @@ TEST_F(StageControllerTest, EachLoadedReportLeadsToItsNextStage) {
   CurrentStages().map.Finish(nullptr);
   EXPECT_EQ(Controller().Stage(), &CurrentStages().pvp);
   EXPECT_EQ(changes, 6);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "loading init", "loading show", "loading deinit", "map init", "map show",
-                     "map deinit", "level init with args", "level show", "level deinit",
-                     "map init with args", "map show", "map deinit", "pvp init with args",
-                     "pvp show", "pvp deinit", "map init", "map show", "map deinit", "pvp init",
-                     "pvp show"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"loading init",
+                                           "loading show",
+                                           "loading deinit",
+                                           "map init",
+                                           "map show",
+                                           "map deinit",
+                                           "level init with args",
+                                           "level show",
+                                           "level deinit",
+                                           "map init with args",
+                                           "map show",
+                                           "map deinit",
+                                           "pvp init with args",
+                                           "pvp show",
+                                           "pvp deinit",
+                                           "map init",
+                                           "map show",
+                                           "map deinit",
+                                           "pvp init",
+                                           "pvp show"}));
 }
 
 TEST_F(StageControllerTest, AMapReloadShowsTheMapWithoutAStageChange) {

@@ -18,7 +18,8 @@ int BattleUserModel::LastLevelUnlocked() const { return _user.GetLastLevelPassed
 
 std::vector<int> BattleUserModel::GetSelectedBoosters() const {
   std::vector<int> types;
-  for (const auto& item : _user.GetSelectedBoosters()) types.push_back(static_cast<int>(item->Type()));
+  for (const auto& item : _user.GetSelectedBoosters())
+    types.push_back(static_cast<int>(item->Type()));
   return types;
 }
 

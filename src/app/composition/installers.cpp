@@ -10,21 +10,21 @@
 #include "app/stages/map_stage.h"
 #include "battle/outcome/continue_offer_dialog.h"
 #include "battle/outcome/thief_offer_manager.h"
-#include "level_ui/game_ui_controller.h"
 #include "battle/setup/difficulty.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
 #include "core/launchables.h"
+#include "core/popups/popup_manager.h"
+#include "core/ui_helpers/engine_ui_utils.h"
+#include "level_ui/game_ui_controller.h"
+#include "platform/device_facts.h"
+#include "player_data/config/configurations_controller.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/content/content_receivers.h"
 #include "player_data/content/update_receiver.h"
 #include "player_data/level_progress.h"
-#include "core/audio/audio_manager.h"
-#include "core/event_aggregator.h"
-#include "core/features/feature_utils.h"
-#include "core/popups/popup_manager.h"
-#include "core/ui_helpers/engine_ui_utils.h"
-#include "platform/device_facts.h"
-#include "player_data/config/configurations_controller.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "player_data/timer.h"
@@ -57,8 +57,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   });
   services.Bind<battle::DifficultySystemController>();
   services.Bind<battle::LooseLevelDataController>([](engine::Container& container) {
-    return std::make_unique<battle::LooseLevelDataController>(
-        container.Resolve<BattleUserModel>());
+    return std::make_unique<battle::LooseLevelDataController>(container.Resolve<BattleUserModel>());
   });
   services.Bind<battle::ThiefOfferManager>([](engine::Container& container) {
     return std::make_unique<battle::ThiefOfferManager>(&container.Resolve<core::PopupManager>());
@@ -102,12 +101,11 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   });
   services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
   // The battle's plain continue offer, until the level screens bring theirs.
-  services.Bind<battle::ContinueOfferDialog>(
-      [](engine::Container& container) {
-        return std::make_unique<battle::ContinueOfferDialog>(
-            container.Resolve<core::EventAggregator>(), container.Resolve<core::PopupManager>(),
-            nullptr);
-      });
+  services.Bind<battle::ContinueOfferDialog>([](engine::Container& container) {
+    return std::make_unique<battle::ContinueOfferDialog>(container.Resolve<core::EventAggregator>(),
+                                                         container.Resolve<core::PopupManager>(),
+                                                         nullptr);
+  });
   BindAbsentServices(services);
 }
 

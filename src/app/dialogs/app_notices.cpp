@@ -32,7 +32,8 @@ UpdateAppPopup::UpdateAppPopup() : engine::Node("UpdateAppPopup") {
 
 void UpdateAppPopup::OnEnable() {
   _bindings = {
-      {_continueButton, _continueButton->OnClick.Add(*this, [this] { OnContinueClicked.Invoke(); })},
+      {_continueButton,
+       _continueButton->OnClick.Add(*this, [this] { OnContinueClicked.Invoke(); })},
       {_updateButton, _updateButton->OnClick.Add(*this, [this] { OnUpdateClicked.Invoke(); })},
   };
 }

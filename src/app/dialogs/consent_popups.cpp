@@ -95,7 +95,8 @@ void PolicyPopup::OnShow() {
 
 bool PolicyPopup::ClickText(glm::vec2 screen) {
   engine::Camera* camera = engine::Camera::FindByTag("PopupsCamera");
-  const std::string link = _text->LinkAtScreen(screen, camera ? *camera : engine::Camera::Fallback());
+  const std::string link =
+      _text->LinkAtScreen(screen, camera ? *camera : engine::Camera::Fallback());
   const auto action = _actionsDictionary.find(link);
   if (link.empty() || action == _actionsDictionary.end()) return false;
   action->second();
@@ -145,7 +146,8 @@ void IDFAPopup::OnShow() {
   _bindings = {
       {_confirmButton, _confirmButton->OnClick.Add(*this, [this] { OnConfirmClicked.Invoke(); })},
       {_cancelButton, _cancelButton->OnClick.Add(*this, [this] { OnCancelClicked.Invoke(); })},
-      {_policyButton, _policyButton->OnClick.Add(*this, [this] { _actionsDictionary["policy"](); })},
+      {_policyButton,
+       _policyButton->OnClick.Add(*this, [this] { _actionsDictionary["policy"](); })},
   };
   _titleText->SetText(Localized("idfa_title"));
   _descriptionTopText->SetText(Localized("idfa_description_top"));
@@ -206,8 +208,6 @@ void IDFAPopupController::UpdateLastTimeSeen() {
   engine::Preferences::Current().SetInt(IdfaLastTimeKey, _idfaLastTime);
 }
 
-void IDFAPopupController::HidePopup() {
-  _popupManager.HidePopupByType(core::PopupType::IDFA);
-}
+void IDFAPopupController::HidePopup() { _popupManager.HidePopupByType(core::PopupType::IDFA); }
 
 }  // namespace app

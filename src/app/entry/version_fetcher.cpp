@@ -28,9 +28,10 @@ std::string VersionFetcher::GetBuildSignatureFromFile(bool full) {
   const char* name = full ? "fullGitVersion" : "gitVersion";
   const auto text = engine::Resources::Current().TryLoadBytes(name, {".txt"});
   if (!text) {
-    spdlog::error("Could not load \"{}\" from resources! Run the following from root of repo: "
-                  "\"{}\".",
-                  name, kWriteCommand);
+    spdlog::error(
+        "Could not load \"{}\" from resources! Run the following from root of repo: "
+        "\"{}\".",
+        name, kWriteCommand);
     return {};
   }
   spdlog::info("Build Version: {}", *text);

@@ -7,6 +7,7 @@
 #include "battle/loop/game_state_machine.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "battle/setup/difficulty.h"
+#include "battle_view/combo_banner.h"
 #include "core/app_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -17,10 +18,10 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
-#include "level_ui/game_ui_controller.h"
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "level/model/view.h"
+#include "level_ui/game_ui_controller.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
@@ -66,7 +67,7 @@ engine::Task<> APStage::Show() {
 }
 
 void APStage::OverrideTurnsCountAndStarsFromEconomy(level::LevelModel& levelModel,
-                                                     const level::LevelData& levelData) {
+                                                    const level::LevelData& levelData) {
   if (levelData.TurnCount() > 0) levelModel.LooseProvider().TurnsCount = levelData.TurnCount();
   if (levelData.ScoreStar1() > 0) levelModel.Stars.Scores1 = levelData.ScoreStar1();
   if (levelData.ScoreStar2() > 0) levelModel.Stars.Scores2 = levelData.ScoreStar2();
@@ -107,6 +108,12 @@ engine::Task<> APStage::StartLevel() {
   }
   PlayLevelMusic();
 
+  // The combo banner over the board's top row, until the level screens bring their own.
+  if (BoardRoot* board = FindBoardRoot(_scenes)) {
+    const glm::vec2 top{(_levelModel->Width() - 1) / 2.0f,
+                        static_cast<float>(_levelModel->Height() - 1)};
+    _comboBanner = std::make_unique<battle_view::ComboBannerListener>(_bus, board->Field(), top);
+  }
   _battle = std::make_unique<battle::GameStateMachine>();
   _battle->Start(_levelModel.get(), levelId);
   progress.LastPlayedLevel(levelId);
@@ -223,6 +230,7 @@ engine::Task<> APStage::LeaveForMap() {
 }
 
 void APStage::EndBattle() {
+  _comboBanner.reset();
   if (!_battle) return;
   _battle->UnSubscribe();
   // The battle may be inside one of its own handlers: it goes at the end of the frame.

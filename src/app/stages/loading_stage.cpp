@@ -2,21 +2,21 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/popups_scene.h"
 #include "app/app_links.h"
 #include "app/dialogs/consent_popups.h"
+#include "app/popups_scene.h"
 #include "core/launchables.h"
+#include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "engine/app.h"
+#include "engine/container.h"
 #include "engine/preferences.h"
+#include "engine/scene.h"
 #include "platform/browser/browser.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/error_popups.h"
 #include "player_data/save/user_model.h"
-#include "core/popups/popup_manager.h"
-#include "engine/container.h"
-#include "engine/scene.h"
 
 namespace app {
 
@@ -181,7 +181,7 @@ engine::Task<> LoadingStage::TryLoadContent() {
       _popups.ShowPopupByTypeAndArgs(
           core::PopupType::Simple,
           player_data::ErrorPopupUtils::AllLevelsCompletedArgs([this] { ReleaseContentGate(); },
-                                                              [this] { ReleaseContentGate(); }));
+                                                               [this] { ReleaseContentGate(); }));
     } else {
       ReleaseContentGate();
     }
@@ -211,13 +211,14 @@ engine::Task<> LoadingStage::ReleaseContentGateSoon() {
 }
 
 void LoadingStage::ShowNoContentPopup() {
-  auto args = player_data::ErrorPopupUtils::NoContentArgs([this] { TryLoadContent(); },
-                                                         [] {
-                                                           spdlog::info("Exit clicked");
-                                                           if (auto* app = engine::App::CurrentOrNull()) {
-                                                             app->Quit();
-                                                           }
-                                                         });
+  auto args =
+      player_data::ErrorPopupUtils::NoContentArgs([this] { TryLoadContent(); },
+                                                  [] {
+                                                    spdlog::info("Exit clicked");
+                                                    if (auto* app = engine::App::CurrentOrNull()) {
+                                                      app->Quit();
+                                                    }
+                                                  });
   args.AllowCloseFromBackground = false;
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
 }

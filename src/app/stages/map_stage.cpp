@@ -54,8 +54,8 @@ void MapStage::HandleDeepLink(core::DeeplinkReceivedEvent& event) {
 engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
-  for (auto type : {core::PopupType::MapHUD, core::PopupType::Level,
-                    core::PopupType::PVP_SelectionScreen}) {
+  for (auto type :
+       {core::PopupType::MapHUD, core::PopupType::Level, core::PopupType::PVP_SelectionScreen}) {
     _popups.HidePopupByType(type);
   }
   _currentLevel = button;

@@ -46,22 +46,22 @@ void StageController::Dispose() {
   _disposed = true;
   if (_stage) _stage->Deinit();
   StageChanged.Clear();
-  if (_stages.Setup) _stages.Setup->OnStageLoaded.Remove(*this, &StageController::HandleSetupFinished);
+  if (_stages.Setup)
+    _stages.Setup->OnStageLoaded.Remove(*this, &StageController::HandleSetupFinished);
   if (_stages.Loading) {
     _stages.Loading->OnStageLoaded.Remove(*this, &StageController::HandleLoadingLoaded);
   }
   if (_stages.AP) _stages.AP->OnStageLoaded.Remove(*this, &StageController::HandleMapLoaded);
   if (_stages.PVP) _stages.PVP->OnStageLoaded.Remove(*this, &StageController::HandleMapLoaded);
-  if (_stages.Map) _stages.Map->OnStageLoaded.Remove(*this, &StageController::HandleLevelSceneLoaded);
+  if (_stages.Map)
+    _stages.Map->OnStageLoaded.Remove(*this, &StageController::HandleLevelSceneLoaded);
   _bus.Remove(*this, &StageController::ReloadMapHandler);
   _bus.Remove(*this, &StageController::SoftRelaunchingHandler);
 }
 
 void StageController::SetupGame() { Init(); }
 
-engine::Task<> StageController::Init() {
-  co_await ShowStage(_stages.Loading, nullptr);
-}
+engine::Task<> StageController::Init() { co_await ShowStage(_stages.Loading, nullptr); }
 
 engine::Task<> StageController::ShowStage(IStage* stage, std::shared_ptr<StageArgs> data) {
   if (!stage) {
