@@ -58,6 +58,10 @@ void CreditInventoryItem(Services& services, std::int64_t userId, const std::str
 /// The levels of the player's cats and boosters follow the unit and booster tiers of an
 /// uploaded profile document's content.
 void SyncInventoryLevels(Services& services, std::int64_t userId, const Json& profileContent);
+/// Credits what the server counts itself of reward bundles ({skuId, skuData}): the "pvpAmount"
+/// of boosters goes to the inventory and of medals to the balance; coins, energy and stars are
+/// the game's own.
+void CreditServerGoods(Services& services, std::int64_t userId, const Json& bundles);
 /// The payment page option of a page attribute id; null when none.
 const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId);
 

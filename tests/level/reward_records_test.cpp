@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/json.h"
+#include "level/economy/meta_economies.h"
 #include "level/economy/sku_data.h"
 #include "level/sprites/reward_sprite_resolver.h"
 
@@ -152,6 +153,23 @@ TEST(RewardEntities, DescriptionsAndSprites) {
   EXPECT_EQ(CoinsRewardEntity(1).GetSprite(sprites), "rewards/coins");
   EXPECT_EQ(buff->GetSprite(sprites), "buffs/boost_3");
   EXPECT_EQ(CoinsRewardEntity(1).GetSprite(), "") << "no table bound";
+}
+
+}  // namespace
+}  // namespace level
+
+namespace level {
+namespace {
+
+TEST(QuestRecords, AClonesGoalIsItsOwnWhileTheRewardsAreShared) {
+  QuestData definition;
+  definition._goalCount = 5;
+  definition._rewardArray.push_back({0.5f, {}});
+  QuestData copy = definition.Clone();
+  copy._goalCount = 10;
+  EXPECT_EQ(definition._goalCount, 5);
+  EXPECT_EQ(copy._rewardArray[0]._rewardArray.Coins(),
+            definition._rewardArray[0]._rewardArray.Coins());
 }
 
 }  // namespace

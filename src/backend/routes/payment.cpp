@@ -211,6 +211,12 @@ void AddPaymentRoutes(Router& router, Services& services) {
       return ApiResponse::FromJson(StatusBody(services.Db, ticket, session.UserId));
     }
     services.Db.Run("INSERT INTO receipts (digest, ticket) VALUES (?, ?)", {receipt, ticket});
+    const auto bought = services.Db.Query(
+        "SELECT page_attribute_id FROM transactions WHERE ticket = ?", {ticket});
+    if (const Json* option =
+            bought.empty() ? nullptr : FindPaymentOption(services.Rule, AsInt(bought.front()[0]))) {
+      CreditServerGoods(services, session.UserId, option->value("bundle", Json::array()));
+    }
     transaction.Commit();
     return ApiResponse::FromJson(StatusBody(services.Db, ticket, session.UserId));
   });

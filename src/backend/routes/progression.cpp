@@ -64,6 +64,7 @@ void AddProgressionRoutes(Router& router, Services& services) {
                           {session.UserId, nodeId, services.Time.NowMs()}) == 0) {
         throw ApiError(409, 409, "The node was claimed");
       }
+      CreditServerGoods(services, session.UserId, node.value("rewards", Json::array()));
       return ApiResponse::FromJson(Json{{"rewards", Rewards(node)}});
     }
     throw ApiError(404, 404, "No such node");

@@ -23,6 +23,22 @@ std::int64_t RequireInteger(const Json& body, const char* key) {
 
 }  // namespace
 
+void CreditServerGoods(Services& services, std::int64_t userId, const Json& bundles) {
+  if (!bundles.is_array()) return;
+  for (const Json& bundle : bundles) {
+    if (!bundle.is_object()) continue;
+    const std::int64_t sku = bundle.value("skuId", 0);
+    const Json data = bundle.value("skuData", Json::object());
+    const double amount = data.is_object() ? data.value("pvpAmount", 0.0) : 0.0;
+    if (amount <= 0) continue;
+    if (IsBoosterSku(sku)) {
+      CreditInventoryItem(services, userId, std::to_string(sku), static_cast<std::int64_t>(amount));
+    } else if (sku == kMedalSku) {
+      AddBalance(services, userId, sku, amount);
+    }
+  }
+}
+
 void AddSoftPaymentRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS soft_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -48,18 +64,7 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
       }
       AddBalance(services, session.UserId, currency, -cost);
     }
-    for (const Json& bundle : option->value("bundle", Json::array())) {
-      const std::int64_t sku = bundle.value("skuId", 0);
-      const Json data = bundle.value("skuData", Json::object());
-      const double amount = data.is_object() ? data.value("pvpAmount", 0.0) : 0.0;
-      if (amount <= 0) continue;
-      if (IsBoosterSku(sku)) {
-        CreditInventoryItem(services, session.UserId, std::to_string(sku),
-                            static_cast<std::int64_t>(amount));
-      } else if (sku == kMedalSku) {
-        AddBalance(services, session.UserId, sku, amount);
-      }
-    }
+    CreditServerGoods(services, session.UserId, option->value("bundle", Json::array()));
     // Two purchases in one second share a transaction id: each is kept.
     services.Db.Run(
         "INSERT INTO soft_purchases (user_id, page_attribute_id, transaction_id, created_at)"

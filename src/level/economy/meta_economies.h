@@ -85,6 +85,10 @@ BOOST_DESCRIBE_ENUM(QuestTaskType, CollectStars, OpenStarChest, MakeCombos, UseC
 enum class QuestTimelineType : int32_t { None = 0, Hourly = 1, Daily = 2, Weekly = 3 };
 BOOST_DESCRIBE_ENUM(QuestTimelineType, None, Hourly, Daily, Weekly)
 
+/// When a completed quest is shown: on the win popup, on the map, or at once.
+enum class QuestCheckType : int32_t { WinPopup = 0, Map = 1, Instant = 2 };
+BOOST_DESCRIBE_ENUM(QuestCheckType, WinPopup, Map, Instant)
+
 /// One reward option of a quest, with its chance.
 struct QuestEconomyReward {
   float _chance = 0.0f;
@@ -102,6 +106,9 @@ struct QuestData {
   int _startLevel = 0;
   int _endLevel = 0;
   std::vector<QuestEconomyReward> _rewardArray;
+
+  /// A copy with a goal count of its own; its reward options share their entities with these.
+  QuestData Clone() const { return *this; }
 };
 BOOST_DESCRIBE_STRUCT(QuestData, (),
                       (_id, _type, _questTaskType, _goalCount, _chance, _startLevel, _endLevel,
