@@ -2,6 +2,7 @@
 
 #include "engine/json.h"
 #include "net/api/user_service_api_base_io.h"
+#include "net/messaging/transport/polling_http_handler.h"
 #include "player_data/save/user_record_io.h"
 
 namespace player_data {
@@ -185,6 +186,9 @@ void DocumentServiceProtocolUtils::AnalyseResult(std::exception_ptr exception,
     }
   } catch (const engine::Cancelled&) {
     result.Error = ResultError::Cancelled;
+  } catch (const net::messaging::HttpRequestException&) {
+    // The HTTP client itself could not reach the server (refused, unresolved, broken).
+    result.Error = ResultError::NetworkIssue;
   } catch (...) {
     // No answer at all comes as the HTTP layer's no-response error: of no known kind.
     result.Error = ResultError::Unknown;

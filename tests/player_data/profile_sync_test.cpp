@@ -12,6 +12,8 @@
 #include "level/economy/global_economy.h"
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
+#include "net/http/http_errors.h"
+#include "net/messaging/transport/polling_http_handler.h"
 #include "player_data/profile_sync_controller.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
@@ -273,6 +275,47 @@ TEST_F(ProfileSync, DisabledOrUninitialisedSyncSendsNothing) {
   device->economy.global.reset();
   EXPECT_THROW(device->Wait(device->sync.Init()), std::runtime_error);
   EXPECT_FALSE(device->sync.IsInit());
+}
+
+// Every failure of a call becomes a result; only one of no known kind keeps its exception.
+TEST(ProfileResult, FailuresMapToTheirKinds) {
+  const auto answer = [](int status) {
+    return std::make_shared<net::HttpResponseWithStringContent>(status, nullptr, net::HttpHeaders{},
+                                                                "");
+  };
+  struct Case {
+    std::exception_ptr failure;
+    ResultError error;
+    std::uint64_t version;
+    bool keepsException;
+  };
+  const Case cases[] = {
+      {nullptr, ResultError::None, 0, false},
+      {std::make_exception_ptr(net::ApiResponseException(answer(204))), ResultError::NoResource, 0,
+       false},
+      {std::make_exception_ptr(
+           ResourceConflictException("PutProfile", "409", "", "", answer(409), 7)),
+       ResultError::Conflict, 7, false},
+      {std::make_exception_ptr(engine::Cancelled()), ResultError::Cancelled, 0, false},
+      {std::make_exception_ptr(net::messaging::HttpRequestException("refused")),
+       ResultError::NetworkIssue, 0, false},
+      {std::make_exception_ptr(net::NoResponseException("Failed to send http request.")),
+       ResultError::Unknown, 0, true},
+      {std::make_exception_ptr(net::ApiResponseException(answer(500))), ResultError::Unknown, 0,
+       true},
+  };
+  for (const Case& c : cases) {
+    DocumentServiceSyncResult result;
+    DocumentServiceProtocolUtils::AnalyseResult(c.failure, result);
+    const std::string name(engine::EnumName(c.error));
+    EXPECT_EQ(result.Error, c.error) << name;
+    EXPECT_EQ(result.IsError(), c.failure != nullptr) << name;
+    EXPECT_EQ(result.Version, c.version) << name;
+    EXPECT_EQ(static_cast<bool>(result.Exception), c.keepsException) << name;
+  }
+  DocumentServiceSyncResult conflict;
+  DocumentServiceProtocolUtils::AnalyseResult(cases[2].failure, conflict);
+  EXPECT_EQ(conflict.ToTelemetryString(), "Result: Error Error: Conflict ExceptionMsg: ");
 }
 
 }  // namespace
