@@ -182,6 +182,7 @@ std::string ApiUtils::GetMarketType(RuntimePlatform platform) {
     case RuntimePlatform::WSAPlayerX86:
     case RuntimePlatform::WSAPlayerX64:
     case RuntimePlatform::WSAPlayerARM:
+    case RuntimePlatform::WindowsPlayer:
       return "googleplay";
     default:
       spdlog::warn(

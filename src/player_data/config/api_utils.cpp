@@ -19,7 +19,8 @@ struct Endpoints {
 };
 
 Endpoints& Current() {
-  static Endpoints endpoints;
+  // A start that chooses no environment downloads from "Prod".
+  static Endpoints endpoints{.Cdn = ApiUtils::Environments().front().CdnUrl};
   return endpoints;
 }
 
