@@ -13,6 +13,9 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "level_ui/loose_popup.h"
+#include "level_ui/pre_loose_popup.h"
+#include "level_ui/win_popup.h"
 
 namespace app {
 
@@ -38,6 +41,10 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<MigrationPopup>(popups);
     // The loading screen's update notice, which a flow shows when it wants the answer.
     root.AddChild<UpdateAppPopup>();
+    // The level's screens.
+    root.AddChild<level_ui::PreLoosePopup>(popups);
+    root.AddChild<level_ui::LoosePopup>(popups);
+    root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

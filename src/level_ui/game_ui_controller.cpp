@@ -1,6 +1,7 @@
 #include "level_ui/game_ui_controller.h"
 
 #include "battle/loop/battle_events.h"
+#include "battle/outcome/outcome_events.h"
 #include "battle_view/combo_events.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
@@ -8,18 +9,23 @@
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
 #include "level/model/level_model.h"
+#include "level_ui/loose_popup.h"
+#include "level_ui/pre_loose_controller.h"
+#include "level_ui/win_popup.h"
 #include "player_data/save/user_model.h"
 
 namespace level_ui {
 
 GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
-                                   player_data::UserModel& user)
-    : _popups(popups), _bus(bus), _user(user) {}
+                                   player_data::UserModel& user, PreLooseController& preLoose)
+    : _popups(popups), _bus(bus), _user(user), _preLoose(preLoose) {}
 
 void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::HandleShowShufflePopup);
   _bus.Add(*this, &GameUIController::HandleCombos);
   _bus.Add(*this, &GameUIController::StartLevel);
+  _bus.Add(*this, &GameUIController::OpenPreLoosePopup);
+  BindEndPopups(true);
   _subscribed = true;
   _levelModel = &levelModel;
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
@@ -31,6 +37,34 @@ void GameUIController::Unsubscribe() {
   _bus.Remove(*this, &GameUIController::HandleShowShufflePopup);
   _bus.Remove(*this, &GameUIController::HandleCombos);
   _bus.Remove(*this, &GameUIController::StartLevel);
+  _bus.Remove(*this, &GameUIController::OpenPreLoosePopup);
+  BindEndPopups(false);
+}
+
+void GameUIController::BindEndPopups(bool bind) {
+  if (auto* loose = _popups.GetPopupByType<LoosePopup>(core::PopupType::Loose)) {
+    if (bind) {
+      loose->OnRestart.Add(*this, &GameUIController::OnRestartClicked);
+      loose->OnCancel.Add(*this, &GameUIController::OnCancelRestart);
+    } else {
+      loose->OnRestart.Remove(*this, &GameUIController::OnRestartClicked);
+      loose->OnCancel.Remove(*this, &GameUIController::OnCancelRestart);
+    }
+  }
+  if (auto* win = _popups.GetPopupByType<WinPopup>(core::PopupType::Win)) {
+    // The quest check on the shown win popup waits for the quests.
+    if (bind) {
+      win->OnRestart.Add(*this, &GameUIController::OnRestartClicked);
+      win->OnCancel.Add(*this, &GameUIController::OnCancelRestart);
+    } else {
+      win->OnRestart.Remove(*this, &GameUIController::OnRestartClicked);
+      win->OnCancel.Remove(*this, &GameUIController::OnCancelRestart);
+    }
+  }
+}
+
+void GameUIController::OpenPreLoosePopup(battle::PreLooseStageEntered& event) {
+  _preLoose.Init(event);
 }
 
 void GameUIController::HandleShowShufflePopup(battle::StartShuffleEvent&) {

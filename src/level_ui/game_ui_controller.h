@@ -15,18 +15,22 @@ class EventAggregator;
 class OnStartLevel;
 class PopupManager;
 }  // namespace core
+namespace battle {
+class PreLooseStageEntered;
+}
 namespace player_data {
 class UserModel;
 }
 
 namespace level_ui {
 
+class PreLooseController;
+
 /// The glue between a running single-player level and its screens: battle events become calls on
 /// the HUD and the in-level popups, and the answers of the end-of-level and pause screens become
 /// bus messages and the three requests the level stage listens to. Holds no game rules. One for
 /// the app; the battle wires it for each level run (Initialize) and lets go at the run's end.
-/// The HUD's moves and score and the out-of-moves offer join as the level screens arrive; until
-/// then the battle's plain continue dialog answers the offer.
+/// The HUD's moves and score join as the HUD arrives.
 class GameUIController : public battle::IGameUiController, public engine::Owner {
  public:
   /// The seconds the shuffle and combo popups stay up.
@@ -34,7 +38,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   static constexpr float kComboPopupSeconds = 0.7f;
 
   GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
-                   player_data::UserModel& user);
+                   player_data::UserModel& user, PreLooseController& preLoose);
 
   void Initialize(level::LevelModel& levelModel) override;
   void Unsubscribe() override;
@@ -57,12 +61,16 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   void HandleShowShufflePopup(battle::StartShuffleEvent& event);
   void HandleCombos(battle_view::CombosEvent& event);
   void StartLevel(core::OnStartLevel& event);
+  void OpenPreLoosePopup(battle::PreLooseStageEntered& event);
+  /// Binds (or unbinds) the answers of the lose and win popups.
+  void BindEndPopups(bool bind);
   /// Sends the battle's start signal with the level's id, version and moves.
   void OnStartLevel();
 
   core::PopupManager& _popups;
   core::EventAggregator& _bus;
   player_data::UserModel& _user;
+  PreLooseController& _preLoose;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

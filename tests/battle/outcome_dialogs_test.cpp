@@ -1,5 +1,4 @@
-// The continue offer and the thief's challenge in the plain dialogs, and how often the challenge
-// comes.
+// The thief's challenge in the plain dialogs, and how often the challenge comes.
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/outcome/continue_offer_dialog.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "core/audio/audio_manager.h"
@@ -75,35 +73,6 @@ class OutcomeDialogsTest : public ::testing::Test {
   std::vector<std::string> answers;
   engine::Owner listener;
 };
-
-TEST_F(OutcomeDialogsTest, TheContinueOfferSellsMovesOrLosesTheLevel) {
-  ContinueOfferDialog dialog(board.Bus, popups, &wallet);
-  board.Bus.Add<level::AddedStepsEvent>(listener, [&](level::AddedStepsEvent& added) {
-    answers.push_back("added " + std::to_string(added.Count) + (added.isBought ? " bought" : ""));
-  });
-  board.Bus.Add<core::PreLooseMessage>(listener, [&](core::PreLooseMessage& answer) {
-    answers.push_back(answer.HasContinue ? "continue" : "refuse");
-  });
-  auto offer = std::make_shared<level::MovesBuyData>();
-  offer->_cost = 60;
-  offer->_moves = 5;
-  PreLooseStageEntered entered;
-  entered.MovesBuy = offer;
-
-  board.Bus.SendEvent(entered);
-  ASSERT_TRUE(confirmation->IsShowed());
-  Button(*confirmation, "Panel/Buttons/Blue").Click();
-  Advance(0.1);
-  EXPECT_EQ(answers, (std::vector<std::string>{"added 5 bought", "continue"}));
-  EXPECT_EQ(wallet.CoinWrites, std::vector<int>{40});
-
-  // 40 coins left cannot pay 60: only giving up is offered.
-  answers.clear();
-  board.Bus.SendEvent(entered);
-  EXPECT_FALSE(Button(*confirmation, "Panel/Buttons/Blue").IsActiveSelf());
-  Button(*confirmation, "Panel/Buttons/Red").Click();
-  EXPECT_EQ(answers, std::vector<std::string>{"refuse"});
-}
 
 /// Records the thief offer's telemetry as "kind level [reason]".
 class RecordingAnalytics : public IThiefOfferAnalytics {

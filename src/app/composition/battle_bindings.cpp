@@ -2,7 +2,6 @@
 
 #include "app/composition/battle_adapters.h"
 #include "battle/loop/battle_services.h"
-#include "battle/outcome/continue_offer_dialog.h"
 #include "battle/outcome/outcome_services.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "core/event_aggregator.h"
@@ -49,8 +48,6 @@ void BattleBindings::Initialize() {
   battle::OutcomeServices::Bind(outcome);
 
   core::Pause::SetAggregator(&bus);
-  // The plain continue offer listens from the start, when the composition has one.
-  _services.TryResolve<battle::ContinueOfferDialog>();
   _bound = true;
 }
 

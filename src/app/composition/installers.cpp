@@ -8,8 +8,8 @@
 #include "app/stages/ap_stage.h"
 #include "app/stages/loading_stage.h"
 #include "app/stages/map_stage.h"
-#include "battle/outcome/continue_offer_dialog.h"
 #include "battle/outcome/thief_offer_manager.h"
+#include "level_ui/pre_loose_controller.h"
 #include "battle/setup/difficulty.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -53,7 +53,12 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.Bind<level_ui::GameUIController>([](engine::Container& container) {
     return std::make_unique<level_ui::GameUIController>(
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
-        container.Resolve<player_data::UserModel>());
+        container.Resolve<player_data::UserModel>(),
+        container.Resolve<level_ui::PreLooseController>());
+  });
+  services.Bind<level_ui::PreLooseController>([](engine::Container& container) {
+    return std::make_unique<level_ui::PreLooseController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>());
   });
   services.Bind<battle::DifficultySystemController>();
   services.Bind<battle::LooseLevelDataController>([](engine::Container& container) {
@@ -100,12 +105,6 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<BattleUserModel>(container.Resolve<player_data::UserModel>());
   });
   services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
-  // The battle's plain continue offer, until the level screens bring theirs.
-  services.Bind<battle::ContinueOfferDialog>([](engine::Container& container) {
-    return std::make_unique<battle::ContinueOfferDialog>(container.Resolve<core::EventAggregator>(),
-                                                         container.Resolve<core::PopupManager>(),
-                                                         nullptr);
-  });
   BindAbsentServices(services);
 }
 

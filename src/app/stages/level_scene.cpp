@@ -13,6 +13,8 @@ namespace {
 
 /// The sky behind the board, where the level's background leaves a margin.
 constexpr engine::Color kSky = engine::Color::FromHex(0x7FB6D9);
+/// The node layer of effects that fly over the popups (a reward on its way to the HUD).
+constexpr int kOverUiLayer = 5;
 
 }  // namespace
 
@@ -40,6 +42,8 @@ void RegisterLevelScene(engine::SceneManager& scenes) {
     overUi.SetYUp(true);
     overUi.SetOrthographicSize(battle::CameraFlight::kOrthographicSize);
     overUi.SetDepth(1);
+    // It shows only what is moved to its layer; the board itself stays under the popups.
+    overUi.SetCullingMask(1u << kOverUiLayer);
     root.AddChild<BoardRoot>();
   });
 }

@@ -1,0 +1,80 @@
+#include "level_ui/loose_popup.h"
+
+#include "battle/loop/battle_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/ui/button.h"
+
+namespace level_ui {
+namespace {
+
+namespace widgets = core::widgets;
+
+constexpr glm::vec2 kPanelSize{920, 760};
+constexpr glm::vec2 kButtonSize{360, 140};
+
+}  // namespace
+
+LoosePopup::LoosePopup(core::PopupManager& popups) : AbstractPopupBase("LoosePopup", popups) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  const engine::Localization& texts = engine::Localization::Current();
+  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  SetPanel(panel);
+  widgets::AddRibbon(panel, "Header", texts.Get("loosepopupHeader"), 760)
+      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  _levelId = &widgets::AddLabel(panel, "LevelText", "", {760, 90}, 64, widgets::LabelStyle::Title);
+  _levelId->SetPosition(glm::vec2(0, -210));
+  auto& message = widgets::AddLabel(panel, "Message", texts.Get("loosepopupText"), {760, 180}, 52);
+  message.SetPosition(glm::vec2(0, -70));
+  // The goals of the level sit here once the mission views are in the game.
+  _missionHolder = &widgets::AddInset(panel, "Missions", {760, 200});
+  _missionHolder->SetPosition(glm::vec2(0, 60));
+  _missionHolder->SetActive(false);
+
+  auto& buttons = panel.AddChild<engine::Node>("Buttons");
+  buttons.SetPosition(glm::vec2(0, 230));
+  _cancelButton = &widgets::AddButton(buttons, "Cancel", widgets::ButtonColor::Red,
+                                      texts.Get("loosepopupMap"), kButtonSize);
+  _cancelButton->SetPosition(glm::vec2(-200, 0));
+  _restartButton = &widgets::AddButton(buttons, "Restart", widgets::ButtonColor::Green,
+                                       texts.Get("loosepopupRestart"), kButtonSize);
+  _restartButton->SetPosition(glm::vec2(200, 0));
+  _energyCostText = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
+  _energyCostText->SetPosition(glm::vec2(200, -105));
+}
+
+void LoosePopup::OnShow(const std::any& args) {
+  const auto& record = std::any_cast<const battle::GameEnded&>(args);
+  core::AudioManager::StopAll(core::PlaybackType::Music);
+  auto bind = [this](engine::Button* button, void (LoosePopup::*method)()) {
+    _bindings.emplace_back(button,
+                           button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
+  };
+  bind(_restartButton, &LoosePopup::OnRestartClicked);
+  bind(_cancelButton, &LoosePopup::OnCancelClicked);
+  if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
+    bind(dimmer, &LoosePopup::OnCancelClicked);
+  }
+  _levelId->SetText("Level " + record.LevelName);
+  _energyCostText->SetValue(std::to_string(record.EnergyCost));
+  // The goal views and the active buffs list wait for the mission views and the buffs manager.
+}
+
+void LoosePopup::OnRestartClicked() {
+  if (!IsShowed()) return;
+  OnRestart.Invoke();
+}
+
+void LoosePopup::OnCancelClicked() {
+  if (!IsShowed()) return;
+  OnCancel.Invoke();
+  Hide();
+}
+
+void LoosePopup::OnHide() {
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
+}
+
+}  // namespace level_ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/popups/popup.h"
+#include "engine/signal.h"
+
+namespace core::widgets {
+class Counter;
+}
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace level_ui {
+
+/// The lose screen of a single-player level, shown with the battle::GameEnded record: the level,
+/// the energy a replay costs, Restart and the way back to the map. The back key does not close it.
+class LoosePopup : public core::AbstractPopupBase {
+ public:
+  explicit LoosePopup(core::PopupManager& popups);
+
+  core::PopupType Type() const override { return core::PopupType::Loose; }
+  bool PreventBackButtonToClose() const override { return true; }
+  std::string ShowSound() const override { return "level_failed"; }
+
+  /// Play again (the level stage closes every popup and restarts); leave for the map.
+  engine::Signal<> OnRestart;
+  engine::Signal<> OnCancel;
+
+  void OnRestartClicked();
+  void OnCancelClicked();
+
+  engine::Text& LevelText() const { return *_levelId; }
+  engine::Node& MissionItemsHolder() const { return *_missionHolder; }
+
+ protected:
+  void OnShow(const std::any& args) override;
+  void OnHide() override;
+
+ private:
+  engine::Text* _levelId = nullptr;
+  core::widgets::Counter* _energyCostText = nullptr;
+  engine::Button* _restartButton = nullptr;
+  engine::Button* _cancelButton = nullptr;
+  engine::Node* _missionHolder = nullptr;
+  std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
+};
+
+}  // namespace level_ui

@@ -1,0 +1,446 @@
+#include "level_ui/win_popup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/outcome/outcome_services.h"
+#include "core/audio/audio_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/node_tweens.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "level/elements/damage_calculator.h"
+#include "level/model/level_ids.h"
+
+namespace level_ui {
+namespace {
+
+namespace widgets = core::widgets;
+using Currency = battle::IOutcomeWallet::Currency;
+
+constexpr glm::vec2 kPanelSize{920, 1080};
+constexpr glm::vec2 kButtonSize{360, 140};
+constexpr float kTitleY = -540;
+constexpr float kLevelTextY = -410;
+constexpr float kScoreY = -50;
+constexpr float kGoldY = 70;
+constexpr float kVideoY = 220;
+constexpr float kShareY = 220;
+constexpr float kButtonsY = 410;
+/// The map's counters, kept on screen above the panel while the stars fly to them.
+constexpr float kHudY = -860;
+constexpr float kHudX = 300;
+/// Where the gold sits in each layout: beside the score line, or alone beside the medals.
+constexpr float kGoldXPve = 90.4f;
+constexpr float kGoldXPvp = -67.9f;
+/// Star marks: the middle one larger and higher.
+constexpr glm::vec2 kStarPositions[] = {{-250, -220}, {0, -280}, {250, -220}};
+constexpr float kStarSizes[] = {210, 260, 210};
+constexpr engine::Color kStarUnlit = engine::Color::FromHex(0x4d3f5e, 0.55f);
+constexpr engine::Color kStarCollected = engine::Color::FromHex(0xc9b98f, 0.9f);
+/// One step of the count-up, and its wait.
+constexpr float kCountStartSeconds = 0.01f;
+constexpr float kCountStepSeconds = 0.04f;
+constexpr int kCountStepMilliseconds = 10;
+constexpr const char* kStarSounds[] = {"win_star_appear_1", "win_star_appear_2",
+                                       "win_star_appear_3"};
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, float fontSize,
+                      float y, widgets::LabelStyle style = widgets::LabelStyle::Title) {
+  auto& text = widgets::AddLabel(parent, std::move(name), "", size, fontSize, style);
+  text.SetPosition(glm::vec2(0, y));
+  return text;
+}
+
+}  // namespace
+
+WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", popups) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  SetPanel(panel);
+  auto& ribbon = widgets::AddRibbon(panel, "Header", "", 780);
+  ribbon.SetPosition(glm::vec2(0, kTitleY));
+  _headerText = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
+  _levelId = &AddText(panel, "LevelText", {760, 80}, 60, kLevelTextY, widgets::LabelStyle::Body);
+  _longDescriptionText =
+      &AddText(panel, "LongDescription", {760, 200}, 50, -60, widgets::LabelStyle::Body);
+
+  for (int i = 0; i < kStarCount; ++i) {
+    auto& star = widgets::AddImage(panel, "Star" + std::to_string(i), "ui/icons/star",
+                                   glm::vec2(kStarSizes[i]));
+    star.SetPosition(kStarPositions[i]);
+    _stars[i] = &star;
+  }
+
+  _scoreCoinsContainer = &panel.AddChild<engine::Node>("ScoreCoins");
+  _scoreText = &AddText(*_scoreCoinsContainer, "Score", {760, 90}, 70, kScoreY);
+  _lineContainer = &widgets::AddImage(*_scoreCoinsContainer, "Line", "ui/bar_back", {640, 14},
+                                      true);
+  _lineContainer->SetPosition(glm::vec2(0, (kScoreY + kGoldY) / 2));
+  _goldContainer = &_scoreCoinsContainer->AddChild<engine::Node>("Gold");
+  _goldContainer->SetPosition(glm::vec2(kGoldXPve, kGoldY));
+  widgets::AddImage(*_goldContainer, "Icon", "ui/icons/coin", {96, 96})
+      .SetPosition(glm::vec2(-150, 0));
+  _goldText = &widgets::AddLabel(*_goldContainer, "Value", "0", {240, 90}, 70,
+                                 widgets::LabelStyle::Number);
+  _goldText->SetPosition(glm::vec2(-10, 0));
+
+  _medalContainer = &panel.AddChild<engine::Node>("Medals");
+  _medalContainer->SetPosition(glm::vec2(150, kGoldY));
+  widgets::AddImage(*_medalContainer, "Icon", "ui/icons/star", {96, 96})
+      .SetPosition(glm::vec2(-80, 0));
+  _medalText = &widgets::AddLabel(*_medalContainer, "Value", "0", {200, 90}, 70,
+                                  widgets::LabelStyle::Number);
+  _medalText->SetPosition(glm::vec2(50, 0));
+
+  _hudWatchAd = &panel.AddChild<engine::Node>("WatchAd");
+  _hudWatchAd->SetPosition(glm::vec2(0, kVideoY));
+  _adsButton = &widgets::AddButton(*_hudWatchAd, "Video", widgets::ButtonColor::Blue, "",
+                                   {560, 130});
+  _hudWatchAdBonusAdded = &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56,
+                                             widgets::LabelStyle::Body);
+
+  _shareButton =
+      &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue, Localized("win_share"),
+                          {360, 120});
+  _shareButton->SetPosition(glm::vec2(0, kShareY));
+
+  auto& buttons = panel.AddChild<engine::Node>("Buttons");
+  buttons.SetPosition(glm::vec2(0, kButtonsY));
+  _replayButton = &widgets::AddButton(buttons, "Replay", widgets::ButtonColor::Blue,
+                                      Localized("win_replay"), kButtonSize);
+  _replayButton->SetPosition(glm::vec2(-200, 0));
+  _energyCostTextView = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
+  _energyCostTextView->SetPosition(glm::vec2(-200, -110));
+  _nextButton = &widgets::AddButton(buttons, "Next", widgets::ButtonColor::Green,
+                                    Localized("win_next"), kButtonSize);
+  _nextButton->SetPosition(glm::vec2(200, 0));
+  _skipButton = &widgets::AddButton(buttons, "Skip", widgets::ButtonColor::Grey,
+                                    Localized("win_skip"), kButtonSize);
+  _skipButton->SetPosition(glm::vec2(200, 0));
+
+  _hudCoinsContainer = &panel.AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
+  _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, kHudY));
+  _hudStarContainer = &panel.AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
+  _hudStarContainer->SetPosition(glm::vec2(kHudX, kHudY));
+
+  // The failed thief challenge covers the result until it is tapped away.
+  auto& overlay = widgets::AddDimmer(panel, "ThiefOfferLoseOverlay");
+  overlay.OnClick.Add(*this, &WinPopup::LoseThiefOfferPopupHandleClick);
+  _thiefOfferLoseOverlay = &overlay;
+  auto& bubble = widgets::AddTooltip(overlay, "Bubble", "", {820, 360});
+  bubble.SetPosition(glm::vec2(0, -40));
+  _thiefOfferBubbleTextStars = &AddText(bubble, "Stars", {760, 120}, 54, -80,
+                                        widgets::LabelStyle::Body);
+  _thiefOfferBubbleTextNextTime = &AddText(bubble, "NextTime", {760, 120}, 48, 50,
+                                           widgets::LabelStyle::Body);
+  _thiefOfferBubbleTapToContinueText = &AddText(overlay, "TapToContinue", {760, 90}, 56, 420);
+  for (int i = 0; i < kStarCount; ++i) {
+    auto& star = widgets::AddImage(overlay, "ThiefStar" + std::to_string(i), "ui/icons/star",
+                                   glm::vec2(kStarSizes[i] * 0.7f));
+    star.SetPosition(glm::vec2(kStarPositions[i].x * 0.8f, 260));
+    _thiefOfferStars[i] = &star;
+  }
+  overlay.SetActive(false);
+}
+
+bool WinPopup::IsPvp() const { return level::DamageCalculator::IsPVP(); }
+
+int WinPopup::LevelIndex() const { return level::LevelUtils::GetLevelIndexFromId(_data.LevelId); }
+
+void WinPopup::OnShow(const std::any& args) {
+  _data = std::any_cast<const battle::GameEnded&>(args);
+  ++_showing;
+  ShowSequence();
+}
+
+engine::Task<> WinPopup::ShowSequence() {
+  const int showing = _showing;
+  _sequenceDone = false;
+  _starsFlown = 0;
+  _showSound = "level_win";
+  _thiefOfferLoseOverlay->SetActive(false);
+  _hudCoinsContainer->SetActive(false);
+  RefreshStarCounter();
+  if (!IsPvp()) {
+    SetupWinLosePVE();
+  } else {
+    co_await SetupWinLosePVP();
+    if (showing != _showing) co_return;
+  }
+  core::AudioManager::StopAll(core::PlaybackType::Music);
+  _energyCostTextView->SetValue(std::to_string(_data.EnergyCost));
+  SetScore(0);
+  _goldText->SetText("0");
+  const battle::OutcomeServices& services = battle::OutcomeServices::Current();
+  if (LevelIndex() != 0 && services.Wallet) {
+    _hudCoinsContainer->SetValue(
+        std::to_string(static_cast<int>(services.Wallet->GetCurrency(Currency::Coin))));
+  }
+  for (auto [button, method] : {std::pair{_nextButton, &WinPopup::OnNextClicked},
+                                std::pair{_skipButton, &WinPopup::OnNextClicked},
+                                std::pair{_replayButton, &WinPopup::OnReplayClicked}}) {
+    _bindings.emplace_back(button, button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
+  }
+  // Rewarded videos, and the account layer that shares on the social network, wait for the ads
+  // manager and the sign-in: until they come no video is available and sharing is off.
+  SetupWatchAdForLevelEnd(false);
+  for (int i = 0; i < kStarCount; ++i) SetStar(i, StarState::Inactive);
+  EnableWinPopupButtons(false);
+
+  co_await Animate();
+  if (showing != _showing) co_return;
+  if (services.IsThiefOfferEnabled && !IsPvp() && services.ThiefOffers) {
+    co_await services.ThiefOffers->TryToShowOutcomePopup();
+    if (showing != _showing) co_return;
+  }
+  EnableWinPopupButtons(true);
+  _sequenceDone = true;
+}
+
+void WinPopup::SetupWinLosePVE() {
+  _scoreCoinsContainer->SetActive(true);
+  _lineContainer->SetActive(true);
+  _goldContainer->SetActive(true);
+  _goldContainer->SetPosition(glm::vec2(kGoldXPve, kGoldY));
+  _scoreText->SetActive(true);
+  _headerText->SetText(Localized("winpopupText"));
+  _medalContainer->SetActive(false);
+  const bool firstOfChapter = LevelIndex() == 0;
+  _levelId->SetActive(!firstOfChapter);
+  if (!firstOfChapter) {
+    _levelId->SetText(engine::Localization::Current().Format("winpopupLevel", {_data.LevelName}));
+  }
+  _longDescriptionText->SetActive(false);
+}
+
+engine::Task<> WinPopup::SetupWinLosePVP() {
+  using Outcome = battle::GameOutcomeType;
+  _longDescriptionText->SetActive(false);
+  _lineContainer->SetActive(false);
+  _goldContainer->SetPosition(glm::vec2(kGoldXPvp, kGoldY));
+  _scoreText->SetActive(false);
+  // The medals wait for the PVP onboarding, which is not in the game yet: until then they show.
+  _medalContainer->SetActive(true);
+  const bool hasGold = _data.GoldCount >= 1;
+  _goldContainer->SetActive(hasGold);
+  _scoreCoinsContainer->SetActive(hasGold);
+  _medalText->SetText(std::to_string(_data.MedalCount));
+
+  bool addResult = false;
+  std::string sound;
+  switch (_data.OutcomeType) {
+    case Outcome::Win:
+      _hudStarContainer->SetActive(true);
+      _headerText->SetText(Localized("winpopupText"));
+      addResult = true;
+      sound = "positive_rotation_2";
+      break;
+    case Outcome::Loss:
+      _hudStarContainer->SetActive(false);
+      _headerText->SetText(Localized("pvploseheaderText"));
+      _showSound = "level_failed";
+      sound = "negative_rotation_2";
+      break;
+    case Outcome::Tie:
+      _hudStarContainer->SetActive(true);
+      _headerText->SetText(Localized("pvptiedheaderText"));
+      addResult = true;
+      break;
+    case Outcome::Cancel:
+      _medalContainer->SetActive(false);
+      _headerText->SetText(Localized("pvpcancelledheader"));
+      break;
+  }
+
+  const bool cancelled = _data.OutcomeType == Outcome::Cancel;
+  _levelId->SetActive(!cancelled);
+  if (_data.Disconnected && _data.Win) {
+    _levelId->SetText(Localized("wontechnicalText"));
+  } else if (_data.Disconnected) {
+    _levelId->SetText(Localized("losetechnicalText"));
+  } else if (cancelled) {
+    _longDescriptionText->SetText(Localized("pvp_game_canceled"));
+  } else {
+    static constexpr const char* kByStars[] = {"loseText", "wononeStarText", "wontwoStarText",
+                                               "wonthreeStarText"};
+    _levelId->SetText(Localized(kByStars[std::clamp(_data.StarsCount, 0, 3)]));
+  }
+  _longDescriptionText->SetActive(cancelled);
+
+  if (addResult) co_await AddToWallet(_data.StarsCount, _data.GoldCount);
+  if (!sound.empty()) core::AudioManager::PlayAudio(sound);
+}
+
+engine::Task<> WinPopup::AddToWallet(int stars, int coins) {
+  battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet;
+  if (!wallet) co_return;
+  // One write at a time: each reads the balance the one before has left.
+  const int starBalance = static_cast<int>(wallet->GetCurrency(Currency::Star));
+  co_await wallet->SetCurrency(Currency::Star, starBalance + stars);
+  const int coinBalance = static_cast<int>(wallet->GetCurrency(Currency::Coin));
+  co_await wallet->SetCurrency(Currency::Coin, coinBalance + coins);
+  RefreshStarCounter();
+}
+
+engine::Task<> WinPopup::Animate() {
+  const int showing = _showing;
+  for (int i = 0; i < kStarCount; ++i) {
+    SetStar(i, i < _data.PreviousStarsCount ? StarState::CollectedInactive : StarState::Inactive);
+  }
+  co_await engine::Delay(kPopupAnimationLength);
+  co_await engine::Delay(kStarPopInAnimationLength);
+  if (showing != _showing) co_return;
+  for (int i = 0; i < kStarCount; ++i) {
+    _stars[i]->SetScale(glm::vec2(1));
+    if (i < _data.StarsCount) {
+      SetStar(i, StarState::Active);
+      _stars[i]->SetScale(glm::vec2(1.6f));
+      engine::ScaleTo(*_stars[i], 1.0f, kStarPopInAnimationLength).SetEase(engine::Ease::OutBack);
+      core::AudioManager::PlayAudio(kStarSounds[i]);
+    } else {
+      SetStar(i, i < _data.PreviousStarsCount ? StarState::CollectedInactive
+                                              : StarState::Inactive);
+    }
+    co_await engine::Delay(kStarPopInAnimationLength);
+    if (showing != _showing) co_return;
+  }
+
+  if (LevelIndex() == 0 && !IsPvp()) {
+    RefreshStarCounter();
+  } else {
+    for (int i = 0; i < kStarCount; ++i) {
+      if (_data.PreviousStarsCount < i + 1 && i + 1 <= _data.StarsCount) FlyStar(i);
+    }
+  }
+  if (_data.ScoreCount > 0 || _data.GoldCount > 0) {
+    co_await AnimateTextValues();
+  } else if (_starsFlown > 0) {
+    co_await engine::Delay(kStarsLandSeconds);
+  }
+  if (showing != _showing) co_return;
+  OnShowed.Invoke();
+}
+
+engine::Task<> WinPopup::AnimateTextValues() {
+  const int showing = _showing;
+  float t = kCountStartSeconds;
+  while (true) {
+    t += kCountStepSeconds;
+    const float f = std::min(1.0f, t / kTextValuesAnimationLength);
+    SetScore(static_cast<int>(f * static_cast<float>(_data.ScoreCount)));
+    _goldText->SetText(std::to_string(static_cast<int>(f * static_cast<float>(_data.GoldCount))));
+    co_await engine::DelayMs(kCountStepMilliseconds);
+    if (showing != _showing) co_return;
+    if (t > kTextValuesAnimationLength) break;
+  }
+}
+
+void WinPopup::FlyStar(int index) {
+  ++_starsFlown;
+  engine::Image& source = *_stars[index];
+  auto& flier = widgets::AddImage(*Panel(), "FlyingStar", "ui/icons/star", glm::vec2(120));
+  flier.SetPosition(glm::vec2(source.Position()));
+  engine::Node* node = &flier;
+  engine::MoveLocalTo(flier, glm::vec2(_hudStarContainer->Position()), kStarTrailAnimationLength)
+      .SetEase(engine::Ease::InQuad)
+      .OnComplete([this, node] {
+        node->Destroy();
+        RefreshStarCounter();
+      });
+}
+
+void WinPopup::RefreshStarCounter() {
+  battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet;
+  // Without a wallet there is no balance to show.
+  _hudStarContainer->SetActive(wallet != nullptr);
+  if (wallet) {
+    _hudStarContainer->SetValue(
+        std::to_string(static_cast<int>(wallet->GetCurrency(Currency::Star))));
+  }
+}
+
+void WinPopup::SetStar(int index, StarState state) {
+  _starStates[index] = state;
+  switch (state) {
+    case StarState::Active: _stars[index]->SetColor(engine::Color::White()); break;
+    case StarState::CollectedInactive: _stars[index]->SetColor(kStarCollected); break;
+    case StarState::Inactive: _stars[index]->SetColor(kStarUnlit); break;
+  }
+}
+
+void WinPopup::SetScore(int score) {
+  _scoreText->SetText(engine::Localization::Current().Format("winpopupScore", {score}));
+}
+
+void WinPopup::EnableWinPopupButtons(bool enabled) {
+  const bool pvp = IsPvp();
+  _skipButton->SetActive(pvp && !enabled);
+  _nextButton->SetActive(!(pvp && !enabled));
+  _nextButton->SetEnabled(enabled || pvp);
+  // Sharing waits for the sign-in layer, so it stays off.
+  _shareButton->SetActive(false);
+  const bool replay = enabled && !pvp && LevelIndex() != 0;
+  _replayButton->SetActive(replay);
+  _replayButton->SetEnabled(replay);
+  _energyCostTextView->SetActive(replay);
+}
+
+void WinPopup::OnNextClicked() {
+  // The thief raffle waits for its controller; without it Next goes straight to the map.
+  BackToSagaMap();
+}
+
+void WinPopup::BackToSagaMap() {
+  if (!IsShowed()) return;  // a second tap in the same frame leaves only once
+  if (!IsPvp()) OnCancel.Invoke();
+  Hide();
+}
+
+void WinPopup::OnReplayClicked() {
+  if (!IsShowed()) return;
+  OnRestart.Invoke();
+  Hide();
+}
+
+void WinPopup::SetupWatchAdForLevelEnd(bool available) {
+  // No video offer before the first real level, without gold, or in PVP; the panel stays only to
+  // show that the bonus was added.
+  if (_data.LevelId < 1 || !available || _data.GoldCount < 1 || IsPvp()) {
+    _adsButton->SetActive(false);
+    _hudWatchAd->SetActive(false);
+    _hudWatchAdBonusAdded->SetActive(false);
+    return;
+  }
+  _hudWatchAd->SetActive(true);
+  _adsButton->SetActive(true);
+  _hudWatchAdBonusAdded->SetActive(false);
+}
+
+void WinPopup::ShowThiefLoseOutcome(const LoseOutcome& outcome) {
+  _thiefOfferBubbleTextStars->SetText(outcome.FirstBubble);
+  _thiefOfferBubbleTextNextTime->SetText(outcome.SecondBubble);
+  _thiefOfferBubbleTapToContinueText->SetText(outcome.TapToContinue);
+  for (int i = 0; i < kStarCount; ++i) _thiefOfferStars[i]->SetActive(outcome.Stars[i]);
+  _thiefOfferLoseOverlay->SetActive(true);
+  EnableWinPopupButtons(true);
+}
+
+void WinPopup::LoseThiefOfferPopupHandleClick() {
+  for (auto* star : _thiefOfferStars) star->SetActive(true);
+  _thiefOfferLoseOverlay->SetActive(false);
+}
+
+void WinPopup::OnHide() {
+  ++_showing;
+  _skipButton->SetActive(false);
+  _hudCoinsContainer->SetActive(false);
+  _hudStarContainer->SetActive(true);
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
+}
+
+}  // namespace level_ui

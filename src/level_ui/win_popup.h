@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+#include <string>
+
+#include "battle/loop/battle_events.h"
+#include "battle/outcome/thief_offer_manager.h"
+#include "core/popups/popup.h"
+#include "engine/signal.h"
+#include "engine/task.h"
+
+namespace core::widgets {
+class Counter;
+}
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace level_ui {
+
+/// The end screen of a won level and the result screen of a PVP match. Shown with a
+/// battle::GameEnded record: the stars earned pop in and fly to the star counter, the score and
+/// the gold count up, then Next leads to the map and Replay plays again. The back key does not
+/// close it. In a single-player level the level stage grants the rewards; in PVP the popup adds
+/// the result's stars and coins to the wallet itself.
+class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWinPopup {
+ public:
+  static constexpr float kPopupAnimationLength = 1.23f;
+  static constexpr float kStarPopInAnimationLength = 0.25f;
+  static constexpr float kStarTrailAnimationLength = 1.0f;
+  static constexpr float kTextValuesAnimationLength = 3.0f;
+  /// With no count-up to run, the flying stars get this long to land before OnShowed.
+  static constexpr float kStarsLandSeconds = 1.0f;
+  static constexpr int kStarCount = 3;
+
+  /// How a star mark looks.
+  enum class StarState { Inactive, CollectedInactive, Active };
+
+  explicit WinPopup(core::PopupManager& popups);
+
+  core::PopupType Type() const override { return core::PopupType::Win; }
+  bool PreventBackButtonToClose() const override { return true; }
+  /// Carried for the record; the framework plays its own open sound.
+  std::string ShowSoundName() const { return _showSound; }
+
+  /// Leave for the map; play again; the show animation has finished.
+  engine::Signal<> OnCancel;
+  engine::Signal<> OnRestart;
+  engine::Signal<> OnShowed;
+
+  /// Skip is shown only in PVP while the buttons are off; Next is on in PVP, Replay and Share
+  /// only outside it (Replay never on a chapter's first level).
+  void EnableWinPopupButtons(bool enabled);
+  void OnNextClicked();
+  void BackToSagaMap();
+  void OnReplayClicked();
+  /// The level-end video's button: shown only when a video can multiply the gold.
+  void SetupWatchAdForLevelEnd(bool available);
+  void LoseThiefOfferPopupHandleClick();
+  void ShowThiefLoseOutcome(const LoseOutcome& outcome) override;
+
+  const battle::GameEnded& Data() const { return _data; }
+  StarState GetStarState(int index) const { return _starStates.at(index); }
+  /// The stars that have taken off for the star counter in this showing.
+  int StarsFlown() const { return _starsFlown; }
+  /// The whole show sequence has run (the buttons are on).
+  bool IsSequenceDone() const { return _sequenceDone; }
+
+  engine::Text& ScoreText() const { return *_scoreText; }
+  engine::Text& GoldText() const { return *_goldText; }
+  engine::Text& HeaderText() const { return *_headerText; }
+  engine::Text& LevelText() const { return *_levelId; }
+  engine::Button& NextButton() const { return *_nextButton; }
+  engine::Button& ReplayButton() const { return *_replayButton; }
+  engine::Node& ThiefOfferLoseOverlay() const { return *_thiefOfferLoseOverlay; }
+
+ protected:
+  void OnShow(const std::any& args) override;
+  void OnHide() override;
+
+ private:
+  bool IsPvp() const;
+  int LevelIndex() const;
+  engine::Task<> ShowSequence();
+  void SetupWinLosePVE();
+  engine::Task<> SetupWinLosePVP();
+  engine::Task<> Animate();
+  engine::Task<> AnimateTextValues();
+  void FlyStar(int index);
+  void SetStar(int index, StarState state);
+  void SetScore(int score);
+  void RefreshStarCounter();
+  engine::Task<> AddToWallet(int stars, int coins);
+
+  std::string _showSound = "level_win";
+  engine::Text* _headerText = nullptr;
+  engine::Text* _levelId = nullptr;
+  engine::Text* _longDescriptionText = nullptr;
+  engine::Text* _scoreText = nullptr;
+  engine::Text* _goldText = nullptr;
+  engine::Button* _nextButton = nullptr;
+  engine::Button* _skipButton = nullptr;
+  engine::Button* _replayButton = nullptr;
+  engine::Button* _shareButton = nullptr;
+  core::widgets::Counter* _energyCostTextView = nullptr;
+  std::array<engine::Image*, kStarCount> _stars{};
+  engine::Node* _hudWatchAd = nullptr;
+  engine::Button* _adsButton = nullptr;
+  engine::Node* _hudWatchAdBonusAdded = nullptr;
+  core::widgets::Counter* _hudCoinsContainer = nullptr;
+  core::widgets::Counter* _hudStarContainer = nullptr;
+  engine::Node* _goldContainer = nullptr;
+  engine::Node* _scoreCoinsContainer = nullptr;
+  engine::Node* _lineContainer = nullptr;
+  engine::Node* _medalContainer = nullptr;
+  engine::Text* _medalText = nullptr;
+  engine::Node* _thiefOfferLoseOverlay = nullptr;
+  engine::Text* _thiefOfferBubbleTextStars = nullptr;
+  engine::Text* _thiefOfferBubbleTextNextTime = nullptr;
+  engine::Text* _thiefOfferBubbleTapToContinueText = nullptr;
+  std::array<engine::Image*, kStarCount> _thiefOfferStars{};
+
+  battle::GameEnded _data;
+  std::array<StarState, kStarCount> _starStates{};
+  int _starsFlown = 0;
+  bool _sequenceDone = false;
+  /// Counts showings: a sequence whose showing has ended stops at its next wait.
+  int _showing = 0;
+  std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
+};
+
+}  // namespace level_ui

@@ -1,0 +1,262 @@
+// The end of a level as the player sees it: the win popup's stars and count-up, the lose popup's
+// answers and the out-of-moves offer with its payment.
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/outcome/outcome_services.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/element_events.h"
+#include "level_ui/loose_popup.h"
+#include "level_ui/pre_loose_controller.h"
+#include "level_ui/pre_loose_popup.h"
+#include "level_ui/win_popup.h"
+
+namespace level_ui {
+namespace {
+
+using Currency = battle::IOutcomeWallet::Currency;
+
+/// A wallet whose coin writes can be held open, as a slow save would.
+class FakeWallet : public battle::IOutcomeWallet {
+ public:
+  float Coins = 100;
+  float Stars = 10;
+  std::vector<int> CoinWrites;
+  bool HoldWrites = false;
+  engine::TaskSource<> Pending;
+  float GetCurrency(Currency currency) const override {
+    return currency == Currency::Coin ? Coins : Stars;
+  }
+  engine::Task<> SetCurrency(Currency currency, int amount) override {
+    if (currency == Currency::Coin) CoinWrites.push_back(amount);
+    (currency == Currency::Coin ? Coins : Stars) = static_cast<float>(amount);
+    if (HoldWrites) return Pending.GetTask();
+    return engine::CompletedTask();
+  }
+};
+
+class LevelEndPopupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::err);  // no sounds here
+    texts.LoadText(R"({"winpopupScore": "Score: {0}", "winpopupLevel": "Level {0}",
+                       "winpopupText": "Level complete!"})");
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    root = &app.Scenes().AddLoaded("Popups").Root();
+  }
+  void TearDown() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Advance(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  static engine::Button& Button(engine::Node& popup, std::string_view path) {
+    auto* button = dynamic_cast<engine::Button*>(popup.Find(path));
+    EXPECT_NE(button, nullptr) << path;
+    return *button;
+  }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  engine::Localization texts;
+  FakeWallet wallet;
+  battle::OutcomeServicesScope services{battle::OutcomeServices{.Wallet = &wallet}};
+  engine::Node* root = nullptr;
+  std::vector<std::string> log;
+  engine::Owner listener;
+};
+
+battle::GameEnded Won(int previousStars, int stars, int score, int gold) {
+  battle::GameEnded record;
+  record.LevelId = 1003;  // the chapter's fourth level
+  record.LevelName = "4";
+  record.Win = true;
+  record.PreviousStarsCount = previousStars;
+  record.StarsCount = stars;
+  record.ScoreCount = score;
+  record.GoldCount = gold;
+  record.EnergyCost = 5;
+  return record;
+}
+
+TEST_F(LevelEndPopupsTest, AFirstWinPopsThreeStarsOneByOneThenCountsUp) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  win.OnShowed.Add(listener, [&] { log.push_back("showed"); });
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 3, 4500, 40));
+  EXPECT_EQ(win.LevelText().GetText(), "Level 4");
+  EXPECT_FALSE(win.NextButton().IsEnabled()) << "no way on while the stars animate";
+
+  // The stars turn active at 1480, 1730 and 1980 ms.
+  const double kStarTimes[] = {1.48, 1.73, 1.98};
+  double now = 0;
+  for (int i = 0; i < WinPopup::kStarCount; ++i) {
+    Advance(kStarTimes[i] - now - 0.02);
+    EXPECT_NE(win.GetStarState(i), WinPopup::StarState::Active) << i;
+    Advance(0.04);
+    EXPECT_EQ(win.GetStarState(i), WinPopup::StarState::Active) << i;
+    now = kStarTimes[i] + 0.02;
+  }
+  Advance(0.3);
+  EXPECT_EQ(win.StarsFlown(), 3);
+  EXPECT_TRUE(log.empty());
+  Advance(3.5);
+  EXPECT_EQ(win.ScoreText().GetText(), "Score: 4500");
+  EXPECT_EQ(win.GoldText().GetText(), "40");
+  EXPECT_EQ(log, std::vector<std::string>{"showed"});
+  EXPECT_TRUE(win.IsSequenceDone());
+  EXPECT_TRUE(win.NextButton().IsEnabled());
+  EXPECT_TRUE(win.ReplayButton().IsActiveSelf());
+}
+
+TEST_F(LevelEndPopupsTest, AReplayWithoutANewStarFliesNothingAndLeavesOnce) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  win.OnCancel.Add(listener, [&] { log.push_back("cancel"); });
+  win.OnRestart.Add(listener, [&] { log.push_back("restart"); });
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(3, 2, 0, 0));
+  Advance(2.5);
+  EXPECT_EQ(win.GetStarState(0), WinPopup::StarState::Active);
+  EXPECT_EQ(win.GetStarState(1), WinPopup::StarState::Active);
+  EXPECT_EQ(win.GetStarState(2), WinPopup::StarState::CollectedInactive);
+  EXPECT_EQ(win.StarsFlown(), 0);
+  ASSERT_TRUE(win.IsSequenceDone()) << "nothing to count and nothing flying: no wait";
+
+  win.NextButton().Click();
+  win.NextButton().Click();
+  win.ReplayButton().Click();
+  EXPECT_EQ(log, std::vector<std::string>{"cancel"});
+  EXPECT_FALSE(win.IsShowed());
+  EXPECT_TRUE(win.PreventBackButtonToClose());
+}
+
+TEST_F(LevelEndPopupsTest, TheChaptersFirstLevelHasNoReplayAndNoLevelText) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  battle::GameEnded record = Won(0, 1, 0, 0);
+  record.LevelId = 1000;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, record);
+  Advance(5);
+  EXPECT_TRUE(win.IsSequenceDone());
+  EXPECT_EQ(win.StarsFlown(), 0) << "the first level only refreshes the star counter";
+  EXPECT_FALSE(win.LevelText().IsActiveSelf());
+  EXPECT_FALSE(win.ReplayButton().IsActiveSelf());
+  EXPECT_TRUE(win.NextButton().IsEnabled());
+}
+
+TEST_F(LevelEndPopupsTest, TheLosePopupRestartsOrLeavesAndTheBackKeyKeepsIt) {
+  auto& loose = root->AddChild<LoosePopup>(popups);
+  loose.OnRestart.Add(listener, [&] { log.push_back("restart"); });
+  loose.OnCancel.Add(listener, [&] { log.push_back("cancel"); });
+  battle::GameEnded record;
+  record.LevelName = "12";
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Loose, record);
+  EXPECT_EQ(loose.LevelText().GetText(), "Level 12");
+  EXPECT_TRUE(loose.PreventBackButtonToClose());
+  Button(loose, "Panel/Buttons/Restart").Click();
+  EXPECT_EQ(log, std::vector<std::string>{"restart"});
+  Button(loose, "DarkBackground").Click();
+  Button(loose, "Panel/Buttons/Cancel").Click();
+  EXPECT_EQ(log, (std::vector<std::string>{"restart", "cancel"}));
+  EXPECT_FALSE(loose.IsShowed());
+}
+
+class PreLooseTest : public LevelEndPopupsTest {
+ protected:
+  void SetUp() override {
+    LevelEndPopupsTest::SetUp();
+    popup = &root->AddChild<PreLoosePopup>(popups);
+    bus.Add<level::AddedStepsEvent>(listener, [&](level::AddedStepsEvent& added) {
+      log.push_back("added " + std::to_string(added.Count) + (added.isBought ? " bought" : ""));
+    });
+    bus.Add<core::PreLooseMessage>(listener, [&](core::PreLooseMessage& answer) {
+      log.push_back(answer.HasContinue ? "continue" : "give up");
+    });
+    auto offer = std::make_shared<level::MovesBuyData>();
+    offer->_cost = 60;
+    offer->_moves = 5;
+    offer->_bonus = {"4500101:1", "4500001:0", "4500102:2"};  // two boosters, no coins
+    entered.MovesBuy = offer;
+  }
+  engine::Button& Continue() { return Button(*popup, "Panel/Buttons/Continue"); }
+
+  core::EventAggregator bus;
+  PreLooseController controller{popups, bus};
+  PreLoosePopup* popup = nullptr;
+  battle::PreLooseStageEntered entered;
+};
+
+TEST_F(PreLooseTest, PlayingOnPaysOnceThenSendsTheMovesBeforeTheAnswer) {
+  controller.Init(entered);
+  ASSERT_TRUE(popup->IsShowed());
+  EXPECT_EQ(popup->MovesText().GetText(), "+5");
+  // The entry of amount 0 is dropped: two rows.
+  EXPECT_TRUE(popup->BonusRow(1).IsActiveSelf());
+  EXPECT_FALSE(popup->BonusRow(2).IsActiveSelf());
+
+  wallet.HoldWrites = true;
+  Continue().Click();
+  Continue().Click();
+  Button(*popup, "Panel/Buttons/Cancel").Click();
+  EXPECT_TRUE(log.empty()) << "nothing is answered while the coins are written";
+  wallet.Pending.SetResult();
+  Advance(0.1);
+  EXPECT_EQ(wallet.CoinWrites, std::vector<int>{40});
+  EXPECT_EQ(log, (std::vector<std::string>{"added 5 bought", "continue"}));
+  EXPECT_FALSE(popup->IsShowed());
+}
+
+TEST_F(PreLooseTest, CoinsDecideBetweenPayingAndTheShop) {
+  struct Case {
+    float coins;
+    std::vector<int> writes;
+    std::vector<std::string> answers;
+  };
+  const Case kCases[] = {
+      {60, {0}, {"added 5 bought", "continue"}},  // exactly the price
+      {59, {}, {}},                              // the shop opens; the offer stays
+  };
+  for (const Case& c : kCases) {
+    wallet.Coins = c.coins;
+    wallet.CoinWrites.clear();
+    log.clear();
+    controller.Init(entered);
+    Continue().Click();
+    Advance(0.1);
+    EXPECT_EQ(wallet.CoinWrites, c.writes) << c.coins;
+    EXPECT_EQ(log, c.answers) << c.coins;
+    EXPECT_EQ(popup->IsShowed(), c.answers.empty()) << c.coins;
+  }
+  // Giving up from the open offer loses the level, once.
+  Button(*popup, "DarkBackground").Click();
+  Button(*popup, "DarkBackground").Click();
+  EXPECT_EQ(log, std::vector<std::string>{"give up"});
+}
+
+TEST_F(PreLooseTest, WithoutThePopupTheBattleIsNotLeftWaiting) {
+  popup->Destroy();
+  Advance(0.1);
+  controller.Init(entered);
+  EXPECT_EQ(log, std::vector<std::string>{"give up"});
+}
+
+}  // namespace
+}  // namespace level_ui
