@@ -26,10 +26,14 @@ std::string BonusName(level::RewardDataEntityType type) {
   using Type = level::RewardDataEntityType;
   const engine::Localization& texts = engine::Localization::Current();
   switch (type) {
-    case Type::CoinsReward: return texts.Get("preloose_bonus_coins");
-    case Type::BoosterReward: return texts.Get("preloose_bonus_booster");
-    case Type::EnergyReward: return texts.Get("preloose_bonus_energy");
-    default: return texts.Get("preloose_bonus_other");
+    case Type::CoinsReward:
+      return texts.Get("preloose_bonus_coins");
+    case Type::BoosterReward:
+      return texts.Get("preloose_bonus_booster");
+    case Type::EnergyReward:
+      return texts.Get("preloose_bonus_energy");
+    default:
+      return texts.Get("preloose_bonus_other");
   }
 }
 
@@ -51,7 +55,8 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups)
   _boosters = &panel.AddChild<engine::Node>("Bonus");
   _boosters->SetPosition(glm::vec2(0, -40));
   for (int i = 0; i < kBonusRows; ++i) {
-    auto& row = widgets::AddInset(*_boosters, "Row" + std::to_string(i), {600, kBonusRowHeight - 8});
+    auto& row =
+        widgets::AddInset(*_boosters, "Row" + std::to_string(i), {600, kBonusRowHeight - 8});
     row.SetPosition(glm::vec2(0, i * kBonusRowHeight));
     _boosterTexts[i] = &widgets::AddLabel(row, "Text", "", {560, 70}, 48);
     _boosterRows[i] = &row;

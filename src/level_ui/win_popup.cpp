@@ -77,15 +77,15 @@ WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", p
 
   _scoreCoinsContainer = &panel.AddChild<engine::Node>("ScoreCoins");
   _scoreText = &AddText(*_scoreCoinsContainer, "Score", {760, 90}, 70, kScoreY);
-  _lineContainer = &widgets::AddImage(*_scoreCoinsContainer, "Line", "ui/bar_back", {640, 14},
-                                      true);
+  _lineContainer =
+      &widgets::AddImage(*_scoreCoinsContainer, "Line", "ui/bar_back", {640, 14}, true);
   _lineContainer->SetPosition(glm::vec2(0, (kScoreY + kGoldY) / 2));
   _goldContainer = &_scoreCoinsContainer->AddChild<engine::Node>("Gold");
   _goldContainer->SetPosition(glm::vec2(kGoldXPve, kGoldY));
   widgets::AddImage(*_goldContainer, "Icon", "ui/icons/coin", {96, 96})
       .SetPosition(glm::vec2(-150, 0));
-  _goldText = &widgets::AddLabel(*_goldContainer, "Value", "0", {240, 90}, 70,
-                                 widgets::LabelStyle::Number);
+  _goldText =
+      &widgets::AddLabel(*_goldContainer, "Value", "0", {240, 90}, 70, widgets::LabelStyle::Number);
   _goldText->SetPosition(glm::vec2(-10, 0));
 
   _medalContainer = &panel.AddChild<engine::Node>("Medals");
@@ -98,14 +98,13 @@ WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", p
 
   _hudWatchAd = &panel.AddChild<engine::Node>("WatchAd");
   _hudWatchAd->SetPosition(glm::vec2(0, kVideoY));
-  _adsButton = &widgets::AddButton(*_hudWatchAd, "Video", widgets::ButtonColor::Blue, "",
-                                   {560, 130});
-  _hudWatchAdBonusAdded = &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56,
-                                             widgets::LabelStyle::Body);
+  _adsButton =
+      &widgets::AddButton(*_hudWatchAd, "Video", widgets::ButtonColor::Blue, "", {560, 130});
+  _hudWatchAdBonusAdded =
+      &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56, widgets::LabelStyle::Body);
 
-  _shareButton =
-      &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue, Localized("win_share"),
-                          {360, 120});
+  _shareButton = &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue,
+                                     Localized("win_share"), {360, 120});
   _shareButton->SetPosition(glm::vec2(0, kShareY));
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
@@ -133,10 +132,10 @@ WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", p
   _thiefOfferLoseOverlay = &overlay;
   auto& bubble = widgets::AddTooltip(overlay, "Bubble", "", {820, 360});
   bubble.SetPosition(glm::vec2(0, -40));
-  _thiefOfferBubbleTextStars = &AddText(bubble, "Stars", {760, 120}, 54, -80,
-                                        widgets::LabelStyle::Body);
-  _thiefOfferBubbleTextNextTime = &AddText(bubble, "NextTime", {760, 120}, 48, 50,
-                                           widgets::LabelStyle::Body);
+  _thiefOfferBubbleTextStars =
+      &AddText(bubble, "Stars", {760, 120}, 54, -80, widgets::LabelStyle::Body);
+  _thiefOfferBubbleTextNextTime =
+      &AddText(bubble, "NextTime", {760, 120}, 48, 50, widgets::LabelStyle::Body);
   _thiefOfferBubbleTapToContinueText = &AddText(overlay, "TapToContinue", {760, 90}, 56, 420);
   for (int i = 0; i < kStarCount; ++i) {
     auto& star = widgets::AddImage(overlay, "ThiefStar" + std::to_string(i), "ui/icons/star",
@@ -183,7 +182,8 @@ engine::Task<> WinPopup::ShowSequence() {
   for (auto [button, method] : {std::pair{_nextButton, &WinPopup::OnNextClicked},
                                 std::pair{_skipButton, &WinPopup::OnNextClicked},
                                 std::pair{_replayButton, &WinPopup::OnReplayClicked}}) {
-    _bindings.emplace_back(button, button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
+    _bindings.emplace_back(button,
+                           button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
   }
   // Rewarded videos, and the account layer that shares on the social network, wait for the ads
   // manager and the sign-in: until they come no video is available and sharing is off.
@@ -302,8 +302,7 @@ engine::Task<> WinPopup::Animate() {
       engine::ScaleTo(*_stars[i], 1.0f, kStarPopInAnimationLength).SetEase(engine::Ease::OutBack);
       core::AudioManager::PlayAudio(kStarSounds[i]);
     } else {
-      SetStar(i, i < _data.PreviousStarsCount ? StarState::CollectedInactive
-                                              : StarState::Inactive);
+      SetStar(i, i < _data.PreviousStarsCount ? StarState::CollectedInactive : StarState::Inactive);
     }
     co_await engine::Delay(kStarPopInAnimationLength);
     if (showing != _showing) co_return;
@@ -366,9 +365,15 @@ void WinPopup::RefreshStarCounter() {
 void WinPopup::SetStar(int index, StarState state) {
   _starStates[index] = state;
   switch (state) {
-    case StarState::Active: _stars[index]->SetColor(engine::Color::White()); break;
-    case StarState::CollectedInactive: _stars[index]->SetColor(kStarCollected); break;
-    case StarState::Inactive: _stars[index]->SetColor(kStarUnlit); break;
+    case StarState::Active:
+      _stars[index]->SetColor(engine::Color::White());
+      break;
+    case StarState::CollectedInactive:
+      _stars[index]->SetColor(kStarCollected);
+      break;
+    case StarState::Inactive:
+      _stars[index]->SetColor(kStarUnlit);
+      break;
   }
 }
 

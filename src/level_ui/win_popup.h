@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "battle/loop/battle_events.h"
 #include "battle/outcome/thief_offer_manager.h"

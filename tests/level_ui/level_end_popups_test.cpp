@@ -232,7 +232,7 @@ TEST_F(PreLooseTest, CoinsDecideBetweenPayingAndTheShop) {
   };
   const Case kCases[] = {
       {60, {0}, {"added 5 bought", "continue"}},  // exactly the price
-      {59, {}, {}},                              // the shop opens; the offer stays
+      {59, {}, {}},                               // the shop opens; the offer stays
   };
   for (const Case& c : kCases) {
     wallet.Coins = c.coins;

@@ -33,31 +33,36 @@ battle::GameEnded Result(bool win) {
 }
 
 const GalleryRegistrar kWin{"level_win", [](Driver& driver) {
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
-  // The stars have popped in and the count-up has finished.
-  driver.Advance(6);
-}};
+                              Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
+                                                                    Result(true));
+                              // The stars have popped in and the count-up has finished.
+                              driver.Advance(6);
+                            }};
 
 const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
-  // Mid-way: the last star pops in while the first flies to the counter.
-  driver.Advance(2.1);
-}};
+                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
+                                                                         Result(true));
+                                   // Mid-way: the last star pops in while the first flies to the
+                                   // counter.
+                                   driver.Advance(2.1);
+                                 }};
 
 const GalleryRegistrar kLoose{"level_lose", [](Driver& driver) {
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose, Result(false));
-}};
+                                Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose,
+                                                                      Result(false));
+                              }};
 
 const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
-  auto offer = std::make_shared<level::MovesBuyData>();
-  offer->_cost = 900;
-  offer->_moves = 5;
-  offer->_bonus = {"4500101:1", "4500102:1"};
-  battle::PreLooseStageEntered entered;
-  entered.MovesBuy = offer;
-  entered.LevelNumber = 8;
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
-}};
+                                   auto offer = std::make_shared<level::MovesBuyData>();
+                                   offer->_cost = 900;
+                                   offer->_moves = 5;
+                                   offer->_bonus = {"4500101:1", "4500102:1"};
+                                   battle::PreLooseStageEntered entered;
+                                   entered.MovesBuy = offer;
+                                   entered.LevelNumber = 8;
+                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose,
+                                                                         entered);
+                                 }};
 
 }  // namespace
 }  // namespace playtest
