@@ -13,7 +13,9 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "level_ui/game_hud_popup.h"
 #include "level_ui/loose_popup.h"
+#include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
 
@@ -34,6 +36,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     auto& bus = services.Resolve<core::EventAggregator>();
     // Sibling order: base screens first, dialogs above them; top-most popups move themselves
     // last when shown.
+    root.AddChild<level_ui::GameHUDPopup>(popups, bus);
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
                                platform::OpenUrl);
@@ -45,6 +48,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::PreLoosePopup>(popups);
     root.AddChild<level_ui::LoosePopup>(popups);
     root.AddChild<level_ui::WinPopup>(popups);
+    root.AddChild<level_ui::PausePopup>(popups);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

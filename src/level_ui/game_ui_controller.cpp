@@ -1,5 +1,6 @@
 #include "level_ui/game_ui_controller.h"
 
+#include "battle/attacks/attack_events.h"
 #include "battle/loop/battle_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle_view/combo_events.h"
@@ -8,8 +9,11 @@
 #include "core/events/battle_events.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
+#include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
+#include "level_ui/game_hud_popup.h"
 #include "level_ui/loose_popup.h"
+#include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/win_popup.h"
 #include "player_data/save/user_model.h"
@@ -17,15 +21,23 @@
 namespace level_ui {
 
 GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
-                                   player_data::UserModel& user, PreLooseController& preLoose)
-    : _popups(popups), _bus(bus), _user(user), _preLoose(preLoose) {}
+                                   player_data::UserModel& user, PreLooseController& preLoose,
+                                   PausePopupController& pause)
+    : _popups(popups), _bus(bus), _user(user), _preLoose(preLoose), _pause(pause) {}
 
 void GameUIController::Initialize(level::LevelModel& levelModel) {
+  _bus.Add(*this, &GameUIController::SetTurnText);
+  _bus.Add(*this, &GameUIController::UpdateScoreHud);
   _bus.Add(*this, &GameUIController::HandleShowShufflePopup);
   _bus.Add(*this, &GameUIController::HandleCombos);
   _bus.Add(*this, &GameUIController::StartLevel);
   _bus.Add(*this, &GameUIController::OpenPreLoosePopup);
   BindEndPopups(true);
+  _pause.ExitGameClicked.Add(*this, &GameUIController::OnExitGame);
+  _pause.RestartGameClicked.Add(*this, &GameUIController::OnRestartClicked);
+  if (const auto& levelData = levelModel.TemporaryDataContainer().LevelData) {
+    _pause.SetLevelInfo(*levelData, &levelModel);
+  }
   _subscribed = true;
   _levelModel = &levelModel;
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
@@ -34,11 +46,15 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
 void GameUIController::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
+  _bus.Remove(*this, &GameUIController::SetTurnText);
+  _bus.Remove(*this, &GameUIController::UpdateScoreHud);
   _bus.Remove(*this, &GameUIController::HandleShowShufflePopup);
   _bus.Remove(*this, &GameUIController::HandleCombos);
   _bus.Remove(*this, &GameUIController::StartLevel);
   _bus.Remove(*this, &GameUIController::OpenPreLoosePopup);
   BindEndPopups(false);
+  _pause.ExitGameClicked.Remove(*this, &GameUIController::OnExitGame);
+  _pause.RestartGameClicked.Remove(*this, &GameUIController::OnRestartClicked);
 }
 
 void GameUIController::BindEndPopups(bool bind) {
@@ -60,6 +76,18 @@ void GameUIController::BindEndPopups(bool bind) {
       win->OnRestart.Remove(*this, &GameUIController::OnRestartClicked);
       win->OnCancel.Remove(*this, &GameUIController::OnCancelRestart);
     }
+  }
+}
+
+void GameUIController::SetTurnText(core::TurnsCountChangedEvent& event) {
+  if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
+    hud->SetTurn(event.Count, event.WasTurnsAdded);
+  }
+}
+
+void GameUIController::UpdateScoreHud(battle::ScoreCountChanged& event) {
+  if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
+    hud->SetScore(event.ScoreCount);
   }
 }
 

@@ -17,6 +17,10 @@ class PopupManager;
 }  // namespace core
 namespace battle {
 class PreLooseStageEntered;
+class ScoreCountChanged;
+}  // namespace battle
+namespace core {
+class TurnsCountChangedEvent;
 }
 namespace player_data {
 class UserModel;
@@ -24,13 +28,13 @@ class UserModel;
 
 namespace level_ui {
 
+class PausePopupController;
 class PreLooseController;
 
 /// The glue between a running single-player level and its screens: battle events become calls on
 /// the HUD and the in-level popups, and the answers of the end-of-level and pause screens become
 /// bus messages and the three requests the level stage listens to. Holds no game rules. One for
 /// the app; the battle wires it for each level run (Initialize) and lets go at the run's end.
-/// The HUD's moves and score join as the HUD arrives.
 class GameUIController : public battle::IGameUiController, public engine::Owner {
  public:
   /// The seconds the shuffle and combo popups stay up.
@@ -38,7 +42,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   static constexpr float kComboPopupSeconds = 0.7f;
 
   GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
-                   player_data::UserModel& user, PreLooseController& preLoose);
+                   player_data::UserModel& user, PreLooseController& preLoose,
+                   PausePopupController& pause);
 
   void Initialize(level::LevelModel& levelModel) override;
   void Unsubscribe() override;
@@ -62,6 +67,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   void HandleCombos(battle_view::CombosEvent& event);
   void StartLevel(core::OnStartLevel& event);
   void OpenPreLoosePopup(battle::PreLooseStageEntered& event);
+  void SetTurnText(core::TurnsCountChangedEvent& event);
+  void UpdateScoreHud(battle::ScoreCountChanged& event);
   /// Binds (or unbinds) the answers of the lose and win popups.
   void BindEndPopups(bool bind);
   /// Sends the battle's start signal with the level's id, version and moves.
@@ -71,6 +78,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   core::EventAggregator& _bus;
   player_data::UserModel& _user;
   PreLooseController& _preLoose;
+  PausePopupController& _pause;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

@@ -9,7 +9,9 @@
 #include "app/stages/loading_stage.h"
 #include "app/stages/map_stage.h"
 #include "battle/outcome/thief_offer_manager.h"
+#include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
+#include "wallet/currencies_controller.h"
 #include "battle/setup/difficulty.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -54,7 +56,13 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<level_ui::GameUIController>(
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
         container.Resolve<player_data::UserModel>(),
-        container.Resolve<level_ui::PreLooseController>());
+        container.Resolve<level_ui::PreLooseController>(),
+        container.Resolve<level_ui::PausePopupController>());
+  });
+  services.Bind<level_ui::PausePopupController>([](engine::Container& container) {
+    return std::make_unique<level_ui::PausePopupController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
+        container.TryResolve<wallet::CurrenciesController>());
   });
   services.Bind<level_ui::PreLooseController>([](engine::Container& container) {
     return std::make_unique<level_ui::PreLooseController>(

@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "level/economy/level_economy.h"
+#include "level_ui/pause_popup.h"
 
 namespace playtest {
 namespace {
@@ -63,6 +64,14 @@ const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
                                    Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose,
                                                                          entered);
                                  }};
+
+const GalleryRegistrar kHud{"level_hud", [](Driver& driver) { Popups(driver); }};
+
+const GalleryRegistrar kPause{
+    "level_pause", [](Driver& driver) {
+      Popups(driver);
+      driver.GetGame().Services().Resolve<level_ui::PausePopupController>().OpenPausePopup();
+    }};
 
 }  // namespace
 }  // namespace playtest

@@ -1,0 +1,187 @@
+#include "level_ui/pause_popup.h"
+
+#include "core/audio/audio_manager.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/pause.h"
+#include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "level/economy/level_economy.h"
+#include "level/economy/sku_data.h"
+#include "level/model/level_ids.h"
+#include "level/model/level_model.h"
+#include "level_ui/game_hud_popup.h"
+#include "wallet/currencies_controller.h"
+
+namespace level_ui {
+namespace {
+
+namespace widgets = core::widgets;
+
+constexpr glm::vec2 kPanelSize{900, 1000};
+constexpr glm::vec2 kToggleSize{150, 84};
+constexpr float kFirstSwitchY = -240;
+constexpr float kSwitchSpacing = 130;
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+/// A row of the menu: a name on the left and its switch on the right.
+engine::Toggle& AddSwitch(engine::Node& panel, std::string name, std::string label, float y) {
+  auto& row = widgets::AddInset(panel, name + "Row", {720, 110});
+  row.SetPosition(glm::vec2(0, y));
+  widgets::AddLabel(row, "Label", std::move(label), {440, 80}, 52).SetPosition(glm::vec2(-110, 0));
+  auto& toggle = row.AddChild<engine::Toggle>(std::move(name), true);
+  toggle.SetSize(kToggleSize);
+  toggle.SetPosition(glm::vec2(240, 0));
+  toggle.OnLook = &widgets::AddImage(toggle, "On", "ui/toggle_on", kToggleSize);
+  toggle.OffLook = &widgets::AddImage(toggle, "Off", "ui/toggle_off", kToggleSize);
+  return toggle;
+}
+
+}  // namespace
+
+PausePopup::PausePopup(core::PopupManager& popups) : AbstractPopupBase("PausePopup", popups) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  SetPanel(panel);
+  widgets::AddRibbon(panel, "Title", Localized("pause_title"), 700)
+      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  _closeButton = &widgets::AddCloseButton(panel);
+  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
+  _levelInfo =
+      &widgets::AddLabel(panel, "LevelInfo", "", {720, 80}, 60, widgets::LabelStyle::Title);
+  _levelInfo->SetPosition(glm::vec2(0, -360));
+  _sound = &AddSwitch(panel, "Sound", Localized("pause_sound"), kFirstSwitchY);
+  _music = &AddSwitch(panel, "Music", Localized("pause_music"), kFirstSwitchY + kSwitchSpacing);
+  _vibration = &AddSwitch(panel, "Vibration", Localized("pause_vibration"),
+                          kFirstSwitchY + 2 * kSwitchSpacing);
+
+  auto& buttons = panel.AddChild<engine::Node>("Buttons");
+  buttons.SetPosition(glm::vec2(0, 300));
+  _quitButton = &widgets::AddButton(buttons, "Quit", widgets::ButtonColor::Red,
+                                    Localized("pause_quit"), {340, 140});
+  _quitButton->SetPosition(glm::vec2(-190, 0));
+  _restartButton = &widgets::AddButton(buttons, "Restart", widgets::ButtonColor::Green,
+                                       Localized("pause_restart"), {340, 140});
+  _restartButton->SetPosition(glm::vec2(190, 0));
+  _energyCost = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
+  _energyCost->SetPosition(glm::vec2(190, -120));
+}
+
+void PausePopup::OnShow(const std::any& args) {
+  const auto& settings = std::any_cast<const SettingsPopupArgs&>(args);
+  core::Pause::Set(true);
+  _sound->SetIsOn(settings.IsSoundOn, false);
+  _music->SetIsOn(settings.IsMusicOn, false);
+  _vibration->SetIsOn(settings.IsVibrationOn, false);
+  // "System_Sound" and "System_Music" wait for the telemetry service.
+  _toggleBindings.push_back(_sound->OnChanged.Add(
+      *this, [](bool on) { core::AudioManager::SetMuted(core::PlaybackType::Sound, !on); }));
+  _toggleBindings.push_back(_music->OnChanged.Add(
+      *this, [](bool on) { core::AudioManager::SetMuted(core::PlaybackType::Music, !on); }));
+  _toggleBindings.push_back(_vibration->OnChanged.Add(
+      *this, [](bool on) { core::VibrationManager::SetMuteVibration(!on); }));
+  auto bind = [this](engine::Button* button, std::function<void()> action) {
+    _bindings.emplace_back(button, button->OnClick.Add(*this, std::move(action)));
+  };
+  bind(_quitButton, [this] { ExitClicked.Invoke(); });
+  bind(_restartButton, [this] { RestartClicked.Invoke(); });
+  bind(_closeButton, [this] { Hide(); });
+  if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
+    bind(dimmer, [this] { Hide(); });
+  }
+}
+
+void PausePopup::OnHide() {
+  core::Pause::Set(false);
+  _sound->OnChanged.Remove(_toggleBindings.at(0));
+  _music->OnChanged.Remove(_toggleBindings.at(1));
+  _vibration->OnChanged.Remove(_toggleBindings.at(2));
+  _toggleBindings.clear();
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
+}
+
+void PausePopup::SetLevelInfo(const level::LevelData& levelData) {
+  _levelInfo->SetText(engine::Localization::Current().Format("levelpopupTop", {levelData.Name()}));
+  _energyCost->SetValue(std::to_string(levelData.EnergyCost()));
+  const bool replayable = level::LevelUtils::GetLevelIndexFromId(levelData.LevelId()) != 0;
+  _restartButton->SetActive(replayable);
+  _energyCost->SetActive(replayable);
+  _levelInfo->SetActive(replayable);
+}
+
+void PausePopup::EnableGoToMapButton(bool enabled) { _quitButton->SetActive(enabled); }
+
+PausePopupController::PausePopupController(core::PopupManager& popups, core::EventAggregator& bus,
+                                           const wallet::CurrenciesController* currencies)
+    : _popups(popups), _bus(bus), _currencies(currencies) {
+  _popups.OnPopupRegistered.Add(*this, &PausePopupController::OnPopupRegistered);
+  // Popups registered before the controller was made.
+  for (core::PopupType type : {core::PopupType::GameHUD, core::PopupType::Pause}) {
+    Bind(_popups.GetPopupByType(type));
+  }
+}
+
+void PausePopupController::OnPopupRegistered(core::PopupType, core::IPopup* popup) { Bind(popup); }
+
+void PausePopupController::Bind(core::IPopup* popup) {
+  if (auto* hud = dynamic_cast<GameHUDPopup*>(popup)) {
+    hud->OnSettingsClicked.Add(*this, &PausePopupController::OpenPausePopup);
+  } else if (auto* pause = dynamic_cast<PausePopup*>(popup)) {
+    if (pause == _pausePopup) return;
+    _pausePopup = pause;
+    pause->ExitClicked.Add(*this, &PausePopupController::OnExitClicked);
+    pause->RestartClicked.Add(*this, &PausePopupController::OnRestartClicked);
+  }
+}
+
+void PausePopupController::OpenPausePopup() {
+  SettingsPopupArgs args;
+  args.IsSoundOn = !core::AudioManager::SoundIsMuted();
+  args.IsMusicOn = !core::AudioManager::MusicIsMuted();
+  args.IsVibrationOn = !core::VibrationManager::VibrationIsMuted();
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Pause, args);
+}
+
+void PausePopupController::SetLevelInfo(const level::LevelData& levelData,
+                                        level::LevelModel* levelModel) {
+  _levelModel = levelModel;
+  _levelId = levelData.LevelId();
+  if (_pausePopup) _pausePopup->SetLevelInfo(levelData);
+}
+
+void PausePopupController::OnExitClicked() {
+  core::SimplePopupArgs args;
+  args.IsOneButtonPopup = false;
+  args.MessageText = engine::Localization::Current().Get("retrylevelconfirmText");
+  args.ShowThiefOfferWarning =
+      _levelModel && _levelModel->TemporaryDataContainer().CurrentThiefOffer != nullptr;
+  args.ConfirmAction = [this] { OnExitConfirmed(); };
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+}
+
+void PausePopupController::OnExitConfirmed() {
+  if (_pausePopup) _pausePopup->Hide();
+  // "Level_Quit" and the thief offer's failure wait for the telemetry service.
+  ExitGameClicked.Invoke();
+}
+
+void PausePopupController::OnRestartClicked() {
+  const auto* levelData =
+      _levelModel ? _levelModel->TemporaryDataContainer().LevelData.get() : nullptr;
+  if (_currencies && levelData) {
+    const float energy = _currencies->GetCurrency(level::RewardDataEntityTypes::Energy);
+    if (energy < static_cast<float>(levelData->EnergyCost())) {
+      _popups.ShowPopupByType(core::PopupType::EnergyShop);
+      return;
+    }
+  }
+  if (_pausePopup) _pausePopup->Hide();
+  // "Level_Retry" and the thief offer's failure wait for the telemetry service.
+  RestartGameClicked.Invoke();
+}
+
+}  // namespace level_ui

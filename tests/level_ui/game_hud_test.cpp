@@ -1,0 +1,101 @@
+// The level's HUD: the score bar's stars, the goal items and the dimming between turns.
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include "battle/loop/game_state.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level_ui/game_hud_popup.h"
+
+namespace level_ui {
+namespace {
+
+class GameHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::off);  // no texts or sounds here
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    hud = &app.Scenes().AddLoaded("Popups").Root().AddChild<GameHUDPopup>(popups, bus);
+  }
+  void TearDown() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Advance(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  void State(battle::GameState state) {
+    battle::GameStateChangedEvent event;
+    event.State = state;
+    bus.SendEvent(event);
+  }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  core::EventAggregator bus;
+  GameHUDPopup* hud = nullptr;
+};
+
+TEST_F(GameHudTest, AStarLightsExactlyAtItsScoreAndGoesOutBelowIt) {
+  hud->InitScoreHud({.Scores1 = 100, .Scores2 = 250, .Scores3 = 400});
+  struct Case {
+    int score;
+    bool lit[3];
+  };
+  const Case kCases[] = {
+      {0, {false, false, false}}, {249, {true, false, false}}, {250, {true, true, false}},
+      {900, {true, true, true}},  {99, {false, false, false}},
+  };
+  for (const Case& c : kCases) {
+    hud->SetScore(c.score);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hud->ScoreHud().IsStarCollected(i), c.lit[i]) << c.score;
+  }
+  EXPECT_FLOAT_EQ(hud->ScoreHud().Progress(), 99.0f / 400.0f);
+}
+
+TEST_F(GameHudTest, OnlyTheTextZeroMarksAGoalComplete) {
+  auto& item = hud->MissionsHolder().AddChild<MissionHudItem>("Goal");
+  item.Init("", "5");
+  for (const char* open : {"5", " ", "00"}) {
+    item.UpdateCounter(open);
+    EXPECT_FALSE(item.IsCompleteShown()) << "'" << open << "'";
+  }
+  item.UpdateCounter("0");
+  EXPECT_TRUE(item.IsCompleteShown());
+}
+
+TEST_F(GameHudTest, TheTopBarDimsWhileItIsNotThePlayersTurn) {
+  popups.ShowPopupByType(core::PopupType::GameHUD);
+  EXPECT_TRUE(hud->SkipIntroButton().IsActiveSelf()) << "the intro can be skipped";
+  State(battle::GameState::BotAction);
+  EXPECT_FALSE(hud->SkipIntroButton().IsActiveSelf());
+  Advance(1.1);
+  EXPECT_NEAR(hud->DimAlpha(), GameHUDPopup::kDimAlpha, 1e-3);
+  State(battle::GameState::PVPOpponentAction);  // counts as the player's turn
+  Advance(1.1);
+  EXPECT_NEAR(hud->DimAlpha(), 0, 1e-3);
+  State(battle::GameState::Transition);
+  EXPECT_TRUE(hud->SkipIntroButton().IsActiveSelf());
+
+  core::TurnsCountChangedEvent turns;
+  turns.Count = 7;
+  bus.SendEvent(turns);
+  EXPECT_EQ(hud->MovesText().GetText(), "7");
+}
+
+}  // namespace
+}  // namespace level_ui
