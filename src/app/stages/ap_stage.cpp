@@ -7,7 +7,9 @@
 #include "battle/loop/game_state_machine.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "battle/setup/difficulty.h"
+#include "battle_view/background_view.h"
 #include "battle_view/combo_banner.h"
+#include "battle_view/view_catalog.h"
 #include "core/app_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -190,9 +192,23 @@ engine::Task<> APStage::DoRestartLevel() {
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
   EndBattle();
+  // The background lives on the level scene, which is made anew: the new scene gets a copy.
+  std::unique_ptr<battle_view::BackgroundView> background;
+  if (auto* old = _args ? dynamic_cast<battle_view::BackgroundView*>(_args->BackgroundView)
+                        : nullptr) {
+    background = battle_view::MakeBackgroundView();
+    background->BackSprite = old->BackSprite;
+    background->TopSprite = old->TopSprite;
+    background->FieldSprite = old->FieldSprite;
+    background->AlphaTopHudSprite = old->AlphaTopHudSprite;
+  }
+  if (_args) _args->BackgroundView = nullptr;
   co_await _scenes.UnloadAsync(StageController::kLevelScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
   _scenes.SetActive(StageController::kLevelScene);
+  if (engine::Node* camera = FindBoardCamera(_scenes); camera && background && _args) {
+    _args->BackgroundView = &camera->Adopt(std::move(background));
+  }
   co_await StartLevel();
 }
 
@@ -218,6 +234,8 @@ void APStage::ExitToMap(bool startNextLevel) {
 }
 
 engine::Task<> APStage::LeaveForMap() {
+  // The battle lets go of the scene's views before the scene goes.
+  EndBattle();
   co_await _scenes.UnloadAsync(StageController::kLevelScene);
   co_await _scenes.LoadAsync(StageController::kMapScene);
   _scenes.SetActive(StageController::kMapScene);
