@@ -1,20 +1,22 @@
 #include "battle/outcome/settle_check.h"
 
+#include "battle/refill/check_fall_utils.h"
 #include "level/model/level_model.h"
 #include "level/tiles/tile_resolver.h"
 
 namespace battle {
 
-bool CanItemStillFall(const level::LevelModel& levelModel, const level::Tile& tile) {
+bool CanItemStillFall(level::LevelModel& levelModel, level::Tile& tile) {
   if (tile.Empty() || level::TileResolverUtil::HasBlock(tile)) return false;
-  const level::GridCell index = levelModel.IndexInStageMatrix(tile);
-  const level::GridCell next{index.X + tile.GravityDirection.X, index.Y + tile.GravityDirection.Y};
-  if (next.X < 0 || next.Y < 0 || next.X >= levelModel.Width() || next.Y >= levelModel.Height()) {
+  level::Tile* destination = CheckFallUtils::TryGetTileToFall(levelModel, tile);
+  if (!destination) return false;
+  const level::IStageMap& stage = levelModel;
+  if (stage.IndexInStageMatrix(*destination).Y >= stage.Height()) {
+    // The refill leaves such an item where it is, and no gap passage is played for it.
+    destination->MoveThroughGap.reset();
     return false;
   }
-  const level::Tile* target = levelModel.TryGetTile(next);
-  return target && target->GetTileType() == level::TileType::Tile && target->Empty() &&
-         !level::TileResolverUtil::HasBlock(*target);
+  return true;
 }
 
 }  // namespace battle

@@ -7,10 +7,11 @@ class Tile;
 
 namespace battle {
 
-/// Whether the item on `tile` can still move on within the current stage: the cell its gravity
-/// leads to is a plain tile of the stage, empty and not blocked. A destination outside the stage
+/// Whether the item on `tile` can still move on within the current stage, by the refill's own
+/// rule: straight on, through a run of gaps or by a diagonal slide. Asking has the rule's side
+/// effects (the slide side alternates, a gap passage is marked). A destination outside the stage
 /// (beyond its last row, say) never counts, since the refill would not move the item there and
 /// the win would wait on it for ever.
-bool CanItemStillFall(const level::LevelModel& levelModel, const level::Tile& tile);
+bool CanItemStillFall(level::LevelModel& levelModel, level::Tile& tile);
 
 }  // namespace battle
