@@ -59,6 +59,14 @@ TEST(ContentChecks, AMiddleChapterFetchesOnlyItsEconomyAndKeepsItsOtherEntries) 
             before.Map->Version + 1);
 }
 
+TEST(ContentChecks, ANetworkPassThatFailsWithAnErrorStopsFeedingTheLoadingScreen) {
+  Delivery delivery;
+  EditServedManifest(delivery, [](Manifest& manifest) { manifest.RequiredAppVersion.clear(); });
+  EXPECT_THROW(delivery.Check(0, 1), std::runtime_error);
+  EXPECT_TRUE(delivery.updates->OnProgressChanged.IsEmpty());
+  EXPECT_TRUE(delivery.updates->OnFilesProgressChanged.IsEmpty());
+}
+
 TEST(ContentChecks, ContentForANewerAppIsRefusedAndANewGenerationFetchesEverything) {
   Delivery delivery;
   ASSERT_EQ(delivery.Check(0, 1), ContentLoadResult{});

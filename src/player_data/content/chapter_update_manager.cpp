@@ -48,14 +48,28 @@ engine::Task<ContentLoadResult> ChapterUpdateManager::CheckUpdatesAsync(
   const ContentLoadResult preloadResult =
       co_await _loader.LoadChapters(&_updateReceiver, loadingArgs);
 
-  const auto progress =
-      _updateReceiver.OnProgressChanged.Add(*this, [this](float value) { UpdateProgress(value); });
-  const auto files = _updateReceiver.OnFilesProgressChanged.Add(
-      *this, [this](int current, int count) { UpdateFilesProgress(current, count); });
-  loadingArgs.UsePreload = false;
-  const ContentLoadResult cdnResult = co_await _loader.LoadChapters(&_updateReceiver, loadingArgs);
-  _updateReceiver.OnProgressChanged.Remove(progress);
-  _updateReceiver.OnFilesProgressChanged.Remove(files);
+  // The loading screen hears the network pass only, and stops hearing it even when the pass
+  // fails with an error: a later check would otherwise report every step twice.
+  struct Listening {
+    IUpdateReceiver& Receiver;
+    engine::SubscriptionId Progress;
+    engine::SubscriptionId Files;
+    ~Listening() {
+      Receiver.OnProgressChanged.Remove(Progress);
+      Receiver.OnFilesProgressChanged.Remove(Files);
+    }
+  };
+  ContentLoadResult cdnResult;
+  {
+    const Listening listening{
+        _updateReceiver,
+        _updateReceiver.OnProgressChanged.Add(*this,
+                                              [this](float value) { UpdateProgress(value); }),
+        _updateReceiver.OnFilesProgressChanged.Add(
+            *this, [this](int current, int count) { UpdateFilesProgress(current, count); })};
+    loadingArgs.UsePreload = false;
+    cdnResult = co_await _loader.LoadChapters(&_updateReceiver, loadingArgs);
+  }
 
   co_await UpdateConfigs(loadingArgs.CancelToken);
   const bool failed = cdnResult.Result == ContentLoadResult::LoadResult::Error;
