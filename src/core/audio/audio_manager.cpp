@@ -207,10 +207,14 @@ void AudioManager::SetVolume(PlaybackType playbackType, float volume) {
 }
 
 void AudioManager::SetMuted(PlaybackType playbackType, bool muted) {
-  for (engine::AudioSource* source : SourcesOf(playbackType)) source->SetMute(muted);
-  (playbackType == PlaybackType::Music ? State().musicMuted : State().soundMuted) = muted;
+  SetMutedForNow(playbackType, muted);
   SaveUtils::PlayerPrefs::SetInt(MuteKey(playbackType), muted ? 1 : 0);
   SaveUtils::PlayerPrefs::Save();
+}
+
+void AudioManager::SetMutedForNow(PlaybackType playbackType, bool muted) {
+  for (engine::AudioSource* source : SourcesOf(playbackType)) source->SetMute(muted);
+  (playbackType == PlaybackType::Music ? State().musicMuted : State().soundMuted) = muted;
 }
 
 void AudioManager::Reset() { StatePointer().reset(); }

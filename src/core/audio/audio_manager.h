@@ -48,6 +48,8 @@ class AudioManager {
   static void SetVolume(PlaybackType playbackType, float volume);
   /// Switches a channel, and stores the switch at once.
   static void SetMuted(PlaybackType playbackType, bool muted);
+  /// Switches a channel for a moment (a video plays) without storing it as the player's choice.
+  static void SetMutedForNow(PlaybackType playbackType, bool muted);
 
   /// Forgets every database and switch, so that the next use starts afresh (tests).
   static void Reset();

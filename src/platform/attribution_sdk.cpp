@@ -1,0 +1,75 @@
+#include "platform/attribution_sdk.h"
+
+#include <mutex>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+namespace platform {
+namespace {
+
+struct SdkState {
+  std::mutex mutex;
+  std::vector<AttributionSdk::SentEvent> sent;
+  IConversionDataListener* listener = nullptr;
+  bool started = false;
+  bool debug = false;
+};
+
+SdkState& State() {
+  static SdkState state;
+  return state;
+}
+
+}  // namespace
+
+void AttributionSdk::SetIsDebug(bool debug) {
+  std::lock_guard lock(State().mutex);
+  State().debug = debug;
+}
+
+void AttributionSdk::InitSdk(const std::string& devKey, const std::string&,
+                             IConversionDataListener* listener) {
+  std::lock_guard lock(State().mutex);
+  State().listener = listener;
+  if (devKey.empty()) spdlog::warn("Attribution starts without a developer key");
+}
+
+void AttributionSdk::StartSdk() {
+  IConversionDataListener* listener = nullptr;
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().started) return;
+    State().started = true;
+    listener = State().listener;
+  }
+  if (listener == nullptr) return;
+  // The service answers later, on a thread of its own.
+  std::thread([listener] {
+    listener->onConversionDataSuccess(R"({"af_status":"Organic","is_first_launch":true})");
+  }).detach();
+}
+
+void AttributionSdk::SendEvent(const std::string& name,
+                               const std::map<std::string, std::string>& values) {
+  std::lock_guard lock(State().mutex);
+  State().sent.push_back({name, values});
+  if (State().debug) spdlog::debug("attribution event {}", name);
+}
+
+std::vector<AttributionSdk::SentEvent> AttributionSdk::SentEvents() {
+  std::lock_guard lock(State().mutex);
+  return State().sent;
+}
+
+void AttributionSdk::ClearSentEvents() {
+  std::lock_guard lock(State().mutex);
+  State().sent.clear();
+}
+
+bool AttributionSdk::IsStarted() {
+  std::lock_guard lock(State().mutex);
+  return State().started;
+}
+
+}  // namespace platform
