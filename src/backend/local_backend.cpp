@@ -234,10 +234,12 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddBalanceRoutes(impl.Routes, services);
   AddInventoryRoutes(impl.Routes, services);
   AddSoftPaymentRoutes(impl.Routes, services);
+  AddEventRoutes(impl.Routes, services);
   if (impl.Options.TestHooks) {
     AddTestHookRoutes(impl.Routes, services);
     AddAccountTestHookRoutes(impl.Routes, services);
     AddWalletTestHookRoutes(impl.Routes, services);
+    AddEventTestHookRoutes(impl.Routes, services);
   }
 
   // Loopback only: the stand-in is never reachable from another machine.

@@ -40,10 +40,14 @@ Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request);
 void AddBalanceRoutes(Router& router, Services& services);
 void AddInventoryRoutes(Router& router, Services& services);
 void AddSoftPaymentRoutes(Router& router, Services& services);
+/// The telemetry event stream: no session, one copy per request id.
+void AddEventRoutes(Router& router, Services& services);
 /// Faults, sessions and the clock for tests; added only when the backend runs with test hooks.
 void AddTestHookRoutes(Router& router, Services& services);
 /// The account service's hooks: ban a user, count tracking calls.
 void AddAccountTestHookRoutes(Router& router, Services& services);
+/// The event stream's hook: every stored batch.
+void AddEventTestHookRoutes(Router& router, Services& services);
 
 /// Balances, for tests: move one of the session's player.
 void AddWalletTestHookRoutes(Router& router, Services& services);

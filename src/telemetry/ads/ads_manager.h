@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe/enum.hpp>
+
 #include "engine/signal.h"
 
 namespace telemetry {
@@ -24,6 +26,8 @@ enum class PlacementType : int32_t {
   ScoreChest = 10,
   HourlyBonusChest = 11
 };
+BOOST_DESCRIBE_ENUM(PlacementType, AddMoves, AddBooster, AddSpins, AddEnergy, OutMoves, Boosters,
+                    ExtraSpins, EnergyStore, LevelEnd, QuestChest, ScoreChest, HourlyBonusChest)
 
 /// The placement's name ("LevelEnd").
 std::string_view PlacementName(PlacementType placement);

@@ -1,0 +1,47 @@
+// The telemetry event stream: batches of records, no session. A batch sent again under the same
+// "request_id" (its answer was lost) is acknowledged and not stored twice.
+#include "backend/services.h"
+
+namespace backend {
+namespace {
+constexpr std::size_t kMaxEventsPerBatch = 20;
+}  // namespace
+
+void AddEventRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS event_batches (request_id TEXT PRIMARY KEY, received_at INTEGER,"
+      " events TEXT);");
+
+  router.Add("POST", "/client-event-stream/non-authenticated/events",
+             [&services](ApiRequest& request) {
+               const std::string requestId = request.Header("request_id");
+               if (requestId.empty()) throw ApiError(400, 400, "request_id is missing");
+               const Json batch = request.JsonBody();
+               if (!batch.is_array() || batch.empty() || batch.size() > kMaxEventsPerBatch) {
+                 throw ApiError(400, 400, "A batch is an array of 1 to 20 events");
+               }
+               for (const Json& event : batch) {
+                 if (!event.is_object() || !event.contains("EventName")) {
+                   throw ApiError(400, 400, "Every event is an object with an EventName");
+                 }
+               }
+               services.Db.Run("INSERT OR IGNORE INTO event_batches VALUES (?, ?, ?)",
+                               {requestId, services.Time.NowSeconds(), batch.dump()});
+               return ApiResponse::Empty(200);
+             });
+}
+
+void AddEventTestHookRoutes(Router& router, Services& services) {
+  // Every stored event in arrival order, each batch's request id beside its events.
+  router.Add("POST", std::string(kTestHookPrefix) + "events", [&services](ApiRequest&) {
+    Json batches = Json::array();
+    for (const auto& row :
+         services.Db.Query("SELECT request_id, events FROM event_batches ORDER BY rowid")) {
+      batches.push_back(Json{{"request_id", AsText(row[0])},
+                             {"events", Json::parse(AsText(row[1]))}});
+    }
+    return ApiResponse::FromJson(batches);
+  });
+}
+
+}  // namespace backend
