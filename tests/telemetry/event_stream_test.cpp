@@ -129,6 +129,8 @@ TEST_F(EventStreamTest, RecordsLoggedDuringASendStayQueued) {
   backend.Hook("delay?count=1&ms=500");
   LogEvents(*front, 10);
   ASSERT_TRUE(front->Handler().IsSending());
+  // The batch is on its way (its answer is held back): what is logged now is not part of it.
+  ASSERT_TRUE(PumpUntil([&] { return backend.SeenEvents() >= 1; }));
   LogEvents(*front, 3);
   WaitForSend(*front);
   EXPECT_EQ(backend.Batches()[0]["events"].size(), 10u);

@@ -62,15 +62,22 @@ std::string Backend::Hook(const std::string& nameAndQuery) {
   return Post(BaseUrl() + "_test/" + nameAndQuery, "", {}).second;
 }
 
+int Backend::SeenEvents() {
+  const auto [status, body] = Post(
+      BaseUrl() + "_test/seen?path=/client-event-stream/non-authenticated/events", "", {}, "GET");
+  return nlohmann::json::parse(body).value("count", 0);
+}
+
 nlohmann::json Backend::Batches() { return nlohmann::json::parse(Hook("events")); }
 
 std::pair<int, std::string> Post(const std::string& url, const std::string& body,
-                                 const std::vector<std::pair<std::string, std::string>>& headers) {
+                                 const std::vector<std::pair<std::string, std::string>>& headers,
+                                 const std::string& method) {
   net::TransportRequest request;
-  request.Method = "POST";
+  request.Method = method;
   request.Url = url;
   request.Headers = headers;
-  request.Body = std::vector<std::uint8_t>(body.begin(), body.end());
+  if (method != "GET") request.Body = std::vector<std::uint8_t>(body.begin(), body.end());
   std::promise<net::TransportResult> answer;
   auto answered = answer.get_future();
   net::CurlTransport client;

@@ -83,6 +83,8 @@ class Backend {
   std::string BaseUrl() const { return _backend->BaseUrl(); }
   /// POST /_test/NAME?QUERY; the answer's body.
   std::string Hook(const std::string& nameAndQuery);
+  /// How many requests reached the event stream.
+  int SeenEvents();
   /// The stored batches: [{"request_id", "events"}].
   nlohmann::json Batches();
 
@@ -92,6 +94,7 @@ class Backend {
 
 /// Sends one request and waits for the answer: (status, body).
 std::pair<int, std::string> Post(const std::string& url, const std::string& body,
-                                 const std::vector<std::pair<std::string, std::string>>& headers);
+                                 const std::vector<std::pair<std::string, std::string>>& headers,
+                                 const std::string& method = "POST");
 
 }  // namespace telemetry::testing
