@@ -146,7 +146,8 @@ void Game::Compose() {
   };
   host.RebuildContainer = [this]() -> engine::Container& { return _services->Rebuild(); };
   _services = std::make_unique<engine::ContainerHost>(
-      ProjectInstallers(CompositionContext{.Scenes = &_app->Scenes(), .Host = host}));
+      ProjectInstallers(CompositionContext{
+          .Scenes = &_app->Scenes(), .Host = host, .BackendUrl = _options.BackendUrl}));
   _services->Build();
 
   RegisterPopupsScene(_app->Scenes(), *_activity);

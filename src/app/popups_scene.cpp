@@ -18,6 +18,7 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "telemetry/ads/placeholder_video_view.h"
 
 namespace app {
 
@@ -53,6 +54,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);
     root.AddChild<core::BlockInputsPopup>(popups);
+    // The rewarded video covers everything, the input blocker too.
+    root.AddChild<telemetry::PlaceholderVideoView>();
   });
 }
 

@@ -26,7 +26,8 @@ class AnalyticsManagerTest : public ::testing::Test, public testing::TelemetryTe
   ~AnalyticsManagerTest() override { ManagedHandlerVertica::SetReachabilitySource({}); }
 
   std::unique_ptr<AnalyticsManager> Start() {
-    auto manager = std::make_unique<AnalyticsManager>(state, AnalyticsSettings{"http://127.0.0.1:9/"});
+    auto manager =
+        std::make_unique<AnalyticsManager>(state, AnalyticsSettings{"http://127.0.0.1:9/"});
     manager->Initialize();
     return manager;
   }
@@ -37,7 +38,8 @@ class AnalyticsManagerTest : public ::testing::Test, public testing::TelemetryTe
     }
     return names;
   }
-  static std::vector<engine::json::Value> Events(AnalyticsManager& manager, const std::string& name) {
+  static std::vector<engine::json::Value> Events(AnalyticsManager& manager,
+                                                 const std::string& name) {
     std::vector<engine::json::Value> found;
     for (const auto& record : manager.Handler()->Handler().EventLogs()) {
       if ((*record)["EventName"] == name) found.push_back(*record);
@@ -62,7 +64,8 @@ TEST_F(AnalyticsManagerTest, InitialisesOnceAndReplaysEarlyCallsAfterAppInit) {
   manager.AddLoginSuccess();  // too early: recorded at initialisation, not lost
   manager.Initialize();
   manager.Initialize();
-  EXPECT_EQ(Names(manager), (std::vector<std::string>{"App_Init", "Notification_Received", "LoginSuccess"}));
+  EXPECT_EQ(Names(manager),
+            (std::vector<std::string>{"App_Init", "Notification_Received", "LoginSuccess"}));
   EXPECT_TRUE(manager.AnalyticCashActions().empty());
 }
 
@@ -79,8 +82,8 @@ TEST_F(AnalyticsManagerTest, EveryRecordCarriesTheHeaderTheDefaultsAndTheDynamic
   EXPECT_EQ(first["guid"].get<std::string>().size(), 36u);
 
   manager->AddDynamicDataToAllEvents(engine::json::Json(engine::json::Value{{"KivUserId", "1"}}));
-  manager->AddDynamicDataToAllEvents(engine::json::Json(
-      engine::json::Value{{"KivUserId", "2"}, {"KivSessionId", "s"}}));
+  manager->AddDynamicDataToAllEvents(
+      engine::json::Json(engine::json::Value{{"KivUserId", "2"}, {"KivSessionId", "s"}}));
   manager->AddLoginSuccess();
   const auto login = Events(*manager, "LoginSuccess").at(0);
   EXPECT_EQ(login["KivUserId"], "2");
@@ -250,7 +253,8 @@ TEST_F(AnalyticsManagerTest, ClientLogsAreNumberedOnlyWhileTheSwitchIsOn) {
   manager->AddClientLogsIfNeeded("off");
   state.clientLogs = true;
   manager->AddPVPGameStarted("g-1");
-  manager->AddClientLogsIfNeeded(std::optional<std::string>(R"({"a":1})"), "SwipeComponent.SwipeGestured");
+  manager->AddClientLogsIfNeeded(std::optional<std::string>(R"({"a":1})"),
+                                 "SwipeComponent.SwipeGestured");
   manager->AddClientLogsIfNeeded(std::nullopt, "X");
   const auto logs = Events(*manager, "client_logs");
   ASSERT_EQ(logs.size(), 1u);

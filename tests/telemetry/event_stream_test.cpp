@@ -100,20 +100,21 @@ TEST_F(EventStreamTest, AnAnswerLostOnTheWayIsSentAgainAndStoredOnce) {
   const std::string requestId = backend.Batches()[0]["request_id"];
   // The same batch again, as after an answer that never arrived.
   const std::string body = backend.Batches()[0]["events"].dump();
-  const auto [status, answer] = testing::Post(
-      backend.BaseUrl() + "client-event-stream/non-authenticated/events", body,
-      {{"Content-Type", "application/json"}, {"request_id", requestId}});
+  const auto [status, answer] =
+      testing::Post(backend.BaseUrl() + "client-event-stream/non-authenticated/events", body,
+                    {{"Content-Type", "application/json"}, {"request_id", requestId}});
   EXPECT_EQ(status, 200);
   EXPECT_EQ(backend.Batches().size(), 1u);
   // No session is asked for, but a batch without its id is refused.
-  EXPECT_EQ(testing::Post(backend.BaseUrl() + "client-event-stream/non-authenticated/events",
-                          body, {{"Content-Type", "application/json"}})
+  EXPECT_EQ(testing::Post(backend.BaseUrl() + "client-event-stream/non-authenticated/events", body,
+                          {{"Content-Type", "application/json"}})
                 .first,
             400);
 }
 
 TEST_F(EventStreamTest, OfflineSendsNothingAndStillOpensThePause) {
-  ManagedHandlerVertica::SetReachabilitySource([] { return platform::NetworkReachability::NotReachable; });
+  ManagedHandlerVertica::SetReachabilitySource(
+      [] { return platform::NetworkReachability::NotReachable; });
   auto front = MakeFront();
   LogEvents(*front, 10);
   WaitForSend(*front);
@@ -155,6 +156,7 @@ TEST_F(EventStreamTest, AQueueFileThatCannotBeReadIsKeptAsideAndTheQueueStartsEm
 
 TEST_F(EventStreamTest, NothingIsLostWhenTheProcessIsKilledAndRestarted) {
   backend.Hook("drop?ms=600000");  // the connection is lost
+  std::fflush(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

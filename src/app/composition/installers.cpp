@@ -3,6 +3,7 @@
 #include "app/absent_services.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
+#include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
 #include "app/stages/ap_stage.h"
@@ -113,6 +114,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<BattleUserModel>(container.Resolve<player_data::UserModel>());
   });
   services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
+  TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }
 

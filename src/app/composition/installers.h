@@ -15,6 +15,8 @@ namespace app {
 struct CompositionContext {
   engine::SceneManager* Scenes = nullptr;
   StageHost Host;
+  /// The backend's address: the event stream goes there.
+  std::string BackendUrl;
 };
 
 void GameInstaller(engine::Container& services, const CompositionContext& context);

@@ -1,5 +1,7 @@
 #include "app/entry/game_enter_point.h"
 
+#include "app/composition/telemetry_installer.h"
+
 #include "app/stages/stage_controller.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
@@ -54,6 +56,7 @@ void GameEnterPoint::Wake() {
 
   engine::Container& services = engine::ProjectContainer();
   _app.GetInput().OnFocus(*this, [this](bool focused) { OnFocus(focused); });
+  StartTelemetry(services);
   services.Resolve<StageController>().SetupGame();
 }
 

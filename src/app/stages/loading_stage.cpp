@@ -6,6 +6,7 @@
 #include "app/dialogs/consent_popups.h"
 #include "app/popups_scene.h"
 #include "core/launchables.h"
+#include "telemetry/analytics/analytics_manager.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "engine/app.h"
@@ -224,6 +225,9 @@ void LoadingStage::ShowNoContentPopup() {
 }
 
 void LoadingStage::GotoNextScene() {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->TryEnableAnalyticsHandlers();
+  }
   _scenes.SetActive(StageController::kMapScene);
   StageLoaded(this, StageCallbackEventArgs{_callback, nullptr});
 }

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/audio/audio_manager.h"
 #include "core/save_utils.h"
@@ -233,13 +233,15 @@ bool SpindrelAdsManager::IsAvailableVideoByPlacement(PlacementType placement) {
     case PlacementType::ScoreChest:
     case PlacementType::HourlyBonusChest: {
       const bool cooldown = IsInCooldown(placement);
-      const bool ready = _isInitialized && _sdk.IsRewardedVideoReady(std::string(PlacementName(placement)));
+      const bool ready =
+          _isInitialized && _sdk.IsRewardedVideoReady(std::string(PlacementName(placement)));
       const int views = GetViewedCountByType(placement);
       const int maximum = GetMaxViews(placement);
       const bool result = ready && !cooldown && views < maximum;
-      spdlog::info("Result:{}, placementType: {}, isInCooldown: {}, IsVideoAvailable: {}, "
-                   "views: {}, maxViews: {}",
-                   result, PlacementName(placement), cooldown, ready, views, maximum);
+      spdlog::info(
+          "Result:{}, placementType: {}, isInCooldown: {}, IsVideoAvailable: {}, "
+          "views: {}, maxViews: {}",
+          result, PlacementName(placement), cooldown, ready, views, maximum);
       return result;
     }
     case PlacementType::EnergyStore: {
@@ -303,8 +305,7 @@ void SpindrelAdsManager::RestoreMusic() {
 
 // --- the SDK's callbacks
 
-void SpindrelAdsManager::OnRewardedVideoCompleted(const std::string& placementName,
-                                                  const Reward&) {
+void SpindrelAdsManager::OnRewardedVideoCompleted(const std::string& placementName, const Reward&) {
   Post([this, placementName] {
     spdlog::info("TOV RewardedVideoAdRewardedEvent {}", placementName);
     const auto parsed = ParsePlacement(placementName);

@@ -50,11 +50,13 @@ class TovPluginListenerProxy : public platform::ITovPluginListener {
   }
   void onFailedToLoad(const std::string& placement, const std::string& adType,
                       const std::string& error) override {
-    Dispatch([=](ITovListener& l) { l.OnFailedToLoad(placement, ExactName<AdType>(adType), error); });
+    Dispatch(
+        [=](ITovListener& l) { l.OnFailedToLoad(placement, ExactName<AdType>(adType), error); });
   }
   void onFailedToShow(const std::string& placement, const std::string& adType,
                       const std::string& error) override {
-    Dispatch([=](ITovListener& l) { l.OnFailedToShow(placement, ExactName<AdType>(adType), error); });
+    Dispatch(
+        [=](ITovListener& l) { l.OnFailedToShow(placement, ExactName<AdType>(adType), error); });
   }
   void onOpened(const std::string& placement, const std::string& adType) override {
     Dispatch([=](ITovListener& l) { l.OnOpened(placement, ExactName<AdType>(adType)); });

@@ -14,7 +14,14 @@ BOOST_DESCRIBE_ENUM(AdState, AVAILABLE, UNAVAILABLE)
 /// Passed to the plugin as the number.
 enum class PrivacyConsent { UNKNOWN = -1, RESTRICTED = 0, NON_RESTRICTED = 1 };
 BOOST_DESCRIBE_ENUM(PrivacyConsent, UNKNOWN, RESTRICTED, NON_RESTRICTED)
-enum class AdNetworkType { FAN = 0, ADMOB = 1, ENGINE = 2, VUNGLE = 3, APPLOVIN = 4, IRONSOURCE = 5 };
+enum class AdNetworkType {
+  FAN = 0,
+  ADMOB = 1,
+  ENGINE = 2,
+  VUNGLE = 3,
+  APPLOVIN = 4,
+  IRONSOURCE = 5
+};
 BOOST_DESCRIBE_ENUM(AdNetworkType, FAN, ADMOB, ENGINE, VUNGLE, APPLOVIN, IRONSOURCE)
 
 /// The one-letter code the plugin receives for a network; empty for any other value.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "level/elements/color_type.h"
 #include "level/elements/board_services.h"
+#include "level/elements/color_type.h"
 #include "level/missions/mission.h"
 
 namespace telemetry {
@@ -83,7 +83,8 @@ class ActionPhaseAnalyticsData final : public level::IActionPhaseStatistics {
  private:
   std::optional<GameAction_TotalDataEntry> _currentActionEntry;
   /// Lets mission callbacks made after this object ended do nothing.
-  std::shared_ptr<ActionPhaseAnalyticsData*> _self = std::make_shared<ActionPhaseAnalyticsData*>(this);
+  std::shared_ptr<ActionPhaseAnalyticsData*> _self =
+      std::make_shared<ActionPhaseAnalyticsData*>(this);
 };
 
 }  // namespace telemetry

@@ -34,8 +34,8 @@ void AnalyticsManager::AddLevelStartEvent(
   table["LevelNumber"] = counters.LevelNumber;
   table["LevelVersion"] = counters.LevelVersion;
   table["LevelType"] = counters.LevelType;
-  table["BoosterUsed"] =
-      AnalyticsUtils::GetBoostersHashtableFromDictionary(counters.BoostersUsed.value_or(std::map<int, int>{}));
+  table["BoosterUsed"] = AnalyticsUtils::GetBoostersHashtableFromDictionary(
+      counters.BoostersUsed.value_or(std::map<int, int>{}));
   table["BoosterChoosed"] = AnalyticsUtils::GetHashtableFromBoostersList(selected);
   table["ScoutsCount"] = AnalyticsUtils::GetScoutCountOnField(grid);
   table["StartingMoves"] = counters.StartingTurnsCount;
@@ -81,8 +81,8 @@ std::string AnalyticsManager::AddLevelWonEvent(const LevelWonData& gameEnded) {
   AddPiggy(table, true);
   Json copy = WithAttempt(table, counters.LevelNumber);
   copy["XPGained"] = AnalyticsUtils::GetHashtableFromXpDictionary(counters.UnitsXP);
-  copy["BoosterUsed"] =
-      AnalyticsUtils::GetBoostersHashtableFromDictionary(counters.BoostersUsed.value_or(std::map<int, int>{}));
+  copy["BoosterUsed"] = AnalyticsUtils::GetBoostersHashtableFromDictionary(
+      counters.BoostersUsed.value_or(std::map<int, int>{}));
   std::string guid = LogEvent("Level_Won", std::move(copy));
   ForceFlush();
   AppsFlyerService::LevelComplete(gameEnded.LevelId, gameEnded.LevelName);
@@ -111,8 +111,8 @@ void AnalyticsManager::AddLevelFailedEvent() {
   table["MovesRemaining"] = counters.TurnsCount;
   table["MovesAcquired"] = counters.AddedTurnsCount;
   table["LevelType"] = counters.LevelType;
-  table["BoosterUsed"] =
-      AnalyticsUtils::GetBoostersHashtableFromDictionary(counters.BoostersUsed.value_or(std::map<int, int>{}));
+  table["BoosterUsed"] = AnalyticsUtils::GetBoostersHashtableFromDictionary(
+      counters.BoostersUsed.value_or(std::map<int, int>{}));
   const std::map<int, std::string> noGoals;
   table["GoalsLeft"] = AnalyticsUtils::GetHashtableArrayFromGoalsDictionary(
       counters.GoalsLeft ? &*counters.GoalsLeft : &noGoals);
@@ -128,8 +128,8 @@ Json AnalyticsManager::PrepareLevelQuitEvent() {
   Json table = LevelEndBase();
   table["MovesRemaining"] = counters.TurnsCount;
   table["LevelType"] = counters.LevelType;
-  table["BoosterUsed"] =
-      AnalyticsUtils::GetBoostersHashtableFromDictionary(counters.BoostersUsed.value_or(std::map<int, int>{}));
+  table["BoosterUsed"] = AnalyticsUtils::GetBoostersHashtableFromDictionary(
+      counters.BoostersUsed.value_or(std::map<int, int>{}));
   const std::map<int, std::string> noGoals;
   table["GoalsLeft"] = AnalyticsUtils::GetHashtableArrayFromGoalsDictionary(
       counters.GoalsLeft ? &*counters.GoalsLeft : &noGoals);
@@ -245,16 +245,16 @@ Json ContinuePurchase(int levelNumber, const char* boosterName, int cost, int am
 
 void AnalyticsManager::AddMovesPurchaseEvent(int cost, int amount, int countOfBuys,
                                              bool isRvEnabled) {
-  LogEvent("Moves_Purchase", ContinuePurchase(_actionPhaseAnalytics->LevelNumber, "ContinueMoves",
-                                              cost, amount, countOfBuys, isRvEnabled,
-                                              ActiveEffectsTable()));
+  LogEvent("Moves_Purchase",
+           ContinuePurchase(_actionPhaseAnalytics->LevelNumber, "ContinueMoves", cost, amount,
+                            countOfBuys, isRvEnabled, ActiveEffectsTable()));
 }
 
 void AnalyticsManager::AddRamPurchaseEvent(int cost, int amount, int countOfBuys,
                                            bool isRvEnabled) {
-  LogEvent("Ram_Purchase", ContinuePurchase(_actionPhaseAnalytics->LevelNumber, "ContinueRam",
-                                            cost, amount, countOfBuys, isRvEnabled,
-                                            ActiveEffectsTable()));
+  LogEvent("Ram_Purchase",
+           ContinuePurchase(_actionPhaseAnalytics->LevelNumber, "ContinueRam", cost, amount,
+                            countOfBuys, isRvEnabled, ActiveEffectsTable()));
 }
 
 // --- rewarded videos
@@ -263,8 +263,8 @@ void AnalyticsManager::ReportRewardedVideoWatched() { AppsFlyerService::Rewarded
 
 void AnalyticsManager::AddRewardedVideoEvent(const std::string& placementName, int viewedCount,
                                              const std::string& state, bool videoWatched) {
-  Json table(Value{{"RV_Placement", placementName}, {"ViewedCount", viewedCount},
-                   {"RV_State", state}});
+  Json table(
+      Value{{"RV_Placement", placementName}, {"ViewedCount", viewedCount}, {"RV_State", state}});
   LogEvent("RewardedVideo", std::move(table));
   if (videoWatched) ReportRewardedVideoWatched();
 }
@@ -297,11 +297,10 @@ void AnalyticsManager::AddRV_AddSpin_failEvent(int levelNumber, int viewedCount)
 }
 
 void AnalyticsManager::AddRV_AddMoves_successEvent(int levelNumber, int viewedCount) {
-  LogEvent("RV_AddMoves_success",
-           Json(Value{{"LevelNumber", levelNumber},
-                      {"ViewedCount", viewedCount},
-                      {"ThiefOfferId", GetThiefOfferId()},
-                      {"ActiveEffects", ActiveEffectsTable()}}));
+  LogEvent("RV_AddMoves_success", Json(Value{{"LevelNumber", levelNumber},
+                                             {"ViewedCount", viewedCount},
+                                             {"ThiefOfferId", GetThiefOfferId()},
+                                             {"ActiveEffects", ActiveEffectsTable()}}));
   ReportRewardedVideoWatched();
 }
 
@@ -342,8 +341,7 @@ void AnalyticsManager::InvokeSlotStartEvent(int levelNumber, int levelConfigSetu
                                     {"LevelConfigSetup", levelConfigSetup}}));
 }
 
-void AnalyticsManager::InvokeSpinMadeEvent(int levelNumber, int spinNumber,
-                                           int slotConfigurationId,
+void AnalyticsManager::InvokeSpinMadeEvent(int levelNumber, int spinNumber, int slotConfigurationId,
                                            const level::EconomyRewardArray& rewards) {
   LogEvent("Spin_Made",
            Json(Value{{"LevelNumber", levelNumber},
@@ -422,8 +420,8 @@ Json AnalyticsManager::ThiefOfferParams(const level::ThiefOfferData& offer, int 
                     {"StarReward", offer.Stars()}});
 }
 
-void AnalyticsManager::AddThiefOfferPresentedEvent(const level::ThiefOfferData& offer,
-                                                   int levelId, int remainingMoves) {
+void AnalyticsManager::AddThiefOfferPresentedEvent(const level::ThiefOfferData& offer, int levelId,
+                                                   int remainingMoves) {
   LogEvent("ThiefOfferPresented", ThiefOfferParams(offer, levelId, remainingMoves));
 }
 

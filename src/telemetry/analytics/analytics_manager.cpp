@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup.h"
 #include "core/save_utils.h"
 #include "engine/crash_reporter.h"
 #include "engine/json.h"
@@ -19,10 +22,48 @@ namespace telemetry {
 using engine::json::Json;
 using engine::json::Value;
 
-AnalyticsManager::AnalyticsManager(IAnalyticsGameState& state, AnalyticsSettings settings)
-    : _state(state), _settings(std::move(settings)) {}
+class AnalyticsManager::PopupEventForwarder : public core::IPopupEventSink {
+ public:
+  explicit PopupEventForwarder(AnalyticsManager& manager) : _manager(manager) {}
+  void AddPopupEvent(const std::string& popupEvent, std::string_view popupName) override {
+    _manager.AddPopupEvent(popupEvent, std::string(popupName));
+  }
 
-AnalyticsManager::~AnalyticsManager() = default;
+ private:
+  AnalyticsManager& _manager;
+};
+
+AnalyticsManager::AnalyticsManager(IAnalyticsGameState& state, AnalyticsSettings settings,
+                                   core::EventAggregator* bus)
+    : _state(state), _settings(std::move(settings)), _bus(bus) {}
+
+AnalyticsManager::~AnalyticsManager() {
+  if (_popupEvents && Instance() == this) core::AbstractPopupBase::SetEventSink(nullptr);
+  if (_bus != nullptr && _isInitialized) {
+    _bus->Remove(*this, &AnalyticsManager::OnApplicationFocus);
+    _bus->Remove(*this, &AnalyticsManager::OnApplicationMinimize);
+  }
+}
+
+void AnalyticsManager::StartAnalyticsSession() {
+  if (_sessionStarted) return;
+  Initialize();
+  CheckAnalyticsSession(true);
+  _sessionStarted = true;
+}
+
+void AnalyticsManager::EndAnalyticsSession() {
+  if (!_sessionStarted) return;
+  CheckAnalyticsSession(false);
+  DeInit();
+  _sessionStarted = false;
+}
+
+void AnalyticsManager::OnApplicationFocus(core::ApplicationFocusEvent&) { StartAnalyticsSession(); }
+
+void AnalyticsManager::OnApplicationMinimize(core::ApplicationMinimizeEvent&) {
+  EndAnalyticsSession();
+}
 
 std::vector<std::function<void()>>& AnalyticsManager::AnalyticCashActions() {
   if (!_analyticCashActions) {
@@ -44,6 +85,12 @@ void AnalyticsManager::Initialize() {
                                                        _metaAnalytics.get());
     _permanentDataFacade->SetupHandler(*_analyticsHandler, _state);
     _isInitialized = true;
+    _popupEvents = std::make_unique<PopupEventForwarder>(*this);
+    core::AbstractPopupBase::SetEventSink(_popupEvents.get());
+    if (_bus != nullptr) {
+      _bus->Add(*this, &AnalyticsManager::OnApplicationFocus);
+      _bus->Add(*this, &AnalyticsManager::OnApplicationMinimize);
+    }
     LogEvent("App_Init");
   }
   ForceFlush();
@@ -87,8 +134,8 @@ int AnalyticsManager::SessionDuration() const {
 }
 
 std::shared_ptr<VerticaAnalyticsEvent> AnalyticsManager::CreateEvent(const std::string& eventName,
-                                                                      const std::string& eventGuid,
-                                                                      const Json* parameters) {
+                                                                     const std::string& eventGuid,
+                                                                     const Json* parameters) {
   if (!_analyticsHandler) {
     spdlog::error("CreateEvent: T type missing");
     return nullptr;

@@ -25,6 +25,12 @@ struct EconomyRewardArray;
 struct ThiefOfferData;
 }  // namespace level
 
+namespace core {
+class EventAggregator;
+class ApplicationFocusEvent;
+class ApplicationMinimizeEvent;
+}  // namespace core
+
 namespace telemetry {
 
 class ActionPhaseAnalyticsData;
@@ -143,7 +149,9 @@ class AnalyticsManager : public engine::IInitializable,
                              Hourly_Bonus_Screen, Level_Won_Screen, Unit_Upgrade_Screen,
                              Setting_Screen, InApp_Screen)
 
-  AnalyticsManager(IAnalyticsGameState& state, AnalyticsSettings settings);
+  /// With a bus, the session follows the app's focus events once initialised.
+  AnalyticsManager(IAnalyticsGameState& state, AnalyticsSettings settings,
+                   core::EventAggregator* bus = nullptr);
   ~AnalyticsManager() override;
 
   /// The newest manager that still exists; null when there is none.
@@ -159,6 +167,10 @@ class AnalyticsManager : public engine::IInitializable,
   std::vector<std::function<void()>>& AnalyticCashActions();
   /// At a change of focus: a true check at focus gain and start, false at focus loss and disposal.
   void CheckAnalyticsSession(bool isStart);
+  /// The entry's session switch: at start and focus gain it initialises when needed and begins
+  /// (or continues) the session; at focus loss it caches the session's end and flushes.
+  void StartAnalyticsSession();
+  void EndAnalyticsSession();
   /// Forces a flush (focus loss, disposal).
   void DeInit();
   void Dispose() override;
@@ -190,8 +202,7 @@ class AnalyticsManager : public engine::IInitializable,
 
   /// Resets the level counters and records "Level_Start" through the permanent data.
   void StartLevel(int levelId, const std::string& levelVersion, int startingTurnCount,
-                  const std::vector<BoosterCount>& selectedBoosters,
-                  level::LevelModel& levelModel);
+                  const std::vector<BoosterCount>& selectedBoosters, level::LevelModel& levelModel);
   void AddLevelStartEvent(const std::vector<BoosterCount>& selected, const level::TileGrid& grid,
                           const std::vector<std::shared_ptr<level::Mountain>>& barricades,
                           const std::vector<ActiveEffectInfo>& activeEffects);
@@ -249,8 +260,8 @@ class AnalyticsManager : public engine::IInitializable,
   void AddThiefOfferSuccessEvent(const level::ThiefOfferData& offer, int levelId,
                                  int remainingMoves);
   /// `reason`: "OutOfMoves", "RamPunched", "Retry", "Quit" or "InsufficientStars".
-  void AddThiefOfferFailedEvent(const level::ThiefOfferData& offer, int levelId,
-                                int remainingMoves, const std::string& reason);
+  void AddThiefOfferFailedEvent(const level::ThiefOfferData& offer, int levelId, int remainingMoves,
+                                const std::string& reason);
 
   /// `eventName`: "ThiefsRafflePresented", "ThiefsRaffleAccepted" or "ThiefsRaffleDeclined".
   void AddThiefRaffleFreemiumOfferEvents(const std::string& eventName,
@@ -430,8 +441,16 @@ class AnalyticsManager : public engine::IInitializable,
   std::int64_t ServerSeconds() const;
   void ReportRewardedVideoWatched();
 
+  void OnApplicationFocus(core::ApplicationFocusEvent&);
+  void OnApplicationMinimize(core::ApplicationMinimizeEvent&);
+
   IAnalyticsGameState& _state;
   AnalyticsSettings _settings;
+  core::EventAggregator* _bus;
+  bool _sessionStarted = false;
+  /// Hands the popups' telemetry hook to AddPopupEvent.
+  class PopupEventForwarder;
+  std::unique_ptr<PopupEventForwarder> _popupEvents;
   std::unique_ptr<PermanentAnalyticsDataFacade> _permanentDataFacade;
   std::unique_ptr<ActionPhaseAnalyticsData> _actionPhaseAnalytics;
   std::unique_ptr<MetaAnalyticsData> _metaAnalytics;

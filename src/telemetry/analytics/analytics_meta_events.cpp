@@ -14,7 +14,6 @@
 #include "telemetry/analytics/telemetry_clock.h"
 #include "telemetry/attribution/apps_flyer_service.h"
 
-
 namespace telemetry {
 
 using engine::json::Json;
@@ -59,8 +58,7 @@ void AnalyticsManager::AddAdsMonetizationConsentChange(const std::string& consen
 }
 
 void AnalyticsManager::AddIDFAPopup(const std::string& idfv, const std::string& consentType,
-                                    const std::string& userChoice,
-                                    const std::string& textVersion) {
+                                    const std::string& userChoice, const std::string& textVersion) {
   LogEvent("IDFAPopup", Json(Value{{"IDFAIdfv", idfv},
                                    {"IDFAConsentType", consentType},
                                    {"IDFAUserChoice", userChoice},
@@ -213,10 +211,11 @@ void AnalyticsManager::AddTutorialSkipEvent(int tutorialId) {
 // --- map and camp
 
 Json AnalyticsManager::PrepareMapTransitionParam(int from, int to) {
-  return Json(Value{{"MapFrom", from},
-                    {"MapTo", to},
-                    {"Attempt", _permanentDataFacade->VerticaData().GetChapterTransitionAttempt(from, to)},
-                    {"ActiveEffects", ActiveEffectsTable()}});
+  return Json(
+      Value{{"MapFrom", from},
+            {"MapTo", to},
+            {"Attempt", _permanentDataFacade->VerticaData().GetChapterTransitionAttempt(from, to)},
+            {"ActiveEffects", ActiveEffectsTable()}});
 }
 
 void AnalyticsManager::AddMapTransitionStart(int chapterFrom, int chapterTo) {
@@ -446,8 +445,7 @@ void AnalyticsManager::AddFreeWheelSpinEvent(const std::string& source, int last
                rewards, isJackpot);
 }
 
-void AnalyticsManager::AddSuperWheelOfferEvent(const std::string& source,
-                                               int lastWheelLevelNumber,
+void AnalyticsManager::AddSuperWheelOfferEvent(const std::string& source, int lastWheelLevelNumber,
                                                const std::string& wheelId, bool isOfferAccepted) {
   Json table = WheelParams(source, lastWheelLevelNumber, wheelId);
   table["SuperSpinOfferAccepted"] = isOfferAccepted;
@@ -507,8 +505,9 @@ void AnalyticsManager::AddClosedCumulativeBonusPopupTelemetry(const std::string&
 
 void AnalyticsManager::AddCumulativeBonusClaimedPrizeDescriptionPopupTelemetry(
     const std::string& description) {
-  LogEvent("CumulativeBonusClaimed", Json(Value{{"Time", ServerSeconds()},
-                                                {"CumulativeBonusClaimedDescription", description}}));
+  LogEvent(
+      "CumulativeBonusClaimed",
+      Json(Value{{"Time", ServerSeconds()}, {"CumulativeBonusClaimedDescription", description}}));
 }
 
 // --- quests
@@ -535,8 +534,7 @@ void AnalyticsManager::AddQuestFirstGenerated(const std::vector<QuestData>& ques
 }
 
 void AnalyticsManager::AddQuestOpening(const std::vector<QuestData>& dailyQuests,
-                                       const std::optional<QuestData>& weeklyQuest,
-                                       bool isManual) {
+                                       const std::optional<QuestData>& weeklyQuest, bool isManual) {
   Json table(Value{
       {"DailyQuests", AnalyticsUtils::GetHashtableArrayFromQuestList(dailyQuests, "DailyQuests")},
       {"IsManualOpened", isManual}});
@@ -547,13 +545,14 @@ void AnalyticsManager::AddQuestOpening(const std::vector<QuestData>& dailyQuests
 void AnalyticsManager::AddQuestWithRewards(const std::string& eventName, const QuestData& quest) {
   const std::int64_t remaining =
       quest.FinishTime ? *quest.FinishTime - _state.ServerNowSeconds() : 0;
-  LogEvent(eventName,
-           Json(Value{{"Quests", AnalyticsUtils::GetHashtableArrayFromQuestListNew({quest})},
-                      {"RemainingTime", static_cast<int>(remaining)},
-                      {"QuestTimelineType", quest.TimelineType},
-                      {"Rewards", quest.Rewards ? AnalyticsUtils::GetHashtableArrayFromRewardsArrayNew(
-                                                      *quest.Rewards)
-                                                : Value::array()}}));
+  LogEvent(
+      eventName,
+      Json(Value{{"Quests", AnalyticsUtils::GetHashtableArrayFromQuestListNew({quest})},
+                 {"RemainingTime", static_cast<int>(remaining)},
+                 {"QuestTimelineType", quest.TimelineType},
+                 {"Rewards", quest.Rewards ? AnalyticsUtils::GetHashtableArrayFromRewardsArrayNew(
+                                                 *quest.Rewards)
+                                           : Value::array()}}));
 }
 
 void AnalyticsManager::AddQuestCompleted(const QuestData& quest) {
@@ -572,8 +571,10 @@ void AnalyticsManager::AddClickInviteButtonTelemetry(const std::string&) {
 
 void AnalyticsManager::AddCouponEvent(const CouponData* coupon) {
   if (coupon == nullptr) {
-    LogEvent("CouponEvent",
-             Json(Value{{"Token", nullptr}, {"Source", nullptr}, {"Rewards", nullptr}, {"State", nullptr}}));
+    LogEvent(
+        "CouponEvent",
+        Json(Value{
+            {"Token", nullptr}, {"Source", nullptr}, {"Rewards", nullptr}, {"State", nullptr}}));
     return;
   }
   LogEvent("CouponEvent",
@@ -628,7 +629,8 @@ void AnalyticsManager::AddErrorTelemetry(const std::string& errorName,
                                          const std::string& description,
                                          const std::optional<std::string>& context,
                                          const std::optional<std::string>& label) {
-  Json table(Value{{"Feature", featureName}, {"Description", description}, {"LogType", "ClientErrors"}});
+  Json table(
+      Value{{"Feature", featureName}, {"Description", description}, {"LogType", "ClientErrors"}});
   if (level::LevelModel* model = _state.CurrentLevelModel()) table["LevelNumber"] = model->LevelId;
   if (context) table["Context"] = *context;
   if (label) table["Label"] = *label;
@@ -651,9 +653,8 @@ void AnalyticsManager::AddClientLogsIfNeeded(const std::string& message) {
 void AnalyticsManager::AddClientLogs(const std::string& message) {
   const std::string line =
       "[" + std::to_string(_clientLogSequence) + "][GameID: " + _gameID + "]" + message;
-  LogEvent("client_logs", Json(Value{{"EventTime", GetTimestamp()},
-                                     {"GameID", _gameID},
-                                     {"message", line}}));
+  LogEvent("client_logs",
+           Json(Value{{"EventTime", GetTimestamp()}, {"GameID", _gameID}, {"message", line}}));
   ++_clientLogSequence;
 }
 

@@ -189,7 +189,8 @@ std::vector<std::pair<std::string, int>> AnalyticsUtils::GetRewardsDictionary(
   return result;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromRewardsArray(const level::EconomyRewardArray& rewards) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromRewardsArray(
+    const level::EconomyRewardArray& rewards) {
   Value slots = Value::array();
   for (const auto& reward : rewards.GetList()) {
     if (!reward) {
@@ -213,7 +214,8 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromRewardsArray(const level
       case level::RewardDataEntityType::BoosterReward:
         slots.push_back(RewardTable(
             "Rewards",
-            "Booster_" + BoosterName(static_cast<const level::BoosterRewardEntity&>(*reward).Booster()),
+            "Booster_" +
+                BoosterName(static_cast<const level::BoosterRewardEntity&>(*reward).Booster()),
             amount));
         break;
       case level::RewardDataEntityType::StarsReward:
@@ -254,7 +256,8 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromRewardsArrayNew(
         break;
       case level::RewardDataEntityType::BoosterReward:
         table["Type"] =
-            "Booster_" + BoosterName(static_cast<const level::BoosterRewardEntity&>(*reward).Booster());
+            "Booster_" +
+            BoosterName(static_cast<const level::BoosterRewardEntity&>(*reward).Booster());
         table["Value"] = reward->RewardCount();
         break;
       default:
@@ -265,7 +268,8 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromRewardsArrayNew(
   return slots;
 }
 
-engine::json::Json AnalyticsUtils::RewardEntitiesAsRecords(const std::vector<level::RewardEntityPtr>& rewards) {
+engine::json::Json AnalyticsUtils::RewardEntitiesAsRecords(
+    const std::vector<level::RewardEntityPtr>& rewards) {
   Value records = Value::array();
   for (const auto& reward : rewards) {
     if (!reward) {
@@ -298,7 +302,8 @@ engine::json::Json AnalyticsUtils::RewardEntitiesAsRecords(const std::vector<lev
   return records;
 }
 
-engine::json::Json AnalyticsUtils::RewardsTable(const std::vector<std::pair<std::string, int>>& rewards) {
+engine::json::Json AnalyticsUtils::RewardsTable(
+    const std::vector<std::pair<std::string, int>>& rewards) {
   Value table = Value::object();
   for (const auto& [name, amount] : rewards) table[name] = amount;
   return table;
@@ -306,7 +311,8 @@ engine::json::Json AnalyticsUtils::RewardsTable(const std::vector<std::pair<std:
 
 // --- boosters
 
-engine::json::Json AnalyticsUtils::GetBoostersHashtableFromDictionary(const std::map<int, int>& used) {
+engine::json::Json AnalyticsUtils::GetBoostersHashtableFromDictionary(
+    const std::map<int, int>& used) {
   constexpr int kBoosterTypeBase = 100;
   Value table = Value::object();
   for (const auto& [key, count] : used) {
@@ -316,25 +322,29 @@ engine::json::Json AnalyticsUtils::GetBoostersHashtableFromDictionary(const std:
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableFromBoostersList(const std::vector<BoosterCount>& items) {
+engine::json::Json AnalyticsUtils::GetHashtableFromBoostersList(
+    const std::vector<BoosterCount>& items) {
   Value table = Value::object();
   for (const auto& item : items) table[BoosterName(item.Type)] = item.Count;
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromBoostersList(const std::vector<BoosterCount>& items) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromBoostersList(
+    const std::vector<BoosterCount>& items) {
   Value list = Value::array();
   for (const auto& item : items) list.push_back(Value{{BoosterName(item.Type), item.Count}});
   return list;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableFromDictionary(const std::map<std::string, int>& entries) {
+engine::json::Json AnalyticsUtils::GetHashtableFromDictionary(
+    const std::map<std::string, int>& entries) {
   Value table = Value::object();
   for (const auto& [key, value] : entries) table[key] = value;
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromDictionary(const std::map<std::string, int>* entries) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromDictionary(
+    const std::map<std::string, int>* entries) {
   if (entries == nullptr) throw std::invalid_argument("dictionary");
   Value list = Value::array();
   for (const auto& [key, value] : *entries) list.push_back(Value{{key, value}});
@@ -343,7 +353,8 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromDictionary(const std::ma
 
 // --- experience and goals
 
-engine::json::Json AnalyticsUtils::GetHashtableFromXpDictionary(const std::map<level::ColorType, int>& xp) {
+engine::json::Json AnalyticsUtils::GetHashtableFromXpDictionary(
+    const std::map<level::ColorType, int>& xp) {
   Value table = Value::object();
   for (const auto& [color, value] : xp) {
     if (color == level::ColorType::None) continue;
@@ -352,7 +363,8 @@ engine::json::Json AnalyticsUtils::GetHashtableFromXpDictionary(const std::map<l
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromXpDictionary(const std::map<level::ColorType, int>& xp) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromXpDictionary(
+    const std::map<level::ColorType, int>& xp) {
   Value list = Value::array();
   for (const auto& [color, value] : xp) {
     if (color == level::ColorType::None) {
@@ -364,7 +376,8 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromXpDictionary(const std::
   return list;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromGoalsDictionary(const std::map<int, std::string>* goals) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromGoalsDictionary(
+    const std::map<int, std::string>* goals) {
   if (goals == nullptr) throw std::invalid_argument("dictionary");
   Value list = Value::array();
   for (const auto& [index, goal] : *goals) {
@@ -383,20 +396,18 @@ std::string AnalyticsUtils::QuestTypeText(const QuestData& quest) {
 }
 
 engine::json::Json AnalyticsUtils::GetHashtableFromQuest(const QuestData& quest,
-                                            const std::optional<std::string>& source) {
-  Value table{{"QuestID", quest.TaskType},
-              {"Count", quest.GoalCount},
-              {"Progress", quest.CurrentGoalCount},
-              {"QuestType", QuestTypeText(quest)},
-              {"QuestTask", quest.TaskTypeName},
-              {"IsFirstQuest", quest.IsFirstQuest},
+                                                         const std::optional<std::string>& source) {
+  Value table{{"QuestID", quest.TaskType},          {"Count", quest.GoalCount},
+              {"Progress", quest.CurrentGoalCount}, {"QuestType", QuestTypeText(quest)},
+              {"QuestTask", quest.TaskTypeName},    {"IsFirstQuest", quest.IsFirstQuest},
               {"ChestRewardType", quest.ChestType}};
   if (source) table["Source"] = *source;
   if (quest.SequentialId > 0) table["SequentialId"] = quest.SequentialId;
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableDataFromQuest(int questIndex, const QuestData& quest) {
+engine::json::Json AnalyticsUtils::GetHashtableDataFromQuest(int questIndex,
+                                                             const QuestData& quest) {
   Value table{{"Source", "Quests"},
               {"Quest", questIndex},
               {"Count", quest.GoalCount},
@@ -410,7 +421,8 @@ engine::json::Json AnalyticsUtils::GetHashtableDataFromQuest(int questIndex, con
   return table;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromQuestListNew(const std::vector<QuestData>& quests) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromQuestListNew(
+    const std::vector<QuestData>& quests) {
   Value list = Value::array();
   for (std::size_t index = 0; index < quests.size(); ++index) {
     list.push_back(GetHashtableDataFromQuest(static_cast<int>(index), quests[index]));
@@ -430,8 +442,8 @@ VerticaQuestInfo AnalyticsUtils::GetFromQuestInfo(const QuestData& quest, const 
   return info;
 }
 
-engine::json::Json AnalyticsUtils::GetHashtableArrayFromQuestList(const std::vector<QuestData>& quests,
-                                                     const std::string& source) {
+engine::json::Json AnalyticsUtils::GetHashtableArrayFromQuestList(
+    const std::vector<QuestData>& quests, const std::string& source) {
   Value list = Value::array();
   for (std::size_t index = 0; index < quests.size(); ++index) {
     VerticaQuestInfo info = GetFromQuestInfo(quests[index], source);
@@ -452,7 +464,7 @@ int AnalyticsUtils::GetScoutCountOnField(const level::TileGrid& grid) {
 }
 
 engine::json::Json AnalyticsUtils::GetColoredElementCountAnalytics(const level::TileGrid& grid,
-                                                      level::ElementType type) {
+                                                                   level::ElementType type) {
   Value counts = Value::object();
   for (int color = 1; color <= 6; ++color) counts[kColorNames[color]] = 0;
   ForEachElement(grid, [&](level::MapElement& element) {
@@ -464,7 +476,8 @@ engine::json::Json AnalyticsUtils::GetColoredElementCountAnalytics(const level::
   return counts;
 }
 
-engine::json::Json AnalyticsUtils::GetAdvantagesInformationInLevelPerType(const level::TileGrid& grid) {
+engine::json::Json AnalyticsUtils::GetAdvantagesInformationInLevelPerType(
+    const level::TileGrid& grid) {
   int count = 0;
   int moves = 0;
   ForEachElement(grid, [&](level::MapElement& element) {
@@ -474,8 +487,8 @@ engine::json::Json AnalyticsUtils::GetAdvantagesInformationInLevelPerType(const 
       moves += potion->MoveCount;
     }
   });
-  return Value::array({Value{
-      {"Type", SleepingPotion}, {"Count", count}, {"Total Bonus Moves Available", moves}}});
+  return Value::array(
+      {Value{{"Type", SleepingPotion}, {"Count", count}, {"Total Bonus Moves Available", moves}}});
 }
 
 BoardCount AnalyticsUtils::GetObstacleCountAnalytics(
@@ -511,7 +524,8 @@ BoardCount AnalyticsUtils::GetEnemyInformationInLevelPerType(const level::TileGr
   ForEachElement(grid, [&](level::MapElement& element) {
     level::ITargetable* target = AsTargetable(&element);
     if (target == nullptr || level::IsBossType(element.ElementType()) || !element.IsEnemy()) return;
-    AddInfoToDictionary(level::NameOrNumber(element.ElementType()), target->CurrentHealth(), counts);
+    AddInfoToDictionary(level::NameOrNumber(element.ElementType()), target->CurrentHealth(),
+                        counts);
   });
   return counts;
 }
@@ -521,12 +535,14 @@ BoardCount AnalyticsUtils::GetBossEnemyInformationInLevelPerType(const level::Ti
   ForEachElement(grid, [&](level::MapElement& element) {
     level::ITargetable* target = AsTargetable(&element);
     if (target == nullptr || !level::IsBossType(element.ElementType())) return;
-    AddInfoToDictionary(level::NameOrNumber(element.ElementType()), target->CurrentHealth(), counts);
+    AddInfoToDictionary(level::NameOrNumber(element.ElementType()), target->CurrentHealth(),
+                        counts);
   });
   return counts;
 }
 
-engine::json::Json AnalyticsUtils::FormatElementsAnalytics(const BoardCount& counts, bool keepEmptyTypes) {
+engine::json::Json AnalyticsUtils::FormatElementsAnalytics(const BoardCount& counts,
+                                                           bool keepEmptyTypes) {
   Value list = Value::array();
   for (const auto& [type, entry] : counts) {
     const auto [count, total] = entry;
@@ -548,7 +564,8 @@ void AnalyticsUtils::EnsureKeyExistsInDictionary(const std::string& key, BoardCo
 
 // --- attack buffs
 
-engine::json::Json AnalyticsUtils::FormatActiveEffectsForTelemetry(const std::vector<ActiveEffectInfo>& effects) {
+engine::json::Json AnalyticsUtils::FormatActiveEffectsForTelemetry(
+    const std::vector<ActiveEffectInfo>& effects) {
   Value table = Value::object();
   for (const auto& effect : effects) {
     const std::string type = level::NameOrNumber(effect.Type);

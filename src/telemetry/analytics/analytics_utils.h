@@ -77,7 +77,8 @@ class AnalyticsUtils {
   static engine::json::Json GetHashtableArrayFromRewardsArrayNew(
       const level::EconomyRewardArray& rewards);
   /// Reward entities as records (their stored members, and the kind).
-  static engine::json::Json RewardEntitiesAsRecords(const std::vector<level::RewardEntityPtr>& rewards);
+  static engine::json::Json RewardEntitiesAsRecords(
+      const std::vector<level::RewardEntityPtr>& rewards);
   /// A name-to-amount list as a table.
   static engine::json::Json RewardsTable(const std::vector<std::pair<std::string, int>>& rewards);
 

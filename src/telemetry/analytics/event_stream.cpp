@@ -311,8 +311,8 @@ void ManagedHandlerVertica::Send() {
     {
       std::lock_guard lock(_logLock);
       for (std::size_t index = 0; index < _eventLogs.size(); index += MAX_NB_EVENTS_PER_MESSAGE) {
-        const std::size_t end =
-            std::min(_eventLogs.size(), index + static_cast<std::size_t>(MAX_NB_EVENTS_PER_MESSAGE));
+        const std::size_t end = std::min(
+            _eventLogs.size(), index + static_cast<std::size_t>(MAX_NB_EVENTS_PER_MESSAGE));
         batches.emplace_back(_eventLogs.begin() + static_cast<std::ptrdiff_t>(index),
                              _eventLogs.begin() + static_cast<std::ptrdiff_t>(end));
       }
@@ -332,8 +332,9 @@ void ManagedHandlerVertica::Send() {
         {
           // A client of its own for each batch, released after it.
           net::CurlTransport client;
-          client.Start(std::move(request),
-                       [&answer](net::TransportResult result) { answer.set_value(std::move(result)); });
+          client.Start(std::move(request), [&answer](net::TransportResult result) {
+            answer.set_value(std::move(result));
+          });
           answered.wait();
         }
         const net::TransportResult result = answered.get();
@@ -361,7 +362,8 @@ void ManagedHandlerVertica::Send() {
              _eventLogs[removed] == sent[removed]) {
         ++removed;
       }
-      _eventLogs.erase(_eventLogs.begin(), _eventLogs.begin() + static_cast<std::ptrdiff_t>(removed));
+      _eventLogs.erase(_eventLogs.begin(),
+                       _eventLogs.begin() + static_cast<std::ptrdiff_t>(removed));
       ++_version;
     }
   }
@@ -444,8 +446,7 @@ void ManagedHandlerFacade::OnVerticaSendCompleted() {
     _flushForced = false;
   }
   ++_verticaCount;
-  spdlog::debug("<b><color=#FF00CC>!!! Vertica {}</color></b> VerticaSendCompleted",
-                _verticaCount);
+  spdlog::debug("<b><color=#FF00CC>!!! Vertica {}</color></b> VerticaSendCompleted", _verticaCount);
 }
 
 }  // namespace telemetry

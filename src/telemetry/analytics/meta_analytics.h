@@ -56,8 +56,7 @@ class StoreAnalyticsData {
     RecoverySuccess = 4,
     RecoveryFail = 5
   };
-  BOOST_DESCRIBE_NESTED_ENUM(ActionType, Open, Approve, Fail, Cancel, RecoverySuccess,
-                             RecoveryFail)
+  BOOST_DESCRIBE_NESTED_ENUM(ActionType, Open, Approve, Fail, Cancel, RecoverySuccess, RecoveryFail)
   /// What kind of thing was bought.
   enum class AnalyticsPurchaseType : int32_t {
     Unknown = 0,

@@ -129,7 +129,8 @@ void PermanentAnalyticsDataBase::ReadBase(const Json& in) {
   _adWatchedCount = in.value("_adWatchedCount", 0);
   _levelsAttempts.clear();
   if (const auto found = in.find("_levelsAttempts"); found != in.end() && found->is_object()) {
-    for (const auto& [name, value] : found->items()) _levelsAttempts[std::stoi(name)] = value.get<int>();
+    for (const auto& [name, value] : found->items())
+      _levelsAttempts[std::stoi(name)] = value.get<int>();
   }
   _chapterTransitionAttempts.clear();
   if (const auto found = in.find("_chapterTransitionAttempts");
@@ -298,8 +299,8 @@ void PermanentAnalyticsDataFacade::CreateSessionStartEvent() {
   const std::string guid = NewGuidText();
   _verticaData->SetSessionNumber(_verticaData->SessionNumber() + 1);
   const platform::DeviceFacts& device = platform::AndroidBridge::Facts();
-  const Json parameters(
-      Value{{"DeviceInfo", Value{{"DeviceModel", device.Model}, {"DeviceName", device.DeviceName}}}});
+  const Json parameters(Value{
+      {"DeviceInfo", Value{{"DeviceModel", device.Model}, {"DeviceName", device.DeviceName}}}});
   if (AnalyticsManager* manager = AnalyticsManager::Instance()) {
     _verticaData->InfoAboutSessionStart = manager->CreateEvent("Session_Start", guid, &parameters);
   }
@@ -330,7 +331,8 @@ void PermanentAnalyticsDataFacade::CreateGdprEvent(const std::string& privacyPol
                                                    int gdprVersion) {
   const std::string guid = NewGuidText();
   if (AnalyticsManager* manager = AnalyticsManager::Instance()) {
-    const Json parameters = manager->PrepareGDPREvent(privacyPolicyLink, termsOfUseLink, gdprVersion);
+    const Json parameters =
+        manager->PrepareGDPREvent(privacyPolicyLink, termsOfUseLink, gdprVersion);
     _verticaData->InfoAboutGDPR = manager->CreateEvent("GDPR", guid, &parameters);
   }
   _verticaData->Save();

@@ -30,13 +30,16 @@ AppsFlyerPermanentAnalyticsData* Record() {
 class ConversionListener : public platform::IConversionDataListener {
  public:
   void onConversionDataSuccess(const std::string& data) override {
-    engine::EngineMainThreadDispatcher::Post([data] { AppsFlyerService::onConversionDataSuccess(data); });
+    engine::EngineMainThreadDispatcher::Post(
+        [data] { AppsFlyerService::onConversionDataSuccess(data); });
   }
   void onConversionDataFail(const std::string& error) override {
-    engine::EngineMainThreadDispatcher::Post([error] { AppsFlyerService::onConversionDataFail(error); });
+    engine::EngineMainThreadDispatcher::Post(
+        [error] { AppsFlyerService::onConversionDataFail(error); });
   }
   void onAppOpenAttribution(const std::string& data) override {
-    engine::EngineMainThreadDispatcher::Post([data] { AppsFlyerService::onAppOpenAttribution(data); });
+    engine::EngineMainThreadDispatcher::Post(
+        [data] { AppsFlyerService::onAppOpenAttribution(data); });
   }
   void onAppOpenAttributionFailure(const std::string& error) override {
     engine::EngineMainThreadDispatcher::Post(
@@ -87,9 +90,10 @@ void AppsFlyerService::ChapterChanged(int fromChapter, int toChapter) {
 }
 
 void AppsFlyerService::InvokePurchaseCompleted(const StoreAnalyticsData::PurchaseData& purchase) {
-  platform::AttributionSdk::SendEvent("af_purchase", {{"af_currency", purchase.Currency},
-                                                      {"af_revenue", purchase.Price},
-                                                      {"af_content_id", purchase.MobileProductName}});
+  platform::AttributionSdk::SendEvent("af_purchase",
+                                      {{"af_currency", purchase.Currency},
+                                       {"af_revenue", purchase.Price},
+                                       {"af_content_id", purchase.MobileProductName}});
   AppsFlyerPermanentAnalyticsData* record = Record();
   if (record == nullptr || record->_isFirstPurchaseCompleted) return;
   record->_isFirstPurchaseCompleted = true;
@@ -116,12 +120,11 @@ void AppsFlyerService::onConversionDataSuccess(const std::string& conversionData
   if (manager->IsInitialized()) {
     manager->AddPlayerAttribution(conversionData);
   } else {
-    manager->AnalyticCashActions().push_back(
-        [conversionData] {
-          if (AnalyticsManager* current = AnalyticsManager::Instance()) {
-            current->AddPlayerAttribution(conversionData);
-          }
-        });
+    manager->AnalyticCashActions().push_back([conversionData] {
+      if (AnalyticsManager* current = AnalyticsManager::Instance()) {
+        current->AddPlayerAttribution(conversionData);
+      }
+    });
   }
 }
 

@@ -1,7 +1,7 @@
 #include "telemetry/engagement/engagement_manager.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engagement_sdk.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -34,12 +34,14 @@ AnalyticsManager* Telemetry() { return AnalyticsManager::Instance(); }
 
 void UserProfileSyncAnalyticsHandler::OnGetProfileFailed(const DocumentServiceSyncResult& result,
                                                          const std::string& operation) {
-  if (auto* telemetry = Telemetry()) telemetry->GetDocumentError(operation, result.ToTelemetryString());
+  if (auto* telemetry = Telemetry())
+    telemetry->GetDocumentError(operation, result.ToTelemetryString());
 }
 
 void UserProfileSyncAnalyticsHandler::OnPutProfileFailed(const DocumentServiceSyncResult& result,
                                                          const std::string& operation) {
-  if (auto* telemetry = Telemetry()) telemetry->PutDocumentError(operation, result.ToTelemetryString());
+  if (auto* telemetry = Telemetry())
+    telemetry->PutDocumentError(operation, result.ToTelemetryString());
 }
 
 void UserProfileSyncAnalyticsHandler::OnFixConflictFailed(const DocumentServiceSyncResult& result,
@@ -60,9 +62,11 @@ void UserProfileSyncAnalyticsHandler::OnSaveOnEventDone(const DocumentServiceSyn
   }
 }
 
-void UserProfileSyncAnalyticsHandler::OnCompareDetails(const std::vector<std::string>& differences) {
+void UserProfileSyncAnalyticsHandler::OnCompareDetails(
+    const std::vector<std::string>& differences) {
   if (differences.empty()) return;
-  if (auto* telemetry = Telemetry()) telemetry->OnSaveFileDifference(nlohmann::json(differences).dump());
+  if (auto* telemetry = Telemetry())
+    telemetry->OnSaveFileDifference(nlohmann::json(differences).dump());
 }
 
 }  // namespace telemetry

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include <fmt/chrono.h>
-#include <nlohmann/json.hpp>
-#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/save_utils.h"
 
@@ -46,28 +46,32 @@ std::string LocalTimeNow() {
 }  // namespace
 
 /// Forwards the messages of the main thread; a message logged while forwarding is not heard again.
-class AbstractLogger::Sink : public spdlog::sinks::base_sink<std::recursive_mutex> {
+class AbstractLogger::Sink : public spdlog::sinks::sink {
  public:
   explicit Sink(AbstractLogger& owner) : _owner(&owner), _mainThread(std::this_thread::get_id()) {}
   void Detach() {
-    std::lock_guard<std::recursive_mutex> lock(this->mutex_);
+    std::lock_guard lock(_mutex);
     _owner = nullptr;
   }
 
- protected:
-  void sink_it_(const spdlog::details::log_msg& message) override {
-    if (_owner == nullptr || _inside || std::this_thread::get_id() != _mainThread) return;
-    _inside = true;
+  void log(const spdlog::details::log_msg& message) override {
+    thread_local bool inside = false;
+    if (inside || std::this_thread::get_id() != _mainThread) return;
+    std::lock_guard lock(_mutex);
+    if (_owner == nullptr) return;
+    inside = true;
     _owner->LogCallback(std::string(message.payload.data(), message.payload.size()), "",
                         TypeOf(message.level));
-    _inside = false;
+    inside = false;
   }
-  void flush_() override {}
+  void flush() override {}
+  void set_pattern(const std::string&) override {}
+  void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
  private:
+  std::mutex _mutex;
   AbstractLogger* _owner;
   std::thread::id _mainThread;
-  bool _inside = false;
 };
 
 AbstractLogger::AbstractLogger() : _sink(std::make_shared<Sink>(*this)) {
@@ -99,7 +103,8 @@ void FileLogger::Log(const std::string& message, LogType type) {
   const nlohmann::ordered_json line{
       {"Type", static_cast<int>(type)}, {"Time", LocalTimeNow()}, {"Message", message}};
   // A failed append drops the line; the logger never logs its own failures.
-  FileWriter(_logPath).WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  FileWriter(_logPath).WriteLine(
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void FileLogger::LogException(const std::exception& exception) {
@@ -139,12 +144,14 @@ void CrashAnalyzer::AnalyzeCrashLog(const Logger::ILogger& logger) {
     try {
       const auto record = nlohmann::json::parse(line);
       const int type = record.at("Type").get<int>();
-      if (type != static_cast<int>(LogType::Error) && type != static_cast<int>(LogType::Exception)) {
+      if (type != static_cast<int>(LogType::Error) &&
+          type != static_cast<int>(LogType::Exception)) {
         continue;
       }
       const std::string time = record.at("Time").get<std::string>();
       // "yyyy-MM-dd..." becomes "yyyyMMdd".
-      const std::string date = time.size() >= 10 ? time.substr(0, 4) + time.substr(5, 2) + time.substr(8, 2) : time;
+      const std::string date =
+          time.size() >= 10 ? time.substr(0, 4) + time.substr(5, 2) + time.substr(8, 2) : time;
       spdlog::info("<color=red>{} </color> {} {}", kLogTypeNames[type], date,
                    record.at("Message").get<std::string>());
     } catch (const std::exception& failure) {

@@ -1,0 +1,119 @@
+#include "app/composition/telemetry_installer.h"
+
+#include <chrono>
+
+#include "app/stages/stage_controller.h"
+#include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
+#include "level/economy/economy_source.h"
+#include "player_data/save/user_model.h"
+#include "telemetry/ads/spindrel_ads_manager.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/analytics/analytics_utils.h"
+#include "telemetry/attribution/apps_flyer_service.h"
+#include "telemetry/engagement/engagement_manager.h"
+#include "telemetry/logs/file_logger.h"
+
+#ifndef TARNWICK_ATTRIBUTION_DEV_KEY
+#define TARNWICK_ATTRIBUTION_DEV_KEY ""
+#endif
+#ifndef TARNWICK_ADS_APP_ID
+#define TARNWICK_ADS_APP_ID ""
+#endif
+
+namespace app {
+namespace {
+
+/// Settings of the build; none are given, so they are empty unless the build sets them.
+constexpr const char* kAttributionDevKey = TARNWICK_ATTRIBUTION_DEV_KEY;
+constexpr const char* kAdsAppId = TARNWICK_ADS_APP_ID;
+
+/// What telemetry reads of the game: the player record as far as it exists. The wallet, the
+/// piggy bank, the attack buffs and the synchronised clock come with their features; until then
+/// the wallet reads empty, there is no piggy bank or buff, and the clock is the device's.
+class GameAnalyticsState : public telemetry::IAnalyticsGameState {
+ public:
+  explicit GameAnalyticsState(player_data::UserModel& user) : _user(user) {}
+
+  int LastLevelNumber() const override { return _user.GetLastLevelPassedId(); }
+  int ActiveDay() const override { return _user.GetActiveDay(); }
+  telemetry::UnitUpgradeInfo UnitUpgrade(level::ColorType color) const override {
+    const player_data::IReadOnlyUserUnitsData& units = _user.GetUserUnitsData();
+    return {units.GetUnitExperience(color), units.GetUnitTier(color)};
+  }
+  int TotalActivePlayTime() const override { return _user.GetTotalActivePlayedSeconds(); }
+  int TotalPlayTime() const override { return _user.GetTotalPlayedSeconds(); }
+  int ActiveSessionPlaytime() const override { return _user.GetActiveSessionTime(); }
+  std::string UserId() const override { return _user.GetUserID(); }
+  std::string ClientVersion() const override { return _user.ClientVersion(); }
+  int Medals() const override { return _user.GetMedals(); }
+  int MedalBucketCurrent() const override { return _user.GetMedalBucket(); }
+  int CurrentOpenedChapter() const override { return _user.GetCurrentOpenedChapter(); }
+  std::string AdvertisingId() const override { return _user.GetUserAdvertisingID(); }
+  float Energy() const override { return 0; }
+  float Coins() const override { return 0; }
+  float Stars() const override { return 0; }
+  std::string ABGroup() const override { return _user.GetABGroup().value_or("A"); }
+  telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
+  std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override { return {}; }
+  std::string TriggerBy() const override { return telemetry::AnalyticsUtils::GetTriggerByValue(); }
+  level::LevelModel* CurrentLevelModel() const override {
+    auto* stages = engine::ProjectContainer().TryResolve<StageController>();
+    return stages ? stages->GetLevelModel() : nullptr;
+  }
+  std::int64_t ServerNowSeconds() const override {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  }
+  bool IsClientLogsEnabled() const override {
+    auto* features = engine::ProjectContainer().TryResolve<core::FeatureUtils>();
+    return features != nullptr && features->IsClientLogsEnabled();
+  }
+
+ private:
+  player_data::UserModel& _user;
+};
+
+}  // namespace
+
+void TelemetryInstaller(engine::Container& services, const CompositionContext& context) {
+  services.Bind<telemetry::IAnalyticsGameState, GameAnalyticsState>(
+      [](engine::Container& container) {
+        return std::make_unique<GameAnalyticsState>(container.Resolve<player_data::UserModel>());
+      });
+  services
+      .BindWithInterfaces<telemetry::AnalyticsManager, engine::IInitializable, engine::IDisposable>(
+          [url = context.BackendUrl](engine::Container& container) {
+            return std::make_unique<telemetry::AnalyticsManager>(
+                container.Resolve<telemetry::IAnalyticsGameState>(),
+                telemetry::AnalyticsSettings{url}, &container.Resolve<core::EventAggregator>());
+          });
+  services.Bind<telemetry::IAdsManager, telemetry::SpindrelAdsManager>(
+      [](engine::Container& container) {
+        // Resolved now, so that its events go to the manager of this container.
+        container.Resolve<telemetry::AnalyticsManager>();
+        return std::make_unique<telemetry::SpindrelAdsManager>(
+            container.Resolve<telemetry::IAnalyticsGameState>(),
+            container.TryResolve<level::IEconomySource>(), telemetry::AdsSettings{kAdsAppId});
+      });
+  services.Bind<telemetry::FileLogger>();
+  services.Bind<telemetry::UserProfileSyncAnalyticsHandler>();
+  services.Bind<telemetry::EngagementManager>();
+}
+
+void StartTelemetry(engine::Container& services) {
+  // The trigger of the events is the current stage's, of whichever container is current.
+  telemetry::AnalyticsUtils::SetStageController([] {
+    auto* stages = engine::ProjectContainer().TryResolve<StageController>();
+    const IStage* stage = stages ? stages->Stage() : nullptr;
+    return stage ? stage->TriggerBy() : std::string();
+  });
+  telemetry::CrashAnalyzer().AnalyzeCrashLog(services.Resolve<telemetry::FileLogger>());
+  telemetry::AppsFlyerService::Start(kAttributionDevKey);
+  auto& analytics = services.Resolve<telemetry::AnalyticsManager>();
+  services.Resolve<telemetry::EngagementManager>().Start(
+      services.Resolve<telemetry::IAnalyticsGameState>().UserId());
+  analytics.StartAnalyticsSession();
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+// Telemetry's screens: the placeholder rewarded video.
+#include "driver.h"
+#include "engine/container.h"
+#include "telemetry/ads/ads_manager.h"
+
+namespace playtest {
+namespace {
+
+const GalleryRegistrar kAdVideo{"ad_video", [](Driver& driver) {
+                                  auto& ads =
+                                      driver.GetGame().Services().Resolve<telemetry::IAdsManager>();
+                                  ads.Initialize();
+                                  ads.ShowRewardedVideo(telemetry::PlacementType::LevelEnd);
+                                  driver.WaitFor("AdClose", 5);
+                                  driver.Advance(2);
+                                }};
+
+}  // namespace
+}  // namespace playtest
