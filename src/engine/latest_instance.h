@@ -11,11 +11,13 @@ template <class T>
 class LatestInstance {
  public:
   /// The last instance made that still exists; null when none does.
-  static T* Latest() { return Living().empty() ? nullptr : Living().back(); }
+  static T* Latest() { return Living().empty() ? nullptr : static_cast<T*>(Living().back()); }
 
  protected:
-  LatestInstance() { Living().push_back(static_cast<T*>(this)); }
-  ~LatestInstance() { std::erase(Living(), static_cast<T*>(this)); }
+  // Kept as the base, and cast only when asked for: while a T is being built or torn down it is
+  // not yet, or no longer, a T.
+  LatestInstance() { Living().push_back(this); }
+  ~LatestInstance() { std::erase(Living(), this); }
   LatestInstance(const LatestInstance&) = delete;
   LatestInstance& operator=(const LatestInstance&) = delete;
 
@@ -24,15 +26,15 @@ class LatestInstance {
   static T& StandIn(Args... args) {
     static T* const kStandIn = [&] {
       T* standIn = new T(args...);  // kept for the life of the process
-      std::erase(Living(), standIn);
+      std::erase(Living(), static_cast<LatestInstance*>(standIn));
       return standIn;
     }();
     return *kStandIn;
   }
 
  private:
-  static std::vector<T*>& Living() {
-    static std::vector<T*> living;
+  static std::vector<LatestInstance*>& Living() {
+    static std::vector<LatestInstance*> living;
     return living;
   }
 };
