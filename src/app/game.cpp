@@ -57,10 +57,8 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::filesystem::path DefaultContentDir() {
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path() / "content";
-  return self.parent_path().parent_path() / "content";
+  std::filesystem::path beside = engine::ContentBesideExecutable();
+  return beside.empty() ? std::filesystem::current_path() / "content" : beside;
 }
 
 Game::Game(GameOptions options) : _options(std::move(options)) {

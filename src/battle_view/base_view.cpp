@@ -2,9 +2,14 @@
 
 #include "battle_view/board_input_events.h"
 #include "core/event_aggregator.h"
+#include "engine/visual.h"
 #include "level/elements/board_services.h"
 
 namespace battle_view {
+
+void layers::UseBoardLayers() {
+  engine::sorting_layers::Set({"Default", kFloor, kElements, kOverlay, kAction, kTutorial});
+}
 
 BaseView::BaseView(std::string name) : engine::Node(std::move(name)) {}
 

@@ -18,6 +18,9 @@ inline constexpr const char* kElements = "Elements";
 inline constexpr const char* kOverlay = "Overlay";
 inline constexpr const char* kAction = "Action";
 inline constexpr const char* kTutorial = "Tutorial";
+
+/// Sets the app's sorting layers to the default one followed by the board's.
+void UseBoardLayers();
 }  // namespace layers
 
 /// Base of the board views: a node made from a template and pooled under its template's file

@@ -209,4 +209,10 @@ std::optional<std::string> Resources::LoadText(
   return StripByteOrderMark(LoadBytes(path, extensions));
 }
 
+std::filesystem::path ContentBesideExecutable() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path().parent_path() / "content";
+}
+
 }  // namespace engine

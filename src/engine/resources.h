@@ -41,6 +41,10 @@ class ResourceBundle {
   std::string _name;
 };
 
+/// The content folder that the build lays beside the programs: `bin/../content`; empty when the
+/// program's own path cannot be read.
+std::filesystem::path ContentBesideExecutable();
+
 /// Resources by path: the built-in folder of the game's content, and bundles loaded on top of it.
 ///
 ///   auto text = Resources::Current().LoadText("PVPLevels/duel_01", {".json"});

@@ -7,14 +7,13 @@
 #include <filesystem>
 
 #include "battle/attacks/match_attack_component.h"
+#include "battle_view/built_content.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "core/pause.h"
 #include "drawn_battle.h"
 #include "engine/app.h"
 #include "engine/camera.h"
-#include "engine/draw/sprites.h"
-#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
 #include "level/elements/enemy.h"
@@ -23,19 +22,9 @@
 namespace battle {
 namespace {
 
-std::filesystem::path ContentDir() {
-  std::error_code error;
-  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : binary.parent_path().parent_path() / "content";
-}
-
 TEST(DrawnAttack, UnitsStrikeTheGuardiansWhoseBarsShowWhatIsLeft) {
-  const std::filesystem::path content = ContentDir();
-  ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
-  engine::Resources resources(content);
-  engine::SpriteLibrary sprites(content);
-  engine::SpriteLibrary::SetCurrent(&sprites);
-  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
   level::testing::BoardWorld world;
   world.Economy.Global->_fightingData._defaultHealth = {30, 30, 30, 30, 30};
   core::Pause::SetAggregator(&world.Bus);
@@ -87,14 +76,13 @@ TEST(DrawnAttack, UnitsStrikeTheGuardiansWhoseBarsShowWhatIsLeft) {
           ("attack_" + std::to_string(::getpid()) + "_" + std::to_string(frames) + ".png");
       ASSERT_TRUE(app.SaveScreenshot(shot.string()));
     }
-    EXPECT_TRUE(sprites.Missing().empty()) << sprites.Missing().front();
+    EXPECT_TRUE(built.Sprites.Missing().empty()) << built.Sprites.Missing().front();
     for (int i = 0; i < 60 && !run.IsDone(); ++i) app.RunFrame();
     EXPECT_TRUE(run.IsDone());
     EXPECT_LT(dynamic_cast<level::ITargetable&>(*guardian).CurrentHealth(), 30);
     EXPECT_EQ(pool.CountFree("StandardElement1"), 3u);
   }
   core::Pause::SetAggregator(nullptr);
-  engine::SpriteLibrary::SetCurrent(nullptr);
 }
 
 }  // namespace

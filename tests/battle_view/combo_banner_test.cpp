@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "battle_view/built_content.h"
 #include "battle_view/combo_banner.h"
 #include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_catalog.h"
@@ -10,8 +11,6 @@
 #include "board_fixture.h"
 #include "engine/app.h"
 #include "engine/camera.h"
-#include "engine/draw/sprites.h"
-#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
 
@@ -47,20 +46,10 @@ TEST_F(ComboBannerTest, ACombosEventShowsItsColoursForAMomentAndAnotherWaitsItsT
   EXPECT_EQ(banner.ShownColors(), 1);
 }
 
-std::filesystem::path ContentDir() {
-  std::error_code error;
-  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : binary.parent_path().parent_path() / "content";
-}
-
 // The banner over a row of units, one of them mid-attack, drawn with the built content.
 TEST(DrawnComboBanner, TheBannerShowsThePortraitsOverTheBoard) {
-  const std::filesystem::path content = ContentDir();
-  ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
-  engine::Resources resources(content);
-  engine::SpriteLibrary sprites(content);
-  engine::SpriteLibrary::SetCurrent(&sprites);
-  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
   core::EventAggregator bus;
   level::BoardServicesScope services{level::BoardServices{.Bus = &bus}};
   engine::App app{{.Windowless = true}};
@@ -93,8 +82,7 @@ TEST(DrawnComboBanner, TheBannerShowsThePortraitsOverTheBoard) {
                                      ("combo_banner_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(app.SaveScreenshot(shot.string()));
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
-  EXPECT_TRUE(sprites.Missing().empty()) << sprites.Missing().front();
-  engine::SpriteLibrary::SetCurrent(nullptr);
+  EXPECT_TRUE(built.Sprites.Missing().empty()) << built.Sprites.Missing().front();
 }
 
 }  // namespace

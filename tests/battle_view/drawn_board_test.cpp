@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "battle_view/built_content.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/skeletal_unit_view.h"
@@ -13,8 +14,6 @@
 #include "battle_view/view_pool.h"
 #include "engine/app.h"
 #include "engine/camera.h"
-#include "engine/draw/sprites.h"
-#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
 #include "level/tiles/tile.h"
@@ -26,19 +25,9 @@ constexpr int kWidth = 7;
 constexpr int kHeight = 9;
 constexpr float kCameraHalfHeight = 7.25f;
 
-std::filesystem::path ContentDir() {
-  std::error_code error;
-  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : binary.parent_path().parent_path() / "content";
-}
-
 TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
-  const std::filesystem::path content = ContentDir();
-  ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
-  engine::Resources resources(content);
-  engine::SpriteLibrary sprites(content);
-  engine::SpriteLibrary::SetCurrent(&sprites);
-  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
   {
     engine::App app{{.Windowless = true}};
     engine::Node& root = app.Scenes().AddLoaded("Board").Root();
@@ -117,9 +106,8 @@ TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
                                        ("board_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(app.SaveScreenshot(shot.string()));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
-    EXPECT_TRUE(sprites.Missing().empty()) << sprites.Missing().front();
+    EXPECT_TRUE(built.Sprites.Missing().empty()) << built.Sprites.Missing().front();
   }
-  engine::SpriteLibrary::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -15,14 +15,8 @@
 namespace engine {
 namespace {
 
-std::filesystem::path ContentDir() {
-  std::error_code error;
-  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : binary.parent_path().parent_path() / "content";
-}
-
 TEST(BuiltContent, EveryRigPlaysEveryClipInEverySkinWithItsPictures) {
-  const std::filesystem::path content = ContentDir();
+  const std::filesystem::path content = ContentBesideExecutable();
   ASSERT_TRUE(std::filesystem::exists(content / "rigs")) << "the content is built with the tree";
   Resources resources(content);
   SpriteLibrary sprites(content);
@@ -53,7 +47,7 @@ TEST(BuiltContent, EveryRigPlaysEveryClipInEverySkinWithItsPictures) {
 }
 
 TEST(BuiltContent, SoundsAndMusicDecode) {
-  const std::filesystem::path content = ContentDir();
+  const std::filesystem::path content = ContentBesideExecutable();
   ASSERT_TRUE(std::filesystem::exists(content / "sounds")) << "the content is built with the tree";
   Resources resources(content);
   Scheduler scheduler;

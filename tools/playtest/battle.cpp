@@ -20,6 +20,7 @@
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle_view/combo_banner.h"
+#include "battle_view/base_view.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "core/app_events.h"
@@ -91,9 +92,8 @@ class FirstTierUnits : public level::IUserUnitsDataProvider, public level::IRead
 };
 
 std::filesystem::path ContentDir() {
-  std::error_code error;
-  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path("content") : binary.parent_path().parent_path() / "content";
+  std::filesystem::path beside = engine::ContentBesideExecutable();
+  return beside.empty() ? std::filesystem::path("content") : beside;
 }
 
 std::unique_ptr<level::LevelModel> LoadLevel(const std::filesystem::path& content,
@@ -206,7 +206,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     const std::string problem = app.Open();
     if (!problem.empty()) throw StepFailure("no window: " + problem);
   }
-  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  battle_view::layers::UseBoardLayers();
   engine::Node& root = app.Scenes().AddLoaded("Board").Root();
   auto& camera = root.AddChild<engine::Camera>("MainCamera");
   camera.SetTag("MainCamera");

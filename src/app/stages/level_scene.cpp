@@ -2,6 +2,7 @@
 
 #include "app/stages/stage_controller.h"
 #include "battle/components/camera_components.h"
+#include "battle_view/base_view.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "engine/camera.h"
@@ -27,7 +28,7 @@ BoardRoot::BoardRoot() : engine::Node("BoardRoot") {
 BoardRoot::~BoardRoot() = default;
 
 void RegisterLevelScene(engine::SceneManager& scenes) {
-  engine::sorting_layers::Set({"Default", "Floor", "Elements", "Overlay", "Action", "Tutorial"});
+  battle_view::layers::UseBoardLayers();
   scenes.Register(StageController::kLevelScene, [](engine::Scene& scene) {
     engine::Node& root = scene.Root();
     auto& camera = root.AddChild<engine::Camera>("MainCamera");
