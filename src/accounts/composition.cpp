@@ -10,6 +10,8 @@
 #include "accounts/device_registration.h"
 #include "accounts/login_flow.h"
 #include "accounts/registration_service.h"
+#include "accounts/social/external_registration.h"
+#include "accounts/social/registration_modules.h"
 #include "accounts/user_service_facade.h"
 #include "net/http/auth_decorators.h"
 #include "net/http/http_errors.h"
@@ -223,10 +225,10 @@ void CommonModule::Load(net::ContainerBuilder& builder) {
                                                 c.Resolve<const net::IDtoFormatter>());
   });
   builder.Register<IUserServiceFacade>([](Container& c) {
-    // No external-account module yet: its connect strategy is absent.
     return std::make_shared<UserServiceFacade>(
         c.Resolve<IAuthorizationContextProvider>(), c.Resolve<IUserInfoService>(),
-        c.Resolve<ILoginFlow>(), c.Resolve<IConnectFlow>(), c.Resolve<ILogoutFlow>(), nullptr);
+        c.Resolve<ILoginFlow>(), c.Resolve<IConnectFlow>(), c.Resolve<ILogoutFlow>(),
+        c.Resolve<ExternalConnectStrategy>());
   });
   builder.Register<IDeviceGuidProvider>([](Container& c) {
     return std::make_shared<DeviceGuidProvider>(c.Resolve<net::IPersistentStorage>(),
@@ -259,6 +261,8 @@ void CommonModule::Load(net::ContainerBuilder& builder) {
   builder.RegisterModule(standalone);
   InstallationTokenOrDeviceIdRegistrationModule tokenOrDevice(_platform);
   builder.RegisterModule(tokenOrDevice);
+  ExternalRegistrationModule external;
+  builder.RegisterModule(external);
   InstallationTokenRegistrationModule installation;
   builder.RegisterModule(installation);
 }

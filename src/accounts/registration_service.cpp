@@ -2,11 +2,10 @@
 
 #include <boost/describe.hpp>
 
+#include "accounts/registration_service_io.h"
 #include "net/api/user_service_api_base_io.h"
 
 namespace accounts {
-BOOST_DESCRIBE_STRUCT(RegistrationResponse, (), (loginToken, firstRegistration, installationToken))
-BOOST_DESCRIBE_STRUCT(ConnectEvaluationResponse, (), (connectAvailable, connectType))
 BOOST_DESCRIBE_STRUCT(AndroidRegistrationRequestBody, (),
                       (clientTypeName, guid, androidId, serialNumber, idForAdvertiser,
                        installationToken))
@@ -15,7 +14,6 @@ BOOST_DESCRIBE_STRUCT(AppleUserRegistrationRequestBody, (),
 BOOST_DESCRIBE_STRUCT(WindowsRegistrationRequestBody, (),
                       (clientTypeName, guid, idForAdvertiser, installationToken))
 BOOST_DESCRIBE_STRUCT(InstallationTokenRefreshBody, (), (installationToken))
-BOOST_DESCRIBE_ENUM(ConnectType, Merge, Link)
 
 namespace {
 const std::string kMobile = std::string("/") + MobileUserRegistrationServiceApi::ServiceName;

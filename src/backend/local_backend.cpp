@@ -229,6 +229,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddAssetRoutes(impl.Routes, services);
   AddProgressionRoutes(impl.Routes, services);
   AddAccountRoutes(impl.Routes, services);
+  AddSocialAccountRoutes(impl.Routes, services);
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
   AddBalanceRoutes(impl.Routes, services);

@@ -30,6 +30,14 @@ void AddCouponRoutes(Router& router, Services& services);
 void AddAssetRoutes(Router& router, Services& services);
 void AddProgressionRoutes(Router& router, Services& services);
 void AddAccountRoutes(Router& router, Services& services);
+/// Facebook, Apple, Google, cross-product and external-token registration and connect.
+void AddSocialAccountRoutes(Router& router, Services& services);
+/// A new account (not banned), for the registration services.
+std::int64_t NewAccountUser(Services& services);
+/// The answer of every registration: a one-time login token for `userId`, whether the account
+/// is new, and a new installation token.
+ApiResponse RegistrationAnswer(Services& services, std::int64_t userId, bool first,
+                               const std::string& credentialType);
 void AddDocumentRoutes(Router& router, Services& services);
 void AddCdnRoutes(Router& router, Services& services);
 

@@ -6,6 +6,7 @@
 
 #include "accounts/http_logging_decorator.h"
 #include "accounts/login_flow.h"
+#include "accounts/social/registration_modules.h"
 #include "net/api/dto_formatter.h"
 #include "platform/application_data.h"
 
@@ -76,6 +77,13 @@ void Installation::Rebuild() {
   builder->Register<net::ILogger>(logger);
   builder->Register<net::ISecureStorage>(
       std::make_shared<net::SharedPreferencesSecureStorage>(preferences.get()));
+  // As the game composes it: the social and cross-product credentials too.
+  AppleRegistrationModule apple("vremb-mobile-ios");
+  GoogleRegistrationModule google("google-oauth-infra");
+  FacebookRegistrationModule facebook("mobile");
+  TavroConnectRegistrationModule tavro;
+  builder->RegisterModule(apple).RegisterModule(google).RegisterModule(facebook).RegisterModule(
+      tavro);
   container = builder->Build();
   facade = container->Resolve<IUserServiceFacade>();
   contexts = container->Resolve<IAuthorizationContextProvider>();

@@ -20,6 +20,11 @@ class FakeHttpService : public net::IHttpService {
     bool Missing = false;  ///< no answer at all
   };
   void Queue(Answer answer) { _answers.push_back(std::move(answer)); }
+  /// Forgets the requests and the answers left.
+  void Reset() {
+    Requests.clear();
+    _answers.clear();
+  }
   void Queue(int status, std::string body) {
     Queue(Answer{.Status = status, .Body = std::move(body)});
   }

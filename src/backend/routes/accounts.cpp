@@ -142,6 +142,13 @@ std::pair<std::int64_t, std::string> RedeemToken(Services& services, const std::
 
 }  // namespace
 
+std::int64_t NewAccountUser(Services& services) { return NewUser(services); }
+
+ApiResponse RegistrationAnswer(Services& services, std::int64_t userId, bool first,
+                               const std::string& credentialType) {
+  return Registered(services, userId, first, credentialType);
+}
+
 void AddAccountRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS account_users (user_id INTEGER PRIMARY KEY, banned INTEGER NOT "

@@ -57,7 +57,7 @@ constexpr std::array<std::pair<int, std::string_view>, 46> kStatusNames = {{
 
 bool IsCredentialName(std::string_view name) {
   const std::string lower = ToLowerAscii(name);
-  for (std::string_view word : {"token", "secret", "password", "credential"}) {
+  for (std::string_view word : {"token", "secret", "password", "credential", "signedrequest"}) {
     if (lower.find(word) != std::string::npos) return true;
   }
   return false;

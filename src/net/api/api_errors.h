@@ -46,7 +46,7 @@ std::string StatusMessage(int statusCode);
 std::string_view StatusName(int statusCode);
 
 /// `url` with the values of its credential arguments (any name holding "token", "secret",
-/// "password" or "credential") replaced by "***", for messages and logs.
+/// "password", "credential" or "signedrequest") replaced by "***", for messages and logs.
 std::string MaskCredentials(std::string_view url);
 
 }  // namespace net

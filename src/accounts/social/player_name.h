@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace accounts {
+
+/// Random display names from two tables of name parts: "Tomcat von Whiskers".
+class NameUtil {
+ public:
+  static const std::vector<std::string>& FirstName();
+  static const std::vector<std::string>& LastName();
+  /// A first name, a blank and a last name, the first name drawn first from the game's global
+  /// generator; every pair is equally likely.
+  static std::string GetRandomName();
+};
+
+/// Decides, character by character, what the player may type into a name field.
+class NameValidator {
+ public:
+  /// The letters of the Latin alphabets and the blank; texts up to 25 characters (the longest
+  /// generated name has 24).
+  NameValidator();
+
+  /// Answers the inserted character, or u'\0' when refused. A text longer than the limit takes
+  /// nothing more, so an accepted text reaches at most the limit plus one. An accepted
+  /// character goes in at the caret, which moves one place on.
+  char16_t Validate(std::u16string& text, int& caretPosition, char16_t ch) const;
+  /// Adds the characters not yet valid and keeps the list sorted by code unit.
+  void AddChars(std::initializer_list<char16_t> characters);
+
+  std::vector<char16_t> ValidChars;
+  int _characterLimit = 24;
+};
+
+}  // namespace accounts
