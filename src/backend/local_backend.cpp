@@ -5,11 +5,13 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "backend/messaging/messaging_node.h"
 #include "backend/services.h"
 
 namespace backend {
@@ -52,6 +54,7 @@ struct LocalBackend::Impl {
   std::unique_ptr<Services> Shared;  ///< what the routes hold on to
   Router Routes;
   asio::io_context Io{1};
+  messaging::MessagingNode Messaging{Io};
   tcp::acceptor Acceptor{Io};
   std::thread Thread;
 
@@ -117,6 +120,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Truncated();
       return;
     }
+    if (messaging::MessagingNode::IsNodeRequest(request.Path)) {
+      ServeNode(std::move(request), keepAlive);
+      return;
+    }
     ApiResponse response = _backend.Answer(request, decision);
     if (decision.DelayMs > 0) {
       _timer.expires_after(std::chrono::milliseconds(decision.DelayMs));
@@ -126,6 +133,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     Write(std::move(response), keepAlive);
+  }
+
+  /// The messaging node's transports: a WebSocket upgrade takes the connection over; a poll may
+  /// be answered later; a negative status hangs up.
+  void ServeNode(ApiRequest request, bool keepAlive) {
+    if (beast::websocket::is_upgrade(_parser->get())) {
+      _backend.Messaging.AcceptWebSocket(std::move(_socket), _parser->release());
+      return;
+    }
+    auto reply = [self = shared_from_this(), keepAlive](ApiResponse response) {
+      if (response.Status < 0) {
+        self->Close();
+        return;
+      }
+      self->Write(std::move(response), keepAlive);
+    };
+    try {
+      _backend.Messaging.HandlePolling(request, reply);
+    } catch (const ApiError& error) {
+      Write(ErrorResponse(error.Status(), error.Code(), error.what()), false);
+    }
   }
 
   void Write(ApiResponse answer, bool keepAlive) {
@@ -218,7 +246,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
   impl.Shared = std::make_unique<Services>(
-      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault, impl.Options.CdnDir});
+      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault, impl.Options.CdnDir,
+               &impl.Messaging});
   Services& services = *impl.Shared;
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);
@@ -236,7 +265,9 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddInventoryRoutes(impl.Routes, services);
   AddSoftPaymentRoutes(impl.Routes, services);
   AddEventRoutes(impl.Routes, services);
+  AddMessagingRoutes(impl.Routes, services);
   if (impl.Options.TestHooks) {
+    AddMessagingTestHookRoutes(impl.Routes, services);
     AddTestHookRoutes(impl.Routes, services);
     AddAccountTestHookRoutes(impl.Routes, services);
     AddWalletTestHookRoutes(impl.Routes, services);

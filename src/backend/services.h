@@ -9,6 +9,10 @@
 
 namespace backend {
 
+namespace messaging {
+class MessagingNode;
+}
+
 /// What every file of routes works with.
 struct Services {
   Database& Db;
@@ -18,6 +22,8 @@ struct Services {
   Faults& Fault;
   /// The content delivery tree that "/cdn/" serves; empty: none.
   std::string CdnDir;
+  /// The real-time messaging node.
+  messaging::MessagingNode* Messaging = nullptr;
 };
 
 // One file of routes per service; each creates its own tables.
@@ -40,6 +46,13 @@ ApiResponse RegistrationAnswer(Services& services, std::int64_t userId, bool fir
                                const std::string& credentialType);
 void AddDocumentRoutes(Router& router, Services& services);
 void AddCdnRoutes(Router& router, Services& services);
+/// The messaging node's matching and session authorisation.
+void AddMessagingRoutes(Router& router, Services& services);
+/// The messaging node's hooks: publish to a user, read what a user sent, cut every connection.
+void AddMessagingTestHookRoutes(Router& router, Services& services);
+/// "http://HOST/" for the host the request reached, when it is a plain host and port; else the
+/// loopback address.
+std::string BaseUrlOf(const ApiRequest& request);
 
 /// The list of economy files that the content build wrote beside the delivery tree, as the
 /// "ClientConfigs" asset's data items, addressed on the host the request reached; null when there

@@ -36,7 +36,8 @@ std::filesystem::path FileOf(const Services& services, const std::string& rawPat
   return file;
 }
 
-/// The address the client reached the server by, when it is a plain host and port.
+}  // namespace
+
 std::string BaseUrlOf(const ApiRequest& request) {
   const std::string host = request.Header("host");
   const bool plain = !host.empty() && host.find_first_not_of(
@@ -44,8 +45,6 @@ std::string BaseUrlOf(const ApiRequest& request) {
                                           "0123456789.-:[]") == std::string::npos;
   return "http://" + (plain ? host : std::string("127.0.0.1")) + "/";
 }
-
-}  // namespace
 
 Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request) {
   const std::string baseUrl = BaseUrlOf(request);

@@ -73,3 +73,12 @@ ConnectionRequest::ConnectionRequest(std::shared_ptr<const IConnectionEndpoint> 
       Endpoint(std::move(endpoint)) {}
 
 }  // namespace net::messaging
+
+namespace net::messaging {
+
+std::string ClientInfo::ToString() const {
+  return "Cordane Client SDK. Version " + version + ". [runtime=\"" + runtime + "\", osName=\"" +
+         osName + "\", osVersion=\"" + osVersion + "\"]";
+}
+
+}  // namespace net::messaging

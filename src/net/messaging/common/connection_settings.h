@@ -16,23 +16,58 @@ namespace net::messaging {
 
 class WebProxy;
 
-/// The server endpoint of a messaging connection, as the transports and the protocol read it.
-class IConnectionEndpoint {
+/// The description of the client that is sent when a session is authorised.
+struct ClientInfo {
+  std::string version;
+  std::string runtime;
+  std::string osName;
+  std::string osVersion;
+  std::optional<std::string> browser;
+
+  /// "Cordane Client SDK. Version V. [runtime="R", osName="N", osVersion="O"]"; no browser.
+  std::string ToString() const;
+};
+
+/// Extra parameters sent with every authorisation; shared by the endpoints copied from one.
+using ExtraParams = std::map<std::string, std::string>;
+
+/// The server endpoint of a messaging connection: where sessions are authorised, where the node
+/// is, the credential or session, and the proxy. Endpoints never change: the With operations
+/// give a new one (or this one, when nothing changes).
+class IConnectionEndpoint : public std::enable_shared_from_this<IConnectionEndpoint> {
  public:
   virtual ~IConnectionEndpoint() = default;
   /// The host name sent in the STOMP CONNECT frame.
   virtual std::string Host() const = 0;
-  /// The destination that the STOMP session subscribes and sends to.
-  virtual std::string Destination() const = 0;
-  /// The messaging node: scheme "http" or "https", host, port and path.
-  virtual const messaging::Uri& Uri() const = 0;
+  virtual int Port() const = 0;
   /// True when the node's scheme is "https".
   virtual bool Secure() const = 0;
+  /// The destination that the STOMP session subscribes and sends to.
+  virtual std::string Destination() const = 0;
   /// The socket session that authorisation returned; sent as "socket_session".
   virtual std::optional<std::string> SessionId() const = 0;
-  virtual bool HasProxy() const = 0;
+  /// The credential presented to obtain a session; absent once a session is held.
+  virtual std::optional<std::string> AccessToken() const = 0;
+  /// Where sessions are authorised and prolonged.
+  virtual const messaging::Uri& AuthUri() const = 0;
+  /// The messaging node: scheme "http" or "https", host, port and path.
+  virtual const messaging::Uri& Uri() const = 0;
+  virtual std::optional<messaging::ClientInfo> ClientInfo() const = 0;
+  virtual std::shared_ptr<const messaging::ExtraParams> ExtraParams() const = 0;
   virtual std::string ProxyHost() const = 0;
   virtual int ProxyPort() const = 0;
+  virtual bool HasProxy() const = 0;
+
+  virtual std::shared_ptr<const IConnectionEndpoint> WithSession(
+      const std::optional<std::string>& sessionId) const = 0;
+  virtual std::shared_ptr<const IConnectionEndpoint> WithAddress(
+      const std::string& address, const std::optional<std::string>& sessionId) const = 0;
+  virtual std::shared_ptr<const IConnectionEndpoint> WithExtraParams(
+      std::shared_ptr<const messaging::ExtraParams> extraParams) const = 0;
+  virtual std::shared_ptr<const IConnectionEndpoint> WithClientInfo(
+      std::optional<messaging::ClientInfo> clientInfo) const = 0;
+  virtual std::shared_ptr<const IConnectionEndpoint> WithProxy(const std::string& host,
+                                                               int port) const = 0;
 };
 
 /// Whether outgoing messages may be compressed, and which ones.

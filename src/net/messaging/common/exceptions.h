@@ -27,4 +27,22 @@ class AuthorizationRetriesFailedException : public AuthorizationFailedException 
   using AuthorizationFailedException::AuthorizationFailedException;
 };
 
+/// A call that the object's state does not allow (a send on a connection that is not connected).
+class InvalidOperationException : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+/// The server refused the credential or session (a 401).
+class UnauthorizedAccessException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// An answer that cannot be used.
+class InvalidDataException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace net::messaging

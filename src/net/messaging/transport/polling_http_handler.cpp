@@ -62,7 +62,8 @@ void PollingHttpHandler::SetProxy(const Uri& proxy) {
 PollingHttpResponse PollingHttpHandler::Send(const std::string& method, const Uri& uri,
                                              const std::vector<uint8_t>* body,
                                              const std::string& contentType,
-                                             const CancellationToken& token) {
+                                             const CancellationToken& token,
+                                             const HeaderList& extraHeaders) {
   token.ThrowIfCancellationRequested();
   CURL* curl = curl_easy_init();
   if (!curl) throw HttpRequestException("No HTTP client");
@@ -91,8 +92,11 @@ PollingHttpResponse PollingHttpHandler::Send(const std::string& method, const Ur
                      static_cast<curl_off_t>(body ? body->size() : 0));
     headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
     headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   }
+  for (const auto& [name, value] : extraHeaders) {
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  }
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   // A multi handle, so that a cancellation wakes the wait at once instead of at the next
   // progress tick.
   CURLM* multi = curl_multi_init();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/messaging/common/cancellation.h"
@@ -41,12 +42,14 @@ class PollingHttpHandler {
   PollingHttpHandler(const PollingHttpHandler&) = delete;
   PollingHttpHandler& operator=(const PollingHttpHandler&) = delete;
 
+  using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
   void SetProxy(const Uri& proxy);
   /// Throws OperationCanceledException when the token fires first, HttpRequestException when no
-  /// answer came.
+  /// answer came. `extraHeaders` are added as they are.
   PollingHttpResponse Send(const std::string& method, const Uri& uri,
                            const std::vector<uint8_t>* body, const std::string& contentType,
-                           const CancellationToken& token);
+                           const CancellationToken& token, const HeaderList& extraHeaders = {});
 
  private:
   struct Share;

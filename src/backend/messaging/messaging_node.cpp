@@ -1,0 +1,577 @@
+#include "backend/messaging/messaging_node.h"
+
+#include "backend/sessions.h"
+
+#include <spdlog/spdlog.h>
+#include <boost/beast/websocket.hpp>
+
+#include <algorithm>
+
+namespace backend::messaging {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+/// The client beats every 10 s; a link silent for three times that is taken for dead.
+constexpr std::chrono::seconds kSilenceLimit{30};
+/// A poll that follows its predecessor's answer after longer than this opens a new transport,
+/// whose first poll the client waits for before it starts its session: it is answered at once.
+constexpr std::chrono::milliseconds kPollGap{500};
+constexpr std::size_t kMaxMessageBytes = 1 << 20;
+
+/// One long-polling body frame: type and length as 32-bit big-endian, then the bytes.
+void PutFrame(std::string& body, std::int32_t type, std::string_view payload) {
+  for (std::uint32_t value : {static_cast<std::uint32_t>(type),
+                              static_cast<std::uint32_t>(payload.size())}) {
+    for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((value >> shift) & 0xFF);
+  }
+  body.append(payload);
+}
+
+std::uint32_t GetUint32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+class WebSocketLink final : public Link {
+ public:
+  WebSocketLink(tcp::socket socket, MessagingNode& node)
+      : _ws(std::move(socket)), _beat(node.Io()), _node(node) {}
+
+  void Run(http::request<http::string_body> request) {
+    websocket::permessage_deflate deflate;
+    deflate.server_enable = true;
+    _ws.set_option(deflate);
+    _ws.read_message_max(kMaxMessageBytes);
+    const bool asksStomp =
+        std::string(request[http::field::sec_websocket_protocol]).find(kSubProtocol) !=
+        std::string::npos;
+    _ws.set_option(websocket::stream_base::decorator([asksStomp](websocket::response_type& res) {
+      res.set(http::field::server, "tarnwick-backend");
+      res.set(http::field::connection, "Upgrade");
+      if (asksStomp) res.set(http::field::sec_websocket_protocol, kSubProtocol);
+    }));
+    _ws.async_accept(request, [self = Self()](beast::error_code error) {
+      if (error) {
+        self->Closed();
+        return;
+      }
+      self->_open = true;
+      self->_lastHeard = Clock::now();
+      self->Read();
+      self->Beat();
+    });
+  }
+
+  void Send(std::string bytes) override {
+    if (!_open) return;
+    _outbox.push_back(std::move(bytes));
+    if (!_writing) WriteNext();
+  }
+
+  void Close(bool abrupt) override {
+    if (!_open) return;
+    if (abrupt) {
+      _open = false;
+      beast::error_code ignored;
+      beast::get_lowest_layer(_ws).shutdown(tcp::socket::shutdown_both, ignored);
+      beast::get_lowest_layer(_ws).close(ignored);
+      Closed();
+      return;
+    }
+    _closeAfterWrites = true;
+    if (!_writing) WriteNext();
+  }
+
+ private:
+  std::shared_ptr<WebSocketLink> Self() {
+    return std::static_pointer_cast<WebSocketLink>(shared_from_this());
+  }
+
+  void Read() {
+    _ws.async_read(_buffer, [self = Self()](beast::error_code error, std::size_t) {
+      if (error) {
+        self->Closed();
+        return;
+      }
+      self->_lastHeard = Clock::now();
+      self->_text = self->_ws.got_text();
+      const std::string bytes = beast::buffers_to_string(self->_buffer.data());
+      self->_buffer.consume(self->_buffer.size());
+      self->_node.OnFrame(self, bytes);
+      if (self->_open) self->Read();
+    });
+  }
+
+  void WriteNext() {
+    if (!_open) return;
+    if (_outbox.empty()) {
+      if (_closeAfterWrites) {
+        _writing = true;
+        _ws.async_close(websocket::close_code::normal,
+                        [self = Self()](beast::error_code) { self->Closed(); });
+      }
+      return;
+    }
+    _writing = true;
+    _ws.text(_text);
+    _ws.async_write(asio::buffer(_outbox.front()),
+                    [self = Self()](beast::error_code error, std::size_t) {
+                      self->_writing = false;
+                      if (error) {
+                        self->Closed();
+                        return;
+                      }
+                      self->_outbox.pop_front();
+                      self->WriteNext();
+                    });
+  }
+
+  void Beat() {
+    _beat.expires_after(kHeartbeatInterval);
+    _beat.async_wait([self = Self()](beast::error_code error) {
+      if (error || !self->_open) return;
+      if (Clock::now() - self->_lastHeard > kSilenceLimit) {
+        spdlog::debug("backend: messaging link silent, closed");
+        self->Close(true);
+        return;
+      }
+      if (self->Connected && !self->_node.HeartbeatsMuted()) self->Send("\n");
+      self->Beat();
+    });
+  }
+
+  void Closed() {
+    _open = false;
+    if (_closedReported) return;
+    _closedReported = true;
+    _beat.cancel();
+    _node.OnLinkClosed(shared_from_this());
+  }
+
+  websocket::stream<tcp::socket> _ws;
+  beast::flat_buffer _buffer;
+  asio::steady_timer _beat;
+  MessagingNode& _node;
+  std::deque<std::string> _outbox;
+  Clock::time_point _lastHeard = Clock::now();
+  bool _open = false;
+  bool _writing = false;
+  bool _closeAfterWrites = false;
+  bool _closedReported = false;
+  bool _text = true;
+};
+
+/// The long-polling side of one socket session: frames wait in an outbox for the next poll.
+class PollingLink final : public Link {
+ public:
+  explicit PollingLink(MessagingNode& node) : _hold(node.Io()), _beat(node.Io()), _node(node) {}
+
+  void Send(std::string bytes) override {
+    if (_closed) return;
+    _outbox.push_back(std::move(bytes));
+    if (_held) Answer();
+  }
+
+  void Close(bool abrupt) override {
+    if (_closed) return;
+    if (!abrupt) {
+      // The client reads the close with the frames before it.
+      _closing = true;
+      if (_held) Answer();
+      return;
+    }
+    _closed = true;
+    _hold.cancel();
+    _beat.cancel();
+    if (_held) {
+      auto reply = std::move(_held);
+      _held = nullptr;
+      reply(ApiResponse::Empty(-1));
+    }
+    _node.OnLinkClosed(shared_from_this());
+  }
+
+  void Poll(std::int64_t rid, std::function<void(ApiResponse)> reply) {
+    _lastHeard = Clock::now();
+    if (rid == _lastRid && _lastBody) {
+      reply(Body(*_lastBody));
+      return;
+    }
+    if (_held) {
+      // The client has given up on the poll it held open.
+      auto stale = std::move(_held);
+      _held = nullptr;
+      stale(ApiResponse::Empty(-1));
+    }
+    _held = std::move(reply);
+    _heldRid = rid;
+    const bool newTransport = Clock::now() - _lastAnswer > kPollGap;
+    if (newTransport || !Connected || !_outbox.empty() || _closing) {
+      Answer();
+      return;
+    }
+    _hold.expires_after(std::chrono::milliseconds(kPollHoldMs));
+    _hold.async_wait([self = Self(), rid](beast::error_code error) {
+      if (!error && self->_held && self->_heldRid == rid) self->Answer();
+    });
+  }
+
+  void Heard() { _lastHeard = Clock::now(); }
+
+  void StartBeats() {
+    _beat.expires_after(kHeartbeatInterval);
+    _beat.async_wait([self = Self()](beast::error_code error) {
+      if (error || self->_closed) return;
+      if (Clock::now() - self->_lastHeard > kSilenceLimit) {
+        self->Close(true);
+        return;
+      }
+      if (self->Connected && !self->_node.HeartbeatsMuted()) self->Send("\n");
+      self->StartBeats();
+    });
+  }
+
+ private:
+  std::shared_ptr<PollingLink> Self() {
+    return std::static_pointer_cast<PollingLink>(shared_from_this());
+  }
+
+  static ApiResponse Body(const std::string& body) {
+    ApiResponse response = ApiResponse::Text(body);
+    response.ContentType = "application/octet-stream";
+    return response;
+  }
+
+  void Answer() {
+    _hold.cancel();
+    std::string body;
+    for (const auto& frame : _outbox) PutFrame(body, 1, frame);
+    _outbox.clear();
+    if (_closing) {
+      PutFrame(body, 0, "1000");
+      _closing = false;
+      Connected = false;
+      SubscriptionId.clear();
+    }
+    _lastRid = _heldRid;
+    _lastBody = body;
+    _lastAnswer = Clock::now();
+    auto reply = std::move(_held);
+    _held = nullptr;
+    reply(Body(body));
+  }
+
+  asio::steady_timer _hold;
+  asio::steady_timer _beat;
+  MessagingNode& _node;
+  std::deque<std::string> _outbox;
+  std::function<void(ApiResponse)> _held;
+  std::int64_t _heldRid = -1;
+  std::int64_t _lastRid = -1;
+  std::optional<std::string> _lastBody;
+  Clock::time_point _lastAnswer{};
+  Clock::time_point _lastHeard = Clock::now();
+  bool _closing = false;
+  bool _closed = false;
+};
+
+}  // namespace
+
+struct MessagingNode::PollingState {
+  std::shared_ptr<PollingLink> Link;
+};
+
+MessagingNode::MessagingNode(asio::io_context& io) : _io(io), _instance(RandomToken().substr(0, 8)) {}
+
+MessagingNode::~MessagingNode() = default;
+
+std::string MessagingNode::IssueAccessToken(std::int64_t userId) {
+  std::string token = RandomToken();
+  _accessTokens[token] = userId;
+  return token;
+}
+
+std::string MessagingNode::Authorize(const std::string& accessToken) {
+  auto found = _accessTokens.find(accessToken);
+  if (found == _accessTokens.end()) return {};
+  std::string session = RandomToken().substr(0, 32);
+  _sockets[session] = found->second;
+  return session;
+}
+
+bool MessagingNode::Prolong(const std::string& socketSession) const {
+  return _sockets.count(socketSession) > 0;
+}
+
+std::int64_t MessagingNode::UserOfSession(const std::string& socketSession) const {
+  auto found = _sockets.find(socketSession);
+  return found == _sockets.end() ? 0 : found->second;
+}
+
+Json MessagingNode::TransportsOffer() {
+  const Json stomp = Json::array(
+      {Json{{"type", "stomp"}, {"version", "1.2"}, {"qualifiedName", kSubProtocol}}});
+  return Json::array(
+      {Json{{"type", "websocket"}, {"subProtocols", stomp}, {"parameters", Json::object()}},
+       Json{{"type", "long-polling"},
+            {"subProtocols", stomp},
+            {"parameters", Json{{"getPollingTimeoutMs", kPollingTimeoutMs}}}}});
+}
+
+bool MessagingNode::IsNodeRequest(const std::string& path) {
+  return path == kNodePath || path == std::string(kNodePath) + "/";
+}
+
+void MessagingNode::AcceptWebSocket(tcp::socket socket, http::request<http::string_body> request) {
+  const std::string target(request.target());
+  const auto question = target.find('?');
+  const auto query = question == std::string::npos ? std::multimap<std::string, std::string>{}
+                                                   : ParseQuery(target.substr(question + 1));
+  auto session = query.find("socket_session");
+  const std::int64_t userId = session == query.end() ? 0 : UserOfSession(session->second);
+  if (userId == 0) {
+    // No session, no upgrade: the client falls back or authorises anew.
+    auto refusal = std::make_shared<http::response<http::string_body>>(http::status::unauthorized,
+                                                                       request.version());
+    refusal->set(http::field::content_type, "application/json");
+    refusal->body() = R"({"code":401,"message":"Unknown socket session"})";
+    refusal->keep_alive(false);
+    refusal->prepare_payload();
+    auto owned = std::make_shared<tcp::socket>(std::move(socket));
+    http::async_write(*owned, *refusal, [owned, refusal](beast::error_code, std::size_t) {
+      beast::error_code ignored;
+      owned->shutdown(tcp::socket::shutdown_both, ignored);
+      owned->close(ignored);
+    });
+    return;
+  }
+  auto link = std::make_shared<WebSocketLink>(std::move(socket), *this);
+  link->UserId = userId;
+  link->SocketSession = session->second;
+  _links.insert(link);
+  link->Run(std::move(request));
+}
+
+void MessagingNode::HandlePolling(const ApiRequest& request,
+                                  std::function<void(ApiResponse)> reply) {
+  const std::string* session = request.QueryValue("socket_session");
+  const std::int64_t userId = session ? UserOfSession(*session) : 0;
+  if (userId == 0) {
+    reply(ApiResponse::FromJson(Json{{"code", 401}, {"message", "Unknown socket session"}}, 401));
+    return;
+  }
+  auto& state = _polling[*session];
+  if (!state) {
+    state = std::make_shared<PollingState>();
+  }
+  if (!state->Link) {
+    state->Link = std::make_shared<PollingLink>(*this);
+    state->Link->UserId = userId;
+    state->Link->SocketSession = *session;
+    _links.insert(state->Link);
+    state->Link->StartBeats();
+  }
+  std::shared_ptr<PollingLink> link = state->Link;
+  if (request.Method == "GET") {
+    const std::string* rid = request.QueryValue("rid");
+    link->Poll(rid ? ParseInt(*rid, "rid") : 0, std::move(reply));
+    return;
+  }
+  if (request.Method != "POST") {
+    reply(ApiResponse::FromJson(Json{{"code", 405}, {"message", "Method not allowed"}}, 405));
+    return;
+  }
+  link->Heard();
+  const std::string_view body = request.Body;
+  std::size_t at = 0;
+  while (body.size() - at >= 8) {
+    const std::uint32_t type = GetUint32(body, at);
+    const std::uint32_t length = GetUint32(body, at + 4);
+    at += 8;
+    if (length > body.size() - at) break;
+    if (type == 1) OnFrame(link, body.substr(at, length));
+    at += length;
+  }
+  reply(ApiResponse::Empty(200));
+}
+
+void MessagingNode::OnFrame(const std::shared_ptr<Link>& link, std::string_view bytes) {
+  std::optional<StompFrame> frame;
+  try {
+    frame = ReadStompFrame(bytes);
+  } catch (const StompFormatError& error) {
+    Fail(link, error.what());
+    return;
+  }
+  if (frame) HandleStomp(link, *frame);
+}
+
+void MessagingNode::Fail(const std::shared_ptr<Link>& link, const std::string& message) {
+  StompFrame error;
+  error.Command = "ERROR";
+  error.With("message", message).With("content-type", "text/plain");
+  error.Body = message;
+  link->Send(WriteStompFrame(error));
+  link->Connected = false;
+  link->SubscriptionId.clear();
+  link->Close(false);
+}
+
+void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFrame& frame) {
+  auto receipt = [&link, &frame] {
+    if (const std::string* id = frame.Header("receipt")) {
+      StompFrame answer;
+      answer.Command = "RECEIPT";
+      answer.With("receipt-id", *id);
+      link->Send(WriteStompFrame(answer));
+    }
+  };
+  if (frame.Command == "CONNECT" || frame.Command == "STOMP") {
+    link->Connected = true;
+    link->SubscriptionId.clear();
+    StompFrame connected;
+    connected.Command = "CONNECTED";
+    connected.With("version", "1.2")
+        .With("session", "s-" + link->SocketSession.substr(0, 8))
+        .With("heart-beat", std::to_string(kHeartbeatInterval.count()) + ",10000")
+        .With("server", "tarnwick-backend/1");
+    link->Send(WriteStompFrame(connected));
+    return;
+  }
+  if (!link->Connected) {
+    Fail(link, "Not connected");
+    return;
+  }
+  if (frame.Command == "SUBSCRIBE") {
+    const std::string* id = frame.Header("id");
+    if (!id || id->empty()) {
+      Fail(link, "SUBSCRIBE without an id");
+      return;
+    }
+    link->SubscriptionId = *id;
+    const std::string* ack = frame.Header("ack");
+    link->AckMode = ack ? *ack : "auto";
+    receipt();
+    // Whatever is still unacknowledged goes out again, under its ack id.
+    auto& queue = _queues[link->UserId];
+    const std::deque<Pending> waiting = queue.Waiting;
+    for (const auto& message : waiting) Deliver(link, message);
+    return;
+  }
+  if (frame.Command == "SEND") {
+    Json headers = Json::object();
+    for (const auto& [key, value] : frame.Headers) headers[key] = value;
+    _queues[link->UserId].Sent.push_back(Json{{"headers", headers}, {"body", frame.Body}});
+    receipt();
+    return;
+  }
+  if (frame.Command == "ACK") {
+    if (const std::string* id = frame.Header("id")) {
+      Acknowledge(link->UserId, *id, link->AckMode == "client");
+    }
+    receipt();
+    return;
+  }
+  if (frame.Command == "NACK") {
+    receipt();  // the message stays queued and comes again with the next subscription
+    return;
+  }
+  if (frame.Command == "UNSUBSCRIBE") {
+    link->SubscriptionId.clear();
+    receipt();
+    return;
+  }
+  if (frame.Command == "DISCONNECT") {
+    receipt();
+    link->Connected = false;
+    link->SubscriptionId.clear();
+    link->Close(false);
+    return;
+  }
+  Fail(link, "Unknown command " + frame.Command.substr(0, 32));
+}
+
+void MessagingNode::Deliver(const std::shared_ptr<Link>& link, const Pending& message) {
+  StompFrame frame;
+  frame.Command = "MESSAGE";
+  frame.With("destination", kDestination)
+      .With("subscription", link->SubscriptionId)
+      .With("message-id", message.MessageId);
+  if (link->AckMode != "auto") frame.With("ack", message.AckId);
+  frame.With("message-type", message.Type)
+      .With("explicit-confirmation", "false")
+      .With("content-type", "application/json")
+      .With("content-length", std::to_string(message.Body.size()));
+  frame.Body = message.Body;
+  link->Send(WriteStompFrame(frame));
+}
+
+void MessagingNode::Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative) {
+  auto& waiting = _queues[userId].Waiting;
+  auto found = std::find_if(waiting.begin(), waiting.end(),
+                            [&](const Pending& message) { return message.AckId == ackId; });
+  if (found == waiting.end()) return;
+  if (cumulative) {
+    waiting.erase(waiting.begin(), found + 1);
+  } else {
+    waiting.erase(found);
+  }
+}
+
+void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
+                            const std::string& body) {
+  Pending message;
+  message.Sequence = ++_sequence;
+  message.AckId = _instance + "-" + std::to_string(message.Sequence);
+  message.MessageId = "m-" + _instance + "-" + std::to_string(message.Sequence);
+  message.Type = messageType;
+  // The client ignores a message without a body.
+  message.Body = body.empty() ? "{}" : body;
+  bool automatic = false;
+  for (const auto& link : _links) {
+    if (link->UserId != userId || link->SubscriptionId.empty()) continue;
+    Deliver(link, message);
+    automatic = automatic || link->AckMode == "auto";
+  }
+  if (!automatic) _queues[userId].Waiting.push_back(std::move(message));
+}
+
+Json MessagingNode::SentBy(std::int64_t userId) const {
+  auto found = _queues.find(userId);
+  Json sent = Json::array();
+  if (found != _queues.end()) {
+    for (const auto& entry : found->second.Sent) sent.push_back(entry);
+  }
+  return sent;
+}
+
+std::size_t MessagingNode::PendingFor(std::int64_t userId) const {
+  auto found = _queues.find(userId);
+  return found == _queues.end() ? 0 : found->second.Waiting.size();
+}
+
+void MessagingNode::CutAll() {
+  const auto links = _links;
+  for (const auto& link : links) link->Close(true);
+  _polling.clear();
+}
+
+void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {
+  _links.erase(link);
+  for (auto it = _polling.begin(); it != _polling.end(); ++it) {
+    if (it->second->Link == link) {
+      _polling.erase(it);
+      break;
+    }
+  }
+}
+
+}  // namespace backend::messaging

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/api.h"
+#include "backend/messaging/stomp_codec.h"
+
+namespace backend::messaging {
+
+/// Where the node is reached and what its clients subscribe to.
+inline constexpr const char* kNodePath = "/messaging-node";
+inline constexpr const char* kDestination = "/user/queue/events";
+inline constexpr const char* kSubProtocol = "v12.stomp";
+/// How long a poll is held when nothing is waiting; the client gives up on a poll after the
+/// "getPollingTimeoutMs" that the authorisation offers, which is twice this.
+inline constexpr int kPollHoldMs = 2500;
+inline constexpr int kPollingTimeoutMs = 2 * kPollHoldMs;
+/// The node beats this often; the client expects a beat within 10 s.
+inline constexpr std::chrono::milliseconds kHeartbeatInterval{5000};
+
+class Link;
+
+/// The real-time messaging node: grants socket sessions for access tokens from the matching
+/// route, and speaks STOMP over WebSocket or long polling. Every user has one queue of messages
+/// that lasts across connections: a message stays in it until acknowledged, and every new
+/// subscription gets the unacknowledged ones again, under the same ack ids. Runs on the backend's
+/// one I/O thread, so it takes no locks.
+class MessagingNode {
+ public:
+  explicit MessagingNode(boost::asio::io_context& io);
+  ~MessagingNode();
+
+  /// A new access token for the user, for one or more authorisations.
+  std::string IssueAccessToken(std::int64_t userId);
+  /// A new socket session for an access token; empty when the token is unknown.
+  std::string Authorize(const std::string& accessToken);
+  /// True when the socket session is known (prolonging keeps it).
+  bool Prolong(const std::string& socketSession) const;
+  /// What the authorisation offers: both transports with their parameters.
+  static Json TransportsOffer();
+
+  /// True for requests that belong to the node rather than to the routes.
+  static bool IsNodeRequest(const std::string& path);
+  /// Takes over a connection whose request asks for a WebSocket upgrade.
+  void AcceptWebSocket(boost::asio::ip::tcp::socket socket,
+                       boost::beast::http::request<boost::beast::http::string_body> request);
+  /// A long-polling request: GET polls (the answer may be held), POST delivers frames.
+  void HandlePolling(const ApiRequest& request, std::function<void(ApiResponse)> reply);
+
+  /// Queues a message for the user and sends it to the user's subscriptions.
+  void Publish(std::int64_t userId, const std::string& messageType, const std::string& body);
+  /// What the user's clients sent (each {headers, body}), oldest first.
+  Json SentBy(std::int64_t userId) const;
+  /// How many of the user's messages wait for an acknowledgement.
+  std::size_t PendingFor(std::int64_t userId) const;
+  /// Ends every connection at once, as a cut network would (no close, no DISCONNECT).
+  void CutAll();
+  /// Stops (or restarts) the node's heart-beats, as a stalled node would.
+  void SetHeartbeatsMuted(bool muted) { _heartbeatsMuted = muted; }
+  bool HeartbeatsMuted() const { return _heartbeatsMuted; }
+
+  // For the links.
+  void OnFrame(const std::shared_ptr<Link>& link, std::string_view bytes);
+  void OnLinkClosed(const std::shared_ptr<Link>& link);
+  boost::asio::io_context& Io() { return _io; }
+
+ private:
+  struct Pending {
+    std::uint64_t Sequence;
+    std::string AckId;
+    std::string MessageId;
+    std::string Type;
+    std::string Body;
+  };
+  struct UserQueue {
+    std::deque<Pending> Waiting;
+    std::vector<Json> Sent;
+  };
+  struct PollingState;
+
+  void HandleStomp(const std::shared_ptr<Link>& link, const StompFrame& frame);
+  void Deliver(const std::shared_ptr<Link>& link, const Pending& message);
+  void Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative);
+  void Fail(const std::shared_ptr<Link>& link, const std::string& message);
+  std::int64_t UserOfSession(const std::string& socketSession) const;
+
+  boost::asio::io_context& _io;
+  std::string _instance;  // keeps ack ids unique across node restarts
+  std::uint64_t _sequence = 0;
+  std::map<std::string, std::int64_t> _accessTokens;
+  std::map<std::string, std::int64_t> _sockets;
+  std::map<std::int64_t, UserQueue> _queues;
+  std::set<std::shared_ptr<Link>> _links;
+  std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
+  bool _heartbeatsMuted = false;
+};
+
+/// One transport connection of a client, with its STOMP session.
+class Link : public std::enable_shared_from_this<Link> {
+ public:
+  virtual ~Link() = default;
+  /// Sends one frame (or a heart-beat's end-of-line).
+  virtual void Send(std::string bytes) = 0;
+  /// Ends the link; with `abrupt`, as a cut network would.
+  virtual void Close(bool abrupt) = 0;
+
+  std::int64_t UserId = 0;
+  std::string SocketSession;
+  bool Connected = false;  ///< CONNECT answered
+  std::string SubscriptionId;  ///< empty until SUBSCRIBE
+  std::string AckMode = "auto";
+};
+
+}  // namespace backend::messaging
