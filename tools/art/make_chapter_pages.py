@@ -211,8 +211,11 @@ def corruption(ch, levels):
         y = levels[k]["Y"]
         below = levels[k - 1]["Y"]
         above = levels[k + 1]["Y"] if k + 1 < ch.levels else ch.height
-        top = (y + above) / 2 + 190 if k + 1 < ch.levels else ch.height
-        bottom = (y + below) / 2 - 150
+        # Neighbouring sheets overlap by about their fading edge, so the gloom reads as one cover.
+        gap_below = y - below
+        gap_above = above - y
+        bottom = y - gap_below / 2 - gap_below * 0.22
+        top = y + gap_above / 2 + gap_above * 0.22 if k + 1 < ch.levels else ch.height
         cutout = round(k / ch.levels, 4)
         zones.append({"Cutout": cutout, "X": WIDTH // 2, "Y": round((top + bottom) / 2),
                       "W": WIDTH, "H": round(top - bottom), "Normal": "map/zone_clear",

@@ -12,6 +12,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from map_svg import OUTLINE, Svg, circle_d, ellipse_d  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "map")
+# How much of a gloom sheet's height fades out at its top and at its bottom.
+FOG_FADE = 0.2
 LEAF = ("#5cb349", "#3f8f3c", "#8fd66a")
 PINE = ("#3f9a5a", "#2a6e45", "#72c98a")
 WOOD = ("#9a6040", "#6c3f2b")
@@ -290,25 +292,30 @@ def castle():
 
 
 def gloom(name, seed, w=540, h=360):
-    """A sheet of the skeleton army's gloom, drawn at half size (it is shown twice as large): violet
-    fog that runs past the sides and fades at the top and bottom, dead trees, grave stones and a
-    torn banner, ember eyes in the dark."""
-    svg = Svg(w, h, "The skeleton army's gloom over land not yet won; shown at twice this size.")
+    """A sheet of the skeleton army's gloom, drawn at half size (it is shown stretched over its zone):
+    a band of violet fog, even in the middle and fading over the top and bottom fifths so that
+    neighbouring zones blend, with darker and lighter drifts, dead trees, grave stones and a torn
+    banner, ember eyes in the dark."""
+    svg = Svg(w, h, "The skeleton army's gloom over land not yet won; shown stretched over its zone.")
     rnd = random.Random(seed)
+    svg.defs.append('<linearGradient id="band" x1="0" y1="0" x2="0" y2="1">'
+                    '<stop offset="0" stop-color="#44236c" stop-opacity="0"/>'
+                    f'<stop offset="{FOG_FADE}" stop-color="#44236c" stop-opacity="1"/>'
+                    f'<stop offset="{1 - FOG_FADE}" stop-color="#44236c" stop-opacity="1"/>'
+                    '<stop offset="1" stop-color="#44236c" stop-opacity="0"/></linearGradient>')
     svg.defs.append('<filter id="fog" x="-30%" y="-30%" width="160%" height="160%">'
                     '<feGaussianBlur stdDeviation="14"/></filter>')
     svg.defs.append('<filter id="soft" x="-30%" y="-30%" width="160%" height="160%">'
                     '<feGaussianBlur stdDeviation="4"/></filter>')
-    fog = []
-    for i in range(26):
-        x = -40 + (w + 80) * (i % 13) / 12 + rnd.uniform(-20, 20)
-        ry = rnd.uniform(46, 66)
-        y = (ry + 44) if i < 13 else (h - ry - 44)
-        y += rnd.uniform(0, 30) * (1 if i < 13 else -1)
-        fog.append(f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rnd.uniform(70, 110):.0f}" '
-                   f'ry="{ry:.0f}"/>')
-    svg.add(f'<g filter="url(#fog)" fill="#3b2d52" opacity="0.76">{"".join(fog)}</g>')
-    svg.add(f'<g filter="url(#fog)" fill="#6629a6" opacity="0.35">{"".join(fog[::3])}</g>')
+    svg.add(f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#band)" opacity="0.74"/>')
+    drifts = []
+    for i in range(14):
+        x = rnd.uniform(0, w)
+        y = rnd.uniform(0.3, 0.7) * h
+        color = "#6629a6" if i % 2 else "#2b2135"
+        drifts.append(f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rnd.uniform(50, 90):.0f}" '
+                      f'ry="{rnd.uniform(20, 34):.0f}" fill="{color}"/>')
+    svg.add(f'<g filter="url(#fog)" opacity="0.3">{"".join(drifts)}</g>')
     # The dead things, small (they are doubled in size when shown).
     for i in range(3):
         x = rnd.uniform(0.12, 0.88) * w

@@ -218,7 +218,101 @@ def avatars():
     svg.write(os.path.join(ROOT, "avatar_frame.svg"))
 
 
+def chest(svg, cx, cy, s, open_lid=False):
+    """A wooden chest with gold bands, centred at (cx, cy), about 120 x 100 at s = 1."""
+    svg.add(f'<g transform="translate({cx} {cy}) scale({s})">')
+    svg.add(f'<ellipse cx="0" cy="50" rx="60" ry="9" fill="{OUTLINE}" opacity="0.22"/>')
+    if open_lid:
+        # The lid stands open behind the box; the treasure's light spills over the rim.
+        svg.shaded("M-54 -6 L-50 -70 C-30 -80 30 -80 50 -70 L54 -6 Z", "#9a6040", "#6c3f2b",
+                   (-4, -4), 6)
+        svg.add('<path d="M-46 -12 L-42 -62 C-24 -70 24 -70 42 -62 L46 -12 Z" fill="#7d4c32"/>')
+        svg.add('<ellipse cx="0" cy="-8" rx="50" ry="16" fill="#ffe787"/>'
+                '<circle cx="-18" cy="-14" r="9" fill="#ffc62a" stroke="#2b2135" stroke-width="3"/>'
+                '<circle cx="6" cy="-18" r="9" fill="#ffc62a" stroke="#2b2135" stroke-width="3"/>'
+                '<circle cx="24" cy="-12" r="8" fill="#ffc62a" stroke="#2b2135" stroke-width="3"/>')
+    svg.shaded("M-56 -6 L56 -6 L52 46 L-52 46 Z", "#b97a52", "#7d4c32", (-5, -4), 6,
+               extra='<path d="M-54 14 L54 14" stroke="#7d4c32" stroke-width="4"/>')
+    if not open_lid:
+        svg.shaded("M-58 -4 C-58 -52 58 -52 58 -4 Z", "#b97a52", "#7d4c32", (-5, -5), 6,
+                   extra='<path d="M-40 -28 C-20 -40 20 -40 40 -28" stroke="#e9c48a" '
+                         'stroke-width="4" fill="none" opacity="0.6" stroke-linecap="round"/>')
+    for x in (-34, 34):
+        top = -6 if open_lid else -40
+        svg.shaded(f"M{x - 8} {top} L{x + 8} {top} L{x + 8} 46 L{x - 8} 46 Z", "#ffd45a", "#d89a1e",
+                   (-2, -2), 5)
+    svg.shaded("M-12 -14 L12 -14 L12 12 L-12 12 Z", "#ffd45a", "#d89a1e", (-2, -2), 5,
+               extra=f'<circle cx="0" cy="-3" r="4" fill="{OUTLINE}"/><path d="M0 -2 L0 6" '
+                     f'stroke="{OUTLINE}" stroke-width="4"/>')
+    svg.add('</g>')
+
+
+def box_effects():
+    # The reached building's chest, ready to open, with rays turning behind it.
+    svg = Svg(240, 240, "Rays of light behind a building's chest, made to turn slowly.")
+    svg.defs.append('<radialGradient id="fade"><stop offset="0.15" stop-color="#fff6c0" '
+                    'stop-opacity="0.9"/><stop offset="1" stop-color="#ffd45a" stop-opacity="0"/>'
+                    '</radialGradient>')
+    rays = []
+    for i in range(12):
+        a0 = math.radians(i * 30 - 6)
+        a1 = math.radians(i * 30 + 6)
+        rays.append(f"M120 120 L{120 + 120 * math.cos(a0):.1f} {120 + 120 * math.sin(a0):.1f} "
+                    f"L{120 + 120 * math.cos(a1):.1f} {120 + 120 * math.sin(a1):.1f} Z")
+    svg.add(f'<path d="{" ".join(rays)}" fill="url(#fade)"/>')
+    svg.add('<circle cx="120" cy="120" r="60" fill="url(#fade)"/>')
+    svg.write(os.path.join(ROOT, "vfx_chest_rays.svg"))
+
+    svg = Svg(150, 130, "The chest over a building whose levels are all won: tap to open.")
+    chest(svg, 75, 70, 1.0)
+    for x, y in ((18, 22), (132, 30), (124, 104)):
+        svg.add(f'<path d="{star_d(x, y, 10, 3, 4)}" fill="#fff6c0" stroke="{OUTLINE}" '
+                f'stroke-width="2"/>')
+    svg.write(os.path.join(ROOT, "vfx_chest.svg"))
+
+    svg = Svg(150, 150, "An open chest (the building's reward taken).")
+    chest(svg, 75, 90, 1.0, open_lid=True)
+    svg.write(os.path.join(ROOT, "chest_open.svg"))
+
+    # A building's repair: a puff of dust and a hammer that knocks.
+    svg = Svg(260, 150, "The dust that bursts up while a building is being repaired.")
+    rnd = __import__("random").Random(4)
+    for i in range(9):
+        x = 30 + i * 25 + rnd.uniform(-6, 6)
+        y = 96 - math.sin(i / 8 * math.pi) * 40 + rnd.uniform(-6, 6)
+        r = 22 + math.sin(i / 8 * math.pi) * 16
+        svg.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r + 4:.0f}" fill="{OUTLINE}" '
+                f'opacity="0.25"/>')
+    for i in range(9):
+        x = 30 + i * 25 + rnd.uniform(-6, 6)
+        y = 96 - math.sin(i / 8 * math.pi) * 40 + rnd.uniform(-6, 6)
+        r = 22 + math.sin(i / 8 * math.pi) * 16
+        svg.add(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r:.0f}" fill="#f6e6c8"/>'
+                f'<circle cx="{x - 5:.0f}" cy="{y - 6:.0f}" r="{r * 0.6:.0f}" fill="#fff8ea"/>')
+    svg.write(os.path.join(ROOT, "vfx_repair_dust.svg"))
+
+    svg = Svg(100, 100, "The builder's hammer that knocks on a building being repaired.")
+    svg.shaded("M44 40 L56 40 L58 94 L42 94 Z", "#9a6040", "#6c3f2b", (-3, -2), 6)
+    svg.shaded("M16 14 L84 14 C90 14 92 20 92 26 L92 36 C92 42 88 46 82 46 L18 46 C12 46 8 42 8 36 "
+               "L8 24 C8 18 12 14 16 14 Z", "#dfe7f0", "#8e9fb8", (-4, -4), 7,
+               extra='<path d="M18 22 L46 22" stroke="#fff" stroke-width="4" '
+                     'stroke-linecap="round" opacity="0.8"/>')
+    svg.write(os.path.join(ROOT, "vfx_hammer.svg"))
+
+    # The building's counter: a violet pill with a star, the text "3/5" goes right of the star.
+    svg = Svg(150, 64, "A building's counter of its levels won; the game writes \"3/5\" right of "
+              "the star.")
+    svg.shaded("M32 6 L118 6 C136 6 146 18 146 32 C146 46 136 58 118 58 L32 58 C14 58 4 46 4 32 "
+               "C4 18 14 6 32 6 Z", "#5d4a80", "#3b2d52", (-3, -3), 6)
+    d = star_d(32, 33, 24, 11)
+    svg.add(f'<path d="{d}" fill="{OUTLINE}" stroke="{OUTLINE}" stroke-width="7" '
+            f'stroke-linejoin="round"/>')
+    svg.shaded(d, "#ffd23a", "#e89a12", (-2, -2), 0)
+    svg.write(os.path.join(ROOT, "box_counter.svg"))
+
+
 def main():
+    box_effects()
     for kind in LOOKS:
         level_button(kind)
     stars()
