@@ -2,6 +2,7 @@
 
 #include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
+#include "app/dialogs/social_stand_in_dialog.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
 
@@ -56,6 +57,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<core::BlockInputsPopup>(popups);
     // The rewarded video covers everything, the input blocker too.
     root.AddChild<telemetry::PlaceholderVideoView>();
+    // The social stand-ins' sign-in and share screens cover even that.
+    root.AddChild<SocialStandInDialog>();
   });
 }
 

@@ -1,0 +1,102 @@
+#include "app/dialogs/social_stand_in_dialog.h"
+
+#include <fmt/format.h>
+
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+
+namespace app {
+namespace {
+
+namespace widgets = core::widgets;
+
+constexpr glm::vec2 kPanel{940, 1400};
+constexpr glm::vec2 kPersonaCard{780, 190};
+constexpr glm::vec2 kButton{420, 140};
+constexpr float kPersonaTop = -250;
+constexpr float kPersonaStep = 215;
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+/// The service's name as the dialog shows it.
+std::string ServiceTitle(const std::string& service) {
+  return Localized("socialStandIn_service_" + service);
+}
+
+}  // namespace
+
+SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
+  widgets::AddDimmer(*this, "SocialStandInBackground");
+  engine::Image& panel = widgets::AddPanel(*this, "SocialStandInPanel", kPanel);
+  widgets::AddRibbon(panel, "SocialStandInRibbon", Localized("socialStandIn_ribbon"), 760)
+      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  _title = &widgets::AddLabel(panel, "SocialStandInTitle", "", {820, 100}, 56,
+                              widgets::LabelStyle::Title);
+  _title->SetPosition(glm::vec2(0, -540));
+  _text = &widgets::AddLabel(panel, "SocialStandInText", "", {820, 120}, 38);
+  _text->SetPosition(glm::vec2(0, -430));
+
+  _personas = &panel.AddChild<engine::Node>("SocialStandInPersonas");
+  const auto& personas = platform::SocialPersonas();
+  for (std::size_t i = 0; i < personas.size(); ++i) {
+    const platform::SocialPersona& persona = personas[i];
+    engine::Image& card =
+        widgets::AddCard(*_personas, fmt::format("SocialPersonaCard{}", i), kPersonaCard);
+    card.SetPosition(glm::vec2(0, kPersonaTop + kPersonaStep * static_cast<float>(i)));
+    widgets::AddImage(card, "Picture", persona.Picture, {150, 150}).SetPosition(glm::vec2(-300, 0));
+    // Between the picture and the button, with a margin to each.
+    widgets::AddLabel(card, "Name", persona.Name, {380, 70}, 44).SetPosition(glm::vec2(-35, -30));
+    widgets::AddLabel(card, "Email", persona.Email, {380, 60}, 30).SetPosition(glm::vec2(-35, 35));
+    engine::Button& choose =
+        widgets::AddButton(card, fmt::format("SocialPersona{}", i), widgets::ButtonColor::Blue,
+                           Localized("socialStandIn_choose"), {200, 110});
+    choose.SetPosition(glm::vec2(270, 0));
+    choose.OnClick.Add(*this, [i] { platform::AnswerSocialDialog(i); });
+  }
+
+  _share = &panel.AddChild<engine::Node>("SocialStandInShare");
+  widgets::AddImage(*_share, "SharePicture", "ui/icons/friends", {260, 260})
+      .SetPosition(glm::vec2(0, -100));
+  engine::Button& share = widgets::AddButton(*_share, "SocialShare", widgets::ButtonColor::Green,
+                                             Localized("socialStandIn_share"), kButton);
+  share.SetPosition(glm::vec2(0, 250));
+  share.OnClick.Add(*this, [] { platform::AnswerSocialDialog(0); });
+
+  engine::Button& cancel = widgets::AddButton(panel, "SocialCancel", widgets::ButtonColor::Red,
+                                              Localized("socialStandIn_cancel"), kButton);
+  cancel.SetPosition(glm::vec2(0, kPanel.y / 2 - 140));
+  cancel.OnClick.Add(*this, [] { platform::CancelSocialDialog(); });
+
+  SetActive(false);
+  platform::SetSocialDialogSurface(this);
+}
+
+SocialStandInDialog::~SocialStandInDialog() { platform::SetSocialDialogSurface(nullptr); }
+
+void SocialStandInDialog::PresentLogin(const std::string& service) {
+  _title->SetText(
+      fmt::format(fmt::runtime(Localized("socialStandIn_login")), ServiceTitle(service)));
+  _text->SetText(Localized("socialStandIn_loginText"));
+  Open(service, true);
+}
+
+void SocialStandInDialog::PresentShare(const std::string& service, const std::string& title,
+                                       const std::string& text) {
+  _title->SetText(
+      fmt::format(fmt::runtime(Localized("socialStandIn_shareTitle")), ServiceTitle(service)));
+  _text->SetText(title.empty() ? text : title + "\n" + text);
+  Open(service, false);
+}
+
+void SocialStandInDialog::Open(const std::string&, bool login) {
+  _personas->SetActive(login);
+  _share->SetActive(!login);
+  SetActive(true);
+  SetAsLastSibling();
+}
+
+void SocialStandInDialog::Dismiss() { SetActive(false); }
+
+}  // namespace app
