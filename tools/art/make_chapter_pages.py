@@ -217,9 +217,9 @@ def corruption(ch, levels):
         bottom = y - gap_below / 2 - gap_below * 0.22
         top = y + gap_above / 2 + gap_above * 0.22 if k + 1 < ch.levels else ch.height
         cutout = round(k / ch.levels, 4)
+        # A cut zone: its picture is the gloom itself, which fades away once the zone is cleared.
         zones.append({"Cutout": cutout, "X": WIDTH // 2, "Y": round((top + bottom) / 2),
-                      "W": WIDTH, "H": round(top - bottom), "Normal": "map/zone_clear",
-                      "Corrupted": f"map/gloom_{'abc'[k % 3]}"})
+                      "W": WIDTH, "H": round(top - bottom), "Normal": f"map/gloom_{'abc'[k % 3]}"})
         particles.append({"Cutout": cutout, "X": WIDTH // 2, "Y": round(y), "W": 900,
                           "H": round((top - bottom) * 0.6), "Sprite": "map/gloom_wisp"})
     return zones, particles

@@ -357,32 +357,6 @@ def gloom_wisp():
     svg.write(os.path.join(ROOT, "gloom_wisp.svg"))
 
 
-def zone_clear():
-    svg = Svg(270, 180, "Where the gloom has gone: a faint warm light (shown stretched over the zone).")
-    svg.defs.append('<radialGradient id="sun"><stop offset="0" stop-color="#fff7d6" '
-                    'stop-opacity="0.16"/><stop offset="1" stop-color="#fff7d6" stop-opacity="0"/>'
-                    '</radialGradient>')
-    svg.add('<ellipse cx="135" cy="90" rx="135" ry="90" fill="url(#sun)"/>')
-    svg.write(os.path.join(ROOT, "zone_clear.svg"))
-
-
-def bloom():
-    svg = Svg(160, 70, "Flowers that open where the gloom has gone.")
-    rnd = random.Random(7)
-    for i in range(9):
-        x = 14 + i * 16 + rnd.uniform(-4, 4)
-        y = 30 + rnd.uniform(-12, 16)
-        petal = ("#ff6fb4", "#ffffff", "#ffc62a", "#8fc6ff")[i % 4]
-        svg.add(f'<path d="M{x} {y + 4} L{x:.1f} 66" stroke="#2a8a2e" stroke-width="3"/>')
-        for k in range(5):
-            a = 2 * math.pi * k / 5
-            svg.add(f'<circle cx="{x + 5 * math.cos(a):.1f}" cy="{y + 5 * math.sin(a):.1f}" '
-                    f'r="4.4" fill="{petal}" stroke="{OUTLINE}" stroke-width="2"/>')
-        svg.add(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3" fill="#ffd45a" stroke="{OUTLINE}" '
-                f'stroke-width="1.5"/>')
-    svg.write(os.path.join(ROOT, "bloom.svg"))
-
-
 def door_next():
     """The gate to the next chapter: a stone arch holding a swirling portal."""
     svg = Svg(360, 400, "The door to the next chapter: a stone arch with a swirling portal.")
@@ -468,8 +442,6 @@ def main():
     gloom("gloom_b", 12)
     gloom("gloom_c", 13)
     gloom_wisp()
-    bloom()
-    zone_clear()
     door_next()
     door_previous()
 
