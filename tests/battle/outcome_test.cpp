@@ -342,6 +342,31 @@ TEST_F(OutcomeTest, ARestartEndsTheWinState) {
   EXPECT_TRUE(_started.IsSucceeded());
 }
 
+// The end screens, or a bot, may answer the announcement at once, inside its delivery.
+TEST_F(OutcomeTest, ARestartSentWhileTheEndIsAnnouncedEndsTheBattle) {
+  for (const bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    _machine = std::make_unique<TestMachine>();
+    engine::Owner listener;
+    int answered = 0;
+    _world.Bus.Add<GameEnded>(listener, [&](GameEnded&) {
+      ++answered;
+      _world.Bus.SendEvent(core::RestartMessage{});
+    });
+    if (win) {
+      Start(0, kWonRow);
+    } else {
+      Start(1, kUnwonBoard);
+      _world.Bus.SendEvent(PlayerSwipedEvent{});
+      _world.Advance(0.2);
+      _world.Bus.SendEvent(core::PreLooseMessage{});
+    }
+    _world.Advance(1);
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(_started.IsSucceeded());
+  }
+}
+
 TEST_F(OutcomeTest, TearingDownDuringTheThiefPhaseIsClean) {
   for (double after : {0.5, 1.5, 2.5}) {
     _machine = std::make_unique<TestMachine>();

@@ -131,15 +131,17 @@ engine::Task<> WinComponent::Run() {
     ended.EnergyCost = levelData->EnergyCost();
     ended.LevelName = levelData->Name();
   }
+  // Held until the player restarts; leaving the level tears the battle down instead. The hold
+  // starts before the end is announced: a listener of GameEnded may answer with the restart
+  // inside the call.
+  _waitingForLeave = true;
+  _awaiter.AddRef();
   _eventAggregator.SendEvent(ended);
 
   level::ThiefGoldUpdated goldUpdated;
   goldUpdated.Gold = gold;
   _eventAggregator.SendEvent(goldUpdated);
 
-  // Held until the player restarts; leaving the level tears the battle down instead.
-  _waitingForLeave = true;
-  _awaiter.AddRef();
   co_await _awaiter;
   SetResult(GameState::Exit);
 }
