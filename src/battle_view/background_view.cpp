@@ -6,6 +6,7 @@
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
 #include "engine/visual.h"
+#include "level/constants/action_stage_constants.h"
 
 namespace battle_view {
 
@@ -62,6 +63,11 @@ void BackgroundView::Init(int width, int height) {
                             static_cast<float>(height) / kDefaultFieldHeight + kFieldOffset});
   ResizableFieldMask->SetSize(cells);
   ResizableFieldMask->SetScale(ResizableField->Scale());
+  // The board camera stands CameraOffset above the middle of the cells: the field goes back down
+  // onto them.
+  const glm::vec2 boardMiddle = -glm::vec2(level::ActionStageConstants::CameraOffset);
+  ResizableField->SetPosition(boardMiddle);
+  ResizableFieldMask->SetPosition(boardMiddle);
 
   // The top of the HUD spans the screen's top edge.
   const float halfHeight = kBackHeight / 2;

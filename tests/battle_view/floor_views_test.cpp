@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "battle_view/background_view.h"
 #include "battle_view/board_input_events.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/view_catalog.h"
 #include "board_fixture.h"
+#include "engine/camera.h"
+#include "engine/draw/image.h"
 #include "engine/input.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/tiles/tile.h"
 
 namespace battle_view {
@@ -63,6 +67,22 @@ TEST_F(Floors, AGapSitsAtATenthOfItsColumnAboveItsRowAndATileKeepsItsDepth) {
   auto& tile = Floor<TileView>("SimpleTile");
   tile.SetPosition({3, 2, 0});
   EXPECT_EQ(tile.WorldPosition(), glm::vec3(3, 2, 0));
+}
+
+// The board camera looks at a stage from above its middle; the field behind the cells must still
+// lie on them, for boards of any size.
+TEST_F(Floors, TheBackgroundFieldLiesOnTheCellsUnderTheBoardCamera) {
+  for (const glm::ivec2 size : {glm::ivec2(7, 9), glm::ivec2(8, 10)}) {
+    auto& camera = board.AddChild<engine::Camera>("MainCamera");
+    const glm::vec2 middle(static_cast<float>(size.x - 1) / 2, static_cast<float>(size.y - 1) / 2);
+    camera.SetPosition(middle + glm::vec2(level::ActionStageConstants::CameraOffset));
+    auto& background = static_cast<BackgroundView&>(camera.Adopt(MakeBackgroundView()));
+    background.Init(size.x, size.y);
+    const glm::vec3 field = background.ResizableField->WorldPosition();
+    EXPECT_FLOAT_EQ(field.x, middle.x);
+    EXPECT_FLOAT_EQ(field.y, middle.y);
+    camera.Destroy();
+  }
 }
 
 TEST_F(Floors, TappingAnEmptyTileReportsItsCell) {
