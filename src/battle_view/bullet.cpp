@@ -15,6 +15,15 @@ Bullet::Bullet(std::string name) : BaseView(std::move(name)) {}
 
 void Bullet::Throw(glm::vec3 target, float time) { MoveTo(target, time); }
 
+void ThrowPlainBullet(glm::vec3 from, glm::vec2 target, float time) {
+  ViewPool* pool = ViewPool::Current();
+  if (!pool) return;
+  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/bullet"))) {
+    bullet->SetPosition(from);
+    bullet->Throw({target.x, target.y, 0}, time);
+  }
+}
+
 engine::Task<> Bullet::MoveTo(glm::vec3 target, float time) {
   const int flight = _flight;
   const glm::vec3 start = WorldPosition();

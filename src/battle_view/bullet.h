@@ -38,6 +38,10 @@ class Bullet : public BaseView {
   int _flight = 0;
 };
 
+/// Throws the plain shot ("Bullets/bullet" of the "Action" folder) from `from` to `target` over
+/// `time` seconds: what ranged units and enemies fire. Nothing without a board pool.
+void ThrowPlainBullet(glm::vec3 from, glm::vec2 target, float time);
+
 /// The arrow-rain arrow: its trails stop once it has risen 10.5 units; it flies on.
 class ArrowRainBullet : public Bullet {
  public:

@@ -45,12 +45,7 @@ EnemyView::EnemyView(std::string name, level::ElementType type)
     : UnitView(std::move(name), type), _effectView(*this), _moveView(*this) {}
 
 void EnemyView::StartAttack(glm::vec2 target, float time, float) {
-  ViewPool* pool = ViewPool::Current();
-  if (!pool) return;
-  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/bullet"))) {
-    bullet->SetPosition(WorldPosition());
-    bullet->Throw({target.x, target.y, 0}, time);
-  }
+  ThrowPlainBullet(WorldPosition(), target, time);
 }
 
 void EnemyView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle_view/bullet.h"
 #include "battle_view/element_util.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -42,7 +43,10 @@ StandartElementSkeletalView::StandartElementSkeletalView(std::string name,
   _dragView.OnSwiped.Add(*this, &StandartElementSkeletalView::Swiped);
 }
 
-void StandartElementSkeletalView::Start() { StartAnimation(kFirstIdle, false, 1); }
+void StandartElementSkeletalView::Start() {
+  // A view made to strike at once (a combo's extra unit) keeps its attack.
+  if (!_isAttack) StartAnimation(kFirstIdle, false, 1);
+}
 
 void StandartElementSkeletalView::Initialize(const std::any& data) {
   if (const auto* color = std::any_cast<level::ColorType>(&data)) {
@@ -163,15 +167,16 @@ engine::Task<> StandartElementSkeletalView::AnticipateAction(int run) {
   }
 }
 
-void StandartElementSkeletalView::StartAttack(glm::vec2 target, float, float scale) {
-  Attack(target, scale, false);
+void StandartElementSkeletalView::StartAttack(glm::vec2 target, float time, float scale) {
+  Attack(target, time, scale, false);
 }
 
-void StandartElementSkeletalView::StartPowerTileAttack(glm::vec2 target, float, float scale) {
-  Attack(target, scale, true);
+void StandartElementSkeletalView::StartPowerTileAttack(glm::vec2 target, float time, float scale) {
+  Attack(target, time, scale, true);
 }
 
-void StandartElementSkeletalView::Attack(glm::vec2 target, float scale, bool powerTile) {
+void StandartElementSkeletalView::Attack(glm::vec2 target, float time, float scale,
+                                         bool powerTile) {
   const bool boosted = _isBoostedAttackActive && BoostedAttackTrail;
   if (boosted) {
     SetLook(UnitLook::OutlineTint);
@@ -184,7 +189,12 @@ void StandartElementSkeletalView::Attack(glm::vec2 target, float scale, bool pow
   }
   if (!powerTile && Trail && ElementUtil::IsRanger(_elementColor)) Trail->SetActive(true);
   _isAttack = true;
+  // The clips aim at the target bone: a knight goes there and back, a shooter stays put.
   if (_skeletonAnimator) _skeletonAnimator->MoveBoneTo(kTargetBone, target);
+  // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit.
+  if (ElementUtil::IsRanger(_elementColor) && !Trail && _isVisible) {
+    ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, time);
+  }
   StartAnimation(fmt::format("Color{}_{}", static_cast<int>(_elementColor),
                              powerTile ? "attack_powertile" : "attack"),
                  false, scale);

@@ -124,7 +124,7 @@ class StandartElementSkeletalView : public UnitView,
   engine::Task<> AnticipateAction(int run);
   void OnEndMove();
   void Swiped(level::GridCell direction);
-  void Attack(glm::vec2 target, float scale, bool powerTile);
+  void Attack(glm::vec2 target, float time, float scale, bool powerTile);
 
   MoveView _moveView;
   EffectViewController _effectView;

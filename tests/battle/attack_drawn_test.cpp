@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "battle/attacks/match_attack_component.h"
 #include "battle_view/built_content.h"
+#include "battle_view/skeletal_unit_view.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "core/pause.h"
@@ -66,14 +71,39 @@ TEST(DrawnAttack, UnitsStrikeTheGuardiansWhoseBarsShowWhatIsLeft) {
     form.Damage = 8;
     model->TemporaryDataContainer().MatchForms.push_back(form);
     level::GameplayCriticalRandom().Initialize(3);
+    std::vector<battle_view::StandartElementSkeletalView*> knights;
+    std::vector<glm::vec2> homes;
+    for (level::Tile* tile : form.AllTiles) {
+      knights.push_back(
+          model->GetView<battle_view::StandartElementSkeletalView>(tile->CurrentItem->ElementID()));
+      ASSERT_NE(knights.back(), nullptr);
+      homes.push_back(knights.back()->BodyBoneCentered());
+    }
+    const auto nearestGuardian = [](glm::vec2 at) {
+      return std::min(glm::distance(at, glm::vec2(0, 0)), glm::distance(at, glm::vec2(4, 0)));
+    };
     MatchAttackComponent attack(*model);
     auto run = attack.Run();
-    // During the strikes, then once the hits are shown and the bars are up.
-    for (const int frames : {8, 26}) {
+    // While the knights strike, then once the hits are shown and the bars are up.
+    int frame = 0;
+    for (const int frames : {8, 12, 18}) {
       for (int i = 0; i < frames; ++i) app.RunFrame();
+      frame += frames;
+      if (frame == 20) {
+        // A third of a second in, every knight stands against its guardian, far from home.
+        for (size_t k = 0; k < knights.size(); ++k) {
+          const glm::vec2 body = knights[k]->BodyBoneCentered();
+          EXPECT_LT(nearestGuardian(body), 0.8f) << "knight " << k;
+          EXPECT_GT(glm::distance(body, homes[k]), 1.2f) << "knight " << k;
+        }
+      }
+      if (frame == 38) {
+        // The first one's clip is over: it is back on its cell.
+        EXPECT_LT(glm::distance(knights[0]->BodyBoneCentered(), homes[0]), 0.15f);
+      }
       const std::filesystem::path shot =
           std::filesystem::path(::testing::TempDir()) /
-          ("attack_" + std::to_string(::getpid()) + "_" + std::to_string(frames) + ".png");
+          ("attack_" + std::to_string(::getpid()) + "_" + std::to_string(frame) + ".png");
       ASSERT_TRUE(app.SaveScreenshot(shot.string()));
     }
     EXPECT_TRUE(built.Sprites.Missing().empty()) << built.Sprites.Missing().front();

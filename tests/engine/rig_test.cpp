@@ -33,6 +33,9 @@ constexpr const char* kRig = R"({
       "arm": {"rotate": [[0, 0, "linear"], [1, 90, "linear"]]},
       "body": {"translate": [[0, 0, 0, "linear"], [1, 0, -10, "linear"]]}},
       "events": [[0.5, "hit"]]},
+    "lunge": {"duration": 1, "tracks": {
+      "arm": {"reach": {"toward": "Target", "keys": [[0, 0, "linear"], [0.5, 1, "linear"],
+                                                    [1, 0, "linear"]]}}}},
     "idle": {"duration": 0.5, "tracks": {
       "body": {"alpha": [[0, 1, "linear"], [0.5, 0.5, "linear"]],
                "sprite": [[0.25, "cat/body_blink"]]}}}
@@ -100,6 +103,10 @@ TEST(RigData, BrokenFilesSayWhere) {
       {R"({"parts": [{"name": "a", "sprite": "s"}], "clips": {"c": {"duration": 1,
           "tracks": {"a": {"alpha": [[0.5, 1, "linear"], [0.2, 0, "linear"]]}}}}})",
        "rigs/x.clips.c.tracks.a.alpha[1]: keys go back in time"},
+      {R"({"parts": [{"name": "a", "sprite": "s"}, {"name": "b", "sprite": "", "parent": "a"}],
+          "clips": {"c": {"duration": 1, "tracks": {"a": {"reach": {"toward": "b",
+          "keys": [[0, 1, "linear"]]}}}}}})",
+       "rigs/x.clips.c.tracks.a.reach.toward: names a part of another parent"},
   };
   for (const Case& c : kCases) {
     try {
@@ -170,6 +177,24 @@ TEST_F(RigTest, ABoneMovedToAWorldPointStaysThereUnderScaleAndMotion) {
   rig->ClearTracks();  // the body's lift goes, and the bone goes with it
   ExpectNear(rig->BoneWorldPosition("Target") - At("body"), offset);
   EXPECT_GT(glm::distance(rig->BoneWorldPosition("Target"), glm::vec2(300, 50)), 0.01);
+}
+
+TEST_F(RigTest, APartReachesAsFarAsTheBoneWasAimedAndComesBack) {
+  rig->SetScale(glm::vec2(0.02f, 0.02f));
+  rig->SetYUp(true);
+  const glm::vec2 home = At("arm");
+  rig->MoveBoneTo("Target", home + glm::vec2(3, -2));
+  rig->Play("lunge");
+  Steps(30);  // half way: the arm stands where the bone was aimed, less the bone's own offset
+  const glm::vec2 bone = rig->BoneWorldPosition("Target");
+  ExpectNear(At("arm") - home, bone - At("body"));
+  Steps(30);
+  ExpectNear(At("arm"), home);
+  // Without an aim the reach goes nowhere.
+  rig->SetBonePosition("Target", {0, 0});
+  rig->Play("lunge");
+  Steps(30);
+  ExpectNear(At("arm"), home);
 }
 
 TEST_F(RigTest, MixesCrossFadeAndFrozenRigsStandStill) {

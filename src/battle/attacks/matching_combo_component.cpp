@@ -217,6 +217,8 @@ ComboAnimInfo MatchingComboComponent::InitializeDamageableAction(Tile* attacker,
       _stageMap.SetElementView(item->ElementID(), made);
       made->SetPosition(GetStartPosition());
       made->Initialize(item->GetDataForView());
+      // It flies in over the board in full view, so its rig plays.
+      if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(made)) moveable->SetVisible(true);
       view = made;
     }
     attacker->CurrentItem = item;

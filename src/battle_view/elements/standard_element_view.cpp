@@ -31,12 +31,7 @@ void StandardElementView::SwitchOff() {
 
 void StandardElementView::StartAttack(glm::vec2 target, float time, float) {
   if (ElementUtil::IsRanger(_elementColor)) {
-    ViewPool* pool = ViewPool::Current();
-    if (!pool) return;
-    if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/bullet"))) {
-      bullet->SetPosition(WorldPosition());
-      bullet->Throw({target.x, target.y, 0}, time);
-    }
+    ThrowPlainBullet(WorldPosition(), target, time);
     return;
   }
   if (engine::Image* renderer = Renderer()) {

@@ -294,6 +294,12 @@ void Rig::ApplyEntry(const RigEntry& entry, float weight, std::vector<Local>& lo
       target.Scale *= glm::vec2(factor[0], factor[1]);
     }
     if (!track.Alpha.empty()) target.Alpha = SampleCurve(track.Alpha, at)[0];
+    if (!track.Reach.empty()) {
+      // Both hang from the same parent: the bone's way from its place is a way in this space too.
+      const auto bone = static_cast<std::size_t>(track.ReachBone);
+      const float mix = SampleCurve(track.Reach, at)[0];
+      target.Position += (_setupPositions[bone] - _data->Parts[bone].Position) * mix;
+    }
     Local& local = locals[index];
     local.Position += (target.Position - local.Position) * weight;
     local.Rotation += (target.Rotation - local.Rotation) * weight;

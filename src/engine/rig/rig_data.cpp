@@ -149,6 +149,17 @@ std::shared_ptr<const RigData> RigData::Parse(std::string_view text, std::string
           if (channels.Has("translate")) track.Translate = ReadCurve<2>(channels["translate"]);
           if (channels.Has("scale")) track.Scale = ReadCurve<2>(channels["scale"]);
           if (channels.Has("alpha")) track.Alpha = ReadCurve<1>(channels["alpha"]);
+          if (channels.Has("reach")) {
+            const Reader reach = channels["reach"];
+            track.ReachBone = rig->PartIndex(reach["toward"].Text());
+            if (track.ReachBone < 0) reach["toward"].Fail("names no part");
+            const auto bone = static_cast<std::size_t>(track.ReachBone);
+            if (rig->Parts[bone].ParentIndex !=
+                rig->Parts[static_cast<std::size_t>(track.Part)].ParentIndex) {
+              reach["toward"].Fail("names a part of another parent");
+            }
+            track.Reach = ReadCurve<1>(reach["keys"]);
+          }
           if (channels.Has("sprite")) {
             const Reader keys = channels["sprite"];
             for (std::size_t i = 0; i < keys.Size(); ++i) {

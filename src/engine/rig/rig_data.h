@@ -5,7 +5,11 @@
 // and follow, skins (other pictures for some parts) and clips (key-framed tracks per part, and
 // named events). Clip keys are offsets from the part's setup: rotation and translation add to it,
 // scale multiplies it; alpha is absolute; a key's ease is that of the way to it from the key
-// before. A part without a sprite is a bone that only places (a point to aim at).
+// before. A part without a sprite is a bone that only places (a point to aim at). A track may
+// also reach toward a bone of the same parent: {"reach": {"toward": "Target", "keys": [[time,
+// mix, ease], ...]}} carries the part by `mix` times the way that bone was moved from its place
+// in the file (0: where the clip puts it, 1: as far as the bone went), so a clip can go to
+// wherever the game aims it.
 
 #include <map>
 #include <memory>
@@ -50,6 +54,9 @@ struct RigData {
     std::vector<CurveKey<2>> Scale;
     std::vector<CurveKey<1>> Alpha;
     std::vector<SpriteKey> Sprite;
+    /// The bone reached toward (-1: none) and the share of its way, over time.
+    int ReachBone = -1;
+    std::vector<CurveKey<1>> Reach;
   };
   struct Event {
     double Time = 0;

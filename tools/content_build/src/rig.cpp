@@ -111,6 +111,17 @@ ordered_json CheckClip(const ordered_json& clip, const std::vector<std::string>&
         throw std::runtime_error(where + ": track for '" + part + "', which is no part");
       }
       for (const auto& [channel, keys] : channels.items()) {
+        if (channel == "reach") {
+          // {"toward": bone, "keys": [[time, mix, ease], ...]}; the game checks the parents.
+          const std::string at = where + ", " + part + ".reach";
+          if (!keys.is_object() || !keys.contains("toward") || !keys["toward"].is_string() ||
+              std::find(parts.begin(), parts.end(), keys["toward"].get<std::string>()) ==
+                  parts.end()) {
+            throw std::runtime_error(at + ": needs \"toward\", a part of the rig");
+          }
+          CheckKeys(keys.value("keys", ordered_json()), channel, 1, duration, spritePaths, at);
+          continue;
+        }
         auto found = kChannels.find(channel);
         if (found == kChannels.end()) {
           throw std::runtime_error(where + ": '" + part + "' has an unknown channel '" + channel +

@@ -103,6 +103,12 @@ TEST(Rig, ClipMistakesAreNamed) {
       {"unknown sprite", R"({"clips":{"a":{"duration":1,"tracks":{"body":{"sprite":[[0,"x"]]}}}}})",
        "no sprite"},
       {"no duration", R"({"clips":{"a":{"tracks":{}}}})", "duration"},
+      {"reach toward nothing",
+       R"({"clips":{"a":{"duration":1,"tracks":{"body":{"reach":{"toward":"x","keys":[]}}}}}})",
+       "toward"},
+      {"reach without keys",
+       R"({"clips":{"a":{"duration":1,"tracks":{"body":{"reach":{"toward":"body"}}}}}})",
+       "list of keys"},
       {"per_color of nothing", R"({"clips":{},"per_color":["attack"]})", "per_color"},
   };
   for (const Case& c : kCases) {
