@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "battle/refill/conveyor_component.h"
+#include "battle/setup/initialize_controller.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/zones/zone_views.h"
 #include "refill_fixture.h"
 
 namespace battle::testing {
@@ -60,6 +63,46 @@ TEST(Conveyors, AScheduledShiftMovesEveryItemOneTileOnAndAsksForARefill) {
     int shown = 0;
     for (const battle_view::VoidView* view : views.made) shown += view->IsActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, items);
+  }
+}
+
+// On the board's own views: each belt piece is oriented at the start, and its raft goes on with
+// the item it carries.
+TEST(Conveyors, RaftsRideOnWithTheirItemsOnTheBeltViews) {
+  RefillWorld world(kBelts + Level({"R1 G4", "B2 Y3"}));
+  engine::SceneManager scenes;
+  battle_view::ViewPool pool{scenes.AddLoaded("Board").Root().AddChild("Board")};
+  battle_view::RegisterBoardViews(pool);
+  InitializeController::Initialize(*world.model, 1, 3);
+  auto belt = [&](int column, int row) {
+    auto* floor = world.model->GetTileView<battle_view::TileView>(world.At(column, row).TileID());
+    return floor ? dynamic_cast<battle_view::ConveyorZoneView*>(floor->GetOverlayView("Conveyor"))
+                 : nullptr;
+  };
+  auto& belts = world.Make<ConveyorComponent>(*world.model);
+  // The item on each cell, and the raft under it, by cell: (0,0) (1,0) (1,1) (0,1).
+  const level::GridCell cells[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<battle_view::IView*> rafts;
+  std::vector<level::MapElement*> items;
+  for (const level::GridCell cell : cells) {
+    battle_view::ConveyorZoneView* piece = belt(cell.X, cell.Y);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->ConveyorDirection(), level::Direction::None);
+    ASSERT_EQ(piece->Raft(), piece->OwnRaft());
+    rafts.push_back(piece->Raft());
+    items.push_back(world.At(cell.X, cell.Y).CurrentItem.get());
+  }
+  world.model->TemporaryDataContainer().ConveyorState = ComponentState::Scheduled;
+  world.Finish(belts.Run());
+  world.Frame();
+  // The square runs (0,0) -> (1,0) -> (1,1) -> (0,1) -> (0,0).
+  const int next[] = {1, 2, 3, 0};
+  for (int i = 0; i < 4; ++i) {
+    const level::GridCell to = cells[next[i]];
+    EXPECT_EQ(world.At(to.X, to.Y).CurrentItem.get(), items[i]);
+    EXPECT_EQ(belt(to.X, to.Y)->Raft(), rafts[i]);
+    EXPECT_NEAR(rafts[i]->WorldPosition().x, to.X, 1e-4);
+    EXPECT_NEAR(rafts[i]->WorldPosition().y, to.Y, 1e-4);
   }
 }
 

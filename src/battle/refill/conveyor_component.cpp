@@ -6,6 +6,7 @@
 
 #include "battle/setup/item_generator.h"
 #include "battle_view/conveyor_view_roles.h"
+#include "battle_view/view_pool.h"
 #include "core/pause.h"
 #include "engine/node_tweens.h"
 #include "level/tiles/tile_zone.h"
@@ -79,7 +80,12 @@ struct CachedObj {
 /// The wrap from a belt's last tile to its first: the view shrinks away where it stands (as a
 /// copy) and grows on the first tile.
 void Wrap(battle_view::IView& view, const std::any& data, glm::vec3 target) {
-  if (battle_view::IView* copy = ItemGenerator::GetOrCreateItemView(view.Name(), true)) {
+  // A belt's raft is part of its piece and has no template of its own: it only grows anew.
+  battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+  battle_view::IView* copy = pool && pool->HasTemplate(view.Name())
+                                 ? ItemGenerator::GetOrCreateItemView(view.Name(), true)
+                                 : nullptr;
+  if (copy) {
     copy->Initialize(data);
     copy->SetPosition(view.WorldPosition());
     engine::ScaleTo(copy->Transform(), 0.0f, kShiftSeconds).OnComplete([copy] {

@@ -223,11 +223,12 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
   VFXStraight = arrow("VFXStraight", {0.5f, 0.12f});
   VFXTurn = arrow("VFXTurn", {0.3f, 0.3f});
   VFXTurnBack = arrow("VFXTurnBack", {0.3f, 0.3f});
-  Raft = &AddChild<VoidView>("Raft");
+  _ownRaft = &AddChild<VoidView>("Raft");
+  _raft = _ownRaft;
   // The raft halves carry no picture: the belt itself shows the way, and a raft must not cover
   // the unit riding it.
-  _backRaft = &AddPicture(*Raft, "BackRaft", 0.9f, {}, engine::Color::Clear());
-  _forwardRaft = &AddPicture(*Raft, "ForwardRaft", 0.5f, {}, engine::Color::Clear());
+  _backRaft = &AddPicture(*_ownRaft, "BackRaft", 0.9f, {}, engine::Color::Clear());
+  _forwardRaft = &AddPicture(*_ownRaft, "ForwardRaft", 0.5f, {}, engine::Color::Clear());
   _forwardRaft->SetPosition(glm::vec2(0, -0.3f));
   SetInitialLayerAndOrder();
 }
@@ -269,6 +270,13 @@ void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
     case Direction::Down: VFXHolder->SetRotation(-90); break;
     default: break;
   }
+}
+
+void ConveyorZoneView::SwitchOn() {
+  SimpleOverlayView::SwitchOn();
+  _raft = _ownRaft;
+  _ownRaft->engine::Node::SetPosition(glm::vec3(0));
+  _ownRaft->engine::Node::SetScale(1.0f);
 }
 
 void ConveyorZoneView::SetInitialLayerAndOrder() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_view/conveyor_view_roles.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/simple_overlay_view.h"
 #include "engine/color.h"
@@ -100,17 +101,24 @@ class PortalZoneView : public SimpleOverlayView {
 
 /// A belt piece: its background joins the pieces before and after it, and the flow effect turns
 /// with the belt.
-class ConveyorZoneView : public SimpleOverlayView {
+class ConveyorZoneView : public SimpleOverlayView, public IConveyorZoneView {
  public:
   using Direction = level::Direction;
   explicit ConveyorZoneView(std::string name = "Conveyor");
 
-  void SetConveyorDirection(Direction direction) { _conveyorDirection = direction; }
-  Direction ConveyorDirection() const { return _conveyorDirection; }
+  void SetConveyorDirection(Direction direction) override { _conveyorDirection = direction; }
+  Direction ConveyorDirection() const override { return _conveyorDirection; }
   /// Joins the piece to the previous and the next direction of the belt.
-  void UpdateBackground(Direction previous, Direction next);
+  void UpdateBackground(Direction previous, Direction next) override;
+  /// The raft now on this cell: its own at first, then the one the belt brought (or none).
+  IView* Raft() const override { return _raft; }
+  void SetRaft(IView* raft) override { _raft = raft; }
+  /// The raft this piece was made with, wherever the belt has taken it.
+  VoidView* OwnRaft() const { return _ownRaft; }
   void SetInitialLayerAndOrder() override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
+  /// A piece taken from the pool has its own raft back, on its cell.
+  void SwitchOn() override;
 
   DependentBackground _backgroundSprites;
   engine::Image* BackgroundRenderer() const { return _backgroundRenderer; }
@@ -118,7 +126,6 @@ class ConveyorZoneView : public SimpleOverlayView {
   engine::Node* VFXStraight = nullptr;
   engine::Node* VFXTurn = nullptr;
   engine::Node* VFXTurnBack = nullptr;
-  VoidView* Raft = nullptr;
   engine::Image* BackRaft() const { return _backRaft; }
   engine::Image* ForwardRaft() const { return _forwardRaft; }
 
@@ -126,6 +133,8 @@ class ConveyorZoneView : public SimpleOverlayView {
   engine::Image* _backgroundRenderer = nullptr;
   engine::Image* _backRaft = nullptr;
   engine::Image* _forwardRaft = nullptr;
+  VoidView* _ownRaft = nullptr;
+  IView* _raft = nullptr;
   Direction _conveyorDirection = Direction::None;
 };
 
