@@ -12,8 +12,8 @@ NodePool::NodePool(Node& shelf) : _shelf(shelf) { shelf.SetActive(false); }
 Node& NodePool::Take(const std::string& key, Node& parent, bool active, const Factory& make) {
   auto& free = _free[key];
   while (!free.empty()) {
-    NodeHandle<Node> handle = free.back();
-    free.pop_back();
+    NodeHandle<Node> handle = free.front();
+    free.erase(free.begin());
     if (Node* node = handle.Get()) {
       node->SetParent(parent, false);
       node->SetActive(active);

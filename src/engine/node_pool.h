@@ -19,7 +19,8 @@ class NodePool {
   /// `shelf` holds the released nodes; the pool switches it off.
   explicit NodePool(Node& shelf);
 
-  /// A released node filed under `key`, else a new one from `make` named `key`. It is moved under
+  /// The oldest released node filed under `key` (first released, first taken again), else a new
+  /// one from `make` named `key`. It is moved under
   /// `parent` (keeping its local placement) and switched on or off; its OnEnable runs again each
   /// time it is taken active.
   Node& Take(const std::string& key, Node& parent, bool active, const Factory& make);

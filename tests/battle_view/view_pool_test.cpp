@@ -59,6 +59,15 @@ TEST_F(Pool, AViewTakenAgainSwitchesOnAgainAndASecondReleaseIsIgnored) {
   EXPECT_NE(TakeBox(), box);  // none is free now: a new one
 }
 
+TEST_F(Pool, ReleasedViewsComeBackInTheOrderTheyWereReleased) {
+  CountingView* first = TakeBox();
+  CountingView* second = TakeBox();
+  pool.DestroyItemView(second);
+  pool.DestroyItemView(first);
+  EXPECT_EQ(TakeBox(), second);
+  EXPECT_EQ(TakeBox(), first);
+}
+
 TEST_F(Pool, APooledViewOutlivesTheObjectItWasUnderAndADestroyedViewIsNeverHandedOut) {
   auto& carrier = board.AddChild<VoidView>("Carrier");
   CountingView* box = TakeBox();
