@@ -60,7 +60,7 @@ const ArtRow kArt[] = {
     {"VFX_boostedAttack_Friendly", {.Placeholder = Hex(0xFFC94A, 0.6f), .Size = 1.0f}},
     {"VFX_AfterMatchCombo", {.Placeholder = Hex(0xFFF1A8, 0.7f), .Size = 0.9f}},
     {"VFX_backupAttack_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.9f}},
-    {"bullet", {.Placeholder = Hex(0xFFF3B0), .Size = 0.25f}},
+    {"bullet", {.Sprite = "obstacles/shot", .Placeholder = Hex(0xFFF3B0), .Size = 0.3f}},
     {"FireworkBullet", {.Placeholder = Hex(0xFF5A1F), .Size = 0.3f}},
     {"Boss1Bullet", {.Placeholder = Hex(0x7A1FA2), .Size = 0.35f}},
     {"ReanimatorBullet", {.Placeholder = Hex(0x3FBF7F), .Size = 0.35f}},
