@@ -13,6 +13,7 @@
 #include "net/messaging/common/exceptions.h"
 #include "net/messaging/common/hashed_linked_list.h"
 #include "net/messaging/transport/protocol/protocol_exception.h"
+#include "net/support/messaging_support.h"
 
 namespace net::messaging {
 namespace {
@@ -56,14 +57,7 @@ struct CapturedLog {
   }
 };
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return condition();
-}
+using testing_support::Eventually;
 
 // ---- endpoint ----
 

@@ -15,42 +15,15 @@
 #include "net/messaging/client/library/connection_endpoint.h"
 #include "net/messaging/client/library/message_sender.h"
 #include "net/messaging/common/exceptions.h"
-#include "net/messaging/transport/long_polling_transport.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
-#include "net/messaging/transport/websocket_transport.h"
-#include "net/messaging/transport/websocket/client_websocket.h"
-#include "net/messaging/transport/websocket/connector.h"
+#include "net/support/messaging_support.h"
 
 namespace net::messaging {
 namespace {
 
 using namespace std::chrono_literals;
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return condition();
-}
-
-/// Makes the transports the way the client's factory does: one shared context for polling.
-struct TestTransportFactory : ITransportFactory {
-  std::shared_ptr<CordaneContext> context = std::make_shared<CordaneContext>();
-  std::shared_ptr<ITransport> CreateTransport(TransportType type) override {
-    if (type == TransportType::HttpLongPolling) {
-      return std::make_shared<LongPollingTransport>(context, LogContext("Messaging"));
-    }
-    auto communicator =
-        std::make_shared<websocket::HttpCommunicator>(nullptr, LogContext("Messaging"));
-    auto connector = std::make_shared<websocket::DefaultWebSocketConnector>(
-        communicator, nullptr, 15000, websocket::TlsSettings{});
-    return std::make_shared<WebSocketTransport>(
-        std::make_shared<websocket::CustomClientWebSocket>(connector), LogContext("Messaging"),
-        500ms);
-  }
-};
+using testing_support::Eventually;
 
 struct NodeFixture {
   net::testing::BackendProcess backend;
@@ -59,25 +32,15 @@ struct NodeFixture {
   std::shared_ptr<IDtoFormatter> formatter = std::make_shared<JsonDtoFormatter>();
   std::shared_ptr<AuthorizationService> service = std::make_shared<AuthorizationService>(
       [] { return std::make_shared<PollingHttpHandler>(); }, formatter, LogContext("Messaging"));
-  std::shared_ptr<TestTransportFactory> transports = std::make_shared<TestTransportFactory>();
+  std::shared_ptr<testing_support::TestTransportFactory> transports =
+      std::make_shared<testing_support::TestTransportFactory>();
   std::shared_ptr<stomp::StompProtocolFactory> protocols =
       std::make_shared<stomp::StompProtocolFactory>(
           CordaneClientSettings{}, std::make_shared<stomp::StompMessageHistory>(1024),
           LogContext("Messaging"));
 
-  /// The matching answer's endpoint, as the messaging client builds it.
   std::shared_ptr<const IConnectionEndpoint> Match() {
-    PollingHttpHandler http;
-    auto answer = http.Send("POST", Uri::Parse(backend.Url("messaging-cordane/public/match")),
-                            nullptr, "", {}, {{"sessionToken", sessionToken}});
-    EXPECT_EQ(answer.Status, 200);
-    auto json = engine::json::Value::parse(std::string(answer.Body.begin(), answer.Body.end()));
-    auto extra = std::make_shared<ExtraParams>(ExtraParams{{"protocol-version", "2"}});
-    return DefaultConnectionEndpoint::Create(json["address"].get<std::string>(),
-                                             json["token"].get<std::string>(), std::nullopt,
-                                             json["destination"].get<std::string>(), "/auth")
-        ->WithClientInfo(DefaultClientInfoFactory::Create())
-        ->WithExtraParams(extra);
+    return testing_support::MatchEndpoint(backend, sessionToken);
   }
 
   std::shared_ptr<Connection> Connect(const std::shared_ptr<const IConnectionEndpoint>& endpoint,
@@ -102,11 +65,7 @@ struct NodeFixture {
     return received;
   }
   engine::json::Value Sent() {
-    PollingHttpHandler http;
-    auto answer = http.Send(
-        "GET", Uri::Parse(backend.Url("_test/messaging/sent?userId=" + std::to_string(userId))),
-        nullptr, "", {});
-    return engine::json::Value::parse(std::string(answer.Body.begin(), answer.Body.end()));
+    return engine::json::Value::parse(testing_support::MessagingHook(backend, "sent", userId));
   }
 
   std::mutex mutex;

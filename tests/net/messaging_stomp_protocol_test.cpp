@@ -83,6 +83,14 @@ std::string Frame(const std::string& command, std::vector<std::pair<std::string,
   return text + "\n" + body + std::string(1, '\0');
 }
 
+/// The game's heart-beats: 10 s each way.
+CordaneClientSettings TenSecondBeats() {
+  CordaneClientSettings settings;
+  settings.SendHeartbeatInterval = std::chrono::milliseconds(10000);
+  settings.ReceiveHeartbeatInterval = std::chrono::milliseconds(10000);
+  return settings;
+}
+
 /// Answers CONNECT with CONNECTED (with the given heart-beat) and every receipt request with its
 /// RECEIPT.
 FakeServer::Answer Polite(std::string heartbeat = "0,0") {
@@ -106,7 +114,7 @@ struct Session {
   std::vector<std::string> received, delivered, errors;
   std::atomic<int> lost = 0, restored = 0;
 
-  explicit Session(FakeServer::Answer answer, CordaneClientSettings settings = {},
+  explicit Session(FakeServer::Answer answer, CordaneClientSettings settings = TenSecondBeats(),
                    int handshakeTimeoutMs = 5000,
                    std::shared_ptr<StompMessageHistory> sharedHistory = nullptr) {
     if (sharedHistory) history = sharedHistory;

@@ -24,6 +24,24 @@ constexpr std::chrono::seconds kSilenceLimit{30};
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
 constexpr std::size_t kMaxMessageBytes = 1 << 20;
+/// How often the node asks the client to beat.
+constexpr std::chrono::milliseconds kClientBeatWish{10000};
+constexpr std::chrono::milliseconds kShortestBeat{100};
+
+/// Half of what the client wants to receive ("cx,cy": cy), within bounds; 0 when it wants none.
+std::chrono::milliseconds BeatIntervalFor(const std::string* heartbeat) {
+  if (!heartbeat) return std::chrono::milliseconds(0);
+  const auto comma = heartbeat->find(',');
+  if (comma == std::string::npos) return std::chrono::milliseconds(0);
+  long long wish = 0;
+  try {
+    wish = std::stoll(heartbeat->substr(comma + 1));
+  } catch (const std::exception&) {
+    return std::chrono::milliseconds(0);
+  }
+  if (wish <= 0) return std::chrono::milliseconds(0);
+  return std::clamp(std::chrono::milliseconds(wish / 2), kShortestBeat, kHeartbeatInterval);
+}
 
 /// One long-polling body frame: type and length as 32-bit big-endian, then the bytes.
 void PutFrame(std::string& body, std::int32_t type, std::string_view payload) {
@@ -135,7 +153,7 @@ class WebSocketLink final : public Link {
   }
 
   void Beat() {
-    _beat.expires_after(kHeartbeatInterval);
+    _beat.expires_after(BeatInterval.count() > 0 ? BeatInterval : kHeartbeatInterval);
     _beat.async_wait([self = Self()](beast::error_code error) {
       if (error || !self->_open) return;
       if (Clock::now() - self->_lastHeard > kSilenceLimit) {
@@ -143,7 +161,9 @@ class WebSocketLink final : public Link {
         self->Close(true);
         return;
       }
-      if (self->Connected && !self->_node.HeartbeatsMuted()) self->Send("\n");
+      if (self->Connected && self->BeatInterval.count() > 0 && !self->_node.HeartbeatsMuted()) {
+        self->Send("\n");
+      }
       self->Beat();
     });
   }
@@ -227,14 +247,16 @@ class PollingLink final : public Link {
   void Heard() { _lastHeard = Clock::now(); }
 
   void StartBeats() {
-    _beat.expires_after(kHeartbeatInterval);
+    _beat.expires_after(BeatInterval.count() > 0 ? BeatInterval : kHeartbeatInterval);
     _beat.async_wait([self = Self()](beast::error_code error) {
       if (error || self->_closed) return;
       if (Clock::now() - self->_lastHeard > kSilenceLimit) {
         self->Close(true);
         return;
       }
-      if (self->Connected && !self->_node.HeartbeatsMuted()) self->Send("\n");
+      if (self->Connected && self->BeatInterval.count() > 0 && !self->_node.HeartbeatsMuted()) {
+        self->Send("\n");
+      }
       self->StartBeats();
     });
   }
@@ -437,11 +459,13 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
   if (frame.Command == "CONNECT" || frame.Command == "STOMP") {
     link->Connected = true;
     link->SubscriptionId.clear();
+    link->BeatInterval = BeatIntervalFor(frame.Header("heart-beat"));
     StompFrame connected;
     connected.Command = "CONNECTED";
     connected.With("version", "1.2")
         .With("session", "s-" + link->SocketSession.substr(0, 8))
-        .With("heart-beat", std::to_string(kHeartbeatInterval.count()) + ",10000")
+        .With("heart-beat", std::to_string(link->BeatInterval.count()) + "," +
+                                std::to_string(kClientBeatWish.count()))
         .With("server", "tarnwick-backend/1");
     link->Send(WriteStompFrame(connected));
     return;
@@ -467,9 +491,13 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
     return;
   }
   if (frame.Command == "SEND") {
-    Json headers = Json::object();
-    for (const auto& [key, value] : frame.Headers) headers[key] = value;
-    _queues[link->UserId].Sent.push_back(Json{{"headers", headers}, {"body", frame.Body}});
+    auto& queue = _queues[link->UserId];
+    const std::string* id = frame.Header("message-id");
+    if (!id || queue.SentIds.insert(*id).second) {
+      Json headers = Json::object();
+      for (const auto& [key, value] : frame.Headers) headers[key] = value;
+      queue.Sent.push_back(Json{{"headers", headers}, {"body", frame.Body}});
+    }
     receipt();
     return;
   }
@@ -556,6 +584,11 @@ Json MessagingNode::SentBy(std::int64_t userId) const {
 std::size_t MessagingNode::PendingFor(std::int64_t userId) const {
   auto found = _queues.find(userId);
   return found == _queues.end() ? 0 : found->second.Waiting.size();
+}
+
+void MessagingNode::Forget() {
+  _accessTokens.clear();
+  _sockets.clear();
 }
 
 void MessagingNode::CutAll() {

@@ -27,7 +27,8 @@ inline constexpr const char* kSubProtocol = "v12.stomp";
 /// "getPollingTimeoutMs" that the authorisation offers, which is twice this.
 inline constexpr int kPollHoldMs = 2500;
 inline constexpr int kPollingTimeoutMs = 2 * kPollHoldMs;
-/// The node beats this often; the client expects a beat within 10 s.
+/// The node beats at half the interval that the client wants to hear from it, and at most this
+/// seldom: the game's client expects a beat within 10 s.
 inline constexpr std::chrono::milliseconds kHeartbeatInterval{5000};
 
 class Link;
@@ -67,6 +68,8 @@ class MessagingNode {
   std::size_t PendingFor(std::int64_t userId) const;
   /// Ends every connection at once, as a cut network would (no close, no DISCONNECT).
   void CutAll();
+  /// Forgets every access token and socket session, as a restarted node would.
+  void Forget();
   /// Stops (or restarts) the node's heart-beats, as a stalled node would.
   void SetHeartbeatsMuted(bool muted) { _heartbeatsMuted = muted; }
   bool HeartbeatsMuted() const { return _heartbeatsMuted; }
@@ -87,6 +90,7 @@ class MessagingNode {
   struct UserQueue {
     std::deque<Pending> Waiting;
     std::vector<Json> Sent;
+    std::set<std::string> SentIds;  ///< a message sent again after a cut counts once
   };
   struct PollingState;
 
@@ -121,6 +125,8 @@ class Link : public std::enable_shared_from_this<Link> {
   bool Connected = false;  ///< CONNECT answered
   std::string SubscriptionId;  ///< empty until SUBSCRIBE
   std::string AckMode = "auto";
+  /// How often the node beats; 0: never (the client asked for no beats).
+  std::chrono::milliseconds BeatInterval = kHeartbeatInterval;
 };
 
 }  // namespace backend::messaging

@@ -70,6 +70,10 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
     Node(services).CutAll();
     return ApiResponse::Empty(204);
   });
+  router.Add("POST", prefix + "forget", [&services](ApiRequest&) {
+    Node(services).Forget();
+    return ApiResponse::Empty(204);
+  });
   router.Add("POST", prefix + "mute", [&services](ApiRequest& request) {
     const std::string* on = request.QueryValue("on");
     Node(services).SetHeartbeatsMuted(!on || *on != "0");

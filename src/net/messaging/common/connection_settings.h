@@ -110,13 +110,37 @@ const char* TransferModeName(TransferMode mode);
 /// How the client confirms deliveries, and so which STOMP acknowledgement mode it subscribes with.
 enum class DeliveryStrategyType : int32_t { Auto = 0, Individual = 1, Multiple = 2 };
 
-/// What the protocol stack takes from the messaging client's settings.
+/// The session client's settings; the protocol stack reads the heart-beat and delivery ones.
 struct CordaneClientSettings {
-  std::chrono::milliseconds SendHeartbeatInterval{10000};
-  std::chrono::milliseconds ReceiveHeartbeatInterval{10000};
+  static inline const std::vector<std::chrono::milliseconds> DefaultNoInternetCheckDelaysMs{
+      std::chrono::milliseconds(1000), std::chrono::milliseconds(1000),
+      std::chrono::milliseconds(1000)};
+
+  CompressionSettings Compression = CompressionSettings();
+  TransportType PreferredTransportType = TransportType::WebSocket;
+  /// Retries of one connect-strategy run, shared by both transports.
+  int32_t TransportConnectRetryCount = 3;
+  /// The wait before a retry after a plain connect failure.
+  int32_t ConnectRetryDelayMilliseconds = 500;
+  TransportType FallbackTransportType = TransportType::HttpLongPolling;
+  TransferMode PreferredTransferMode = TransferMode::Binary;
+  /// Waits while no network is reported, before a reconnect; empty: fail at the first check.
+  std::vector<std::chrono::milliseconds> NoInternetCheckDelays = DefaultNoInternetCheckDelaysMs;
+  /// Read by the messaging client's reconnect strategy, not by the session client.
+  bool ReconnectRetryOnlyWhenNoInternet = false;
+  DeliveryStrategyType DeliveryStrategy = DeliveryStrategyType::Multiple;
+  /// Stop the connection on pause and reconnect on resume.
+  bool TransparentPauseResumeHandling = false;
+  /// The longest pause after which Resume still resumes.
+  std::chrono::milliseconds TransparentPauseResumeHandlingTimeout{30000};
+  std::chrono::milliseconds SendHeartbeatInterval{0};
+  std::chrono::milliseconds ReceiveHeartbeatInterval{0};
   std::chrono::milliseconds HeartbeatCheckInterval{100};
   float HeartbeatTolerance = 0.75f;
-  DeliveryStrategyType DeliveryStrategy = DeliveryStrategyType::Multiple;
+  /// Heart-beat losses tolerated before a reconnect (0 and 1: the first one reconnects).
+  int32_t HeartbeatLossToleranceCount = 0;
+  /// Absent: the library's default client info.
+  std::optional<messaging::ClientInfo> ClientInfo;
 };
 
 /// Everything one connection attempt needs.
@@ -129,7 +153,7 @@ struct ConnectionRequest {
                     int handshakeFrameTimeoutMs = 5000);
 
   std::string ConnectionId;
-  CompressionSettings Compression;
+  CompressionSettings Compression = CompressionSettings();
   TransportType PreferredTransportType;
   TransferMode PreferredTransferMode;
   std::optional<std::vector<TransportSettings>> TransportsSettings;
