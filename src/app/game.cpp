@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accounts/game/client_identity.h"
 #include "app/composition/installers.h"
 #include "app/entry/game_enter_point.h"
 #include "app/entry/version_fetcher.h"
@@ -29,6 +30,7 @@
 #include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
+#include "net/support/storage.h"
 #include "platform/activity/activity.h"
 #include "player_data/config/api_utils.h"
 
@@ -36,6 +38,8 @@ namespace app {
 namespace {
 
 constexpr const char* kPreferencesFile = "preferences.json";
+/// The key text of the secure store, made once per installation.
+constexpr const char* kSecureKeyFile = "secure.key";
 /// The content delivery tree, in the built content and under the backend's address.
 constexpr const char* kCdnFolder = "cdn";
 /// The embedded backend keeps its state beside the player's data, in a folder of its own.
@@ -91,6 +95,10 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
   player_data::ApiUtils::SetAppVersion(VersionFetcher::GetVersion());
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
+  if (!net::CryptoService::HasKey()) {
+    net::CryptoService::SetKeyText(
+        net::CryptoService::LoadOrCreateKeyText((_options.DataDir / kSecureKeyFile).string()));
+  }
   _audio = std::make_unique<engine::Audio>(engine::Audio::Options{.Silent = _options.Windowless});
   _activity = std::make_unique<platform::DesktopActivity>([this] { _app->MinimizeWindow(); });
   engine::SetClickSoundHook([](const std::string& sound) { core::AudioManager::PlayAudio(sound); });
@@ -180,6 +188,11 @@ engine::Task<> Game::Launch() {
   engine::EngineMainThreadDispatcher::OnLoaded();
   core::AudioManager::PlayAudioLoop(kStartMusic, false, true, core::PlaybackType::Music);
   if (_entry) _entry->Wake();
+  if (!_options.Link.empty()) {
+    // Opened by a link: its parameters go to the current container's bus.
+    accounts::Deeplink link([this] { return Services().TryResolve<core::EventAggregator>(); });
+    link.OnDeepLinkActivated(_options.Link);
+  }
 }
 
 int Game::Run() { return _app->Run(); }

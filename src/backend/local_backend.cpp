@@ -262,6 +262,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
   AddBalanceRoutes(impl.Routes, services);
+  AddUserProfileRoutes(impl.Routes, services);
   AddInventoryRoutes(impl.Routes, services);
   AddSoftPaymentRoutes(impl.Routes, services);
   AddEventRoutes(impl.Routes, services);

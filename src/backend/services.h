@@ -59,6 +59,7 @@ std::string BaseUrlOf(const ApiRequest& request);
 /// is none.
 Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request);
 void AddBalanceRoutes(Router& router, Services& services);
+void AddUserProfileRoutes(Router& router, Services& services);
 void AddInventoryRoutes(Router& router, Services& services);
 void AddSoftPaymentRoutes(Router& router, Services& services);
 /// The telemetry event stream: no session, one copy per request id.

@@ -41,6 +41,7 @@ std::string AndroidBridge::GetStaticString(const std::string& className, const s
   }
   if (className == "android/os/Build$VERSION" && field == "RELEASE") return facts.OsRelease;
   if (className == "android.content.Context" && field == "TELEPHONY_SERVICE") return "phone";
+  if (className == "android.provider.Settings$Secure" && field == "ANDROID_ID") return "android_id";
   throw std::runtime_error("No such static field: " + className + "." + field);
 }
 

@@ -78,7 +78,7 @@ TEST_F(MetaClientsTest, AssetsWithAndWithoutASession) {
                                                   std::nullopt, std::nullopt, "en", {}));
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].id, "PreloginFeatureSwitches");
-  EXPECT_EQ(open[0].data.at(0).data.Value()["facebook-login"], true);
+  EXPECT_EQ(open[0].data.at(0).data.Value()["FBLimitedLoginEnabled"], false);
   EXPECT_THROW(Wait(anonymous.GetAssetsAsync({}, std::nullopt, std::nullopt, std::nullopt,
                                              std::nullopt, {})),
                std::invalid_argument);

@@ -1,6 +1,7 @@
 #include "app/composition/installers.h"
 
 #include "app/absent_services.h"
+#include "app/composition/account_bindings.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
 #include "app/composition/telemetry_installer.h"
@@ -114,6 +115,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<BattleUserModel>(container.Resolve<player_data::UserModel>());
   });
   services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
+  BindAccountServices(services);
+  BindUserProfileServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }
@@ -151,15 +154,10 @@ void CDNInstaller(engine::Container& services, const CompositionContext&) {
   services.Bind<ChapterUpdateManager>([](engine::Container& container) {
     return std::make_unique<ChapterUpdateManager>(
         container.Resolve<ChapterLoader>(), container.Resolve<IUpdateReceiver>(),
-        container.Resolve<core::EventAggregator>(), container.TryResolve<core::FeatureUtils>(),
-        // The remote economy files come through the signed-in assets service; until sign-in is
-        // composed the check installs what the manifests list and leaves them out.
-        container.HasBinding<IAssetsService>() ? &container.Resolve<ConfigurationsController>()
-                                               : nullptr);
+        container.Resolve<core::EventAggregator>(), &container.Resolve<core::FeatureUtils>(),
+        &container.Resolve<ConfigurationsController>());
   });
 }
-
-void KIVInstaller(engine::Container&, const CompositionContext&) {}
 
 std::vector<engine::Installer> ProjectInstallers(CompositionContext context) {
   return {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "accounts/game/client_identity.h"
 #include "app/stages/stage_controller.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -53,7 +54,7 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
   float Energy() const override { return 0; }
   float Coins() const override { return 0; }
   float Stars() const override { return 0; }
-  std::string ABGroup() const override { return _user.GetABGroup().value_or("A"); }
+  std::string ABGroup() const override { return accounts::ABGroupManager::Group(); }
   telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
   std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override { return {}; }
   std::string TriggerBy() const override { return telemetry::AnalyticsUtils::GetTriggerByValue(); }
@@ -84,6 +85,8 @@ void TelemetryInstaller(engine::Container& services, const CompositionContext& c
   services
       .BindWithInterfaces<telemetry::AnalyticsManager, engine::IInitializable, engine::IDisposable>(
           [url = context.BackendUrl](engine::Container& container) {
+            // The A/B group is drawn or loaded as the telemetry starts.
+            container.Resolve<accounts::ABGroupManager>();
             return std::make_unique<telemetry::AnalyticsManager>(
                 container.Resolve<telemetry::IAnalyticsGameState>(),
                 telemetry::AnalyticsSettings{url}, &container.Resolve<core::EventAggregator>());

@@ -2,27 +2,102 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accounts/game/account_facade.h"
+#include "accounts/login_flow.h"
 #include "app/app_links.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/popups_scene.h"
 #include "core/launchables.h"
-#include "telemetry/analytics/analytics_manager.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "engine/app.h"
 #include "engine/container.h"
+#include "engine/crash_reporter.h"
+#include "engine/enum_names.h"
+#include "engine/json.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
+#include "level/economy/global_economy.h"
+#include "net/http/http_errors.h"
 #include "platform/browser/browser.h"
+#include "player_data/config/api_utils.h"
+#include "player_data/config/assets_service.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/error_popups.h"
+#include "player_data/level_progress.h"
+#include "player_data/profile_sync_controller.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "wallet/segments_controller.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kKivTag = "<color=lime>[KIV]</color> ";
+constexpr const char* kPreloginAsset = "PreloginFeatureSwitches";
+/// The pause after the player's retry of the segments.
+constexpr int kSegmentsRetryPauseMs = 50;
+constexpr long long kLargestVersionPart = 1'000'000'000'000LL;
+
+std::vector<long long> VersionParts(const std::string& version) {
+  std::vector<long long> parts;
+  std::string part;
+  auto flush = [&] {
+    long long value = 0;
+    for (char c : part) {
+      // Digits past any real version are ignored rather than overflowing.
+      if (c < '0' || c > '9' || value > kLargestVersionPart) break;
+      value = value * 10 + (c - '0');
+    }
+    parts.push_back(value);
+    part.clear();
+  };
+  for (char c : version) {
+    if (c == '.' || c == ',') {
+      flush();
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return parts;
+}
+
+/// A pre-login switch is on when both of its keys are there, it is enabled and this app is at
+/// least the given version.
+bool ReadSwitch(const engine::json::Json& document, const char* enabledKey,
+                const char* versionKey) {
+  if (!document.is_object()) return false;
+  const auto enabled = document.find(enabledKey);
+  const auto version = document.find(versionKey);
+  if (enabled == document.end() || version == document.end()) return false;
+  if (!enabled->is_boolean() || !enabled->get<bool>() || !version->is_string()) return false;
+  return LoadingStage::IsVersionAtLeast(player_data::ApiUtils::AppVersion(),
+                                        version->get<std::string>());
+}
+
+}  // namespace
 
 bool LoadingStage::_shouldSendIDFATelemetry = false;
-bool LoadingStage::IDFAEnabled = false;
+
+bool LoadingStage::IsVersionAtLeast(const std::string& version, const std::string& minimum) {
+  const std::vector<long long> have = VersionParts(version);
+  const std::vector<long long> need = VersionParts(minimum);
+  for (std::size_t i = 0; i < std::max(have.size(), need.size()); ++i) {
+    const long long a = i < have.size() ? have[i] : 0;
+    const long long b = i < need.size() ? need[i] : 0;
+    if (a != b) return a > b;
+  }
+  return true;
+}
+
+bool LoadingStage::IsUpdateForced(const std::string& appVersion, const std::string& forcedVersion) {
+  const std::int64_t app = player_data::ApiUtils::ConvertVersionToLong(appVersion);
+  const std::int64_t forced = player_data::ApiUtils::ConvertVersionToLong(forcedVersion);
+  return app < forced;
+}
 
 LoadingStage::LoadingStage(engine::Container& services, engine::SceneManager& scenes)
     : _services(services),
@@ -40,15 +115,8 @@ engine::Task<> LoadingStage::Init(std::shared_ptr<StageArgs>, StageCallback call
 engine::Task<> LoadingStage::SceneStep() {
   _scenes.SetActive(kPopupsScene);
   co_await _scenes.LoadAsync(StageController::kMapScene);
-  try {
-    co_await Launch();
-    GotoNextScene();
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (const std::exception& failure) {
-    // The game stays behind the Loading popup.
-    spdlog::error("{}", failure.what());
-  }
+  co_await Launch();
+  GotoNextScene();
 }
 
 engine::Task<> LoadingStage::Show() { co_return; }
@@ -68,6 +136,26 @@ void LoadingStage::RunPreLaunchables() {
 }
 
 engine::Task<> LoadingStage::Launch() {
+  while (true) {
+    try {
+      co_await LaunchOnce();
+      co_return;
+    } catch (const engine::Cancelled&) {
+      throw;
+    } catch (const std::exception& failure) {
+      spdlog::error("{}", failure.what());
+    }
+    // Never left behind the Loading popup: the player starts the launch again.
+    auto retry = std::make_shared<core::Awaiter<>>();
+    retry->AddRef();
+    _popups.ShowPopupByTypeAndArgs(
+        core::PopupType::Simple,
+        player_data::ErrorPopupUtils::ErrorSomethingWrongArgs([retry] { retry->Release(); }));
+    co_await *retry;
+  }
+}
+
+engine::Task<> LoadingStage::LaunchOnce() {
   _services.Resolve<player_data::UserModel>().Load();
   RunPreLaunchables();
   _popups.CloseAllPopups();
@@ -78,9 +166,14 @@ engine::Task<> LoadingStage::Launch() {
 }
 
 engine::Task<> LoadingStage::EnterMainGameSequence() {
+  co_await GetNonAuthConfig();
   co_await TryShowPolicyPopup();
   co_await TryShowIDFAPopup();
+  co_await LoginKIV();
+  co_await InitSegmentationService();
   co_await DownloadCDNAndConfigs();
+  co_await TryShowForceUpdatePopup();
+  co_await InitDocumentService();
   co_await ProcessLaunchables();
   if (_shouldSendIDFATelemetry) {
     _idfa.SendNativeIDFATelemetry();
@@ -94,7 +187,7 @@ engine::Task<> LoadingStage::TryShowPolicyPopup() {
 }
 
 engine::Task<> LoadingStage::TryShowIDFAPopup() {
-  if (!_idfa.CanShowPopup() || !IDFAEnabled) co_return;
+  if (!_idfa.CanShowPopup() || !accounts::LimitedLoginManager::IDFAEnabled) co_return;
   auto* popup = _popups.GetPopupByType(core::PopupType::IDFA);
   if (!popup) co_return;
   auto closed = std::make_shared<core::Awaiter<>>();
@@ -104,6 +197,142 @@ engine::Task<> LoadingStage::TryShowIDFAPopup() {
   _idfa.OpenIDFAPopup();
   _shouldSendIDFATelemetry = true;
   co_await *closed;
+}
+
+engine::Task<> LoadingStage::GetNonAuthConfig() {
+  auto* assets = _services.TryResolve<player_data::IAssetsService>();
+  if (!assets) co_return;
+  engine::CancellationToken token;
+  if (_cancellationTokenSource) token = _cancellationTokenSource->Token();
+  try {
+    const std::vector<net::assets::AssetDto> answer =
+        co_await assets->FetchAssetsByIds({kPreloginAsset}, token, false);
+    if (answer.empty() || answer.front().data.empty()) co_return;
+    engine::json::Json document = answer.front().data.front().data.Value();
+    if (document.is_string()) document = engine::json::Json::parse(document.get<std::string>());
+    using accounts::LimitedLoginManager;
+    LimitedLoginManager::IDFAEnabled = ReadSwitch(document, LimitedLoginManager::IDFA_SWITCH_KEY,
+                                                  LimitedLoginManager::IDFA_VERSION_KEY);
+    LimitedLoginManager::LimitedSwitchEnabled =
+        ReadSwitch(document, LimitedLoginManager::LIMITED_SWITCH_KEY,
+                   LimitedLoginManager::LIMITED_VERSION_KEY);
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    // As if no answer had come: the switches keep their values and the login goes on.
+    spdlog::warn("The pre-login switches cannot be read: {}", failure.what());
+  }
+}
+
+engine::Task<> LoadingStage::LoginKIV() {
+  auto awaiter = std::make_shared<core::Awaiter<>>();
+  awaiter->AddRef();
+  StartLogin(awaiter);
+  co_await *awaiter;
+}
+
+void LoadingStage::StartLogin(std::shared_ptr<core::Awaiter<>> awaiter) {
+  spdlog::info("{}Login in to {}", kKivTag, player_data::ApiUtils::GetServicesEndPoint());
+  auto& facade = _services.Resolve<accounts::KIVAccountFacade>();
+  facade.ReLogin([this, awaiter] { OnLoginSucceeded(awaiter); },
+                 [this, awaiter](std::exception_ptr) { LoginWithLastVendor(awaiter); });
+}
+
+void LoadingStage::LoginWithLastVendor(std::shared_ptr<core::Awaiter<>> awaiter) {
+  // The vendor of the last sign-in; a guest until the social sign-ins are composed.
+  const accounts::AuthVendor vendor = accounts::AuthVendor::Standalone;
+  const std::string token;
+  const std::string name(engine::EnumName(vendor));
+  spdlog::info("{}Unable to re-login, now try to login KIV via {}", kKivTag, name);
+  _services.Resolve<accounts::KIVAccountFacade>().LoginKIVWith(
+      vendor, token, [this, awaiter] { OnLoginSucceeded(awaiter); },
+      [this, awaiter, name](std::exception_ptr error) {
+        // The vendor's token is never written to the log.
+        spdlog::info("{}Can not login KIV via {}", kKivTag, name);
+        ShowLoginFailPopup(awaiter);
+        if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+          analytics->AddLoginError(net::MessageOf(error));
+        }
+      });
+}
+
+void LoadingStage::OnLoginSucceeded(std::shared_ptr<core::Awaiter<>> awaiter) {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddLoginSuccess();
+  _services.Resolve<accounts::KIVAccountFacade>().GetUserInfo(
+      [awaiter](const accounts::UserSession& session) {
+        engine::CrashReporter::Instance().SetUserMetadata("KivUserId", session.UserId);
+        engine::CrashReporter::Instance().SetUserMetadata("KivSessionId", session.SessionId);
+        if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+          analytics->AddDynamicDataToAllEvents(
+              {{"KivUserId", session.UserId}, {"KivSessionId", session.SessionId}});
+        }
+        awaiter->Release();
+      },
+      [this, awaiter](std::exception_ptr error) {
+        ShowLoginFailPopup(awaiter);
+        if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+          analytics->GetUserInfoError(net::MessageOf(error));
+        }
+      });
+}
+
+void LoadingStage::ShowLoginFailPopup(std::shared_ptr<core::Awaiter<>> awaiter) {
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                 player_data::ErrorPopupUtils::FailToLogin([this, awaiter] {
+                                   ++currentRetry;
+                                   // A guest retries without limit.
+                                   StartLogin(awaiter);
+                                 }));
+}
+
+engine::Task<> LoadingStage::InitSegmentationService() {
+  auto& segments = _services.Resolve<wallet::SegmentsController>();
+  while (!segments.IsInit()) {
+    co_await segments.Init();
+    if (segments.IsInit()) break;
+    ++currentRetry;
+    if (currentRetry % maxRetry != 0) continue;
+    auto retry = std::make_shared<core::Awaiter<>>();
+    retry->AddRef();
+    _popups.ShowPopupByTypeAndArgs(
+        core::PopupType::Simple,
+        player_data::ErrorPopupUtils::FailToLogin([retry] { retry->Release(); }));
+    co_await *retry;
+    co_await engine::DelayMs(kSegmentsRetryPauseMs);
+  }
+}
+
+engine::Task<> LoadingStage::TryShowForceUpdatePopup() {
+  auto* economy = _services.TryResolve<level::IEconomySource>();
+  if (!economy) co_return;
+  const auto global = economy->GetEconomy<level::GlobalEconomy>();
+  if (!global) co_return;
+  const std::string& forced = global->_authenticationData.forceUpdateVersion;
+  if (forced.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
+  if (!IsUpdateForced(player_data::ApiUtils::AppVersion(), forced)) co_return;
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                 player_data::ErrorPopupUtils::ForceUpgradeStrictArgs([] {
+                                   platform::OpenUrl(AppLinks::Store);
+                                   spdlog::info("Game Update confirmed");
+                                 }));
+  // This app may not go on.
+  co_await std::make_shared<core::Awaiter<>>()->GetTask();
+}
+
+engine::Task<> LoadingStage::InitDocumentService() {
+  auto& sync = _services.Resolve<player_data::UserProfileSyncController>();
+  co_await sync.Init();
+  const bool correct = co_await sync.ValidateGameFileIsCorrect();
+  if (correct) co_return;
+  co_await sync.DownloadProgress();
+  auto& user = _services.Resolve<player_data::UserModel>();
+  user.Load();
+  if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) effects->Load();
+  _services.Resolve<player_data::LevelsProgressController>().Load();
+  core::LoadingArgs args;
+  args.StartChapterId = user.GetCurrentOpenedChapter();
+  args.EndChapterId = user.GetLastOpennedChapter();
+  co_await _services.Resolve<player_data::ChapterUpdateManager>().CheckUpdatesAsync(args);
 }
 
 engine::Task<> LoadingStage::ProcessLaunchables() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/stages/stage.h"
 #include "app/stages/stage_controller.h"
@@ -28,8 +30,6 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   static constexpr int maxTimeout = 5000;
   static constexpr int waitTimeSpan = 50;
   static constexpr int maxRetry = 3;
-  /// The pre-login switch that allows the ad-tracking pre-prompt.
-  static bool IDFAEnabled;
 
   LoadingStage(engine::Container& services, engine::SceneManager& scenes);
 
@@ -39,13 +39,38 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   engine::Task<> Show() override;
   /// Cancels the launch's waits.
   void Deinit() override;
+  /// Runs the start-up sequence; a failure that escapes it shows the something-wrong message,
+  /// whose button runs the launch again.
   engine::Task<> Launch() override;
+
+  /// Whether the app's dotted version is at least `minimum` (components split at "." and ",",
+  /// compared as integers from the left, a missing or empty one counting as 0).
+  static bool IsVersionAtLeast(const std::string& version, const std::string& minimum);
+  /// Whether the app must be updated before it may run: `appVersion` is below `forcedVersion`,
+  /// both as the numbers of ApiUtils::ConvertVersionToLong, compared in 64 bits.
+  static bool IsUpdateForced(const std::string& appVersion, const std::string& forcedVersion);
 
  private:
   engine::Task<> SceneStep();
+  engine::Task<> LaunchOnce();
   engine::Task<> EnterMainGameSequence();
+  /// Reads the anonymous pre-login switches; without an answer they keep their values.
+  engine::Task<> GetNonAuthConfig();
   engine::Task<> TryShowPolicyPopup();
   engine::Task<> TryShowIDFAPopup();
+  /// Renews the stored session, else logs in with the last vendor; then reads the user info.
+  /// Completes when that has succeeded (failures ask the player to retry).
+  engine::Task<> LoginKIV();
+  void StartLogin(std::shared_ptr<core::Awaiter<>> awaiter);
+  void LoginWithLastVendor(std::shared_ptr<core::Awaiter<>> awaiter);
+  void OnLoginSucceeded(std::shared_ptr<core::Awaiter<>> awaiter);
+  void ShowLoginFailPopup(std::shared_ptr<core::Awaiter<>> awaiter);
+  /// Loads the player segments, retried without limit; every third failure waits for the
+  /// player's retry.
+  engine::Task<> InitSegmentationService();
+  /// Waits for good when the global economy forces an update of this app.
+  engine::Task<> TryShowForceUpdatePopup();
+  engine::Task<> InitDocumentService();
   /// Makes sure the chapters around the player's position are installed (two tries, then a
   /// chapter lower), talking to the player when the app is outdated or nothing can be had.
   engine::Task<> DownloadCDNAndConfigs();
@@ -66,6 +91,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   /// The content step's gate: the first release lets the whole step finish.
   std::shared_ptr<core::Awaiter<>> _awaiter;
   int _launchTries = 0;
+  /// Failures of the login and segment steps together; never reset while the stage exists.
+  int currentRetry = 0;
   /// The ad-tracking pre-prompt was opened in this process; its telemetry goes at the sequence's
   /// end.
   static bool _shouldSendIDFATelemetry;
