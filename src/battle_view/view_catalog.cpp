@@ -55,6 +55,7 @@ const ArtRow kArt[] = {
     {"VFX_EnemySpawn", {.Placeholder = Hex(0xE23D3D, 0.7f), .Size = 0.8f}},
     {"VFX_UnitToFirework", {.Placeholder = Hex(0xFF7A1A, 0.7f), .Size = 0.8f}},
     {"VFX_HealBar", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.4f}},
+    {"VFX_Swipe", {.Placeholder = Hex(0xFFFFFF, 0.45f), .Size = 0.6f}},
     {"VFX_Match", {.Placeholder = Hex(0xFFFFFF, 0.5f), .Size = 0.9f}},
     {"VFX_MatchCombo", {.Placeholder = Hex(0xFFE27A, 0.6f), .Size = 1.0f}},
     {"VFX_boostedAttack_Friendly", {.Placeholder = Hex(0xFFC94A, 0.6f), .Size = 1.0f}},
