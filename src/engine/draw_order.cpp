@@ -96,6 +96,12 @@ class Collector {
   uint32_t _sequence = 0;
 };
 
+const Node& TopOf(const Node& node) {
+  const Node* top = &node;
+  while (top->Parent()) top = top->Parent();
+  return *top;
+}
+
 }  // namespace
 
 std::vector<CameraView> CollectViews(const SceneManager& scenes, bool hitTargetsOnly) {
@@ -106,7 +112,16 @@ std::vector<CameraView> CollectViews(const SceneManager& scenes, bool hitTargets
   for (Camera* camera : cameras) {
     CameraView view{.View = camera, .Nodes = {}};
     Collector collector(*camera, view.Nodes, hitTargetsOnly);
-    for (Scene* scene : scenes.Loaded()) collector.Walk(scene->Root(), {});
+    // A camera shows the scene it stands in: a board camera must not draw the popups' screen,
+    // nor a screen camera the board, each in the other's units. A camera of no loaded scene
+    // (the fallback) shows them all.
+    const std::vector<Scene*> loaded = scenes.Loaded();
+    const Node& top = TopOf(*camera);
+    const bool inScene = std::any_of(loaded.begin(), loaded.end(),
+                                     [&top](Scene* scene) { return &scene->Root() == &top; });
+    for (Scene* scene : loaded) {
+      if (!inScene || &scene->Root() == &top) collector.Walk(scene->Root(), {});
+    }
     // Sequence numbers are unique, so a plain sort is stable.
     std::sort(view.Nodes.begin(), view.Nodes.end(), [](const ShownNode& a, const ShownNode& b) {
       if (a.Layer != b.Layer) return a.Layer < b.Layer;

@@ -6,9 +6,6 @@
 namespace playtest {
 namespace {
 
-// The placeholder video's picture is left out of the gallery for now: under the address
-// sanitizer, drawing it offscreen makes the renderer ask for an impossible amount of memory.
-#if 0
 const GalleryRegistrar kAdVideo{"ad_video", [](Driver& driver) {
                                   auto& ads =
                                       driver.GetGame().Services().Resolve<telemetry::IAdsManager>();
@@ -17,7 +14,6 @@ const GalleryRegistrar kAdVideo{"ad_video", [](Driver& driver) {
                                   driver.WaitFor("AdClose", 5);
                                   driver.Advance(2);
                                 }};
-#endif
 
 }  // namespace
 }  // namespace playtest
