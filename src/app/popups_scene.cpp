@@ -14,12 +14,19 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "core/features/feature_utils.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_hud_popup.h"
+#include "level_ui/boosters/booster_screen.h"
+#include "level_ui/in_level_popups.h"
+#include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "player_data/save/user_model.h"
 #include "telemetry/ads/placeholder_video_view.h"
+#include "wallet/currencies_controller.h"
 
 namespace app {
 
@@ -38,7 +45,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     auto& bus = services.Resolve<core::EventAggregator>();
     // Sibling order: base screens first, dialogs above them; top-most popups move themselves
     // last when shown.
-    root.AddChild<level_ui::GameHUDPopup>(popups, bus);
+    root.AddChild<level_ui::GameHUDPopup>(popups, bus,
+                                          &services.Resolve<level_ui::BoostersController>(),
+                                          &services.Resolve<player_data::UserModel>());
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
                                platform::OpenUrl);
@@ -51,6 +60,18 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::LoosePopup>(popups);
     root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<level_ui::PausePopup>(popups);
+    root.AddChild<level_ui::ComboPopup>(popups, services.TryResolve<core::FeatureUtils>());
+    root.AddChild<level_ui::ShufflePopup>(popups);
+    root.AddChild<level_ui::HintPopup>(popups);
+    auto& missions = services.Resolve<level_ui::MissionViewController>();
+    auto& boosters = services.Resolve<level_ui::BoostersController>();
+    root.AddChild<level_ui::LevelPopup>(popups, missions,
+                                        &services.Resolve<player_data::UserModel>(),
+                                        services.TryResolve<wallet::CurrenciesController>(),
+                                        &boosters);
+    root.AddChild<level_ui::StartLevelPopup>(popups, missions);
+    root.AddChild<level_ui::BoosterScreen>(popups, boosters);
+    root.AddChild<level_ui::BoosterUnlockedPopup>(popups);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

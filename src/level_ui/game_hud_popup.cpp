@@ -3,6 +3,16 @@
 #include <algorithm>
 
 #include "battle/loop/battle_events.h"
+#include "battle/moves/move_events.h"
+#include "battle/outcome/outcome_services.h"
+#include "battle_view/utils/hud_signs.h"
+#include "core/popups/popup_manager.h"
+#include "level/elements/element_events.h"
+#include "level/tiles/tile.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save/user_record.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/widgets/widgets.h"
@@ -29,14 +39,112 @@ constexpr glm::vec2 kScorePosition{-20, -880};
 constexpr glm::vec2 kMissionsPosition{330, -840};
 constexpr float kMissionSpacing = 130;
 constexpr glm::vec2 kSettingsPosition{-440, 860};
-constexpr glm::vec2 kSkipIntroPosition{330, 860};
+constexpr glm::vec2 kHintPosition{450, 860};
+constexpr glm::vec2 kPiggyPosition{450, 700};
+constexpr glm::vec2 kAutoplayPosition{450, 560};
+constexpr glm::vec2 kSkipIntroPosition{0, 640};
+constexpr glm::vec2 kBoostersPosition{10, 850};
+constexpr glm::vec2 kBoosterSlot{160, 160};
+constexpr float kBoosterSpacing = 176;
+// In the booster bar's place, so that the whole board stays free to aim at.
+constexpr glm::vec2 kSubmitPosition{70, 848};
+constexpr glm::vec2 kSubmitSize{800, 210};
+constexpr glm::vec2 kAvatarPosition{-430, -630};
+constexpr glm::vec2 kAvatarSize{150, 150};
+constexpr glm::vec2 kGoldPosition{0, -650};
+constexpr glm::vec2 kStageSignPosition{400, -640};
+constexpr engine::Color kDisabledTint = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr engine::Color kLit = engine::Color::White();
 constexpr engine::Color kUnlit = engine::Color::FromHex(0x4d3f5e, 0.6f);
 constexpr float kCompleteAlpha = 0.5f;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
+engine::Button& AddIconButton(engine::Node& parent, std::string name, std::string_view icon,
+                              glm::vec2 position, widgets::ButtonColor color) {
+  auto& button = widgets::AddButton(parent, std::move(name), color, "", {140, 140});
+  widgets::AddImage(button, "Icon", icon, {96, 96});
+  button.SetPosition(position);
+  return button;
+}
+
+/// An invisible layer that swallows every touch inside its rectangle.
+engine::Button& AddBlocker(engine::Node& parent, std::string name, glm::vec2 size) {
+  auto& blocker = parent.AddChild<engine::Button>(std::move(name));
+  blocker.SetPivot({0.5f, 0.5f});
+  blocker.SetSize(size);
+  blocker.ClickSound.clear();
+  blocker.ScalesOnPress = false;
+  blocker.SetActive(false);
+  return blocker;
+}
+
 }  // namespace
+
+const std::vector<UserCustomizableItem>& UserCustomizablesAsset() {
+  static const std::vector<UserCustomizableItem> kAvatars = {
+      {0, "units/cat_blue"},   {1, "units/cat_red"},   {2, "units/cat_green"},
+      {3, "units/cat_purple"}, {4, "units/cat_yellow"}, {5, "units/cat_pink"},
+  };
+  return kAvatars;
+}
+
+AvatarView::AvatarView(std::string name, std::string_view sprite, glm::vec2 size)
+    : Node(std::move(name)) {
+  _portrait = &widgets::AddImage(*this, "Portrait", sprite, size);
+}
+
+void AvatarView::Play(AvatarAnimType type, std::function<void()> finished) {
+  ++_generation;
+  _current = type;
+  engine::KillTweens(*_portrait);
+  _portrait->SetScale(1.0f);
+  _portrait->SetRotation(0);
+  _portrait->SetPosition(glm::vec2(0));
+  PlayRoutine(type, std::move(finished));
+}
+
+engine::Task<> AvatarView::PlayRoutine(AvatarAnimType type, std::function<void()> finished) {
+  const int generation = _generation;
+  engine::Node& face = *_portrait;
+  // Each reaction is a short motion of the portrait that reads at a glance.
+  switch (type) {
+    case AvatarAnimType::Excited:
+      co_await engine::JumpTo(face, glm::vec2(face.WorldPosition()), 40, 2, 0.8).Completion();
+      break;
+    case AvatarAnimType::Happy:
+      co_await engine::PunchScale(face, {0.18f, 0.18f}, 0.6, 6).Completion();
+      break;
+    case AvatarAnimType::Neutral:
+      co_await engine::PunchRotation(face, 8, 0.8, 4).Completion();
+      break;
+    case AvatarAnimType::Idle:
+      co_await engine::ScaleTo(face, glm::vec2(1.0f, 1.04f), 1.0).SetEase(engine::Ease::InOutSine)
+          .SetLoops(2, engine::LoopType::Yoyo)
+          .Completion();
+      break;
+    case AvatarAnimType::Disappointed:
+      co_await engine::MoveLocalTo(face, glm::vec2(0, 14), 0.5).Completion();
+      co_await engine::MoveLocalTo(face, glm::vec2(0, 0), 0.5).Completion();
+      break;
+    case AvatarAnimType::Scared:
+      co_await engine::ShakePosition(face, {14, 4}, 0.7, 18).Completion();
+      break;
+    case AvatarAnimType::Angry:
+      co_await engine::ShakeRotation(face, 10, 0.7, 14).Completion();
+      break;
+    case AvatarAnimType::Surprised:
+      co_await engine::ScaleTo(face, 1.2f, 0.2).Completion();
+      co_await engine::ScaleTo(face, 1.0f, 0.4).Completion();
+      break;
+    case AvatarAnimType::Response:
+      co_await engine::PunchPosition(face, {0, -24}, 0.6, 4).Completion();
+      break;
+  }
+  // A newer reaction took over: this one reports nothing.
+  if (generation != _generation) co_return;
+  if (finished) finished();
+}
 
 ScoreHudView::ScoreHudView(std::string name, float width) : Node(std::move(name)), _width(width) {
   _slider = &AddChild<widgets::ProgressBar>("Slider", glm::vec2(width, 44));
@@ -103,8 +211,9 @@ void MissionHudItem::UpdateCounter(const std::string& text) {
 
 bool MissionHudItem::IsCompleteShown() const { return _complete->IsActiveSelf(); }
 
-GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bus)
-    : AbstractPopupBase("GameHUDPopup", popups), _bus(bus) {
+GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bus,
+                           BoostersController* boosters, player_data::UserModel* user)
+    : AbstractPopupBase("GameHUDPopup", popups), _bus(bus), _boosters(boosters), _user(user) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   auto& bar = widgets::AddPanel(panel, "TopBar", kTopBarSize);
@@ -131,17 +240,93 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
   _dimming->SetPosition(glm::vec2(0, kTopBarY));
   _dimming->SetColor(widgets::palette::Dimmer.WithAlpha(0));
 
-  _settingsButton =
-      &widgets::AddButton(panel, "Settings", widgets::ButtonColor::Blue, "", {150, 150});
-  widgets::AddImage(*_settingsButton, "Icon", "ui/icons/settings", {100, 100});
-  _settingsButton->SetPosition(kSettingsPosition);
+  // The avatar's frame; its portrait is made at each show.
+  _avatarButton = &panel.AddChild<engine::Button>("Avatar");
+  _avatarButton->SetPivot({0.5f, 0.5f});
+  _avatarButton->SetSize(kAvatarSize);
+  _avatarButton->SetPosition(kAvatarPosition);
+  widgets::AddImage(*_avatarButton, "Frame", "ui/counter", kAvatarSize, true);
+  _avatarContainer = &_avatarButton->AddChild<engine::Node>("AvatarContainer");
+  _avatarButton->OnClick.Add(*this, [this] { OnAvatarClicked.Invoke(); });
+
+  _stageSign = &panel.AddChild<battle_view::MultiStageSignView>("MultiStageSign");
+  _stageSign->SetPosition(kStageSignPosition);
+  _stageSign->SetActive(false);
+
+  _goldContainer = &panel.AddChild<widgets::Counter>("ThiefGold", "ui/icons/coin", 300);
+  _goldContainer->SetPosition(kGoldPosition);
+  _goldText = &static_cast<widgets::Counter*>(_goldContainer)->Label();
+  _goldAddedEffect = &widgets::AddImage(*_goldContainer, "GoldAdded", "ui/icons/star", {60, 60});
+  _goldAddedEffect->SetPosition(glm::vec2(150, -40));
+  _goldAddedEffect->SetActive(false);
+  _goldContainer->SetActive(false);
+
+  // Over the bottom row while it is not the player's turn: the bar and buttons take no touch.
+  _bottomBlocker = &AddBlocker(panel, "BottomInputBlocker", {1080, 300});
+  _bottomBlocker->SetPosition(glm::vec2(0, 830));
+
+  if (_boosters) {
+    _boosterHolder = &panel.AddChild<BoosterHolderView>("BoosterPanel", *_boosters);
+    _boosterHolder->SetPosition(kBoostersPosition);
+    for (int i = 0; i < kBoosterSlots; ++i) {
+      _boosterHolder->AddSlot<BoostersElementView>(kBoosterSpacing,
+                                                   "HudBooster" + std::to_string(i), &_bus,
+                                                   kBoosterSlot);
+    }
+  }
+
+  _settingsButton = &AddIconButton(panel, "Settings", "ui/icons/settings", kSettingsPosition,
+                                   widgets::ButtonColor::Blue);
   _settingsButton->OnClick.Add(*this, [this] { OnSettingsClicked.Invoke(); });
+  _hintButton =
+      &AddIconButton(panel, "Hint", "ui/icons/hint", kHintPosition, widgets::ButtonColor::Green);
+  _hintButton->OnClick.Add(*this, [this] {
+    Popups().ShowPopupByType(core::PopupType::Hint);
+    OnHint.Invoke();
+  });
+  _hintButton->SetActive(false);
+  _piggyButton =
+      &AddIconButton(panel, "Piggy", "ui/icons/piggy", kPiggyPosition, widgets::ButtonColor::Blue);
+  _piggyButton->SetActive(false);
+  _autoplayButton = &AddIconButton(panel, "Autoplay", "ui/icons/autoplay", kAutoplayPosition,
+                                   widgets::ButtonColor::Grey);
+  _autoplayButton->OnClick.Add(*this, [this] { _bus.SendEvent(battle::AutoplayClickedEvent{}); });
+  _autoplayButton->SetActive(false);
 
   _skipIntroButton = &widgets::AddButton(panel, "SkipIntro", widgets::ButtonColor::Grey,
                                          Localized("hud_skip"), {300, 120});
   _skipIntroButton->SetPosition(kSkipIntroPosition);
   _skipIntroButton->OnClick.Add(*this, [this] { _bus.SendEvent(battle::SkipClickEvent{}); });
   _skipIntroButton->SetActive(false);
+  _skipThiefButton = &widgets::AddButton(panel, "SkipThief", widgets::ButtonColor::Blue,
+                                         Localized("hud_skip"), {300, 120});
+  _skipThiefButton->SetPosition(kSkipIntroPosition);
+  _skipThiefButton->OnClick.Add(*this, [this] {
+    _bus.SendEvent(core::SkipThiefEvent{});
+    SetSkip(false);
+  });
+  _skipThiefButton->SetActive(false);
+
+  // The booster's target confirmation, over the bar while a booster is aimed.
+  _submitBar = &widgets::AddPanel(panel, "BoosterSubmit", kSubmitSize);
+  _submitBar->SetPosition(kSubmitPosition);
+  _submitLabel = &widgets::AddLabel(*_submitBar, "Hint", "", {kSubmitSize.x - 70, 70}, 36);
+  _submitLabel->SetPosition(glm::vec2(0, -48));
+  _cancelButton = &widgets::AddButton(*_submitBar, "BoosterCancel", widgets::ButtonColor::Red,
+                                      Localized("hud_booster_cancel"), {280, 96});
+  _cancelButton->SetPosition(glm::vec2(-160, 42));
+  _cancelButton->OnClick.Add(*this, &GameHUDPopup::OnCancelClicked);
+  _submitButton = &widgets::AddButton(*_submitBar, "BoosterConfirm", widgets::ButtonColor::Green,
+                                      Localized("hud_booster_confirm"), {280, 96});
+  _submitButton->SetPosition(glm::vec2(160, 42));
+  _submitButton->OnClick.Add(*this, &GameHUDPopup::OnSubmitClicked);
+  _submitBar->SetActive(false);
+
+  // Over everything while autoplay holds the input.
+  _autoplayBlocker = &AddBlocker(panel, "AutoplayInputBlocker", engine::kReferenceSize * 3.0f);
+
+  // For the HUD's whole life: the colour bomb's blocker follows the bomb.
+  _bus.Add(*this, &GameHUDPopup::OnColorBombSwitchActive);
 }
 
 GameHUDPopup::~GameHUDPopup() {
@@ -155,22 +340,62 @@ void GameHUDPopup::Subscribe(bool subscribe) {
   if (subscribe) {
     _bus.Add(*this, &GameHUDPopup::OnGameStateChanged);
     _bus.Add(*this, &GameHUDPopup::OnTurnsCountChanged);
+    _bus.Add(*this, &GameHUDPopup::OnStartThief);
+    _bus.Add(*this, &GameHUDPopup::OnThiefGoldUpdated);
+    _bus.Add(*this, &GameHUDPopup::OnGameEnded);
+    _bus.Add(*this, &GameHUDPopup::OnSelectingTarget);
+    _bus.Add(*this, &GameHUDPopup::OnBoosterHighlightChanged);
+    _bus.Add(*this, &GameHUDPopup::OnInputBlocker);
+    _bus.Add(*this, &GameHUDPopup::OnMatchUnits);
+    _bus.Add(*this, &GameHUDPopup::OnChangedCountOfLine);
   } else {
     _bus.Remove(*this, &GameHUDPopup::OnGameStateChanged);
     _bus.Remove(*this, &GameHUDPopup::OnTurnsCountChanged);
+    _bus.Remove(*this, &GameHUDPopup::OnStartThief);
+    _bus.Remove(*this, &GameHUDPopup::OnThiefGoldUpdated);
+    _bus.Remove(*this, &GameHUDPopup::OnGameEnded);
+    _bus.Remove(*this, &GameHUDPopup::OnSelectingTarget);
+    _bus.Remove(*this, &GameHUDPopup::OnBoosterHighlightChanged);
+    _bus.Remove(*this, &GameHUDPopup::OnInputBlocker);
+    _bus.Remove(*this, &GameHUDPopup::OnMatchUnits);
+    _bus.Remove(*this, &GameHUDPopup::OnChangedCountOfLine);
   }
 }
 
 void GameHUDPopup::OnShow(const std::any& args) {
+  _goldContainer->SetActive(false);
+  _skipThiefButton->SetInteractable(false);
   ClearMissions();
+  _autoplayBlocker->SetActive(false);
+  BuildAvatar();
   Subscribe(true);
+  SetSkip(false);
+  SetSubmit(false);
   _isPlayerAction = true;
   _currentGameState = battle::GameState::Start;
+  _cantApplyReason.reset();
+  _selectedBooster = nullptr;
   _dimming->SetColor(widgets::palette::Dimmer.WithAlpha(0));
   if (auto* const* level = std::any_cast<level::LevelModel*>(&args); level && *level) {
     SetupFromLevel(**level);
+    if (_boosterHolder) _boosterHolder->RegisterView();
   }
   ApplyBlockers();
+}
+
+void GameHUDPopup::BuildAvatar() {
+  if (AvatarView* old = _avatar.Get()) old->Destroy();
+  _avatar = {};
+  if (!_user) return;
+  const int id = _user->GetSelectedAvatarId();
+  const auto& avatars = UserCustomizablesAsset();
+  const auto found = std::find_if(avatars.begin(), avatars.end(),
+                                  [id](const UserCustomizableItem& item) { return item.Id == id; });
+  // An avatar id the catalogue does not know shows no avatar.
+  if (found == avatars.end()) return;
+  auto& avatar = _avatarContainer->AddChild<AvatarView>("AvatarView", found->UserAvatar,
+                                                       kAvatarSize - glm::vec2(24));
+  _avatar = engine::NodeHandle<AvatarView>(&avatar);
 }
 
 void GameHUDPopup::SetupFromLevel(level::LevelModel& levelModel) {
@@ -190,7 +415,20 @@ void GameHUDPopup::SetupFromLevel(level::LevelModel& levelModel) {
     ++index;
   }
   InitScoreHud(levelModel.Stars);
-  // The stage sign, the piggy, hint and booster buttons join as their features come.
+
+  // The rows of the whole level above the current stage's top row.
+  const level::Tile* top = levelModel.Height() > 0 && levelModel.Width() > 0
+                               ? levelModel.TryGetTile(levelModel.Height() - 1, 0)
+                               : nullptr;
+  _stageSign->Init(top ? levelModel.GHeight() - 1 - top->IndexInMatrix.Y : 0);
+
+  const battle::IPiggyFill* piggy = battle::OutcomeServices::Current().Piggy;
+  SwitchPiggyButton(piggy && piggy->IsEnabled());
+
+  const level::TemporaryDataContainer& temporary = levelModel.TemporaryDataContainer();
+  const bool tutorialSkipped = _user && _user->GetTutorialProgressData().IsSkipped;
+  _hintButton->SetActive(tutorialSkipped || temporary.UserLastLevelId > kHintLevel ||
+                         levelModel.LevelId == kHintLevel);
 }
 
 void GameHUDPopup::ReleaseMissions() {
@@ -208,7 +446,13 @@ void GameHUDPopup::ClearMissions() {
 void GameHUDPopup::OnHide() {
   _dimming->SetColor(widgets::palette::Dimmer.WithAlpha(0));
   engine::KillTweens(*this);
+  if (_goldTween.IsValid()) _goldTween.Kill();
   Subscribe(false);
+  SetSkip(false);
+  SetSubmit(false);
+  if (AvatarView* avatar = _avatar.Get()) avatar->Destroy();
+  _avatar = {};
+  if (_boosterHolder) _boosterHolder->UnregisterView();
 }
 
 void GameHUDPopup::SetTurn(int turns, bool increased) {
@@ -222,8 +466,54 @@ void GameHUDPopup::SetScore(int score) { _scoreHud->UpdateView(score); }
 
 void GameHUDPopup::InitScoreHud(const level::StarsData& stars) { _scoreHud->InitView(stars); }
 
+void GameHUDPopup::SetAnimation(AvatarAnimType type, std::function<void()> finished) {
+  AvatarView* avatar = _avatar.Get();
+  if (!avatar) {
+    if (finished) finished();
+    return;
+  }
+  avatar->Play(type, std::move(finished));
+}
+
+void GameHUDPopup::OnSlotMachineStateChanged(bool shown) {
+  _isSlotMachineShown = shown;
+  ApplyBlockers();
+}
+
+void GameHUDPopup::SetSubmitInteractable(bool interactable) {
+  _submitButton->SetEnabled(interactable);
+}
+
+void GameHUDPopup::SetSubmitCancelInteractable(bool interactable) {
+  _cancelButton->SetEnabled(interactable);
+}
+
 void GameHUDPopup::SetSettingsButtonInteractable(bool interactable) {
   _settingsButton->SetEnabled(interactable);
+}
+
+void GameHUDPopup::SetHintButtonInteractable(bool interactable) {
+  _hintButton->SetEnabled(interactable);
+}
+
+void GameHUDPopup::SetBoosterButtonsInteractable(bool interactable) {
+  if (_boosterHolder) _boosterHolder->SetBoosterButtonsInteractable(interactable);
+}
+
+void GameHUDPopup::EnableAutoplayButton(bool enabled) { _autoplayButton->SetActive(enabled); }
+
+void GameHUDPopup::SwitchPiggyButton(bool shown) { _piggyButton->SetActive(shown); }
+
+void GameHUDPopup::EnableSettingsButton(bool enabled) {
+  if (auto* icon = dynamic_cast<engine::Image*>(_settingsButton->FindChild("Icon"))) {
+    icon->SetColor(enabled ? engine::Color::White() : kDisabledTint);
+  }
+  _settingsButton->ScalesOnPress = enabled;
+}
+
+engine::Node* GameHUDPopup::GetBoosterPos(const level::BoosterItem& item) const {
+  if (!_boosterHolder || _boosterHolder->ItemViews().empty()) return nullptr;
+  return &_boosterHolder->GetItemPosition(item);
 }
 
 void GameHUDPopup::OnTurnsCountChanged(core::TurnsCountChangedEvent& event) {
@@ -242,25 +532,129 @@ void GameHUDPopup::OnGameStateChanged(battle::GameStateChangedEvent& event) {
 }
 
 void GameHUDPopup::ApplyBlockers() {
-  // The slot machine's part in this waits for the machine.
-  _skipIntroButton->SetActive(_currentGameState == battle::GameState::Start ||
-                              _currentGameState == battle::GameState::Transition);
+  _bottomBlocker->SetActive(!_isPlayerAction || _isSlotMachineShown);
+  _skipIntroButton->SetActive(
+      (_currentGameState == battle::GameState::Start && !_isSlotMachineShown) ||
+      _currentGameState == battle::GameState::Transition);
+}
+
+void GameHUDPopup::OnStartThief(battle::StartThiefEvent& event) {
+  if (_autoplayBlocker->IsActiveSelf()) _autoplayBlocker->SetActive(false);
+  if (!_goldContainer->IsActiveSelf()) {
+    _currentGold = event.Gold;
+    _goldText->SetText(std::to_string(event.Gold));
+    _goldAddedEffect->SetActive(true);
+  }
+  _goldContainer->SetActive(true);
+  _skipThiefButton->SetInteractable(true);
+  SetSkip(true);
+}
+
+void GameHUDPopup::OnThiefGoldUpdated(level::ThiefGoldUpdated& event) {
+  // A running count stops where it stands and the next one goes on from the value shown.
+  if (_goldTween.IsValid()) _goldTween.Kill(false);
+  const float from = static_cast<float>(_currentGold);
+  const float to = static_cast<float>(event.Gold);
+  _goldTween = engine::TweenTo<float>(
+      *this, [from] { return from; },
+      [this](const float& value) {
+        _currentGold = static_cast<int>(value);
+        _goldText->SetText(std::to_string(_currentGold));
+      },
+      to, kGoldSeconds);
+  _goldAddedEffect->SetActive(false);
+  _goldAddedEffect->SetActive(true);
+}
+
+void GameHUDPopup::OnGameEnded(battle::GameEnded&) { SetSkip(false); }
+
+void GameHUDPopup::OnSelectingTarget(battle::SelectingTargetEvent& event) {
+  using Action = battle::SelectingTargetEvent::SelectingActionType;
+  if (event.ActionType != Action::Select) {
+    SetSubmit(false);
+    return;
+  }
+  _selectedBooster = event.BoosterItem;
+  if (!_cantApplyReason && _selectedBooster) {
+    _submitLabel->SetText(engine::Localization::Current().Get(
+        "boosterHint" + std::to_string(static_cast<int>(_selectedBooster->Type()))));
+  }
+  SetSubmit(true);
+}
+
+void GameHUDPopup::OnBoosterHighlightChanged(core::BoosterHighlightChanged& event) {
+  if (event.IsAdditionalBooster) return;
+  _cancelButton->SetActive(true);
+  _cancelButton->SetEnabled(true);
+  _submitButton->SetEnabled(event.CanApplyBooster);
+  if (!event.CanApplyBooster && !event.CantApplyReason.empty()) {
+    _cantApplyReason = event.CantApplyReason;
+    _submitLabel->SetText(engine::Localization::Current().Get(event.CantApplyReason));
+  } else {
+    _cantApplyReason.reset();
+  }
+}
+
+void GameHUDPopup::OnInputBlocker(battle::InputBlockerEvent& event) {
+  _autoplayBlocker->SetActive(event.IsBlocked);
+}
+
+void GameHUDPopup::OnMatchUnits(core::MatchUnitsEvent& event) {
+  EnableSettingsButton(!event.IsStarted);
+  _settingsButton->SetEnabled(!event.IsStarted);
+}
+
+void GameHUDPopup::OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event) {
+  _stageSign->UpdateLinesCounter(event.Lines);
+}
+
+void GameHUDPopup::OnColorBombSwitchActive(core::ColorBombSwitchActiveEvent&) {
+  // The colour bomb's view shows its blocker; the view comes with the bomb.
+}
+
+void GameHUDPopup::OnSubmitClicked() {
+  if (_boosters && _selectedBooster) _boosters->ConfirmBoosterUse(_selectedBooster);
+  SetSubmit(false);
+}
+
+void GameHUDPopup::OnCancelClicked() {
+  if (_boosters) _boosters->DeclineBoosterUse(_selectedBooster);
+  SetSubmit(false);
+}
+
+void GameHUDPopup::SetSkip(bool skip) {
+  _isSkip = skip;
+  _skipThiefButton->SetActive(skip);
+}
+
+void GameHUDPopup::SetSubmit(bool submit) {
+  _isSubmit = submit;
+  _submitBar->SetActive(submit);
+  if (_boosterHolder) _boosterHolder->SetActive(!submit);
 }
 
 float GameHUDPopup::DimAlpha() const { return _dimming->GetColor().A; }
 
 glm::vec3 GameHUDPopup::MovesCounterWorldPosition() const {
+  return ToBoardWorld(*_movesContainer);
+}
+
+glm::vec3 GameHUDPopup::BoosterWorldPosition(int boosterType) const {
+  if (_boosterHolder) {
+    if (BoosterItemView* slot =
+            _boosterHolder->GetBoosterView(static_cast<level::BoosterType>(boosterType))) {
+      return ToBoardWorld(*slot);
+    }
+  }
+  return MovesCounterWorldPosition();
+}
+
+glm::vec3 GameHUDPopup::ToBoardWorld(const engine::Node& node) const {
   // From the popups' screen to the board's world, where the thief's effects fly.
   engine::Camera* board = engine::Camera::Main();
   engine::Camera* ui = engine::Camera::FindByTag("PopupsCamera");
   if (!board || !ui) return glm::vec3(0);
-  return glm::vec3(
-      board->ScreenToWorld(ui->WorldToScreen(glm::vec2(_movesContainer->WorldPosition()))), 0);
-}
-
-glm::vec3 GameHUDPopup::BoosterWorldPosition(int) const {
-  // The booster bar is not on the HUD yet: its effects start at the moves counter.
-  return MovesCounterWorldPosition();
+  return glm::vec3(board->ScreenToWorld(ui->WorldToScreen(glm::vec2(node.WorldPosition()))), 0);
 }
 
 }  // namespace level_ui

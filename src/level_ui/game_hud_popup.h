@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,13 +11,26 @@
 #include "battle/outcome/thief_spawn_component.h"
 #include "core/popups/popup.h"
 #include "engine/signal.h"
+#include "engine/task.h"
+#include "engine/tween.h"
+#include "level/boosters/booster_item.h"
 #include "level/model/feature_data.h"
 
 namespace battle {
 class ChangedCountOfLineEvent;
+class GameEnded;
+class InputBlockerEvent;
+class SelectingTargetEvent;
+class StartThiefEvent;
+}  // namespace battle
+namespace battle_view {
+class MultiStageSignView;
 }
 namespace core {
+class BoosterHighlightChanged;
+class ColorBombSwitchActiveEvent;
 class EventAggregator;
+class MatchUnitsEvent;
 class TurnsCountChangedEvent;
 }  // namespace core
 namespace core::widgets {
@@ -29,9 +44,16 @@ class Text;
 namespace level {
 class IMission;
 class LevelModel;
+class ThiefGoldUpdated;
 }  // namespace level
+namespace player_data {
+class UserModel;
+}
 
 namespace level_ui {
+
+class BoosterHolderView;
+class BoostersController;
 
 /// The score bar: a fill up to the three-star score and a star mark at each star's score.
 class ScoreHudView : public engine::Node {
@@ -70,16 +92,63 @@ class MissionHudItem : public engine::Node {
   engine::Text* _counter = nullptr;
 };
 
+/// The player's avatar in the HUD: a portrait that plays a reaction (an `AvatarAnimType`) and
+/// reports its end; the idle reaction reports at the end of each loop.
+enum class AvatarAnimType {
+  Excited = 0,
+  Happy = 1,
+  Neutral = 2,
+  Idle = 3,
+  Disappointed = 4,
+  Scared = 5,
+  Angry = 6,
+  Surprised = 7,
+  Response = 8
+};
+
+/// One avatar of the catalogue: its id and its portrait.
+struct UserCustomizableItem {
+  int Id = 0;
+  std::string UserAvatar;
+};
+
+/// The avatars a player can choose.
+const std::vector<UserCustomizableItem>& UserCustomizablesAsset();
+
+class AvatarView : public engine::Node {
+ public:
+  AvatarView(std::string name, std::string_view sprite, glm::vec2 size);
+  /// Plays the reaction; `finished` runs at its end (at the end of each loop for `Idle`).
+  void Play(AvatarAnimType type, std::function<void()> finished);
+  AvatarAnimType Current() const { return _current; }
+
+ private:
+  engine::Task<> PlayRoutine(AvatarAnimType type, std::function<void()> finished);
+
+  engine::Image* _portrait = nullptr;
+  AvatarAnimType _current = AvatarAnimType::Idle;
+  int _generation = 0;
+};
+
 /// The HUD of a single-player level, shown with the level::LevelModel (a pointer) by the level
-/// screens: the moves left, the score bar with its stars, one item per goal, the settings button
-/// and the intro's skip. The back key never closes it. The board is dimmed under the top bar while
-/// it is not the player's turn.
+/// screens: the moves left, the score bar with its stars, one item per goal, the player's avatar,
+/// the booster bar with its target confirmation, the thief phase's gold and skip, the stage-lines
+/// sign, the settings, hint, autoplay and piggy-bank buttons and the intro's skip. The back key
+/// never closes it. The board is dimmed under the top bar while it is not the player's turn.
 class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
  public:
   static constexpr float kDimAlpha = 0.8f;
   static constexpr float kDimSeconds = 1.0f;
+  static constexpr float kGoldSeconds = 0.5f;
+  static constexpr int kBoosterSlots = 4;
+  /// Below this level id the hint button stays hidden for players who have not skipped the
+  /// tutorial (the level itself shows it).
+  static constexpr int kHintLevel = 1006;
 
-  GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bus);
+  /// The booster bar and the player record may be absent (tests): the HUD then has no bar and
+  /// no avatar.
+  GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bus,
+               BoostersController* boosters = nullptr, player_data::UserModel* user = nullptr);
   ~GameHUDPopup() override;
 
   core::PopupType Type() const override { return core::PopupType::GameHUD; }
@@ -99,7 +168,20 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   void SetTurn(int turns) override { SetTurn(turns, false); }
   void SetScore(int score);
   void InitScoreHud(const level::StarsData& stars);
+  /// Plays an avatar reaction; without an avatar `finished` runs at once.
+  void SetAnimation(AvatarAnimType type, std::function<void()> finished);
+  void OnSlotMachineStateChanged(bool shown);
+  void SetSubmitInteractable(bool interactable);
+  void SetSubmitCancelInteractable(bool interactable);
   void SetSettingsButtonInteractable(bool interactable);
+  void SetHintButtonInteractable(bool interactable);
+  void SetBoosterButtonsInteractable(bool interactable);
+  void EnableAutoplayButton(bool enabled);
+  void SwitchPiggyButton(bool shown);
+  /// Enabled: white and animated; disabled: grey.
+  void EnableSettingsButton(bool enabled);
+  /// The slot of the booster's type in the bar (the bar's first slot when it shows none).
+  engine::Node* GetBoosterPos(const level::BoosterItem& item) const;
 
   glm::vec3 MovesCounterWorldPosition() const override;
   glm::vec3 BoosterWorldPosition(int boosterType) const override;
@@ -109,6 +191,22 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Node& MissionsHolder() const { return *_missionsHolder; }
   engine::Node& GetMoveCounter() const { return *_movesContainer; }
   engine::Button& SkipIntroButton() const { return *_skipIntroButton; }
+  engine::Button& SkipThiefButton() const { return *_skipThiefButton; }
+  engine::Button& HintButton() const { return *_hintButton; }
+  engine::Button& SettingsButton() const { return *_settingsButton; }
+  engine::Button& SubmitButton() const { return *_submitButton; }
+  engine::Text& SubmitLabel() const { return *_submitLabel; }
+  engine::Node& GoldContainer() const { return *_goldContainer; }
+  engine::Text& GoldText() const { return *_goldText; }
+  engine::Node& BottomInputBlocker() const { return *_bottomBlocker; }
+  engine::Node& AutoplayInputBlocker() const { return *_autoplayBlocker; }
+  battle_view::MultiStageSignView& StageSign() const { return *_stageSign; }
+  BoosterHolderView* BoosterHolder() const { return _boosterHolder; }
+  AvatarView* Avatar() const { return _avatar.Get(); }
+  int CurrentGold() const { return _currentGold; }
+  /// The animator's flags: the thief's skip and the booster confirmation are up.
+  bool IsSkip() const { return _isSkip; }
+  bool IsSubmit() const { return _isSubmit; }
   float DimAlpha() const;
 
  protected:
@@ -119,25 +217,67 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
 
  private:
   void SetupFromLevel(level::LevelModel& levelModel);
+  void BuildAvatar();
   void ClearMissions();
   void ReleaseMissions();
   void OnGameStateChanged(battle::GameStateChangedEvent& event);
   void OnTurnsCountChanged(core::TurnsCountChangedEvent& event);
+  void OnStartThief(battle::StartThiefEvent& event);
+  void OnThiefGoldUpdated(level::ThiefGoldUpdated& event);
+  void OnGameEnded(battle::GameEnded& event);
+  void OnSelectingTarget(battle::SelectingTargetEvent& event);
+  void OnBoosterHighlightChanged(core::BoosterHighlightChanged& event);
+  void OnInputBlocker(battle::InputBlockerEvent& event);
+  void OnMatchUnits(core::MatchUnitsEvent& event);
+  void OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event);
+  void OnColorBombSwitchActive(core::ColorBombSwitchActiveEvent& event);
+  void OnSubmitClicked();
+  void OnCancelClicked();
+  void SetSkip(bool skip);
+  void SetSubmit(bool submit);
+  glm::vec3 ToBoardWorld(const engine::Node& node) const;
   void ApplyBlockers();
   void Subscribe(bool subscribe);
 
   core::EventAggregator& _bus;
+  BoostersController* _boosters;
+  player_data::UserModel* _user;
   engine::Node* _movesContainer = nullptr;
   engine::Text* _movesText = nullptr;
   engine::Node* _movesAddedEffect = nullptr;
   ScoreHudView* _scoreHud = nullptr;
   engine::Node* _missionsHolder = nullptr;
   engine::Button* _settingsButton = nullptr;
+  engine::Button* _hintButton = nullptr;
+  engine::Button* _autoplayButton = nullptr;
+  engine::Button* _piggyButton = nullptr;
   engine::Button* _skipIntroButton = nullptr;
+  engine::Button* _skipThiefButton = nullptr;
+  engine::Button* _avatarButton = nullptr;
+  engine::Node* _avatarContainer = nullptr;
+  engine::NodeHandle<AvatarView> _avatar;
+  engine::Node* _submitBar = nullptr;
+  engine::Text* _submitLabel = nullptr;
+  engine::Button* _submitButton = nullptr;
+  engine::Button* _cancelButton = nullptr;
+  engine::Node* _bottomBlocker = nullptr;
+  engine::Node* _autoplayBlocker = nullptr;
+  engine::Node* _goldContainer = nullptr;
+  engine::Text* _goldText = nullptr;
+  engine::Node* _goldAddedEffect = nullptr;
+  battle_view::MultiStageSignView* _stageSign = nullptr;
+  BoosterHolderView* _boosterHolder = nullptr;
   engine::Image* _dimming = nullptr;
   std::vector<std::weak_ptr<level::IMission>> _missions;
+  level::BoosterItemPtr _selectedBooster;
+  std::optional<std::string> _cantApplyReason;
   battle::GameState _currentGameState = battle::GameState::Start;
+  engine::Tween _goldTween;
+  int _currentGold = 0;
   bool _isPlayerAction = true;
+  bool _isSlotMachineShown = false;
+  bool _isSkip = false;
+  bool _isSubmit = false;
   bool _subscribed = false;
 };
 

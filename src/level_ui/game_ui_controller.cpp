@@ -11,7 +11,10 @@
 #include "core/popups/popup_manager.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_hud_popup.h"
+#include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
@@ -22,8 +25,13 @@ namespace level_ui {
 
 GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                                    player_data::UserModel& user, PreLooseController& preLoose,
-                                   PausePopupController& pause)
-    : _popups(popups), _bus(bus), _user(user), _preLoose(preLoose), _pause(pause) {}
+                                   PausePopupController& pause, BoostersController* boosters)
+    : _popups(popups),
+      _bus(bus),
+      _user(user),
+      _preLoose(preLoose),
+      _pause(pause),
+      _boosters(boosters) {}
 
 void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::SetTurnText);
@@ -33,6 +41,9 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::StartLevel);
   _bus.Add(*this, &GameUIController::OpenPreLoosePopup);
   BindEndPopups(true);
+  if (auto* start = _popups.GetPopupByType<StartLevelPopup>(core::PopupType::StartLevel)) {
+    start->OnPlay.Add(*this, &GameUIController::OnStartLevel);
+  }
   _pause.ExitGameClicked.Add(*this, &GameUIController::OnExitGame);
   _pause.RestartGameClicked.Add(*this, &GameUIController::OnRestartClicked);
   if (const auto& levelData = levelModel.TemporaryDataContainer().LevelData) {
@@ -40,7 +51,12 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   }
   _subscribed = true;
   _levelModel = &levelModel;
+  // The bar's prices and targets follow this run; a selection left from the run before is gone.
+  if (_boosters) _boosters->SetLevelModelData(&levelModel.TemporaryDataContainer());
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
+  if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
+    if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(&levelModel);
+  }
 }
 
 void GameUIController::Unsubscribe() {
@@ -53,8 +69,16 @@ void GameUIController::Unsubscribe() {
   _bus.Remove(*this, &GameUIController::StartLevel);
   _bus.Remove(*this, &GameUIController::OpenPreLoosePopup);
   BindEndPopups(false);
+  if (auto* start = _popups.GetPopupByType<StartLevelPopup>(core::PopupType::StartLevel)) {
+    start->OnPlay.Remove(*this, &GameUIController::OnStartLevel);
+  }
   _pause.ExitGameClicked.Remove(*this, &GameUIController::OnExitGame);
   _pause.RestartGameClicked.Remove(*this, &GameUIController::OnRestartClicked);
+  // The run's model goes with the level stage: nothing may keep pointing at it.
+  if (_boosters) _boosters->SetLevelModelData(nullptr);
+  if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
+    if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(nullptr);
+  }
 }
 
 void GameUIController::BindEndPopups(bool bind) {

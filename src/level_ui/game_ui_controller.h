@@ -28,6 +28,7 @@ class UserModel;
 
 namespace level_ui {
 
+class BoostersController;
 class PausePopupController;
 class PreLooseController;
 
@@ -43,7 +44,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
 
   GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                    player_data::UserModel& user, PreLooseController& preLoose,
-                   PausePopupController& pause);
+                   PausePopupController& pause, BoostersController* boosters = nullptr);
 
   void Initialize(level::LevelModel& levelModel) override;
   void Unsubscribe() override;
@@ -79,6 +80,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   player_data::UserModel& _user;
   PreLooseController& _preLoose;
   PausePopupController& _pause;
+  BoostersController* _boosters;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

@@ -7,6 +7,7 @@
 #include "core/event_aggregator.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "level/elements/board_services.h"
 #include "level_ui/game_ui_controller.h"
 #include "player_data/content/chapter_loader.h"
@@ -33,6 +34,10 @@ void BattleBindings::Initialize() {
   board.Economy = &economy;
   board.UserUnits = &user;
   board.BoosterUpgrades = &user.GetBoosterUpgradeData();
+  // The booster pictures of the bars, the cards and the rewards.
+  _boosterSprites = std::make_unique<level::BoostersSpriteResolver>(
+      level::BoostersSpriteResolver::LoadTable(), economy, user.GetBoosterUpgradeData());
+  board.BoosterSprites = _boosterSprites.get();
   level::BoardServices::Bind(board);
 
   battle::BattleServices battleServices;

@@ -4,6 +4,10 @@
 
 #include "engine/container.h"
 
+namespace level {
+class BoostersSpriteResolver;
+}
+
 namespace app {
 
 class BattleLevelsProgress;
@@ -25,6 +29,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   engine::Container& _services;
   BattleUserModel* _user = nullptr;
   std::unique_ptr<BattleLevelsProgress> _progress;
+  std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
   bool _bound = false;
 };
 

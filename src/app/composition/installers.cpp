@@ -21,7 +21,12 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
+#include "level/model/level_ids.h"
+#include "level/model/level_model.h"
+#include "level_ui/level_popup.h"
+#include "telemetry/ads/ads_manager.h"
 #include "platform/device_facts.h"
 #include "player_data/config/configurations_controller.h"
 #include "player_data/content/chapter_loader.h"
@@ -59,7 +64,23 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
         container.Resolve<player_data::UserModel>(),
         container.Resolve<level_ui::PreLooseController>(),
-        container.Resolve<level_ui::PausePopupController>());
+        container.Resolve<level_ui::PausePopupController>(),
+        &container.Resolve<level_ui::BoostersController>());
+  });
+  services.BindWithInterfaces<level_ui::BoostersController, engine::IInitializable,
+                              engine::IDisposable>([](engine::Container& container) {
+    return std::make_unique<level_ui::BoostersController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
+        container.TryResolve<telemetry::IAdsManager>(),
+        container.Resolve<player_data::UserModel>(),
+        container.TryResolve<wallet::CurrenciesController>(),
+        container.TryResolve<level::IEconomySource>());
+  });
+  services.Bind<level_ui::MissionViewController>([](engine::Container& container) {
+    return std::make_unique<level_ui::MissionViewController>(
+        [&loader = container.Resolve<player_data::ChapterLoader>()](int levelId) {
+          return loader.GetLevelModel(levelId, level::LevelUtils::GetChapterIndexFromId(levelId));
+        });
   });
   services.Bind<level_ui::PausePopupController>([](engine::Container& container) {
     return std::make_unique<level_ui::PausePopupController>(

@@ -8,7 +8,6 @@
 #include "battle/outcome/thief_offer_manager.h"
 #include "battle/setup/difficulty.h"
 #include "battle_view/background_view.h"
-#include "battle_view/combo_banner.h"
 #include "battle_view/view_catalog.h"
 #include "core/app_events.h"
 #include "core/audio/audio_manager.h"
@@ -110,12 +109,6 @@ engine::Task<> APStage::StartLevel() {
   }
   PlayLevelMusic();
 
-  // The combo banner over the board's top row, until the level screens bring their own.
-  if (BoardRoot* board = FindBoardRoot(_scenes)) {
-    const glm::vec2 top{(_levelModel->Width() - 1) / 2.0f,
-                        static_cast<float>(_levelModel->Height() - 1)};
-    _comboBanner = std::make_unique<battle_view::ComboBannerListener>(_bus, board->Field(), top);
-  }
   _battle = std::make_unique<battle::GameStateMachine>();
   _battle->Start(_levelModel.get(), levelId);
   progress.LastPlayedLevel(levelId);
@@ -248,7 +241,6 @@ engine::Task<> APStage::LeaveForMap() {
 }
 
 void APStage::EndBattle() {
-  _comboBanner.reset();
   if (!_battle) return;
   _battle->UnSubscribe();
   // The battle may be inside one of its own handlers: it goes at the end of the frame.

@@ -14,7 +14,6 @@ class LooseLevelDataController;
 class ThiefOfferManager;
 }  // namespace battle
 namespace battle_view {
-class ComboBannerListener;
 }
 namespace core {
 class EventAggregator;
@@ -89,7 +88,6 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   std::shared_ptr<APStageArgs> _args;
   std::unique_ptr<level::LevelModel> _levelModel;
   std::unique_ptr<battle::GameStateMachine> _battle;
-  std::unique_ptr<battle_view::ComboBannerListener> _comboBanner;
   int _showCounter = 0;
   bool _startNextLevel = false;
   bool _transitNextChapter = false;

@@ -7,7 +7,14 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "level/economy/level_economy.h"
+#include "battle/moves/move_events.h"
+#include "battle_view/combo_events.h"
+#include "core/event_aggregator.h"
+#include "level/boosters/booster_item.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/level_popup.h"
 #include "level_ui/pause_popup.h"
+#include "player_data/save/user_model.h"
 
 namespace playtest {
 namespace {
@@ -65,7 +72,79 @@ const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
                                                                          entered);
                                  }};
 
-const GalleryRegistrar kHud{"level_hud", [](Driver& driver) { Popups(driver); }};
+/// A player who owns a few boosters, one of them spent.
+void GiveBoosters(Driver& driver) {
+  auto& user = driver.GetGame().Services().Resolve<player_data::UserModel>();
+  user.AddBooster(level::BoosterType::LeaderCross, 3);
+  user.AddBooster(level::BoosterType::ArrowsRain, 1);
+  user.AddBooster(level::BoosterType::ChainLightning, 1);
+  user.SetBoosterAmount(level::BoosterType::ChainLightning, 0);
+  driver.GetGame().Services().Resolve<level_ui::BoostersController>().OnAdsFailUpdateBooster();
+}
+
+const GalleryRegistrar kHud{"level_hud", [](Driver& driver) {
+                              Popups(driver);
+                              GiveBoosters(driver);
+                            }};
+
+const GalleryRegistrar kHudAiming{
+    "level_hud_booster_aimed", [](Driver& driver) {
+      Popups(driver);
+      GiveBoosters(driver);
+      auto& boosters = driver.GetGame().Services().Resolve<level_ui::BoostersController>();
+      boosters.PromptBoosterUse(level::BoosterFactory::Create(level::BoosterType::LeaderCross));
+      driver.Advance(0.5);
+    }};
+
+const GalleryRegistrar kCombo{
+    "level_combo", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      battle_view::ComboPopupArgs args;
+      args.ColorData[level::ColorType::Color1] = {};
+      args.ColorData[level::ColorType::Color2] = {};
+      args.ColorData[level::ColorType::Color4] = {};
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Combo, args);
+      driver.Advance(0.4);
+    }};
+
+const GalleryRegistrar kShuffle{"level_shuffle", [](Driver& driver) {
+                                  Popups(driver).ShowPopupByType(core::PopupType::Shuffle);
+                                  driver.Advance(0.3);
+                                }};
+
+const GalleryRegistrar kHint{"level_hint", [](Driver& driver) {
+                               Popups(driver).ShowPopupByType(core::PopupType::Hint);
+                               driver.Advance(0.5);
+                             }};
+
+const GalleryRegistrar kLevelPopup{
+    "level_popup", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      GiveBoosters(driver);
+      level_ui::LevelPopupArgs args;
+      args.LevelId = 1;
+      args.ChapterId = 0;
+      args.EnergyCost = 5;
+      args.StarsCount = 2;
+      args.LevelName = "2";
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Level, args);
+      driver.Advance(0.6);
+    }};
+
+const GalleryRegistrar kBoosterScreen{"booster_screen", [](Driver& driver) {
+                                        auto& popups = Popups(driver);
+                                        GiveBoosters(driver);
+                                        popups.ShowPopupByType(core::PopupType::BoosterScreen);
+                                        driver.Advance(0.5);
+                                      }};
+
+const GalleryRegistrar kBoosterUnlocked{
+    "booster_unlocked", [](Driver& driver) {
+      Popups(driver).ShowPopupByTypeAndArgs(
+          core::PopupType::BoosterUnlocked,
+          level::BoosterFactory::Create(level::BoosterType::ChainLightning));
+      driver.Advance(0.5);
+    }};
 
 const GalleryRegistrar kPause{
     "level_pause", [](Driver& driver) {

@@ -1,0 +1,360 @@
+// The booster bar: what it shows, what a tap buys or selects, the confirmed use and the booster
+// won for a video.
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+#include "../player_data/save_fixture.h"
+#include "battle/moves/move_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/features/feature_segments.h"
+#include "core/popups/popup.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/boosters/booster_economy.h"
+#include "level/economy/economy_source.h"
+#include "level/model/temporary_data_container.h"
+#include "level/pvp/relayed_events.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/game_hud_popup.h"
+#include "player_data/save/user_model.h"
+#include "telemetry/ads/ads_manager.h"
+#include "wallet/currencies_controller.h"
+
+namespace level_ui {
+namespace {
+
+using level::BoosterType;
+using telemetry::PlacementType;
+using Coin = wallet::RewardDataEntityTypes;
+
+class FakeAds : public telemetry::IAdsManager {
+ public:
+  bool Available = false;
+  int Shown = 0;
+  engine::Signal<PlacementType>& RewardedEvent() override { return _rewarded; }
+  engine::Signal<PlacementType>& CanceledEvent() override { return _canceled; }
+  engine::Signal<PlacementType>& ClosedEvent() override { return _closed; }
+  void Initialize() override {}
+  bool IsAvailableVideoByPlacement(PlacementType) override { return Available; }
+  int GetViewedCountByType(PlacementType) override { return 0; }
+  void TryLoadVideo(const std::string&) override {}
+  void ShowRewardedVideo(PlacementType) override { ++Shown; }
+  void TestIntegration() override {}
+  void SetLastCollectedTime() override {}
+
+ private:
+  engine::Signal<PlacementType> _rewarded, _canceled, _closed;
+};
+
+/// Coins whose writes can be held open, as a slow save would.
+class FakeCoins : public wallet::ICurrenciesDataSource {
+ public:
+  float Coins = 0;
+  bool Hold = false;
+  engine::TaskSource<> Pending;
+  float GetCurrency(Coin type) const override { return type == Coin::Coin ? Coins : 0; }
+  engine::Task<> SetCurrency(Coin type, float amount) override {
+    if (type == Coin::Coin) Coins = amount;
+    return Hold ? Pending.GetTask() : engine::CompletedTask();
+  }
+  engine::Task<> RefreshCurrencies() override { return engine::CompletedTask(); }
+};
+
+class NoSegments : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view) const override { return false; }
+};
+
+/// One booster row with the default prices.
+class FakeEconomy : public level::IEconomySource {
+ public:
+  FakeEconomy() {
+    auto economy = std::make_shared<level::BoosterEconomy>();
+    for (BoosterType type : {BoosterType::LeaderCross, BoosterType::ArrowsRain,
+                             BoosterType::ChainLightning}) {
+      level::BoosterData row;
+      row.Type = type;
+      economy->_data.push_back(row);
+    }
+    _boosters = economy;
+  }
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    return name == level::BoosterEconomy::kTypeName ? _boosters : nullptr;
+  }
+
+ private:
+  std::shared_ptr<const level::AbstractEconomy> _boosters;
+};
+
+/// Stands for the shop: it only records that it opened.
+class FakeShop : public core::AbstractPopupBase {
+ public:
+  explicit FakeShop(core::PopupManager& popups) : AbstractPopupBase("Shop", popups) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return core::PopupType::ShopPopup; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+};
+
+class BoostersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    root = &app.Scenes().AddLoaded("Popups").Root();
+    shop = &root->AddChild<FakeShop>(popups);
+    controller.Initialize();
+    Own(BoosterType::LeaderCross, 2);
+    Own(BoosterType::ArrowsRain, 0);
+    Own(BoosterType::ChainLightning, 0);
+    controller.SetLevelModelData(&level);
+    bus.Add<battle::SelectingTargetEvent>(owner, [this](battle::SelectingTargetEvent& e) {
+      sent.push_back("select" + std::to_string(static_cast<int>(e.ActionType)));
+    });
+    bus.Add<level::BoosterClickEvent>(owner, [this](level::BoosterClickEvent& e) {
+      sent.push_back("click" + std::to_string(e.TilePositions.size()));
+    });
+    bus.Add<level::PVPBoosterStartedUsingEvent>(
+        owner, [this](level::PVPBoosterStartedUsingEvent&) { sent.push_back("started"); });
+  }
+  void TearDown() override {
+    controller.Dispose();
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Own(BoosterType type, int count) {
+    user.AddBooster(type, 1, false);
+    user.SetBoosterAmount(type, count);
+  }
+  void Step(int frames = 2) {
+    for (int i = 0; i < frames; ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  level::BoosterItemPtr Item(BoosterType type) {
+    for (const auto& item : user.GetSelectedBoosters()) {
+      if (item->Type() == type) return item;
+    }
+    return nullptr;
+  }
+  BoosterHolderView& Bar(int slots) {
+    auto& bar = root->AddChild<BoosterHolderView>("Bar", controller);
+    for (int i = 0; i < slots; ++i) {
+      bar.AddSlot<BoostersElementView>(180, "Slot" + std::to_string(i), &bus, glm::vec2(160));
+    }
+    return bar;
+  }
+
+  player_data::testing::SaveFolder folder;
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::Owner owner;
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  FakeAds ads;
+  FakeCoins coins;
+  FakeCoins server;
+  NoSegments segments;
+  wallet::CurrenciesController wallet{segments, coins, server};
+  FakeEconomy economy;
+  player_data::UserModel user;
+  level::TemporaryDataContainer level;
+  BoostersController controller{popups, bus, &ads, user, &wallet, &economy};
+  // Last, so that its nodes go first: they unhook from the bus and the popups as they go.
+  engine::App app{{.Windowless = true}};
+  engine::Node* root = nullptr;
+  FakeShop* shop = nullptr;
+  std::vector<std::string> sent;
+};
+
+TEST_F(BoostersTest, AtMostOneEmptyBoosterIsOfferedForAVideoAndOnlyWhenOneIsAvailable) {
+  auto adSlots = [this] {
+    int count = 0;
+    for (const auto& item : controller.GetSelectedBoosters(false)) {
+      auto* ads = dynamic_cast<level::BoosterItemAds*>(item.get());
+      if (ads) {
+        EXPECT_NE(ads->Type(), BoosterType::LeaderCross) << "only an empty booster";
+        ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(adSlots(), 0);
+  ads.Available = true;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(adSlots(), 1);
+  for (const auto& item : controller.GetSelectedBoosters(true)) {
+    EXPECT_EQ(dynamic_cast<level::BoosterItemAds*>(item.get()), nullptr) << "after a failed video";
+  }
+}
+
+TEST_F(BoostersTest, PricesClimbWithinALevelAndStartAgainInTheNext) {
+  coins.Coins = 10000;
+  std::vector<int> paid;
+  for (int i = 0; i < 5; ++i) {
+    const float before = coins.Coins;
+    controller.BuyOneBooster(BoosterType::ArrowsRain);
+    Step();
+    paid.push_back(static_cast<int>(before - coins.Coins));
+  }
+  EXPECT_EQ(paid, (std::vector<int>{700, 1000, 1500, 2000, 2000}));
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 5);
+
+  level::TemporaryDataContainer next;
+  controller.SetLevelModelData(&next);
+  EXPECT_EQ(controller.NextPrice(BoosterType::ArrowsRain, next), 700);
+}
+
+TEST_F(BoostersTest, TooFewCoinsOpensTheShopAndBuysNothing) {
+  coins.Coins = 699;
+  controller.PromptBoosterUse(Item(BoosterType::ArrowsRain));
+  Step();
+  EXPECT_TRUE(shop->IsShowed());
+  EXPECT_EQ(coins.Coins, 699);
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 0);
+  EXPECT_TRUE(level.BoostersBought.empty() || level.BoostersBought.begin()->second == 0);
+  EXPECT_FALSE(controller.IsBoosterSelected()) << "buying never selects";
+}
+
+TEST_F(BoostersTest, TapsWhileTheCoinsAreWrittenBuyOnce) {
+  coins.Coins = 5000;
+  coins.Hold = true;
+  controller.BuyOneBooster(BoosterType::ArrowsRain);
+  controller.BuyOneBooster(BoosterType::ArrowsRain);
+  Step();
+  coins.Pending.SetResult();
+  Step();
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 1);
+  EXPECT_EQ(coins.Coins, 4300);
+  EXPECT_EQ(level.BoostersBought[static_cast<int>(BoosterType::ArrowsRain)], 1);
+}
+
+TEST_F(BoostersTest, OneSelectionAtATimeAndANewLevelDropsAStaleOne) {
+  controller.PromptBoosterUse(Item(BoosterType::LeaderCross));
+  EXPECT_TRUE(controller.IsBoosterSelected());
+  controller.PromptBoosterUse(Item(BoosterType::LeaderCross));
+  EXPECT_EQ(sent, (std::vector<std::string>{"select2"})) << "a second tap does nothing";
+  controller.DeclineBoosterUse(Item(BoosterType::LeaderCross));
+  EXPECT_FALSE(controller.IsBoosterSelected());
+
+  controller.PromptBoosterUse(Item(BoosterType::LeaderCross));
+  // Quit or restart while aiming: the next level's bar must answer taps again.
+  level::TemporaryDataContainer next;
+  controller.SetLevelModelData(&next);
+  EXPECT_FALSE(controller.IsBoosterSelected());
+}
+
+TEST_F(BoostersTest, AConfirmedUseSpendsOneAndAnnouncesItInOrder) {
+  controller.PromptBoosterUse(Item(BoosterType::LeaderCross));
+  sent.clear();
+  controller.ConfirmBoosterUse(Item(BoosterType::LeaderCross));
+  EXPECT_EQ(sent, (std::vector<std::string>{"started", "click0", "select0"}));
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1);
+  EXPECT_FALSE(controller.IsBoosterSelected());
+
+  auto free = level::BoosterFactory::Create(BoosterType::LeaderCross);
+  free->IsFreeBooster = true;
+  controller.ConfirmBoosterUse(free);
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1) << "a free booster costs none";
+}
+
+TEST_F(BoostersTest, AVideoBoosterIsGrantedOnceWhicheverNoticeComesFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> notices;
+  };
+  const Case kCases[] = {
+      {"rewarded, then closed", {"rewarded", "closed"}},
+      {"closed, then rewarded", {"closed", "rewarded"}},
+      {"rewarded twice", {"rewarded", "rewarded", "closed"}},
+  };
+  for (const Case& c : kCases) {
+    user.SetBoosterAmount(BoosterType::ArrowsRain, 0);
+    BoostersRewardedVideoEvent offer;
+    offer.Type = Item(BoosterType::ArrowsRain);
+    bus.SendEvent(offer);
+    for (const std::string& notice : c.notices) {
+      if (notice == "rewarded") ads.RewardedEvent().Invoke(PlacementType::Boosters);
+      if (notice == "closed") ads.ClosedEvent().Invoke(PlacementType::Boosters);
+    }
+    EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 1) << c.name;
+  }
+  EXPECT_EQ(ads.Shown, 3);
+}
+
+TEST_F(BoostersTest, ARowShowsItsBoostersInOrderAndEmptiesTheRest) {
+  BoosterHolderView& bar = Bar(4);
+  bar.RegisterView();
+  const auto& slots = bar.ItemViews();
+  EXPECT_EQ(slots[0]->BoosterItem()->Type(), BoosterType::LeaderCross);
+  EXPECT_EQ(slots[2]->BoosterItem()->Type(), BoosterType::ChainLightning);
+  EXPECT_EQ(slots[3]->BoosterItem(), nullptr);
+
+  bar.Fill({Item(BoosterType::LeaderCross), Item(BoosterType::ArrowsRain)});
+  EXPECT_EQ(slots[2]->BoosterItem(), nullptr);
+  EXPECT_TRUE(slots[3]->IsEmptyShown());
+
+  bar.Fill({Item(BoosterType::LeaderCross), Item(BoosterType::ArrowsRain),
+            Item(BoosterType::ChainLightning), Item(BoosterType::ArrowsRain)});
+  auto extra = level::BoosterFactory::Create(BoosterType::ChainLightning);
+  bar.AddAdditionalBoosterView(extra);
+  EXPECT_EQ(slots[2]->BoosterItem(), extra) << "into the slot it emptied";
+}
+
+TEST_F(BoostersTest, AHudSlotShowsItsCountThePriceOfOneMoreOrAVideo) {
+  BoosterHolderView& bar = Bar(4);
+  bar.RegisterView();
+  auto face = [&](int slot) {
+    return static_cast<BoostersElementView*>(bar.ItemViews()[slot])->ActiveFace();
+  };
+  auto& empty = *static_cast<BoostersElementView*>(bar.ItemViews()[1]);
+  EXPECT_EQ(face(0), BoosterViewType::BoosterCount);
+  EXPECT_EQ(face(1), BoosterViewType::BoosterMoney);
+  EXPECT_FALSE(empty.Face(BoosterViewType::BoosterMoney)._text->IsActiveSelf())
+      << "no running level: no price";
+  EXPECT_EQ(face(3), BoosterViewType::Lock);
+
+  ads.Available = true;
+  controller.OnBoostersUpdated();
+  EXPECT_TRUE(face(1) == BoosterViewType::BoosterAds || face(2) == BoosterViewType::BoosterAds);
+  controller.OnAdsFailUpdateBooster();
+  EXPECT_EQ(face(1), BoosterViewType::BoosterMoney);
+
+  // Spent to nothing during a level, then bought again.
+  user.SetBoosterAmount(BoosterType::LeaderCross, 0);
+  controller.OnAdsFailUpdateBooster();
+  EXPECT_EQ(face(0), BoosterViewType::BoosterMoney);
+  user.SetBoosterAmount(BoosterType::LeaderCross, 1);
+  controller.OnAdsFailUpdateBooster();
+  EXPECT_EQ(face(0), BoosterViewType::BoosterCount);
+  EXPECT_EQ(bar.ItemViews()[0]->CountText().GetText(), "1");
+}
+
+TEST_F(BoostersTest, TheHudConfirmsTheAimedBoosterThroughTheController) {
+  auto& hud = root->AddChild<GameHUDPopup>(popups, bus, &controller, &user);
+  hud.Show();
+  Step();
+  ASSERT_NE(hud.BoosterHolder(), nullptr);
+  controller.PromptBoosterUse(Item(BoosterType::LeaderCross));
+  EXPECT_TRUE(hud.IsSubmit());
+  sent.clear();
+  hud.SubmitButton().Click();
+  EXPECT_EQ(sent, (std::vector<std::string>{"started", "click0", "select0"}));
+  EXPECT_FALSE(hud.IsSubmit());
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1);
+}
+
+}  // namespace
+}  // namespace level_ui
