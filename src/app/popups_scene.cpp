@@ -17,7 +17,11 @@
 #include "core/features/feature_utils.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_hud_popup.h"
+#include "battle/outcome/thief_offer_manager.h"
 #include "level_ui/boosters/booster_screen.h"
+#include "level_ui/fix_gate_popup.h"
+#include "level_ui/thief_offer_popups.h"
+#include "telemetry/ads/ads_manager.h"
 #include "level_ui/in_level_popups.h"
 #include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
@@ -56,8 +60,12 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     // The loading screen's update notice, which a flow shows when it wants the answer.
     root.AddChild<UpdateAppPopup>();
     // The level's screens.
-    root.AddChild<level_ui::PreLoosePopup>(popups);
-    root.AddChild<level_ui::LoosePopup>(popups);
+    auto* ads = services.TryResolve<telemetry::IAdsManager>();
+    root.AddChild<level_ui::PreLoosePopup>(popups, ads,
+                                           &services.Resolve<player_data::UserModel>());
+    root.AddChild<level_ui::LoosePopup>(popups,
+                                        &services.Resolve<level_ui::MissionViewController>());
+    root.AddChild<level_ui::FixGatePopup>(popups, ads);
     root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<level_ui::PausePopup>(popups);
     root.AddChild<level_ui::ComboPopup>(popups, services.TryResolve<core::FeatureUtils>());
@@ -72,6 +80,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);
+    auto* thiefOffers = services.TryResolve<battle::ThiefOfferManager>();
+    root.AddChild<level_ui::ThiefOfferChallengePopup>(popups, thiefOffers);
+    root.AddChild<level_ui::ThiefOfferCongratulationPopup>(popups, thiefOffers);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

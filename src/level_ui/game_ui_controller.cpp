@@ -13,6 +13,8 @@
 #include "level/model/level_model.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/avatar_anim_trigger_controller.h"
+#include "level_ui/fix_gate_popup.h"
 #include "level_ui/game_hud_popup.h"
 #include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
@@ -25,13 +27,15 @@ namespace level_ui {
 
 GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                                    player_data::UserModel& user, PreLooseController& preLoose,
-                                   PausePopupController& pause, BoostersController* boosters)
+                                   PausePopupController& pause, BoostersController* boosters,
+                                   AvatarAnimTriggerController* avatar)
     : _popups(popups),
       _bus(bus),
       _user(user),
       _preLoose(preLoose),
       _pause(pause),
-      _boosters(boosters) {}
+      _boosters(boosters),
+      _avatar(avatar) {}
 
 void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::SetTurnText);
@@ -40,7 +44,9 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::HandleCombos);
   _bus.Add(*this, &GameUIController::StartLevel);
   _bus.Add(*this, &GameUIController::OpenPreLoosePopup);
+  _bus.Add(*this, &GameUIController::OpenFixGatePopup);
   BindEndPopups(true);
+  BindFixGatePopup(true);
   if (auto* start = _popups.GetPopupByType<StartLevelPopup>(core::PopupType::StartLevel)) {
     start->OnPlay.Add(*this, &GameUIController::OnStartLevel);
   }
@@ -56,6 +62,7 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(&levelModel);
+    if (_avatar) _avatar->Init(*hud);
   }
 }
 
@@ -68,7 +75,9 @@ void GameUIController::Unsubscribe() {
   _bus.Remove(*this, &GameUIController::HandleCombos);
   _bus.Remove(*this, &GameUIController::StartLevel);
   _bus.Remove(*this, &GameUIController::OpenPreLoosePopup);
+  _bus.Remove(*this, &GameUIController::OpenFixGatePopup);
   BindEndPopups(false);
+  BindFixGatePopup(false);
   if (auto* start = _popups.GetPopupByType<StartLevelPopup>(core::PopupType::StartLevel)) {
     start->OnPlay.Remove(*this, &GameUIController::OnStartLevel);
   }
@@ -79,6 +88,7 @@ void GameUIController::Unsubscribe() {
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(nullptr);
   }
+  if (_avatar) _avatar->DeInit();
 }
 
 void GameUIController::BindEndPopups(bool bind) {
@@ -117,6 +127,22 @@ void GameUIController::UpdateScoreHud(battle::ScoreCountChanged& event) {
 
 void GameUIController::OpenPreLoosePopup(battle::PreLooseStageEntered& event) {
   _preLoose.Init(event);
+}
+
+void GameUIController::OpenFixGatePopup(battle::FixGateEvent& event) {
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::FixGate, event);
+}
+
+void GameUIController::BindFixGatePopup(bool bind) {
+  auto* gate = _popups.GetPopupByType<FixGatePopup>(core::PopupType::FixGate);
+  if (!gate) return;
+  if (bind) {
+    gate->OnContinue.Add(*this, &GameUIController::OnContinueWithGateFixed);
+    gate->OnCancel.Add(*this, &GameUIController::OnCancelGateFix);
+  } else {
+    gate->OnContinue.Remove(*this, &GameUIController::OnContinueWithGateFixed);
+    gate->OnCancel.Remove(*this, &GameUIController::OnCancelGateFix);
+  }
 }
 
 void GameUIController::HandleShowShufflePopup(battle::StartShuffleEvent&) {

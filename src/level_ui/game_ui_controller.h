@@ -16,6 +16,7 @@ class OnStartLevel;
 class PopupManager;
 }  // namespace core
 namespace battle {
+class FixGateEvent;
 class PreLooseStageEntered;
 class ScoreCountChanged;
 }  // namespace battle
@@ -28,6 +29,7 @@ class UserModel;
 
 namespace level_ui {
 
+class AvatarAnimTriggerController;
 class BoostersController;
 class PausePopupController;
 class PreLooseController;
@@ -44,7 +46,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
 
   GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                    player_data::UserModel& user, PreLooseController& preLoose,
-                   PausePopupController& pause, BoostersController* boosters = nullptr);
+                   PausePopupController& pause, BoostersController* boosters = nullptr,
+                   AvatarAnimTriggerController* avatar = nullptr);
 
   void Initialize(level::LevelModel& levelModel) override;
   void Unsubscribe() override;
@@ -68,6 +71,9 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   void HandleCombos(battle_view::CombosEvent& event);
   void StartLevel(core::OnStartLevel& event);
   void OpenPreLoosePopup(battle::PreLooseStageEntered& event);
+  void OpenFixGatePopup(battle::FixGateEvent& event);
+  /// Binds (or unbinds) the answers of the gate repair popup.
+  void BindFixGatePopup(bool bind);
   void SetTurnText(core::TurnsCountChangedEvent& event);
   void UpdateScoreHud(battle::ScoreCountChanged& event);
   /// Binds (or unbinds) the answers of the lose and win popups.
@@ -81,6 +87,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   PreLooseController& _preLoose;
   PausePopupController& _pause;
   BoostersController* _boosters;
+  AvatarAnimTriggerController* _avatar;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

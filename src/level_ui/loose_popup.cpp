@@ -11,12 +11,13 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanelSize{920, 760};
+constexpr glm::vec2 kPanelSize{920, 960};
 constexpr glm::vec2 kButtonSize{360, 140};
 
 }  // namespace
 
-LoosePopup::LoosePopup(core::PopupManager& popups) : AbstractPopupBase("LoosePopup", popups) {
+LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missions)
+    : AbstractPopupBase("LoosePopup", popups), _missionViewController(missions) {
   SetDarkBackground(widgets::AddDimmer(*this));
   const engine::Localization& texts = engine::Localization::Current();
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
@@ -24,16 +25,16 @@ LoosePopup::LoosePopup(core::PopupManager& popups) : AbstractPopupBase("LoosePop
   widgets::AddRibbon(panel, "Header", texts.Get("loosepopupHeader"), 760)
       .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _levelId = &widgets::AddLabel(panel, "LevelText", "", {760, 90}, 64, widgets::LabelStyle::Title);
-  _levelId->SetPosition(glm::vec2(0, -210));
-  auto& message = widgets::AddLabel(panel, "Message", texts.Get("loosepopupText"), {760, 180}, 52);
-  message.SetPosition(glm::vec2(0, -70));
-  // The goals of the level sit here once the mission views are in the game.
-  _missionHolder = &widgets::AddInset(panel, "Missions", {760, 200});
-  _missionHolder->SetPosition(glm::vec2(0, 60));
-  _missionHolder->SetActive(false);
+  _levelId->SetPosition(glm::vec2(0, -320));
+  auto& message = widgets::AddLabel(panel, "Message", texts.Get("loosepopupText"), {760, 140}, 50);
+  message.SetPosition(glm::vec2(0, -200));
+  _missionBack = &widgets::AddInset(panel, "MissionsBack", {760, 190});
+  _missionBack->SetPosition(glm::vec2(0, -20));
+  _missionHolder = &panel.AddChild<engine::Node>("Missions");
+  _missionHolder->SetPosition(glm::vec2(0, -20));
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
-  buttons.SetPosition(glm::vec2(0, 230));
+  buttons.SetPosition(glm::vec2(0, 290));
   _cancelButton = &widgets::AddButton(buttons, "Cancel", widgets::ButtonColor::Red,
                                       texts.Get("loosepopupMap"), kButtonSize);
   _cancelButton->SetPosition(glm::vec2(-200, 0));
@@ -58,7 +59,14 @@ void LoosePopup::OnShow(const std::any& args) {
   }
   _levelId->SetText("Level " + record.LevelName);
   _energyCostText->SetValue(std::to_string(record.EnergyCost));
-  // The goal views and the active buffs list wait for the mission views and the buffs manager.
+  // The goals as the level left them, their counters in the lose look.
+  const bool goals = _missionViewController && !record.Missions.empty();
+  _missionBack->SetActive(goals);
+  _missionHolder->SetActive(goals);
+  if (goals) {
+    _missionViewController->SetupMissionDataViewTo(*this, record.Missions);
+    _missionViewController->UpdateFontForLosePopup(true);
+  }
 }
 
 void LoosePopup::OnRestartClicked() {

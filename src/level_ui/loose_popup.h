@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/popups/popup.h"
+#include "level_ui/level_popup.h"
 #include "engine/signal.h"
 
 namespace core::widgets {
@@ -16,11 +17,15 @@ class Text;
 
 namespace level_ui {
 
+class MissionViewController;
+
 /// The lose screen of a single-player level, shown with the battle::GameEnded record: the level,
-/// the energy a replay costs, Restart and the way back to the map. The back key does not close it.
-class LoosePopup : public core::AbstractPopupBase {
+/// the energy a replay costs, the goals as they were left, Restart and the way back to the map.
+/// The back key does not close it.
+class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
  public:
-  explicit LoosePopup(core::PopupManager& popups);
+  /// Without the goal views the popup shows no goals.
+  explicit LoosePopup(core::PopupManager& popups, MissionViewController* missions = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Loose; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -34,7 +39,7 @@ class LoosePopup : public core::AbstractPopupBase {
   void OnCancelClicked();
 
   engine::Text& LevelText() const { return *_levelId; }
-  engine::Node& MissionItemsHolder() const { return *_missionHolder; }
+  engine::Node& MissionItemsHolder() const override { return *_missionHolder; }
 
  protected:
   void OnShow(const std::any& args) override;
@@ -46,6 +51,8 @@ class LoosePopup : public core::AbstractPopupBase {
   engine::Button* _restartButton = nullptr;
   engine::Button* _cancelButton = nullptr;
   engine::Node* _missionHolder = nullptr;
+  engine::Node* _missionBack = nullptr;
+  MissionViewController* _missionViewController;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };
 

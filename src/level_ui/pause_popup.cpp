@@ -94,6 +94,11 @@ void PausePopup::OnShow(const std::any& args) {
   }
 }
 
+void PausePopup::OnDestroy() {
+  if (IsShowed()) core::Pause::Set(false);
+  AbstractPopupBase::OnDestroy();
+}
+
 void PausePopup::OnHide() {
   core::Pause::Set(false);
   _sound->OnChanged.Remove(_toggleBindings.at(0));

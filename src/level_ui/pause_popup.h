@@ -59,6 +59,9 @@ class PausePopup : public core::AbstractPopupBase {
  protected:
   void OnShow(const std::any& args) override;
   void OnHide() override;
+  /// A pause shown when the popups go (a soft relaunch) ends with them, so that the next game's
+  /// battle is not held.
+  void OnDestroy() override;
 
  private:
   engine::Toggle* _sound = nullptr;

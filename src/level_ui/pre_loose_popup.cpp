@@ -10,13 +10,20 @@
 #include "engine/localization.h"
 #include "engine/ui/button.h"
 #include "level/economy/level_economy.h"
+#include "level/economy/meta_economies.h"
 #include "level/economy/reward_entities.h"
+#include "level/elements/board_services.h"
+#include "core/pause_utils.h"
+#include "player_data/save/user_model.h"
+#include "telemetry/ads/ads_manager.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace level_ui {
 namespace {
 
 namespace widgets = core::widgets;
 using Currency = battle::IOutcomeWallet::Currency;
+using telemetry::PlacementType;
 
 constexpr glm::vec2 kPanelSize{920, 1060};
 constexpr glm::vec2 kButtonSize{360, 140};
@@ -37,10 +44,18 @@ std::string BonusName(level::RewardDataEntityType type) {
   }
 }
 
+/// The moves one video gives (ad economy), 0 without it.
+int MovesPerVideo() {
+  level::IEconomySource* economy = level::BoardServices::Current().Economy;
+  const auto ads = economy ? economy->GetEconomy<level::AdMonetizationEconomy>() : nullptr;
+  return ads ? ads->MoveAddedPerView : 0;
+}
+
 }  // namespace
 
-PreLoosePopup::PreLoosePopup(core::PopupManager& popups)
-    : AbstractPopupBase("PreLoosePopup", popups) {
+PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
+                             player_data::UserModel* user)
+    : AbstractPopupBase("PreLoosePopup", popups), _adsManager(ads), _userModel(user) {
   SetDarkBackground(widgets::AddDimmer(*this));
   const engine::Localization& texts = engine::Localization::Current();
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
@@ -72,6 +87,13 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups)
   _continueButton->SetPosition(glm::vec2(200, 0));
   _costText = &buttons.AddChild<widgets::Counter>("Cost", "ui/icons/coin", 220);
   _costText->SetPosition(glm::vec2(200, -125));
+  // The video layout adds a way on for a video above the coin offer.
+  _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, "", {420, 120});
+  _rvButton->SetPosition(glm::vec2(0, 230));
+  widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", {84, 84})
+      .SetPosition(glm::vec2(-140, -4));
+  _rvMovesCount = widgets::ButtonLabel(*_rvButton);
+  _rvButton->SetActive(false);
 }
 
 void PreLoosePopup::OnShow(const std::any& args) {
@@ -86,10 +108,16 @@ void PreLoosePopup::OnShow(const std::any& args) {
   };
   bind(_continueButton, &PreLoosePopup::OnContinueClicked);
   bind(_cancelButton, &PreLoosePopup::OnCancelClicked);
+  bind(_rvButton, &PreLoosePopup::OnRVClicked);
+  _rvClicked = false;
+  _rvCollected = false;
+  SubscribeAds(true);
   if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
     bind(dimmer, &PreLoosePopup::OnCancelClicked);
   }
   UpdateAdsButton(false);
+  _rvMovesCount->SetText(engine::Localization::Current().Format("preloose_video_moves",
+                                                                {MovesPerVideo()}));
   _movesCount->SetText("+" + std::to_string(offer ? offer->Moves() : 0));
   // An offer with nothing to buy leaves only giving up.
   _continueButton->SetActive(offer && offer->Moves() > 0);
@@ -114,10 +142,49 @@ void PreLoosePopup::OnShow(const std::any& args) {
 }
 
 void PreLoosePopup::UpdateAdsButton(bool failed) {
-  // Rewarded videos wait for the ads manager: until it comes none is available, so the popup
-  // always shows its coin-only layout.
-  const bool videoAvailable = false;
-  _isRvEnabled = _preLoseData.BuyCount == 0 && videoAvailable && !failed;
+  const bool videoAvailable =
+      _adsManager && _adsManager->IsAvailableVideoByPlacement(PlacementType::OutMoves);
+  _isRvEnabled = _preLoseData.BuyCount == 0 && videoAvailable && !failed && MovesPerVideo() > 0;
+  _rvButton->SetActive(_isRvEnabled);
+}
+
+void PreLoosePopup::SubscribeAds(bool subscribe) {
+  if (!_adsManager || subscribe == _adsSubscribed) return;
+  _adsSubscribed = subscribe;
+  if (subscribe) {
+    _adsManager->RewardedEvent().Add(*this, &PreLoosePopup::OnRVCollected);
+    _adsManager->CanceledEvent().Add(*this, &PreLoosePopup::OnRVFailed);
+  } else {
+    _adsManager->RewardedEvent().Remove(*this, &PreLoosePopup::OnRVCollected);
+    _adsManager->CanceledEvent().Remove(*this, &PreLoosePopup::OnRVFailed);
+  }
+}
+
+void PreLoosePopup::OnRVClicked() {
+  if (!IsShowed() || _paying || !_adsManager || !_isRvEnabled) return;
+  _rvClicked = true;
+  _rvCollected = false;
+  core::PauseUtils::SkipPause = true;
+  _adsManager->ShowRewardedVideo(PlacementType::OutMoves);
+}
+
+void PreLoosePopup::OnRVCollected(PlacementType placement) {
+  if (placement != PlacementType::OutMoves) {
+    UpdateAdsButton(false);
+    return;
+  }
+  // The moves are given once, for the video this offer asked for.
+  if (!IsShowed() || !_rvClicked || _rvCollected) return;
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddRV_AddMoves_successEvent(
+        _preLoseData.LevelNumber, _adsManager->GetViewedCountByType(PlacementType::OutMoves));
+  }
+  _rvCollected = true;
+  ContinueGame(MovesPerVideo());
+}
+
+void PreLoosePopup::OnRVFailed(PlacementType placement) {
+  if (placement == PlacementType::OutMoves) UpdateAdsButton(true);
 }
 
 void PreLoosePopup::OnContinueClicked() {
@@ -141,7 +208,18 @@ engine::Task<> PreLoosePopup::PayAndContinue() {
     const int balance = static_cast<int>(wallet->GetCurrency(Currency::Coin));
     co_await wallet->SetCurrency(Currency::Coin, balance - offer.Cost());
   }
-  // The bonus boosters go to the inventory once it is in the game; until then they are shown.
+  // The bonus boosters go to the inventory; the other bonus kinds are only shown.
+  if (_userModel) {
+    try {
+      for (const level::RewardEntityPtr& entity : offer.Bonus()) {
+        if (const auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(entity.get())) {
+          _userModel->AddBooster(booster->Booster(), booster->RewardCount(), true);
+        }
+      }
+    } catch (const std::exception& error) {
+      spdlog::error("The moves offer's bonus cannot be given: {}", error.what());
+    }
+  }
   _paying = false;
   ContinueGame(offer.Moves());
 }
@@ -149,7 +227,21 @@ engine::Task<> PreLoosePopup::PayAndContinue() {
 void PreLoosePopup::ContinueGame(int moves) {
   Hide();
   OnContinue.Invoke(moves);
-  // "Moves_Purchase" and the video's failure record wait for the telemetry service.
+  auto* analytics = telemetry::AnalyticsManager::Instance();
+  const level::MovesBuyData* offer = _preLoseData.MovesBuy.get();
+  if (analytics) {
+    analytics->AddMovesPurchaseEvent(offer ? offer->Cost() : 0, moves, _preLoseData.BuyCount,
+                                     _isRvEnabled);
+  }
+  if (!_rvClicked) return;
+  _rvClicked = false;
+  if (_rvCollected) return;
+  spdlog::info("RV failed");
+  if (analytics) {
+    analytics->AddRV_AddMoves_failEvent(
+        _preLoseData.LevelNumber,
+        _adsManager ? _adsManager->GetViewedCountByType(PlacementType::OutMoves) : 0);
+  }
 }
 
 void PreLoosePopup::OnCancelClicked() {
@@ -161,6 +253,7 @@ void PreLoosePopup::OnCancelClicked() {
 void PreLoosePopup::OnHide() {
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
   _bindings.clear();
+  SubscribeAds(false);
   for (auto* row : _boosterRows) row->SetActive(false);
   _boosters->SetActive(false);
 }

@@ -17,6 +17,14 @@ class Button;
 class Text;
 }  // namespace engine
 
+namespace player_data {
+class UserModel;
+}
+namespace telemetry {
+class IAdsManager;
+enum class PlacementType : int32_t;
+}  // namespace telemetry
+
 namespace level_ui {
 
 /// The out-of-moves offer, shown with the battle's battle::PreLooseStageEntered: more moves (and
@@ -27,7 +35,9 @@ class PreLoosePopup : public core::AbstractPopupBase {
   /// The bonus rows: at least as many as the longest bonus list of the economy.
   static constexpr int kBonusRows = 4;
 
-  explicit PreLoosePopup(core::PopupManager& popups);
+  /// Without the ads there is no video offer; without the player record the bonus is only shown.
+  explicit PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr,
+                         player_data::UserModel* user = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::PreLoose; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -38,6 +48,9 @@ class PreLoosePopup : public core::AbstractPopupBase {
 
   void OnContinueClicked();
   void OnCancelClicked();
+  void OnRVClicked();
+  void OnRVCollected(telemetry::PlacementType placement);
+  void OnRVFailed(telemetry::PlacementType placement);
   /// The video offer is on only before the first purchase in the level, with a video available
   /// and not after a failed one; it shows the coin-or-video layout, else the coin-only one.
   void UpdateAdsButton(bool failed);
@@ -47,6 +60,8 @@ class PreLoosePopup : public core::AbstractPopupBase {
   engine::Node& BonusRow(int row) const { return *_boosterRows.at(row); }
   /// A coin payment is being written.
   bool IsPaying() const { return _paying; }
+  bool IsVideoOffered() const { return _isRvEnabled; }
+  engine::Button& VideoButton() const { return *_rvButton; }
 
  protected:
   void OnShow(const std::any& args) override;
@@ -56,7 +71,13 @@ class PreLoosePopup : public core::AbstractPopupBase {
   engine::Task<> PayAndContinue();
   void ContinueGame(int moves);
 
+  void SubscribeAds(bool subscribe);
+
+  telemetry::IAdsManager* _adsManager;
+  player_data::UserModel* _userModel;
   core::widgets::Counter* _costText = nullptr;
+  engine::Button* _rvButton = nullptr;
+  engine::Text* _rvMovesCount = nullptr;
   engine::Button* _continueButton = nullptr;
   engine::Button* _cancelButton = nullptr;
   engine::Text* _movesCount = nullptr;
@@ -65,6 +86,9 @@ class PreLoosePopup : public core::AbstractPopupBase {
   engine::Node* _boosters = nullptr;
   battle::PreLooseStageEntered _preLoseData;
   bool _isRvEnabled = false;
+  bool _rvClicked = false;
+  bool _rvCollected = false;
+  bool _adsSubscribed = false;
   bool _paying = false;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };

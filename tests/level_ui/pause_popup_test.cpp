@@ -104,3 +104,17 @@ TEST_F(PausePopupTest, QuittingAsksFirstAndRestartingDoesNot) {
 
 }  // namespace
 }  // namespace level_ui
+
+namespace level_ui {
+namespace {
+
+TEST_F(PausePopupTest, PopupsThatGoWhilePausedLeaveTheNextBattleFree) {
+  OpenFromTheHud();
+  ASSERT_TRUE(core::Pause::IsPaused());
+  pause->Destroy();
+  app.GetScheduler().EndFrame();
+  EXPECT_FALSE(core::Pause::IsPaused());
+}
+
+}  // namespace
+}  // namespace level_ui

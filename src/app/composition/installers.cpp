@@ -21,6 +21,7 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
 #include "level/model/level_ids.h"
@@ -65,7 +66,12 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<player_data::UserModel>(),
         container.Resolve<level_ui::PreLooseController>(),
         container.Resolve<level_ui::PausePopupController>(),
-        &container.Resolve<level_ui::BoostersController>());
+        &container.Resolve<level_ui::BoostersController>(),
+        &container.Resolve<level_ui::AvatarAnimTriggerController>());
+  });
+  services.Bind<level_ui::AvatarAnimTriggerController>([](engine::Container& container) {
+    return std::make_unique<level_ui::AvatarAnimTriggerController>(
+        container.Resolve<core::EventAggregator>());
   });
   services.BindWithInterfaces<level_ui::BoostersController, engine::IInitializable,
                               engine::IDisposable>([](engine::Container& container) {

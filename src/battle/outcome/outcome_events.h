@@ -21,4 +21,17 @@ class PreLooseStageEntered : public core::EventData {
   int LevelNumber = 0;
 };
 
+/// Rams broke through the exit gate: the level screens offer the repair and answer with a
+/// PreLooseMessage whose IsGateFixed is set.
+class FixGateEvent : public core::EventData {
+ public:
+  /// The repair's price is its `Cost`.
+  std::shared_ptr<const level::MovesBuyData> Cost;
+  /// Rams at the exit.
+  int Count = 0;
+  /// Continues and repairs bought in this level so far.
+  int BuyCount = 0;
+  int LevelNumber = 0;
+};
+
 }  // namespace battle

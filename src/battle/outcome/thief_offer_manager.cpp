@@ -112,7 +112,19 @@ engine::Task<> ThiefOfferManager::TryToShowChallengePopup() {
   awaiter->AddRef();
   _currentThiefOffer =
       _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
-  if (_currentThiefOffer && _popupManager) {
+  auto* challenge = _popupManager ? _popupManager->GetPopupByType<IThiefOfferChallengePopup>(
+                                         core::PopupType::ThiefOfferChallenge)
+                                   : nullptr;
+  if (_currentThiefOffer && challenge) {
+    const int levelMoves = _levelModel->LooseProvider().TurnsCount;
+    challenge->SetChallengePopupText(_currentThiefOffer->Moves(), _currentThiefOffer->Stars(),
+                                     levelMoves);
+    if (IThiefOfferAnalytics* analytics = Analytics()) {
+      analytics->AddThiefOfferPresentedEvent(*_currentThiefOffer, LevelId());
+    }
+    _challengeShown = true;
+    _popupManager->ShowPopupByType(core::PopupType::ThiefOfferChallenge);
+  } else if (_currentThiefOffer && _popupManager) {
     const int levelMoves = _levelModel->LooseProvider().TurnsCount;
     const engine::Localization& texts = engine::Localization::Current();
     core::ConfirmationPopupArgs args;
@@ -148,8 +160,13 @@ engine::Task<> ThiefOfferManager::AcceptRoutine() {
   const std::shared_ptr<core::Awaiter<>> awaiter = _awaiter;
   if (!_levelModel || !_currentThiefOffer || !awaiter) co_return;
   const float from = static_cast<float>(_levelModel->LooseProvider().TurnsCount);
+  auto* challenge = _popupManager ? _popupManager->GetPopupByType<IThiefOfferChallengePopup>(
+                                         core::PopupType::ThiefOfferChallenge)
+                                   : nullptr;
+  if (challenge) challenge->SwitchMovesEffect(true);
   co_await TweenValue(from, static_cast<float>(_currentThiefOffer->Moves()),
                       AnimationMovesDownTime, &ThiefOfferManager::UpdateMoveCount);
+  if (challenge) _popupManager->HidePopupByType(core::PopupType::ThiefOfferChallenge);
   awaiter->Release();
 }
 
@@ -164,11 +181,25 @@ void ThiefOfferManager::ThiefOfferDeniedClicked() {
 void ThiefOfferManager::UpdateMoveCount(float value) {
   const int moves = static_cast<int>(value);
   if (IBattleHud* hud = Hud(_popupManager)) hud->SetTurn(moves);
+  if (auto* challenge = _popupManager ? _popupManager->GetPopupByType<IThiefOfferChallengePopup>(
+                                            core::PopupType::ThiefOfferChallenge)
+                                      : nullptr) {
+    challenge->SetMoveCount(moves);
+  }
   if (_levelModel) _levelModel->LooseProvider().TurnsCount = moves;
 }
 
 void ThiefOfferManager::UpdateStarContainerCount(float value) {
   _shownStars = static_cast<int>(value);
+  if (IThiefOfferCongratulationPopup* popup = Congratulation()) {
+    popup->SetStarContainerCount(_shownStars);
+  }
+}
+
+IThiefOfferCongratulationPopup* ThiefOfferManager::Congratulation() const {
+  return _popupManager ? _popupManager->GetPopupByType<IThiefOfferCongratulationPopup>(
+                             core::PopupType::ThiefOfferCongratulation)
+                       : nullptr;
 }
 
 engine::Task<> ThiefOfferManager::TweenValue(float from, float to, float seconds,
@@ -196,6 +227,16 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
     ShowAndSetupLoseOutcome(_levelModel->TemporaryDataContainer().ScoreCount);
     // The win popup's own buttons go on from here; nobody is left to wait on the outcome.
     awaiter->Release();
+  } else if (IThiefOfferCongratulationPopup* popup = Congratulation()) {
+    if (IThiefOfferAnalytics* analytics = Analytics()) {
+      analytics->AddThiefOfferSuccessEvent(*_currentThiefOffer, LevelId());
+    }
+    IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
+    popup->SetStars(_currentThiefOffer->Stars());
+    popup->SetStarContainerCount(
+        wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0);
+    _congratulationShown = true;
+    _popupManager->ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
   } else {
     const engine::Localization& texts = engine::Localization::Current();
     core::SimplePopupArgs args;
@@ -245,10 +286,15 @@ engine::Task<> ThiefOfferManager::ClaimRoutine() {
   const int old = wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
   const int stars = _currentThiefOffer->Stars();
   // The stars fly one by one on real time, whatever the battle's pause says.
-  for (int i = 0; i < stars; ++i) co_await engine::DelayMs(kStarIntervalMilliseconds);
+  IThiefOfferCongratulationPopup* popup = Congratulation();
+  for (int i = 0; i < stars; ++i) {
+    if (popup) popup->FlyStar();
+    co_await engine::DelayMs(kStarIntervalMilliseconds);
+  }
   if (wallet) co_await wallet->SetCurrency(IOutcomeWallet::Currency::Star, old + stars);
   co_await TweenValue(static_cast<float>(old), static_cast<float>(old + stars),
                       StarTrailAnimationLength, &ThiefOfferManager::UpdateStarContainerCount);
+  if (popup) _popupManager->HidePopupByType(core::PopupType::ThiefOfferCongratulation);
   awaiter->Release();
 }
 

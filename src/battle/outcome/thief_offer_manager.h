@@ -36,6 +36,26 @@ class IThiefOutcomeWinPopup {
   virtual void ShowThiefLoseOutcome(const LoseOutcome& outcome) = 0;
 };
 
+/// The challenge popup of the level screens, which the manager fills and counts down.
+class IThiefOfferChallengePopup {
+ public:
+  virtual ~IThiefOfferChallengePopup() = default;
+  /// The offer's moves and stars, and the moves the level gives.
+  virtual void SetChallengePopupText(int moves, int stars, int levelConfigMoves) = 0;
+  virtual void SetMoveCount(int moves) = 0;
+  virtual void SwitchMovesEffect(bool on) = 0;
+};
+
+/// The popup of a won challenge, whose stars the manager flies and counts.
+class IThiefOfferCongratulationPopup {
+ public:
+  virtual ~IThiefOfferCongratulationPopup() = default;
+  virtual void SetStars(int starsWon) = 0;
+  virtual void SetStarContainerCount(int stars) = 0;
+  /// One star flies to the counter.
+  virtual void FlyStar() = 0;
+};
+
 /// The thief's challenge at the start of a new level: now and then a level offers to be played
 /// with fewer moves for extra stars when it is won with three. Chooses the levels and offers,
 /// shows the challenge, lowers the moves when it is taken and judges it when the win popup asks.
@@ -76,6 +96,7 @@ class ThiefOfferManager : public engine::Owner {
   engine::Task<> ClaimRoutine();
   /// Runs a float from `from` to `to` over `seconds` of frames, calling `step` with each value.
   engine::Task<> TweenValue(float from, float to, float seconds, void (ThiefOfferManager::*step)(float));
+  IThiefOfferCongratulationPopup* Congratulation() const;
   /// The offer's telemetry, when there is an offer and a telemetry service.
   IThiefOfferAnalytics* Analytics() const;
   int LevelId() const;

@@ -13,6 +13,7 @@
 #include "level/boosters/booster_item.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/thief_offer_popups.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
 
@@ -23,8 +24,18 @@ namespace {
 /// opens.
 core::PopupManager& Popups(Driver& driver) {
   constexpr double kReachTheBoardSeconds = 8;
+  constexpr double kLongestStartSeconds = 30;
   driver.Advance(kReachTheBoardSeconds);
-  return driver.GetGame().Services().Resolve<core::PopupManager>();
+  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+  // A slow start (the content check) may hold the loading screen a little longer.
+  for (double waited = kReachTheBoardSeconds;
+       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
+        popups.IsPopupShowed(core::PopupType::Loading)) &&
+       waited < kLongestStartSeconds;
+       waited += 0.5) {
+    driver.Advance(0.5);
+  }
+  return popups;
 }
 
 battle::GameEnded Result(bool win) {
@@ -150,6 +161,44 @@ const GalleryRegistrar kPause{
     "level_pause", [](Driver& driver) {
       Popups(driver);
       driver.GetGame().Services().Resolve<level_ui::PausePopupController>().OpenPausePopup();
+    }};
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+const GalleryRegistrar kFixGate{"level_fix_gate", [](Driver& driver) {
+                                  auto& popups = Popups(driver);
+                                  auto cost = std::make_shared<level::MovesBuyData>();
+                                  cost->_cost = 600;
+                                  battle::FixGateEvent gate;
+                                  gate.Cost = cost;
+                                  gate.Count = 2;
+                                  gate.LevelNumber = 8;
+                                  popups.ShowPopupByTypeAndArgs(core::PopupType::FixGate, gate);
+                                }};
+
+const GalleryRegistrar kThiefChallenge{
+    "level_thief_challenge", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      auto* challenge = popups.GetPopupByType<level_ui::ThiefOfferChallengePopup>(
+          core::PopupType::ThiefOfferChallenge);
+      challenge->SetChallengePopupText(12, 3, 20);
+      popups.ShowPopupByType(core::PopupType::ThiefOfferChallenge);
+      driver.Advance(0.5);
+    }};
+
+const GalleryRegistrar kThiefWon{
+    "level_thief_won", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      auto* won = popups.GetPopupByType<level_ui::ThiefOfferCongratulationPopup>(
+          core::PopupType::ThiefOfferCongratulation);
+      won->SetStars(3);
+      won->SetStarContainerCount(41);
+      popups.ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
+      driver.Advance(0.5);
     }};
 
 }  // namespace

@@ -1,0 +1,288 @@
+// The level's smaller screens: the avatar's reactions, the combo banner's layout, the hint's
+// pages, the gate repair offer, the thief's challenge and the level popup's goals.
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+#include "../player_data/save_fixture.h"
+#include "battle/attacks/attack_events.h"
+#include "battle/outcome/outcome_events.h"
+#include "battle/outcome/outcome_services.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/element_events.h"
+#include "level/model/level_model.h"
+#include "level_ui/avatar_anim_trigger_controller.h"
+#include "level_ui/fix_gate_popup.h"
+#include "level_ui/game_hud_popup.h"
+#include "level_ui/in_level_popups.h"
+#include "level_ui/level_popup.h"
+#include "level_ui/thief_offer_popups.h"
+#include "player_data/save/user_model.h"
+#include "telemetry/ads/ads_manager.h"
+
+namespace level_ui {
+namespace {
+
+using Currency = battle::IOutcomeWallet::Currency;
+using telemetry::PlacementType;
+
+class HeldWallet : public battle::IOutcomeWallet {
+ public:
+  float Coins = 500;
+  std::vector<int> Writes;
+  bool Hold = false;
+  engine::TaskSource<> Pending;
+  float GetCurrency(Currency) const override { return Coins; }
+  engine::Task<> SetCurrency(Currency, int amount) override {
+    Writes.push_back(amount);
+    Coins = static_cast<float>(amount);
+    return Hold ? Pending.GetTask() : engine::CompletedTask();
+  }
+};
+
+class ReadyAds : public telemetry::IAdsManager {
+ public:
+  bool Available = true;
+  int Shown = 0;
+  engine::Signal<PlacementType>& RewardedEvent() override { return _rewarded; }
+  engine::Signal<PlacementType>& CanceledEvent() override { return _canceled; }
+  engine::Signal<PlacementType>& ClosedEvent() override { return _closed; }
+  void Initialize() override {}
+  bool IsAvailableVideoByPlacement(PlacementType) override { return Available; }
+  int GetViewedCountByType(PlacementType) override { return 0; }
+  void TryLoadVideo(const std::string&) override {}
+  void ShowRewardedVideo(PlacementType) override { ++Shown; }
+  void TestIntegration() override {}
+  void SetLastCollectedTime() override {}
+
+ private:
+  engine::Signal<PlacementType> _rewarded, _canceled, _closed;
+};
+
+class InLevelPopupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::off);
+    texts.LoadText(R"({"thief_offer_challenge_2": "Give up {0} moves for {1} stars"})");
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    root = &app.Scenes().AddLoaded("Popups").Root();
+  }
+  void TearDown() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  void Advance(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
+
+  player_data::testing::SaveFolder folder;
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  engine::Localization texts;
+  HeldWallet wallet;
+  ReadyAds ads;
+  battle::OutcomeServicesScope services{battle::OutcomeServices{.Wallet = &wallet}};
+  player_data::UserModel user;
+  engine::Owner listener;
+  std::vector<std::string> log;
+  engine::App app{{.Windowless = true}};
+  engine::Node* root = nullptr;
+};
+
+TEST_F(InLevelPopupsTest, TheAvatarPlaysTheMostImportantReactionOfAFrameAfterTheOneBefore) {
+  auto& hud = root->AddChild<GameHUDPopup>(popups, bus, nullptr, &user);
+  hud.Show();
+  AvatarAnimTriggerController avatar(bus);
+  avatar.Init(hud);
+  Frames(2);
+  ASSERT_NE(hud.Avatar(), nullptr);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
+
+  // An enemy's death outranks the enemies' action; it waits for the idle loop to end.
+  bus.SendEvent(core::EnemyActionEvent{});
+  bus.SendEvent(level::KillElementEvent{});
+  Frames(1);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
+  Advance(2.1);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Excited);
+
+  // Taps during a reaction give one answer once it is over.
+  for (int i = 0; i < 3; ++i) hud.OnAvatarClicked.Invoke();
+  Frames(1);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Excited);
+  Advance(1.0);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Response);
+  Advance(0.7);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
+
+  // No moves left in the thief phase is no disappointment; a big figure is a surprise.
+  core::TurnsCountChangedEvent thief;
+  thief.ThiefPhase = true;
+  bus.SendEvent(thief);
+  battle::UnitMatchedEventData figure;
+  figure.Count = 4;
+  bus.SendEvent(figure);
+  Advance(2.1);
+  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Surprised);
+  avatar.DeInit();
+}
+
+TEST_F(InLevelPopupsTest, AnUnknownAvatarShowsNone) {
+  user.SetSelectedAvatar(9999);
+  auto& hud = root->AddChild<GameHUDPopup>(popups, bus, nullptr, &user);
+  hud.Show();
+  EXPECT_EQ(hud.Avatar(), nullptr);
+  bool finished = false;
+  hud.SetAnimation(AvatarAnimType::Happy, [&] { finished = true; });
+  EXPECT_TRUE(finished) << "without an avatar a reaction ends at once";
+}
+
+TEST_F(InLevelPopupsTest, TheComboPlacesRedSecondAndTheRestFromTheHighestDown) {
+  auto& combo = root->AddChild<ComboPopup>(popups, nullptr);
+  auto show = [&](std::vector<int> colors) {
+    battle_view::ComboPopupArgs args;
+    for (int color : colors) args.ColorData[static_cast<level::ColorType>(color)] = {};
+    combo.Hide();
+    combo.Show(args);
+  };
+  show({1, 2, 4, 6});
+  EXPECT_EQ(combo.SlotOf(2), &combo.Holder(1));
+  EXPECT_EQ(combo.SlotOf(6), &combo.Holder(0));
+  EXPECT_EQ(combo.SlotOf(4), &combo.Holder(2));
+  EXPECT_EQ(combo.SlotOf(1), &combo.Holder(3));
+  EXPECT_EQ(combo.SlotOf(3), nullptr);
+
+  show({3, 5});
+  EXPECT_EQ(combo.SlotOf(5), &combo.Holder(0));
+  EXPECT_EQ(combo.SlotOf(3), &combo.Holder(1));
+
+  show({4});
+  EXPECT_EQ(combo.SlotOf(4), &combo.SingleHolder());
+}
+
+TEST_F(InLevelPopupsTest, OnlyALongSidewaysSwipeTurnsTheHintsPage) {
+  struct Case {
+    glm::vec2 to;
+    glm::ivec2 direction;
+  };
+  const Case kCases[] = {
+      {{-150, 0}, {-1, 0}}, {{150, 20}, {1, 0}}, {{-100, 0}, {0, 0}},
+      {{0, 200}, {0, -1}},  {{10, -200}, {0, 1}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(HintPopup::SwipeDirection({0, 0}, c.to), c.direction) << c.to.x << "," << c.to.y;
+  }
+  auto& hint = root->AddChild<HintPopup>(popups);
+  hint.Show();
+  hint.PointerDown({500, 900});
+  hint.PointerUp({500, 1200});
+  EXPECT_TRUE(hint.IsFirstPageShown()) << "a vertical swipe";
+  hint.PointerUp({300, 900});
+  EXPECT_FALSE(hint.IsFirstPageShown());
+  hint.Hide();
+  hint.Show();
+  EXPECT_TRUE(hint.IsFirstPageShown()) << "always opens on the first page";
+}
+
+battle::FixGateEvent Gate(int buyCount) {
+  battle::FixGateEvent gate;
+  auto cost = std::make_shared<level::MovesBuyData>();
+  cost->_cost = 300;
+  gate.Cost = cost;
+  gate.Count = 2;
+  gate.BuyCount = buyCount;
+  return gate;
+}
+
+TEST_F(InLevelPopupsTest, TheGateIsRepairedOnceForCoinsOrAVideo) {
+  auto& gate = root->AddChild<FixGatePopup>(popups, &ads);
+  gate.OnContinue.Add(listener, [&] { log.push_back("continue"); });
+  gate.OnCancel.Add(listener, [&] { log.push_back("cancel"); });
+
+  gate.Show(Gate(1));
+  EXPECT_FALSE(gate.VideoButton().IsActiveSelf()) << "no video after a purchase";
+  wallet.Hold = true;
+  gate.OnContinueClicked();
+  gate.OnContinueClicked();
+  gate.OnCancelClicked();
+  wallet.Pending.SetResult();
+  Frames(2);
+  EXPECT_EQ(wallet.Writes, std::vector<int>{200});
+  EXPECT_EQ(log, std::vector<std::string>{"continue"});
+
+  log.clear();
+  gate.Show(Gate(0));
+  ASSERT_TRUE(gate.VideoButton().IsActiveSelf());
+  gate.OnRVClicked();
+  ads.RewardedEvent().Invoke(PlacementType::OutMoves);
+  ads.RewardedEvent().Invoke(PlacementType::OutMoves);
+  EXPECT_EQ(log, std::vector<std::string>{"continue"}) << "one repair per video";
+  EXPECT_EQ(wallet.Writes.size(), 1u) << "the video's repair is free";
+}
+
+TEST_F(InLevelPopupsTest, TheChallengeNamesTheMovesGivenUpAndAnswersOnce) {
+  auto& challenge = root->AddChild<ThiefOfferChallengePopup>(popups, nullptr);
+  challenge.SetChallengePopupText(12, 3, 20);
+  challenge.Show();
+  EXPECT_EQ(challenge.MovesGivenUp().GetText(), "Give up 8 moves for 3 stars");
+  EXPECT_EQ(challenge.GetMoveCount().GetText(), "20");
+  challenge.OnAcceptClicked();
+  EXPECT_FALSE(challenge.AcceptButton().IsEnabled());
+  EXPECT_TRUE(challenge.IsShowed()) << "the count-down closes it";
+  EXPECT_TRUE(challenge.PreventBackButtonToClose());
+
+  auto& won = root->AddChild<ThiefOfferCongratulationPopup>(popups, nullptr);
+  won.Show();
+  won.OnClaimClicked();
+  EXPECT_FALSE(won.ClaimButton().IsEnabled()) << "one claim";
+  EXPECT_TRUE(won.PreventBackButtonToClose());
+}
+
+TEST_F(InLevelPopupsTest, TheGoalsOfALevelAreReadOnceAndShownInAnyScreen) {
+  int reads = 0;
+  MissionViewController missions([&reads](int) {
+    ++reads;
+    return std::make_unique<level::LevelModel>();
+  });
+  auto& popup = root->AddChild<LevelPopup>(popups, missions, nullptr, nullptr, nullptr);
+  LevelPopupArgs args;
+  args.LevelId = 1004;
+  args.StarsCount = 2;
+  args.LevelName = "5";
+  popup.Show(args);
+  popup.Hide();
+  popup.Show(args);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(popup.Star(1).State(), StarView::StarState::Active);
+  EXPECT_EQ(popup.Star(2).State(), StarView::StarState::Inactive);
+
+  popup.OnPlay.Add(listener, [&](level::LevelButtonData data) {
+    log.push_back("play " + std::to_string(data.LevelId));
+  });
+  popup.PlayButton().Click();
+  EXPECT_EQ(log, std::vector<std::string>{"play 1004"});
+  EXPECT_TRUE(popup.IsShowed()) << "the map decides what Play does";
+}
+
+}  // namespace
+}  // namespace level_ui
