@@ -408,6 +408,10 @@ struct LiveFixture {
     std::lock_guard lock(mutex);
     return received;
   }
+  int Pending() {
+    auto json = engine::json::Value::parse(testing_support::MessagingHook(backend, "sent", userId));
+    return json["pending"].get<int>();
+  }
   size_t SentCount() {
     auto json = engine::json::Value::parse(testing_support::MessagingHook(backend, "sent", userId));
     return json["sent"].size();
@@ -433,16 +437,22 @@ class LiveSession : public ::testing::TestWithParam<TransportType> {};
 TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   LiveFixture f(GetParam());
   EXPECT_EQ(f.client->Connect(f.Match(), {}), "/user/queue/events");
+  // The acknowledgement of ONE is lost: after the next cut the node sends it again, under the
+  // same ack id, and the client acknowledges it again without raising it twice.
+  f.backend.Hook("messaging/ignore-acks?on=1");
   f.Publish("ONE");
   EXPECT_TRUE(f.SendAction(1).Wait());
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 1; }));
+  ASSERT_EQ(f.Pending(), 1);
+  f.backend.Hook("messaging/ignore-acks?on=0");
 
-  // A cut: the client reconnects by itself; what was sent or published meanwhile arrives once.
+  // A cut: the client reconnects by itself; what was sent meanwhile arrives once.
   f.backend.Hook("messaging/cut");
   auto during = f.SendAction(2);
-  f.Publish("TWO");
   ASSERT_TRUE(Eventually([&] { return f.reconnects == 1; }, 8s));
   EXPECT_TRUE(during.Wait());
+  ASSERT_TRUE(Eventually([&] { return f.Pending() == 0; }));  // ONE, acknowledged again
+  f.Publish("TWO");
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 2; }));
 
   // A silent node: the heart-beat is lost and the client reconnects again.

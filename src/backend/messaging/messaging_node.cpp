@@ -543,6 +543,7 @@ void MessagingNode::Deliver(const std::shared_ptr<Link>& link, const Pending& me
 }
 
 void MessagingNode::Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative) {
+  if (_acknowledgementsIgnored) return;
   auto& waiting = _queues[userId].Waiting;
   auto found = std::find_if(waiting.begin(), waiting.end(),
                             [&](const Pending& message) { return message.AckId == ackId; });

@@ -72,6 +72,9 @@ class MessagingNode {
   void Forget();
   /// Stops (or restarts) the node's heart-beats, as a stalled node would.
   void SetHeartbeatsMuted(bool muted) { _heartbeatsMuted = muted; }
+  /// Takes no acknowledgement (or takes them again): every message stays queued, as when the
+  /// client's acknowledgements were lost.
+  void SetAcknowledgementsIgnored(bool ignored) { _acknowledgementsIgnored = ignored; }
   bool HeartbeatsMuted() const { return _heartbeatsMuted; }
 
   // For the links.
@@ -109,6 +112,7 @@ class MessagingNode {
   std::set<std::shared_ptr<Link>> _links;
   std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
   bool _heartbeatsMuted = false;
+  bool _acknowledgementsIgnored = false;
 };
 
 /// One transport connection of a client, with its STOMP session.

@@ -74,6 +74,11 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
     Node(services).Forget();
     return ApiResponse::Empty(204);
   });
+  router.Add("POST", prefix + "ignore-acks", [&services](ApiRequest& request) {
+    const std::string* on = request.QueryValue("on");
+    Node(services).SetAcknowledgementsIgnored(!on || *on != "0");
+    return ApiResponse::Empty(204);
+  });
   router.Add("POST", prefix + "mute", [&services](ApiRequest& request) {
     const std::string* on = request.QueryValue("on");
     Node(services).SetHeartbeatsMuted(!on || *on != "0");

@@ -25,7 +25,7 @@ constexpr const char* kBothCredentials =
 }  // namespace
 
 ClientInfo DefaultClientInfoFactory::Create() {
-  return ClientInfo{CordaneVersion, "Tarnwick C++", Unknown, Unknown, std::nullopt};
+  return ClientInfo{CordaneVersion::Text, "Tarnwick C++", Unknown, Unknown, std::nullopt};
 }
 
 messaging::Uri DefaultConnectionEndpoint::ParseAddress(const std::string& address) {

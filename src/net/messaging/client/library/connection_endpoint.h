@@ -10,7 +10,15 @@
 namespace net::messaging {
 
 /// The library's version, sent in the default client info.
-inline constexpr const char* CordaneVersion = "3.6.3";
+struct CordaneVersion {
+  struct Number {
+    int Major;
+    int Minor;
+    int Build;
+  };
+  static constexpr const char* Text = "3.6.3";
+  static constexpr Number Value{3, 6, 3};
+};
 
 /// The client info used when the host gives none.
 struct DefaultClientInfoFactory {
