@@ -1,0 +1,159 @@
+// The messaging node as a client sees it on the wire: its STOMP codec, the matching and
+// authorisation routes, a long-polling session and a refused upgrade.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/local_backend.h"
+#include "backend/messaging/stomp_codec.h"
+
+namespace backend {
+namespace {
+
+using namespace std::string_view_literals;
+using messaging::ReadStompFrame;
+using messaging::StompFormatError;
+using messaging::StompFrame;
+
+TEST(MessagingStompCodec, ReadsWhatClientsSend) {
+  EXPECT_FALSE(ReadStompFrame("\n"));
+  EXPECT_FALSE(ReadStompFrame("\r\n"));
+  auto frame = ReadStompFrame("SEND\r\ndestination:/q\nkey:a\\cb\\\\c\nkey:second\n"
+                              "content-length:3\n\nx\0y\0"sv);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->Command, "SEND");
+  EXPECT_EQ(*frame->Header("key"), "a:b\\c");  // the first occurrence wins
+  EXPECT_EQ(frame->Body, std::string("x\0y", 3));
+  EXPECT_EQ(ReadStompFrame("ACK\nid:1\n\n\0"sv)->Body, "");
+
+  const char* kBroken[] = {"SEND\nno colon\n\n", "SEND\nkey:bad\\x\n\nbody", "SEND\nk:v\n\nno nul",
+                           "SEND\ncontent-length:9\n\nshort", "SEND\nk:v"};
+  for (const char* text : kBroken) {
+    EXPECT_THROW(ReadStompFrame(text), StompFormatError)
+        << text;
+  }
+  StompFrame connected;
+  connected.Command = "CONNECTED";
+  connected.With("session", "a:b");
+  EXPECT_EQ(messaging::WriteStompFrame(connected), "CONNECTED\nsession:a\\cb\n\n\0"sv);
+}
+
+struct Reply {
+  long status = 0;
+  std::string body;
+};
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+Reply Call(const std::string& method, const std::string& url, const std::string& body = "",
+           const std::string& sessionToken = "") {
+  Reply reply;
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+  if (!sessionToken.empty())
+    headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+  EXPECT_EQ(curl_easy_perform(easy), CURLE_OK) << url;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  return reply;
+}
+
+/// One long-polling body frame of a STOMP text.
+std::string PollingFrame(const std::string& stomp) {
+  std::string out;
+  for (std::uint32_t value : {1u, static_cast<std::uint32_t>(stomp.size())}) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+  }
+  return out + stomp;
+}
+
+struct Node {
+  LocalBackend server{{.TestHooks = true}};
+  std::string node;
+  std::string session;
+  Node() {
+    server.Start();
+    const std::string token = nlohmann::json::parse(
+        Call("POST", server.BaseUrl() + "_test/session").body)["sessionToken"];
+    EXPECT_EQ(Call("POST", server.BaseUrl() + "messaging-cordane/public/match").status, 401);
+    auto match = nlohmann::json::parse(
+        Call("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
+    node = match["address"];
+    EXPECT_EQ(node, server.BaseUrl() + "messaging-node");
+    EXPECT_EQ(Call("POST", node + "/auth", R"({"accessToken":"forged"})").status, 401);
+    auto granted = nlohmann::json::parse(
+        Call("POST", node + "/auth",
+             nlohmann::json{{"accessToken", match["token"]}, {"client", nullptr}}.dump())
+            .body);
+    session = granted["socketSession"];
+    EXPECT_EQ(granted["transports"].size(), 2u);
+    EXPECT_EQ(Call("POST", node + "/auth?socket_session=" + session, "{}").status, 200);
+    EXPECT_EQ(Call("POST", node + "/auth?socket_session=other", "{}").status, 401);
+  }
+  std::string Poll(int rid, const std::string& who = "") {
+    Reply reply = Call("GET", node + "?transport_type=long-polling&socket_session=" +
+                                  (who.empty() ? session : who) + "&rid=" + std::to_string(rid));
+    return reply.status == 200 ? reply.body : "status " + std::to_string(reply.status);
+  }
+};
+
+TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
+  Node n;
+  EXPECT_EQ(n.Poll(7, "unknown"), "status 401");
+  EXPECT_EQ(n.Poll(7), "");  // a new transport's first poll is answered at once
+  const std::string connect = "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
+  EXPECT_EQ(Call("POST", n.node + "?transport_type=long-polling&socket_session=" + n.session,
+                 PollingFrame(connect))
+                .status,
+            200);
+  const std::string answer = n.Poll(8);
+  EXPECT_NE(answer.find("CONNECTED\nversion:1.2\nsession:"), std::string::npos);
+  EXPECT_EQ(n.Poll(8), answer);  // the client did not get it: the same frames again
+}
+
+TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {
+  Node n;
+  namespace beast = boost::beast;
+  boost::asio::io_context io;
+  beast::websocket::stream<boost::asio::ip::tcp::socket> ws(io);
+  ws.next_layer().connect({boost::asio::ip::address_v4::loopback(), n.server.Port()});
+  beast::websocket::response_type refusal;
+  beast::error_code error;
+  ws.handshake(refusal, "127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=x",
+               error);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(refusal.result_int(), 401u);
+
+  beast::websocket::stream<boost::asio::ip::tcp::socket> accepted(io);
+  accepted.next_layer().connect({boost::asio::ip::address_v4::loopback(), n.server.Port()});
+  accepted.set_option(beast::websocket::stream_base::decorator(
+      [](beast::websocket::request_type& request) {
+        request.set(beast::http::field::sec_websocket_protocol, "v12.stomp");
+      }));
+  beast::websocket::response_type upgrade;
+  accepted.handshake(upgrade, "127.0.0.1",
+                     "/messaging-node?transport_type=websocket&socket_session=" + n.session);
+  EXPECT_EQ(upgrade[beast::http::field::connection], "Upgrade");
+  EXPECT_EQ(upgrade[beast::http::field::sec_websocket_protocol], "v12.stomp");
+}
+
+}  // namespace
+}  // namespace backend
