@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
+#include "engine/draw_order.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -154,6 +156,29 @@ TEST_F(DrawTest, FramesShowTintGroupAlphaAndSlices) {
   const SDL_Color green = PixelAt({600, 700});  // inside the stretched middle of the slice
   EXPECT_EQ(green.g, 255);
   EXPECT_EQ(PixelAt({10, 10}).r, 0);  // the camera's clear colour
+}
+
+TEST_F(DrawTest, EachCameraShowsAndHitTestsOnlyTheSceneItStandsIn) {
+  // A board scene with its world camera beside the screen's own: neither takes the other's.
+  Node& board = app.Scenes().AddLoaded("Board").Root();
+  auto& boardCamera = board.AddChild<Camera>("BoardCamera");
+  boardCamera.SetYUp(true);
+  boardCamera.SetOrthographicSize(7.25f);
+  Image& unit = AddImage(board, "ui/red", {0, 0}, {1, 1});
+  unit.SetHitTarget(true);
+  auto& screenCamera = root->AddChild<Camera>("ScreenCamera");
+  screenCamera.MakeScreenCamera();
+  Image& button = AddImage(*root, "ui/panel", {540, 960}, {200, 100});
+  button.SetHitTarget(true);
+
+  for (const bool hitTargetsOnly : {false, true}) {
+    std::map<const Camera*, std::vector<const Node*>> shown;
+    for (const CameraView& view : CollectViews(app.Scenes(), hitTargetsOnly)) {
+      for (const ShownNode& node : view.Nodes) shown[view.View].push_back(node.Target);
+    }
+    EXPECT_EQ(shown[&boardCamera], std::vector<const Node*>{&unit});
+    EXPECT_EQ(shown[&screenCamera], std::vector<const Node*>{&button});
+  }
 }
 
 TEST(ImageMesh, FillsAndSlices) {
