@@ -2,6 +2,7 @@
 
 #include "core/back_button/back_button_manager.h"
 #include "engine/container.h"
+#include "rewards/reward_entity_resolver.h"
 
 namespace app {
 namespace {
@@ -14,10 +15,17 @@ class AbsentBackButtonFeatures : public core::IBackButtonFeatures {
   void OpenPausePopup() override {}
 };
 
+/// The piggy bank does not exist yet: its tiers go nowhere.
+class AbsentPiggyTiers : public rewards::IPiggyTiers {
+ public:
+  void AddTier(int) override {}
+};
+
 }  // namespace
 
 void BindAbsentServices(engine::Container& services) {
   services.Bind<core::IBackButtonFeatures, AbsentBackButtonFeatures>();
+  services.Bind<rewards::IPiggyTiers, AbsentPiggyTiers>();
 }
 
 }  // namespace app

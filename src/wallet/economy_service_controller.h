@@ -10,6 +10,7 @@
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
+#include "core/launchables.h"
 #include "engine/ordered_map.h"
 #include "engine/signal.h"
 #include "engine/task.h"
@@ -90,7 +91,8 @@ class EconomyServiceKIVDataSource : public engine::Owner, public IEconomyService
 /// RefreshEconomyBalanceEvent.
 class EconomyServiceController : public engine::Owner,
                                  public engine::IInitializable,
-                                 public engine::IDisposable {
+                                 public engine::IDisposable,
+                                 public core::ILaunchable {
  public:
   EconomyServiceController(core::EventAggregator& bus, IEconomyServiceDataSource& dataSource,
                            IWalletUserModel& userModel);
@@ -100,7 +102,7 @@ class EconomyServiceController : public engine::Owner,
   /// Starts a refresh after `delayMs` and returns at once.
   void Fetch(int delayMs);
   /// Starts the first refresh; does not wait for the answer.
-  engine::Task<> OnLaunch();
+  engine::Task<> OnLaunch() override;
 
   void Initialize() override;
   void Dispose() override;

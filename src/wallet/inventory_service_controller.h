@@ -7,6 +7,7 @@
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
+#include "core/launchables.h"
 #include "engine/container.h"
 #include "engine/enum_names.h"
 #include "engine/signal.h"
@@ -25,7 +26,8 @@ namespace wallet {
 /// preferences with the slots and raises OnUpdated.
 class InventoryServiceController : public engine::Owner,
                                    public engine::IInitializable,
-                                   public engine::IDisposable {
+                                   public engine::IDisposable,
+                                   public core::ILaunchable {
  public:
   static constexpr int delayUnitInMs = 1500;
 
@@ -76,7 +78,7 @@ class InventoryServiceController : public engine::Owner,
   static level::BoosterType GetEquippedBoosterType();
   static level::BoosterType GetSpecialBoosterType();
 
-  engine::Task<> OnLaunch();
+  engine::Task<> OnLaunch() override;
   void Initialize() override;
   void Dispose() override;
 

@@ -1,6 +1,7 @@
 #include "app/composition/account_bindings.h"
 
 #include "accounts/game/account_facade.h"
+#include "accounts/game/client_id.h"
 #include "accounts/game/client_identity.h"
 #include "accounts/game/user_profile_service.h"
 #include "app/composition/server_platform_adapters.h"
@@ -30,6 +31,7 @@ void BindAccountServices(engine::Container& services) {
     return std::make_unique<AccountUserData>(container.Resolve<UserModel>());
   });
   services.Bind<accounts::ABGroupManager>();
+  services.Bind<accounts::IClientIdProvider, accounts::ClientIdProvider>();
   services.Bind<accounts::KIVAccountFacade>([](engine::Container& container) {
     return std::make_unique<accounts::KIVAccountFacade>(
         container.Resolve<accounts::IUserDataSource>());

@@ -1,6 +1,7 @@
 #include "app/composition/battle_bindings.h"
 
 #include "app/composition/battle_adapters.h"
+#include "app/composition/wallet_bindings.h"
 #include "battle/loop/battle_services.h"
 #include "battle/outcome/outcome_services.h"
 #include "battle/outcome/thief_offer_manager.h"
@@ -50,6 +51,7 @@ void BattleBindings::Initialize() {
   outcome.User = _user;
   outcome.Progress = _progress.get();
   outcome.ThiefOffers = _services.TryResolve<battle::ThiefOfferManager>();
+  outcome.Wallet = &_services.Resolve<OutcomeWallet>();
   battle::OutcomeServices::Bind(outcome);
 
   core::Pause::SetAggregator(&bus);

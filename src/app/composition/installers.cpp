@@ -2,6 +2,7 @@
 
 #include "app/absent_services.h"
 #include "app/composition/account_bindings.h"
+#include "app/composition/wallet_bindings.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
 #include "app/composition/telemetry_installer.h"
@@ -91,7 +92,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.Bind<level_ui::PausePopupController>([](engine::Container& container) {
     return std::make_unique<level_ui::PausePopupController>(
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
-        container.TryResolve<wallet::CurrenciesController>());
+        &container.Resolve<wallet::CurrenciesController>());
   });
   services.Bind<level_ui::PreLooseController>([](engine::Container& container) {
     return std::make_unique<level_ui::PreLooseController>(
@@ -126,8 +127,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
       [](engine::Container& container) {
         return std::make_unique<player_data::LevelsProgressController>(
             container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
-            container.TryResolve<player_data::ILevelRewardModel>(),
-            container.TryResolve<player_data::IStarWallet>());
+            &container.Resolve<player_data::ILevelRewardModel>(),
+            &container.Resolve<player_data::IStarWallet>());
       });
   services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
   services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
@@ -143,7 +144,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   });
   services.BindWithInterfaces<BattleBindings, engine::IInitializable, engine::IDisposable>();
   BindAccountServices(services);
-  BindUserProfileServices(services);
+  BindServerWalletServices(services);
+  BindRewardServices(services);
+  BindWalletServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

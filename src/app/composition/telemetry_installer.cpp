@@ -29,9 +29,9 @@ namespace {
 constexpr const char* kAttributionDevKey = TARNWICK_ATTRIBUTION_DEV_KEY;
 constexpr const char* kAdsAppId = TARNWICK_ADS_APP_ID;
 
-/// What telemetry reads of the game: the player record as far as it exists. The wallet, the
-/// piggy bank, the attack buffs and the synchronised clock come with their features; until then
-/// the wallet reads empty, there is no piggy bank or buff, and the clock is the device's.
+/// What telemetry reads of the game: the player record and the wallet in it. The piggy bank and
+/// the attack buffs come with their features; until then there is no piggy bank or buff, and
+/// the clock is the device's.
 class GameAnalyticsState : public telemetry::IAnalyticsGameState {
  public:
   explicit GameAnalyticsState(player_data::UserModel& user) : _user(user) {}
@@ -51,9 +51,10 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
   int MedalBucketCurrent() const override { return _user.GetMedalBucket(); }
   int CurrentOpenedChapter() const override { return _user.GetCurrentOpenedChapter(); }
   std::string AdvertisingId() const override { return _user.GetUserAdvertisingID(); }
-  float Energy() const override { return 0; }
-  float Coins() const override { return 0; }
-  float Stars() const override { return 0; }
+  // The wallet keeps these three in the player record.
+  float Energy() const override { return _user.CurrentUser()->Energy; }
+  float Coins() const override { return static_cast<float>(_user.CurrentUser()->Coins); }
+  float Stars() const override { return static_cast<float>(_user.CurrentUser()->Stars); }
   std::string ABGroup() const override { return accounts::ABGroupManager::Group(); }
   telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
   std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override { return {}; }

@@ -327,7 +327,7 @@ engine::Task<> LoadingStage::InitDocumentService() {
   co_await sync.DownloadProgress();
   auto& user = _services.Resolve<player_data::UserModel>();
   user.Load();
-  if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) effects->Load();
+  _services.Resolve<rewards::ActiveEffectsManager>().Load();
   _services.Resolve<player_data::LevelsProgressController>().Load();
   core::LoadingArgs args;
   args.StartChapterId = user.GetCurrentOpenedChapter();

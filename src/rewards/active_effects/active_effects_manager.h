@@ -7,6 +7,7 @@
 
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
+#include "core/launchables.h"
 #include "engine/task.h"
 #include "rewards/active_effects/active_effect.h"
 
@@ -15,7 +16,7 @@ namespace rewards {
 /// The timed attack buffs: loaded and saved in "activeEffects.data", cleaned as they expire,
 /// added by rewards, asked for by the battle. Everything is off while the feature
 /// "active-effects.feature-available" is, and the battle finds no buff during a PVP match.
-class ActiveEffectsManager : public engine::Owner {
+class ActiveEffectsManager : public engine::Owner, public core::IPreLaunchable {
  public:
   /// `isPvpStage` answers whether the current stage is the PVP stage; `clock` is the game
   /// clock (the synchronised one when empty); `file` defaults to the save folder's
@@ -27,7 +28,7 @@ class ActiveEffectsManager : public engine::Owner {
   const ActiveEffectsUserData& UserData() const { return _userData; }
 
   /// Load, then a silent clean.
-  void OnPreLaunch();
+  void OnPreLaunch() override;
   /// Reads the file; a missing, empty or null one becomes an empty list, written back. A
   /// broken file throws and leaves the buffs in memory as they were.
   void Load();
