@@ -1,6 +1,7 @@
 #include "battle_view/skeletal_unit_view.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "battle_view/bullet.h"
 #include "battle_view/element_util.h"
@@ -189,8 +190,16 @@ void StandartElementSkeletalView::Attack(glm::vec2 target, float time, float sca
   }
   if (!powerTile && Trail && ElementUtil::IsRanger(_elementColor)) Trail->SetActive(true);
   _isAttack = true;
-  // The clips aim at the target bone: a knight goes there and back, a shooter stays put.
-  if (_skeletonAnimator) _skeletonAnimator->MoveBoneTo(kTargetBone, target);
+  // The clips aim at the target bone: a knight leaps there and back, a shooter stays put. The
+  // bone stands a little short of the target, so that a knight lands against it from any distance.
+  if (_skeletonAnimator) {
+    const glm::vec2 from(WorldPosition());
+    const float distance = glm::distance(from, target);
+    const glm::vec2 aim = ElementUtil::IsRanger(_elementColor) || distance <= kStrikeDistance
+                              ? target
+                              : target - (target - from) * (kStrikeDistance / distance);
+    _skeletonAnimator->MoveBoneTo(kTargetBone, aim);
+  }
   // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit.
   if (ElementUtil::IsRanger(_elementColor) && !Trail && _isVisible) {
     ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, time);

@@ -35,6 +35,8 @@ class StandartElementSkeletalView : public UnitView,
  public:
   static constexpr glm::vec3 kParkedPosition{1000, 1000, 1000};
   static constexpr int kAttackOrder = 51;
+  /// How far from the target's centre (in cells) a knight's leap ends: against it, not on it.
+  static constexpr float kStrikeDistance = 0.45f;
   static constexpr double kTipWaitSeconds = 5;
   static constexpr double kTipShowSeconds = 2;
 
