@@ -27,7 +27,7 @@ BUTTON_CLEAR = 120  # how far props keep from a level button's centre
 
 class Chapter:
     def __init__(self, cid, height, levels, road, buildings, water=None, fields=(), props=(),
-                 palette=None, boss_last=True, previous_door=False, spread=()):
+                 palette=None, boss_last=True, previous_door=False, spread=(), density=60):
         self.id = cid
         self.height = height
         self.levels = levels
@@ -40,6 +40,7 @@ class Chapter:
         self.boss_last = boss_last
         self.previous_door = previous_door
         self.spread = spread          # (sprite, weight) for the scattered props
+        self.density = density        # one scattered prop per this many pixels of height
 
 
 def river_polygon(points, width):
@@ -183,7 +184,7 @@ def scatter(ch, road_curve, levels, taken):
     out = []
     water_curves = [Curve(points) for points, _ in (ch.water or [])]
     tries = 0
-    while tries < 4000 and len(out) < ch.height / 60:
+    while tries < 6000 and len(out) < ch.height / ch.density:
         tries += 1
         kind = rnd.choice(kinds)
         w, h = SIZES[kind]
@@ -232,6 +233,9 @@ def page(ch):
     taken = []
     buildings = []
     for bid, x, y, art in ch.buildings:
+        near = min(math.dist((x, y), (l["X"], l["Y"])) for l in levels)
+        if near < 240 or road_curve.distance(x, y) < 200:
+            raise SystemExit(f"chapter {ch.id}: building {bid} stands on the road or a button")
         buildings.append({"Id": bid, "X": x, "Y": y, "W": 300, "H": 300,
                           "Normal": f"map/{art}", "Corrupted": f"map/{art}_ruin",
                           "StarCounter": {"X": 0, "Y": 150}})
@@ -317,14 +321,14 @@ CHAPTER_1 = Chapter(
           (560, 3540), (780, 3820), (760, 4160), (500, 4400), (270, 4660), (290, 5000),
           (540, 5240), (780, 5500), (780, 5840), (540, 6080), (320, 6340), (330, 6680),
           (540, 6920), (560, 7160), (540, 7420)],
-    buildings=[(3, 240, 700, "building_3"), (4, 820, 1560, "building_4"),
-               (5, 230, 3120, "building_5"), (6, 830, 4480, "building_6"),
+    buildings=[(3, 240, 700, "building_3"), (4, 230, 2330, "building_4"),
+               (5, 200, 3700, "building_5"), (6, 830, 4480, "building_6"),
                (7, 820, 6500, "building_7")],
     water=[([(-80, 5060), (420, 4990), (760, 5060), (1160, 4980)], 170)],
-    props=[("castle", 540, 7560, False), ("signpost", 720, 300, True),
+    props=[("castle", 540, 7410, False), ("signpost", 820, 190, True),
            ("reeds", 160, 5120, False), ("reeds", 940, 5110, True), ("lily", 660, 5020, False)],
-    palette=FOREST, previous_door=True,
-    spread=[("tree_pine", 6), ("tree_pine_dark", 5), ("tree_oak", 3), ("tree_autumn", 2),
+    palette=FOREST, previous_door=True, density=42,
+    spread=[("tree_pine", 8), ("tree_pine_dark", 7), ("tree_oak", 3), ("tree_autumn", 2),
             ("bush", 3), ("mushrooms", 2), ("stump", 2), ("rock", 2), ("rock_small", 2),
             ("flowers_white", 2), ("grass_tuft", 3)])
 CHAPTER_1.road_first_y, CHAPTER_1.road_last_y = 400, 7000
