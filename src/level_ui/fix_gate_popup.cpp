@@ -6,6 +6,7 @@
 #include "core/pause_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
+#include "level_ui/thief_offer_banner.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -48,6 +49,8 @@ FixGatePopup::FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* a
   _continueButton->SetPosition(glm::vec2(190, 0));
   _costText = &buttons.AddChild<widgets::Counter>("Cost", "ui/icons/coin", 220);
   _costText->SetPosition(glm::vec2(190, -125));
+  _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", 640);
+  _thiefOfferBanner->SetPosition(glm::vec2(60, kPanelSize.y / 2 + 100));
   _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue,
                                   Localized("fixgate_video"), {420, 120});
   widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", {80, 80})
@@ -79,6 +82,7 @@ void FixGatePopup::OnShow(const std::any& args) {
     _adsManager->RewardedEvent().Add(*this, &FixGatePopup::OnRVCollected);
     _adsSubscribed = true;
   }
+  _thiefOfferBanner->Show(_levelModel, "thief_offer_bubble_quit");
   UpdateAdsButton();
 }
 
@@ -154,6 +158,7 @@ void FixGatePopup::OnRVCollected(PlacementType placement) {
 void FixGatePopup::OnCancelClicked() {
   if (!IsShowed() || _paying) return;
   OnCancel.Invoke();
+  ThiefOfferBanner::ReportFailed(_levelModel, "RamPunched");
   Hide();
 }
 

@@ -20,7 +20,13 @@ class IAdsManager;
 enum class PlacementType : int32_t;
 }  // namespace telemetry
 
+namespace level {
+class LevelModel;
+}
+
 namespace level_ui {
+
+class ThiefOfferBanner;
 
 /// A ram has broken through the exit gate: the repair for coins or a video, or the level is lost.
 /// Shown with the battle's battle::FixGateEvent; the back key does not close it. Too few coins
@@ -42,6 +48,8 @@ class FixGatePopup : public core::AbstractPopupBase {
   void OnRVClicked();
   void OnRVCollected(telemetry::PlacementType placement);
   void OnCancelClicked();
+  /// The running level, for its thief challenge (null between levels).
+  void SetLevelModel(level::LevelModel* levelModel) { _levelModel = levelModel; }
 
   engine::Button& VideoButton() const { return *_rvButton; }
   bool IsPaying() const { return _paying; }
@@ -51,6 +59,8 @@ class FixGatePopup : public core::AbstractPopupBase {
   void OnHide() override;
 
  private:
+  level::LevelModel* _levelModel = nullptr;
+  ThiefOfferBanner* _thiefOfferBanner = nullptr;
   engine::Task<> PayAndContinue();
   void ContinueGame();
 

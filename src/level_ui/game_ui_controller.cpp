@@ -20,6 +20,7 @@
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
+#include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
 #include "player_data/save/user_model.h"
 
@@ -59,6 +60,7 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   _levelModel = &levelModel;
   // The bar's prices and targets follow this run; a selection left from the run before is gone.
   if (_boosters) _boosters->SetLevelModelData(&levelModel.TemporaryDataContainer());
+  SetOffersLevel(&levelModel);
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(&levelModel);
@@ -85,6 +87,7 @@ void GameUIController::Unsubscribe() {
   _pause.RestartGameClicked.Remove(*this, &GameUIController::OnRestartClicked);
   // The run's model goes with the level stage: nothing may keep pointing at it.
   if (_boosters) _boosters->SetLevelModelData(nullptr);
+  SetOffersLevel(nullptr);
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(nullptr);
   }
@@ -127,6 +130,15 @@ void GameUIController::UpdateScoreHud(battle::ScoreCountChanged& event) {
 
 void GameUIController::OpenPreLoosePopup(battle::PreLooseStageEntered& event) {
   _preLoose.Init(event);
+}
+
+void GameUIController::SetOffersLevel(level::LevelModel* levelModel) {
+  if (auto* gate = _popups.GetPopupByType<FixGatePopup>(core::PopupType::FixGate)) {
+    gate->SetLevelModel(levelModel);
+  }
+  if (auto* offer = _popups.GetPopupByType<PreLoosePopup>(core::PopupType::PreLoose)) {
+    offer->SetLevelModel(levelModel);
+  }
 }
 
 void GameUIController::OpenFixGatePopup(battle::FixGateEvent& event) {

@@ -74,6 +74,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   void OpenFixGatePopup(battle::FixGateEvent& event);
   /// Binds (or unbinds) the answers of the gate repair popup.
   void BindFixGatePopup(bool bind);
+  /// Hands the continue offers the running level (null at its end), for its thief challenge.
+  void SetOffersLevel(level::LevelModel* levelModel);
   void SetTurnText(core::TurnsCountChangedEvent& event);
   void UpdateScoreHud(battle::ScoreCountChanged& event);
   /// Binds (or unbinds) the answers of the lose and win popups.

@@ -6,7 +6,12 @@
 
 #include "battle/outcome/outcome_services.h"
 #include "core/popups/popup_manager.h"
+#include "core/localization_utils.h"
 #include "core/widgets/widgets.h"
+#include "engine/draw/image.h"
+#include "level/boosters/booster_item.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/thief_offer_banner.h"
 #include "engine/localization.h"
 #include "engine/ui/button.h"
 #include "level/economy/level_economy.h"
@@ -44,6 +49,18 @@ std::string BonusName(level::RewardDataEntityType type) {
   }
 }
 
+std::string BonusIcon(level::RewardDataEntityType type) {
+  using Type = level::RewardDataEntityType;
+  switch (type) {
+    case Type::CoinsReward:
+      return "ui/icons/coin";
+    case Type::EnergyReward:
+      return "ui/icons/energy";
+    default:
+      return "ui/icons/star";
+  }
+}
+
 /// The moves one video gives (ad economy), 0 without it.
 int MovesPerVideo() {
   level::IEconomySource* economy = level::BoardServices::Current().Economy;
@@ -73,7 +90,9 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
     auto& row =
         widgets::AddInset(*_boosters, "Row" + std::to_string(i), {600, kBonusRowHeight - 8});
     row.SetPosition(glm::vec2(0, i * kBonusRowHeight));
-    _boosterTexts[i] = &widgets::AddLabel(row, "Text", "", {560, 70}, 48);
+    widgets::AddImage(row, "Icon", "ui/icons/star", {66, 66}).SetPosition(glm::vec2(-250, 0));
+    _boosterTexts[i] = &widgets::AddLabel(row, "Text", "", {460, 70}, 44);
+    _boosterTexts[i]->SetPosition(glm::vec2(30, 0));
     _boosterRows[i] = &row;
   }
 
@@ -87,6 +106,8 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
   _continueButton->SetPosition(glm::vec2(200, 0));
   _costText = &buttons.AddChild<widgets::Counter>("Cost", "ui/icons/coin", 220);
   _costText->SetPosition(glm::vec2(200, -125));
+  _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", 640);
+  _thiefOfferBanner->SetPosition(glm::vec2(60, kPanelSize.y / 2 + 100));
   // The video layout adds a way on for a video above the coin offer.
   _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, "", {420, 120});
   _rvButton->SetPosition(glm::vec2(0, 230));
@@ -101,7 +122,7 @@ void PreLoosePopup::OnShow(const std::any& args) {
   _paying = false;
   const level::MovesBuyData* offer = _preLoseData.MovesBuy.get();
   _costText->SetValue(std::to_string(offer ? offer->Cost() : 0));
-  // The thief offer's banner waits for the running level's offer to be readable from here.
+  _thiefOfferBanner->Show(_levelModel, "thief_offer_bubble_moves");
   auto bind = [this](engine::Button* button, void (PreLoosePopup::*method)()) {
     _bindings.emplace_back(button,
                            button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
@@ -135,8 +156,17 @@ void PreLoosePopup::OnShow(const std::any& args) {
     const bool shown = i < static_cast<int>(bonus.size());
     _boosterRows[i]->SetActive(shown);
     if (shown) {
-      _boosterTexts[i]->SetText(BonusName(bonus[i]->RewardEntityType()) + " x" +
-                                std::to_string(bonus[i]->RewardCount()));
+      const level::RewardDataEntity& entity = *bonus[i];
+      std::string name = BonusName(entity.RewardEntityType());
+      std::string icon = BonusIcon(entity.RewardEntityType());
+      if (const auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(&entity)) {
+        name = core::LocalizationUtils::GetBoosterName(booster->Booster());
+        icon = BoosterHudSprite(*level::BoosterFactory::Create(booster->Booster()));
+      }
+      _boosterTexts[i]->SetText(name + " x" + std::to_string(entity.RewardCount()));
+      if (auto* image = dynamic_cast<engine::Image*>(_boosterRows[i]->FindChild("Icon"))) {
+        image->SetSprite(icon.empty() ? std::string("ui/icons/star") : icon);
+      }
     }
   }
 }
@@ -247,6 +277,7 @@ void PreLoosePopup::ContinueGame(int moves) {
 void PreLoosePopup::OnCancelClicked() {
   if (!IsShowed() || _paying) return;
   OnCancel.Invoke();
+  ThiefOfferBanner::ReportFailed(_levelModel, "OutOfMoves");
   Hide();
 }
 

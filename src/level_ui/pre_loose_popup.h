@@ -25,7 +25,13 @@ class IAdsManager;
 enum class PlacementType : int32_t;
 }  // namespace telemetry
 
+namespace level {
+class LevelModel;
+}
+
 namespace level_ui {
+
+class ThiefOfferBanner;
 
 /// The out-of-moves offer, shown with the battle's battle::PreLooseStageEntered: more moves (and
 /// the offer's bonus) for coins, or giving up. The back key does not close it, so the battle
@@ -48,6 +54,8 @@ class PreLoosePopup : public core::AbstractPopupBase {
 
   void OnContinueClicked();
   void OnCancelClicked();
+  /// The running level, for its thief challenge (null between levels).
+  void SetLevelModel(level::LevelModel* levelModel) { _levelModel = levelModel; }
   void OnRVClicked();
   void OnRVCollected(telemetry::PlacementType placement);
   void OnRVFailed(telemetry::PlacementType placement);
@@ -68,6 +76,8 @@ class PreLoosePopup : public core::AbstractPopupBase {
   void OnHide() override;
 
  private:
+  level::LevelModel* _levelModel = nullptr;
+  ThiefOfferBanner* _thiefOfferBanner = nullptr;
   engine::Task<> PayAndContinue();
   void ContinueGame(int moves);
 

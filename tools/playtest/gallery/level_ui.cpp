@@ -142,6 +142,12 @@ const GalleryRegistrar kLevelPopup{
       driver.Advance(0.6);
     }};
 
+const GalleryRegistrar kStartLevel{"level_start", [](Driver& driver) {
+                                     Popups(driver).ShowPopupByTypeAndArgs(
+                                         core::PopupType::StartLevel, 1);
+                                     driver.Advance(0.5);
+                                   }};
+
 const GalleryRegistrar kBoosterScreen{"booster_screen", [](Driver& driver) {
                                         auto& popups = Popups(driver);
                                         GiveBoosters(driver);
