@@ -30,6 +30,7 @@
 #include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
+#include "map/composition.h"
 #include "net/support/storage.h"
 #include "platform/activity/activity.h"
 #include "player_data/config/api_utils.h"
@@ -157,8 +158,10 @@ void Game::Compose() {
   _services->Build();
 
   RegisterPopupsScene(_app->Scenes(), *_activity);
-  // The map stage fills the Map scene; until it exists the scene stays empty.
-  _app->Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
+  _app->Scenes().Register(StageController::kMapScene, [](engine::Scene& scene) {
+    // Made from the services of the day, like the popups.
+    map::BuildMapScene(scene, engine::ProjectContainer());
+  });
   RegisterLevelScene(_app->Scenes());
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
     auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);

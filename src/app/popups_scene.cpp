@@ -28,6 +28,7 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "map/composition.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
@@ -52,6 +53,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::GameHUDPopup>(popups, bus,
                                           &services.Resolve<level_ui::BoostersController>(),
                                           &services.Resolve<player_data::UserModel>());
+    map::AddMapPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
                                platform::OpenUrl);

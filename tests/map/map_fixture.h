@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/spdlog.h>
+
+#include "engine/app.h"
 #include "engine/dates.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/text/fonts.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/level_economy.h"
@@ -75,5 +81,28 @@ inline void LoadGameTexts(engine::Localization& texts) {
     texts.LoadText(text.str());
   }
 }
+
+/// A windowless app with one loaded scene to build the map's nodes in, and a clock to advance.
+struct MapWorld {
+  MapWorld() {
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    root = &app.Scenes().AddLoaded("Map").Root();
+  }
+  ~MapWorld() {
+    engine::FontLibrary::SetCurrent(nullptr);
+    spdlog::set_level(spdlog::level::info);
+  }
+  /// Runs the frames of `seconds` of game time.
+  void Advance(double seconds) {
+    const int steps = static_cast<int>(seconds * engine::kStepsPerSecond + 0.5);
+    for (int i = 0; i < steps; ++i) app.RunFrame();
+  }
+
+  engine::App app{{.Windowless = true}};
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::Node* root = nullptr;
+};
 
 }  // namespace map::testing

@@ -101,7 +101,7 @@ endfunction()
 tw_copy_content(${TW_FONT_TITLE} ${content_out}/fonts/Dosis-ExtraBold.otf)
 tw_copy_content(${TW_FONT_BODY} ${content_out}/fonts/Dosis-SemiBold.otf)
 # The level texts are compiled and checked by tools/level_build, not copied.
-foreach(folder text economy Audio SpriteResolvers)
+foreach(folder text economy Audio SpriteResolvers User)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${content_source}/${folder}/*)
   foreach(file IN LISTS files)
     file(RELATIVE_PATH relative ${content_source} ${file})

@@ -13,6 +13,7 @@
 #include "app/stages/map_stage.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "level_ui/pause_popup.h"
+#include "map/composition.h"
 #include "level_ui/pre_loose_controller.h"
 #include "wallet/currencies_controller.h"
 #include "battle/setup/difficulty.h"
@@ -134,9 +135,11 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<APStage>(container, *scenes);
   });
-  services.Bind<MapStage>([scenes = context.Scenes](engine::Container& container) {
-    return std::make_unique<MapStage>(container, *scenes);
-  });
+  services.BindWithInterfaces<MapStage, map::ILevelPopupPresenter>(
+      [scenes = context.Scenes](engine::Container& container) {
+        return std::make_unique<MapStage>(container, *scenes);
+      });
+  map::MapInstaller(services);
   services.Bind<core::EngineUIUtils>();
   // The battle's own view of the game's services, bound for the container's life.
   services.Bind<BattleUserModel>([](engine::Container& container) {

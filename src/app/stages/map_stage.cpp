@@ -8,15 +8,40 @@
 #include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
+#include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/container.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
+#include "level/economy/sku_data.h"
+#include "map/world/comics.h"
+#include "map/world/level_button.h"
+#include "map/world/map_controller.h"
+#include "map/world/map_hud.h"
 #include "player_data/content/chapter_loader.h"
+#include "player_data/error_popups.h"
+#include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "wallet/currencies_controller.h"
 
 namespace app {
+namespace {
+
+using core::PopupType;
+using Funnel = telemetry::LoadingFunnelState;
+
+/// The short wait before the sequence, a plain timer and not the battle's pause gate.
+constexpr int kSequenceDelayMs = 10;
+
+void RecordFunnel(Funnel state, bool flush) {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddLoadingFunnelEvent(state, flush);
+  }
+}
+
+}  // namespace
 
 MapStage::MapStage(engine::Container& services, engine::SceneManager& scenes)
     : _services(services),
@@ -35,29 +60,154 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _bus.Add(*this, &MapStage::HandleDeepLink);
     _subscribed = true;
   }
-  if (!IsTutorialLevelPassed()) {
+  if (IsTutorialLevelPassed()) {
+    _services.Resolve<map::MapHudController>().Init();
+    auto& map = _services.Resolve<map::MapController>();
+    map.Initialize();
+    if (!_mapInitialized) {
+      map.PageChanged.Add(*this, &MapStage::OnPageChanged);
+      _mapInitialized = true;
+    }
+  } else {
     // A new player plays the first tutorial level at once.
+    _services.Resolve<map::MapHudController>().SetupUserDefaultName();
+    _services.Resolve<map::LevelController>().InitRewards(0);
     co_await OpenLevel(level::LevelButtonData{.LevelId = 0, .ChapterIndex = 0, .EnergyCost = 0});
   }
 }
 
 engine::Task<> MapStage::Show() {
+  RecordFunnel(Funnel::ShowMapStage, _showCounter == 0);
   ++_showCounter;
   _sequenceRunning = false;
+  if (!IsTutorialLevelPassed()) co_return;
+  if (_args && _args->IsPvp) {
+    _popups.ShowPopupByTypeAndArgs(PopupType::MapHUD, map::MapHudState::PVP);
+  } else {
+    _popups.ShowPopupByType(PopupType::MapHUD);
+  }
+  co_await RunTaskSequence();
+}
+
+void MapStage::OnPageChanged() { RunTaskSequence(); }
+
+engine::Task<> MapStage::RunTaskSequence() {
+  co_await engine::DelayMs(kSequenceDelayMs);
+  _popups.HidePopupByType(PopupType::Loading);
+  co_await MapSequence();
+  _args.reset();
+}
+
+engine::Task<> MapStage::MapSequence() {
+  if (_sequenceRunning) co_return;
+  _sequenceRunning = true;
+  try {
+    co_await TriggerGameLaunchPopups();
+    co_await TriggerFullScreenPopups();
+    co_await TriggerMapOverlayPopups();
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    spdlog::error("Something wrong with map task sequence: {}", failure.what());
+  }
+  _sequenceRunning = false;
+}
+
+engine::Task<> MapStage::TriggerGameLaunchPopups() {
+  if (_gameLaunchDone) co_return;
+  _gameLaunchDone = true;
+  // The deep link's friends invite waits for the friends feature; the parameter is used up.
+  _deepLinkParameter.reset();
+}
+
+engine::Task<> MapStage::TriggerFullScreenPopups() {
+  auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+  const int played = progress.LastPlayedLevel();
+  if (played < progress.LastPassedLevel()) {
+    co_await *_services.Resolve<map::ComicsController>().TryShowComics(played);
+  }
+}
+
+engine::Task<> MapStage::TriggerMapOverlayPopups() {
+  if (_popups.IsPopupShowed(PopupType::PVP_SelectionScreen) ||
+      _popups.IsPopupShowed(PopupType::PVP_MainScreen)) {
+    co_return;
+  }
+  co_await SetupMap();
+  co_await *_services.Resolve<map::MapController>().TryShowChapterReward();
+  SetupNext();
+}
+
+engine::Task<> MapStage::SetupMap() {
+  auto& map = _services.Resolve<map::MapController>();
+  map.SetNewCorruptedLevel();
+  map.StartAvatarAnimation();
+  player_data::LevelStarsUpdate update;
+  if (_services.Resolve<map::LevelController>().TryGetLevelStarsUpdate(update)) {
+    map.UpdateLevelStars(update);
+  }
   co_return;
+}
+
+void MapStage::SetupNext() {
+  if (!_args) return;
+  auto& hud = _services.Resolve<map::MapHudController>();
+  if (hud.CurrentState() == map::MapHudState::PVP) return;
+  const int played = _services.Resolve<player_data::LevelsProgressController>().LastPlayedLevel();
+  bool opened = false;
+  if (_args->IsStartingNextLevel && IsUserOnMapScreen()) {
+    opened = _services.Resolve<map::LevelController>().TryPlayNextLevel(played);
+  }
+  if (!opened && _args->IsTransitingNextChapter) {
+    _services.Resolve<map::MapController>().TryNextChapterTransit(played);
+  }
+}
+
+bool MapStage::IsUserOnMapScreen() const {
+  for (auto type :
+       {PopupType::EnergyShop, PopupType::ShopPopup, PopupType::ShopScreen, PopupType::CampScreen,
+        PopupType::PVP_SelectionScreen, PopupType::PVP_MainScreen, PopupType::PVP_Progression}) {
+    if (_popups.IsPopupShowed(type)) return false;
+  }
+  return true;
 }
 
 void MapStage::HandleDeepLink(core::DeeplinkReceivedEvent& event) {
   _deepLinkParameter = event.Parameters;
 }
 
+void MapStage::ShowLevelPopup(const map::LevelPopupRequest& request) {
+  OnOpenLevel(request.Button);
+}
+
+engine::Task<> MapStage::OnOpenLevel(level::LevelButtonData button) {
+  auto* wallet = _services.TryResolve<wallet::CurrenciesController>();
+  if (button.EnergyCost != 0 && wallet &&
+      wallet->GetCurrency(level::RewardDataEntityTypes::Energy) < button.EnergyCost) {
+    if (_popups.GetPopupByType(PopupType::EnergyShop)) {
+      _popups.ShowPopupByType(PopupType::EnergyShop);
+    }
+    co_return;
+  }
+  co_await OpenLevel(button);
+}
+
 engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   _popups.CloseAllPopups();
-  _popups.ShowPopupByType(core::PopupType::Loading);
-  for (auto type :
-       {core::PopupType::MapHUD, core::PopupType::Level, core::PopupType::PVP_SelectionScreen}) {
+  _popups.ShowPopupByType(PopupType::Loading);
+  for (auto type : {PopupType::MapHUD, PopupType::Level, PopupType::PVP_SelectionScreen}) {
     _popups.HidePopupByType(type);
   }
+  if (button.EnergyCost > 0) {
+    if (auto* wallet = _services.TryResolve<wallet::CurrenciesController>()) {
+      const int energy =
+          static_cast<int>(wallet->GetCurrency(level::RewardDataEntityTypes::Energy));
+      co_await wallet->SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                                   level::RewardDataEntityTypes::Energy, energy - button.EnergyCost,
+                                   true);
+    }
+  }
+  RecordFunnel(Funnel::LoadSceneLevelStart, false);
   _currentLevel = button;
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
@@ -65,30 +215,52 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
 }
 
 engine::Task<> MapStage::OnLevelSceneLoaded() {
+  RecordFunnel(Funnel::LoadSceneLevelComplete, false);
   _scenes.SetActive(StageController::kLevelScene);
   auto& loader = _services.Resolve<player_data::ChapterLoader>();
   auto args = std::make_shared<APStageArgs>();
   args->Chapter = _currentLevel.ChapterIndex;
   args->Level = _currentLevel.LevelId;
-  // The chapter's background dresses the battle's scenery.
-  auto background = battle_view::MakeBackgroundView();
-  const auto description = loader.GetLevelBackgroundView(_currentLevel.ChapterIndex);
-  // The chapter's background asset names the scenery's picture ({"Sprite": ...}).
-  if (description && description->is_object()) {
-    if (auto found = description->find("Sprite");
-        found != description->end() && found->is_string()) {
-      background->BackSprite = found->get<std::string>();
+  std::string failure;
+  try {
+    // The chapter's background asset names the scenery's picture ({"Sprite": ...}).
+    const auto description = loader.GetLevelBackgroundView(_currentLevel.ChapterIndex);
+    auto background = battle_view::MakeBackgroundView();
+    if (description && description->is_object()) {
+      if (auto found = description->find("Sprite");
+          found != description->end() && found->is_string()) {
+        background->BackSprite = found->get<std::string>();
+      }
     }
+    // Without the economy file the level keeps its own moves and stars; a file that lacks the
+    // level's row is a fault of the content.
+    if (auto levels = loader.GetEconomy<level::LevelEconomy>()) {
+      args->LevelData = levels->GetLevelData(_currentLevel.ChapterIndex, _currentLevel.LevelId);
+      if (!args->LevelData) {
+        throw std::runtime_error("No economy row of level " + std::to_string(args->Level));
+      }
+    }
+    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+      args->BackgroundView = &camera->Adopt(std::move(background));
+    }
+  } catch (const std::exception& error) {
+    failure = error.what();
   }
-  if (engine::Node* camera = FindBoardCamera(_scenes)) {
-    args->BackgroundView = &camera->Adopt(std::move(background));
-  }
-  if (auto levels = loader.GetEconomy<level::LevelEconomy>()) {
-    args->LevelData = levels->GetLevelData(_currentLevel.ChapterIndex, _currentLevel.LevelId);
+  if (!failure.empty()) {
+    co_await ReturnToMapAfterFailure(std::move(failure));
+    co_return;
   }
   Deinit();
   StageLoaded(this, StageCallbackEventArgs{_callback, args});
-  co_return;
+}
+
+engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
+  // Nothing was handed over: the level scene goes, the map comes back, and the player is told.
+  spdlog::error("The level {} cannot be opened: {}", _currentLevel.LevelId, what);
+  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  _popups.ShowPopupByTypeAndArgs(PopupType::Simple,
+                                 player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({}));
+  _bus.SendEvent(core::ReloadMapEvent{});
 }
 
 void MapStage::Deinit() {
@@ -96,6 +268,12 @@ void MapStage::Deinit() {
     _bus.Remove(*this, &MapStage::HandleDeepLink);
     _subscribed = false;
   }
+  if (auto* hud = _services.TryResolve<map::MapHudController>()) hud->DeInit();
+  if (auto* map = _services.TryResolve<map::MapController>()) {
+    map->DeInitialize();
+    if (_mapInitialized) map->PageChanged.Remove(*this, &MapStage::OnPageChanged);
+  }
+  _mapInitialized = false;
 }
 
 }  // namespace app

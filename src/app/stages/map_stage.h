@@ -7,6 +7,7 @@
 #include "app/stages/stage.h"
 #include "engine/task.h"
 #include "level/model/temporary_data_container.h"
+#include "map/world/level_button.h"
 
 namespace core {
 class DeeplinkReceivedEvent;
@@ -20,10 +21,11 @@ class SceneManager;
 
 namespace app {
 
-/// The world map's stage: starts the map-side services, runs the map's popups, and opens a level
-/// when the player presses Play (paying its energy, loading the Level scene and handing the level
-/// stage its record). A player who has not passed the first tutorial level goes straight into it.
-class MapStage : public AbstractStageBase {
+/// The world map's stage: starts the map-side services, shows the map HUD, runs the map's popups
+/// one at a time, and opens a level when the player presses Play (paying its energy, loading the
+/// Level scene and handing the level stage its record). A player who has not passed the first
+/// tutorial level goes straight into it.
+class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
  public:
   MapStage(engine::Container& services, engine::SceneManager& scenes);
 
@@ -32,11 +34,32 @@ class MapStage : public AbstractStageBase {
   engine::Task<> Show() override;
   void Deinit() override;
 
+  /// Until the level screens bring their popup, a level button's tap goes straight to Play.
+  void ShowLevelPopup(const map::LevelPopupRequest& request) override;
+  /// Play in the level popup: opens the energy shop when the level costs more than the player
+  /// has, else opens the level.
+  engine::Task<> OnOpenLevel(level::LevelButtonData button);
   /// Pays the level's energy and loads the Level scene.
   engine::Task<> OpenLevel(level::LevelButtonData button);
+  /// False while a shop, camp or PVP screen covers the map.
+  bool IsUserOnMapScreen() const;
+  int ShowCounter() const { return _showCounter; }
+  bool IsSequenceRunning() const { return _sequenceRunning; }
+
+  /// The ordered popups of the map (also after every page change).
+  engine::Task<> RunTaskSequence();
 
  private:
+  engine::Task<> MapSequence();
+  engine::Task<> TriggerGameLaunchPopups();
+  engine::Task<> TriggerFullScreenPopups();
+  engine::Task<> TriggerMapOverlayPopups();
+  engine::Task<> SetupMap();
+  void SetupNext();
+  void OnPageChanged();
   engine::Task<> OnLevelSceneLoaded();
+  /// A level that cannot be handed over: the error message, and back to the map.
+  engine::Task<> ReturnToMapAfterFailure(std::string what);
   void HandleDeepLink(core::DeeplinkReceivedEvent& event);
   bool IsTutorialLevelPassed() const;
 
@@ -49,8 +72,10 @@ class MapStage : public AbstractStageBase {
   level::LevelButtonData _currentLevel;
   int _showCounter = 0;
   bool _sequenceRunning = false;
+  bool _gameLaunchDone = false;
   std::optional<std::string> _deepLinkParameter;
   bool _subscribed = false;
+  bool _mapInitialized = false;
 };
 
 }  // namespace app

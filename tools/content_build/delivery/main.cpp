@@ -17,6 +17,7 @@
 #include "engine/files.h"
 #include "level/economy/economy_reader.h"
 #include "level/model/level_ids.h"
+#include "map/world/chapter_page_data.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/config/configuration_sources.h"
 #include "player_data/content/cdn_utils.h"
@@ -112,18 +113,58 @@ std::string Bundle(const std::string& name, Json asset) {
   return Json{{name, std::move(asset)}}.dump(1);
 }
 
-Json PageAsset(const std::vector<fs::path>& levels) {
-  Json buttons = Json::array();
-  int holder = 0;
+/// The bonus box of every level, from the level economy ("_data": [{"_levelId", "_boxId"}]).
+std::map<std::int32_t, std::int32_t> BoxesOfLevels(const fs::path& economyDir) {
+  std::map<std::int32_t, std::int32_t> boxes;
+  const Json economy = Json::parse(ReadFile(economyDir / "LevelEconomy.json"));
+  for (const Json& row : economy.at("_data")) {
+    boxes[row.at("_levelId").get<std::int32_t>()] = row.value("_boxId", 0);
+  }
+  return boxes;
+}
+
+/// The chapter's page: the drawn layout of content/map when there is one (its buttons get their
+/// level ids here), else a winding layout made up from the chapter's levels.
+Json PageAsset(std::int32_t chapter, const std::vector<fs::path>& levels, const fs::path& mapDir,
+               const std::map<std::int32_t, std::int32_t>& boxes) {
+  std::vector<std::int32_t> ids;
+  std::vector<std::int32_t> boxIds;
   for (const fs::path& file : levels) {
     const std::int32_t id = player_data::CDNUtils::GetNumberFromFilePath(file.string());
     if (level::LevelUtils::GetLevelIndexFromId(id) == 0) continue;  // a tutorial board, no button
-    buttons.push_back(Json{{"Holder", "ButtonHolder" + std::to_string(holder++)}, {"LevelId", id}});
+    ids.push_back(id);
+    const auto box = boxes.find(id);
+    boxIds.push_back(box == boxes.end() ? 0 : box->second);
   }
-  return Json{{"Levels", buttons}, {"CorruptZones", 1}};
+  const fs::path drawn = mapDir / ("ChapterPage" + std::to_string(chapter) + ".json");
+  map::ChapterPage page;
+  if (!mapDir.empty() && fs::exists(drawn)) {
+    try {
+      page = map::ReadChapterPageText(ReadFile(drawn));
+    } catch (const std::exception& failure) {
+      throw std::runtime_error(drawn.string() + ": " + failure.what());
+    }
+    if (page.Id != chapter || page.Levels.size() != ids.size()) {
+      throw std::runtime_error(drawn.string() + ": the page must be chapter " +
+                               std::to_string(chapter) + " with " + std::to_string(ids.size()) +
+                               " levels");
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) page.Levels[i].LevelId = ids[i];
+  } else {
+    page = map::GenerateChapterPage(chapter, ids, boxIds);
+  }
+  return Json::parse(map::WriteChapterPageText(page));
 }
 
-int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& out,
+/// The chapter's comics: content/map/ChapterComics{N}.json, or none.
+Json ComicsAsset(std::int32_t chapter, const fs::path& mapDir) {
+  const fs::path drawn = mapDir / ("ChapterComics" + std::to_string(chapter) + ".json");
+  if (mapDir.empty() || !fs::exists(drawn)) return Json{{"Pages", Json::array()}};
+  return Json::parse(ReadFile(drawn));
+}
+
+int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& mapDir,
+        const fs::path& out,
         const fs::path& preloadedOut, const std::string& appVersion,
         const std::set<std::int32_t>& packed) {
   fs::remove_all(out);
@@ -175,6 +216,7 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& o
     if (type == CDNContentType::AdMonetizationEconomy) full.AdMonetizationEconomy = item;
   }
 
+  const auto boxes = BoxesOfLevels(economyDir);
   std::vector<std::int32_t> chapters;
   for (const auto& entry : fs::directory_iterator(levelsDir)) {
     if (entry.is_directory()) chapters.push_back(std::stoi(entry.path().filename().string()));
@@ -195,7 +237,8 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& o
     chapter.Level =
         Publish(trees, n, CDNContentType::Levels, "Levels" + number, ZipLevels(levels), appVersion);
     chapter.Map = Publish(trees, n, CDNContentType::ChapterPage, "ChapterPage" + number,
-                          Bundle("ChapterPage" + number, PageAsset(levels)), appVersion);
+                          Bundle("ChapterPage" + number, PageAsset(n, levels, mapDir, boxes)),
+                          appVersion);
     chapter.Background =
         Publish(trees, n, CDNContentType::Background, "Background" + number,
                 Bundle("Background" + number, Json{{"Sprite", "backgrounds/battle"}}), appVersion);
@@ -205,7 +248,7 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& o
                               economy, appVersion);
     chapter.Comics =
         Publish(trees, n, CDNContentType::ChapterComics, "ChapterComics" + number,
-                Bundle("ChapterComics" + number, Json{{"Pages", Json::array()}}), appVersion);
+                Bundle("ChapterComics" + number, ComicsAsset(n, mapDir)), appVersion);
     full.Chapters.push_back(chapter);
     if (packed.contains(n)) packedManifest.Chapters.push_back(chapter);
   }
@@ -220,11 +263,12 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& o
 
 int main(int argc, char** argv) {
   CLI::App app{"Builds the content delivery tree and the packed copy"};
-  fs::path levels, economy, out, preloaded, stamp;
+  fs::path levels, economy, mapDir, out, preloaded, stamp;
   std::string appVersion;
   std::vector<std::int32_t> packed;
   app.add_option("--levels", levels, "the built level files, a folder per chapter")->required();
   app.add_option("--economy", economy, "the economy files")->required();
+  app.add_option("--map", mapDir, "the drawn chapter pages and comics (content/map)");
   app.add_option("--out", out, "the delivery tree")->required();
   app.add_option("--preloaded", preloaded, "the packed copy")->required();
   app.add_option("--app-version", appVersion, "the app version the content is for")->required();
@@ -232,7 +276,7 @@ int main(int argc, char** argv) {
   app.add_option("--stamp", stamp, "file touched when done");
   CLI11_PARSE(app, argc, argv);
   try {
-    const int result = Run(levels, economy, out, preloaded, appVersion,
+    const int result = Run(levels, economy, mapDir, out, preloaded, appVersion,
                            std::set<std::int32_t>(packed.begin(), packed.end()));
     if (result == 0 && !stamp.empty()) engine::files::WriteAtomically(stamp, "");
     return result;

@@ -1,0 +1,121 @@
+#include "map/composition.h"
+
+#include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
+#include "engine/camera.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "map/world/chapter_doors.h"
+#include "map/world/chapter_transition_popup.h"
+#include "map/world/comics.h"
+#include "map/world/level_button.h"
+#include "map/world/map_content_view.h"
+#include "map/world/map_controller.h"
+#include "map/world/map_features.h"
+#include "map/world/map_hud.h"
+#include "map/world/player_avatar.h"
+#include "platform/browser/browser.h"
+#include "platform/device_facts.h"
+#include "player_data/config/api_utils.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/content/chapter_update_manager.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+#include "rewards/reward_model.h"
+#include "wallet/currencies_controller.h"
+
+namespace map {
+namespace {
+
+/// The sky behind a page that is shorter than the screen.
+constexpr engine::Color kMapSky = engine::Color::FromHex(0xa6dcf2);
+/// The map's camera draws under the popups' one.
+constexpr int kMapCameraDepth = -2;
+
+}  // namespace
+
+void MapInstaller(engine::Container& services) {
+  RegisterLevelButtonTemplates();
+  RegisterPlayerAvatarTemplate();
+  services.Bind<LevelController>([](engine::Container& container) {
+    return std::make_unique<LevelController>(
+        container.Resolve<player_data::LevelsProgressController>(),
+        container.Resolve<core::PopupManager>(), container.TryResolve<ILevelPopupPresenter>(),
+        container.TryResolve<rewards::RewardInitializeController>());
+  });
+  services.Bind<ChapterDoorController>();
+  services.Bind<PlayerAvatarController>([](engine::Container& container) {
+    return std::make_unique<PlayerAvatarController>(
+        container.Resolve<LevelController>(),
+        container.Resolve<player_data::LevelsProgressController>(),
+        container.Resolve<player_data::UserModel>());
+  });
+  services.Bind<ComicsController>([](engine::Container& container) {
+    return std::make_unique<ComicsController>(container.Resolve<core::PopupManager>(),
+                                              container.Resolve<player_data::UserModel>());
+  });
+  services.Bind<MapController>([](engine::Container& container) {
+    MapControllerServices s;
+    s.popups = &container.Resolve<core::PopupManager>();
+    s.bus = &container.Resolve<core::EventAggregator>();
+    s.loader = &container.Resolve<player_data::ChapterLoader>();
+    s.updates = container.TryResolve<player_data::ChapterUpdateManager>();
+    s.progress = &container.Resolve<player_data::LevelsProgressController>();
+    s.user = &container.Resolve<player_data::UserModel>();
+    s.levels = &container.Resolve<LevelController>();
+    s.doors = &container.Resolve<ChapterDoorController>();
+    s.avatar = &container.Resolve<PlayerAvatarController>();
+    s.comics = &container.Resolve<ComicsController>();
+    s.features = container.TryResolve<core::FeatureUtils>();
+    s.bonusBoxes = container.TryResolve<IMapBonusBoxes>();
+    s.chapterRewards = container.TryResolve<IChapterRewards>();
+    s.hasInternet = [] {
+      return platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
+    };
+    s.openStorePage = [] { platform::OpenUrl(player_data::ApiUtils::BrowserStoreLink()); };
+    return std::make_unique<MapController>(std::move(s));
+  });
+  services.Bind<MapHudController>([](engine::Container& container) {
+    return std::make_unique<MapHudController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
+        container.Resolve<player_data::UserModel>(), container.TryResolve<core::FeatureUtils>());
+  });
+}
+
+void AddMapPopups(engine::Node& popupRoot, engine::Container& services) {
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& hud = popupRoot.AddChild<MapHUDPopup>(popups, services.TryResolve<IMapHudEnergy>(),
+                                              services.TryResolve<wallet::CurrenciesController>());
+  // The map tab plays the music of the chapter on show.
+  hud.SetChapterMusic([&services] {
+    auto* loader = services.TryResolve<player_data::ChapterLoader>();
+    return ChapterMusic(loader ? loader->CurrentMapChapter : 0);
+  });
+  popupRoot.AddChild<ComicsScreen>(popups, services.TryResolve<player_data::UserModel>());
+  popupRoot.AddChild<ChapterTransitionPopup>(popups, services.Resolve<core::EventAggregator>());
+}
+
+void BuildMapScene(engine::Scene& scene, engine::Container& services) {
+  auto& camera = scene.Root().AddChild<engine::Camera>("MapCamera");
+  camera.MakeScreenCamera();
+  camera.SetTag("MapCamera");
+  camera.SetDepth(kMapCameraDepth);
+  camera.SetClearColor(kMapSky);
+  camera.SetCullingMask(1u << kMapLayer);
+  MapContentServices s;
+  s.progress = services.TryResolve<player_data::LevelsProgressController>();
+  s.avatar = services.TryResolve<PlayerAvatarController>();
+  s.levels = services.TryResolve<LevelController>();
+  s.bonusBoxes = services.TryResolve<IMapBonusBoxes>();
+  s.bus = services.TryResolve<core::EventAggregator>();
+  auto& content = scene.Root().AddChild<MapContentView>(s, engine::kReferenceSize);
+  content.SetPivot({0, 0});
+  content.MapRenderCamera = &camera;
+  content.SetLayerInChildren(kMapLayer);
+  // The map controller may have been made before the scene: hand it the content directly too.
+  if (auto* controller = services.TryResolve<MapController>()) controller->SetContentView(content);
+}
+
+}  // namespace map

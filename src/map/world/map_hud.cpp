@@ -1,0 +1,440 @@
+#include "map/world/map_hud.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/account_events.h"
+#include "core/events/map_events.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/draw/image.h"
+#include "engine/localization.h"
+#include "engine/looks_random.h"
+#include "engine/text/text.h"
+#include "level_ui/pause_popup.h"
+#include "map/world/switcher_view.h"
+#include "map/world/view_utils.h"
+#include "player_data/save/user_model.h"
+#include "wallet/currencies_controller.h"
+
+namespace map {
+namespace {
+
+namespace widgets = core::widgets;
+using Currency = level::RewardDataEntityTypes;
+
+constexpr glm::vec2 kTabSize{270, 170};
+constexpr float kTabsY = 875;
+constexpr float kTopBarY = -880;
+constexpr float kFeatureX = -455;
+constexpr float kFeatureTopY = -700;
+constexpr float kFeatureStep = 150;
+constexpr glm::vec2 kFeatureSize{130, 130};
+constexpr float kBadgeSize = 46;
+constexpr const char* kMenuSwitchSound = "menu_swich";
+constexpr const char* kShopMusic = "music_shop";
+constexpr const char* kCampMusic = "music_camp";
+
+struct TabLook {
+  const char* name;
+  const char* icon;
+  const char* standIn;
+  const char* label;
+};
+constexpr TabLook kTabs[] = {
+    {"ShopTab", "ui/icons/tab_shop", "ui/icons/coin", "mapHudShop"},
+    {"MapTab", "ui/icons/tab_map", "ui/icons/star", "mapHudMap"},
+    {"CampTab", "ui/icons/tab_camp", "ui/icons/settings", "mapHudCamp"},
+    {"PVPTab", "ui/icons/tab_pvp", "ui/icons/energy", "mapHudPvp"},
+};
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+engine::Node& AddBadge(engine::Node& parent, std::string name, glm::vec2 at) {
+  auto& badge = AddMapImage(parent, std::move(name), MapSprite("ui/icons/badge", "ui/button_red"),
+                            at, {kBadgeSize, kBadgeSize});
+  badge.SetActive(false);
+  return badge;
+}
+
+engine::Button& AddIconButton(engine::Node& parent, std::string name, std::string_view icon,
+                              std::string_view standIn, glm::vec2 at) {
+  auto& button = parent.AddChild<engine::Button>(std::move(name));
+  button.SetSize(kFeatureSize);
+  button.SetPosition(at);
+  AddMapImage(button, "Back", "ui/card", {0, 0}, kFeatureSize);
+  AddMapImage(button, "Icon", MapSprite(icon, standIn), {0, 0}, kFeatureSize * 0.7f);
+  return button;
+}
+
+}  // namespace
+
+// --- MapHUDPopup -------------------------------------------------------------------------------
+
+MapHUDPopup::MapHUDPopup(core::PopupManager& popups, IMapHudEnergy* energy,
+                         wallet::CurrenciesController* wallet)
+    : AbstractPopupBase("MapHUDPopup", popups), _energy(energy), _wallet(wallet) {
+  auto& panel = AddChild<engine::Node>("Panel");
+  SetPanel(panel);
+
+  _topBar = &panel.AddChild<engine::Node>("TopBar");
+  auto& coinsButton = _topBar->AddChild<engine::Button>("CoinsButton");
+  coinsButton.SetSize({300, 100});
+  coinsButton.SetPosition(glm::vec2(-300, kTopBarY));
+  _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 280);
+  coinsButton.OnClick.Add(*this, [this] { Switcher(MapHudState::Shop).Click(); });
+  auto& energyButton = _topBar->AddChild<engine::Button>("EnergyButton");
+  energyButton.SetSize({300, 100});
+  energyButton.SetPosition(glm::vec2(60, kTopBarY));
+  _energyCounter = &energyButton.AddChild<widgets::Counter>("Energy", "ui/icons/energy", 280);
+  energyButton.OnClick.Add(*this, [this] { OnClickedShopEnergy.Invoke(); });
+  _energyTimer =
+      &widgets::AddLabel(*_topBar, "EnergyTimer", "", {260, 60}, 40, widgets::LabelStyle::Title);
+  _energyTimer->SetPosition(glm::vec2(60, kTopBarY + 75));
+  _energyTimer->SetActive(false);
+  auto& settings = AddIconButton(*_topBar, "SettingsButton", "ui/icons/settings",
+                                 "ui/icons/settings", {420, kTopBarY});
+  settings.OnClick.Add(*this, &MapHUDPopup::OnSettingsClicked);
+  _settingsNotification = &AddBadge(settings, "SettingsBadge", {48, -48});
+
+  _mapButtons = &panel.AddChild<engine::Node>("MapButtons");
+  float y = kFeatureTopY;
+  auto feature = [&](std::string name, const char* icon, const char* standIn) {
+    engine::Button& button =
+        AddIconButton(*_mapButtons, std::move(name), icon, standIn, {kFeatureX, y});
+    button.SetActive(false);
+    y += kFeatureStep;
+    return &button;
+  };
+  _questsButton = feature("QuestsButton", "ui/icons/quests", "ui/icons/star");
+  _questsNotification = &AddBadge(*_questsButton, "QuestsBadge", {48, -48});
+  _questsButton->OnClick.Add(*this, [this] { OnClickedQuests.Invoke(); });
+  _searchButton = feature("SearchButton", "ui/icons/search", "ui/icons/star");
+  _searchButton->OnClick.Add(*this, [this] { OnClickedSearch.Invoke(); });
+  _effectsButton = feature("ActiveEffectsButton", "ui/icons/effects", "ui/icons/energy");
+  _friendsButton = feature("FriendsHubButton", "ui/icons/friends", "ui/icons/star");
+  _piggyButton = feature("PiggyButton", "ui/icons/piggy", "ui/icons/coin");
+  _saleButton = feature("SaleButton", "ui/icons/sale", "ui/icons/coin");
+  _saleTimer =
+      &widgets::AddLabel(*_saleButton, "SaleTimer", "", {200, 50}, 34, widgets::LabelStyle::Title);
+  _saleTimer->SetPosition(glm::vec2(0, 70));
+
+  auto& tabs = panel.AddChild<engine::Node>("Tabs");
+  for (int i = 0; i < 4; ++i) {
+    const TabLook& look = kTabs[i];
+    const glm::vec2 at{(static_cast<float>(i) - 1.5f) * kTabSize.x, kTabsY};
+    auto& onLook = tabs.AddChild<engine::Node>(std::string(look.name) + "On");
+    auto& offLook = tabs.AddChild<engine::Node>(std::string(look.name) + "Off");
+    auto& lockedLook = tabs.AddChild<engine::Node>(std::string(look.name) + "Locked");
+    for (engine::Node* node : {&onLook, &offLook, &lockedLook}) node->SetPosition(at);
+    widgets::AddImage(onLook, "Back", "ui/tab_active", kTabSize, true);
+    widgets::AddImage(offLook, "Back", "ui/tab_inactive", kTabSize, true);
+    widgets::AddImage(lockedLook, "Back", "ui/tab_inactive", kTabSize, true);
+    for (engine::Node* node : {&onLook, &offLook}) {
+      AddMapImage(*node, "Icon", MapSprite(look.icon, look.standIn), {0, -22}, {84, 84});
+      widgets::AddLabel(*node, "Label", Localized(look.label), {240, 50}, 38,
+                        widgets::LabelStyle::Title)
+          .SetPosition(glm::vec2(0, 50));
+    }
+    AddMapImage(lockedLook, "Lock", MapSprite("ui/icons/lock", "ui/icons/settings"), {0, -10},
+                {80, 80})
+        .SetColor(engine::Color::FromHex(0x8e9fb8));
+    auto& switcher = tabs.AddChild<SwitcherView>(look.name, &onLook, &offLook, &lockedLook);
+    switcher.SetSize(kTabSize);
+    switcher.SetPosition(at);
+    const auto state = static_cast<MapHudState>(i);
+    switcher.Switched.Add(*this, [this, state](bool on) { OnSwitched(state, on); });
+    _switchers[i] = &switcher;
+  }
+  _upgradesCounter = &AddBadge(Switcher(MapHudState::Camp), "UpgradesBadge", {100, -60});
+  _giftNotification = &AddBadge(Switcher(MapHudState::Shop), "GiftBadge", {100, -60});
+}
+
+engine::Node& MapHUDPopup::Badge(std::string_view name) const {
+  if (name == "Settings") return *_settingsNotification;
+  if (name == "Quests") return *_questsNotification;
+  if (name == "Gift") return *_giftNotification;
+  return *_upgradesCounter;
+}
+
+void MapHUDPopup::OnShow() {
+  if (_energy && !_subscribedEnergy) {
+    _energy->Subscribe(*this);
+    _subscribedEnergy = true;
+  }
+  RefreshCounters();
+  Switcher(MapHudState::Map).InvokeClick();
+}
+
+void MapHUDPopup::OnShow(const std::any& args) {
+  if (_energy && !_subscribedEnergy) {
+    _energy->Subscribe(*this);
+    _subscribedEnergy = true;
+  }
+  RefreshCounters();
+  SetScreen(std::any_cast<MapHudState>(args));
+}
+
+void MapHUDPopup::OnHide() { SetTimerVisible(false); }
+
+void MapHUDPopup::OnDestroy() {
+  if (_energy && _subscribedEnergy) _energy->Unsubscribe(*this);
+  _subscribedEnergy = false;
+  AbstractPopupBase::OnDestroy();
+}
+
+void MapHUDPopup::SetScreen(MapHudState state) { Switcher(state).InvokeClick(); }
+
+void MapHUDPopup::OnSwitched(MapHudState state, bool on) {
+  if (!on) return;
+  switch (state) {
+    case MapHudState::Shop:
+      OnClickedShop.Invoke();
+      break;
+    case MapHudState::Map:
+      OnClickedMap.Invoke();
+      break;
+    case MapHudState::Camp:
+      OnClickedCamp.Invoke();
+      break;
+    case MapHudState::PVP:
+      OnClickedPVP.Invoke();
+      break;
+  }
+  SetHUDState(state);
+}
+
+void MapHUDPopup::SetSwitchLocked(MapHudState state, bool locked) {
+  Switcher(state).SetIsLocked(locked);
+}
+
+void MapHUDPopup::SetSwitchActive(MapHudState state, bool shown) {
+  Switcher(state).SetActive(shown);
+  for (const char* suffix : {"On", "Off", "Locked"}) {
+    if (auto* look = Switcher(state).Parent()->FindChild(Switcher(state).Name() + suffix)) {
+      if (!shown) look->SetActive(false);
+    }
+  }
+  if (shown) Switcher(state).SetIsLocked(Switcher(state).IsLocked());
+}
+
+void MapHUDPopup::SetHUDState(MapHudState state) {
+  _currentState = state;
+  for (int i = 0; i < 4; ++i) _switchers[i]->SetIsOn(static_cast<MapHudState>(i) == state);
+  const bool onMap = state == MapHudState::Map;
+  _topBar->SetActive(state != MapHudState::Shop);
+  _searchButton->SetActive(onMap && Ask(_sources.anyBonusBoxReached));
+  _questsButton->SetActive(onMap && Ask(_sources.questsUnlocked));
+  _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));
+  _friendsButton->SetActive(onMap && Ask(_sources.friendsCanOpen));
+  _effectsButton->SetActive(onMap && Ask(_sources.anyActiveEffect));
+  if (_energy) {
+    _energy->UpdateTimerVisibility(onMap);
+  } else {
+    SetTimerVisible(false);
+  }
+  switch (state) {
+    case MapHudState::Shop:
+      core::AudioManager::PlayAudioLoop(kShopMusic, false, true, core::PlaybackType::Music);
+      break;
+    case MapHudState::Camp:
+      core::AudioManager::PlayAudioLoop(kCampMusic, false, true, core::PlaybackType::Music);
+      break;
+    case MapHudState::Map:
+      core::AudioManager::PlayAudio(kMenuSwitchSound);
+      if (_chapterMusic) {
+        core::AudioManager::PlayAudioLoop(_chapterMusic(), false, true, core::PlaybackType::Music);
+      }
+      break;
+    case MapHudState::PVP:
+      break;
+  }
+  UpdateNotifications();
+}
+
+void MapHUDPopup::UpdateNotifications() {
+  const bool campLocked = Switcher(MapHudState::Camp).IsLocked();
+  const bool camp = !campLocked &&
+                    (Ask(_sources.unitUpgradeAffordable) || Ask(_sources.boosterUpgradeAffordable));
+  _upgradesCounter->SetActive(camp && _currentState != MapHudState::Camp);
+  _giftNotification->SetActive(_currentState != MapHudState::Shop &&
+                               !Ask(_sources.shopItemOnSale) &&
+                               Ask(_sources.hourlyRewardAvailable));
+  _questsNotification->SetActive(Ask(_sources.questRewardReady));
+  _settingsNotification->SetActive(Ask(_settingsHint));
+}
+
+void MapHUDPopup::OnSettingsClicked() { OnClickedSettings.Invoke(); }
+
+void MapHUDPopup::RefreshCounters() {
+  if (!_wallet) return;
+  _coins->SetValue(fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Coin))));
+  if (!_energy) {
+    _energyCounter->SetValue(
+        fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Energy))));
+  }
+}
+
+void MapHUDPopup::Update() {
+  if (!IsShowed()) return;
+  RefreshCounters();
+  // The adventure offer's countdown, on the map tab only.
+  std::optional<double> seconds = _sources.offerSeconds ? _sources.offerSeconds() : std::nullopt;
+  const bool offer = seconds && *seconds > 0 && _currentState == MapHudState::Map;
+  _saleButton->SetActive(offer);
+  if (offer) {
+    const long total = static_cast<long>(*seconds);
+    _saleTimer->SetText(
+        fmt::format("{:02}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60));
+  }
+}
+
+void MapHUDPopup::SetEnergyText(std::string text) { _energyCounter->SetValue(std::move(text)); }
+void MapHUDPopup::SetTimerText(std::string text) { _energyTimer->SetText(std::move(text)); }
+void MapHUDPopup::SetTimerVisible(bool visible) {
+  _energyTimer->SetActive(visible && !_energyTimer->GetText().empty());
+}
+
+// --- MapHudController --------------------------------------------------------------------------
+
+MapHudController::MapHudController(core::PopupManager& popups, core::EventAggregator& bus,
+                                   player_data::UserModel& user, core::FeatureUtils* features)
+    : _popups(popups), _bus(bus), _user(user), _features(features) {}
+
+void MapHudController::Init() {
+  if (!_hud) _hud = _popups.GetPopupByType<MapHUDPopup>(core::PopupType::MapHUD);
+  const int highest = _user.GetLastLevelPassedId();
+  if (_hud && !_listening) {
+    _hud->OnClickedShop.Add(*this, &MapHudController::OnShop);
+    _hud->OnClickedMap.Add(*this, &MapHudController::OnMap);
+    _hud->OnClickedCamp.Add(*this, &MapHudController::OnCamp);
+    _hud->OnClickedPVP.Add(*this, &MapHudController::OnPVP);
+    _hud->OnClickedShopEnergy.Add(*this, &MapHudController::OnEnergy);
+    _hud->OnClickedSettings.Add(*this, &MapHudController::OnSettings);
+    _bus.Add(*this, &MapHudController::OnBackToPvp);
+    _listening = true;
+  }
+  if (!_hud) return;
+  _hud->SetSwitchActive(MapHudState::PVP, _features && _features->IsPVPEnabled());
+  _hud->SetSwitchLocked(MapHudState::PVP, highest < kPvpFromLevel);
+  _hud->SetSwitchLocked(MapHudState::Camp, highest < kCampFromLevel);
+  _hud->SetSettingsHintShown([this] {
+    const bool social =
+        _features && (_features->IsFacebookLoginEnabled() || _features->IsAppleSignInEnabled());
+    return social && !_user.CheckHasBeenHintedToLogin();
+  });
+}
+
+void MapHudController::DeInit() {
+  if (!_hud || !_listening) return;
+  _hud->OnClickedShop.Remove(*this, &MapHudController::OnShop);
+  _hud->OnClickedMap.Remove(*this, &MapHudController::OnMap);
+  _hud->OnClickedCamp.Remove(*this, &MapHudController::OnCamp);
+  _hud->OnClickedPVP.Remove(*this, &MapHudController::OnPVP);
+  _hud->OnClickedShopEnergy.Remove(*this, &MapHudController::OnEnergy);
+  _hud->OnClickedSettings.Remove(*this, &MapHudController::OnSettings);
+  _bus.Remove(*this, &MapHudController::OnBackToPvp);
+  _listening = false;
+}
+
+void MapHudController::InvokeMapHudSwitch(MapHudState state) {
+  if (_hud) _hud->SetScreen(state);
+}
+
+void MapHudController::SetupUserDefaultName() {
+  if (_user.GetSelectedName()) return;
+  // "Knight" and four digits, as the account's default name.
+  _user.SetName(fmt::format("Knight{:04}", engine::LooksRandom::Shared().Int(0, 9999)));
+}
+
+bool MapHudController::IsPvpOnboardingDone() const {
+  using player_data::PVPFtueStep;
+  return _user.GetCurrentPVPFtueStep() == PVPFtueStep::Complete;
+}
+
+void MapHudController::HideScreenOf(MapHudState state) {
+  using core::PopupType;
+  switch (state) {
+    case MapHudState::Shop:
+      _popups.HidePopupByType(PopupType::ShopScreen);
+      break;
+    case MapHudState::Camp:
+      _popups.HidePopupByType(PopupType::CampScreen);
+      break;
+    case MapHudState::PVP:
+      for (auto type : {PopupType::PVP_Teaser, PopupType::PVP_MainScreen,
+                        PopupType::PVP_Progression, PopupType::PVP_SelectionScreen}) {
+        _popups.HidePopupByType(type);
+      }
+      break;
+    case MapHudState::Map:
+      break;
+  }
+}
+
+void MapHudController::ShowScreenOf(MapHudState state) {
+  using core::PopupType;
+  auto show = [this](PopupType type) {
+    if (_popups.GetPopupByType(type)) _popups.ShowPopupByType(type);
+  };
+  switch (state) {
+    case MapHudState::Shop:
+      show(PopupType::ShopScreen);
+      break;
+    case MapHudState::Camp:
+      show(PopupType::CampScreen);
+      break;
+    case MapHudState::PVP:
+      show(IsPvpOnboardingDone() ? PopupType::PVP_SelectionScreen : PopupType::PVP_Teaser);
+      break;
+    case MapHudState::Map:
+      break;
+  }
+}
+
+void MapHudController::SetCurrentPopup(MapHudState state) {
+  if (_currentState) HideScreenOf(*_currentState);
+  _currentState = state;
+  ShowScreenOf(state);
+  StateChanged.Invoke(state);
+}
+
+void MapHudController::OnPVP() {
+  _bus.SendEvent(core::PVPTabClickedEvent{});
+  SetCurrentPopup(MapHudState::PVP);
+}
+
+void MapHudController::OnEnergy() {
+  if (_popups.GetPopupByType(core::PopupType::EnergyShop)) {
+    _popups.ShowPopupByType(core::PopupType::EnergyShop);
+  }
+}
+
+void MapHudController::OnSettings() {
+  _user.SetHasBeenHintedToLogin(true);
+  if (_hud) _hud->UpdateNotifications();
+  if (!_popups.GetPopupByType(core::PopupType::Settings)) return;
+  level_ui::SettingsPopupArgs args{.IsSoundOn = !core::AudioManager::SoundIsMuted(),
+                                   .IsMusicOn = !core::AudioManager::MusicIsMuted(),
+                                   .IsVibrationOn = !core::VibrationManager::VibrationIsMuted()};
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Settings, args);
+}
+
+void MapHudController::OnBackToPvp(core::PVPBackToMainScreenEvent&) {
+  if (!IsPvpOnboardingDone()) {
+    InvokeMapHudSwitch(MapHudState::Map);
+    return;
+  }
+  _popups.HidePopupByType(core::PopupType::PVP_SelectionScreen);
+  _popups.HidePopupByType(core::PopupType::PVP_Progression);
+  if (_popups.GetPopupByType(core::PopupType::PVP_MainScreen)) {
+    _popups.ShowPopupByType(core::PopupType::PVP_MainScreen);
+  }
+}
+
+}  // namespace map

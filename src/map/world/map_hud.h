@@ -1,0 +1,203 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/popups/popup.h"
+#include "engine/owner.h"
+#include "engine/signal.h"
+#include "engine/task.h"
+
+namespace core {
+class AuthenticationSucceedEvent;
+class EventAggregator;
+class FeatureUtils;
+class PopupManager;
+class PVPBackToMainScreenEvent;
+namespace widgets {
+class Counter;
+}
+}  // namespace core
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+namespace player_data {
+class UserModel;
+}
+namespace wallet {
+class CurrenciesController;
+}
+
+namespace map {
+
+class LevelController;
+class SwitcherView;
+
+/// The HUD's tabs.
+enum class MapHudState { Shop = 0, Map = 1, Camp = 2, PVP = 3 };
+
+/// What the energy counter shows; implemented by the HUD's energy widget.
+class IEnergyCounterView {
+ public:
+  virtual ~IEnergyCounterView() = default;
+  virtual void SetEnergyText(std::string text) = 0;
+  /// The time until the next refill ("04:59"), or "" when full.
+  virtual void SetTimerText(std::string text) = 0;
+  virtual void SetTimerVisible(bool visible) = 0;
+};
+
+/// The energy feature's side of the HUD's counter.
+class IMapHudEnergy {
+ public:
+  virtual ~IMapHudEnergy() = default;
+  virtual void Subscribe(IEnergyCounterView& view) = 0;
+  virtual void Unsubscribe(IEnergyCounterView& view) = 0;
+  /// Shows the refill timer (only while energy is below the maximum), or hides it.
+  virtual void UpdateTimerVisibility(bool visible) = 0;
+};
+
+/// What the HUD asks of features built beside the map; an empty answer is "no".
+struct MapHudSources {
+  std::function<bool()> anyBonusBoxReached;
+  std::function<bool()> questsUnlocked;
+  std::function<bool()> questRewardReady;
+  std::function<bool()> piggyEnabled;
+  std::function<bool()> friendsCanOpen;
+  std::function<bool()> anyActiveEffect;
+  std::function<bool()> unitUpgradeAffordable;
+  std::function<bool()> boosterUpgradeAffordable;
+  std::function<bool()> shopItemOnSale;
+  std::function<bool()> hourlyRewardAvailable;
+  /// The adventure offer's remaining seconds, when there is one.
+  std::function<std::optional<double>()> offerSeconds;
+};
+
+/// The frame of the screens between battles: four tabs, the coin and energy counters, settings
+/// and the map tab's feature buttons with their badges. Never closed by the back key.
+class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
+ public:
+  MapHUDPopup(core::PopupManager& popups, IMapHudEnergy* energy,
+              wallet::CurrenciesController* wallet);
+
+  core::PopupType Type() const override { return core::PopupType::MapHUD; }
+  bool PreventBackButtonToClose() const override { return true; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+  engine::Signal<> OnClickedSettings;
+  engine::Signal<> OnClickedShopEnergy;
+  engine::Signal<> OnClickedShop;
+  engine::Signal<> OnClickedMap;
+  engine::Signal<> OnClickedCamp;
+  engine::Signal<> OnClickedPVP;
+  engine::Signal<> OnClickedQuests;
+  engine::Signal<> OnClickedSearch;
+
+  /// Clicks the tab's switch in code (even a locked one).
+  void SetScreen(MapHudState state);
+  void SetSwitchLocked(MapHudState state, bool locked);
+  void SetSwitchActive(MapHudState state, bool shown);
+  void SetHUDState(MapHudState state);
+  MapHudState CurrentState() const { return _currentState; }
+  void UpdateNotifications();
+  void SetSources(MapHudSources sources) { _sources = std::move(sources); }
+  void SetSettingsHintShown(std::function<bool()> shown) { _settingsHint = std::move(shown); }
+  /// The chapter whose music the map tab plays.
+  void SetChapterMusic(std::function<std::string()> music) { _chapterMusic = std::move(music); }
+
+  SwitcherView& Switcher(MapHudState state) const {
+    return *_switchers.at(static_cast<int>(state));
+  }
+  engine::Node& TopBar() const { return *_topBar; }
+  engine::Node& Badge(std::string_view name) const;
+
+  // IEnergyCounterView
+  void SetEnergyText(std::string text) override;
+  void SetTimerText(std::string text) override;
+  void SetTimerVisible(bool visible) override;
+
+ protected:
+  void OnShow() override;
+  void OnShow(const std::any& args) override;
+  void OnHide() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OnSwitched(MapHudState state, bool on);
+  void OnSettingsClicked();
+  void RefreshCounters();
+  bool Ask(const std::function<bool()>& source) const { return source && source(); }
+
+  IMapHudEnergy* _energy;
+  wallet::CurrenciesController* _wallet;
+  MapHudSources _sources;
+  std::function<bool()> _settingsHint;
+  std::function<std::string()> _chapterMusic;
+  std::array<SwitcherView*, 4> _switchers{};
+  engine::Node* _topBar = nullptr;
+  core::widgets::Counter* _coins = nullptr;
+  core::widgets::Counter* _energyCounter = nullptr;
+  engine::Text* _energyTimer = nullptr;
+  engine::Node* _mapButtons = nullptr;
+  engine::Button* _searchButton = nullptr;
+  engine::Button* _questsButton = nullptr;
+  engine::Button* _piggyButton = nullptr;
+  engine::Button* _friendsButton = nullptr;
+  engine::Button* _effectsButton = nullptr;
+  engine::Button* _saleButton = nullptr;
+  engine::Text* _saleTimer = nullptr;
+  engine::Node* _settingsNotification = nullptr;
+  engine::Node* _questsNotification = nullptr;
+  engine::Node* _giftNotification = nullptr;
+  engine::Node* _upgradesCounter = nullptr;
+  MapHudState _currentState = MapHudState::Map;
+  bool _subscribedEnergy = false;
+};
+
+/// The HUD's logic: locks and hides tabs by progress and feature switches and shows the screen
+/// behind each tab.
+class MapHudController : public engine::Owner {
+ public:
+  /// Tabs open from these levels on.
+  static constexpr int kPvpFromLevel = 1;
+  static constexpr int kCampFromLevel = 8;
+
+  MapHudController(core::PopupManager& popups, core::EventAggregator& bus,
+                   player_data::UserModel& user, core::FeatureUtils* features);
+
+  void Init();
+  void DeInit();
+  void InvokeMapHudSwitch(MapHudState state);
+  /// Gives a player without a name a default one.
+  void SetupUserDefaultName();
+  std::optional<MapHudState> CurrentState() const { return _currentState; }
+  void SetCurrentPopup(MapHudState state);
+
+  engine::Signal<MapHudState> StateChanged;
+
+ private:
+  void OnShop() { SetCurrentPopup(MapHudState::Shop); }
+  void OnMap() { SetCurrentPopup(MapHudState::Map); }
+  void OnCamp() { SetCurrentPopup(MapHudState::Camp); }
+  void OnPVP();
+  void OnEnergy();
+  void OnSettings();
+  void OnBackToPvp(core::PVPBackToMainScreenEvent& event);
+  void HideScreenOf(MapHudState state);
+  void ShowScreenOf(MapHudState state);
+  bool IsPvpOnboardingDone() const;
+
+  core::PopupManager& _popups;
+  core::EventAggregator& _bus;
+  player_data::UserModel& _user;
+  core::FeatureUtils* _features;
+  MapHUDPopup* _hud = nullptr;
+  std::optional<MapHudState> _currentState;
+  bool _listening = false;
+};
+
+}  // namespace map

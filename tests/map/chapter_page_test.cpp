@@ -1,0 +1,191 @@
+// The chapter page: its layout's checks, the generated layout, the road, the buttons made from
+// their holders and the corruption cover.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "engine/json.h"
+#include "map/world/chapter_doors.h"
+#include "map/world/chapter_page_data.h"
+#include "map/world/chapter_page_view.h"
+#include "map/world/level_button.h"
+#include "map_fixture.h"
+
+namespace map {
+namespace {
+
+ChapterPage Page(int levels, int zones) {
+  std::vector<int> ids, boxes;
+  for (int i = 1; i <= levels; ++i) {
+    ids.push_back(1000 + i);
+    boxes.push_back(3 + (i - 1) / 5);
+  }
+  ChapterPage page = GenerateChapterPage(1, ids, boxes);
+  page.CorruptZones = zones;
+  return page;
+}
+
+TEST(ChapterPageData, RefusesPagesThatCannotBeShown) {
+  struct Case {
+    const char* name;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"no levels", R"({"Id": 0, "Levels": []})"},
+      {"lower than a screen",
+       R"({"Id": 0, "Height": 1000, "Levels": [{"Holder": "ButtonHolder0"}]})"},
+      {"no corruption steps",
+       R"({"Id": 0, "CorruptZones": 0, "Levels": [{"Holder": "ButtonHolder0"}]})"},
+      {"holders out of order",
+       R"({"Id": 0, "Levels": [{"Holder": "ButtonHolder1"}, {"Holder": "ButtonHolder0"}]})"},
+      {"a path point that is no pair",
+       R"({"Id": 0, "Levels": [{"Holder": "ButtonHolder0"}], "Path": {"Points": [[1, 2, 3]]}})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(ReadChapterPageText(c.json), std::invalid_argument) << c.name;
+  }
+  EXPECT_THROW(ReadChapterPageText(R"({"Id": "zero"})"), engine::json::JsonError);
+  const ChapterPage boss = ReadChapterPageText(
+      R"({"Id": 2, "Levels": [{"Holder": "ButtonHolder0", "X": 10, "Y": 20},
+                              {"Holder": "ButtonHolder1Boss"}],
+          "Doors": {"Next": {"Id": 3, "X": 5}}})");
+  EXPECT_EQ(boss.LevelsCount(), 2);
+  EXPECT_TRUE(IsBossHolder(boss.Levels[1].Holder));
+  EXPECT_FLOAT_EQ(boss.Doors.Next->AvatarSize, 0.3f);
+  EXPECT_FALSE(boss.Doors.Previous.has_value());
+}
+
+TEST(ChapterPageData, GeneratedLayoutWindsUpThePageAndReadsBack) {
+  const ChapterPage page = Page(25, 25);
+  ASSERT_EQ(page.LevelsCount(), 25);
+  EXPECT_EQ(page.Levels.back().Holder, "ButtonHolder24Boss");
+  EXPECT_EQ(page.Levels[3].LevelId, 1004);
+  for (std::size_t i = 1; i < page.Levels.size(); ++i) {
+    EXPECT_GT(page.Levels[i].Y, page.Levels[i - 1].Y);
+    EXPECT_GE(page.Levels[i].X, 0);
+    EXPECT_LE(page.Levels[i].X, ChapterPage::kWidth);
+  }
+  EXPECT_GT(page.Height, page.Levels.back().Y);
+  // One building per run of five levels, beside its middle level.
+  ASSERT_EQ(page.Buildings.size(), 5u);
+  EXPECT_EQ(page.Buildings[0].Id, 3);
+  EXPECT_FLOAT_EQ(page.Buildings[0].Y, page.Levels[2].Y);
+  ASSERT_TRUE(page.Doors.Next && page.Doors.Previous);
+  EXPECT_EQ(page.Doors.Next->Id, 2);
+  EXPECT_EQ(page.Doors.Previous->Id, 0);
+  EXPECT_FALSE(GenerateChapterPage(0, {1, 2}, {1, 1}).Doors.Previous.has_value());
+
+  const ChapterPage again = ReadChapterPageText(WriteChapterPageText(page));
+  EXPECT_EQ(again.LevelsCount(), 25);
+  EXPECT_EQ(again.Corruption.size(), page.Corruption.size());
+}
+
+TEST(ChapterPageData, RoadStepsAreEvenlySpaced) {
+  const auto steps = SamplePath({{0, 0}, {0, 300}, {300, 300}}, 50);
+  ASSERT_GT(steps.size(), 8u);
+  EXPECT_EQ(steps.front(), glm::vec2(0, 0));
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    // Chords of a curve are a little shorter than the arc between them.
+    EXPECT_NEAR(glm::length(steps[i] - steps[i - 1]), 50, 3) << i;
+  }
+  EXPECT_EQ(SamplePath({}, 50).size(), 0u);
+  EXPECT_EQ(SamplePath({{1, 1}}, 50).size(), 1u);
+}
+
+class ChapterPageViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterLevelButtonTemplates(); }
+  ChapterPageView& Build(ChapterPage page) {
+    return world.root->AddChild<ChapterPageView>(std::move(page));
+  }
+  testing::MapWorld world;
+};
+
+TEST_F(ChapterPageViewTest, ButtonsComeFromTheirHoldersAndTheBossLookFollowsProgress) {
+  ChapterPageView& page = Build(Page(10, 10));
+  page.TryLoadMissingPrefabs(1004, 1);
+  const auto buttons = page.GetLevelButtons();
+  ASSERT_EQ(buttons.size(), 10u);
+  EXPECT_EQ(buttons[0]->Name(), "LevelButton1");
+  EXPECT_EQ(buttons[0]->Index, 1);
+  EXPECT_EQ(buttons[9]->Name(), "LevelButton10Boss");
+  EXPECT_TRUE(buttons[9]->IsBossLevel);
+  EXPECT_FLOAT_EQ(buttons[9]->Size().x, LevelButton::kBossSize);
+  // The anchored position is the holder's, y up; the node's is measured from the top.
+  EXPECT_FLOAT_EQ(buttons[0]->AnchoredPosition().y, page.PageData().Levels[0].Y);
+  EXPECT_FLOAT_EQ(buttons[0]->Position().y, page.Height() - page.PageData().Levels[0].Y);
+  page.TryLoadMissingPrefabs(1004, 1);
+  EXPECT_EQ(page.GetLevelButtons().size(), 10u);
+
+  // A chapter the player has left behind shows its boss as a plain level.
+  ChapterPageView& old = Build(Page(10, 10));
+  old.TryLoadMissingPrefabs(2003, 1);
+  EXPECT_TRUE(old.GetLevelButtons()[9]->IsBossLevel);
+  EXPECT_FLOAT_EQ(old.GetLevelButtons()[9]->Size().x, LevelButton::kSize);
+}
+
+TEST_F(ChapterPageViewTest, RegistersBuildingsThenDoorsThenButtons) {
+  ChapterPageView& page = Build(Page(10, 10));
+  page.TryLoadMissingPrefabs(1001, 1);
+  std::vector<std::string> order;
+  engine::Owner listener;
+  page.OnBonusRegister.Add(listener, [&](BuildingSpot& s) { order.push_back(s.Name()); });
+  page.OnDoorRegister.Add(listener, [&](ChapterDoorView& d) { order.push_back(d.Name()); });
+  page.OnButtonRegister.Add(listener, [&](LevelButton& b) { order.push_back(b.Name()); });
+  page.Register();
+  ASSERT_EQ(order.size(), 2u + 2u + 10u);
+  EXPECT_EQ(order[0], "BonusBox3");
+  EXPECT_EQ(order[2], "NextChapterDoor");
+  EXPECT_EQ(order[3], "PreviousChapterDoor");
+  EXPECT_EQ(order[4], "LevelButton1");
+  EXPECT_EQ(page.GetNextChapterDoor()->Id, 2);
+}
+
+TEST_F(ChapterPageViewTest, CorruptionCoefficient) {
+  ChapterPageView& page = Build(Page(25, 10));
+  EXPECT_FLOAT_EQ(page.CalcCorruptCoef(0), 0);
+  EXPECT_FLOAT_EQ(page.CalcCorruptCoef(5), 0.5f);
+  EXPECT_FLOAT_EQ(page.CalcCorruptCoef(25), 3);
+  ChapterPageView& full = Build(Page(25, 25));
+  EXPECT_FLOAT_EQ(full.CalcCorruptCoef(25), 1.5f);
+}
+
+TEST_F(ChapterPageViewTest, CoverClearsZoneByZoneAndANewZoneFadesOverFiveSeconds) {
+  ChapterPage data = Page(10, 10);
+  // A switched zone beside the cut ones.
+  data.Corruption.push_back(
+      {.Cutout = 0.5f, .X = 100, .Y = 100, .W = 50, .H = 50, .Corrupted = "ruin"});
+  ChapterPageView& page = Build(std::move(data));
+  const std::size_t switched = page.GetCorruptData().size() - 1;
+  page.SetupCorruptedMap(2);  // zones of levels 2 and 3 cleared (cutouts 0.1, 0.2)
+  EXPECT_FLOAT_EQ(page.CoverOpacity(0), 0);
+  EXPECT_FLOAT_EQ(page.CoverOpacity(1), 0);
+  EXPECT_FLOAT_EQ(page.CoverOpacity(2), 1);
+  EXPECT_FALSE(page.GetCorruptData()[switched].NormalObject->IsActiveSelf());
+  EXPECT_TRUE(page.GetCorruptData()[switched].CorruptedObject->IsActiveSelf());
+
+  page.SetupCorruptedMap(5);
+  EXPECT_TRUE(page.GetCorruptData()[switched].NormalObject->IsActiveSelf());
+  EXPECT_FALSE(page.GetCorruptData()[switched].CorruptedObject->IsActiveSelf());
+  page.AnimUncorrated();
+  // The zone that this step cleared shows once more, then fades out.
+  EXPECT_FLOAT_EQ(page.CoverOpacity(4), 1);
+  EXPECT_FLOAT_EQ(page.CoverOpacity(3), 0);
+  world.Advance(2.5);
+  EXPECT_GT(page.CoverOpacity(4), 0.2f);
+  EXPECT_LT(page.CoverOpacity(4), 0.8f);
+  EXPECT_TRUE(page.IsAnimatingUncorruption());
+  world.Advance(2.6);
+  EXPECT_FLOAT_EQ(page.CoverOpacity(4), 0);
+  EXPECT_FALSE(page.IsAnimatingUncorruption());
+  // The whole chapter done: the door's zone (cutout 1) clears too.
+  page.SetupCorruptedMap(page.LevelsCount());
+  EXPECT_FLOAT_EQ(page.CoverOpacity(page.GetCorruptData().size() - 2), 0);
+}
+
+}  // namespace
+}  // namespace map
