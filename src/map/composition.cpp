@@ -7,6 +7,9 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "map/time/energy_counter.h"
+#include "map/world/bonus_box_controller.h"
+#include "map/world/bonus_box_search_controller.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/comics.h"
@@ -69,7 +72,7 @@ void MapInstaller(engine::Container& services) {
     s.avatar = &container.Resolve<PlayerAvatarController>();
     s.comics = &container.Resolve<ComicsController>();
     s.features = container.TryResolve<core::FeatureUtils>();
-    s.bonusBoxes = container.TryResolve<IMapBonusBoxes>();
+    s.bonusBoxes = container.TryResolve<BonusBoxController>();
     s.chapterRewards = container.TryResolve<IChapterRewards>();
     s.hasInternet = [] {
       return platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
@@ -86,8 +89,19 @@ void MapInstaller(engine::Container& services) {
 
 void AddMapPopups(engine::Node& popupRoot, engine::Container& services) {
   auto& popups = services.Resolve<core::PopupManager>();
-  auto& hud = popupRoot.AddChild<MapHUDPopup>(popups, services.TryResolve<IMapHudEnergy>(),
-                                              services.TryResolve<wallet::CurrenciesController>());
+  // Energy lives in the wallet: its counter exists only where the wallet does.
+  auto* wallet = services.TryResolve<wallet::CurrenciesController>();
+  auto* energy = wallet ? services.TryResolve<EnergyCounter>() : nullptr;
+  auto& hud = popupRoot.AddChild<MapHUDPopup>(popups, energy, wallet);
+  MapHudSources sources;
+  sources.anyBonusBoxReached = [&services] {
+    auto* search = services.TryResolve<BonusBoxSearchController>();
+    return search && search->IsAnyBonusReached();
+  };
+  hud.SetSources(std::move(sources));
+  hud.OnClickedSearch.Add(hud, [&services] {
+    if (auto* search = services.TryResolve<BonusBoxSearchController>()) search->Search();
+  });
   // The map tab plays the music of the chapter on show.
   hud.SetChapterMusic([&services] {
     auto* loader = services.TryResolve<player_data::ChapterLoader>();
@@ -108,7 +122,7 @@ void BuildMapScene(engine::Scene& scene, engine::Container& services) {
   s.progress = services.TryResolve<player_data::LevelsProgressController>();
   s.avatar = services.TryResolve<PlayerAvatarController>();
   s.levels = services.TryResolve<LevelController>();
-  s.bonusBoxes = services.TryResolve<IMapBonusBoxes>();
+  s.bonusBoxes = services.TryResolve<BonusBoxController>();
   s.bus = services.TryResolve<core::EventAggregator>();
   auto& content = scene.Root().AddChild<MapContentView>(s, engine::kReferenceSize);
   content.SetPivot({0, 0});

@@ -8,7 +8,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/popups/popup_manager.h"
 #include "engine/json.h"
+#include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/chapter_page_data.h"
 #include "map/world/chapter_page_view.h"
@@ -100,8 +102,9 @@ class ChapterPageViewTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterLevelButtonTemplates(); }
   ChapterPageView& Build(ChapterPage page) {
-    return world.root->AddChild<ChapterPageView>(std::move(page));
+    return world.root->AddChild<ChapterPageView>(std::move(page), popups);
   }
+  core::PopupManager popups;
   testing::MapWorld world;
 };
 
@@ -133,7 +136,7 @@ TEST_F(ChapterPageViewTest, RegistersBuildingsThenDoorsThenButtons) {
   page.TryLoadMissingPrefabs(1001, 1);
   std::vector<std::string> order;
   engine::Owner listener;
-  page.OnBonusRegister.Add(listener, [&](BuildingSpot& s) { order.push_back(s.Name()); });
+  page.OnBonusRegister.Add(listener, [&](BonusBoxView& b) { order.push_back(b.Name()); });
   page.OnDoorRegister.Add(listener, [&](ChapterDoorView& d) { order.push_back(d.Name()); });
   page.OnButtonRegister.Add(listener, [&](LevelButton& b) { order.push_back(b.Name()); });
   page.Register();

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
+#include "map/world/bonus_box_controller.h"
 #include "map/world/comics.h"
 #include "map/world/level_button.h"
 #include "map/world/map_controller.h"
@@ -134,7 +135,12 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     co_return;
   }
   co_await SetupMap();
-  co_await *_services.Resolve<map::MapController>().TryShowChapterReward();
+  auto& map = _services.Resolve<map::MapController>();
+  co_await *map.TryShowChapterReward();
+  if (auto* buildings = _services.TryResolve<map::BonusBoxController>();
+      buildings && map.IsNewLevel()) {
+    co_await buildings->TryOpenNextBonusBox();
+  }
   SetupNext();
 }
 
@@ -146,7 +152,9 @@ engine::Task<> MapStage::SetupMap() {
   if (_services.Resolve<map::LevelController>().TryGetLevelStarsUpdate(update)) {
     map.UpdateLevelStars(update);
   }
-  co_return;
+  if (auto* buildings = _services.TryResolve<map::BonusBoxController>()) {
+    co_await buildings->TryUpdateBonusBoxProgress();
+  }
 }
 
 void MapStage::SetupNext() {

@@ -105,7 +105,8 @@ void BonusBoxController::Init() {
 
 void BonusBoxController::DeInit() {
   for (int id : _goalSubscriptions) {
-    if (BonusBox* box = Find(id)) box->GoalReached.Remove(*this, &BonusBoxController::OnReachedGoal);
+    if (BonusBox* box = Find(id))
+      box->GoalReached.Remove(*this, &BonusBoxController::OnReachedGoal);
   }
   _goalSubscriptions.clear();
 }

@@ -15,7 +15,10 @@ BonusBoxSearchController::BonusBoxSearchController(player_data::UserModel& userM
                                                    core::EventAggregator& bus,
                                                    IBonusBoxMapNavigator& mapController,
                                                    core::PopupManager& popupManager)
-    : _userModel(userModel), _bus(bus), _mapController(mapController), _popupManager(popupManager) {}
+    : _userModel(userModel),
+      _bus(bus),
+      _mapController(mapController),
+      _popupManager(popupManager) {}
 
 BonusBoxSearchController::~BonusBoxSearchController() {
   if (_bonusBoxesChapters) _bus.Remove(*this, &BonusBoxSearchController::OnBoxStatusChanged);
@@ -26,9 +29,8 @@ void BonusBoxSearchController::Initialize() {
   _bonusBoxesChapters.emplace();
   for (const auto& status : _userModel.GetBonusBoxesStatuses()) {
     if (status.State != player_data::BonusBoxState::Reached) continue;
-    const bool known =
-        std::any_of(_bonusBoxesChapters->begin(), _bonusBoxesChapters->end(),
-                    [&](const auto& entry) { return entry.first == status.BoxID; });
+    const bool known = std::any_of(_bonusBoxesChapters->begin(), _bonusBoxesChapters->end(),
+                                   [&](const auto& entry) { return entry.first == status.BoxID; });
     if (!known) _bonusBoxesChapters->emplace_back(status.BoxID, status.ChapterID);
   }
   _bus.Add(*this, &BonusBoxSearchController::OnBoxStatusChanged);
@@ -91,8 +93,7 @@ void BonusBoxSearchController::Search() {
   const int box = *FirstBoxOf(*chapter);
   core::SimplePopupArgs args;
   args.IsOneButtonPopup = false;
-  args.MessageText =
-      engine::Localization::Current().Format(SearchConfirmTextKey, {*chapter + 1});
+  args.MessageText = engine::Localization::Current().Format(SearchConfirmTextKey, {*chapter + 1});
   args.ConfirmAction = [this, target = *chapter, box] {
     _mapController.TransitionToChapter(target, box);
   };

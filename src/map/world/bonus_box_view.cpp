@@ -33,8 +33,8 @@ BonusBoxCounterView::BonusBoxCounterView(std::string name) : Node(std::move(name
   widgets::AddImage(*this, "Back", "ui/counter", kCounterSize, true);
   widgets::AddImage(*this, "Star", "ui/icons/star", {56, 56})
       .SetPosition(glm::vec2(-kCounterSize.x / 2 + 22, 0));
-  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 50, kCounterSize.y},
-                                  38, widgets::LabelStyle::Number);
+  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 50, kCounterSize.y}, 38,
+                                  widgets::LabelStyle::Number);
   _countText->SetPosition(glm::vec2(18, -2));
 }
 
@@ -65,8 +65,8 @@ BonusBoxRewardsHintView::BonusBoxRewardsHintView(std::string name) : Node(std::m
   // What a building pays before the economy says more: a chest of coins and stars.
   const char* sprites[kEntityViews] = {"ui/icons/coin", "ui/icons/star", "ui/icons/energy"};
   for (int i = 0; i < kEntityViews; ++i) {
-    auto& entry = widgets::AddImage(*_layoutRectTransform, "Entity" + std::to_string(i),
-                                    sprites[i], {70, 70});
+    auto& entry = widgets::AddImage(*_layoutRectTransform, "Entity" + std::to_string(i), sprites[i],
+                                    {70, 70});
     entry.SetPosition(glm::vec2(-80 + 80 * i, -4));
     _entityViews.push_back(&entry);
   }
@@ -113,8 +113,8 @@ BonusBoxView::BonusBoxView(std::string name, int id, core::PopupManager& popupMa
     : Node(std::move(name)), _id(id), _popupManager(popupManager) {
   SetPivot({0.5f, 0.5f});
   SetSize(art.Size);
-  _vfxHolderUnlocked = &widgets::AddImage(*this, "UnlockedVfx", "ui/bar_fill",
-                                          art.Size * 0.9f, true);
+  _vfxHolderUnlocked =
+      &widgets::AddImage(*this, "UnlockedVfx", "ui/bar_fill", art.Size * 0.9f, true);
   _vfxHolderUnlocked->SetAlpha(0.35f);
   _claimButton = &AddChild<engine::Button>("Claim");
   _claimButton->SetPivot({0.5f, 0.5f});

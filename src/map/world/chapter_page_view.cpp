@@ -15,6 +15,7 @@
 #include "engine/rig/rig_data.h"
 #include "level/constants/game_constants.h"
 #include "level/model/level_ids.h"
+#include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/level_button.h"
 #include "map/world/view_utils.h"
@@ -70,41 +71,9 @@ std::vector<glm::vec2> SamplePath(const std::vector<glm::vec2>& points, float sp
   return result;
 }
 
-// --- BuildingSpot ------------------------------------------------------------------------------
-
-BuildingSpot::BuildingSpot(const PageBuilding& data, float pageHeight)
-    : engine::Node("BonusBox" + std::to_string(data.Id)), _id(data.Id) {
-  _anchored = {data.X, data.Y, 0};
-  SetPosition(glm::vec2(data.X, pageHeight - data.Y));
-  const glm::vec2 size{data.W, data.H};
-  SetSize(size);
-  _normal = &AddMapImage(*this, "Normal", MapSprite(data.Normal, "ui/card"), {0, 0}, size);
-  if (!data.Corrupted.empty()) {
-    auto& ruined =
-        AddMapImage(*this, "Corrupted", MapSprite(data.Corrupted, "ui/card"), {0, 0}, size);
-    _corrupted = &ruined;
-  }
-  if (data.Normal.empty() || !static_cast<engine::Image*>(_normal)->Sprite()) {
-    // A building without art: a plain block in the kit's colours.
-    static_cast<engine::Image*>(_normal)->SetColor(engine::Color::FromHex(0xf6e6c8));
-  }
-  _counterHolder = &AddChild<engine::Node>("StarCounter");
-  _counterHolder->SetPosition(glm::vec2(data.StarCounter.X, -data.StarCounter.Y));
-  ShowRepaired(false);
-}
-
-void BuildingSpot::ShowRepaired(bool repaired) {
-  if (!_corrupted) {
-    _normal->SetActive(true);
-    return;
-  }
-  _normal->SetActive(repaired);
-  _corrupted->SetActive(!repaired);
-}
-
 // --- ChapterPageView ---------------------------------------------------------------------------
 
-ChapterPageView::ChapterPageView(ChapterPage page)
+ChapterPageView::ChapterPageView(ChapterPage page, core::PopupManager& popups)
     : engine::Node("ChapterPage" + std::to_string(page.Id)), _pageData(std::move(page)) {
   SetPivot({0, 0});
   SetSize({ChapterPage::kWidth, _pageData.Height});
@@ -112,7 +81,7 @@ ChapterPageView::ChapterPageView(ChapterPage page)
   BuildBackground();
   BuildPath();
   _buildings = &AddChild<engine::Node>("Buildings");
-  BuildBuildings();
+  BuildBuildings(popups);
   _corruption = &AddChild<engine::Node>("Corruption");
   BuildCorruption();
   _doors = &AddChild<engine::Node>("Doors");
@@ -171,9 +140,17 @@ void ChapterPageView::BuildPath() {
   }
 }
 
-void ChapterPageView::BuildBuildings() {
+void ChapterPageView::BuildBuildings(core::PopupManager& popups) {
   for (const PageBuilding& building : _pageData.Buildings) {
-    _buildings->AddChild<BuildingSpot>(building, _pageData.Height);
+    BonusBoxArt art;
+    art.Normal = MapSprite(building.Normal, "");
+    art.Corrupted = MapSprite(building.Corrupted, "");
+    if (building.W > 0 && building.H > 0) art.Size = {building.W, building.H};
+    // The layout counts the counter's place up from the centre; the node tree counts down.
+    art.CounterOffset = {building.StarCounter.X, -building.StarCounter.Y};
+    auto& view = _buildings->AddChild<BonusBoxView>("BonusBox" + std::to_string(building.Id),
+                                                    building.Id, popups, art);
+    view.SetPosition(ToLocal({building.X, building.Y}));
   }
 }
 
@@ -250,12 +227,12 @@ std::vector<LevelButton*> ChapterPageView::GetLevelButtons() const {
   return buttons;
 }
 
-std::vector<BuildingSpot*> ChapterPageView::GetBonusBoxViews() const {
-  std::vector<BuildingSpot*> spots;
+std::vector<BonusBoxView*> ChapterPageView::GetBonusBoxViews() const {
+  std::vector<BonusBoxView*> views;
   for (engine::Node* child : _buildings->Children()) {
-    if (auto* spot = dynamic_cast<BuildingSpot*>(child)) spots.push_back(spot);
+    if (auto* view = dynamic_cast<BonusBoxView*>(child)) views.push_back(view);
   }
-  return spots;
+  return views;
 }
 
 std::vector<ChapterDoorView*> ChapterPageView::GetChapterDoorViews() const {
@@ -277,12 +254,17 @@ float ChapterPageView::AvatarPortalSize() const {
 }
 
 void ChapterPageView::Register() {
-  for (BuildingSpot* spot : GetBonusBoxViews()) OnBonusRegister.Invoke(*spot);
+  for (BonusBoxView* view : GetBonusBoxViews()) OnBonusRegister.Invoke(*view);
   for (ChapterDoorView* door : GetChapterDoorViews()) OnDoorRegister.Invoke(*door);
   for (LevelButton* button : GetLevelButtons()) OnButtonRegister.Invoke(*button);
 }
 
-void ChapterPageView::TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter) {
+void ChapterPageView::TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter,
+                                            engine::Camera* camera) {
+  for (BonusBoxView* view : GetBonusBoxViews()) {
+    view->InstantiateNewCounter();
+    view->InstantiateRewardsHintView(camera);
+  }
   if (!_levelButtons.empty()) return;
   const int highestChapter = level::LevelUtils::GetChapterIndexFromId(highestUnlockedLevel);
   const int highestIndex = level::LevelUtils::GetLevelIndexFromId(highestUnlockedLevel);

@@ -13,6 +13,9 @@
 #include "engine/task.h"
 #include "map/world/chapter_page_data.h"
 
+namespace core {
+class PopupManager;
+}
 namespace engine {
 class Camera;
 class Image;
@@ -20,32 +23,9 @@ class Image;
 
 namespace map {
 
+class BonusBoxView;
 class ChapterDoorView;
 class LevelButton;
-
-/// A bonus box building on a page: its repaired and its ruined picture and the holder of its star
-/// counter. The bonus box feature binds its logic to it.
-class BuildingSpot : public engine::Node {
- public:
-  BuildingSpot(const PageBuilding& data, float pageHeight);
-
-  int Id() const { return _id; }
-  /// Page coordinates (y up) of the building's centre.
-  glm::vec3 AnchoredPosition() const { return _anchored; }
-  engine::Node& Normal() const { return *_normal; }
-  /// Null when the page gives no ruined picture.
-  engine::Node* Corrupted() const { return _corrupted; }
-  engine::Node& CounterHolder() const { return *_counterHolder; }
-  /// Shows the repaired or the ruined picture.
-  void ShowRepaired(bool repaired);
-
- private:
-  int _id = 0;
-  glm::vec3 _anchored{0, 0, 0};
-  engine::Node* _normal = nullptr;
-  engine::Node* _corrupted = nullptr;
-  engine::Node* _counterHolder = nullptr;
-};
 
 /// One zone of the corruption cover and its pictures.
 struct CorruptData {
@@ -72,7 +52,7 @@ class ChapterPageView : public engine::Node {
   /// The un-corruption animation's length.
   static constexpr double kUncorruptSeconds = 5;
 
-  explicit ChapterPageView(ChapterPage page);
+  ChapterPageView(ChapterPage page, core::PopupManager& popups);
 
   int Id() const { return _pageData.Id; }
   int LevelsCount() const { return _pageData.LevelsCount(); }
@@ -82,7 +62,7 @@ class ChapterPageView : public engine::Node {
   std::vector<CorruptData>& GetCorruptData() { return _corruptData; }
 
   std::vector<LevelButton*> GetLevelButtons() const;
-  std::vector<BuildingSpot*> GetBonusBoxViews() const;
+  std::vector<BonusBoxView*> GetBonusBoxViews() const;
   /// The next door, then the previous one when there is one.
   std::vector<ChapterDoorView*> GetChapterDoorViews() const;
   ChapterDoorView* GetNextChapterDoor() const;
@@ -92,15 +72,19 @@ class ChapterPageView : public engine::Node {
   /// The node the avatar goes under (over the buttons).
   engine::Node& AvatarLayer() const { return *_avatarLayer; }
 
-  engine::Signal<BuildingSpot&> OnBonusRegister;
+  engine::Signal<BonusBoxView&> OnBonusRegister;
   engine::Signal<ChapterDoorView&> OnDoorRegister;
   engine::Signal<LevelButton&> OnButtonRegister;
 
   /// Hands every building, then every door, then every level button to the listeners.
   void Register();
   /// Creates the level buttons from their holders (once): a boss holder gets the boss button
-  /// while the level lies at or beyond the player's progress.
-  void TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter);
+  /// while the level lies at or beyond the player's progress. Gives every building its counter and
+  /// its rewards hint, seen through `camera`.
+  void TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter,
+                             engine::Camera* camera = nullptr);
+  /// A page position of a node on the page (y up).
+  glm::vec3 ToAnchored(glm::vec3 local) const { return {local.x, _pageData.Height - local.y, 0}; }
   /// Loads the page's sound table.
   void InitAudio();
 
@@ -125,7 +109,7 @@ class ChapterPageView : public engine::Node {
  private:
   void BuildBackground();
   void BuildPath();
-  void BuildBuildings();
+  void BuildBuildings(core::PopupManager& popups);
   void BuildCorruption();
   void BuildDoors();
   void BuildHolders();

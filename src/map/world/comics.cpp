@@ -28,7 +28,7 @@ struct ComicsBundle {
 BOOST_DESCRIBE_STRUCT(ComicsBundle, (), (Pages))
 
 constexpr glm::vec2 kWindowSize{1000, 1560};
-constexpr float kHintY = 860;
+constexpr float kHintY = 830;
 constexpr const char* kTapToContinue = "lineTaptoContinue";
 constexpr const char* kSwipe = "lineSwipe";
 

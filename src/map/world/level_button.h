@@ -15,6 +15,7 @@
 #include "engine/task.h"
 #include "engine/ui/button.h"
 #include "level/model/temporary_data_container.h"
+#include "map/world/bonus_box_controller.h"
 #include "player_data/level_progress.h"
 
 namespace core {
@@ -110,7 +111,7 @@ class ILevelPopupPresenter {
 /// Keeps the buttons of the page now shown, where each level's button stands, the pending stars
 /// animation and a pool of highlight effects; decides which buttons are open and opens the level
 /// popup, also for the next level after a win.
-class LevelController : public engine::Owner {
+class LevelController : public engine::Owner, public IBuildingLevelsHighlighter {
  public:
   static constexpr const char* kHighlightPath = "Prefabs/VFX/VFX_LevelBuilding_Glow";
 
@@ -133,7 +134,7 @@ class LevelController : public engine::Owner {
   bool TryPlayNextLevel(int lastPlayedLevel);
   void InitRewards(int pageId);
   /// Highlights the levels of a bonus box that are still worth playing.
-  void HighlightBuildingsLevels(const std::vector<int>& levelIds);
+  void HighlightBuildingsLevels(const std::vector<int>& levelIds) override;
 
   LevelButton* ButtonAt(int index) const;
   const std::map<int, engine::NodeHandle<LevelButton>>& LevelViews() const { return _levelViews; }

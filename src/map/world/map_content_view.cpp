@@ -4,9 +4,10 @@
 
 #include "core/event_aggregator.h"
 #include "engine/ui/scroll_view.h"
+#include "map/world/bonus_box_controller.h"
+#include "map/world/bonus_box_view.h"
 #include "map/world/level_button.h"
 #include "map/world/map_events.h"
-#include "map/world/map_features.h"
 #include "map/world/player_avatar.h"
 #include "player_data/level_progress.h"
 
@@ -80,7 +81,11 @@ float MapContentView::GetCentringTarget() const {
   const glm::vec3 playedAt = position(played);
   const glm::vec3 targetAt = position(TransitionData.TargetLevel);
   std::optional<glm::vec3> boxAt;
-  if (_services.bonusBoxes) boxAt = _services.bonusBoxes->TryGetBonusBoxPosition(played);
+  glm::vec3 box{0, 0, 0};
+  // The building's place on the page counts down from the top; the centring counts up.
+  if (_services.bonusBoxes && _services.bonusBoxes->TryGetBonusBoxPosition(played, box)) {
+    boxAt = glm::vec3(box.x, _pageHeight - box.y, 0);
+  }
   const bool avatarShown = _services.avatar && _services.avatar->IsAvatarActive();
   glm::vec3 chosen = playedAt;
   if (TransitionData.IsChapterTransition) {
@@ -95,7 +100,10 @@ void MapContentView::Center() {
   float target = 0;
   std::optional<glm::vec3> building;
   if (TransitionData.TargetBuilding != -1 && _services.bonusBoxes) {
-    building = _services.bonusBoxes->GetBoxPosition(TransitionData.TargetBuilding);
+    if (const BonusBoxView* view =
+            _services.bonusBoxes->GetBoxRectTransform(TransitionData.TargetBuilding)) {
+      building = glm::vec3(view->AnchoredPosition().x, _pageHeight - view->AnchoredPosition().y, 0);
+    }
   }
   target = building ? building->y : GetCentringTarget();
   const float centre = static_cast<float>(_centringPosition);

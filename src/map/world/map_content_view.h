@@ -21,7 +21,7 @@ class LevelsProgressController;
 
 namespace map {
 
-class IMapBonusBoxes;
+class BonusBoxController;
 class LevelController;
 class PlayerAvatarController;
 
@@ -38,7 +38,7 @@ struct MapContentServices {
   player_data::LevelsProgressController* progress = nullptr;
   PlayerAvatarController* avatar = nullptr;
   LevelController* levels = nullptr;
-  IMapBonusBoxes* bonusBoxes = nullptr;
+  BonusBoxController* bonusBoxes = nullptr;
   core::EventAggregator* bus = nullptr;
 };
 

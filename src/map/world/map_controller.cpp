@@ -15,6 +15,8 @@
 #include "level/constants/game_constants.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_ids.h"
+#include "map/world/bonus_box_controller.h"
+#include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/chapter_page_view.h"
 #include "map/world/chapter_transition_popup.h"
@@ -23,6 +25,7 @@
 #include "map/world/map_events.h"
 #include "map/world/map_features.h"
 #include "map/world/player_avatar.h"
+#include "player_data/content/bundle_loader_utils.h"
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/error_popups.h"
 #include "player_data/save/user_model.h"
@@ -109,15 +112,15 @@ void MapController::BuildPage(int chapterId, int highest) {
   if (!_content) throw std::runtime_error("The map has no scroll content");
   ChapterPage data = ReadChapterPage(*_s.loader->GetChapterPage(chapterId));
   _s.loader->CurrentMapChapter = chapterId;
-  if (_s.bonusBoxes) _s.bonusBoxes->SetCurrentChapterId(chapterId);
+  if (_s.bonusBoxes) _s.bonusBoxes->CurrentChapterId = chapterId;
   _content->ResetPosition();
   _content->TransitionData = ChapterTransitionData{.TargetLevel = LevelId(chapterId, 1)};
   _content->SetPageHeight(data.Height);
 
-  auto& page = _content->Content().AddChild<ChapterPageView>(std::move(data));
+  auto& page = _content->Content().AddChild<ChapterPageView>(std::move(data), *_s.popups);
   page.SetLayerInChildren(_content->Content().Layer());
   _currentChapterPage = &page;
-  page.TryLoadMissingPrefabs(highest, chapterId);
+  page.TryLoadMissingPrefabs(highest, chapterId, GetRenderCamera());
 
   _s.levels->InitRewards(chapterId);
   if (_s.comics) {
@@ -191,8 +194,8 @@ void MapController::BuildPage(int chapterId, int highest) {
                                     core::PlaybackType::Music);
 }
 
-void MapController::OnBonusRegister(BuildingSpot& spot) {
-  if (_s.bonusBoxes) _s.bonusBoxes->RegisterBuilding(spot);
+void MapController::OnBonusRegister(BonusBoxView& view) {
+  if (_s.bonusBoxes) _s.bonusBoxes->RegisterBox(view);
 }
 void MapController::OnDoorRegister(ChapterDoorView& door) {
   if (_s.doors) _s.doors->RegisterChapterDoor(door);
@@ -209,8 +212,12 @@ void MapController::UnloadChapter(ChapterPageView& page) {
   }
   _s.levels->ClearTempData();
   _s.avatar->UnloadAvatar();
+  const int chapter = page.Id();
   page.Destroy();
   if (_currentChapterPage.Get() == &page) _currentChapterPage.Reset();
+  // A chapter shown again reads its page and background anew (they may have been updated).
+  player_data::BundleLoaderUtils::UnloadMapBundle("Background" + std::to_string(chapter));
+  player_data::BundleLoaderUtils::UnloadMapBundle("ChapterPage" + std::to_string(chapter));
 }
 
 void MapController::SwitchToChapter(int chapterId, std::optional<ChapterTransitionData> data) {
@@ -446,6 +453,12 @@ void MapController::TryNextChapterTransit(int lastPlayedLevel) {
 
 void MapController::TransitionToChapter(int target, ChapterTransitionData data) {
   DoorClickedTask(target, data, false);
+}
+
+void MapController::TransitionToChapter(int chapterId, int targetBuilding) {
+  TransitionToChapter(chapterId, ChapterTransitionData{.IsChapterTransition = true,
+                                                       .TargetLevel = LevelId(chapterId, 1),
+                                                       .TargetBuilding = targetBuilding});
 }
 
 }  // namespace map

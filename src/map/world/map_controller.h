@@ -8,6 +8,7 @@
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "map/world/bonus_box_search_controller.h"
 #include "map/world/map_content_view.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
@@ -26,14 +27,14 @@ class UserModel;
 
 namespace map {
 
-class BuildingSpot;
+class BonusBoxController;
+class BonusBoxView;
 class ChapterDoorController;
 class ChapterDoorView;
 class ChapterPageView;
 class ChapterTransitionPopup;
 class ComicsController;
 class IChapterRewards;
-class IMapBonusBoxes;
 class InitMapContentEvent;
 class LevelButton;
 class LevelController;
@@ -52,7 +53,7 @@ struct MapControllerServices {
   PlayerAvatarController* avatar = nullptr;
   ComicsController* comics = nullptr;
   core::FeatureUtils* features = nullptr;
-  IMapBonusBoxes* bonusBoxes = nullptr;
+  BonusBoxController* bonusBoxes = nullptr;
   IChapterRewards* chapterRewards = nullptr;
   /// Answers whether the device can reach the network; always when null.
   std::function<bool()> hasInternet;
@@ -64,7 +65,7 @@ struct MapControllerServices {
 /// buttons from the level economy and the player's progress, places the avatar, sets the
 /// corruption, plays the chapter's music, moves between chapters and answers the map stage after
 /// a level.
-class MapController : public engine::Owner {
+class MapController : public engine::Owner, public IBonusBoxMapNavigator {
  public:
   static constexpr const char* kCompleteChapterErrorKey = "completechaptererrorText";
   /// Chapters below this one need no listing in the manifest to be tried.
@@ -94,7 +95,7 @@ class MapController : public engine::Owner {
   /// Throws std::runtime_error for an id (0 or more) that the avatar table lacks.
   void LoadAvatar(int id);
   void LoadSavedAvatar();
-  void SetCameraPositionOnBox(int boxId);
+  void SetCameraPositionOnBox(int boxId) override;
   engine::Camera* GetRenderCamera() const;
 
   // Chapter moves.
@@ -104,6 +105,8 @@ class MapController : public engine::Owner {
                                  bool loadMultiple);
   void TryNextChapterTransit(int lastPlayedLevel);
   void TransitionToChapter(int target, ChapterTransitionData data);
+  /// The bonus box search's move: the new page centres on the building.
+  void TransitionToChapter(int chapterId, int targetBuilding) override;
   bool IsInDoorTransition() const { return _isInDoorTransition; }
 
   ChapterPageView* CurrentChapterPage() const;
@@ -120,7 +123,7 @@ class MapController : public engine::Owner {
  private:
   void OnInitMapContent(InitMapContentEvent& event);
   void OnAvatarChanged(core::UserCustomizableChangedEvent& event);
-  void OnBonusRegister(BuildingSpot& spot);
+  void OnBonusRegister(BonusBoxView& view);
   void OnDoorRegister(ChapterDoorView& door);
   void OnButtonRegister(LevelButton& button);
   void BuildPage(int chapterId, int highest);

@@ -17,6 +17,8 @@
 #include "engine/looks_random.h"
 #include "engine/text/text.h"
 #include "level_ui/pause_popup.h"
+#include "map/time/energy_counter.h"
+#include "map/time/energy_item.h"
 #include "map/world/switcher_view.h"
 #include "map/world/view_utils.h"
 #include "player_data/save/user_model.h"
@@ -76,7 +78,7 @@ engine::Button& AddIconButton(engine::Node& parent, std::string name, std::strin
 
 // --- MapHUDPopup -------------------------------------------------------------------------------
 
-MapHUDPopup::MapHUDPopup(core::PopupManager& popups, IMapHudEnergy* energy,
+MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
                          wallet::CurrenciesController* wallet)
     : AbstractPopupBase("MapHUDPopup", popups), _energy(energy), _wallet(wallet) {
   auto& panel = AddChild<engine::Node>("Panel");
@@ -91,12 +93,13 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, IMapHudEnergy* energy,
   auto& energyButton = _topBar->AddChild<engine::Button>("EnergyButton");
   energyButton.SetSize({300, 100});
   energyButton.SetPosition(glm::vec2(60, kTopBarY));
-  _energyCounter = &energyButton.AddChild<widgets::Counter>("Energy", "ui/icons/energy", 280);
+  if (_energy) {
+    // The energy feature's own counter, with its refill timer.
+    energyButton.AddChild<EnergyItem>("Energy", *_energy, EnergyItemType::Map);
+  } else {
+    _energyCounter = &energyButton.AddChild<widgets::Counter>("Energy", "ui/icons/energy", 280);
+  }
   energyButton.OnClick.Add(*this, [this] { OnClickedShopEnergy.Invoke(); });
-  _energyTimer =
-      &widgets::AddLabel(*_topBar, "EnergyTimer", "", {260, 60}, 40, widgets::LabelStyle::Title);
-  _energyTimer->SetPosition(glm::vec2(60, kTopBarY + 75));
-  _energyTimer->SetActive(false);
   auto& settings = AddIconButton(*_topBar, "SettingsButton", "ui/icons/settings",
                                  "ui/icons/settings", {420, kTopBarY});
   settings.OnClick.Add(*this, &MapHUDPopup::OnSettingsClicked);
@@ -163,29 +166,17 @@ engine::Node& MapHUDPopup::Badge(std::string_view name) const {
 }
 
 void MapHUDPopup::OnShow() {
-  if (_energy && !_subscribedEnergy) {
-    _energy->Subscribe(*this);
-    _subscribedEnergy = true;
-  }
   RefreshCounters();
   Switcher(MapHudState::Map).InvokeClick();
 }
 
 void MapHUDPopup::OnShow(const std::any& args) {
-  if (_energy && !_subscribedEnergy) {
-    _energy->Subscribe(*this);
-    _subscribedEnergy = true;
-  }
   RefreshCounters();
   SetScreen(std::any_cast<MapHudState>(args));
 }
 
-void MapHUDPopup::OnHide() { SetTimerVisible(false); }
-
-void MapHUDPopup::OnDestroy() {
-  if (_energy && _subscribedEnergy) _energy->Unsubscribe(*this);
-  _subscribedEnergy = false;
-  AbstractPopupBase::OnDestroy();
+void MapHUDPopup::OnHide() {
+  if (_energy) _energy->UpdateTimerVisibility(false);
 }
 
 void MapHUDPopup::SetScreen(MapHudState state) { Switcher(state).InvokeClick(); }
@@ -233,11 +224,7 @@ void MapHUDPopup::SetHUDState(MapHudState state) {
   _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));
   _friendsButton->SetActive(onMap && Ask(_sources.friendsCanOpen));
   _effectsButton->SetActive(onMap && Ask(_sources.anyActiveEffect));
-  if (_energy) {
-    _energy->UpdateTimerVisibility(onMap);
-  } else {
-    SetTimerVisible(false);
-  }
+  if (_energy) _energy->UpdateTimerVisibility(onMap);
   switch (state) {
     case MapHudState::Shop:
       core::AudioManager::PlayAudioLoop(kShopMusic, false, true, core::PlaybackType::Music);
@@ -274,7 +261,7 @@ void MapHUDPopup::OnSettingsClicked() { OnClickedSettings.Invoke(); }
 void MapHUDPopup::RefreshCounters() {
   if (!_wallet) return;
   _coins->SetValue(fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Coin))));
-  if (!_energy) {
+  if (_energyCounter) {
     _energyCounter->SetValue(
         fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Energy))));
   }
@@ -292,12 +279,6 @@ void MapHUDPopup::Update() {
     _saleTimer->SetText(
         fmt::format("{:02}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60));
   }
-}
-
-void MapHUDPopup::SetEnergyText(std::string text) { _energyCounter->SetValue(std::move(text)); }
-void MapHUDPopup::SetTimerText(std::string text) { _energyTimer->SetText(std::move(text)); }
-void MapHUDPopup::SetTimerVisible(bool visible) {
-  _energyTimer->SetActive(visible && !_energyTimer->GetText().empty());
 }
 
 // --- MapHudController --------------------------------------------------------------------------

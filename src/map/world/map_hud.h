@@ -33,31 +33,12 @@ class CurrenciesController;
 
 namespace map {
 
+class EnergyCounter;
 class LevelController;
 class SwitcherView;
 
 /// The HUD's tabs.
 enum class MapHudState { Shop = 0, Map = 1, Camp = 2, PVP = 3 };
-
-/// What the energy counter shows; implemented by the HUD's energy widget.
-class IEnergyCounterView {
- public:
-  virtual ~IEnergyCounterView() = default;
-  virtual void SetEnergyText(std::string text) = 0;
-  /// The time until the next refill ("04:59"), or "" when full.
-  virtual void SetTimerText(std::string text) = 0;
-  virtual void SetTimerVisible(bool visible) = 0;
-};
-
-/// The energy feature's side of the HUD's counter.
-class IMapHudEnergy {
- public:
-  virtual ~IMapHudEnergy() = default;
-  virtual void Subscribe(IEnergyCounterView& view) = 0;
-  virtual void Unsubscribe(IEnergyCounterView& view) = 0;
-  /// Shows the refill timer (only while energy is below the maximum), or hides it.
-  virtual void UpdateTimerVisibility(bool visible) = 0;
-};
 
 /// What the HUD asks of features built beside the map; an empty answer is "no".
 struct MapHudSources {
@@ -77,9 +58,10 @@ struct MapHudSources {
 
 /// The frame of the screens between battles: four tabs, the coin and energy counters, settings
 /// and the map tab's feature buttons with their badges. Never closed by the back key.
-class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
+class MapHUDPopup : public core::AbstractPopupBase {
  public:
-  MapHUDPopup(core::PopupManager& popups, IMapHudEnergy* energy,
+  /// Without `energy` the counter reads the wallet's balance (both may be null).
+  MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
               wallet::CurrenciesController* wallet);
 
   core::PopupType Type() const override { return core::PopupType::MapHUD; }
@@ -114,17 +96,11 @@ class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
   engine::Node& TopBar() const { return *_topBar; }
   engine::Node& Badge(std::string_view name) const;
 
-  // IEnergyCounterView
-  void SetEnergyText(std::string text) override;
-  void SetTimerText(std::string text) override;
-  void SetTimerVisible(bool visible) override;
-
  protected:
   void OnShow() override;
   void OnShow(const std::any& args) override;
   void OnHide() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnSwitched(MapHudState state, bool on);
@@ -132,7 +108,7 @@ class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
   void RefreshCounters();
   bool Ask(const std::function<bool()>& source) const { return source && source(); }
 
-  IMapHudEnergy* _energy;
+  EnergyCounter* _energy;
   wallet::CurrenciesController* _wallet;
   MapHudSources _sources;
   std::function<bool()> _settingsHint;
@@ -141,7 +117,6 @@ class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
   engine::Node* _topBar = nullptr;
   core::widgets::Counter* _coins = nullptr;
   core::widgets::Counter* _energyCounter = nullptr;
-  engine::Text* _energyTimer = nullptr;
   engine::Node* _mapButtons = nullptr;
   engine::Button* _searchButton = nullptr;
   engine::Button* _questsButton = nullptr;
@@ -155,7 +130,6 @@ class MapHUDPopup : public core::AbstractPopupBase, public IEnergyCounterView {
   engine::Node* _giftNotification = nullptr;
   engine::Node* _upgradesCounter = nullptr;
   MapHudState _currentState = MapHudState::Map;
-  bool _subscribedEnergy = false;
 };
 
 /// The HUD's logic: locks and hides tabs by progress and feature switches and shows the screen

@@ -1,0 +1,296 @@
+// The map's logic: which buttons open, the avatar's walk, the chapter reward's wait and the
+// rules of a chapter move.
+
+#include <gtest/gtest.h>
+
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/localization.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/level_economy.h"
+#include "map/world/chapter_doors.h"
+#include "map/world/chapter_page_view.h"
+#include "map/world/chapter_transition_popup.h"
+#include "map/world/level_button.h"
+#include "map/world/map_controller.h"
+#include "map/world/map_features.h"
+#include "map/world/player_avatar.h"
+#include "map_fixture.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+
+namespace map {
+namespace {
+
+/// Chapter 0 with levels 1 to 10, chapter 1 with 1001 to 1025.
+class Economy : public level::IEconomySource {
+ public:
+  Economy() {
+    auto add = [&](int chapter, int count) {
+      for (int i = 1; i <= count; ++i) {
+        auto row = std::make_shared<level::LevelData>();
+        row->_chapterId = chapter;
+        row->_levelId = chapter * 1000 + i;
+        row->_orderNumber = i;
+        levels->_data.push_back(row);
+      }
+    };
+    add(0, 10);
+    add(1, 25);
+  }
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    return name == level::LevelEconomy::kTypeName ? levels : nullptr;
+  }
+  std::shared_ptr<level::LevelEconomy> levels = std::make_shared<level::LevelEconomy>();
+};
+
+class Presenter : public ILevelPopupPresenter {
+ public:
+  void ShowLevelPopup(const LevelPopupRequest& request) override { opened.push_back(request); }
+  std::vector<LevelPopupRequest> opened;
+};
+
+class Rewards : public IChapterRewards {
+ public:
+  bool ShowChapterProgressReward(int, std::function<void()> claimed) override {
+    this->claimed = std::move(claimed);
+    return hasReward;
+  }
+  bool hasReward = true;
+  std::function<void()> claimed;
+};
+
+class MapLogicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LevelController::ForgetPositions();
+    RegisterLevelButtonTemplates();
+    RegisterPlayerAvatarTemplate();
+    testing::LoadGameTexts(texts);
+    user.Load();
+    progress.Load();
+  }
+
+  /// The highest unlocked level, as the progress store holds it.
+  void SetFrontier(int highest) {
+    user.SetLastPassedLevel(highest);
+    progress.Load();
+    progress.LastPassedLevel();
+  }
+
+  /// A page of chapter 1 with its buttons registered, the frontier at `highest`.
+  ChapterPageView& Page(int highest) {
+    if (progress.LastPassedLevel() != highest) SetFrontier(highest);
+    std::vector<int> ids, boxes;
+    for (int i = 1; i <= 25; ++i) {
+      ids.push_back(1000 + i);
+      boxes.push_back(3 + (i - 1) / 5);
+    }
+    auto& page = world.root->AddChild<ChapterPageView>(GenerateChapterPage(1, ids, boxes), popups);
+    page.TryLoadMissingPrefabs(highest, 1);
+    for (LevelButton* button : page.GetLevelButtons()) {
+      button->InitButton({.LevelName = std::to_string(button->Index),
+                          .LevelId = 1000 + button->Index,
+                          .ChapterIndex = 1,
+                          .EnergyCost = 5});
+      levels.RegisterLevel(*button);
+    }
+    return page;
+  }
+
+  MapController& Controller() {
+    if (!map) {
+      MapControllerServices s;
+      s.popups = &popups;
+      s.bus = &bus;
+      s.loader = &loader;
+      s.progress = &progress;
+      s.user = &user;
+      s.levels = &levels;
+      s.doors = &doors;
+      s.avatar = &avatar;
+      s.chapterRewards = &rewards;
+      map = std::make_unique<MapController>(std::move(s));
+    }
+    return *map;
+  }
+
+  player_data::testing::SaveFolder folder;
+  engine::Localization texts;
+  Economy economy;
+  player_data::UserModel user;
+  player_data::LevelsProgressController progress{user, economy, nullptr, nullptr};
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  // The nodes go before the popup manager and the bus they are registered with.
+  testing::MapWorld world;
+  Presenter presenter;
+  Rewards rewards;
+  LevelController levels{progress, popups, &presenter, nullptr};
+  PlayerAvatarController avatar{levels, progress, user};
+  ChapterDoorController doors;
+  player_data::ChapterLoader loader;
+  std::unique_ptr<MapController> map;
+};
+
+TEST_F(MapLogicTest, ButtonsUpToTheFrontierOpenAndTheFrontierIsTheActiveLevel) {
+  ChapterPageView& page = Page(1005);
+  const auto buttons = page.GetLevelButtons();
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(buttons[i]->IsLocked(), i >= 5) << i + 1;
+    EXPECT_EQ(buttons[i]->IsActiveLevel(), i == 4) << i + 1;
+  }
+  buttons[2]->Click();
+  ASSERT_EQ(presenter.opened.size(), 1u);
+  EXPECT_EQ(presenter.opened[0].Button.LevelId, 1003);
+  buttons[10]->Click();  // locked
+  EXPECT_EQ(presenter.opened.size(), 1u);
+
+  EXPECT_TRUE(levels.TryPlayNextLevel(1004));
+  EXPECT_EQ(presenter.opened.back().Button.LevelId, 1005);
+  EXPECT_FALSE(levels.TryPlayNextLevel(1025));  // the page's last level
+}
+
+TEST_F(MapLogicTest, WithNothingUnlockedOnlyTheFirstLevelOfAPageOpens) {
+  std::vector<int> ids;
+  for (int i = 1; i <= 10; ++i) ids.push_back(i);
+  auto& page = world.root->AddChild<ChapterPageView>(GenerateChapterPage(0, ids, {}), popups);
+  page.TryLoadMissingPrefabs(-1, 0);
+  for (LevelButton* button : page.GetLevelButtons()) {
+    button->InitButton({.LevelId = button->Index, .ChapterIndex = 0});
+    levels.RegisterLevel(*button);
+  }
+  const auto buttons = page.GetLevelButtons();
+  EXPECT_FALSE(buttons[0]->IsLocked());
+  EXPECT_TRUE(buttons[0]->IsActiveLevel());
+  EXPECT_TRUE(buttons[1]->IsLocked());
+  EXPECT_FALSE(buttons[1]->IsActiveLevel());
+}
+
+TEST_F(MapLogicTest, NewStarsAppearOneByOneWithAPause) {
+  ChapterPageView& page = Page(1005);
+  LevelButton& button = *page.GetLevelButtons()[0];
+  button.SetStars(1, 3, true);
+  EXPECT_TRUE(button.IsStarShown(0));
+  EXPECT_FALSE(button.IsStarEffectShown(0));  // star 1 was there already
+  EXPECT_TRUE(button.IsStarEffectShown(1));
+  EXPECT_FALSE(button.IsStarEffectShown(2));
+  world.Advance(0.55);
+  EXPECT_TRUE(button.IsStarEffectShown(2));
+  EXPECT_EQ(button.StarsCount, 3);
+}
+
+TEST_F(MapLogicTest, HighlightsTheBuildingsLevelsStillWorthPlaying) {
+  ChapterPageView& page = Page(1008);
+  levels.HighlightBuildingsLevels({1006, 1007, 1008, 1009, 1010});
+  auto glows = [&](int index) {
+    return page.GetLevelButtons()[index - 1]->FindInDescendants("VFX_LevelBuilding_Glow") !=
+           nullptr;
+  };
+  EXPECT_FALSE(glows(6));
+  EXPECT_FALSE(glows(7));
+  EXPECT_TRUE(glows(8));
+  EXPECT_TRUE(glows(10));
+}
+
+TEST_F(MapLogicTest, TheAvatarWalksFromThePlayedLevelToTheNewOne) {
+  // The level starts at the frontier and its win opens the next one.
+  SetFrontier(1004);
+  progress.LastPlayedLevel(1004);
+  progress.LastPassedLevel(1005);
+  ChapterPageView& page = Page(1005);
+  avatar.SetupAvatar(page.AvatarLayer(), page.Height());
+  PlayerAvatarView* view = avatar.GetAvatarView();
+  ASSERT_NE(view, nullptr);
+  const glm::vec3 from = *levels.TryGetLevelPosition(1004);
+  const glm::vec3 to = *levels.TryGetLevelPosition(1005);
+  EXPECT_EQ(view->PagePosition(), glm::vec2(to));
+  ASSERT_TRUE(avatar.HasPendingMove());
+  avatar.StartAvatarAnimation();
+  EXPECT_FALSE(avatar.HasPendingMove());
+  EXPECT_EQ(view->PagePosition(), glm::vec2(from));
+  world.Advance(0.3);
+  EXPECT_EQ(view->PagePosition(), glm::vec2(from));
+  world.Advance(0.55);
+  EXPECT_FALSE(view->IsMoving());
+  EXPECT_NEAR(view->PagePosition().x, to.x, 0.01);
+  EXPECT_NEAR(view->PagePosition().y, to.y, 0.01);
+}
+
+TEST_F(MapLogicTest, AReplayOfTheLevelBelowTheFrontierDoesNotWalk) {
+  SetFrontier(1005);
+  progress.LastPlayedLevel(1004);
+  ASSERT_TRUE(progress.IsLastLevelGrinding());
+  ChapterPageView& page = Page(1005);
+  avatar.SetupAvatar(page.AvatarLayer(), page.Height());
+  EXPECT_FALSE(avatar.HasPendingMove());
+  EXPECT_FALSE(Controller().IsNewLevel());
+}
+
+TEST_F(MapLogicTest, TheChapterRewardWaitEndsWhenClaimedOrWhenThereIsNone) {
+  loader.CurrentMapChapter = 1;
+  auto waiting = Controller().TryShowChapterReward();
+  EXPECT_TRUE(waiting->IsLocked());
+  rewards.claimed();
+  EXPECT_FALSE(waiting->IsLocked());
+
+  // A chapter without a progress reward never calls back: the map must go on.
+  rewards.hasReward = false;
+  auto none = Controller().TryShowChapterReward();
+  EXPECT_FALSE(none->IsLocked());
+  user.SetChapterProgressRewardClaimed(loader.CurrentMapChapter);
+  rewards.hasReward = true;
+  EXPECT_FALSE(Controller().TryShowChapterReward()->IsLocked());
+}
+
+TEST_F(MapLogicTest, TheSavedAvatarMustExist) {
+  Controller().SetAvatarTable(player_data::UserCustomizablesScriptableObject::FromText(
+      R"({"Customizables": [{"Id": 0}, {"Id": 2}]})"));
+  EXPECT_NO_THROW(Controller().LoadAvatar(-1));
+  EXPECT_NO_THROW(Controller().LoadAvatar(2));
+  try {
+    Controller().LoadAvatar(1);
+    FAIL();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Avatar with id 1 not found!");
+  }
+}
+
+TEST_F(MapLogicTest, AMoveThatFailsLeavesTheDoorsWorking) {
+  // No page and no content: the move fails in the page switch, and the doors must open again.
+  world.root->AddChild<ChapterTransitionPopup>(popups, bus);
+  user.SetLastPassedLevel(1003);
+  Controller().DoorClicked(1);
+  EXPECT_TRUE(Controller().IsInDoorTransition());
+  Controller().DoorClicked(1);  // a second tap while the first move runs
+  world.Advance(5);
+  EXPECT_FALSE(Controller().IsInDoorTransition());
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::ChapterTransition));
+  Controller().DoorClicked(1);
+  EXPECT_TRUE(Controller().IsInDoorTransition());
+  world.Advance(5);
+  EXPECT_FALSE(Controller().IsInDoorTransition());
+}
+
+TEST_F(MapLogicTest, ChaptersFourteenAndFifteenNeedTheirSwitches) {
+  int changed = 0;
+  engine::Owner listener;
+  Controller().PageChanged.Add(listener, [&] { ++changed; });
+  user.SetLastPassedLevel(20001);
+  // Without feature switches both are closed, backwards too; the move ends without a page change.
+  for (int chapter : {14, 15}) {
+    Controller().DoorClicked(chapter);
+    world.Advance(0.5);
+    EXPECT_FALSE(Controller().IsInDoorTransition());
+  }
+  EXPECT_EQ(changed, 0);
+  // Chapter 7 needs no listing: it goes on to the content check and the page switch.
+  Controller().DoorClicked(7);
+  world.Advance(0.5);
+  EXPECT_EQ(changed, 1);
+}
+
+}  // namespace
+}  // namespace map

@@ -1,0 +1,62 @@
+// The world map and its popups, as a player who has played a few levels sees them.
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+#include "level_ui/game_ui_controller.h"
+#include "map/world/comics.h"
+#include "map/world/map_hud.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+
+namespace playtest {
+namespace {
+
+/// A new player starts in the first tutorial level; this one has passed it and won the levels
+/// below `frontier` (three stars, then fewer), then leaves for the map.
+void ToTheMap(Driver& driver, int frontier) {
+  constexpr double kReachTheBoardSeconds = 8;
+  constexpr double kMapSettlesSeconds = 4;
+  driver.Advance(kReachTheBoardSeconds);
+  engine::Container& services = driver.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  auto& progress = services.Resolve<player_data::LevelsProgressController>();
+  for (int level = 1; level < frontier; ++level) {
+    progress.SetLevelData(level, 3 - level % 3, 1000 * level);
+  }
+  user.SetLastPassedLevel(frontier);
+  progress.Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+  driver.Advance(kMapSettlesSeconds);
+}
+
+core::PopupManager& Popups(Driver& driver) {
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+const GalleryRegistrar kMap{"map", [](Driver& driver) { ToTheMap(driver, 6); }};
+
+const GalleryRegistrar kMapTop{"map_chapter_end", [](Driver& driver) { ToTheMap(driver, 10); }};
+
+const GalleryRegistrar kTransition{
+    "map_chapter_transition", [](Driver& driver) {
+      ToTheMap(driver, 6);
+      Popups(driver).ShowPopupByType(core::PopupType::ChapterTransition);
+    }};
+
+const GalleryRegistrar kComics{
+    "map_comics", [](Driver& driver) {
+      ToTheMap(driver, 6);
+      // The first chapter's page, as its comics bundle lays it out.
+      map::ComicsPageData page{.LevelId = 0, .Background = "comics/page", .W = 1000, .H = 1440};
+      for (int i = 0; i < 3; ++i) {
+        page.Parts.push_back({.Sprite = "comics/ch0_panel_" + std::to_string(i + 1),
+                              .Y = 460.f - 460.f * static_cast<float>(i)});
+      }
+      Popups(driver).ShowPopupByTypeAndArgs(
+          core::PopupType::Comics,
+          map::ComicsScreenArgs{.IsNewComics = false, .ComicsPages = {page}});
+    }};
+
+}  // namespace
+}  // namespace playtest
