@@ -401,8 +401,10 @@ engine::Task<> LoadingStage::TryLoadContent() {
     co_return;
   }
   if (result.Reason == Reason::Unknown) {
-    _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
-                                   player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({}));
+    // The player's button starts a new attempt, so the start never stays behind the dialog.
+    _popups.ShowPopupByTypeAndArgs(
+        core::PopupType::Simple,
+        player_data::ErrorPopupUtils::ErrorSomethingWrongArgs([this] { TryLoadContent(); }));
     co_return;
   }
   // No connection, a failed download or nothing to load.
