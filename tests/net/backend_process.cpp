@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -22,7 +23,10 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 BackendProcess::BackendProcess(std::vector<std::string> arguments) {
-  std::vector<std::string> words = {TARNWICK_BACKEND_PROGRAM, "--port", "0", "--test-hooks"};
+  // A free port, unless the caller names one (a backend restarted where it was).
+  const bool portGiven = std::find(arguments.begin(), arguments.end(), "--port") != arguments.end();
+  std::vector<std::string> words = {TARNWICK_BACKEND_PROGRAM, "--test-hooks"};
+  if (!portGiven) words.insert(words.end(), {"--port", "0"});
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

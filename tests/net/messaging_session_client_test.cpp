@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/json.h"
 #include "net/api/dto_formatter.h"
@@ -370,7 +373,8 @@ TEST(CordaneClient, PauseAndResume) {
 // ---- against the backend ----
 
 struct LiveFixture {
-  explicit LiveFixture(TransportType preferred) {
+  explicit LiveFixture(TransportType preferred, std::vector<std::string> backendArguments = {})
+      : backend(std::make_unique<net::testing::BackendProcess>(std::move(backendArguments))) {
     settings.PreferredTransportType = preferred;
     settings.SendHeartbeatInterval = 1000ms;
     settings.ReceiveHeartbeatInterval = 1000ms;
@@ -399,21 +403,21 @@ struct LiveFixture {
   ~LiveFixture() { client->Disconnect(); }
 
   std::shared_ptr<const IConnectionEndpoint> Match() {
-    return testing_support::MatchEndpoint(backend, sessionToken);
+    return testing_support::MatchEndpoint(*backend, sessionToken);
   }
   void Publish(const std::string& type) {
-    backend.Hook("messaging/publish?userId=" + std::to_string(userId) + "&type=" + type);
+    backend->Hook("messaging/publish?userId=" + std::to_string(userId) + "&type=" + type);
   }
   std::vector<std::string> Received() {
     std::lock_guard lock(mutex);
     return received;
   }
   int Pending() {
-    auto json = engine::json::Value::parse(testing_support::MessagingHook(backend, "sent", userId));
+    auto json = engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
     return json["pending"].get<int>();
   }
   size_t SentCount() {
-    auto json = engine::json::Value::parse(testing_support::MessagingHook(backend, "sent", userId));
+    auto json = engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
     return json["sent"].size();
   }
   Completion<bool> SendAction(int move) {
@@ -422,9 +426,9 @@ struct LiveFixture {
     return client->Send(message);
   }
 
-  net::testing::BackendProcess backend;
+  std::unique_ptr<net::testing::BackendProcess> backend;
   long long userId = 0;
-  std::string sessionToken = backend.NewSession(&userId);
+  std::string sessionToken = backend->NewSession(&userId);
   CordaneClientSettings settings;
   std::shared_ptr<CordaneClient> client;
   std::mutex mutex;
@@ -439,15 +443,15 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   EXPECT_EQ(f.client->Connect(f.Match(), {}), "/user/queue/events");
   // The acknowledgement of ONE is lost: after the next cut the node sends it again, under the
   // same ack id, and the client acknowledges it again without raising it twice.
-  f.backend.Hook("messaging/ignore-acks?on=1");
+  f.backend->Hook("messaging/ignore-acks?on=1");
   f.Publish("ONE");
   EXPECT_TRUE(f.SendAction(1).Wait());
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 1; }));
   ASSERT_EQ(f.Pending(), 1);
-  f.backend.Hook("messaging/ignore-acks?on=0");
+  f.backend->Hook("messaging/ignore-acks?on=0");
 
   // A cut: the client reconnects by itself; what was sent meanwhile arrives once.
-  f.backend.Hook("messaging/cut");
+  f.backend->Hook("messaging/cut");
   auto during = f.SendAction(2);
   ASSERT_TRUE(Eventually([&] { return f.reconnects == 1; }, 8s));
   EXPECT_TRUE(during.Wait());
@@ -456,9 +460,9 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 2; }));
 
   // A silent node: the heart-beat is lost and the client reconnects again.
-  f.backend.Hook("messaging/mute?on=1");
+  f.backend->Hook("messaging/mute?on=1");
   ASSERT_TRUE(Eventually([&] { return f.heartbeatsLost >= 1; }, 8s));
-  f.backend.Hook("messaging/mute?on=0");
+  f.backend->Hook("messaging/mute?on=0");
   ASSERT_TRUE(Eventually([&] { return f.reconnects >= 2; }, 8s));
   f.Publish("THREE");
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 3; }));
@@ -466,10 +470,38 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   EXPECT_EQ(f.Received(), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
   EXPECT_EQ(f.SentCount(), 2u);
 
-  // A restarted node knows the session no more: the reconnect fails as a session error.
-  f.backend.Hook("messaging/forget");
-  f.backend.Hook("messaging/cut");
+  // A node that lost its state knows the session no more: the reconnect fails as a session error.
+  f.backend->Hook("messaging/forget");
+  f.backend->Hook("messaging/cut");
   ASSERT_TRUE(Eventually([&] { return f.failures == 1; }, 8s));
+}
+
+TEST(LiveSessionRestart, ARestartedNodeKeepsTheSessionAndTheQueue) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tarnwick-node-test-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LiveFixture f(TransportType::WebSocket, {"--data-dir", folder.string()});
+  f.client->Connect(f.Match(), {});
+  f.backend->Hook("messaging/ignore-acks?on=1");
+  f.Publish("ONE");
+  ASSERT_TRUE(Eventually([&] { return f.Received().size() == 1; }));
+  const std::string address = f.backend->BaseUrl();
+  const std::string port = address.substr(address.rfind(':') + 1, address.size() - address.rfind(':') - 2);
+
+  // While the node is away the reconnect fails; the owner tries again once it is back.
+  f.backend.reset();
+  ASSERT_TRUE(Eventually([&] { return f.failures == 1; }, 8s));
+  f.backend = std::make_unique<net::testing::BackendProcess>(
+      std::vector<std::string>{"--port", port, "--data-dir", folder.string()});
+  f.client->Reconnect(ReconnectReason::TransportStopped);
+  EXPECT_EQ(f.reconnects, 1);
+  ASSERT_TRUE(Eventually([&] { return f.Pending() == 0; }));  // ONE again, acknowledged
+  f.Publish("TWO");
+  ASSERT_TRUE(Eventually([&] { return f.Received().size() == 2; }));
+  EXPECT_EQ(f.Received(), (std::vector<std::string>{"ONE", "TWO"}));
+  f.client->Disconnect();
+  f.backend.reset();
+  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LiveSession,

@@ -315,26 +315,58 @@ MessagingNode::MessagingNode(asio::io_context& io) : _io(io), _instance(RandomTo
 
 MessagingNode::~MessagingNode() = default;
 
+void MessagingNode::UseDatabase(Database& database) {
+  _db = &database;
+  _db->Exec(
+      "CREATE TABLE IF NOT EXISTS messaging_queue (seq INTEGER PRIMARY KEY, user_id INTEGER NOT "
+      "NULL, ack_id TEXT NOT NULL, message_id TEXT NOT NULL, type TEXT NOT NULL, body TEXT NOT "
+      "NULL);"
+      "CREATE TABLE IF NOT EXISTS messaging_credentials (digest TEXT PRIMARY KEY, kind TEXT NOT "
+      "NULL, user_id INTEGER NOT NULL);");
+  for (const auto& row : _db->Query(
+           "SELECT seq, user_id, ack_id, message_id, type, body FROM messaging_queue ORDER BY seq")) {
+    Pending message{static_cast<std::uint64_t>(AsInt(row[0])), AsText(row[2]), AsText(row[3]),
+                    AsText(row[4]), AsText(row[5])};
+    _sequence = std::max(_sequence, message.Sequence);
+    _queues[AsInt(row[1])].Waiting.push_back(std::move(message));
+  }
+  for (const auto& row : _db->Query("SELECT digest, kind, user_id FROM messaging_credentials")) {
+    auto& map = AsText(row[1]) == "session" ? _sockets : _accessTokens;
+    map[AsText(row[0])] = AsInt(row[2]);
+  }
+}
+
+void MessagingNode::KeepCredential(const std::string& digest, const char* kind,
+                                   std::int64_t userId) {
+  if (!_db) return;
+  _db->Run("INSERT OR REPLACE INTO messaging_credentials (digest, kind, user_id) VALUES (?, ?, ?)",
+           {digest, std::string(kind), userId});
+}
+
 std::string MessagingNode::IssueAccessToken(std::int64_t userId) {
   std::string token = RandomToken();
-  _accessTokens[token] = userId;
+  const std::string digest = Digest(token);
+  _accessTokens[digest] = userId;
+  KeepCredential(digest, "access", userId);
   return token;
 }
 
 std::string MessagingNode::Authorize(const std::string& accessToken) {
-  auto found = _accessTokens.find(accessToken);
+  auto found = _accessTokens.find(Digest(accessToken));
   if (found == _accessTokens.end()) return {};
   std::string session = RandomToken().substr(0, 32);
-  _sockets[session] = found->second;
+  const std::string digest = Digest(session);
+  _sockets[digest] = found->second;
+  KeepCredential(digest, "session", found->second);
   return session;
 }
 
 bool MessagingNode::Prolong(const std::string& socketSession) const {
-  return _sockets.count(socketSession) > 0;
+  return _sockets.count(Digest(socketSession)) > 0;
 }
 
 std::int64_t MessagingNode::UserOfSession(const std::string& socketSession) const {
-  auto found = _sockets.find(socketSession);
+  auto found = _sockets.find(Digest(socketSession));
   return found == _sockets.end() ? 0 : found->second;
 }
 
@@ -548,11 +580,18 @@ void MessagingNode::Acknowledge(std::int64_t userId, const std::string& ackId, b
   auto found = std::find_if(waiting.begin(), waiting.end(),
                             [&](const Pending& message) { return message.AckId == ackId; });
   if (found == waiting.end()) return;
-  if (cumulative) {
-    waiting.erase(waiting.begin(), found + 1);
-  } else {
-    waiting.erase(found);
+  // A cumulative acknowledgement covers every older message too.
+  const auto begin = cumulative ? waiting.begin() : found;
+  const auto end = found + 1;
+  if (_db) {
+    Database::Transaction transaction(*_db);
+    for (auto it = begin; it != end; ++it) {
+      _db->Run("DELETE FROM messaging_queue WHERE seq = ?",
+               {static_cast<std::int64_t>(it->Sequence)});
+    }
+    transaction.Commit();
   }
+  waiting.erase(begin, end);
 }
 
 void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
@@ -570,7 +609,15 @@ void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
     Deliver(link, message);
     automatic = automatic || link->AckMode == "auto";
   }
-  if (!automatic) _queues[userId].Waiting.push_back(std::move(message));
+  if (automatic) return;
+  if (_db) {
+    _db->Run(
+        "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, ?, "
+        "?, ?, ?, ?)",
+        {static_cast<std::int64_t>(message.Sequence), userId, message.AckId, message.MessageId,
+         message.Type, message.Body});
+  }
+  _queues[userId].Waiting.push_back(std::move(message));
 }
 
 Json MessagingNode::SentBy(std::int64_t userId) const {
@@ -590,6 +637,7 @@ std::size_t MessagingNode::PendingFor(std::int64_t userId) const {
 void MessagingNode::Forget() {
   _accessTokens.clear();
   _sockets.clear();
+  if (_db) _db->Run("DELETE FROM messaging_credentials");
 }
 
 void MessagingNode::CutAll() {

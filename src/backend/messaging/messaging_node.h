@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/api.h"
+#include "backend/database.h"
 #include "backend/messaging/stomp_codec.h"
 
 namespace backend::messaging {
@@ -36,12 +37,17 @@ class Link;
 /// The real-time messaging node: grants socket sessions for access tokens from the matching
 /// route, and speaks STOMP over WebSocket or long polling. Every user has one queue of messages
 /// that lasts across connections: a message stays in it until acknowledged, and every new
-/// subscription gets the unacknowledged ones again, under the same ack ids. Runs on the backend's
-/// one I/O thread, so it takes no locks.
+/// subscription gets the unacknowledged ones again, under the same ack ids. The queues, access
+/// tokens and socket sessions (their digests) are kept in the backend's database, so that a
+/// restarted node goes on where it stopped. Runs on the backend's one I/O thread, so it takes no
+/// locks.
 class MessagingNode {
  public:
   explicit MessagingNode(boost::asio::io_context& io);
   ~MessagingNode();
+
+  /// Keeps the node's state in `database` and takes up what it held.
+  void UseDatabase(Database& database);
 
   /// A new access token for the user, for one or more authorisations.
   std::string IssueAccessToken(std::int64_t userId);
@@ -68,7 +74,7 @@ class MessagingNode {
   std::size_t PendingFor(std::int64_t userId) const;
   /// Ends every connection at once, as a cut network would (no close, no DISCONNECT).
   void CutAll();
-  /// Forgets every access token and socket session, as a restarted node would.
+  /// Forgets every access token and socket session, as a node that lost its state would.
   void Forget();
   /// Stops (or restarts) the node's heart-beats, as a stalled node would.
   void SetHeartbeatsMuted(bool muted) { _heartbeatsMuted = muted; }
@@ -102,12 +108,14 @@ class MessagingNode {
   void Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative);
   void Fail(const std::shared_ptr<Link>& link, const std::string& message);
   std::int64_t UserOfSession(const std::string& socketSession) const;
+  void KeepCredential(const std::string& digest, const char* kind, std::int64_t userId);
 
   boost::asio::io_context& _io;
   std::string _instance;  // keeps ack ids unique across node restarts
   std::uint64_t _sequence = 0;
-  std::map<std::string, std::int64_t> _accessTokens;
-  std::map<std::string, std::int64_t> _sockets;
+  Database* _db = nullptr;
+  std::map<std::string, std::int64_t> _accessTokens;  // by digest
+  std::map<std::string, std::int64_t> _sockets;       // by digest
   std::map<std::int64_t, UserQueue> _queues;
   std::set<std::shared_ptr<Link>> _links;
   std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
