@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the painted chapter pages of the world map: for each chapter the ground pictures
-(content/art/map/chN_ground_K.svg, painted at half size and shown twice as large, one per screen
-of 1920 reference pixels, the road painted in) and the page layout content/map/ChapterPageN.json
+(content/art/map_groundN/piece_K.svg, an atlas per chapter so that only the page shown is loaded;
+painted at half size and shown twice as large, one per screen of 1920 reference pixels, the road
+painted in) and the page layout content/map/ChapterPageN.json
 (the level holders along that road, props, buildings, the gloom's zones, the doors).
 
 One road curve per chapter drives both, so the buttons always sit on the painted road. Run it
@@ -139,18 +140,24 @@ def paint_ground(ch, road_curve):
 
 def write_ground(ch, road_curve):
     body = paint_ground(ch, road_curve)
+    atlas = f"map_ground{ch.id}"
+    folder = os.path.join(ART, "..", atlas)
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        if old.endswith(".svg"):
+            os.remove(os.path.join(folder, old))
     pieces = []
     for k in range(ch.height // SCREEN):
         top = ch.height - (k + 1) * SCREEN  # SVG y of the piece's top
-        name = f"ch{ch.id}_ground_{k + 1}"
+        name = f"piece_{k + 1}"
         text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH // 2}" height="{SCREEN // 2}" '
                 f'viewBox="0 {top} {WIDTH} {SCREEN}">\n'
                 f'  <!-- Chapter {ch.id + 1}\'s ground, screen {k + 1} from the bottom, painted at half '
                 f'size (it is shown twice as large). Written by tools/art/make_chapter_pages.py. -->\n'
                 + "\n".join(body) + "\n</svg>\n")
-        with open(os.path.join(ART, name + ".svg"), "w") as out:
+        with open(os.path.join(folder, name + ".svg"), "w") as out:
             out.write(text)
-        pieces.append({"Sprite": f"map/{name}", "X": WIDTH // 2, "Y": k * SCREEN + SCREEN // 2,
+        pieces.append({"Sprite": f"{atlas}/{name}", "X": WIDTH // 2, "Y": k * SCREEN + SCREEN // 2,
                        "W": WIDTH, "H": SCREEN})
     return pieces
 
