@@ -2,6 +2,7 @@
 
 #include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
+#include "app/dialogs/login_popup.h"
 #include "app/dialogs/social_stand_in_dialog.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
@@ -30,6 +31,7 @@
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
 
@@ -58,6 +60,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
                                platform::OpenUrl);
     root.AddChild<IDFAPopup>(popups, ConsentAddresses{}, platform::OpenUrl);
+    root.AddChild<LoginPopup>(popups, services.Resolve<rewards::AuthenticationManager>(), bus,
+                              services.Resolve<core::FeatureUtils>());
     root.AddChild<MigrationPopup>(popups);
     // The loading screen's update notice, which a flow shows when it wants the answer.
     root.AddChild<UpdateAppPopup>();

@@ -60,7 +60,7 @@ void CloseDialog(std::optional<std::size_t> choice) {
 }
 
 // Facebook.
-constexpr const char* kFacebookLoginKey = "SocialStandIn.facebook.persona";
+constexpr const char* kFacebookLoginKey = FacebookSdk::kLoginPreference;
 constexpr const char* kFacebook = "facebook";
 bool g_facebookInitialized = false;
 int g_activations = 0;

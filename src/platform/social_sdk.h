@@ -80,6 +80,8 @@ class FacebookSdk {
     std::string ToString() const;
   };
   using Callback = std::function<void(const Result&)>;
+  /// The stored preference that keeps the login: the persona's id.
+  static constexpr const char* kLoginPreference = "SocialStandIn.facebook.persona";
 
   static bool IsInitialized();
   static void Init(std::function<void()> onInitComplete);

@@ -24,6 +24,7 @@
 #include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
+#include "platform/social_sdk.h"
 
 namespace playtest {
 namespace {
@@ -107,9 +108,13 @@ Driver::Driver(Options options) : _options(std::move(options)) {
     _tempDir = pattern;
     _options.DataDir = _tempDir;
   }
-  if (_options.ConsentGiven) {
+  if (_options.ConsentGiven || _options.SocialSignIn) {
     engine::Preferences prefs(_options.DataDir / "preferences.json");
-    prefs.SetInt(core::prefs::PolicyPopup, 1);
+    if (_options.ConsentGiven) prefs.SetInt(core::prefs::PolicyPopup, 1);
+    if (_options.SocialSignIn) {
+      prefs.SetString(platform::FacebookSdk::kLoginPreference,
+                      platform::SocialPersonas().front().Id);
+    }
     prefs.Save();
   }
   app::GameOptions game;

@@ -32,6 +32,9 @@ class Driver {
     std::filesystem::path DataDir;  // a fresh temporary folder when empty
     /// A player who accepted the terms before: the first start's policy popup stays away.
     bool ConsentGiven = false;
+    /// A player signed in with the first persona of the Facebook stand-in: the login offer
+    /// stays away.
+    bool SocialSignIn = false;
   };
   explicit Driver(Options options);
   ~Driver();

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         // Each picture shows its screen alone, as a returning player sees it.
         auto returning = options;
         returning.ConsentGiven = true;
+        returning.SocialSignIn = true;
         playtest::Driver driver(returning);
         try {
           entry.Show(driver);

@@ -5,6 +5,7 @@
 #include "app/composition/wallet_bindings.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
+#include "app/composition/social_bindings.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
@@ -150,6 +151,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindServerWalletServices(services);
   BindRewardServices(services);
   BindWalletServices(services);
+  BindSocialSignIn(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -1,5 +1,7 @@
 #include "app/entry/game_enter_point.h"
 
+#include "accounts/social/apple_facade.h"
+#include "accounts/social/facebook_facade.h"
 #include "app/composition/telemetry_installer.h"
 
 #include "app/stages/stage_controller.h"
@@ -73,7 +75,16 @@ void GameEnterPoint::OnGameLaunch() {
   if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(services);
 }
 
+void GameEnterPoint::ForwardFocusToSignIn(bool focused) {
+  engine::Container& services = engine::ProjectContainer();
+  if (auto* facebook = services.TryResolve<accounts::FacebookFacade>()) {
+    facebook->OnApplicationFocus(focused);
+  }
+  if (auto* apple = services.TryResolve<accounts::AppleFacade>()) apple->OnApplicationFocus(focused);
+}
+
 void GameEnterPoint::OnFocus(bool focused) {
+  ForwardFocusToSignIn(focused);
   auto* bus = engine::ProjectContainer().TryResolve<core::EventAggregator>();
   if (!bus) return;
   if (focused) {

@@ -54,6 +54,8 @@ class GameEnterPoint : public engine::Node {
  private:
   void RefreshDPI();
   void OnFocus(bool focused);
+  /// The social sign-ins re-check their state when the app comes back.
+  void ForwardFocusToSignIn(bool focused);
 
   engine::App& _app;
   Hooks _hooks;

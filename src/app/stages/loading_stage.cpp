@@ -7,6 +7,7 @@
 #include "app/app_links.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/popups_scene.h"
+#include "app/dialogs/login_popup.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
@@ -28,6 +29,7 @@
 #include "player_data/level_progress.h"
 #include "player_data/profile_sync_controller.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/segments_controller.h"
@@ -162,6 +164,7 @@ engine::Task<> LoadingStage::LaunchOnce() {
   _popups.ShowPopupByType(core::PopupType::Loading);
   if (_cancellationTokenSource) _cancellationTokenSource->Cancel();
   _cancellationTokenSource.emplace();
+  co_await WaitForSignInLayer();
   co_await EnterMainGameSequence();
 }
 
@@ -173,6 +176,7 @@ engine::Task<> LoadingStage::EnterMainGameSequence() {
   co_await InitSegmentationService();
   co_await DownloadCDNAndConfigs();
   co_await TryShowForceUpdatePopup();
+  co_await TryShowLoginPopup();
   co_await InitDocumentService();
   co_await ProcessLaunchables();
   if (_shouldSendIDFATelemetry) {
@@ -239,9 +243,7 @@ void LoadingStage::StartLogin(std::shared_ptr<core::Awaiter<>> awaiter) {
 }
 
 void LoadingStage::LoginWithLastVendor(std::shared_ptr<core::Awaiter<>> awaiter) {
-  // The vendor of the last sign-in; a guest until the social sign-ins are composed.
-  const accounts::AuthVendor vendor = accounts::AuthVendor::Standalone;
-  const std::string token;
+  const auto [vendor, token] = _services.Resolve<rewards::AuthenticationManager>().GetLastConnectedInfo();
   const std::string name(engine::EnumName(vendor));
   spdlog::info("{}Unable to re-login, now try to login KIV via {}", kKivTag, name);
   _services.Resolve<accounts::KIVAccountFacade>().LoginKIVWith(
@@ -280,7 +282,9 @@ void LoadingStage::ShowLoginFailPopup(std::shared_ptr<core::Awaiter<>> awaiter) 
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
                                  player_data::ErrorPopupUtils::FailToLogin([this, awaiter] {
                                    ++currentRetry;
-                                   // A guest retries without limit.
+                                   // A social account that keeps failing is given up; a guest
+                                   // retries without limit.
+                                   if (GiveUpSocialLogin()) return;
                                    StartLogin(awaiter);
                                  }));
 }
@@ -300,6 +304,7 @@ engine::Task<> LoadingStage::InitSegmentationService() {
     co_await *retry;
     co_await engine::DelayMs(kSegmentsRetryPauseMs);
   }
+  CheckSignInFeatures();
 }
 
 engine::Task<> LoadingStage::TryShowForceUpdatePopup() {
@@ -323,7 +328,10 @@ engine::Task<> LoadingStage::InitDocumentService() {
   auto& sync = _services.Resolve<player_data::UserProfileSyncController>();
   co_await sync.Init();
   const bool correct = co_await sync.ValidateGameFileIsCorrect();
-  if (correct) co_return;
+  if (correct) {
+    ConnectSignInVendors();
+    co_return;
+  }
   co_await sync.DownloadProgress();
   auto& user = _services.Resolve<player_data::UserModel>();
   user.Load();
@@ -333,6 +341,48 @@ engine::Task<> LoadingStage::InitDocumentService() {
   args.StartChapterId = user.GetCurrentOpenedChapter();
   args.EndChapterId = user.GetLastOpennedChapter();
   co_await _services.Resolve<player_data::ChapterUpdateManager>().CheckUpdatesAsync(args);
+  ConnectSignInVendors();
+}
+
+// ---- the social sign-in's part of the launch
+
+engine::Task<> LoadingStage::WaitForSignInLayer() {
+  auto* authentication = _services.TryResolve<rewards::AuthenticationManager>();
+  // The launch goes on after the time-out, ready or not.
+  for (int waited = 0; authentication && !authentication->CheckIsReady() && waited < maxTimeout;
+       waited += waitTimeSpan) {
+    co_await engine::DelayMs(waitTimeSpan);
+  }
+}
+
+engine::Task<> LoadingStage::TryShowLoginPopup() {
+  auto* popup = _popups.GetPopupByType<LoginPopup>(core::PopupType::Login);
+  if (!popup || !popup->IsAccessible()) co_return;
+  _popups.HidePopupByType(core::PopupType::Loading);
+  co_await _popups.ShowAndWait(core::PopupType::Login, {});
+  _popups.ShowPopupByType(core::PopupType::Loading);
+}
+
+bool LoadingStage::GiveUpSocialLogin() {
+  auto* authentication = _services.TryResolve<rewards::AuthenticationManager>();
+  if (currentRetry <= maxRetry || !authentication || !authentication->IsLoginWithNonGuest()) {
+    return false;
+  }
+  // The relaunch replaces the waiting sequence.
+  authentication->LogoutAll(true);
+  return true;
+}
+
+void LoadingStage::CheckSignInFeatures() {
+  if (auto* authentication = _services.TryResolve<rewards::AuthenticationManager>()) {
+    authentication->CheckFeatureStatus();
+  }
+}
+
+void LoadingStage::ConnectSignInVendors() {
+  if (auto* authentication = _services.TryResolve<rewards::AuthenticationManager>()) {
+    authentication->TryToConnectKIVWithVendors();
+  }
 }
 
 engine::Task<> LoadingStage::ProcessLaunchables() {

@@ -79,6 +79,13 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   void ReleaseContentGate();
   engine::Task<> ReleaseContentGateSoon();
   engine::Task<> ProcessLaunchables();
+  // The social sign-in's part: wait for its layer, offer the login, give up a social account
+  // that keeps failing, log out of switched-off vendors, link vendors signed in before.
+  engine::Task<> WaitForSignInLayer();
+  engine::Task<> TryShowLoginPopup();
+  bool GiveUpSocialLogin();
+  void CheckSignInFeatures();
+  void ConnectSignInVendors();
   void RunPreLaunchables();
   void GotoNextScene();
 
