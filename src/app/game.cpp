@@ -34,6 +34,7 @@
 #include "net/support/storage.h"
 #include "platform/activity/activity.h"
 #include "player_data/config/api_utils.h"
+#include "rewards/authentication_manager.h"
 
 namespace app {
 namespace {
@@ -152,6 +153,12 @@ void Game::Compose() {
     if (auto* entry = GameEnterPoint::Instance()) entry->OnGameLaunch();
   };
   host.RebuildContainer = [this]() -> engine::Container& { return _services->Rebuild(); };
+  // A relaunch that logs out everywhere does so with the services of the day, before they go.
+  host.LogoutAll = [this] {
+    if (auto* authentication = Services().TryResolve<rewards::AuthenticationManager>()) {
+      authentication->LogoutAll(false);
+    }
+  };
   _services = std::make_unique<engine::ContainerHost>(
       ProjectInstallers(CompositionContext{
           .Scenes = &_app->Scenes(), .Host = host, .BackendUrl = _options.BackendUrl}));
