@@ -33,6 +33,8 @@ namespace {
 using core::PopupType;
 using Funnel = telemetry::LoadingFunnelState;
 
+/// The level a new player starts in.
+constexpr int kFirstTutorialLevel = 0;
 /// The short wait before the sequence, a plain timer and not the battle's pause gate.
 constexpr int kSequenceDelayMs = 10;
 
@@ -51,7 +53,18 @@ MapStage::MapStage(engine::Container& services, engine::SceneManager& scenes)
       _popups(services.Resolve<core::PopupManager>()) {}
 
 bool MapStage::IsTutorialLevelPassed() const {
-  return _services.Resolve<player_data::UserModel>().IsTutorialLevelPassed(0);
+  auto& user = _services.Resolve<player_data::UserModel>();
+  if (user.IsTutorialLevelPassed(kFirstTutorialLevel)) return true;
+  // Winning the first level moves the frontier past it; its tutorial then counts as passed, so
+  // that the player goes on to the map (the tutorials would mark it the same way).
+  if (_services.Resolve<player_data::LevelsProgressController>().LastPassedLevel() >
+      kFirstTutorialLevel) {
+    auto& levels = user.GetTutorialProgressData().PassedTutorialLevels;
+    levels.push_back(kFirstTutorialLevel);
+    user.Save();
+    return true;
+  }
+  return false;
 }
 
 engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback callback) {
