@@ -2,7 +2,9 @@
 // forced update of the global economy.
 #include <gtest/gtest.h>
 
+#include "accounts/login_flow.h"
 #include "app/stages/loading_stage.h"
+#include "player_data/config/api_utils.h"
 
 namespace app {
 namespace {
@@ -44,6 +46,33 @@ TEST(LoadingStageVersions, ForcedUpdateComparesAllSixtyFourBits) {
     EXPECT_EQ(LoadingStage::IsUpdateForced(c.app, c.forced), c.forcedUpdate)
         << c.app << " against " << c.forced;
   }
+}
+
+TEST(LoadingStageVersions, PreLoginSwitchesNeedBothKeysAndTheVersion) {
+  using accounts::LimitedLoginManager;
+  const std::string previous = player_data::ApiUtils::AppVersion();
+  player_data::ApiUtils::SetAppVersion("1.4.0");
+  struct Case {
+    const char* document;
+    bool idfa;
+    bool limited;
+  };
+  const Case kCases[] = {
+      {R"({"IdfaPopupEnabled": true, "IdfaPopupVersion": "1.4.0"})", true, false},
+      // Without its version the pre-prompt stays off.
+      {R"({"IdfaPopupEnabled": true})", false, false},
+      {R"({"IdfaPopupEnabled": true, "IdfaPopupVersion": "1.5"})", false, false},
+      {R"({"FBLimitedLoginEnabled": true, "FBLimitedLoginVersion": "1.3.9"})", false, true},
+      {R"({"FBLimitedLoginEnabled": false, "FBLimitedLoginVersion": "1.0"})", false, false},
+  };
+  for (const Case& c : kCases) {
+    LoadingStage::ReadPreloginSwitches(c.document);
+    EXPECT_EQ(LimitedLoginManager::IDFAEnabled, c.idfa) << c.document;
+    EXPECT_EQ(LimitedLoginManager::LimitedSwitchEnabled, c.limited) << c.document;
+  }
+  LimitedLoginManager::IDFAEnabled = false;
+  LimitedLoginManager::LimitedSwitchEnabled = false;
+  player_data::ApiUtils::SetAppVersion(previous);
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ bool LoadingStage::IsVersionAtLeast(const std::string& version, const std::strin
   return true;
 }
 
+void LoadingStage::ReadPreloginSwitches(const std::string& text) {
+  const engine::json::Json document = engine::json::Json::parse(text);
+  using accounts::LimitedLoginManager;
+  LimitedLoginManager::IDFAEnabled = ReadSwitch(document, LimitedLoginManager::IDFA_SWITCH_KEY,
+                                                LimitedLoginManager::IDFA_VERSION_KEY);
+  LimitedLoginManager::LimitedSwitchEnabled = ReadSwitch(
+      document, LimitedLoginManager::LIMITED_SWITCH_KEY, LimitedLoginManager::LIMITED_VERSION_KEY);
+}
+
 bool LoadingStage::IsUpdateForced(const std::string& appVersion, const std::string& forcedVersion) {
   const std::int64_t app = player_data::ApiUtils::ConvertVersionToLong(appVersion);
   const std::int64_t forced = player_data::ApiUtils::ConvertVersionToLong(forcedVersion);
@@ -212,14 +221,8 @@ engine::Task<> LoadingStage::GetNonAuthConfig() {
     const std::vector<net::assets::AssetDto> answer =
         co_await assets->FetchAssetsByIds({kPreloginAsset}, token, false);
     if (answer.empty() || answer.front().data.empty()) co_return;
-    engine::json::Json document = answer.front().data.front().data.Value();
-    if (document.is_string()) document = engine::json::Json::parse(document.get<std::string>());
-    using accounts::LimitedLoginManager;
-    LimitedLoginManager::IDFAEnabled = ReadSwitch(document, LimitedLoginManager::IDFA_SWITCH_KEY,
-                                                  LimitedLoginManager::IDFA_VERSION_KEY);
-    LimitedLoginManager::LimitedSwitchEnabled =
-        ReadSwitch(document, LimitedLoginManager::LIMITED_SWITCH_KEY,
-                   LimitedLoginManager::LIMITED_VERSION_KEY);
+    const engine::json::Json& value = answer.front().data.front().data.Value();
+    ReadPreloginSwitches(value.is_string() ? value.get<std::string>() : value.dump());
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& failure) {

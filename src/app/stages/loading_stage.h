@@ -49,6 +49,10 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   /// Whether the app must be updated before it may run: `appVersion` is below `forcedVersion`,
   /// both as the numbers of ApiUtils::ConvertVersionToLong, compared in 64 bits.
   static bool IsUpdateForced(const std::string& appVersion, const std::string& forcedVersion);
+  /// Sets the tracking pre-prompt's and the limited login's switches from the pre-login
+  /// document (JSON text): each is on only when both of its keys are there, it is enabled and
+  /// this app is at least its version.
+  static void ReadPreloginSwitches(const std::string& document);
 
  private:
   engine::Task<> SceneStep();
