@@ -24,6 +24,7 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -148,6 +149,10 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     co_return;
   }
   co_await SetupMap();
+  // The first sign-in bonus of Apple and Facebook, paid once.
+  if (auto* signIn = _services.TryResolve<rewards::AuthenticationManager>()) {
+    co_await signIn->TryGiveLoginBonus();
+  }
   auto& map = _services.Resolve<map::MapController>();
   co_await *map.TryShowChapterReward();
   if (auto* buildings = _services.TryResolve<map::BonusBoxController>();
