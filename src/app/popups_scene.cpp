@@ -31,6 +31,7 @@
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
@@ -82,7 +83,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::LevelPopup>(popups, missions,
                                         &services.Resolve<player_data::UserModel>(),
                                         services.TryResolve<wallet::CurrenciesController>(),
-                                        &boosters);
+                                        &boosters,
+                                        services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);

@@ -16,6 +16,9 @@
 #include "level_ui/thief_offer_popups.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
+#include "rewards/active_effects/active_effect.h"
+#include "rewards/active_effects/active_effects_manager.h"
 
 namespace playtest {
 namespace {
@@ -132,6 +135,15 @@ const GalleryRegistrar kLevelPopup{
     "level_popup", [](Driver& driver) {
       auto& popups = Popups(driver);
       GiveBoosters(driver);
+      // Two squads fight with a timed attack buff.
+      if (auto* effects = driver.GetGame().Services().TryResolve<rewards::ActiveEffectsManager>()) {
+        for (level::ColorType color : {level::ColorType::Color2, level::ColorType::Color3}) {
+          auto buff = std::make_shared<level::ActiveEffectRewardEntity>(25);
+          buff->_unitColor = color;
+          effects->AddNewActiveEffect(
+              std::make_shared<rewards::ActiveEffect>(buff, player_data::TimeUtils::CurrentTime()));
+        }
+      }
       level_ui::LevelPopupArgs args;
       args.LevelId = 1;
       args.ChapterId = 0;
