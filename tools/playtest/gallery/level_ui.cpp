@@ -13,7 +13,10 @@
 #include "level/boosters/booster_item.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/game_ui_controller.h"
 #include "level_ui/thief_offer_popups.h"
+#include "map/world/level_button.h"
+#include "player_data/level_progress.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
@@ -217,6 +220,35 @@ const GalleryRegistrar kThiefWon{
       won->SetStarContainerCount(41);
       popups.ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
       driver.Advance(0.5);
+    }};
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+/// A player who has won the first levels taps the next one on the map.
+const GalleryRegistrar kLevelPopupOnMap{
+    "level_popup_on_map", [](Driver& driver) {
+      constexpr int kFrontier = 4;
+      auto& popups = Popups(driver);
+      engine::Container& services = driver.GetGame().Services();
+      auto& user = services.Resolve<player_data::UserModel>();
+      user.AddPassedTutorialStage(0, 0);
+      auto& progress = services.Resolve<player_data::LevelsProgressController>();
+      for (int level = 1; level < kFrontier; ++level) progress.SetLevelData(level, 2, 900 * level);
+      user.SetLastPassedLevel(kFrontier);
+      progress.Load();
+      services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+      driver.Advance(5);
+      map::LevelPopupRequest request;
+      request.Button = {.LevelName = "5", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
+      services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+      driver.Advance(0.5);
+      if (!popups.IsPopupShowed(core::PopupType::Level)) {
+        throw StepFailure("the map did not open the level popup");
+      }
     }};
 
 }  // namespace
