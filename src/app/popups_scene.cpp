@@ -71,7 +71,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::PreLoosePopup>(popups, ads,
                                            &services.Resolve<player_data::UserModel>());
     root.AddChild<level_ui::LoosePopup>(popups,
-                                        &services.Resolve<level_ui::MissionViewController>());
+                                        &services.Resolve<level_ui::MissionViewController>(),
+                                        services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::FixGatePopup>(popups, ads);
     root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<level_ui::PausePopup>(popups);
