@@ -1,0 +1,95 @@
+// The map HUD: tabs locked by progress, switching in code even when locked, the screens behind
+// the tabs and the top bar.
+
+#include <gtest/gtest.h>
+
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/localization.h"
+#include "map/world/map_hud.h"
+#include "map/world/switcher_view.h"
+#include "map_fixture.h"
+#include "player_data/save/user_model.h"
+
+namespace map {
+namespace {
+
+/// A screen behind a tab, that only records whether it shows.
+class Screen : public core::AbstractPopupBase {
+ public:
+  Screen(core::PopupManager& popups, core::PopupType type)
+      : AbstractPopupBase("Screen" + std::to_string(static_cast<int>(type)), popups), _type(type) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return _type; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+ private:
+  core::PopupType _type;
+};
+
+class MapHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::LoadGameTexts(texts);
+    user.Load();
+    hud = &world.root->AddChild<MapHUDPopup>(popups, nullptr, nullptr);
+    shop = &world.root->AddChild<Screen>(popups, core::PopupType::ShopScreen);
+    camp = &world.root->AddChild<Screen>(popups, core::PopupType::CampScreen);
+  }
+  void Start(int highest) {
+    user.SetLastPassedLevel(highest);
+    controller.Init();
+    popups.ShowPopupByType(core::PopupType::MapHUD);
+  }
+
+  player_data::testing::SaveFolder folder;
+  engine::Localization texts;
+  player_data::UserModel user;
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  MapHudController controller{popups, bus, user, nullptr};
+  testing::MapWorld world;
+  MapHUDPopup* hud = nullptr;
+  Screen* shop = nullptr;
+  Screen* camp = nullptr;
+};
+
+TEST_F(MapHudTest, TheCampOpensFromLevelEightAndALockedTabIgnoresTaps) {
+  Start(7);
+  EXPECT_EQ(hud->CurrentState(), MapHudState::Map);
+  EXPECT_EQ(controller.CurrentState(), MapHudState::Map);
+  EXPECT_TRUE(hud->Switcher(MapHudState::Camp).IsLocked());
+  hud->Switcher(MapHudState::Camp).Click();
+  EXPECT_EQ(hud->CurrentState(), MapHudState::Map);
+  EXPECT_FALSE(camp->IsShowed());
+  // In code a locked tab still switches.
+  hud->SetScreen(MapHudState::Camp);
+  EXPECT_EQ(hud->CurrentState(), MapHudState::Camp);
+  EXPECT_TRUE(camp->IsShowed());
+
+  Start(8);
+  EXPECT_FALSE(hud->Switcher(MapHudState::Camp).IsLocked());
+}
+
+TEST_F(MapHudTest, TabsShowTheirScreensAndTheShopHidesTheTopBar) {
+  Start(20);
+  std::vector<MapHudState> changes;
+  engine::Owner listener;
+  controller.StateChanged.Add(listener, [&](MapHudState state) { changes.push_back(state); });
+  hud->Switcher(MapHudState::Shop).Click();
+  EXPECT_TRUE(shop->IsShowed());
+  EXPECT_FALSE(hud->TopBar().IsActiveSelf());
+  EXPECT_TRUE(hud->Switcher(MapHudState::Shop).IsOn());
+  EXPECT_FALSE(hud->Switcher(MapHudState::Map).IsOn());
+  hud->Switcher(MapHudState::Map).Click();
+  EXPECT_FALSE(shop->IsShowed());
+  EXPECT_TRUE(hud->TopBar().IsActiveSelf());
+  EXPECT_EQ(changes, (std::vector<MapHudState>{MapHudState::Shop, MapHudState::Map}));
+  // The PVP tab shows only with its feature switched on (no switches here).
+  EXPECT_FALSE(hud->Switcher(MapHudState::PVP).IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace map
