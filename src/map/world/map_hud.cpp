@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "accounts/social/player_name.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
@@ -14,7 +15,6 @@
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
-#include "engine/looks_random.h"
 #include "engine/text/text.h"
 #include "level_ui/pause_popup.h"
 #include "map/time/energy_counter.h"
@@ -329,8 +329,7 @@ void MapHudController::InvokeMapHudSwitch(MapHudState state) {
 
 void MapHudController::SetupUserDefaultName() {
   if (_user.GetSelectedName()) return;
-  // "Knight" and four digits, as the account's default name.
-  _user.SetName(fmt::format("Knight{:04}", engine::LooksRandom::Shared().Int(0, 9999)));
+  _user.SetName(accounts::NameUtil::GetRandomName());
 }
 
 bool MapHudController::IsPvpOnboardingDone() const {
