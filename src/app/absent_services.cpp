@@ -1,8 +1,11 @@
 #include "app/absent_services.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/back_button/back_button_manager.h"
 #include "engine/container.h"
 #include "rewards/reward_entity_resolver.h"
+#include "map/world/bonus_box_controller.h"
 
 namespace app {
 namespace {
@@ -21,11 +24,21 @@ class AbsentPiggyTiers : public rewards::IPiggyTiers {
   void AddTier(int) override {}
 };
 
+/// The bonus wheel does not exist yet: a reached building's reward waits.
+class AbsentBonusBoxRewards : public map::IBonusBoxRewardPresenter {
+ public:
+  engine::Task<> ShowBonusBoxReward(map::BonusBox& box, int) override {
+    spdlog::info("The reward of building {} waits for the bonus wheel", box.Id);
+    return engine::CompletedTask();
+  }
+};
+
 }  // namespace
 
 void BindAbsentServices(engine::Container& services) {
   services.Bind<core::IBackButtonFeatures, AbsentBackButtonFeatures>();
   services.Bind<rewards::IPiggyTiers, AbsentPiggyTiers>();
+  services.Bind<map::IBonusBoxRewardPresenter, AbsentBonusBoxRewards>();
 }
 
 }  // namespace app

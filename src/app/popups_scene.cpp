@@ -3,6 +3,7 @@
 #include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/dialogs/login_popup.h"
+#include "app/dialogs/map_dialogs.h"
 #include "app/dialogs/social_stand_in_dialog.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
@@ -31,7 +32,6 @@
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
-#include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
@@ -71,8 +71,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::PreLoosePopup>(popups, ads,
                                            &services.Resolve<player_data::UserModel>());
     root.AddChild<level_ui::LoosePopup>(popups,
-                                        &services.Resolve<level_ui::MissionViewController>(),
-                                        services.TryResolve<rewards::ActiveEffectsManager>());
+                                        &services.Resolve<level_ui::MissionViewController>());
     root.AddChild<level_ui::FixGatePopup>(popups, ads);
     root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<level_ui::PausePopup>(popups);
@@ -84,14 +83,15 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::LevelPopup>(popups, missions,
                                         &services.Resolve<player_data::UserModel>(),
                                         services.TryResolve<wallet::CurrenciesController>(),
-                                        &boosters,
-                                        services.TryResolve<rewards::ActiveEffectsManager>());
+                                        &boosters);
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);
     auto* thiefOffers = services.TryResolve<battle::ThiefOfferManager>();
     root.AddChild<level_ui::ThiefOfferChallengePopup>(popups, thiefOffers);
     root.AddChild<level_ui::ThiefOfferCongratulationPopup>(popups, thiefOffers);
+    // The map's dialogs.
+    AddMapDialogs(root, services, popups, bus);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

@@ -200,10 +200,9 @@ void StandartElementSkeletalView::Attack(glm::vec2 target, float time, float sca
                               : target - (target - from) * (kStrikeDistance / distance);
     _skeletonAnimator->MoveBoneTo(kTargetBone, aim);
   }
-  // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit
-  // (which comes sooner at a faster attack, as in the thief phase).
+  // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit.
   if (ElementUtil::IsRanger(_elementColor) && !Trail && _isVisible) {
-    ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, scale > 0 ? time / scale : time);
+    ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, time);
   }
   StartAnimation(fmt::format("Color{}_{}", static_cast<int>(_elementColor),
                              powerTile ? "attack_powertile" : "attack"),

@@ -15,7 +15,6 @@
 #include "level/model/level_model.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
-#include "level_ui/active_effects_list_view.h"
 #include "level_ui/boosters/booster_screen.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -277,12 +276,11 @@ bool UnitPopupView::IsUpgradeShown() const { return _upgradeIcon->IsActiveSelf()
 
 LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missions,
                        player_data::UserModel* user, wallet::CurrenciesController* currencies,
-                       BoostersController* boosters, rewards::ActiveEffectsManager* effects)
+                       BoostersController* boosters)
     : AbstractPopupBase("LevelPopup", popups),
       _missions(missions),
       _user(user),
-      _currencies(currencies),
-      _effects(effects) {
+      _currencies(currencies) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -307,9 +305,9 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   widgets::AddLabel(panel, "SquadCaption", Localized("levelpopupSquad"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, -165));
+      .SetPosition(glm::vec2(0, -150));
   auto& squad = panel.AddChild<engine::Node>("Squad");
-  squad.SetPosition(glm::vec2(0, -55));
+  squad.SetPosition(glm::vec2(0, -40));
   for (int i = 0; i < 6; ++i) {
     _units[i] = &squad.AddChild<UnitPopupView>("Unit" + std::to_string(i + 1),
                                                static_cast<level::ColorType>(i + 1), kUnitSize);
@@ -318,10 +316,10 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   widgets::AddLabel(panel, "BoostersCaption", Localized("levelpopupBoosters"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, 90));
+      .SetPosition(glm::vec2(0, 140));
   if (boosters) {
     _boosters = &panel.AddChild<SelectedBoosterHolderView>("ChosenBoosters", *boosters);
-    _boosters->SetPosition(glm::vec2(0, 200));
+    _boosters->SetPosition(glm::vec2(0, 260));
     for (int i = 0; i < kBoosterSlots; ++i) {
       _boosters->AddSlot<SelectedBoosterItemView>(kBoosterSpacing,
                                                   "LevelBooster" + std::to_string(i), nullptr,
@@ -331,11 +329,9 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   _playButton = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
                                     Localized("levelpopupPlay"), {460, 160});
-  _playButton->SetPosition(glm::vec2(0, 640));
+  _playButton->SetPosition(glm::vec2(0, 560));
   _energyCost = &panel.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 200);
-  _energyCost->SetPosition(glm::vec2(0, 530));
-  _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
-  _activeEffects->SetPosition(glm::vec2(0, 395));
+  _energyCost->SetPosition(glm::vec2(0, 440));
 }
 
 void LevelPopup::OnShow() { OnShow(std::any()); }
@@ -383,7 +379,6 @@ void LevelPopup::OnShow(const std::any& args) {
         (static_cast<float>(index++) - static_cast<float>(shown - 1) / 2) * kUnitSpacing, 0));
   }
   if (_boosters) _boosters->RegisterView();
-  _activeEffects->Init(_effects);
 }
 
 void LevelPopup::OnHide() {

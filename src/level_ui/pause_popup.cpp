@@ -21,24 +21,10 @@ namespace {
 namespace widgets = core::widgets;
 
 constexpr glm::vec2 kPanelSize{900, 1000};
-constexpr glm::vec2 kToggleSize{150, 84};
 constexpr float kFirstSwitchY = -240;
 constexpr float kSwitchSpacing = 130;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
-
-/// A row of the menu: a name on the left and its switch on the right.
-engine::Toggle& AddSwitch(engine::Node& panel, std::string name, std::string label, float y) {
-  auto& row = widgets::AddInset(panel, name + "Row", {720, 110});
-  row.SetPosition(glm::vec2(0, y));
-  widgets::AddLabel(row, "Label", std::move(label), {440, 80}, 52).SetPosition(glm::vec2(-110, 0));
-  auto& toggle = row.AddChild<engine::Toggle>(std::move(name), true);
-  toggle.SetSize(kToggleSize);
-  toggle.SetPosition(glm::vec2(240, 0));
-  toggle.OnLook = &widgets::AddImage(toggle, "On", "ui/toggle_on", kToggleSize);
-  toggle.OffLook = &widgets::AddImage(toggle, "Off", "ui/toggle_off", kToggleSize);
-  return toggle;
-}
 
 }  // namespace
 
@@ -53,10 +39,11 @@ PausePopup::PausePopup(core::PopupManager& popups) : AbstractPopupBase("PausePop
   _levelInfo =
       &widgets::AddLabel(panel, "LevelInfo", "", {720, 80}, 60, widgets::LabelStyle::Title);
   _levelInfo->SetPosition(glm::vec2(0, -360));
-  _sound = &AddSwitch(panel, "Sound", Localized("pause_sound"), kFirstSwitchY);
-  _music = &AddSwitch(panel, "Music", Localized("pause_music"), kFirstSwitchY + kSwitchSpacing);
-  _vibration = &AddSwitch(panel, "Vibration", Localized("pause_vibration"),
-                          kFirstSwitchY + 2 * kSwitchSpacing);
+  _sound = &widgets::AddSwitchRow(panel, "Sound", Localized("pause_sound"), kFirstSwitchY);
+  _music = &widgets::AddSwitchRow(panel, "Music", Localized("pause_music"),
+                                  kFirstSwitchY + kSwitchSpacing);
+  _vibration = &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"),
+                                      kFirstSwitchY + 2 * kSwitchSpacing);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 300));

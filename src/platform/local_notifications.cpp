@@ -122,6 +122,13 @@ void DesktopLocalNotifications::DeliverDue() {
   for (const NotificationIntent& intent : due) listener(intent);
 }
 
+void DesktopLocalNotifications::Tick() {
+  constexpr int kTicksBetweenChecks = 60;
+  if (++_ticks < kTicksBetweenChecks) return;
+  _ticks = 0;
+  DeliverDue();
+}
+
 bool DesktopLocalNotifications::Open(int id) {
   const auto found = _notifications.find(id);
   if (found == _notifications.end() || found->second.Notification.FireTime > _localNow()) {

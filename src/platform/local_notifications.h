@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/container.h"
 #include "engine/dates.h"
 
 namespace platform {
@@ -85,7 +86,7 @@ class ILocalNotificationService {
 /// folder, as a phone keeps it across runs, counts a notification delivered once its fire time has
 /// passed, writes it to the log when it comes due while the game runs, and lets tests and the
 /// developer tools open the app "from" a delivered notification.
-class DesktopLocalNotifications : public ILocalNotificationService {
+class DesktopLocalNotifications : public ILocalNotificationService, public engine::ITickable {
  public:
   /// `file` empty: in memory only. `localNow` gives the device's local time (tests move it).
   DesktopLocalNotifications(std::filesystem::path file,
@@ -103,8 +104,10 @@ class DesktopLocalNotifications : public ILocalNotificationService {
       std::function<void(const NotificationIntent&)> listener) override;
 
   /// Shows (logs) every notification that has come due since the last call and tells the
-  /// listener; the game calls it about once a second.
+  /// listener.
   void DeliverDue();
+  /// Each frame: delivers what came due, about once a second.
+  void Tick() override;
   /// The player taps notification `id` in the notification centre: it becomes the last intent.
   /// False when no delivered notification has that id.
   bool Open(int id);
@@ -125,6 +128,7 @@ class DesktopLocalNotifications : public ILocalNotificationService {
   std::optional<NotificationIntent> _lastIntent;
   std::function<void(const NotificationIntent&)> _listener;
   int _channelRegistrations = 0;
+  int _ticks = 0;
 };
 
 }  // namespace platform

@@ -20,6 +20,9 @@
 #include "map/world/bonus_box_controller.h"
 #include "map/world/bonus_box_search_controller.h"
 #include "map/world/bonus_box_view.h"
+#include "map/world/chapter_page_data.h"
+#include "map/world/chapter_page_view.h"
+#include "map/world/level_button.h"
 #include "player_data/level_progress.h"
 
 namespace map {
@@ -116,13 +119,14 @@ class BonusBoxTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) app.Step();
   }
 
+  // The popups outlive the scene that holds them.
+  core::EventAggregator bus;
+  core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   testing::SaveFolder folder;
   testing::Economy economy;
   player_data::UserModel user;
   player_data::LevelsProgressController progress{user, economy, nullptr, nullptr};
-  core::EventAggregator bus;
-  core::PopupManager popups;
   FakePopup hud{core::PopupType::MapHUD};
   Rewards rewards;
   Highlighter highlighter;
@@ -160,12 +164,13 @@ TEST_F(BonusBoxTest, ABuildingHalfWayThroughItsLevelsIsUnderRepair) {
 TEST_F(BonusBoxTest, TheFifthWinStepsTheCounterReachesTheBuildingAndOpensItsReward) {
   Win({1001, 1002, 1003, 1004, 1005, 1006, 1007});
   BonusBoxView& view = AddView(7);
-  AddView(8);
+  BonusBoxView& next = AddView(8);
   controller.Init();
   Win({1008});
   auto update = controller.TryUpdateBonusBoxProgress();
   EXPECT_EQ(rebuilt, 1) << "the next building starts its repair";
   EXPECT_EQ(controller.Find(8)->State(), BonusBoxState::Unlocked);
+  EXPECT_TRUE(next.GetRepairVfx().IsActiveSelf());
   Steps(29);
   EXPECT_EQ(view.CounterView().CountText().GetText(), "4/5") << "500 ms before the first step";
   Steps(16);
@@ -216,6 +221,28 @@ TEST_F(BonusBoxTest, TapsHighlightUnfinishedBuildingsAndOnlyOnTheBareMap) {
   user.SetBonusBoxCollected(7, 1);
   open.GetClaimButton().Click();
   EXPECT_EQ(highlighter.highlighted.size(), 2u);
+}
+
+TEST_F(BonusBoxTest, APagesBuildingShowsItsCounterOverItsPicture) {
+  Win({1001, 1002, 1003, 1004, 1005});
+  std::vector<int> ids, boxes;
+  for (int i = 1; i <= 13; ++i) {
+    ids.push_back(1000 + i);
+    boxes.push_back(i <= 3 ? 0 : i <= 8 ? 7 : 8);
+  }
+  RegisterLevelButtonTemplates();
+  auto& chapter = page.AddChild<ChapterPageView>(GenerateChapterPage(1, ids, boxes), popups);
+  // The map's camera draws one layer only; the page takes it before its counters are made.
+  constexpr int kMapLayer = 7;
+  chapter.SetLayerInChildren(kMapLayer);
+  chapter.TryLoadMissingPrefabs(1006, 1);
+  for (BonusBoxView* view : chapter.GetBonusBoxViews()) controller.RegisterBox(*view);
+  BonusBoxView* building = controller.GetBoxRectTransform(7);
+  ASSERT_NE(building, nullptr);
+  EXPECT_TRUE(building->CounterView().IsActiveInHierarchy());
+  EXPECT_EQ(building->CounterView().CountText().GetText(), "2/5");
+  EXPECT_EQ(building->CounterView().CountText().Layer(), kMapLayer);
+  EXPECT_EQ(building->GetRewardsHint()->Button().Layer(), kMapLayer);
 }
 
 class Navigator : public IBonusBoxMapNavigator {

@@ -13,6 +13,7 @@
 #include "map/map_fixture.h"
 #include "map/time/energy_counter.h"
 #include "map/time/energy_item.h"
+#include "player_data/ntp_client.h"
 #include "player_data/timer.h"
 #include "wallet/currencies_controller.h"
 #include "wallet/user_model_wallet.h"
@@ -166,6 +167,23 @@ TEST_F(EnergyTest, ANewChapterRaisesEnergyToItsCapButNeverLowersIt) {
 
   economy.energy->_maxPlayerEnergy.clear();
   EXPECT_THROW(counter.Init(), std::invalid_argument);
+}
+
+TEST_F(EnergyTest, AcrossARestartTheServersClockDecidesWhatWasRegenerated) {
+  Start(20, TimeSpan{});
+  ASSERT_EQ(user.GetLastEventTime(), clock.now);
+  // The device's clock is 20 minutes slow; the server's answers say so.
+  player_data::NtpClient::OnServerTimeReceived(clock.now + TimeSpan::FromMinutes(35));
+
+  // A new run: the player record is read again from its file, the counter made anew.
+  player_data::UserModel restarted;
+  restarted.Load();
+  wallet::UserModelWallet restartedWallet{restarted};
+  wallet::CurrenciesLocalDataSource restartedLocal{restartedWallet};
+  wallet::CurrenciesController restartedCurrencies{flags, restartedLocal, server};
+  EnergyCounter again{restarted, reminder, restartedCurrencies, economy};
+  again.Init();
+  EXPECT_EQ(static_cast<int>(restarted.CurrentUser()->Energy), 23);
 }
 
 TEST_F(EnergyTest, TheViewShowsTheCountTheBarAndTheGlow) {

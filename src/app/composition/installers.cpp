@@ -6,6 +6,7 @@
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
+#include "app/composition/map_installer.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
@@ -152,6 +153,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindRewardServices(services);
   BindWalletServices(services);
   BindSocialSignIn(services);
+  MapInstaller(services, context);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

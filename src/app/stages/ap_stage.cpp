@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_scene.h"
+#include "app/stages/map_meta_setup.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state_machine.h"
 #include "battle/outcome/thief_offer_manager.h"
@@ -196,6 +197,9 @@ engine::Task<> APStage::DoRestartLevel() {
     background->AlphaTopHudSprite = old->AlphaTopHudSprite;
   }
   if (_args) _args->BackgroundView = nullptr;
+  // A restart costs the level's energy again (a cost of 0 writes the balance back).
+  co_await PayLevelEnergy(_services,
+                          _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0);
   co_await _scenes.UnloadAsync(StageController::kLevelScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
   _scenes.SetActive(StageController::kLevelScene);

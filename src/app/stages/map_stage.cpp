@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_scene.h"
+#include "app/dialogs/rate_us.h"
+#include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_catalog.h"
@@ -15,8 +17,6 @@
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
-#include "level/model/level_ids.h"
-#include "level_ui/level_popup.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/comics.h"
 #include "map/world/level_button.h"
@@ -26,7 +26,6 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
-#include "rewards/authentication_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -77,10 +76,12 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _bus.Add(*this, &MapStage::HandleDeepLink);
     _subscribed = true;
   }
+  SetUpRemindersAndEnergy(_services);
   if (IsTutorialLevelPassed()) {
     _services.Resolve<map::MapHudController>().Init();
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();
+    SetUpBuildingsAndPrompts(_services);
     if (!_mapInitialized) {
       map.PageChanged.Add(*this, &MapStage::OnPageChanged);
       _mapInitialized = true;
@@ -133,16 +134,20 @@ engine::Task<> MapStage::MapSequence() {
 engine::Task<> MapStage::TriggerGameLaunchPopups() {
   if (_gameLaunchDone) co_return;
   _gameLaunchDone = true;
+  ShowEnergyTimers(_services, false);
   // The deep link's friends invite waits for the friends feature; the parameter is used up.
   _deepLinkParameter.reset();
+  ShowEnergyTimers(_services, true);
 }
 
 engine::Task<> MapStage::TriggerFullScreenPopups() {
+  ShowEnergyTimers(_services, false);
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
   const int played = progress.LastPlayedLevel();
   if (played < progress.LastPassedLevel()) {
     co_await *_services.Resolve<map::ComicsController>().TryShowComics(played);
   }
+  ShowEnergyTimers(_services, true);
 }
 
 engine::Task<> MapStage::TriggerMapOverlayPopups() {
@@ -151,16 +156,14 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     co_return;
   }
   co_await SetupMap();
-  // The first sign-in bonus of Apple and Facebook, paid once.
-  if (auto* signIn = _services.TryResolve<rewards::AuthenticationManager>()) {
-    co_await signIn->TryGiveLoginBonus();
-  }
   auto& map = _services.Resolve<map::MapController>();
   co_await *map.TryShowChapterReward();
   if (auto* buildings = _services.TryResolve<map::BonusBoxController>();
       buildings && map.IsNewLevel()) {
     co_await buildings->TryOpenNextBonusBox();
   }
+  // The rating prompt is the last of the overlays.
+  if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
   SetupNext();
 }
 
@@ -205,33 +208,8 @@ void MapStage::HandleDeepLink(core::DeeplinkReceivedEvent& event) {
 }
 
 void MapStage::ShowLevelPopup(const map::LevelPopupRequest& request) {
-  auto* popup = _popups.GetPopupByType<level_ui::LevelPopup>(PopupType::Level);
-  if (!popup) {
-    OnOpenLevel(request.Button);
-    return;
-  }
-  // Bound once: the popup and this stage live as long as the container.
-  popup->OnPlay.Remove(*this, &MapStage::OnLevelPopupPlay);
-  popup->OnPlay.Add(*this, &MapStage::OnLevelPopupPlay);
-  level_ui::LevelPopupArgs args;
-  args.LevelId = request.Button.LevelId;
-  args.ChapterId = request.Button.ChapterIndex;
-  args.EnergyCost = request.Button.EnergyCost;
-  args.StarsCount = request.StarsCount;
-  args.LevelName = request.Button.LevelName.empty()
-                       ? std::to_string(level::LevelUtils::GetLevelIndexFromId(args.LevelId))
-                       : request.Button.LevelName;
-  try {
-    _popups.ShowPopupByTypeAndArgs(PopupType::Level, args);
-  } catch (const std::exception& failure) {
-    // A level whose goals cannot be read is still played: straight from its button.
-    spdlog::warn("The level popup of level {} cannot be shown: {}", args.LevelId, failure.what());
-    _popups.HidePopupByType(PopupType::Level);
-    OnOpenLevel(request.Button);
-  }
+  OnOpenLevel(request.Button);
 }
-
-void MapStage::OnLevelPopupPlay(level::LevelButtonData button) { OnOpenLevel(button); }
 
 engine::Task<> MapStage::OnOpenLevel(level::LevelButtonData button) {
   auto* wallet = _services.TryResolve<wallet::CurrenciesController>();
@@ -317,6 +295,7 @@ engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
 }
 
 void MapStage::Deinit() {
+  TearDownMapServices(_services);
   if (_subscribed) {
     _bus.Remove(*this, &MapStage::HandleDeepLink);
     _subscribed = false;

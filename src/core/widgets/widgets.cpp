@@ -93,6 +93,19 @@ engine::Text* ButtonLabel(engine::Button& button) {
   return dynamic_cast<engine::Text*>(button.FindChild("Label"));
 }
 
+engine::Toggle& AddSwitchRow(engine::Node& panel, std::string name, std::string label, float y) {
+  constexpr glm::vec2 kToggleSize{150, 84};
+  auto& row = AddInset(panel, name + "Row", {720, 110});
+  row.SetPosition(glm::vec2(0, y));
+  AddLabel(row, "Label", std::move(label), {440, 80}, 52).SetPosition(glm::vec2(-110, 0));
+  auto& toggle = row.AddChild<engine::Toggle>(std::move(name), true);
+  toggle.SetSize(kToggleSize);
+  toggle.SetPosition(glm::vec2(240, 0));
+  toggle.OnLook = &AddImage(toggle, "On", "ui/toggle_on", kToggleSize);
+  toggle.OffLook = &AddImage(toggle, "Off", "ui/toggle_off", kToggleSize);
+  return toggle;
+}
+
 engine::Button& AddCloseButton(engine::Node& parent, std::string name) {
   auto& button = parent.AddChild<engine::Button>(std::move(name));
   button.SetPivot(kCentre);

@@ -19,6 +19,7 @@
 #include "engine/text/text.h"
 #include "engine/signal.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 
 namespace core::widgets {
 
@@ -51,6 +52,10 @@ engine::Button& AddButton(engine::Node& parent, std::string name, ButtonColor co
                           std::string label, glm::vec2 size);
 /// The label of a kit button (the child "Label").
 engine::Text* ButtonLabel(engine::Button& button);
+
+/// A row of a settings list at height `y`: an inset with the label on the left and an on/off
+/// switch named `name` on the right.
+engine::Toggle& AddSwitchRow(engine::Node& panel, std::string name, std::string label, float y);
 
 /// The round red close button of a panel's corner.
 engine::Button& AddCloseButton(engine::Node& parent, std::string name = "Close");

@@ -18,6 +18,7 @@ namespace widgets = core::widgets;
 constexpr glm::vec2 kCounterSize{150, 64};
 constexpr float kAnticipatedScale = 1.25f;
 constexpr glm::vec2 kHintSize{260, 130};
+constexpr double kRepairSeconds = 1.5;
 
 }  // namespace
 
@@ -30,12 +31,11 @@ BonusBoxCounterView::BonusBoxCounterView(std::string name) : Node(std::move(name
                                   {kCounterSize.x + 24, kCounterSize.y + 20}, true);
   _vfxHolder->SetAlpha(0.6f);
   _vfxHolder->SetActive(false);
-  widgets::AddImage(*this, "Back", "ui/counter", kCounterSize, true);
-  widgets::AddImage(*this, "Star", "ui/icons/star", {56, 56})
-      .SetPosition(glm::vec2(-kCounterSize.x / 2 + 22, 0));
-  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 50, kCounterSize.y}, 38,
-                                  widgets::LabelStyle::Number);
-  _countText->SetPosition(glm::vec2(18, -2));
+  // The counter's picture has its star on the left; the count sits right of it.
+  widgets::AddImage(*this, "Back", "map/box_counter", kCounterSize);
+  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 56, kCounterSize.y},
+                                  38, widgets::LabelStyle::Number);
+  _countText->SetPosition(glm::vec2(22, -2));
 }
 
 void BonusBoxCounterView::UpdateProgress(const std::string& progress) {
@@ -113,9 +113,11 @@ BonusBoxView::BonusBoxView(std::string name, int id, core::PopupManager& popupMa
     : Node(std::move(name)), _id(id), _popupManager(popupManager) {
   SetPivot({0.5f, 0.5f});
   SetSize(art.Size);
-  _vfxHolderUnlocked =
-      &widgets::AddImage(*this, "UnlockedVfx", "ui/bar_fill", art.Size * 0.9f, true);
-  _vfxHolderUnlocked->SetAlpha(0.35f);
+  // The repair: dust and a hammer over the ruin while the building starts its repair.
+  _vfxHolderUnlocked = &AddChild<engine::Node>("RepairVfx");
+  widgets::AddImage(*_vfxHolderUnlocked, "Dust", "map/vfx_repair_dust", art.Size * 0.9f);
+  widgets::AddImage(*_vfxHolderUnlocked, "Hammer", "map/vfx_hammer", {110, 110})
+      .SetPosition(glm::vec2(art.Size.x * 0.3f, -art.Size.y * 0.3f));
   _claimButton = &AddChild<engine::Button>("Claim");
   _claimButton->SetPivot({0.5f, 0.5f});
   _claimButton->SetSize(art.Size);
@@ -126,8 +128,12 @@ BonusBoxView::BonusBoxView(std::string name, int id, core::PopupManager& popupMa
   if (art.Corrupted.empty()) _boxCorrupted->SetAlpha(0.5f);
   auto& placeholder = AddChild<engine::Node>(CounterName);
   placeholder.SetPosition(art.CounterOffset);
-  _vfxHolderReached = &widgets::AddImage(*this, "ReachedVfx", "ui/icons/star", {120, 120});
-  _vfxHolderReached->SetPosition(glm::vec2(0, -art.Size.y / 2));
+  // The reward waits: a chest in rays over the building.
+  _vfxHolderReached = &AddChild<engine::Node>("ReachedVfx");
+  // On the building, under its counter.
+  _vfxHolderReached->SetPosition(glm::vec2(0, -art.Size.y * 0.1f));
+  widgets::AddImage(*_vfxHolderReached, "Rays", "map/vfx_chest_rays", {220, 220});
+  widgets::AddImage(*_vfxHolderReached, "Chest", "map/vfx_chest", {130, 130});
 
   _claimButton->OnClick.Add(*this, &BonusBoxView::OnTap);
   _vfxHolderUnlocked->SetActive(false);
@@ -145,6 +151,8 @@ void BonusBoxView::InstantiateNewCounter() {
     placeholder->Destroy();
   }
   counter.SetAsLastSibling();
+  // Made after the page took its camera's layer: it joins the building's.
+  counter.SetLayerInChildren(Layer());
   _counterView = &counter;
   _counterHolder = &counter;
 }
@@ -152,8 +160,12 @@ void BonusBoxView::InstantiateNewCounter() {
 void BonusBoxView::InstantiateRewardsHintView(engine::Camera* renderCamera) {
   if (_rewardsHint) return;
   auto& hint = AddChild<BonusBoxRewardsHintView>("RewardsHint");
-  hint.SetPosition(_vfxHolderReached->Position() - glm::vec3(0, kHintSize.y / 2, 0));
+  // Over the counter, its arrow pointing down at it.
+  constexpr float kArrowRoom = 24;
+  const glm::vec3 counter = _counterView ? _counterView->Position() : _vfxHolderReached->Position();
+  hint.SetPosition(counter - glm::vec3(0, kCounterSize.y / 2 + kHintSize.y / 2 + kArrowRoom, 0));
   hint.InitCamera(renderCamera);
+  hint.SetLayerInChildren(Layer());
   hint.SetActive(false);
   _rewardsHint = &hint;
 }
@@ -209,6 +221,14 @@ void BonusBoxView::ShowStage(BuildingStage stage) {
 }
 
 void BonusBoxView::ShowState(BonusBoxState state) {
+  // A building that starts its repair while the player looks shows the work for a moment.
+  if (state == BonusBoxState::Unlocked && _bonusBox &&
+      _bonusBox->Stage() != BuildingStage::Normal) {
+    _vfxHolderUnlocked->SetActive(true);
+    if (_repair.IsValid()) _repair.Kill();
+    _repair = engine::DelayedCall(*this, kRepairSeconds,
+                                  [this] { _vfxHolderUnlocked->SetActive(false); });
+  }
   if (state == BonusBoxState::Collected) {
     _vfxHolderReached->SetActive(false);
     _counterView->SetActive(false);

@@ -95,6 +95,7 @@ class BonusBoxView : public engine::Node {
   BonusBoxRewardsHintView* GetRewardsHint() const { return _rewardsHint; }
   engine::Button& GetClaimButton() const { return *_claimButton; }
   engine::Node& GetReachedVfx() const { return *_vfxHolderReached; }
+  engine::Node& GetRepairVfx() const { return *_vfxHolderUnlocked; }
   BonusBoxCounterView& CounterView() const { return *_counterView; }
   engine::Image& NormalArt() const { return *_boxNormal; }
   engine::Image& CorruptedArt() const { return *_boxCorrupted; }
@@ -126,6 +127,7 @@ class BonusBoxView : public engine::Node {
   engine::Node* _vfxHolderReached = nullptr;
   BonusBoxRewardsHintView* _rewardsHint = nullptr;
   std::vector<engine::SubscriptionId> _boxSubscriptions;
+  engine::Tween _repair;
 };
 
 }  // namespace map

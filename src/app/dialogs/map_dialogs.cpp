@@ -1,0 +1,38 @@
+#include "app/dialogs/map_dialogs.h"
+
+#include "app/dialogs/rate_us.h"
+#include "app/dialogs/settings_popup.h"
+#include "app/entry/version_fetcher.h"
+#include "core/features/feature_utils.h"
+#include "engine/container.h"
+#include "level/economy/economy_source.h"
+#include "platform/share_sheet.h"
+#include "player_data/config/api_utils.h"
+#include "player_data/error_popups.h"
+#include "player_data/save/user_model.h"
+
+namespace app {
+
+void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupManager& popups,
+                   core::EventAggregator& bus) {
+  auto& user = services.Resolve<player_data::UserModel>();
+  SettingsActions actions;
+  actions.OpenCustomerSupport = [&user] {
+    player_data::SupportPage page;
+    page.Link = player_data::ApiUtils::SupportLink();
+    page.AppVersion = VersionFetcher::GetVersion();
+    player_data::ErrorPopupUtils::OpenCustomerSupport(
+        page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user);
+  };
+  actions.Share = [](const std::string& title, const std::string& text) {
+    platform::ShareText(title, text);
+  };
+  actions.StorePage = player_data::ApiUtils::BrowserStoreLink();
+  actions.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
+  root.AddChild<SettingsPopup>(popups, bus, services.Resolve<ISettingsAccount>(), user,
+                               services.TryResolve<core::FeatureUtils>(),
+                               services.TryResolve<level::IEconomySource>(), std::move(actions));
+  root.AddChild<RateUsPopup>(popups);
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The map's own dialogs: the settings and the rating prompt.
+#include "app/dialogs/settings_popup.h"
+#include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/app.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+#include "level/economy/economy_source.h"
+#include "player_data/save/user_model.h"
+
+namespace playtest {
+namespace {
+
+core::PopupManager& Popups(Driver& driver) {
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+const GalleryRegistrar kSettings{"settings", [](Driver& driver) {
+  app::OpenSettingsPopup(Popups(driver));
+}};
+
+/// The account block as a player sees it where the server offers the Facebook sign-in.
+class FacebookOn : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view id) const override {
+    return id == core::FeatureUtils::FacebookLogin;
+  }
+};
+
+const GalleryRegistrar kSettingsAccount{"settings_account", [](Driver& driver) {
+  static FacebookOn segments;
+  static core::FeatureUtils features{segments};
+  auto& services = driver.GetGame().Services();
+  auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+  engine::Node* root = scene ? scene->Root().Find("PopupRoot") : nullptr;
+  if (!root) return;
+  auto& popup = root->AddChild<app::SettingsPopup>(
+      Popups(driver), services.Resolve<core::EventAggregator>(),
+      services.Resolve<app::ISettingsAccount>(), services.Resolve<player_data::UserModel>(),
+      &features, services.TryResolve<level::IEconomySource>(), app::SettingsActions{});
+  driver.Advance(0.1);
+  popup.Show(app::SettingsPopupArgs{.IsSoundOn = true, .IsMusicOn = false});
+}};
+
+const GalleryRegistrar kRateUs{"rate_us", [](Driver& driver) {
+  Popups(driver).ShowPopupByType(core::PopupType::RateUs);
+}};
+
+}  // namespace
+}  // namespace playtest
