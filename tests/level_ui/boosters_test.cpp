@@ -23,6 +23,7 @@
 #include "level/model/temporary_data_container.h"
 #include "level/pvp/relayed_events.h"
 #include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/boosters/booster_screen.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_hud_popup.h"
 #include "player_data/save/user_model.h"
@@ -354,6 +355,45 @@ TEST_F(BoostersTest, TheHudConfirmsTheAimedBoosterThroughTheController) {
   EXPECT_EQ(sent, (std::vector<std::string>{"started", "click0", "select0"}));
   EXPECT_FALSE(hud.IsSubmit());
   EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1);
+}
+
+}  // namespace
+}  // namespace level_ui
+
+namespace level_ui {
+namespace {
+
+TEST_F(BoostersTest, TheBoosterScreenEquipsUpToItsSlotsAndCloseUpOnARemoval) {
+  Own(BoosterType::DeadlyWind, 1);
+  user.SetSelectedBoosters({{.Type = BoosterType::LeaderCross}, {.Type = BoosterType::ArrowsRain},
+                            {.Type = BoosterType::ChainLightning}});
+  auto& screen = root->AddChild<BoosterScreen>(popups, controller);
+  screen.Show();
+  auto selected = [&] {
+    std::vector<BoosterType> types;
+    for (const auto& data : screen.GetCurrentlySelectedItems()) types.push_back(data.Type);
+    return types;
+  };
+  ASSERT_EQ(screen.AvailableItems().size(), 4u);
+  auto find = [&](BoosterType type) {
+    for (auto* entry : screen.AvailableItems()) {
+      if (entry->BoosterItem()->Type() == type) return entry->BoosterItem();
+    }
+    return level::BoosterItemPtr{};
+  };
+  screen.OnAvailableItemSelectClicked(find(BoosterType::DeadlyWind));
+  EXPECT_EQ(screen.FloatingText().GetText(), "boosterscreen_unequip_first");
+  screen.OnAvailableItemSelectClicked(find(BoosterType::ArrowsRain));
+  EXPECT_EQ(screen.FloatingText().GetText(), "boosterscreen_already_equipped");
+
+  // Slot 0 taken off: the other two move up, and a free slot takes the new one at the end.
+  static_cast<SelectedBoosterItemView*>(screen.SelectedRow().ItemViews()[0])->OnRemoveClicked();
+  EXPECT_EQ(selected(), (std::vector<BoosterType>{BoosterType::ArrowsRain,
+                                                  BoosterType::ChainLightning}));
+  screen.OnAvailableItemSelectClicked(find(BoosterType::DeadlyWind));
+  EXPECT_EQ(selected(), (std::vector<BoosterType>{BoosterType::ArrowsRain,
+                                                  BoosterType::ChainLightning,
+                                                  BoosterType::DeadlyWind}));
 }
 
 }  // namespace
