@@ -9,12 +9,14 @@
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
+#include "engine/resources.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/reward_entities.h"
+#include "player_data/save/user_customizables.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -72,6 +74,8 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   avatar.SetPosition(glm::vec2(-310, 0));
   _avatarLetter = &widgets::AddLabel(avatar, "Letter", "", {130, 130}, 96,
                                      widgets::LabelStyle::Title);
+  _avatarPicture = &widgets::AddImage(avatar, "Picture", "", {138, 138});
+  _avatarPicture->SetActive(false);
   _userNameText = &widgets::AddLabel(profile, "Name", "", {560, 80}, 56, widgets::LabelStyle::Title);
   _userNameText->SetPosition(glm::vec2(80, -35));
   _userIdText = &widgets::AddLabel(profile, "UserId", "", {560, 60}, 38);
@@ -304,6 +308,23 @@ void SettingsPopup::RefreshUserName() {
   if (name.empty()) name = Localized("settings_no_name");
   _userNameText->SetText(name);
   _avatarLetter->SetText(name.substr(0, 1));
+  // The player's chosen cat, when the avatar table has a picture of it; else the initial.
+  if (!_avatars) {
+    const auto text = engine::Resources::Current().LoadText(
+        player_data::UserCustomizablesScriptableObject::ResourcePath, {".json"});
+    try {
+      _avatars = text ? player_data::UserCustomizablesScriptableObject::FromText(*text)
+                      : player_data::UserCustomizablesScriptableObject{};
+    } catch (const std::exception& error) {
+      spdlog::error("The avatar table cannot be read: {}", error.what());
+      _avatars.emplace();
+    }
+  }
+  const auto* avatar = _avatars->Find(_userModel.GetSelectedAvatarId());
+  const bool picture = avatar && !avatar->AvatarSprite.empty();
+  if (picture) _avatarPicture->SetSprite(avatar->AvatarSprite);
+  _avatarPicture->SetActive(picture);
+  _avatarLetter->SetActive(!picture);
 }
 
 void SettingsPopup::OnLogoutClicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/owner.h"
 #include "engine/task.h"
 #include "level_ui/pause_popup.h"
+#include "player_data/save/user_customizables.h"
 
 namespace core {
 class EventAggregator;
@@ -142,6 +144,8 @@ class SettingsPopup : public core::AbstractPopupBase {
   engine::Text* _userIdText = nullptr;
   engine::Text* _userNameText = nullptr;
   engine::Text* _avatarLetter = nullptr;
+  engine::Image* _avatarPicture = nullptr;
+  std::optional<player_data::UserCustomizablesScriptableObject> _avatars;
   engine::Node* _authentication = nullptr;
   engine::Node* _signInWith = nullptr;
   engine::Node* _appleAuthRoot = nullptr;
