@@ -2,21 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/back_button/back_button_manager.h"
 #include "engine/container.h"
 #include "rewards/reward_entity_resolver.h"
 #include "map/world/bonus_box_controller.h"
 
 namespace app {
 namespace {
-
-/// The tutorial, the map HUD and the level's pause menu do not exist yet.
-class AbsentBackButtonFeatures : public core::IBackButtonFeatures {
- public:
-  void TutorialOkClicked() override {}
-  void SwitchMapHudToMap() override {}
-  void OpenPausePopup() override {}
-};
 
 /// The piggy bank does not exist yet: its tiers go nowhere.
 class AbsentPiggyTiers : public rewards::IPiggyTiers {
@@ -36,7 +27,6 @@ class AbsentBonusBoxRewards : public map::IBonusBoxRewardPresenter {
 }  // namespace
 
 void BindAbsentServices(engine::Container& services) {
-  services.Bind<core::IBackButtonFeatures, AbsentBackButtonFeatures>();
   services.Bind<rewards::IPiggyTiers, AbsentPiggyTiers>();
   services.Bind<map::IBonusBoxRewardPresenter, AbsentBonusBoxRewards>();
 }

@@ -3,6 +3,7 @@
 #include "app/absent_services.h"
 #include "app/composition/account_bindings.h"
 #include "app/composition/wallet_bindings.h"
+#include "app/composition/back_button_features.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
@@ -142,6 +143,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         return std::make_unique<MapStage>(container, *scenes);
       });
   map::MapInstaller(services);
+  services.Bind<core::IBackButtonFeatures, BackButtonFeatures>(
+      [](engine::Container& container) { return std::make_unique<BackButtonFeatures>(container); });
   services.Bind<core::EngineUIUtils>();
   // The battle's own view of the game's services, bound for the container's life.
   services.Bind<BattleUserModel>([](engine::Container& container) {

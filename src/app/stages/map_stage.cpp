@@ -17,6 +17,8 @@
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
+#include "level/model/level_ids.h"
+#include "level_ui/level_popup.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/comics.h"
 #include "map/world/level_button.h"
@@ -208,8 +210,33 @@ void MapStage::HandleDeepLink(core::DeeplinkReceivedEvent& event) {
 }
 
 void MapStage::ShowLevelPopup(const map::LevelPopupRequest& request) {
-  OnOpenLevel(request.Button);
+  auto* popup = _popups.GetPopupByType<level_ui::LevelPopup>(PopupType::Level);
+  if (!popup) {
+    OnOpenLevel(request.Button);
+    return;
+  }
+  // Bound once: the popup and this stage live as long as the container.
+  popup->OnPlay.Remove(*this, &MapStage::OnLevelPopupPlay);
+  popup->OnPlay.Add(*this, &MapStage::OnLevelPopupPlay);
+  level_ui::LevelPopupArgs args;
+  args.LevelId = request.Button.LevelId;
+  args.ChapterId = request.Button.ChapterIndex;
+  args.EnergyCost = request.Button.EnergyCost;
+  args.StarsCount = request.StarsCount;
+  args.LevelName = request.Button.LevelName.empty()
+                       ? std::to_string(level::LevelUtils::GetLevelIndexFromId(args.LevelId))
+                       : request.Button.LevelName;
+  try {
+    _popups.ShowPopupByTypeAndArgs(PopupType::Level, args);
+  } catch (const std::exception& failure) {
+    // A level whose goals cannot be read is still played: straight from its button.
+    spdlog::warn("The level popup of level {} cannot be shown: {}", args.LevelId, failure.what());
+    _popups.HidePopupByType(PopupType::Level);
+    OnOpenLevel(request.Button);
+  }
 }
+
+void MapStage::OnLevelPopupPlay(level::LevelButtonData button) { OnOpenLevel(button); }
 
 engine::Task<> MapStage::OnOpenLevel(level::LevelButtonData button) {
   auto* wallet = _services.TryResolve<wallet::CurrenciesController>();

@@ -50,6 +50,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   engine::Task<> RunTaskSequence();
 
  private:
+  /// The level popup's Play: the energy check, then the level.
+  void OnLevelPopupPlay(level::LevelButtonData button);
   engine::Task<> MapSequence();
   engine::Task<> TriggerGameLaunchPopups();
   engine::Task<> TriggerFullScreenPopups();

@@ -1,0 +1,19 @@
+#include "app/composition/back_button_features.h"
+
+#include "engine/container.h"
+#include "level_ui/pause_popup.h"
+#include "map/world/map_hud.h"
+
+namespace app {
+
+void BackButtonFeatures::SwitchMapHudToMap() {
+  if (auto* hud = _services.TryResolve<map::MapHudController>()) {
+    hud->InvokeMapHudSwitch(map::MapHudState::Map);
+  }
+}
+
+void BackButtonFeatures::OpenPausePopup() {
+  if (auto* pause = _services.TryResolve<level_ui::PausePopupController>()) pause->OpenPausePopup();
+}
+
+}  // namespace app
