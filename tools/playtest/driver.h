@@ -35,6 +35,8 @@ class Driver {
     /// A player signed in with the first persona of the Facebook stand-in: the login offer
     /// stays away.
     bool SocialSignIn = false;
+    /// A backend that several games share; empty: each game embeds its own.
+    std::string BackendUrl;
   };
   explicit Driver(Options options);
   ~Driver();

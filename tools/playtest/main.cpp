@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   std::string dataDir;
   cli.add_flag("--window", options.Window, "play in a real window");
   cli.add_option("--data-dir", dataDir, "the game's data folder (default: a fresh temporary one)");
+  cli.add_option("--backend", options.BackendUrl,
+                 "a running backend to play against (default: the embedded one)");
   cli.require_subcommand(1);
 
   std::string scriptFile;
