@@ -32,6 +32,7 @@
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
@@ -71,7 +72,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::PreLoosePopup>(popups, ads,
                                            &services.Resolve<player_data::UserModel>());
     root.AddChild<level_ui::LoosePopup>(popups,
-                                        &services.Resolve<level_ui::MissionViewController>());
+                                        &services.Resolve<level_ui::MissionViewController>(),
+                                        services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::FixGatePopup>(popups, ads);
     root.AddChild<level_ui::WinPopup>(popups);
     root.AddChild<level_ui::PausePopup>(popups);
@@ -83,7 +85,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::LevelPopup>(popups, missions,
                                         &services.Resolve<player_data::UserModel>(),
                                         services.TryResolve<wallet::CurrenciesController>(),
-                                        &boosters);
+                                        &boosters,
+                                        services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);

@@ -15,6 +15,7 @@
 #include "level/model/level_model.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
+#include "level_ui/active_effects_list_view.h"
 #include "level_ui/boosters/booster_screen.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -276,11 +277,12 @@ bool UnitPopupView::IsUpgradeShown() const { return _upgradeIcon->IsActiveSelf()
 
 LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missions,
                        player_data::UserModel* user, wallet::CurrenciesController* currencies,
-                       BoostersController* boosters)
+                       BoostersController* boosters, rewards::ActiveEffectsManager* effects)
     : AbstractPopupBase("LevelPopup", popups),
       _missions(missions),
       _user(user),
-      _currencies(currencies) {
+      _currencies(currencies),
+      _effects(effects) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -305,9 +307,9 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   widgets::AddLabel(panel, "SquadCaption", Localized("levelpopupSquad"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, -150));
+      .SetPosition(glm::vec2(0, -165));
   auto& squad = panel.AddChild<engine::Node>("Squad");
-  squad.SetPosition(glm::vec2(0, -40));
+  squad.SetPosition(glm::vec2(0, -55));
   for (int i = 0; i < 6; ++i) {
     _units[i] = &squad.AddChild<UnitPopupView>("Unit" + std::to_string(i + 1),
                                                static_cast<level::ColorType>(i + 1), kUnitSize);
@@ -316,10 +318,10 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   widgets::AddLabel(panel, "BoostersCaption", Localized("levelpopupBoosters"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, 140));
+      .SetPosition(glm::vec2(0, 90));
   if (boosters) {
     _boosters = &panel.AddChild<SelectedBoosterHolderView>("ChosenBoosters", *boosters);
-    _boosters->SetPosition(glm::vec2(0, 260));
+    _boosters->SetPosition(glm::vec2(0, 200));
     for (int i = 0; i < kBoosterSlots; ++i) {
       _boosters->AddSlot<SelectedBoosterItemView>(kBoosterSpacing,
                                                   "LevelBooster" + std::to_string(i), nullptr,
@@ -329,9 +331,11 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   _playButton = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
                                     Localized("levelpopupPlay"), {460, 160});
-  _playButton->SetPosition(glm::vec2(0, 560));
+  _playButton->SetPosition(glm::vec2(0, 640));
   _energyCost = &panel.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 200);
-  _energyCost->SetPosition(glm::vec2(0, 440));
+  _energyCost->SetPosition(glm::vec2(0, 530));
+  _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
+  _activeEffects->SetPosition(glm::vec2(0, 395));
 }
 
 void LevelPopup::OnShow() { OnShow(std::any()); }
@@ -379,6 +383,7 @@ void LevelPopup::OnShow(const std::any& args) {
         (static_cast<float>(index++) - static_cast<float>(shown - 1) / 2) * kUnitSpacing, 0));
   }
   if (_boosters) _boosters->RegisterView();
+  _activeEffects->Init(_effects);
 }
 
 void LevelPopup::OnHide() {

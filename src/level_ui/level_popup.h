@@ -30,12 +30,16 @@ class LevelModel;
 namespace player_data {
 class UserModel;
 }
+namespace rewards {
+class ActiveEffectsManager;
+}
 namespace wallet {
 class CurrenciesController;
 }
 
 namespace level_ui {
 
+class ActiveEffectsListView;
 class BoosterHolderView;
 class BoostersController;
 class SelectedBoosterHolderView;
@@ -166,7 +170,7 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
 
   LevelPopup(core::PopupManager& popups, MissionViewController& missions,
              player_data::UserModel* user, wallet::CurrenciesController* currencies,
-             BoostersController* boosters);
+             BoostersController* boosters, rewards::ActiveEffectsManager* effects = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Level; }
 
@@ -198,6 +202,8 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
   std::array<StarView*, kStars> _stars{};
   std::array<UnitPopupView*, 6> _units{};
   SelectedBoosterHolderView* _boosters = nullptr;
+  rewards::ActiveEffectsManager* _effects;
+  ActiveEffectsListView* _activeEffects = nullptr;
   LevelPopupArgs _args;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };

@@ -5,6 +5,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/ui/button.h"
+#include "level_ui/active_effects_list_view.h"
 
 namespace level_ui {
 namespace {
@@ -16,8 +17,11 @@ constexpr glm::vec2 kButtonSize{360, 140};
 
 }  // namespace
 
-LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missions)
-    : AbstractPopupBase("LoosePopup", popups), _missionViewController(missions) {
+LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missions,
+                       rewards::ActiveEffectsManager* effects)
+    : AbstractPopupBase("LoosePopup", popups),
+      _missionViewController(missions),
+      _activeEffectsManager(effects) {
   SetDarkBackground(widgets::AddDimmer(*this));
   const engine::Localization& texts = engine::Localization::Current();
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
@@ -32,6 +36,10 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
   _missionBack->SetPosition(glm::vec2(0, -20));
   _missionHolder = &panel.AddChild<engine::Node>("Missions");
   _missionHolder->SetPosition(glm::vec2(0, -20));
+
+  // Below the panel, over the board: the buffs the next try still has.
+  _activeEffectListView = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
+  _activeEffectListView->SetPosition(glm::vec2(0, kPanelSize.y / 2 + 150));
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 290));
@@ -67,6 +75,7 @@ void LoosePopup::OnShow(const std::any& args) {
     _missionViewController->SetupMissionDataViewTo(*this, record.Missions);
     _missionViewController->UpdateFontForLosePopup(true);
   }
+  _activeEffectListView->Init(_activeEffectsManager);
 }
 
 void LoosePopup::OnRestartClicked() {

@@ -15,8 +15,13 @@ class Button;
 class Text;
 }  // namespace engine
 
+namespace rewards {
+class ActiveEffectsManager;
+}
+
 namespace level_ui {
 
+class ActiveEffectsListView;
 class MissionViewController;
 
 /// The lose screen of a single-player level, shown with the battle::GameEnded record: the level,
@@ -25,7 +30,8 @@ class MissionViewController;
 class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
  public:
   /// Without the goal views the popup shows no goals.
-  explicit LoosePopup(core::PopupManager& popups, MissionViewController* missions = nullptr);
+  explicit LoosePopup(core::PopupManager& popups, MissionViewController* missions = nullptr,
+                      rewards::ActiveEffectsManager* effects = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Loose; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -53,6 +59,8 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
   engine::Node* _missionHolder = nullptr;
   engine::Node* _missionBack = nullptr;
   MissionViewController* _missionViewController;
+  rewards::ActiveEffectsManager* _activeEffectsManager;
+  ActiveEffectsListView* _activeEffectListView = nullptr;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };
 

@@ -286,3 +286,23 @@ TEST_F(InLevelPopupsTest, TheGoalsOfALevelAreReadOnceAndShownInAnyScreen) {
 
 }  // namespace
 }  // namespace level_ui
+
+namespace level_ui {
+namespace {
+
+TEST(MissionViewControllerTest, TheSquadIsTheColoursOfStandardAndFireworksSpawnsInFirstOrder) {
+  level::LevelModel levelModel;
+  using level::ColorType;
+  using level::ElementType;
+  levelModel.LevelRandomUnitData() = {
+      {.UnitType = ElementType::Fireworks, .ElementColor = ColorType::Color5},
+      {.UnitType = ElementType::Guardian, .ElementColor = ColorType::Color1},
+      {.UnitType = ElementType::Standard, .ElementColor = ColorType::Color2},
+      {.UnitType = ElementType::Standard, .ElementColor = ColorType::Color5},
+  };
+  EXPECT_EQ(MissionViewController::GetLevelFriendlyUnits(levelModel),
+            (std::vector<ColorType>{ColorType::Color5, ColorType::Color2}));
+}
+
+}  // namespace
+}  // namespace level_ui

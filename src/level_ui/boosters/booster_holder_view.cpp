@@ -33,18 +33,21 @@ bool KeepsItsIcon(level::BoosterType type) {
 
 /// A round badge with an optional icon and text, at the slot's lower right.
 engine::Node& AddBadge(engine::Node& parent, std::string name, glm::vec2 slot,
-                       std::string_view back, std::string_view icon, engine::Text** text) {
+                       std::string_view back, std::string_view icon, engine::Text** text,
+                       float widthShare = 1.5f) {
   const float size = slot.x * kBadgeShare;
-  auto& badge = widgets::AddImage(parent, std::move(name), back, {size * 1.5f, size}, true);
-  badge.SetPosition(glm::vec2(slot.x * 0.26f, slot.y * 0.30f));
+  auto& badge = widgets::AddImage(parent, std::move(name), back, {size * widthShare, size}, true);
+  // A wider badge grows to the left, so that it stays inside the slot's right edge.
+  badge.SetPosition(glm::vec2(slot.x * 0.26f - size * (widthShare - 1.5f) / 2, slot.y * 0.30f));
   if (!icon.empty()) {
     auto& picture = widgets::AddImage(badge, "Icon", icon, {size * 0.7f, size * 0.7f});
-    picture.SetPosition(glm::vec2(text ? -size * 0.38f : 0, 0));
+    picture.SetPosition(glm::vec2(text ? -size * widthShare * 0.26f : 0, 0));
   }
   if (text) {
-    *text = &widgets::AddLabel(badge, "Text", "", {size * (icon.empty() ? 1.3f : 0.9f), size * 0.8f},
-                               size * 0.62f, widgets::LabelStyle::Number);
-    if (!icon.empty()) (*text)->SetPosition(glm::vec2(size * 0.2f, 0));
+    const float room = size * (widthShare - (icon.empty() ? 0.2f : 0.75f));
+    *text = &widgets::AddLabel(badge, "Text", "", {room, size * 0.8f}, size * 0.62f,
+                               widgets::LabelStyle::Number);
+    if (!icon.empty()) (*text)->SetPosition(glm::vec2(size * (widthShare - 1.5f) / 2 + size * 0.2f, 0));
   }
   return badge;
 }
@@ -156,7 +159,7 @@ void BoosterContainer::Activate(const std::optional<std::string>& text) const {
   if (text) _text->SetText(*text);
   // A face without its text shows its icon alone, centred.
   if (engine::Node* icon = _container->FindChild("Icon")) {
-    icon->SetPosition(glm::vec2(text ? -_container->Size().y * 0.38f : 0, 0));
+    icon->SetPosition(glm::vec2(text ? -_container->Size().x * 0.26f : 0, 0));
   }
 }
 
@@ -179,7 +182,8 @@ BoostersElementView::BoostersElementView(std::string name, core::EventAggregator
   _itemCountText = count;
   engine::Text* price = nullptr;
   face(BoosterViewType::BoosterMoney,
-       AddBadge(*_tapButton, "PriceFace", size, "ui/counter", "ui/icons/coin", &price), price);
+       AddBadge(*_tapButton, "PriceFace", size, "ui/counter", "ui/icons/coin", &price, 2.0f),
+       price);
   face(BoosterViewType::BoosterAds,
        AddBadge(*_tapButton, "AdsFace", size, "ui/counter", "ui/icons/video", nullptr), nullptr);
 }

@@ -13,9 +13,15 @@
 #include "level/boosters/booster_item.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/game_ui_controller.h"
 #include "level_ui/thief_offer_popups.h"
+#include "map/world/level_button.h"
+#include "player_data/level_progress.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
+#include "rewards/active_effects/active_effect.h"
+#include "rewards/active_effects/active_effects_manager.h"
 
 namespace playtest {
 namespace {
@@ -132,6 +138,15 @@ const GalleryRegistrar kLevelPopup{
     "level_popup", [](Driver& driver) {
       auto& popups = Popups(driver);
       GiveBoosters(driver);
+      // Two squads fight with a timed attack buff.
+      if (auto* effects = driver.GetGame().Services().TryResolve<rewards::ActiveEffectsManager>()) {
+        for (level::ColorType color : {level::ColorType::Color2, level::ColorType::Color3}) {
+          auto buff = std::make_shared<level::ActiveEffectRewardEntity>(25);
+          buff->_unitColor = color;
+          effects->AddNewActiveEffect(
+              std::make_shared<rewards::ActiveEffect>(buff, player_data::TimeUtils::CurrentTime()));
+        }
+      }
       level_ui::LevelPopupArgs args;
       args.LevelId = 1;
       args.ChapterId = 0;
@@ -205,6 +220,35 @@ const GalleryRegistrar kThiefWon{
       won->SetStarContainerCount(41);
       popups.ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
       driver.Advance(0.5);
+    }};
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+/// A player who has won the first levels taps the next one on the map.
+const GalleryRegistrar kLevelPopupOnMap{
+    "level_popup_on_map", [](Driver& driver) {
+      constexpr int kFrontier = 4;
+      auto& popups = Popups(driver);
+      engine::Container& services = driver.GetGame().Services();
+      auto& user = services.Resolve<player_data::UserModel>();
+      user.AddPassedTutorialStage(0, 0);
+      auto& progress = services.Resolve<player_data::LevelsProgressController>();
+      for (int level = 1; level < kFrontier; ++level) progress.SetLevelData(level, 2, 900 * level);
+      user.SetLastPassedLevel(kFrontier);
+      progress.Load();
+      services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+      driver.Advance(5);
+      map::LevelPopupRequest request;
+      request.Button = {.LevelName = "5", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
+      services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+      driver.Advance(0.5);
+      if (!popups.IsPopupShowed(core::PopupType::Level)) {
+        throw StepFailure("the map did not open the level popup");
+      }
     }};
 
 }  // namespace
