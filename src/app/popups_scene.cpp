@@ -23,6 +23,7 @@
 #include "level_ui/boosters/booster_screen.h"
 #include "level_ui/fix_gate_popup.h"
 #include "level_ui/thief_offer_popups.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/ads/ads_manager.h"
 #include "level_ui/in_level_popups.h"
 #include "level_ui/level_popup.h"

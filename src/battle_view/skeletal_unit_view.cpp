@@ -200,9 +200,10 @@ void StandartElementSkeletalView::Attack(glm::vec2 target, float time, float sca
                               : target - (target - from) * (kStrikeDistance / distance);
     _skeletonAnimator->MoveBoneTo(kTargetBone, aim);
   }
-  // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit.
+  // A shooter without a trail of its own shows its shot as the plain bullet, landing with the hit
+  // (which comes sooner at a faster attack, as in the thief phase).
   if (ElementUtil::IsRanger(_elementColor) && !Trail && _isVisible) {
-    ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, time);
+    ThrowPlainBullet(glm::vec3(BodyBoneCentered(), 0), target, scale > 0 ? time / scale : time);
   }
   StartAnimation(fmt::format("Color{}_{}", static_cast<int>(_elementColor),
                              powerTile ? "attack_powertile" : "attack"),

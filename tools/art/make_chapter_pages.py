@@ -181,7 +181,7 @@ SIZES = {"tree_oak": (190, 230), "tree_apple": (190, 230), "tree_autumn": (190, 
          "grass_tuft": (70, 44), "mushrooms": (80, 66), "fence": (210, 84), "haystack": (130, 120),
          "stump": (90, 66), "reeds": (80, 100), "lily": (90, 50), "cottage_red": (200, 190),
          "cottage_blue": (200, 190), "well": (120, 140), "signpost": (110, 130),
-         "bridge": (200, 300), "castle": (660, 520)}
+         "bridge": (200, 300), "castle": (660, 520), "wall_stone": (300, 110)}
 
 
 def scatter(ch, road_curve, levels, taken):
@@ -252,6 +252,8 @@ def page(ch):
         props.append({"Sprite": f"map/{sprite}", "X": x, "Y": y, **({"Flip": True} if flip else {})})
         w, h = SIZES[sprite]
         taken.append((x, y, max(w, h) * 0.5))
+    for x, y, w, h, _ in ch.fields:
+        taken.append((x, y, max(w, h) / 2))
     door_y = ch.height - 250
     taken.append((WIDTH / 2, door_y, 240))
     if ch.previous_door:
@@ -314,7 +316,9 @@ CHAPTER_0 = Chapter(
     props=[("cottage_red", 190, 150, False), ("cottage_blue", 880, 190, True),
            ("well", 350, 330, False), ("signpost", 690, 330, False), ("bridge", 560, 1905, False),
            ("haystack", 700, 1180, False), ("fence", 860, 1110, False), ("reeds", 140, 2010, False),
-           ("reeds", 900, 2030, True), ("lily", 330, 1930, False), ("lily", 860, 1900, True)],
+           ("reeds", 900, 2030, True), ("lily", 330, 1930, False), ("lily", 860, 1900, True),
+           ("wall_stone", 190, 3560, False), ("wall_stone", 890, 3560, True),
+           ("tree_pine", 60, 3700, False), ("tree_pine", 1020, 3700, True)],
     palette=MEADOW,
     spread=[("tree_oak", 5), ("tree_apple", 2), ("bush", 3), ("bush_flowers", 2),
             ("flowers_pink", 3), ("flowers_white", 3), ("flowers_yellow", 3), ("rock", 1),

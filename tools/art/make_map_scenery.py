@@ -224,6 +224,25 @@ def cottage(name, roof):
     svg.write(os.path.join(ROOT, name + ".svg"))
 
 
+def wall_stone():
+    svg = Svg(300, 110, "A run of old dry-stone wall with moss, where a chapter's land ends.")
+    shadow(svg, 150, 100, 140, 8, 0.18)
+    svg.shaded("M8 96 L8 40 C8 30 16 26 26 26 L274 26 C284 26 292 30 292 40 L292 96 Z", *STONE,
+               (-5, -5), 6)
+    rnd = random.Random(21)
+    joints = []
+    for row, y in enumerate((44, 64, 84)):
+        joints.append(f"M12 {y + 10} L288 {y + 10}")
+        x = 20 + row * 18
+        while x < 280:
+            joints.append(f"M{x:.0f} {y - 8} L{x + rnd.uniform(-3, 3):.0f} {y + 10}")
+            x += rnd.uniform(40, 60)
+    svg.add(f'<path d="{" ".join(joints)}" stroke="{STONE[1]}" stroke-width="3" fill="none"/>')
+    for x, r in ((40, 20), (150, 16), (250, 22)):
+        svg.shaded(blob_d(x, 28, r, 6, x, 0.5), LEAF[0], LEAF[1], (-3, -3), 4)
+    svg.write(os.path.join(ROOT, "wall_stone.svg"))
+
+
 def well():
     svg = Svg(120, 140, "A stone well with a little roof.")
     shadow(svg, 60, 130, 48, 8)
@@ -435,6 +454,7 @@ def main():
     cottage("cottage_red", ROOF_RED)
     cottage("cottage_blue", ROOF_BLUE)
     well()
+    wall_stone()
     signpost()
     bridge()
     castle()
