@@ -16,6 +16,7 @@
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level/economy/sku_data.h"
 #include "level/model/level_ids.h"
 #include "level_ui/level_popup.h"
@@ -28,6 +29,7 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -158,11 +160,20 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     co_return;
   }
   co_await SetupMap();
+  // The first-time sign-in rewards of a vendor are paid once, here or after a sign-in.
+  if (auto* authentication = _services.TryResolve<rewards::AuthenticationManager>()) {
+    co_await authentication->TryGiveLoginBonus();
+  }
   auto& map = _services.Resolve<map::MapController>();
   co_await *map.TryShowChapterReward();
   if (auto* buildings = _services.TryResolve<map::BonusBoxController>();
       buildings && map.IsNewLevel()) {
     co_await buildings->TryOpenNextBonusBox();
+  }
+  // A booster unlocks with the level below the highest unlocked one.
+  if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
+    const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
+    co_await *boosters->TryUnlockNewBooster(highest - 1);
   }
   // The rating prompt is the last of the overlays.
   if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
