@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -61,6 +62,9 @@ const ArtRow kArt[] = {
     {"VFX_boostedAttack_Friendly", {.Placeholder = Hex(0xFFC94A, 0.6f), .Size = 1.0f}},
     {"VFX_AfterMatchCombo", {.Placeholder = Hex(0xFFF1A8, 0.7f), .Size = 0.9f}},
     {"VFX_backupAttack_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.9f}},
+    {"VFX_boostedAttack_Enemy", {.Placeholder = Hex(0xFFC94A, 0.8f), .Size = 0.7f}},
+    {"VFX_barrel_barrage", {.Placeholder = Hex(0xB5553C, 0.8f), .Size = 0.9f}},
+    {"VFX_rolling_reinforcement_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.8f}},
     {"bullet", {.Sprite = "obstacles/shot", .Placeholder = Hex(0xFFF3B0), .Size = 0.3f}},
     {"FireworkBullet", {.Placeholder = Hex(0xFF5A1F), .Size = 0.3f}},
     {"Boss1Bullet", {.Placeholder = Hex(0x7A1FA2), .Size = 0.35f}},
@@ -100,8 +104,206 @@ void Dress(BaseView& view, std::string_view fileName) {
   }
 }
 
-/// An effect without a picture of its own: a burst of sparks in its colour, as wide as its size.
+/// One layer of an effect: a burst of particles of one picture. A single still particle that
+/// grows and fades is how rings and glows are drawn. Sizes and speeds are in cells.
+struct EffectLayer {
+  std::string_view Sprite;
+  uint32_t Color = 0xFFFFFF;
+  int Count = 1;
+  engine::FloatRange Speed{0, 0};
+  engine::FloatRange Size{0.5f, 0.5f};
+  engine::FloatRange Life{0.4f, 0.4f};
+  /// Degrees; 90 is up the board. A spread of 180 throws all round.
+  float Direction = 90;
+  float Spread = 180;
+  /// Cells a second squared, up the board when positive.
+  float Gravity = 0;
+  float Drag = 2;
+  /// Degrees a second, either way.
+  float Spin = 0;
+  /// Size factor at birth and at death.
+  float GrowFrom = 1;
+  float GrowTo = 1;
+  /// Born inside a circle of this radius.
+  float Radius = 0;
+  /// Seconds after the effect starts.
+  double Delay = 0;
+  /// The alpha at birth; every layer fades out over its life.
+  float Alpha = 1;
+};
+
+struct EffectRecipe {
+  std::string_view FileName;
+  std::vector<EffectLayer> Layers;
+};
+
+constexpr std::string_view kSpark = "effects/spark";
+constexpr std::string_view kStar = "effects/star";
+constexpr std::string_view kPuff = "effects/puff";
+constexpr std::string_view kRing = "effects/ring";
+constexpr std::string_view kGlow = "effects/glow";
+constexpr std::string_view kSplinter = "effects/splinter";
+constexpr std::string_view kShard = "effects/shard";
+constexpr std::string_view kPlus = "effects/plus";
+constexpr std::string_view kCoin = "effects/coin";
+constexpr std::string_view kBubble = "effects/bubble";
+constexpr std::string_view kSlash = "effects/slash";
+constexpr std::string_view kSkull = "effects/skull";
+
+/// A ring that grows from `from` to `to` cells and fades.
+EffectLayer Ring(uint32_t color, float from, float to, float life, double delay = 0) {
+  return {.Sprite = kRing, .Color = color, .Size = {to, to}, .Life = {life, life},
+          .GrowFrom = from / to, .GrowTo = 1, .Delay = delay};
+}
+
+/// A soft glow of `size` cells that swells a little and fades.
+EffectLayer Glow(uint32_t color, float size, float life, float alpha = 0.8f) {
+  return {.Sprite = kGlow, .Color = color, .Size = {size, size}, .Life = {life, life},
+          .GrowFrom = 0.6f, .GrowTo = 1.1f, .Alpha = alpha};
+}
+
+/// Pictures thrown out all round, shrinking as they slow.
+EffectLayer Burst(std::string_view sprite, uint32_t color, int count, float speed, float size,
+                  float life) {
+  return {.Sprite = sprite, .Color = color, .Count = count, .Speed = {speed * 0.5f, speed},
+          .Size = {size * 0.7f, size}, .Life = {life * 0.6f, life}, .Spin = 180,
+          .GrowFrom = 1, .GrowTo = 0.3f, .Radius = 0.1f};
+}
+
+/// Pieces that burst out and fall under their weight, tumbling.
+EffectLayer Debris(std::string_view sprite, int count, float size) {
+  return {.Sprite = sprite, .Count = count, .Speed = {2.0f, 4.0f}, .Size = {size * 0.6f, size},
+          .Life = {0.5f, 0.8f}, .Direction = 90, .Spread = 80, .Gravity = -14, .Drag = 0.5f,
+          .Spin = 540, .GrowFrom = 1, .GrowTo = 0.7f, .Radius = 0.2f};
+}
+
+/// Pictures that drift up from the spot and fade (bubbles, crosses of a heal).
+EffectLayer Rise(std::string_view sprite, uint32_t color, int count, float size, float life) {
+  return {.Sprite = sprite, .Color = color, .Count = count, .Speed = {0.6f, 1.3f},
+          .Size = {size * 0.6f, size}, .Life = {life * 0.7f, life}, .Direction = 90,
+          .Spread = 25, .Gravity = 0.8f, .Drag = 0.5f, .GrowFrom = 0.4f, .GrowTo = 1,
+          .Radius = 0.3f};
+}
+
+/// Puffs of smoke or dust that roll out and swell as they fade.
+EffectLayer Smoke(uint32_t color, int count, float size, float life) {
+  return {.Sprite = kPuff, .Color = color, .Count = count, .Speed = {0.6f, 1.6f},
+          .Size = {size * 0.7f, size}, .Life = {life * 0.7f, life}, .Drag = 3, .Spin = 60,
+          .GrowFrom = 0.5f, .GrowTo = 1.3f, .Radius = 0.15f, .Alpha = 0.9f};
+}
+
+// The effects of the board, each drawn from the pictures of the effects atlas.
+const EffectRecipe kEffects[] = {
+    {"VFX_UnitHide", {Smoke(0xFFFFFF, 7, 0.45f, 0.5f), Burst(kSpark, 0xFFF6CF, 6, 2.2f, 0.2f, 0.4f)}},
+    {"VFX_Death",
+     {Smoke(0x8E86A0, 9, 0.5f, 0.6f), Rise(kSkull, 0xFFFFFF, 1, 0.45f, 0.7f),
+      Burst(kSpark, 0xEFE6D2, 8, 3.0f, 0.18f, 0.45f)}},
+    {"VFX_Heal",
+     {Glow(0x6EE07A, 1.2f, 0.6f, 0.6f), Rise(kPlus, 0x4FC23A, 5, 0.3f, 0.8f),
+      Burst(kSpark, 0xA2E66F, 6, 1.6f, 0.16f, 0.5f)}},
+    {"VFX_ThiefCounter",
+     {Burst(kCoin, 0xFFFFFF, 3, 1.4f, 0.22f, 0.5f), Burst(kSpark, 0xFFE787, 5, 1.8f, 0.12f, 0.4f)}},
+    {"VFX_GetDamage",
+     {Glow(0xFFE787, 0.8f, 0.25f), Ring(0xFFD23F, 0.2f, 0.7f, 0.3f),
+      Burst(kStar, 0xFFD23F, 6, 3.0f, 0.2f, 0.4f)}},
+    {"VFX_GetDamageSplash",
+     {Ring(0x7FE0FF, 0.3f, 1.1f, 0.4f), Burst(kSpark, 0x7FE0FF, 10, 3.6f, 0.2f, 0.45f)}},
+    {"VFX_GetDamageBoosted",
+     {Glow(0xFFE066, 1.0f, 0.35f), Ring(0xFFC62A, 0.3f, 1.0f, 0.35f),
+      Burst(kStar, 0xFFE066, 8, 3.4f, 0.24f, 0.45f)}},
+    {"VFX_GetDamageInShield",
+     {Ring(0x9BD1FF, 0.3f, 0.8f, 0.3f), Burst(kShard, 0xFFFFFF, 4, 2.6f, 0.18f, 0.4f),
+      Burst(kSpark, 0xDFF1FF, 6, 3.0f, 0.16f, 0.35f)}},
+    {"VFX_PowerTileAttack",
+     {Glow(0xFF8A3D, 1.0f, 0.35f), Ring(0xFF8A3D, 0.3f, 1.0f, 0.35f),
+      Burst(kSpark, 0xFFB347, 10, 3.8f, 0.22f, 0.45f)}},
+    {"VFX_WoodDestroy", {Smoke(0xC9A27E, 5, 0.45f, 0.55f), Debris(kSplinter, 8, 0.32f)}},
+    {"VFX_IronDestroy",
+     {Smoke(0xB8C2D0, 4, 0.4f, 0.5f), Debris(kShard, 7, 0.28f),
+      Burst(kSpark, 0xFFFFFF, 6, 3.0f, 0.16f, 0.35f)}},
+    {"VFX_SleepingPotion",
+     {Smoke(0xB07CFF, 6, 0.5f, 0.6f), Rise(kBubble, 0xCC9EF6, 6, 0.26f, 0.9f)}},
+    {"VFX_EnemySpawn",
+     {Ring(0xE23D3D, 0.2f, 1.0f, 0.4f), Smoke(0x6B4C6E, 7, 0.45f, 0.6f),
+      Burst(kSpark, 0xFF9A3C, 8, 2.6f, 0.18f, 0.5f)}},
+    {"VFX_UnitToFirework",
+     {Glow(0xFF7A1A, 1.0f, 0.4f), Burst(kSpark, 0xFF7A1A, 12, 3.4f, 0.22f, 0.5f),
+      Smoke(0xE8D8C8, 4, 0.4f, 0.5f)}},
+    {"VFX_HealBar", {Rise(kPlus, 0x4FC23A, 2, 0.2f, 0.6f), Burst(kSpark, 0xA2E66F, 5, 1.4f, 0.12f, 0.4f)}},
+    {"VFX_Swipe",
+     {{.Sprite = kSlash, .Size = {0.8f, 0.8f}, .Life = {0.25f, 0.25f}, .GrowFrom = 0.6f,
+       .GrowTo = 1.2f, .Alpha = 0.8f},
+      Burst(kSpark, 0xFFFFFF, 4, 1.6f, 0.14f, 0.3f)}},
+    {"VFX_Match",
+     {Ring(0xFFFFFF, 0.3f, 1.0f, 0.35f), Burst(kStar, 0xFFF1A8, 6, 2.4f, 0.2f, 0.45f)}},
+    {"VFX_MatchCombo",
+     {Glow(0xFFE27A, 1.4f, 0.5f), Ring(0xFFC62A, 0.3f, 1.3f, 0.45f),
+      Burst(kStar, 0xFFE27A, 10, 3.2f, 0.26f, 0.55f)}},
+    {"VFX_boostedAttack_Friendly",
+     {Glow(0xFFC94A, 1.3f, 0.6f), Rise(kSpark, 0xFFE787, 8, 0.22f, 0.7f)}},
+    {"VFX_boostedAttack_Enemy",
+     {Glow(0xFFC94A, 1.0f, 0.35f), Ring(0xFFC94A, 0.3f, 0.9f, 0.35f),
+      Burst(kStar, 0xFFC94A, 8, 3.2f, 0.22f, 0.45f)}},
+    {"VFX_AfterMatchCombo",
+     {Ring(0xFFF1A8, 0.4f, 1.1f, 0.4f), Burst(kStar, 0xFFF1A8, 8, 2.6f, 0.2f, 0.5f)}},
+    {"VFX_backupAttack_trail",
+     {Glow(0x8FD3FF, 0.9f, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 10, 2.4f, 0.2f, 0.5f)}},
+    {"VFX_barrel_barrage",
+     {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
+    {"VFX_rolling_reinforcement_trail",
+     {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f)}},
+};
+
+const EffectRecipe* RecipeFor(std::string_view fileName) {
+  for (const EffectRecipe& recipe : kEffects) {
+    if (recipe.FileName == fileName) return &recipe;
+  }
+  return nullptr;
+}
+
+engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
+  const engine::Color color = Hex(layer.Color);
+  engine::ParticleSettings settings;
+  settings.Looping = false;
+  settings.Rate = 0;
+  settings.Bursts = {{.Time = layer.Delay, .Count = layer.Count}};
+  settings.Duration = layer.Delay + 0.05;
+  settings.Lifetime = layer.Life;
+  settings.Speed = layer.Speed;
+  settings.Direction = layer.Direction;
+  settings.Spread = layer.Spread;
+  settings.EmitShape =
+      layer.Radius > 0 ? engine::ParticleSettings::Shape::Circle : engine::ParticleSettings::Shape::Point;
+  settings.Radius = layer.Radius;
+  settings.Gravity = {0, layer.Gravity};
+  settings.Drag = layer.Drag;
+  settings.StartSize = layer.Size;
+  settings.StartRotation = {layer.Spin > 0 ? -180.0f : 0.0f, layer.Spin > 0 ? 180.0f : 0.0f};
+  settings.AngularVelocity = {-layer.Spin, layer.Spin};
+  settings.SizeOverLife = {{0, {layer.GrowFrom}}, {1, {layer.GrowTo}}};
+  settings.ColorOverLife = {{0, color.WithAlpha(layer.Alpha)},
+                            {0.6f, color.WithAlpha(layer.Alpha * 0.8f)},
+                            {1, color.WithAlpha(0)}};
+  settings.WorldSpace = false;
+  settings.Sprite = std::string(layer.Sprite);
+  return settings;
+}
+
+/// An effect of the table above, layer over layer; any other effect is a burst of sparks in its
+/// placeholder colour, as wide as its size.
 void DressEffect(BaseView& view, std::string_view fileName) {
+  if (const EffectRecipe* recipe = RecipeFor(fileName)) {
+    int order = 40;
+    for (const EffectLayer& layer : recipe->Layers) {
+      engine::SpriteLibrary* sprites = engine::SpriteLibrary::Current();
+      if (sprites && !sprites->Has(layer.Sprite)) {
+        engine::ReportMissingAsset("effect picture", std::string(layer.Sprite));
+      }
+      auto& particles = view.AddChild<engine::ParticleSystem>("Particles", LayerSettings(layer));
+      particles.SetSorting(layers::kAction, order++);
+    }
+    return;
+  }
   const BoardArt art = ArtFor(fileName);
   engine::ParticleSettings burst;
   burst.Looping = false;

@@ -225,10 +225,10 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
   VFXTurnBack = arrow("VFXTurnBack", {0.3f, 0.3f});
   _ownRaft = &AddChild<VoidView>("Raft");
   _raft = _ownRaft;
-  // The raft halves carry no picture: the belt itself shows the way, and a raft must not cover
-  // the unit riding it.
-  _backRaft = &AddPicture(*_ownRaft, "BackRaft", 0.9f, {}, engine::Color::Clear());
-  _forwardRaft = &AddPicture(*_ownRaft, "ForwardRaft", 0.5f, {}, engine::Color::Clear());
+  // The raft lies under the unit riding it; only its low front lip is drawn over the unit.
+  _backRaft = &AddPicture(*_ownRaft, "BackRaft", 0.9f, "zones/raft_back", engine::Color::Clear());
+  _forwardRaft =
+      &AddPicture(*_ownRaft, "ForwardRaft", 0.5f, "zones/raft_front", engine::Color::Clear());
   _forwardRaft->SetPosition(glm::vec2(0, -0.3f));
   SetInitialLayerAndOrder();
 }
