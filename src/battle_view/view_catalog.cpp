@@ -66,15 +66,15 @@ const ArtRow kArt[] = {
     {"VFX_barrel_barrage", {.Placeholder = Hex(0xB5553C, 0.8f), .Size = 0.9f}},
     {"VFX_rolling_reinforcement_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.8f}},
     {"bullet", {.Sprite = "obstacles/shot", .Placeholder = Hex(0xFFF3B0), .Size = 0.3f}},
-    {"FireworkBullet", {.Placeholder = Hex(0xFF5A1F), .Size = 0.3f}},
-    {"Boss1Bullet", {.Placeholder = Hex(0x7A1FA2), .Size = 0.35f}},
-    {"ReanimatorBullet", {.Placeholder = Hex(0x3FBF7F), .Size = 0.35f}},
-    {"VFX_DragonThrowBarricade", {.Placeholder = Hex(0x8B5A2B), .Size = 0.4f}},
-    {"ArrowBullet", {.Placeholder = Hex(0xD9D9D9), .Size = 0.2f}},
-    {"LightningBolt", {.Placeholder = Hex(0xAEE3FF), .Size = 0.3f}},
+    {"FireworkBullet", {.Sprite = "effects/fireball", .Placeholder = Hex(0xFF5A1F), .Size = 0.35f}},
+    {"Boss1Bullet", {.Sprite = "effects/dark_orb", .Placeholder = Hex(0x7A1FA2), .Size = 0.4f}},
+    {"ReanimatorBullet", {.Sprite = "effects/green_orb", .Placeholder = Hex(0x3FBF7F), .Size = 0.4f}},
+    {"VFX_DragonThrowBarricade", {.Sprite = "obstacles/barricade_1", .Placeholder = Hex(0x8B5A2B), .Size = 0.5f}},
+    {"ArrowBullet", {.Sprite = "effects/arrow", .Placeholder = Hex(0xD9D9D9), .Size = 0.4f}},
+    {"LightningBolt", {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
     {"Stump", {.Sprite = "obstacles/stump", .Placeholder = Hex(0x7A4E2A), .Size = 0.9f}},
-    {"ThiefElement", {.Placeholder = Hex(0x3B2A4F), .Size = 0.8f}},
+    {"ThiefElement", {.Sprite = "obstacles/thief", .Placeholder = Hex(0x3B2A4F), .Size = 0.95f}},
     {"SleepingPotion", {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
     {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
     {"FireworksElement", {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
@@ -324,14 +324,57 @@ void DressEffect(BaseView& view, std::string_view fileName) {
   sparks.SetSorting(layers::kAction, 40);
 }
 
+/// The ribbon a shot leaves behind: its colour, and its width at the head in cells.
+struct ShotTrail {
+  std::string_view FileName;
+  uint32_t Color;
+  float Width;
+};
+const ShotTrail kShotTrails[] = {
+    {"bullet", 0xFFE787, 0.16f},          {"FireworkBullet", 0xFF7A1A, 0.22f},
+    {"Boss1Bullet", 0x9D4FE2, 0.24f},     {"ReanimatorBullet", 0x4FC23A, 0.24f},
+    {"ArrowBullet", 0xFFFFFF, 0.1f},      {"LightningBolt", 0xAEE3FF, 0.2f},
+    {"VFX_DragonThrowBarricade", 0xE9DFC7, 0.2f},
+};
+constexpr float kShotTrailSeconds = 0.12f;
+
+void AddShotTrail(BaseView& view, std::string_view fileName) {
+  for (const ShotTrail& row : kShotTrails) {
+    if (row.FileName != fileName) continue;
+    auto& trail = view.AddChild<engine::Trail>("Trail");
+    trail.Lifetime = kShotTrailSeconds;
+    trail.StartWidth = row.Width;
+    trail.EndWidth = 0;
+    trail.StartColor = Hex(row.Color, 0.85f);
+    trail.EndColor = Hex(row.Color, 0);
+    trail.MinVertexDistance = 0.05f;
+    // Behind the shot's own picture, both over the board.
+    trail.SetSorting(layers::kAction, 30);
+    if (auto* picture = view.FindOfType<engine::Image>()) picture->SetSorting(layers::kAction, 31);
+  }
+}
+
+/// The thief's stolen coins: a handful tossed up that fall back and fade.
+void DressThiefGold(BaseView& view) {
+  EffectLayer coins = Debris(kCoin, 6, 0.3f);
+  coins.Spin = 360;
+  engine::ParticleSettings settings = LayerSettings(coins);
+  settings.PlayOnAwake = false;
+  auto& particles = view.AddChild<engine::ParticleSystem>("Particles", settings);
+  particles.SetSorting(layers::kAction, 45);
+}
+
 template <class T, class... Args>
 void Add(ViewPool& pool, std::string fileName, Args... args) {
   pool.Register(fileName, [fileName, args...]() -> std::unique_ptr<BaseView> {
     auto view = std::make_unique<T>(fileName, args...);
     if (fileName.starts_with("VFX_") && ArtFor(fileName).Sprite.empty()) {
       DressEffect(*view, fileName);
+    } else if (fileName == "ThiefGold") {
+      DressThiefGold(*view);
     } else {
       Dress(*view, fileName);
+      AddShotTrail(*view, fileName);
     }
     return view;
   });
@@ -406,6 +449,12 @@ std::unique_ptr<TileView> MakeFloorView(std::string_view templateId) {
   }
   view->Placeholders.assign(std::begin(kFloorTones), std::end(kFloorTones));
   return view;
+}
+
+std::vector<std::string_view> EffectNames() {
+  std::vector<std::string_view> names;
+  for (const EffectRecipe& recipe : kEffects) names.push_back(recipe.FileName);
+  return names;
 }
 
 BoardArt ArtFor(std::string_view fileName) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/color.h"
 
@@ -23,6 +24,9 @@ struct BoardArt {
 /// The art of a template by its file name ("VFX_Death", "bullet", "HpBar"). One table for the
 /// whole board, so that the artist's pictures replace the stand-ins in one place.
 BoardArt ArtFor(std::string_view fileName);
+
+/// The effects that have a look of their own, by template file name, in the catalogue's order.
+std::vector<std::string_view> EffectNames();
 
 class TileView;
 struct DependentBackground;

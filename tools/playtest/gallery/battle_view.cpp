@@ -7,6 +7,7 @@
 
 #include "battle/setup/initialize_controller.h"
 #include "battle_view/background_view.h"
+#include "battle_view/bullet.h"
 #include "battle_view/combo_banner.h"
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/enemy_views.h"
@@ -306,6 +307,50 @@ const GalleryRegistrar kEffects{"board_effects", [](Driver& driver) {
     if (auto* healer = board.ViewAt<battle_view::HealerSkeletalView>(3, 7)) healer->CreateHealerVFX();
     battle_view::ShowActionEffect("VFX_Death", {6, 3, 0});
     battle_view::ShowActionEffect("VFX_WoodDestroy", {4, 2, 0});
+  });
+}};
+
+// Every effect of the board at once, each in its own cell, and the shots in flight with their
+// trails, so that the effects can be compared side by side.
+const GalleryRegistrar kEffectSheet{"board_effect_sheet", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, Level("board\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                ".   .   .   .   .   .   .\n"
+                                                "end\n"));
+  JustBeforeTheShot(board, [] {
+    constexpr int kColumns = 7;
+    int index = 0;
+    for (std::string_view effect : battle_view::EffectNames()) {
+      const float x = static_cast<float>(index % kColumns);
+      const float y = 8.0f - static_cast<float>(index / kColumns);
+      battle_view::ShowActionEffect(effect, {x, y, 0});
+      ++index;
+    }
+    battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+    if (!pool) return;
+    // The shots cross the lower rows from left to right.
+    int row = 0;
+    for (const char* shot : {"bullet", "FireworkBullet", "Boss1Bullet", "ReanimatorBullet",
+                             "ArrowBullet", "LightningBolt", "VFX_DragonThrowBarricade"}) {
+      const std::string path = battle_view::TemplatePath("Action", std::string("Bullets/") + shot);
+      if (auto* bullet = pool->GetOrCreate<battle_view::Bullet>(path)) {
+        const float y = 3.5f - 0.5f * static_cast<float>(row);
+        bullet->SetPosition(glm::vec3(-0.5f, y, 0));
+        bullet->Throw({7.5f, y + 0.3f, 0}, 0.5f);
+      }
+      ++row;
+    }
+    if (auto* gold = pool->GetOrCreateItemView(battle_view::TemplatePath("Action", "ThiefGold"),
+                                               true)) {
+      gold->SetPosition(glm::vec3(3, 0, 0));
+    }
   });
 }};
 
