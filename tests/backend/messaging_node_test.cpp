@@ -53,8 +53,9 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
   return size * count;
 }
 
+/// A request the node drops unanswered has status 0; only `mayDrop` callers expect one.
 Reply Call(const std::string& method, const std::string& url, const std::string& body = "",
-           const std::string& sessionToken = "") {
+           const std::string& sessionToken = "", bool mayDrop = false) {
   Reply reply;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -69,7 +70,8 @@ Reply Call(const std::string& method, const std::string& url, const std::string&
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
-  EXPECT_EQ(curl_easy_perform(easy), CURLE_OK) << url;
+  const CURLcode code = curl_easy_perform(easy);
+  if (!mayDrop) EXPECT_EQ(code, CURLE_OK) << url;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
   curl_slist_free_all(headers);
   curl_easy_cleanup(easy);
@@ -110,7 +112,9 @@ struct Node {
   }
   std::string Poll(int rid, const std::string& who = "") {
     Reply reply = Call("GET", node + "?transport_type=long-polling&socket_session=" +
-                                  (who.empty() ? session : who) + "&rid=" + std::to_string(rid));
+                                  (who.empty() ? session : who) + "&rid=" + std::to_string(rid),
+                       "", "", true);
+    if (reply.status == 0) return "dropped";
     return reply.status == 200 ? reply.body : "status " + std::to_string(reply.status);
   }
 };
@@ -127,6 +131,14 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   const std::string answer = n.Poll(8);
   EXPECT_NE(answer.find("CONNECTED\nversion:1.2\nsession:"), std::string::npos);
   EXPECT_EQ(n.Poll(8), answer);  // the client did not get it: the same frames again
+
+  // A cut while no poll is held: the old transport's next poll is cut too (a fresh link would
+  // answer it, and the client would go on polling a STOMP session that is gone) until the
+  // session is prolonged for a new transport.
+  EXPECT_EQ(Call("POST", n.server.BaseUrl() + "_test/messaging/cut").status, 204);
+  EXPECT_EQ(n.Poll(9), "dropped");
+  EXPECT_EQ(Call("POST", n.node + "/auth?socket_session=" + n.session, "{}").status, 200);
+  EXPECT_EQ(n.Poll(9), "");
 }
 
 TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <future>
 #include <thread>
 
 #include "net/support/test_endpoint.h"
@@ -149,6 +150,40 @@ TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {
   } catch (const TransportException& e) {
     EXPECT_STREQ(e.what(), "Communication failed");
   }
+}
+
+TEST(LongPolling, AFailedPollEndsTheTransportWhileASendWaitsInTheQueue) {
+  // The poll fails while a send is in flight and another waits behind it: the send loop ends
+  // and the waiting send fails, instead of the loop spinning on a queue it may no longer read.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> inFlight = false;
+  PollingServer server([&](const PollingServer::Payload&) {
+    inFlight = true;
+    released.wait();
+    return std::vector<PollingServer::Payload>{};
+  });
+  Polling polling;
+  polling.Start(server.Port());
+  auto job = [&](const char* text) {
+    auto queued = std::make_shared<Job>(Bytes(text, text + strlen(text)), CancellationToken());
+    polling.channel.Jobs->TryWrite(queued);
+    return queued;
+  };
+  auto first = job("a");
+  for (int i = 0; i < 300 && !inFlight; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(inFlight);
+  auto second = job("b");
+  server.SetFailureStatus(500);
+  server.PushText("wake the poll");
+  std::this_thread::sleep_for(500ms);  // the next poll meets the failure
+  server.SetFailureStatus(0);
+  release.set_value();
+  EXPECT_TRUE(first->GetCompletion().WaitFor(2s));
+  for (int i = 0; i < 300 && polling.StoppedCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(polling.StoppedCount(), 1u);
+  EXPECT_TRUE(second->GetCompletion().WaitFor(2s));
+  EXPECT_THROW(second->GetCompletion().Wait(), TransportException);
 }
 
 TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {

@@ -453,7 +453,8 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   // A cut: the client reconnects by itself; what was sent meanwhile arrives once.
   f.backend->Hook("messaging/cut");
   auto during = f.SendAction(2);
-  ASSERT_TRUE(Eventually([&] { return f.reconnects == 1; }, 8s));
+  ASSERT_TRUE(Eventually([&] { return f.reconnects == 1; }, 8s))
+      << "reconnects " << f.reconnects << " failures " << f.failures;
   EXPECT_TRUE(during.Wait());
   ASSERT_TRUE(Eventually([&] { return f.Pending() == 0; }));  // ONE, acknowledged again
   f.Publish("TWO");

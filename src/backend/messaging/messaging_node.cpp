@@ -361,8 +361,10 @@ std::string MessagingNode::Authorize(const std::string& accessToken) {
   return session;
 }
 
-bool MessagingNode::Prolong(const std::string& socketSession) const {
-  return _sockets.count(Digest(socketSession)) > 0;
+bool MessagingNode::Prolong(const std::string& socketSession) {
+  if (_sockets.count(Digest(socketSession)) == 0) return false;
+  _cutPolling.erase(socketSession);
+  return true;
 }
 
 std::int64_t MessagingNode::UserOfSession(const std::string& socketSession) const {
@@ -420,6 +422,12 @@ void MessagingNode::HandlePolling(const ApiRequest& request,
   const std::int64_t userId = session ? UserOfSession(*session) : 0;
   if (userId == 0) {
     reply(ApiResponse::FromJson(Json{{"code", 401}, {"message", "Unknown socket session"}}, 401));
+    return;
+  }
+  if (_cutPolling.count(*session) > 0) {
+    // The old transport's next poll or send would otherwise find a fresh link and go on polling
+    // a STOMP session that is gone, every answer counting as a heart-beat.
+    reply(ApiResponse::Empty(-1));
     return;
   }
   auto& state = _polling[*session];
@@ -650,6 +658,7 @@ void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {
   _links.erase(link);
   for (auto it = _polling.begin(); it != _polling.end(); ++it) {
     if (it->second->Link == link) {
+      _cutPolling.insert(it->first);
       _polling.erase(it);
       break;
     }

@@ -53,8 +53,9 @@ class MessagingNode {
   std::string IssueAccessToken(std::int64_t userId);
   /// A new socket session for an access token; empty when the token is unknown.
   std::string Authorize(const std::string& accessToken);
-  /// True when the socket session is known (prolonging keeps it).
-  bool Prolong(const std::string& socketSession) const;
+  /// True when the socket session is known (prolonging keeps it). A prolonged session may poll
+  /// again after its polling transport was cut.
+  bool Prolong(const std::string& socketSession);
   /// What the authorisation offers: both transports with their parameters.
   static Json TransportsOffer();
 
@@ -119,6 +120,9 @@ class MessagingNode {
   std::map<std::int64_t, UserQueue> _queues;
   std::set<std::shared_ptr<Link>> _links;
   std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
+  // Socket sessions whose polling transport was cut: their requests are cut too until the client
+  // prolongs the session for a new transport.
+  std::set<std::string> _cutPolling;
   bool _heartbeatsMuted = false;
   bool _acknowledgementsIgnored = false;
 };

@@ -170,6 +170,9 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
   bool normal = true;
   try {
     while (_channel.Jobs->WaitToRead(_transportCts.Token())) {
+      // The wait answers true while a job is queued, even once the transport is cancelled: a
+      // send queued as the poll loop ended would spin here and the transport never stop.
+      if (_transportCts.IsCancellationRequested()) throw OperationCanceledException();
       JobPtr job;
       while (!_transportCts.IsCancellationRequested() && _channel.Jobs->TryRead(job)) {
         batch.push_back(job);
