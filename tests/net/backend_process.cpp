@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ BackendProcess::BackendProcess(std::vector<std::string> arguments) {
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   _pid = fork();
   if (_pid == 0) {
+    // A test that aborts takes its backend with it: an orphan would hold the test's output open
+    // and keep the test runner waiting to its time limit.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
