@@ -122,21 +122,9 @@ AppleSignInService::Credential AppleCredentialOf(const SocialPersona& persona) {
 
 const std::vector<SocialPersona>& SocialPersonas() {
   static const std::vector<SocialPersona> personas{
-      {"100001",
-       "Mira Softpaw",
-       "mira.softpaw@example.com",
-       "units/red_01",
-       {"100002", "100003"}},
-      {"100002",
-       "Oskar Quickclaw",
-       "oskar.quickclaw@example.com",
-       "units/blue_03",
-       {"100001"}},
-      {"100003",
-       "Tilda Whiskerton",
-       "tilda.whiskerton@example.com",
-       "units/green_04",
-       {"100001"}},
+      {"100001", "Mira Softpaw", "mira.softpaw@example.com", "units/red_01", {"100002", "100003"}},
+      {"100002", "Oskar Quickclaw", "oskar.quickclaw@example.com", "units/blue_03", {"100001"}},
+      {"100003", "Tilda Whiskerton", "tilda.whiskerton@example.com", "units/green_04", {"100001"}},
   };
   return personas;
 }
@@ -156,6 +144,10 @@ std::string SocialPersonaToken(std::string_view service, std::string_view person
 void SetSocialTokenSecret(std::string secret) { g_secret = std::move(secret); }
 
 void SetSocialDialogSurface(ISocialDialogSurface* surface) { g_surface = surface; }
+
+void ReleaseSocialDialogSurface(ISocialDialogSurface* surface) {
+  if (g_surface == surface) g_surface = nullptr;
+}
 
 void AnswerSocialDialog(std::size_t index) { CloseDialog(index); }
 void CancelSocialDialog() { CloseDialog(std::nullopt); }

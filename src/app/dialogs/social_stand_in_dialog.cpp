@@ -73,7 +73,7 @@ SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
   platform::SetSocialDialogSurface(this);
 }
 
-SocialStandInDialog::~SocialStandInDialog() { platform::SetSocialDialogSurface(nullptr); }
+SocialStandInDialog::~SocialStandInDialog() { platform::ReleaseSocialDialogSurface(this); }
 
 void SocialStandInDialog::PresentLogin(const std::string& service) {
   _title->SetText(
