@@ -8,33 +8,32 @@
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
 
+#include "battle/outcome/thief_offer_manager.h"
 #include "core/dialogs/loading_popup.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "engine/camera.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
-#include "core/features/feature_utils.h"
-#include "level_ui/boosters/boosters_controller.h"
-#include "level_ui/game_hud_popup.h"
-#include "battle/outcome/thief_offer_manager.h"
 #include "level_ui/boosters/booster_screen.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/fix_gate_popup.h"
-#include "level_ui/thief_offer_popups.h"
-#include "rewards/active_effects/active_effects_manager.h"
-#include "telemetry/ads/ads_manager.h"
+#include "level_ui/game_hud_popup.h"
 #include "level_ui/in_level_popups.h"
 #include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
+#include "level_ui/thief_offer_popups.h"
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
+#include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
 
@@ -60,8 +59,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                                           &services.Resolve<player_data::UserModel>());
     map::AddMapPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);
-    root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{},
-                               platform::OpenUrl);
+    root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{}, platform::OpenUrl);
     root.AddChild<IDFAPopup>(popups, ConsentAddresses{}, platform::OpenUrl);
     root.AddChild<LoginPopup>(popups, services.Resolve<rewards::AuthenticationManager>(), bus,
                               services.Resolve<core::FeatureUtils>());
@@ -83,11 +81,10 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::HintPopup>(popups);
     auto& missions = services.Resolve<level_ui::MissionViewController>();
     auto& boosters = services.Resolve<level_ui::BoostersController>();
-    root.AddChild<level_ui::LevelPopup>(popups, missions,
-                                        &services.Resolve<player_data::UserModel>(),
-                                        services.TryResolve<wallet::CurrenciesController>(),
-                                        &boosters,
-                                        services.TryResolve<rewards::ActiveEffectsManager>());
+    root.AddChild<level_ui::LevelPopup>(
+        popups, missions, &services.Resolve<player_data::UserModel>(),
+        services.TryResolve<wallet::CurrenciesController>(), &boosters,
+        services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);
