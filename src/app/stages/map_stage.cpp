@@ -29,6 +29,7 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -103,6 +104,10 @@ engine::Task<> MapStage::Show() {
   ++_showCounter;
   _sequenceRunning = false;
   if (!IsTutorialLevelPassed()) co_return;
+  // Buffs bought or won end on their own from now on, not only when a level asks for them.
+  if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) {
+    effects->StartCheckingForActiveEffectsExpiry();
+  }
   if (_args && _args->IsPvp) {
     _popups.ShowPopupByTypeAndArgs(PopupType::MapHUD, map::MapHudState::PVP);
   } else {
