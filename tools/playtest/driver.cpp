@@ -14,6 +14,7 @@
 #include "core/app_events.h"
 #include "core/popups/popup.h"
 #include "core/event_aggregator.h"
+#include "core/events/account_events.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/screen.h"
@@ -217,6 +218,10 @@ void Driver::Publish(const std::string& event) {
   auto& bus = _game->Services().Resolve<core::EventAggregator>();
   if (event == "map-shown") {
     bus.SendEvent(core::MapShownEvent{});
+  } else if (event == "soft-relaunch") {
+    bus.SendEvent(core::SoftRelaunchingEvent{});
+  } else if (event == "session-expired") {
+    bus.SendEvent(core::SessionTokenExpiredEvent{});
   } else {
     throw StepFailure("no such event: " + event);
   }
