@@ -50,8 +50,8 @@ class ISocialDialogSurface {
 
 /// The surface of every stand-in's dialogs; none: a dialog waits for the answers below.
 void SetSocialDialogSurface(ISocialDialogSurface* surface);
-/// Drops `surface` when it is the one set: a surface that goes after its successor was set
-/// (a relaunch builds the new screens first) leaves the successor in place.
+/// Drops `surface` when it is the one set, so that a surface going after its successor was set
+/// leaves the successor in place.
 void ReleaseSocialDialogSurface(ISocialDialogSurface* surface);
 /// The open dialog's answers: a login signs in as persona `index`, a share is sent (the index
 /// does not matter). Nothing when no dialog is open.

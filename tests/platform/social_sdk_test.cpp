@@ -21,7 +21,7 @@ TEST(SocialStandIn, ARelaunchedSurfaceOutlivesItsPredecessor) {
   FacebookSdk::Reset();
   RecordingSurface old, replacement;
   SetSocialDialogSurface(&old);
-  // A relaunch makes the new screens before the old ones go.
+  // A new screen may be set before the old one goes.
   SetSocialDialogSurface(&replacement);
   ReleaseSocialDialogSurface(&old);
 
