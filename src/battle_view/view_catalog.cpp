@@ -1,5 +1,6 @@
 #include "battle_view/view_catalog.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -47,6 +48,7 @@ const ArtRow kArt[] = {
     {"VFX_ThiefCounter", {.Placeholder = Hex(0xFFC62A, 0.9f), .Size = 0.35f}},
     {"VFX_GetDamage", {.Placeholder = Hex(0xFFD23F, 0.8f), .Size = 0.5f}},
     {"VFX_GetDamageSplash", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.6f}},
+    {"vfx_powerUp_splashDamage", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.8f}},
     {"VFX_GetDamageBoosted", {.Placeholder = Hex(0xFFE066, 0.8f), .Size = 0.6f}},
     {"VFX_GetDamageInShield", {.Placeholder = Hex(0x9BD1FF, 0.8f), .Size = 0.6f}},
     {"VFX_PowerTileAttack", {.Placeholder = Hex(0xFF8A3D, 0.8f), .Size = 0.6f}},
@@ -130,6 +132,11 @@ struct EffectLayer {
   double Delay = 0;
   /// The alpha at birth; every layer fades out over its life.
   float Alpha = 1;
+  /// Particles a second after the burst, for this many seconds: a trail as the effect flies.
+  float Rate = 0;
+  double EmitSeconds = 0;
+  /// Born particles stay where they were born while the effect moves on.
+  bool LeftBehind = false;
 };
 
 struct EffectRecipe {
@@ -201,11 +208,20 @@ const EffectRecipe kEffects[] = {
     {"VFX_Heal",
      {Glow(0x6EE07A, 1.2f, 0.6f, 0.6f), Rise(kPlus, 0x4FC23A, 5, 0.3f, 0.8f),
       Burst(kSpark, 0xA2E66F, 6, 1.6f, 0.16f, 0.5f)}},
+    // The thief's counter flies from the counter to the unit he marks, leaving gold behind.
     {"VFX_ThiefCounter",
-     {Burst(kCoin, 0xFFFFFF, 3, 1.4f, 0.22f, 0.5f), Burst(kSpark, 0xFFE787, 5, 1.8f, 0.12f, 0.4f)}},
+     {Glow(0xFFE787, 0.6f, 0.4f, 0.7f),
+      {.Sprite = kCoin, .Size = {0.3f, 0.3f}, .Life = {0.4f, 0.4f}, .Spin = 360, .GrowFrom = 0.8f,
+       .GrowTo = 1},
+      {.Sprite = kSpark, .Color = 0xFFE787, .Count = 0, .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
+       .Rate = 60, .EmitSeconds = 0.3, .LeftBehind = true}}},
     {"VFX_GetDamage",
      {Glow(0xFFE787, 0.8f, 0.25f), Ring(0xFFD23F, 0.2f, 0.7f, 0.3f),
       Burst(kStar, 0xFFD23F, 6, 3.0f, 0.2f, 0.4f)}},
+    {"vfx_powerUp_splashDamage",
+     {Ring(0x7FE0FF, 0.3f, 1.4f, 0.45f), Ring(0x7FE0FF, 0.2f, 0.9f, 0.35f, 0.08),
+      Burst(kSpark, 0x7FE0FF, 12, 4.0f, 0.22f, 0.5f)}},
     {"VFX_GetDamageSplash",
      {Ring(0x7FE0FF, 0.3f, 1.1f, 0.4f), Burst(kSpark, 0x7FE0FF, 10, 3.6f, 0.2f, 0.45f)}},
     {"VFX_GetDamageBoosted",
@@ -267,7 +283,8 @@ engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
   settings.Looping = false;
   settings.Rate = 0;
   settings.Bursts = {{.Time = layer.Delay, .Count = layer.Count}};
-  settings.Duration = layer.Delay + 0.05;
+  settings.Rate = layer.Rate;
+  settings.Duration = layer.Delay + std::max(layer.EmitSeconds, 0.05);
   settings.Lifetime = layer.Life;
   settings.Speed = layer.Speed;
   settings.Direction = layer.Direction;
@@ -284,7 +301,7 @@ engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
   settings.ColorOverLife = {{0, color.WithAlpha(layer.Alpha)},
                             {0.6f, color.WithAlpha(layer.Alpha * 0.8f)},
                             {1, color.WithAlpha(0)}};
-  settings.WorldSpace = false;
+  settings.WorldSpace = layer.LeftBehind;
   settings.Sprite = std::string(layer.Sprite);
   return settings;
 }
@@ -364,11 +381,16 @@ void DressThiefGold(BaseView& view) {
   particles.SetSorting(layers::kAction, 45);
 }
 
+/// Effect templates are named "VFX_..." (one, of the splash buff, "vfx_...").
+bool IsEffect(std::string_view fileName) {
+  return fileName.starts_with("VFX_") || fileName.starts_with("vfx_");
+}
+
 template <class T, class... Args>
 void Add(ViewPool& pool, std::string fileName, Args... args) {
   pool.Register(fileName, [fileName, args...]() -> std::unique_ptr<BaseView> {
     auto view = std::make_unique<T>(fileName, args...);
-    if (fileName.starts_with("VFX_") && ArtFor(fileName).Sprite.empty()) {
+    if (IsEffect(fileName) && ArtFor(fileName).Sprite.empty()) {
       DressEffect(*view, fileName);
     } else if (fileName == "ThiefGold") {
       DressThiefGold(*view);
@@ -536,7 +558,7 @@ std::unique_ptr<BackgroundView> MakeBackgroundView() {
 
 void RegisterBoardViews(ViewPool& pool) {
   for (const ArtRow& row : kArt) {
-    if (row.FileName.starts_with("VFX_") && row.FileName != "VFX_DragonThrowBarricade") {
+    if (IsEffect(row.FileName) && row.FileName != "VFX_DragonThrowBarricade") {
       Add<VFXView>(pool, std::string(row.FileName));
     }
   }
