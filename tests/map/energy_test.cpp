@@ -214,6 +214,10 @@ TEST_F(EnergyTest, TheViewShowsTheCountTheBarAndTheGlow) {
   EXPECT_EQ(item.TimerText().GetText(), "09:59");
   item.UpdateEnergyTimer(std::nullopt);
   EXPECT_EQ(item.TimerText().GetText(), "09:59");
+
+  // The view leaves the counter it registered with while the counter still lives.
+  item.Destroy();
+  app.Step();
 }
 
 }  // namespace
