@@ -225,6 +225,28 @@ TEST_F(SetUpViews, EveryTileItemOverlayZoneAndBarricadeGetsItsView) {
   EXPECT_EQ(barricade->WorldPosition().y, 0.5f);
 }
 
+TEST_F(SetUpViews, ASpawnedEnemyOrFireworkGetsItsOwnViewOnTheTileAndTheOldOneIsSwitchedOff) {
+  auto model = Draw("board\nR G B\nG B R\nend\n");
+  InitializeController::Initialize(*model, 1, 3);
+  level::Tile& tile = *model->GetGeneralTile(1, 1);
+  auto* unitView = model->GetView<battle_view::BaseView>(tile.CurrentItem->ElementID());
+  ASSERT_NE(unitView, nullptr);
+
+  auto enemy = SpawnUtil::SpawnEnemy(level::ElementType::Guardian, 1, tile, *model);
+  EXPECT_FALSE(unitView->IsActiveSelf());
+  auto* enemyView = model->GetView<battle_view::BaseView>(enemy->ElementID());
+  ASSERT_NE(enemyView, nullptr);
+  EXPECT_TRUE(enemyView->IsActiveSelf());
+  EXPECT_EQ(glm::vec2(enemyView->WorldPosition()), glm::vec2(1, 1));
+  EXPECT_EQ(enemyView->MapIndex(), tile.IndexInMatrix);
+
+  level::Tile& other = *model->GetGeneralTile(0, 2);
+  auto firework = SpawnUtil::SpawnFirework(other, *model, level::ColorType::Color3);
+  auto* fireworkView = model->GetView<battle_view::BaseView>(firework->ElementID());
+  ASSERT_NE(fireworkView, nullptr);
+  EXPECT_EQ(glm::vec2(fireworkView->WorldPosition()), glm::vec2(2, 0));
+}
+
 TEST_F(SetUpViews, ABossLearnsItsCellsAndTakesItsPartsHits) {
   auto model = Draw(
       "legend M item {\"unit_id\": 100, \"big_id\": 1}\n"

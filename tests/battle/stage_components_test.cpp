@@ -5,6 +5,8 @@
 #include "battle/components/start_components.h"
 #include "battle_fixture.h"
 #include "battle_view/view_interfaces.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/void_view.h"
 #include "engine/node.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
@@ -147,9 +149,11 @@ class FakeView : public battle_view::IView, public battle_view::IMoveable {
   void Initialize(const std::any&) override {}
   bool IsVisible() const override { return Visible; }
   void SetVisible(bool visible) override { Visible = visible; }
-  void StartMoveTo(glm::vec3 position, float, std::function<void()>) override {
+  void StartMoveTo(glm::vec3 position, float, std::function<void()> onFinish) override {
     MovedTo = position;
+    Landed = std::move(onFinish);
   }
+  std::function<void()> Landed;
   void StartMovePath() override {}
   void AddPath(glm::vec3, float) override {}
   int GetPathTime() const override { return 0; }
@@ -180,6 +184,37 @@ TEST(StartViewsTest, BoxedUnitsHideUntilTheBoxGoesAndPatrolUnitsStandLifted) {
   world.Bus.SendEvent(removed);
   EXPECT_TRUE(boxed.Visible);
   hider.UnSubscribe();
+  lifter.UnSubscribe();
+}
+
+TEST(StartViewsTest, AUnitWhosePatrolZoneGoesGlidesDownAndLandsInADustPuff) {
+  BattleWorld world;
+  engine::SceneManager scenes;
+  battle_view::ViewPool pool{scenes.AddLoaded("Board").Root().AddChild("Board")};
+  int puffs = 0;
+  pool.Register("VFX_Fall", [&puffs] {
+    ++puffs;
+    return std::make_unique<battle_view::VoidView>("VFX_Fall");
+  });
+  auto model = level::testing::DrawBoard("Gp\n");
+  level::Tile& tile = *model->GetGeneralTile(0, 0);
+  FakeView patrolled;
+  model->SetElementView(tile.CurrentItem->ElementID(), &patrolled);
+  ZoneViewPositionUpdateComponent lifter(*model);
+  patrolled.Position = patrolled.MovedTo;
+  ASSERT_TRUE(patrolled.Landed == nullptr);  // lifted at the start: no dust
+
+  const int zoneId = tile.TileZones.front()->ZoneID();
+  tile.TileZones.clear();
+  TileZoneRemovedEvent removed;
+  removed.Type = level::TileZoneType::PatrolZone;
+  removed.ZoneId = zoneId;
+  world.Bus.SendEvent(removed);
+  EXPECT_NEAR(patrolled.MovedTo.y, 0.0f, 1e-5);
+  ASSERT_TRUE(patrolled.Landed != nullptr);
+  EXPECT_EQ(puffs, 0);
+  patrolled.Landed();
+  EXPECT_EQ(puffs, 1);
   lifter.UnSubscribe();
 }
 

@@ -7,6 +7,7 @@
 #include "battle/loop/battle_services.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_interfaces.h"
+#include "battle_view/void_view.h"
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
@@ -101,7 +102,7 @@ void ZoneViewPositionUpdateComponent::OnZoneRemoved(TileZoneRemovedEvent& event)
   _zonedTiles.Erase(event.ZoneId);
 }
 
-void ZoneViewPositionUpdateComponent::MoveUnit(level::Tile& tile, bool) {
+void ZoneViewPositionUpdateComponent::MoveUnit(level::Tile& tile, bool falling) {
   if (tile.Empty()) return;
   battle_view::IView* view = ItemViewOf(_levelModel, *tile.CurrentItem);
   auto* moveable = dynamic_cast<battle_view::IMoveable*>(view);
@@ -109,7 +110,10 @@ void ZoneViewPositionUpdateComponent::MoveUnit(level::Tile& tile, bool) {
   const glm::vec2 target = level::TileResolverUtil::GetPositionForView(tile);
   const glm::vec3 at = view->WorldPosition();
   if (target.x == at.x && target.y == at.y) return;
-  moveable->StartMoveTo(glm::vec3(target, 0), kMoveSeconds, {});
+  std::function<void()> landed;
+  // A unit whose zone was destroyed lands with a puff of dust where it comes to rest.
+  if (falling) landed = [target] { battle_view::ShowActionEffect(kFallEffect, glm::vec3(target, 0)); };
+  moveable->StartMoveTo(glm::vec3(target, 0), kMoveSeconds, std::move(landed));
 }
 
 engine::Task<> LevelReadyComponent::Run() {

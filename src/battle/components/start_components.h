@@ -47,6 +47,7 @@ class ActionPhaseInitializeBackgroundComponent : public BaseComponent {
 class ZoneViewPositionUpdateComponent : public BaseComponent {
  public:
   static constexpr float kMoveSeconds = 0.150f;
+  static constexpr const char* kFallEffect = "VFX_Fall";
 
   explicit ZoneViewPositionUpdateComponent(level::LevelModel& levelModel);
   void UnSubscribe() override;
