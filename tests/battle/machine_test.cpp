@@ -6,6 +6,7 @@
 #include "battle_fixture.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "level/elements/damage_calculator.h"
 
 namespace battle::testing {
 
@@ -47,6 +48,15 @@ TEST_F(MachineTest, OpeningWaitsForTheStartSignalAndAWonBoardStaysInWin) {
             (States{"Start", "Fall", "LevelAnalyze"}));
   EXPECT_NE(std::find(states->begin(), states->end(), "Win"), states->end());
   EXPECT_EQ(thiefStarts, 1);
+}
+
+TEST_F(MachineTest, ABattleAfterAPvpMatchPlaysBySinglePlayerDamageRules) {
+  struct PvpRules : level::IPvpDamageRules {
+    int GetCatDamage(level::ColorType) override { return 999; }
+  } rules;
+  level::DamageCalculator::InitializeDamageCalculation(true, &rules);
+  Start(kBoard);
+  EXPECT_FALSE(level::DamageCalculator::IsPVP());
 }
 
 TEST_F(MachineTest, PlayerTurnPollsUntilAComponentChoosesAndExitEndsTheLoop) {
