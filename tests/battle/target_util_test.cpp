@@ -124,6 +124,18 @@ TEST(TargetUtil, CanyonsHoldOutsideTheThiefPhase) {
             1u);
 }
 
+TEST(TargetUtil, ABarricadeFromAnEarlierStageIsStruckOnItsOwnBoardTile) {
+  BoardWorld world;
+  auto model = ReadyLevel(
+      "mission KillAllEnemies global\nboard\n R G B\n G B R\nend\n"
+      "stage 0 0 3 1\nstage 0 1 3 2\nbarricade 0 0 0 1\n");
+  ASSERT_TRUE(model->TryGetNextLevel());
+  auto list = TargetUtil::GetListOfTargets(*model, {0, 0}, level::ColorType::Color3, false);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].DamageTypePriority, DamageTypePriority::Barricade);
+  EXPECT_EQ(list[0].TargetTile, model->GetGeneralTile(0, 0));
+}
+
 TEST(TargetUtil, EqualTargetsKeepTheirScanOrder) {
   BoardWorld world;
   auto model = ReadyLevel("mission KillAllEnemies global\nboard\n g R g\nend\n");

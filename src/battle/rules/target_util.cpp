@@ -88,6 +88,14 @@ Tile* WholeBoardTile(const level::IStageMap& stage, GridCell stagePosition) {
   }
 }
 
+/// The tile at a whole-board position, also one of an earlier stage than the current.
+Tile* BoardTileAt(const level::IStageMap& stage, GridCell boardPosition) {
+  if (const auto* board = dynamic_cast<const level::IGeneralMap*>(&stage)) {
+    return board->TryGetGeneralTile(boardPosition);
+  }
+  return WholeBoardTile(stage, stage.IndexInStageMatrix(boardPosition));
+}
+
 bool HoldsTarget(const Tile& tile, const ITargetable* target) {
   if (tile.CurrentItem && dynamic_cast<const ITargetable*>(tile.CurrentItem.get()) == target) {
     return true;
@@ -186,7 +194,7 @@ std::vector<TargetsData> TargetUtil::GetListOfTargets(level::IStageMap& stageMap
                           static_cast<float>(from.X + to.X) * 0.5f,
                           static_cast<float>(from.Y + to.Y) * 0.5f));
     list.push_back(TargetsData{.Target = std::move(target),
-                               .TargetTile = WholeBoardTile(stageMap, from),
+                               .TargetTile = BoardTileAt(stageMap, barricade->FromPosition),
                                .Distance = distance,
                                .DamageTypePriority = DamageTypePriority::Barricade});
   }
