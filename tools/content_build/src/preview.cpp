@@ -73,15 +73,17 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
   } else {
     rows[0].push_back({"", "", 0, "rest"});
   }
-  const std::string skins[] = {"Color1", "Color2", "Color3", "Color4", "Color5", "Color6"};
-  int skinIndex = 0;
+  // Clip poses go round the character's skins, so each colour is seen in motion too.
+  std::vector<std::string> skins;
+  for (const auto& [skin, parts] : rig["skins"].items()) skins.push_back(skin);
+  size_t skinIndex = 0;
   for (const auto& [clip, data] : rig["clips"].items()) {
     // The per-colour copies look like the clip they copy.
     if (clip.starts_with("Color")) continue;
     const double duration = data["duration"].get<double>();
     // The strongest moment of a clip is usually just before its middle.
     const double at = clip.starts_with("attack") ? duration * 0.35 : duration * 0.45;
-    rows[1].push_back({skinned ? skins[skinIndex++ % 6] : "", clip, at, clip});
+    rows[1].push_back({skinned ? skins[skinIndex++ % skins.size()] : "", clip, at, clip});
   }
   // The clip that most needs its timing seen, frame by frame: the attack, or an enemy's flinch.
   const std::string timed = rig["clips"].contains("attack") ? "attack" : "getdamage";
@@ -91,7 +93,8 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
     for (int i = 0; i < kFrames; ++i) {
       const double at = duration * i / (kFrames - 1);
       rows[2].push_back(
-          {skinned ? "Color2" : "", timed, at, fmt::format("{} {:.2f} s", timed, at)});
+          {skinned ? skins[std::min<size_t>(1, skins.size() - 1)] : "", timed, at,
+           fmt::format("{} {:.2f} s", timed, at)});
     }
   }
   const int columns = static_cast<int>(std::max({rows[0].size(), rows[1].size(), rows[2].size()}));

@@ -196,12 +196,49 @@ bool IsCharacter(const std::filesystem::path& svg) {
   return !SvgDocument::Load(svg).RootAttribute("data-clips").empty();
 }
 
+namespace {
+
+struct SkinSource {
+  std::string Name;
+  std::string Stylesheet;
+};
+
+// The team colours, or the picture's own named skins (`data-skins="1 2 3"`): a shape of class
+// `skin-2` shows only in skin "2", a shape of no such class in all of them.
+std::vector<SkinSource> SkinSources(const std::filesystem::path& svg,
+                                    const std::vector<TeamColor>& colors,
+                                    const std::string& where) {
+  std::vector<SkinSource> sources;
+  const std::vector<std::string> named =
+      SplitWords(SvgDocument::Load(svg).RootAttribute("data-skins"));
+  if (named.empty()) {
+    for (const TeamColor& color : colors) sources.push_back({color.Skin, TeamStylesheet(color)});
+    return sources;
+  }
+  for (const std::string& skin : named) {
+    if (skin.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+        std::string::npos) {
+      throw std::runtime_error(where + ": skin name '" + skin +
+                               "' may hold only letters, digits and '_'");
+    }
+    std::string hidden;
+    for (const std::string& other : named) {
+      if (other != skin) hidden += ".skin-" + other + "{display:none}";
+    }
+    sources.push_back({skin, hidden});
+  }
+  return sources;
+}
+
+}  // namespace
+
 RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path& clipsFolder,
                   const std::vector<TeamColor>& colors, const std::string& spritePrefix) {
   const std::string where = svg.string();
+  const std::vector<SkinSource> skinSources = SkinSources(svg, colors, where);
   std::vector<SvgDocument> skins;
-  for (const TeamColor& color : colors)
-    skins.push_back(SvgDocument::Load(svg, TeamStylesheet(color)));
+  for (const SkinSource& source : skinSources)
+    skins.push_back(SvgDocument::Load(svg, source.Stylesheet));
   const SvgDocument& first = skins.front();
 
   const auto origin = ParsePair(first.RootAttribute("data-origin"), where + ": data-origin");
@@ -231,7 +268,7 @@ RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path&
   std::map<std::string, std::pair<double, double>> pivots;
   ordered_json parts = ordered_json::array();
   ordered_json skinMap = ordered_json::object();
-  for (const TeamColor& color : colors) skinMap[color.Skin] = ordered_json::object();
+  for (const SkinSource& source : skinSources) skinMap[source.Name] = ordered_json::object();
 
   // Pivots first: a part drawn behind its parent (a tail) comes before it in the document.
   std::vector<Rect> inks;
@@ -289,16 +326,17 @@ RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path&
       const bool sameInAll = std::all_of(images.begin(), images.end(), [&](const Image& image) {
         return image.SamePixels(images.front());
       });
-      for (size_t i = 0; i < colors.size(); ++i) {
+      for (size_t i = 0; i < skinSources.size(); ++i) {
         if (sameInAll && i > 0) break;
-        const std::string path = sameInAll
-                                     ? spritePrefix + "/" + source.Name
-                                     : spritePrefix + "/" + colors[i].Skin + "/" + source.Name;
+        const std::string path =
+            sameInAll ? spritePrefix + "/" + source.Name
+                      : spritePrefix + "/" + skinSources[i].Name + "/" + source.Name;
         build.Sprites.push_back({.Path = path, .Picture = images[i], .Pivot = pivotFraction});
-        if (!sameInAll) skinMap[colors[i].Skin][source.Name] = path;
+        if (!sameInAll) skinMap[skinSources[i].Name][source.Name] = path;
       }
-      defaultSprite = sameInAll ? spritePrefix + "/" + source.Name
-                                : spritePrefix + "/" + colors.front().Skin + "/" + source.Name;
+      defaultSprite = sameInAll
+                          ? spritePrefix + "/" + source.Name
+                          : spritePrefix + "/" + skinSources.front().Name + "/" + source.Name;
     }
 
     const auto parentPivot = source.Parent.empty() ? origin : pivots.at(source.Parent);

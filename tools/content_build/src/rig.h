@@ -12,8 +12,9 @@
 // centre of what the part draws); `data-parent` is the part it follows. Parts are drawn in
 // document order (their `z`) and listed in the rig parents first. Team-coloured shapes carry the
 // classes of team_colors.h, so every skin is the same picture under another stylesheet; a part that
-// looks the same in all skins has one sprite. The clips come from a file shared by every character
-// of the same body type.
+// looks the same in all skins has one sprite. A picture may name skins of its own instead
+// (`data-skins="1 2 3"` on the root): a shape of class `skin-2` then shows only in skin "2". The
+// clips come from a file shared by every character of the same body type.
 #include <filesystem>
 #include <string>
 #include <vector>

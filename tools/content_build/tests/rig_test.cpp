@@ -65,6 +65,23 @@ TEST(Rig, OnlyTeamColouredPartsGetASpritePerSkin) {
   EXPECT_FALSE(build.Sprites[1].Picture.SamePixels(build.Sprites[2].Picture));
 }
 
+TEST(Rig, NamedSkinsShowOnlyTheirOwnShapes) {
+  // The picture names skins "1" and "2" instead of the team colours; only the eye differs.
+  const RigBuild build =
+      BuildRig(kFixtures / "egg.svg", kFixtures / "clips", TwoColors(), "bosses/egg");
+  std::vector<std::string> paths;
+  for (const Sprite& sprite : build.Sprites) paths.push_back(sprite.Path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"bosses/egg/body", "bosses/egg/1/eye",
+                                             "bosses/egg/2/eye", "bosses/egg/tail"}));
+  EXPECT_EQ(build.Rig["skins"], ordered_json::parse(R"({"1": {"eye": "bosses/egg/1/eye"},
+                                                        "2": {"eye": "bosses/egg/2/eye"}})"));
+  // Skin "1" draws the small eye alone, skin "2" the wide one alone: the small one covers less.
+  const Image::Box small = build.Sprites[1].Picture.OpaqueBox();
+  const Image::Box wide = build.Sprites[2].Picture.OpaqueBox();
+  EXPECT_LT(small.W, wide.W);
+  EXPECT_LT(small.H, wide.H);
+}
+
 TEST(Rig, PerColourClipsAreCopiedUnderTheTeamNames) {
   const RigBuild build =
       BuildRig(kFixtures / "imp.svg", kFixtures / "clips", TwoColors(), "units/imp");
