@@ -6,24 +6,27 @@
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_services.h"
 #include "battle_view/utils/hud_signs.h"
-#include "core/popups/popup_manager.h"
-#include "level/elements/element_events.h"
-#include "level/tiles/tile.h"
-#include "level_ui/boosters/booster_holder_view.h"
-#include "level_ui/boosters/boosters_controller.h"
-#include "player_data/save/user_model.h"
-#include "player_data/save/user_record.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "level/elements/element_events.h"
 #include "level/missions/mission.h"
 #include "level/missions/missions_data.h"
 #include "level/model/level_model.h"
+#include "level/tiles/tile.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/level_telemetry.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save/user_record.h"
+#include "telemetry/analytics/action_phase_data.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace level_ui {
 namespace {
@@ -414,6 +417,7 @@ void GameHUDPopup::SetupFromLevel(level::LevelModel& levelModel) {
     _missions.push_back(mission);
     ++index;
   }
+  if (auto* analytics = LevelAnalytics()) analytics->ActionPhaseAnalytics().InitMissions(missions);
   InitScoreHud(levelModel.Stars);
 
   // The rows of the whole level above the current stage's top row.

@@ -11,18 +11,21 @@
 #include "core/popups/popup_manager.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
+#include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/boosters/boosters_controller.h"
-#include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/fix_gate_popup.h"
 #include "level_ui/game_hud_popup.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/level_telemetry.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
 #include "player_data/save/user_model.h"
+#include "telemetry/analytics/action_phase_data.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace level_ui {
 
@@ -172,6 +175,8 @@ void GameUIController::StartLevel(core::OnStartLevel&) { OnStartLevel(); }
 
 void GameUIController::OnStartLevel() {
   if (!_levelModel) return;
+  // The only level type.
+  if (auto* analytics = LevelAnalytics()) analytics->ActionPhaseAnalytics().LevelType = "Main";
   core::StartGameMessage message;
   message.LevelId = _levelModel->LevelId;
   message.LevelVersion = _levelModel->Version;

@@ -5,6 +5,7 @@
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
+#include "engine/json.h"
 #include "engine/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
@@ -13,6 +14,9 @@
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "level_ui/game_hud_popup.h"
+#include "level_ui/level_telemetry.h"
+#include "level_ui/thief_offer_banner.h"
+#include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
 namespace level_ui {
@@ -63,11 +67,14 @@ void PausePopup::OnShow(const std::any& args) {
   _sound->SetIsOn(settings.IsSoundOn, false);
   _music->SetIsOn(settings.IsMusicOn, false);
   _vibration->SetIsOn(settings.IsVibrationOn, false);
-  // "System_Sound" and "System_Music" wait for the telemetry service.
-  _toggleBindings.push_back(_sound->OnChanged.Add(
-      *this, [](bool on) { core::AudioManager::SetMuted(core::PlaybackType::Sound, !on); }));
-  _toggleBindings.push_back(_music->OnChanged.Add(
-      *this, [](bool on) { core::AudioManager::SetMuted(core::PlaybackType::Music, !on); }));
+  _toggleBindings.push_back(_sound->OnChanged.Add(*this, [](bool on) {
+    if (auto* analytics = LevelAnalytics()) analytics->AddSystemSoundEvent(on);
+    core::AudioManager::SetMuted(core::PlaybackType::Sound, !on);
+  }));
+  _toggleBindings.push_back(_music->OnChanged.Add(*this, [](bool on) {
+    if (auto* analytics = LevelAnalytics()) analytics->AddSystemMusicEvent(on);
+    core::AudioManager::SetMuted(core::PlaybackType::Music, !on);
+  }));
   _toggleBindings.push_back(_vibration->OnChanged.Add(
       *this, [](bool on) { core::VibrationManager::SetMuteVibration(!on); }));
   auto bind = [this](engine::Button* button, std::function<void()> action) {
@@ -157,7 +164,11 @@ void PausePopupController::OnExitClicked() {
 
 void PausePopupController::OnExitConfirmed() {
   if (_pausePopup) _pausePopup->Hide();
-  // "Level_Quit" and the thief offer's failure wait for the telemetry service.
+  if (auto* analytics = LevelAnalytics()) {
+    CopyBattleCounters(*analytics);
+    analytics->AddLevelQuitEvent(analytics->PrepareLevelQuitEvent());
+  }
+  ThiefOfferBanner::ReportFailed(_levelModel, "Quit");
   ExitGameClicked.Invoke();
 }
 
@@ -172,7 +183,11 @@ void PausePopupController::OnRestartClicked() {
     }
   }
   if (_pausePopup) _pausePopup->Hide();
-  // "Level_Retry" and the thief offer's failure wait for the telemetry service.
+  if (auto* analytics = LevelAnalytics()) {
+    CopyBattleCounters(*analytics);
+    analytics->AddLevelRetryEvent(analytics->PrepareLevelRetryEvent());
+  }
+  ThiefOfferBanner::ReportFailed(_levelModel, "Retry");
   RestartGameClicked.Invoke();
 }
 

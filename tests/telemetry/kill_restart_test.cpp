@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,40 @@ TEST_F(KillRestartTest, TheServerGetsEveryQueuedEventAndTheLevelsQuit) {
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(appInits, 2);
   EXPECT_TRUE(manager.Handler()->Handler().IsEmpty());
+}
+
+// A soft relaunch disposes the old manager and at once builds the new one, while the old one's
+// send is still waiting for its answer: the new one finds the queue as the old one leaves it, so
+// nothing goes out twice and nothing is lost.
+TEST_F(KillRestartTest, ARelaunchDuringASendSendsNothingTwice) {
+  ManagedHandlerVertica::ResetPauseWindow();
+  backend.Hook("delay?count=1&ms=800");
+  auto old = std::make_unique<AnalyticsManager>(state, AnalyticsSettings{backend.BaseUrl()});
+  old->Initialize();  // "App_Init" goes out and waits for its answer
+  ASSERT_TRUE(old->Handler()->Handler().IsSending());
+  for (int turn = 0; turn < 5; ++turn) old->AddBoosterUsedEvent("LeaderGang", 1, 1.0f);
+  old->Dispose();
+
+  AnalyticsManager manager(state, {backend.BaseUrl()});
+  manager.Initialize();
+  manager.Handler()->Handler().WaitForSend();
+  realtime += 61;
+  manager.Handler()->Flush(true);
+  manager.Handler()->Handler().WaitForSend();
+  PumpUntil([&] { return !manager.Handler()->Handler().IsSending(); });
+
+  std::set<std::string> guids;
+  int boosters = 0;
+  for (const auto& batch : backend.Batches()) {
+    for (const auto& event : batch["events"]) {
+      EXPECT_TRUE(guids.insert(event["guid"].get<std::string>()).second)
+          << event["EventName"] << " was sent twice";
+      boosters += event["EventName"] == "Booster_Used";
+    }
+  }
+  EXPECT_EQ(boosters, 5);
+  EXPECT_TRUE(manager.Handler()->Handler().IsEmpty());
+  old.reset();
 }
 
 }  // namespace

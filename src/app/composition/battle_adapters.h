@@ -5,6 +5,22 @@
 
 #include "battle/loop/battle_services.h"
 #include "battle/outcome/outcome_services.h"
+#include "engine/owner.h"
+#include "level/elements/board_services.h"
+
+namespace battle {
+class PlayerSwipedEvent;
+}
+namespace core {
+class EventAggregator;
+}
+namespace level {
+class LevelModel;
+}
+namespace telemetry {
+class AnalyticsManager;
+class IAnalyticsGameState;
+}  // namespace telemetry
 
 namespace player_data {
 class LevelsProgressController;
@@ -47,6 +63,49 @@ class BattleLevelsProgress : public battle::ILevelsProgress {
 
  private:
   player_data::LevelsProgressController& _progress;
+};
+
+/// The level's telemetry as the battle, its thief offer and the board write it: the analytics
+/// manager's level counters and events. A player's swipe gives the open turn its action. Nothing
+/// is counted or sent before the manager has initialised; the thief offer's events read the
+/// remaining moves of the stage's level.
+class BattleTelemetry : public engine::Owner,
+                        public battle::IBattleTelemetry,
+                        public battle::IThiefOfferAnalytics,
+                        public level::IActionPhaseStatistics {
+ public:
+  BattleTelemetry(telemetry::AnalyticsManager& analytics,
+                  const telemetry::IAnalyticsGameState& state, player_data::UserModel& user,
+                  core::EventAggregator& bus);
+
+  void TurnEnds() override;
+  void TurnStarts() override;
+  /// The boosters are the player's selected items, each with the count the player holds.
+  void StartLevel(int levelId, const std::string& levelVersion, int startingTurnCount,
+                  const std::vector<int>& selectedBoosters, level::LevelModel& levelModel) override;
+  void AddClientLog(const std::string& context, const std::string& text) override;
+  void CountMatchedFigure(bool manual) override;
+  void LevelScore(int score) override;
+  void AddEnemiesSplashedCount(int count) override;
+
+  void AddThiefOfferPresentedEvent(const level::ThiefOfferData& offer, int levelId) override;
+  void AddThiefOfferAcceptedEvent(const level::ThiefOfferData& offer, int levelId) override;
+  void AddThiefOfferDeclinedEvent(const level::ThiefOfferData& offer, int levelId) override;
+  void AddThiefOfferFailedEvent(const level::ThiefOfferData& offer, int levelId,
+                                const std::string& reason) override;
+  void AddThiefOfferSuccessEvent(const level::ThiefOfferData& offer, int levelId) override;
+
+  void AddDamage(int damage) override;
+  void AddHit() override;
+
+ private:
+  bool Ready() const;
+  int RemainingMoves() const;
+  void OnPlayerSwiped(battle::PlayerSwipedEvent& swiped);
+
+  telemetry::AnalyticsManager& _analytics;
+  const telemetry::IAnalyticsGameState& _state;
+  player_data::UserModel& _user;
 };
 
 }  // namespace app

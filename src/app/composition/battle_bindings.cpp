@@ -14,6 +14,8 @@
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "telemetry/analytics/analytics_game_state.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
 
@@ -29,12 +31,17 @@ void BattleBindings::Initialize() {
   _user = &_services.Resolve<BattleUserModel>();
   _progress = std::make_unique<BattleLevelsProgress>(
       _services.Resolve<player_data::LevelsProgressController>());
+  if (auto* analytics = _services.TryResolve<telemetry::AnalyticsManager>()) {
+    _telemetry = std::make_unique<BattleTelemetry>(
+        *analytics, _services.Resolve<telemetry::IAnalyticsGameState>(), user, bus);
+  }
 
   level::BoardServices board;
   board.Bus = &bus;
   board.Economy = &economy;
   board.UserUnits = &user;
   board.BoosterUpgrades = &user.GetBoosterUpgradeData();
+  board.Statistics = _telemetry.get();
   // The booster pictures of the bars, the cards and the rewards.
   _boosterSprites = std::make_unique<level::BoostersSpriteResolver>(
       level::BoostersSpriteResolver::LoadTable(), economy, user.GetBoosterUpgradeData());
@@ -45,6 +52,7 @@ void BattleBindings::Initialize() {
   battleServices.User = _user;
   battleServices.Popups = &popups;
   battleServices.Ui = &_services.Resolve<level_ui::GameUIController>();
+  battleServices.Telemetry = _telemetry.get();
   battle::BattleServices::Bind(battleServices);
 
   battle::OutcomeServices outcome;
@@ -52,6 +60,7 @@ void BattleBindings::Initialize() {
   outcome.Progress = _progress.get();
   outcome.ThiefOffers = _services.TryResolve<battle::ThiefOfferManager>();
   outcome.Wallet = &_services.Resolve<OutcomeWallet>();
+  outcome.OfferAnalytics = _telemetry.get();
   battle::OutcomeServices::Bind(outcome);
 
   core::Pause::SetAggregator(&bus);

@@ -11,12 +11,13 @@ class BoostersSpriteResolver;
 namespace app {
 
 class BattleLevelsProgress;
+class BattleTelemetry;
 class BattleUserModel;
 
 /// Hands the battle, the level model and the end of a level the game's services for the life of
 /// the container: the bus, the economy, the player record and its units, the popups, the level
-/// progress and the thief offers. A service that does not exist yet stays unbound, and the
-/// battle then does without it.
+/// progress, the thief offers and the level's telemetry. A service that does not exist yet stays
+/// unbound, and the battle then does without it.
 class BattleBindings : public engine::IInitializable, public engine::IDisposable {
  public:
   explicit BattleBindings(engine::Container& services);
@@ -29,6 +30,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   engine::Container& _services;
   BattleUserModel* _user = nullptr;
   std::unique_ptr<BattleLevelsProgress> _progress;
+  std::unique_ptr<BattleTelemetry> _telemetry;
   std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
   bool _bound = false;
 };

@@ -1,19 +1,20 @@
 #include "app/composition/telemetry_installer.h"
 
-#include <chrono>
-
 #include "accounts/game/client_identity.h"
 #include "app/stages/stage_controller.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "level/economy/economy_source.h"
 #include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/ads/spindrel_ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/analytics/analytics_utils.h"
 #include "telemetry/attribution/apps_flyer_service.h"
 #include "telemetry/engagement/engagement_manager.h"
 #include "telemetry/logs/file_logger.h"
+#include "wallet/currencies_controller.h"
 
 #ifndef TARNWICK_ATTRIBUTION_DEV_KEY
 #define TARNWICK_ATTRIBUTION_DEV_KEY ""
@@ -29,12 +30,13 @@ namespace {
 constexpr const char* kAttributionDevKey = TARNWICK_ATTRIBUTION_DEV_KEY;
 constexpr const char* kAdsAppId = TARNWICK_ADS_APP_ID;
 
-/// What telemetry reads of the game: the player record and the wallet in it. The piggy bank and
-/// the attack buffs come with their features; until then there is no piggy bank or buff, and
-/// the clock is the device's.
+/// What telemetry reads of the game: the player record, the wallet, the attack buffs and the
+/// synchronised clock. There is no piggy bank in this game, so its parameters say so.
 class GameAnalyticsState : public telemetry::IAnalyticsGameState {
  public:
-  explicit GameAnalyticsState(player_data::UserModel& user) : _user(user) {}
+  GameAnalyticsState(player_data::UserModel& user, wallet::CurrenciesController& wallet,
+                     rewards::ActiveEffectsManager& effects)
+      : _user(user), _wallet(wallet), _effects(effects) {}
 
   int LastLevelNumber() const override { return _user.GetLastLevelPassedId(); }
   int ActiveDay() const override { return _user.GetActiveDay(); }
@@ -51,21 +53,28 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
   int MedalBucketCurrent() const override { return _user.GetMedalBucket(); }
   int CurrentOpenedChapter() const override { return _user.GetCurrentOpenedChapter(); }
   std::string AdvertisingId() const override { return _user.GetUserAdvertisingID(); }
-  // The wallet keeps these three in the player record.
-  float Energy() const override { return _user.CurrentUser()->Energy; }
-  float Coins() const override { return static_cast<float>(_user.CurrentUser()->Coins); }
-  float Stars() const override { return static_cast<float>(_user.CurrentUser()->Stars); }
+  float Energy() const override {
+    return _wallet.GetCurrency(level::RewardDataEntityTypes::Energy);
+  }
+  float Coins() const override { return _wallet.GetCurrency(level::RewardDataEntityTypes::Coin); }
+  float Stars() const override { return _wallet.GetCurrency(level::RewardDataEntityTypes::Star); }
   std::string ABGroup() const override { return accounts::ABGroupManager::Group(); }
   telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
-  std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override { return {}; }
+  std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override {
+    std::vector<telemetry::ActiveEffectInfo> effects;
+    for (const rewards::ActiveEffectPtr& effect : _effects.GetActiveEffectsForUser()) {
+      const level::ActiveEffectRewardEntity& buff = *effect->RewardConfigObject();
+      effects.push_back({buff.ActiveEffectType(), buff.UnitColor(), buff.Time()});
+    }
+    return effects;
+  }
   std::string TriggerBy() const override { return telemetry::AnalyticsUtils::GetTriggerByValue(); }
   level::LevelModel* CurrentLevelModel() const override {
     auto* stages = engine::ProjectContainer().TryResolve<StageController>();
     return stages ? stages->GetLevelModel() : nullptr;
   }
   std::int64_t ServerNowSeconds() const override {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return player_data::TimeUtils::CurrentTime().ToUnixSeconds();
   }
   bool IsClientLogsEnabled() const override {
     auto* features = engine::ProjectContainer().TryResolve<core::FeatureUtils>();
@@ -74,6 +83,8 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
 
  private:
   player_data::UserModel& _user;
+  wallet::CurrenciesController& _wallet;
+  rewards::ActiveEffectsManager& _effects;
 };
 
 }  // namespace
@@ -81,7 +92,10 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
 void TelemetryInstaller(engine::Container& services, const CompositionContext& context) {
   services.Bind<telemetry::IAnalyticsGameState, GameAnalyticsState>(
       [](engine::Container& container) {
-        return std::make_unique<GameAnalyticsState>(container.Resolve<player_data::UserModel>());
+        return std::make_unique<GameAnalyticsState>(
+            container.Resolve<player_data::UserModel>(),
+            container.Resolve<wallet::CurrenciesController>(),
+            container.Resolve<rewards::ActiveEffectsManager>());
       });
   services
       .BindWithInterfaces<telemetry::AnalyticsManager, engine::IInitializable, engine::IDisposable>(

@@ -24,9 +24,12 @@
 #include "level/model/level_model.h"
 #include "level/model/view.h"
 #include "level_ui/game_ui_controller.h"
+#include "level_ui/level_telemetry.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "telemetry/analytics/action_phase_data.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
 namespace {
@@ -167,11 +170,30 @@ engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
       difficulty->IncreaseLoseProgression(_args->Chapter, false);
     }
     if (losses) losses->LevelLoose(levelId);
+    if (auto* analytics = level_ui::LevelAnalytics()) {
+      level_ui::CopyBattleCounters(*analytics);
+      analytics->Event_GameAction_Total(false);
+      if (_levelModel) {
+        analytics->ActionPhaseAnalytics().MissionParameters =
+            level::LevelUtils::GetMissionsRemainingData(*_levelModel);
+      }
+      analytics->AddLevelFailedEvent();
+    }
     _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
     co_return;
   }
   if (losses) losses->LevelWon(levelId);
   if (difficulty && progress.LastPassedLevel() == levelId) difficulty->ClearLoseProgression();
+  if (auto* analytics = level_ui::LevelAnalytics()) {
+    level_ui::CopyBattleCounters(*analytics);
+    analytics->Event_GameAction_Total(true);
+    // The piggy bank would tag the level's coins with the event's id; there is none.
+    analytics->AddLevelWonEvent(telemetry::LevelWonData{.LevelId = record.LevelId,
+                                                        .LevelName = record.LevelName,
+                                                        .Score = record.ScoreCount,
+                                                        .Gold = record.GoldCount,
+                                                        .Stars = record.StarsCount});
+  }
   co_await progress.CompleteLevel(levelId, record.StarsCount, record.ScoreCount);
   const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);
   if (const auto building = BuildingForLevelNumber(number)) {

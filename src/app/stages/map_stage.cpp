@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/stages/level_scene.h"
 #include "app/dialogs/rate_us.h"
+#include "app/stages/level_scene.h"
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
@@ -16,9 +16,9 @@
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
-#include "level_ui/boosters/boosters_controller.h"
 #include "level/economy/sku_data.h"
 #include "level/model/level_ids.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/level_popup.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/comics.h"
@@ -31,6 +31,7 @@
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
+#include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -83,6 +84,8 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
   }
   SetUpRemindersAndEnergy(_services);
   if (IsTutorialLevelPassed()) {
+    // The ads SDK starts loading videos now, so that the first offer finds one ready.
+    if (auto* ads = _services.TryResolve<telemetry::IAdsManager>()) ads->Initialize();
     _services.Resolve<map::MapHudController>().Init();
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();

@@ -325,46 +325,46 @@ void SpindrelAdsManager::OnRewardedVideoCompleted(const std::string& placementNa
 
 void SpindrelAdsManager::OnClosed(const std::string& placementName, AdType) {
   Post([this, placementName] {
-    RestoreMusic();
-    const auto parsed = ParsePlacement(placementName);
-    if (parsed) {
-      _closedEvent.Invoke(*parsed);
-    } else {
-      spdlog::info("TOV Closed with Unknown PLACEMENT {}", placementName);
-    }
-    spdlog::info("TOV RewardedVideoAdClosedEvent{}", placementName);
-    Report(parsed.value_or(PlacementType::AddMoves), "CLOSED");
+    EndVideo(placementName, _closedEvent, "TOV Closed with Unknown PLACEMENT ", "CLOSED", false,
+             "TOV RewardedVideoAdClosedEvent" + placementName);
   });
 }
 
 void SpindrelAdsManager::OnFailedToLoad(const std::string& placementName, AdType,
                                         const std::string& error) {
   Post([this, placementName, error] {
-    RestoreMusic();
-    const auto parsed = ParsePlacement(placementName);
-    if (parsed) {
-      _canceledEvent.Invoke(*parsed);
-    } else {
-      spdlog::info("TOV Failed to load for Unknown PLACEMENT {}", placementName);
-    }
-    spdlog::error("TOV TestAds: Failed to load placement {} reason: {}", placementName, error);
-    Report(parsed.value_or(PlacementType::AddMoves), "FAILED_TO_LOAD");
+    EndVideo(placementName, _canceledEvent, "TOV Failed to load for Unknown PLACEMENT ",
+             "FAILED_TO_LOAD", true,
+             "TOV TestAds: Failed to load placement " + placementName + " reason: " + error);
   });
 }
 
 void SpindrelAdsManager::OnFailedToShow(const std::string& placementName, AdType,
                                         const std::string& error) {
   Post([this, placementName, error] {
-    RestoreMusic();
-    const auto parsed = ParsePlacement(placementName);
-    if (parsed) {
-      _canceledEvent.Invoke(*parsed);
-    } else {
-      spdlog::info("TOV Failed to show for Unknown PLACEMENT {}", placementName);
-    }
-    spdlog::error("TOV RewardedVideoAdShowFailedEvent {} reason: {}", placementName, error);
-    Report(parsed.value_or(PlacementType::AddMoves), "FAILED_TO_SHOW");
+    EndVideo(placementName, _canceledEvent, "TOV Failed to show for Unknown PLACEMENT ",
+             "FAILED_TO_SHOW", true,
+             "TOV RewardedVideoAdShowFailedEvent " + placementName + " reason: " + error);
   });
+}
+
+void SpindrelAdsManager::EndVideo(const std::string& placementName,
+                                  engine::Signal<PlacementType>& screenEvent,
+                                  std::string_view unknownText, const std::string& state,
+                                  bool isFailure, const std::string& logLine) {
+  RestoreMusic();
+  const auto parsed = ParsePlacement(placementName);
+  if (parsed) {
+    screenEvent.Invoke(*parsed);
+  } else {
+    spdlog::info("{}{}", unknownText, placementName);
+  }
+  if (isFailure) {
+    spdlog::error("{}", logLine);
+  } else {
+    spdlog::info("{}", logLine);
+  }
+  Report(parsed.value_or(PlacementType::AddMoves), state);
 }
 
 void SpindrelAdsManager::OnLoaded(const std::string& placementName, AdType,

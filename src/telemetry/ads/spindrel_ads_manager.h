@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/dates.h"
 #include "engine/signal.h"
@@ -101,6 +102,12 @@ class SpindrelAdsManager : public IAdsManager, public ITovListener {
   /// Runs `action` on the main loop after the current frame's work.
   void Post(std::function<void()> action);
   void RestoreMusic();
+  /// The end of a video that pays nothing now (closed, or failed to load or show): the music
+  /// comes back, the screens hear `screenEvent` (a name that does not parse is only logged),
+  /// `logLine` is logged (as an error for a failure) and telemetry gets `state`.
+  void EndVideo(const std::string& placementName, engine::Signal<PlacementType>& screenEvent,
+                std::string_view unknownText, const std::string& state, bool isFailure,
+                const std::string& logLine);
 
   IAnalyticsGameState& _state;
   level::IEconomySource* _economySource;

@@ -9,6 +9,7 @@
 #include "engine/crash_reporter.h"
 #include "engine/json.h"
 #include "level/economy/level_economy.h"
+#include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_utils.h"
@@ -116,6 +117,12 @@ void AnalyticsManager::DeInit() { ForceFlush(); }
 void AnalyticsManager::Dispose() {
   CheckAnalyticsSession(false);
   DeInit();
+  // A soft relaunch builds the next manager at once, and it reads the queue file: it must find the
+  // queue as this one leaves it, not before a send in flight has removed what it sent.
+  if (_analyticsHandler) {
+    _analyticsHandler->Handler().WaitForSend();
+    _analyticsHandler->Handler().WaitForSave();
+  }
 }
 
 void AnalyticsManager::TryEnableAnalyticsHandlers() {
@@ -171,13 +178,7 @@ void AnalyticsManager::StartLevel(int levelId, const std::string& levelVersion,
   counters.StartingTurnsCount = startingTurnCount;
   const auto& levelData = levelModel.TemporaryDataContainer().LevelData;
   counters.LevelEnergyCost = levelData ? levelData->EnergyCost() : 0;
-  counters.MissionParameters.clear();
-  for (const auto& mission : levelModel.Missions()) {
-    if (!mission) continue;
-    for (const auto& [key, value] : mission->GetProgressParameters()) {
-      counters.MissionParameters[key] = value;
-    }
-  }
+  counters.MissionParameters = level::LevelUtils::GetMissionsRemainingData(levelModel);
   const std::vector<ActiveEffectInfo> effects = _state.ActiveEffects();
   engine::CrashReporter::Instance().SetUserMetadata("Level", std::to_string(levelId));
   _permanentDataFacade->StartLevel(levelId, selectedBoosters, levelModel, effects);
