@@ -199,6 +199,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   WatchProcessHealth();
   // The board's chatter would bury the trace; errors still count.
   if (!options.Trace) spdlog::set_level(spdlog::level::err);
+  // The pictures' folder is made as the script's shots are: a new one is fine.
+  if (!options.Shots.empty()) std::filesystem::create_directories(options.Shots);
   const std::filesystem::path content = ContentDir();
   engine::Resources resources(content);
   engine::App app({.Windowless = !options.Window, .ContentDir = content});
