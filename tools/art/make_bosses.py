@@ -53,16 +53,16 @@ def ribcage(pic, cx, cy, sx=1.0, sy=None, bone=BONE, shade=BONE_SHADE):
     return out
 
 
-def pelvis(pic, cx, cy, s=1.0):
-    return pic.tone(tpath(PELVIS, cx, cy, s), BONE, BONE_SHADE, shift=(-4, -3))
+def pelvis(pic, cx, cy, s=1.0, bone=BONE, shade=BONE_SHADE):
+    return pic.tone(tpath(PELVIS, cx, cy, s), bone, shade, shift=(-4, -3))
 
 
-def foot(pic, pid, x, y, s=1.0, leg=True):
+def foot(pic, pid, x, y, s=1.0, leg=True, bone=BONE, shade=BONE_SHADE):
     leg_line = ""
     if leg:
         leg_line = (pic.line(f"M{x} {y - 12} L{x} {y - 2}", 11) +
-                    pic.line(f"M{x} {y - 12} L{x} {y - 2}", 5, BONE))
-    pic.part(pid, (x, y - 2), "body", leg_line + pic.tone(tpath(FOOT, x, y, s), BONE, BONE_SHADE,
+                    pic.line(f"M{x} {y - 12} L{x} {y - 2}", 5, bone))
+    pic.part(pid, (x, y - 2), "body", leg_line + pic.tone(tpath(FOOT, x, y, s), bone, shade,
                                                             shift=(-3, -4)))
 
 
@@ -256,19 +256,21 @@ def finish(pic, clips):
 
 
 def big_biped(pic, armour, armour_shade, trim, trim_shade, eyes=EMBER, head_scale=1.0,
-              cape=None, helmet=None, shield=None, weapon=None, chest=None):
+              cape=None, helmet=None, shield=None, weapon=None, chest=None,
+              bones=(BONE, BONE_SHADE), shield_drop=0):
     """The huge guardian's frame: broad pauldrons over a ribcage, a big skull, stubby feet. The
     callers draw the helmet, shield and weapon (each a function of the picture)."""
     pic.shadow(rx=70, ry=12)
     if cape:
         pic.part("cape", (110, 120), "body", cape)
-    foot(pic, "foot_l", 88, 190, 1.15)
-    foot(pic, "foot_r", 132, 190, 1.15)
-    body = pelvis(pic, 110, 176, 1.3)
+    bone, bone_shade = bones
+    foot(pic, "foot_l", 88, 190, 1.15, bone=bone, shade=bone_shade)
+    foot(pic, "foot_r", 132, 190, 1.15, bone=bone, shade=bone_shade)
+    body = pelvis(pic, 110, 176, 1.3, bone, bone_shade)
     body += pic.tone(poly((80, 168), (140, 168), (138, 186), (124, 182), (110, 190), (96, 182),
                           (82, 186)), armour_shade, OUTLINE, shift=(0, 0), ink=4)
     body += pic.tone(rrect(78, 164, 64, 10, 4), trim, trim_shade, shift=(-2, -2), ink=4)
-    body += ribcage(pic, 110, 150, 1.45, 1.05)
+    body += ribcage(pic, 110, 150, 1.45, 1.05, bone, bone_shade)
     if chest:
         body += chest
     # Pauldrons: one each side, riveted.
@@ -283,14 +285,16 @@ def big_biped(pic, armour, armour_shade, trim, trim_shade, eyes=EMBER, head_scal
         body += "".join(pic.flat(circle(x + dx, 124, 2.6), trim_shade) for dx in (-14, 0, 14))
     pic.part("body", (110, 184), None, body)
     pic.bone("body2", (110, 148), "body")
-    pic.part("head", (110, 120), "body", skull_head(pic, 110, 74, head_scale))
-    pic.part("jaw", (110, 116), "head", jaw_part(pic, 110, 74, head_scale))
+    pic.part("head", (110, 120), "body", skull_head(pic, 110, 74, head_scale, bone, bone_shade))
+    pic.part("jaw", (110, 116), "head", jaw_part(pic, 110, 74, head_scale, bone, bone_shade))
     pic.part("eyes", (110, 80), "head",
              pic.embers([(110 - 22 * head_scale, 80), (110 + 22 * head_scale, 80)], 9.5, eyes))
     if helmet:
         pic.part("helmet", (110, 60), "head", helmet)
     if shield:
-        pic.part("shield", (74, 150), "body", shield)
+        if shield_drop:
+            shield = f'<g transform="translate(0 {shield_drop})">{shield}</g>'
+        pic.part("shield", (74, 150 + shield_drop), "body", shield)
     if weapon:
         pic.part("weapon", (152, 150), "body", weapon)
     pic.bone("Target", (110, 130))
@@ -492,7 +496,713 @@ def mini_guardian():
     finish(pic, clips)
 
 
-CHARACTERS = [huge_guardian, yin, yang, mini_guardian]
+# The huge shielder and its kin: a tower shield that comes up in front ("cover") and goes back
+# to the side ("uncover").
+
+COVER_SHIFT = (40, -14)
+COVER_TURN = 4
+
+
+def covered(tracks, shield_from=None):
+    """Adds the raised shield to `tracks` (whose own shield keys are dropped)."""
+    x, y = COVER_SHIFT
+    out = dict(tracks)
+    out["shield"] = {"translate": keys([0, x, y, "linear"]),
+                     "rotate": keys([0, COVER_TURN, "linear"])}
+    return out
+
+
+def shielder_clips(death_time=1.667):
+    x, y = COVER_SHIFT
+    idle = merge(breath(2.0), chatter(0.6))
+    damage = flinch()
+    shield_jolt = {"shield": {"translate": keys([0, x, y, "linear"], [0.06, x - 6, y + 4, "outQuad"],
+                                                [0.4, x, y, "outBack"]),
+                              "rotate": keys([0, COVER_TURN, "linear"],
+                                             [0.06, COVER_TURN - 8, "outQuad"],
+                                             [0.4, COVER_TURN, "outBack"])}}
+    return {
+        "idle_uncover": clip(2.0, idle, loop=True),
+        "idle_cover": clip(2.0, covered(merge(breath(2.0, 0.6), chatter(0.6))), loop=True),
+        "damage_uncover": clip(0.5, damage),
+        "damage_cover": clip(0.5, merge({k: v for k, v in damage.items() if k != "shield"},
+                                        shield_jolt)),
+        "cover_off": clip(0.5, {
+            "shield": {"translate": keys([0, x, y, "linear"], [0.15, x, y - 10, "outQuad"],
+                                         [0.5, 0, 0, "outBack"]),
+                       "rotate": keys([0, COVER_TURN, "linear"], [0.5, 0, "outBack"])},
+            "body": {"scale": keys([0, 1, 1, "linear"], [0.15, 1.04, 0.96, "outQuad"],
+                                   [0.5, 1, 1, "outBack"])},
+            "eyes": {"scale": keys([0, 1, 1, "linear"], [0.2, 1.25, 1.25, "outBack"],
+                                   [0.5, 1, 1, "inOutSine"])}}),
+        "attack": clip(1.0, slam(), events=[[0.45, "hit"]]),
+        "death": clip(death_time, collapse(death_time)),
+    }
+
+
+def tower_shield(pic, face, face_shade, rim, rim_shade, emblem="", spikes=True):
+    d = "M22 100 C44 92 76 92 98 100 L96 168 C90 186 74 198 60 204 C46 198 30 186 24 168 Z"
+    planks = "".join(pic.line(f"M{x} 96 L{x} 204", 3, OUTLINE, 0.45) for x in (42, 60, 78))
+    out = pic.tone(d, face, face_shade, shift=(-6, -6), extra=planks + rust_spots(
+        pic, (34, 176, 3.5), (84, 120, 3)))
+    rim_d = "M22 100 C44 92 76 92 98 100 L97 112 C76 105 44 105 23 112 Z"
+    out += pic.tone(rim_d, rim, rim_shade, shift=(-2, -2), ink=4)
+    out += "".join(pic.flat(circle(x, y, 2.8), rim_shade) for x, y in
+                   ((30, 106), (60, 101), (90, 106), (32, 170), (88, 170)))
+    if spikes:
+        for x in (30, 60, 90):
+            out += pic.tone(poly((x - 6, 98 - (4 if x == 60 else 0)), (x, 80 - (6 if x == 60 else 0)),
+                                 (x + 6, 98 - (4 if x == 60 else 0))), rim, rim_shade,
+                            shift=(-2, 0), ink=3)
+    return out + emblem
+
+
+def mace(pic, head=(IRON, IRON_SHADE)):
+    out = pic.tone(rrect(153, 70, 11, 88, 4), WOOD, WOOD_SHADE, shift=(-2, -2), ink=4)
+    out += pic.tone(circle(158, 56, 19), head[0], head[1], shift=(-4, -4),
+                    shine="M146 50 C148 44 152 41 157 40",
+                    extra=rust_spots(pic, (166, 64, 3)))
+    for dx, dy in ((0, -26), (-25, -4), (25, -4), (-17, -20), (17, -20)):
+        x, y = 158 + dx, 56 + dy
+        ux, uy = dx / 26, dy / 26
+        out += pic.tone(poly((round(x - uy * 6, 1), round(y + ux * 6, 1)),
+                             (round(x + ux * 10, 1), round(y + uy * 10, 1)),
+                             (round(x + uy * 6, 1), round(y - ux * 6, 1))), head[0], head[1],
+                        shift=(-1, -1), ink=3)
+    out += paw(pic, 158, 150, 1.2)
+    return out
+
+
+def huge_shielder():
+    pic = Picture("boss_huge_shielder",
+                  "The huge shielder: a hulking skeleton under a spiked bascinet behind a tower "
+                  "shield of iron-bound planks with a skull, swinging a spiked mace. The shield "
+                  "comes up in front of it while it is covered.", "boss_huge_shielder")
+    emblem = (pic.tone(circle(60, 146, 16), BONE, BONE_SHADE, shift=(-3, -3), ink=4) +
+              pic.flat(circle(54, 144, 4.5) + circle(66, 144, 4.5), OUTLINE) +
+              pic.line("M54 156 L66 156 M57 153 L57 159 M63 153 L63 159", 2.5))
+    helm = pic.tone("M104 30 L110 0 L116 30 Z", IRON, IRON_SHADE, shift=(-2, 0), ink=4)
+    helm += horned_helm(pic, IRON, IRON_SHADE, horns=False)
+    big_biped(pic, IRON, IRON_SHADE, "#c2b6bc", IRON,
+              helmet=helm,
+              shield=tower_shield(pic, WOOD, WOOD_SHADE, IRON, IRON_SHADE, emblem),
+              weapon=mace(pic), shield_drop=10)
+    finish(pic, shielder_clips())
+
+
+ICE, ICE_SHADE = "#bfe9ff", "#6fb4de"
+FROST_BONE, FROST_BONE_SHADE = "#e8f4fb", "#a9c6d8"
+
+
+def whitewalker():
+    pic = Picture("boss_whitewalker",
+                  "The Rime Warden, the ice boss: frost-bitten bones under a crown of icicles, "
+                  "cold blue eyes, a tattered frost cloak, a slab of cracked ice for a shield and "
+                  "a spear of ice.", "boss_whitewalker")
+    crown = ""
+    for i, x in enumerate((64, 80, 96, 110, 124, 140, 156)):
+        h = (20, 30, 40, 50, 40, 30, 20)[i]
+        base = 58 - abs(x - 110) * 0.18
+        crown += pic.tone(poly((x - 8, base), (x, base - h), (x + 8, base)), ICE, ICE_SHADE,
+                          shift=(-2, -1), ink=3)
+    crown += pic.tone("M58 64 C72 54 92 50 110 50 C128 50 148 54 162 64 L160 74 C146 66 128 62 110 "
+                      "62 C92 62 74 66 60 74 Z", "#dff4ff", ICE_SHADE, shift=(-2, -2), ink=4)
+    crown += pic.glow(circle(110, 56, 6), "#8fe3ff", 0.9) + pic.flat(circle(110, 56, 4), "#ffffff")
+    slab = "M24 104 L58 92 L96 102 L100 150 L88 196 L52 206 L22 188 L18 140 Z"
+    shield = pic.tone(slab, ICE, ICE_SHADE, shift=(-7, -6), shine="M34 112 L54 104")
+    shield += pic.line("M40 120 L56 142 L48 168 M56 142 L80 150 L86 176 M70 108 L66 128", 3,
+                       "#4f8fb8", 0.9)
+    shield += pic.flat("M30 150 L44 160 L36 176 Z", "#ffffff", 0.35)
+    spear = pic.tone(rrect(153, 60, 10, 100, 4), "#6b7e99", "#46566e", shift=(-2, -2), ink=4)
+    spear += pic.tone("M146 64 L158 6 L170 64 L158 76 Z", ICE, ICE_SHADE, shift=(-3, -2),
+                      shine="M154 20 L152 50")
+    spear += paw(pic, 158, 150, 1.2, FROST_BONE, FROST_BONE_SHADE)
+    crown += pic.flat("M60 78 L66 92 L70 80 Z M150 80 L154 94 L160 78 Z", ICE, 0.9)
+    cape = pic.tone("M74 110 L146 110 L164 180 L150 174 L142 190 L128 180 L112 192 L96 180 L82 190 "
+                    "L72 176 L56 182 Z", "#8fa9c7", "#5d7594", shift=(-5, -4))
+    big_biped(pic, "#9fb4cc", "#667c98", ICE, ICE_SHADE, eyes="#8fe3ff", cape=cape, helmet=crown,
+              shield=shield, weapon=spear, bones=(FROST_BONE, FROST_BONE_SHADE), shield_drop=8,
+              chest=pic.tone(poly((110, 128), (120, 140), (110, 152), (100, 140)), ICE, ICE_SHADE,
+                             shift=(-2, -2), ink=3))
+    finish(pic, shielder_clips())
+
+
+SCALE, SCALE_SHADE = "#4fb58a", "#2a7a5c"
+
+
+def dragon_tamer():
+    pic = Picture("boss_dragon_tamer",
+                  "The dragon tamer: a skeleton huntress in a horned cowl of green dragon scale "
+                  "with a long pale braid and a red scarf, a shield carved as a dragon's head and a "
+                  "coiled barbed whip.", "boss_dragon_tamer")
+    cowl = pic.tone("M54 78 C50 40 78 20 110 20 C142 20 170 40 166 78 C156 66 136 58 110 58 C84 58 "
+                    "64 66 54 78 Z", SCALE, SCALE_SHADE, shift=(-6, -5),
+                    extra="".join(pic.line(f"M{x} {y} C{x + 6} {y + 6} {x + 12} {y + 6} {x + 18} {y}",
+                                           3, SCALE_SHADE) for x, y in
+                                  ((72, 44), (94, 34), (116, 34), (138, 44), (84, 52), (126, 52))))
+    for side in (-1, 1):
+        x0 = 110 + side * 34
+        cowl += pic.tone(f"M{x0 - 8} 30 C{x0 + side * 10} 20 {x0 + side * 20} 6 {x0 + side * 14} -4 "
+                         f"C{x0 + side * 24} 10 {x0 + side * 20} 26 {x0 + 8} 36 Z",
+                         BONE, BONE_SHADE, shift=(-2, -2), ink=4)
+    braid = ""
+    for i in range(5):
+        braid += pic.tone(ellipse(166 + i * 2, 70 + i * 16, 10 - i, 9), "#e6dcf5", "#b3a3cf",
+                          shift=(-2, -2), ink=3)
+    cowl = braid + cowl
+    dragon = "M20 112 C40 96 80 96 100 112 L96 170 C88 192 72 202 60 206 C48 202 32 192 24 170 Z"
+    shield = pic.tone(dragon, SCALE, SCALE_SHADE, shift=(-6, -6))
+    shield += pic.tone("M34 150 C44 136 76 136 86 150 L80 178 C70 186 50 186 40 178 Z", "#ffe787",
+                       "#d5a13a", shift=(-3, -3), ink=4)
+    shield += pic.line("M42 160 L48 168 L54 160 L60 168 L66 160 L72 168 L78 160", 3)
+    shield += pic.embers([(44, 128), (76, 128)], 6, "#ff6f3c", socket_r=(9, 8))
+    for side in (-1, 1):
+        shield += pic.tone(f"M{60 + side * 26} 108 L{60 + side * 40} 84 L{60 + side * 16} 104 Z", BONE,
+                           BONE_SHADE, shift=(-1, -1), ink=3)
+    whip = pic.tone(rrect(152, 118, 12, 40, 4), LEATHER, LEATHER_SHADE, shift=(-2, -2), ink=4)
+    whip += pic.line("M158 118 C150 96 176 86 186 66 C196 46 172 30 160 44 C150 56 170 70 182 58",
+                     9, OUTLINE)
+    whip += pic.line("M158 118 C150 96 176 86 186 66 C196 46 172 30 160 44 C150 56 170 70 182 58",
+                     4, LEATHER)
+    whip += pic.tone(poly((178, 60), (194, 48), (186, 64)), "#c2b6bc", IRON, shift=(-1, -1), ink=3)
+    whip += paw(pic, 158, 150, 1.2)
+    scarf = pic.tone("M76 112 C96 120 124 120 144 112 L146 124 C124 132 96 132 74 124 Z", "#f04438",
+                     "#b0222b", shift=(-3, -3), ink=4)
+    scarf += pic.tone("M128 120 L144 122 L150 156 L136 150 Z", "#f04438", "#b0222b",
+                      shift=(-3, -3), ink=4)
+    # Long lashes over the sockets.
+    for x in (88, 132):
+        side = -1 if x < 110 else 1
+        cowl += pic.line(f"M{x - 14} 68 L{x - 18} 60 M{x - 6} 65 L{x - 8} 56 M{x + 3} 65 L{x + 4} 56"
+                         if side < 0 else
+                         f"M{x + 14} 68 L{x + 18} 60 M{x + 6} 65 L{x + 8} 56 M{x - 3} 65 L{x - 4} 56",
+                         3.5)
+    big_biped(pic, SCALE, SCALE_SHADE, GOLD, GOLD_SHADE, eyes="#ff6f3c", helmet=cowl,
+              shield=shield, weapon=whip, chest=scarf, shield_drop=8)
+    finish(pic, shielder_clips())
+
+
+# The huge chameleon: team-coloured, so each colour is a skin ("Color1" to "Color6").
+
+
+def huge_chameleon():
+    pic = Picture("boss_huge_chameleon",
+                  "The huge chameleon: a squat bone lizard with a tall casque and a curled tail in "
+                  "the colour it wears, bulging turret eyes and a gem on its brow. Its colour is "
+                  "the skin, one per team colour.", "boss_huge_chameleon")
+    pic.shadow(rx=72, ry=12)
+    tail = pic.tone("M146 170 C176 174 204 160 204 132 C204 108 184 96 168 104 C154 112 158 132 172 "
+                    "132 C182 132 184 120 178 116 C190 118 194 134 186 144 C176 156 158 158 144 152 "
+                    "Z", ".team", ".team-dark", shift=(-5, -5))
+    tail += "".join(pic.flat(circle(x, y, 3), ".team-light") for x, y in
+                    ((160, 164), (178, 160), (192, 148), (198, 130)))
+    pic.part("tail", (146, 160), "body", tail)
+    for pid, x in (("foot_l", 80), ("foot_r", 140)):
+        leg = pic.tone(rrect(x - 10, 164, 20, 22, 8), BONE, BONE_SHADE, shift=(-3, -3), ink=4)
+        leg += pic.tone(tpath(FOOT, x, 190, 1.25), BONE, BONE_SHADE, shift=(-3, -4))
+        leg += pic.line(f"M{x - 8} 194 L{x - 10} 200 M{x} 196 L{x} 202 M{x + 8} 194 L{x + 10} 200", 4)
+        pic.part(pid, (x, 186), "body", leg)
+    body = pic.tone("M58 140 C58 110 82 100 110 100 C138 100 162 110 162 140 C162 170 140 184 110 "
+                    "184 C80 184 58 170 58 140 Z", BONE, BONE_SHADE, shift=(-6, -6))
+    for y in (120, 136, 152, 168):
+        w = 40 - abs(y - 144) * 0.5
+        body += pic.line(f"M{110 - w} {y} C{110 - w / 2} {y - 6} {110 + w / 2} {y - 6} {110 + w} {y}",
+                         4, BONE_SHADE)
+    body += pic.line("M110 106 L110 180", 3, OUTLINE, 0.6)
+    # A saddle of scales in the team colour, so the colour reads on the body too.
+    body += pic.tone("M60 132 C80 122 140 122 160 132 L160 150 C140 140 80 140 60 150 Z", ".team",
+                     ".team-dark", shift=(-3, -3), ink=4,
+                     extra="".join(pic.flat(circle(x, 136, 3), ".team-light")
+                                   for x in (76, 94, 110, 126, 144)))
+    # The dewlap under the chin, in the team colour.
+    body += pic.tone("M84 108 C96 126 124 126 136 108 C128 98 92 98 84 108 Z", ".team", ".team-dark",
+                     shift=(-3, -3), ink=4)
+    pic.part("body", (110, 184), None, body)
+    pic.bone("body2", (110, 146), "body")
+    crest = pic.tone("M70 66 C64 34 84 6 112 2 C140 0 156 22 152 50 C146 36 132 30 118 34 C104 38 "
+                     "96 50 96 62 Z", ".team", ".team-dark", shift=(-6, -5),
+                     shine="M82 40 C88 24 98 14 110 10")
+    crest += "".join(pic.line(f"M{x} {y1} L{x + 4} {y2}", 3, ".team-dark") for x, y1, y2 in
+                     ((90, 50, 22), (104, 40, 14), (120, 34, 10), (134, 34, 16)))
+    crest += pic.tone(poly((106, 58), (116, 48), (126, 58), (116, 68)), ".team-light", ".team",
+                      shift=(-2, -2), ink=3)
+    crest += pic.flat(circle(112, 54, 2.5), "#ffffff", 0.8)
+    head = pic.tone("M52 84 C52 58 80 46 110 46 C140 46 168 58 168 84 C168 104 150 116 110 116 "
+                    "C70 116 52 104 52 84 Z", BONE, BONE_SHADE, shift=(-7, -7))
+    head += pic.flat("M104 96 C104 92 108 92 108 96 Z M112 96 C112 92 116 92 116 96 Z", OUTLINE)
+    pic.part("head", (110, 112), "body", head)
+    jaw = pic.tone("M62 100 C80 118 140 118 158 100 L154 114 C140 128 80 128 66 114 Z", BONE,
+                   BONE_SHADE, shift=(-4, -4))
+    jaw += pic.line("M74 110 L78 118 M90 114 L92 122 M106 116 L106 124 M120 116 L120 124 "
+                    "M134 114 L132 122 M148 110 L144 118", 3)
+    pic.part("jaw", (110, 106), "head", jaw)
+    pic.part("crest", (110, 56), "head", crest)
+    for pid, x in (("eye_l", 62), ("eye_r", 158)):
+        eye = pic.tone(circle(x, 78, 20), BONE, BONE_SHADE, shift=(-4, -4))
+        eye += pic.tone(circle(x, 78, 12), ".team-light", ".team", shift=(-2, -2), ink=3)
+        eye += pic.embers([(x + (3 if x > 110 else -3), 78)], 6.5, socket=False)
+        eye += pic.flat(circle(x, 78, 3.5), OUTLINE)
+        pic.part(pid, (x, 78), "head", eye)
+    pic.bone("Target", (110, 130))
+    roll = lambda a: keys([0, 0, "linear"], [0.6, a, "inOutSine"], [1.2, 0, "inOutSine"],  # noqa
+                          [1.8, -a, "inOutSine"], [2.4, 0, "inOutSine"])
+    idle = merge(breath(2.4), {
+        "tail": {"rotate": keys([0, 0, "linear"], [1.2, -8, "inOutSine"], [2.4, 0, "inOutSine"])},
+        "eye_l": {"rotate": roll(40)}, "eye_r": {"rotate": roll(-60)},
+        "crest": {"rotate": keys([0, 0, "linear"], [1.2, 3, "inOutSine"], [2.4, 0, "inOutSine"])},
+        "jaw": {"translate": keys([0, 0, 0, "linear"], [1.5, 0, 0, "linear"], [1.6, 0, 4, "outQuad"],
+                                  [1.7, 0, 0, "inQuad"])}})
+    lunge = {
+        "head": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -10, "outQuad"],
+                                   [0.4, 0, 10, "inQuad"], [0.9, 0, 0, "inOutQuad"]),
+                 "scale": keys([0, 1, 1, "linear"], [0.3, 0.94, 1.06, "outQuad"],
+                               [0.4, 1.1, 0.92, "inQuad"], [0.7, 1, 1, "outBack"])},
+        "jaw": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, 2, "linear"], [0.4, 0, 18, "outQuad"],
+                                  [0.7, 0, 18, "linear"], [0.9, 0, 0, "outBounce"])},
+        "body": {"scale": keys([0, 1, 1, "linear"], [0.3, 1.06, 0.94, "outQuad"],
+                               [0.4, 0.96, 1.05, "inQuad"], [0.7, 1, 1, "outBack"])},
+        "tail": {"rotate": keys([0, 0, "linear"], [0.3, 14, "outQuad"], [0.45, -12, "inQuad"],
+                                [0.9, 0, "outBack"])},
+        "eye_l": {"scale": keys([0, 1, 1, "linear"], [0.35, 1.25, 1.25, "outBack"],
+                                [0.9, 1, 1, "inOutSine"])},
+        "eye_r": {"scale": keys([0, 1, 1, "linear"], [0.35, 1.25, 1.25, "outBack"],
+                                [0.9, 1, 1, "inOutSine"])},
+        "crest": {"rotate": keys([0, 0, "linear"], [0.3, -8, "outQuad"], [0.45, 6, "inQuad"],
+                                 [0.9, 0, "outBack"])}}
+    shimmer = {
+        "body": {"scale": keys([0, 1, 1, "linear"], [0.15, 1.08, 0.9, "outQuad"],
+                               [0.3, 0.94, 1.06, "outQuad"], [0.45, 1.05, 0.95, "outQuad"],
+                               [0.6, 0.97, 1.03, "outQuad"], [0.9, 1, 1, "outBack"])},
+        "crest": {"scale": keys([0, 1, 1, "linear"], [0.2, 1.2, 1.2, "outBack"],
+                                [0.5, 0.9, 0.9, "inOutSine"], [0.9, 1, 1, "outBack"]),
+                  "alpha": keys([0, 1, "linear"], [0.2, 0.4, "linear"], [0.35, 1, "linear"],
+                                [0.5, 0.4, "linear"], [0.65, 1, "linear"])},
+        "tail": {"alpha": keys([0, 1, "linear"], [0.2, 0.4, "linear"], [0.35, 1, "linear"],
+                               [0.5, 0.4, "linear"], [0.65, 1, "linear"]),
+                 "rotate": keys([0, 0, "linear"], [0.45, -20, "inOutSine"], [0.9, 0, "outBack"])},
+        "eye_l": {"rotate": keys([0, 0, "linear"], [0.9, 360, "inOutQuad"])},
+        "eye_r": {"rotate": keys([0, 0, "linear"], [0.9, -360, "inOutQuad"])}}
+    death = collapse(1.3)
+    death.update({
+        "crest": {"rotate": keys([0, 0, "linear"], [0.7, -30, "inQuad"]),
+                  "alpha": keys([0, 1, "linear"], [0.95, 1, "linear"], [1.3, 0, "inQuad"])},
+        "tail": {"rotate": keys([0, 0, "linear"], [0.7, 30, "inQuad"]),
+                 "alpha": keys([0, 1, "linear"], [0.95, 1, "linear"], [1.3, 0, "inQuad"])},
+        "eye_l": {"scale": keys([0, 1, 1, "linear"], [0.6, 0.3, 0.3, "inQuad"]),
+                  "alpha": keys([0, 1, "linear"], [0.6, 0, "inQuad"])},
+        "eye_r": {"scale": keys([0, 1, 1, "linear"], [0.6, 0.3, 0.3, "inQuad"]),
+                  "alpha": keys([0, 1, "linear"], [0.6, 0, "inQuad"])}})
+    finish(pic, {
+        "idle": clip(2.4, idle, loop=True),
+        "attack": clip(0.9, lunge, events=[[0.4, "hit"]]),
+        "damage": clip(0.5, merge(flinch(), {"tail": {"rotate": keys(
+            [0, 0, "linear"], [0.06, 12, "outQuad"], [0.45, 0, "outBack"])}})),
+        "color_change": clip(0.9, shimmer),
+        "death": clip(1.3, death),
+    })
+
+
+# The siege machine: a wheeled siege tower whose doors shut ("close") over its crew, in two states
+# of health; the second shows its broken planks.
+
+
+def siege_machine():
+    pic = Picture("boss_siege_machine",
+                  "The siege machine: a wheeled siege tower of old planks and rusted iron with a "
+                  "skull banner; its doors shut over a skeleton crew whose eyes glow inside. Once "
+                  "badly hurt it shows broken planks and a burning gap.", "boss_siege_machine")
+    pic.shadow(rx=80, ry=12)
+    planks = "".join(pic.line(f"M{x} 52 L{x} 178", 3, OUTLINE, 0.4) for x in (70, 90, 130, 150))
+    frame = pic.tone(rrect(46, 48, 128, 132, 10), WOOD, WOOD_SHADE, shift=(-7, -6), extra=planks)
+    frame += pic.tone(rrect(40, 160, 140, 18, 6), IRON, IRON_SHADE, shift=(-3, -3), ink=4,
+                      extra=rust_spots(pic, (60, 168, 3), (150, 170, 3)))
+    frame += "".join(pic.flat(circle(x, 169, 3), IRON_SHADE) for x in (52, 82, 110, 138, 168))
+    for y in (70, 140):
+        frame += pic.tone(rrect(42, y - 6, 136, 12, 4), IRON, IRON_SHADE, shift=(-2, -2), ink=4)
+    # The dark doorway the crew looks out of.
+    frame += pic.tone(rrect(74, 82, 72, 72, 8), "#3b2d52", OUTLINE, shift=(0, 0), ink=4)
+    pic.part("body", (110, 180), None, frame)
+    pic.bone("body2", (110, 118), "body")
+    crew = pic.embers([(98, 108), (122, 108)], 7.5, socket=False)
+    crew += pic.line("M96 130 L124 130 M102 126 L102 134 M110 126 L110 134 M118 126 L118 134", 3,
+                     "#bfb296")
+    pic.part("crew", (110, 118), "body", crew)
+    for pid, x0, hinge in (("door_l", 74, 74), ("door_r", 110, 146)):
+        door = pic.tone(rrect(x0, 82, 36, 72, 4), WOOD, WOOD_SHADE, shift=(-4, -4),
+                        extra=pic.line(f"M{x0 + 12} 84 L{x0 + 12} 152 M{x0 + 24} 84 L{x0 + 24} 152",
+                                       3, OUTLINE, 0.4))
+        door += pic.tone(rrect(x0 - 1, 96, 38, 8, 3), IRON, IRON_SHADE, shift=(-1, -1), ink=3)
+        door += pic.tone(rrect(x0 - 1, 132, 38, 8, 3), IRON, IRON_SHADE, shift=(-1, -1), ink=3)
+        door += pic.flat(circle(x0 + (30 if pid == "door_l" else 6), 118, 3.5), GOLD_SHADE)
+        pic.part(pid, (hinge, 118), "body", door)
+    roof = pic.tone("M36 52 L36 26 L54 26 L54 36 L72 36 L72 26 L90 26 L90 36 L130 36 L130 26 L148 "
+                    "26 L148 36 L166 36 L166 26 L184 26 L184 52 Z", IRON, IRON_SHADE, shift=(-4, -4),
+                    shine="M42 32 L50 32", extra=rust_spots(pic, (60, 46, 3), (160, 44, 3)))
+    roof += pic.line("M110 36 L110 -4", 6)
+    roof += pic.tone("M110 -2 L152 4 L144 16 L152 28 L110 24 Z", "#b0222b", "#7a1620",
+                     shift=(-3, -3), ink=4)
+    roof += pic.tone(circle(126, 13, 6), BONE, BONE_SHADE, shift=(-1, -1), ink=2.5)
+    pic.part("roof", (110, 50), "body", roof)
+    cracks = pic.tone(poly((52, 60), (66, 66), (60, 80), (70, 92), (50, 96)), "#3b2d52", OUTLINE,
+                      shift=(0, 0), ink=3)
+    cracks += pic.glow(circle(58, 82, 9), "#ff7a1a", 0.9) + pic.flat(circle(58, 82, 4), "#ffe787")
+    cracks += pic.line("M150 76 L160 96 L152 108 M158 96 L170 100 M132 164 L140 152 L152 158", 4)
+    cracks += pic.tone(poly((156, 120), (176, 114), (178, 124), (160, 128)), WOOD, WOOD_SHADE,
+                       shift=(-2, -2), ink=3)
+    pic.part("cracks", (110, 110), "body", cracks)
+    for pid, x in (("wheel_l", 66), ("wheel_r", 154)):
+        wheel = pic.tone(circle(x, 182, 22), WOOD, WOOD_SHADE, shift=(-4, -4))
+        wheel += pic.line(f"M{x - 16} 182 L{x + 16} 182 M{x} 166 L{x} 198 M{x - 11} 171 L{x + 11} "
+                          f"193 M{x + 11} 171 L{x - 11} 193", 4)
+        wheel += pic.tone(circle(x, 182, 7), IRON, IRON_SHADE, shift=(-2, -2), ink=3)
+        pic.part(pid, (x, 182), "body", wheel)
+    pic.bone("Target", (110, 118))
+
+    shut = {"door_l": {}, "door_r": {}}
+    opened = {"door_l": {"scale": keys([0, 0.18, 1, "linear"])},
+              "door_r": {"scale": keys([0, 0.18, 1, "linear"])}}
+
+    def doors(frm, to, duration, ease="outBack"):
+        return {d: {"scale": keys([0, frm, 1, "linear"], [duration, to, 1, ease])}
+                for d in ("door_l", "door_r")}
+
+    sway = {"body": {"rotate": keys([0, 0, "linear"], [1.0, 1.2, "inOutSine"], [2.0, 0, "inOutSine"],
+                                    [3.0, -1.2, "inOutSine"], [4.0, 0, "inOutSine"])},
+            "roof": {"rotate": keys([0, 0, "linear"], [2.0, 1.5, "inOutSine"], [4.0, 0, "inOutSine"])},
+            "crew": {"scale": keys([0, 1, 1, "linear"], [2.6, 1, 1, "linear"], [2.7, 1, 0.1, "linear"],
+                                   [2.8, 1, 1, "linear"])}}
+
+    def shake(duration=0.5, doors_open=False):
+        t = {"body": {"rotate": keys([0, 0, "linear"], [0.05, -3, "outQuad"], [0.12, 2.5, "inOutQuad"],
+                                     [0.2, -1.5, "inOutQuad"], [duration, 0, "outBack"]),
+                      "scale": keys([0, 1, 1, "linear"], [0.05, 1.05, 0.94, "outQuad"],
+                                    [duration * 0.7, 1, 1, "outBack"])},
+             "roof": {"translate": keys([0, 0, 0, "linear"], [0.05, 0, -8, "outQuad"],
+                                        [duration * 0.6, 0, 0, "outBounce"])},
+             "wheel_l": {"rotate": keys([0, 0, "linear"], [0.1, -14, "outQuad"],
+                                        [duration, 0, "outBack"])},
+             "wheel_r": {"rotate": keys([0, 0, "linear"], [0.1, -14, "outQuad"],
+                                        [duration, 0, "outBack"])}}
+        if doors_open:
+            t["crew"] = {"scale": keys([0, 1, 1, "linear"], [0.06, 0.6, 0.6, "outQuad"],
+                                       [duration * 0.8, 1, 1, "outBack"])}
+            t.update(opened)
+        return t
+
+    def topple(duration=1.667, doors_open=False):
+        t = {"body": {"rotate": keys([0, 0, "linear"], [0.2, -4, "outQuad"], [0.9, 14, "inQuad"]),
+                      "translate": keys([0, 0, 0, "linear"], [0.9, 10, 14, "inQuad"]),
+                      "scale": keys([0, 1, 1, "linear"], [0.9, 1.05, 0.8, "inQuad"])},
+             "roof": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -16, "outQuad"],
+                                        [0.9, 40, 90, "inQuad"]),
+                      "rotate": keys([0, 0, "linear"], [0.9, 70, "inQuad"])},
+             "wheel_l": {"translate": keys([0, 0, 0, "linear"], [1.0, -40, 0, "outQuad"]),
+                         "rotate": keys([0, 0, "linear"], [1.0, -200, "outQuad"])},
+             "wheel_r": {"translate": keys([0, 0, 0, "linear"], [1.0, 40, 0, "outQuad"]),
+                         "rotate": keys([0, 0, "linear"], [1.0, 200, "outQuad"])},
+             "crew": {"alpha": keys([0, 1, "linear"], [0.5, 0, "inQuad"])},
+             "door_l": {"rotate": keys([0, 0, "linear"], [0.7, -50, "inQuad"]),
+                        "translate": keys([0, 0, 0, "linear"], [0.7, -10, 40, "inQuad"])},
+             "door_r": {"rotate": keys([0, 0, "linear"], [0.7, 40, "inQuad"]),
+                        "translate": keys([0, 0, 0, "linear"], [0.7, 14, 44, "inQuad"])}}
+        if doors_open:
+            for d in ("door_l", "door_r"):
+                t[d]["scale"] = keys([0, 0.18, 1, "linear"])
+        for part in ("body", "roof", "wheel_l", "wheel_r", "door_l", "door_r", "cracks", "shadow"):
+            t.setdefault(part, {})["alpha"] = keys([0, 1, "linear"], [duration - 0.4, 1, "linear"],
+                                                   [duration, 0, "inQuad"])
+        return t
+
+    clips = {}
+    for state, broken in (("state1_", 0), ("state2_", 1)):
+        cracks = {"cracks": {"alpha": keys([0, broken, "linear"])}}
+        clips[state + "idle_close"] = clip(4.0, merge(sway, shut, cracks), loop=True)
+        clips[state + "idle_open"] = clip(4.0, merge(sway, opened, cracks), loop=True)
+        clips[state + "damage_close"] = clip(0.5, merge(shake(), cracks))
+        clips[state + "damage_open"] = clip(0.5, merge(shake(doors_open=True), cracks))
+        clips[state + "door_closing"] = clip(0.7, merge(
+            {"crew": {"scale": keys([0, 1, 1, "linear"], [0.15, 1.4, 1.4, "outBack"],
+                                    [0.3, 1, 1, "inQuad"])},
+             "body": {"scale": keys([0, 1, 1, "linear"], [0.15, 0.96, 1.04, "outQuad"],
+                                    [0.3, 1.04, 0.96, "inQuad"], [0.6, 1, 1, "outBack"])}},
+            {d: {"scale": keys([0, 0.18, 1, "linear"], [0.25, 0.18, 1, "linear"],
+                               [0.55, 1, 1, "outBounce"])} for d in ("door_l", "door_r")},
+            cracks), events=[[0.2, "hit"]])
+        clips[state + "door_opening"] = clip(0.5, merge(doors(1, 0.18, 0.5), cracks))
+        clips[state + "death_close"] = clip(1.667, merge(topple(), {"cracks": {"alpha": keys(
+            [0, broken, "linear"], [1.267, broken, "linear"], [1.667, 0, "inQuad"])}}))
+        clips[state + "death_open"] = clip(1.667, merge(topple(doors_open=True), {"cracks": {
+            "alpha": keys([0, broken, "linear"], [1.267, broken, "linear"], [1.667, 0, "inQuad"])}}))
+    for door, doors_open in (("close", False), ("open", True)):
+        clips["state1_damage_" + door + "_statechange"] = clip(0.8, merge(
+            shake(0.8, doors_open),
+            {"cracks": {"alpha": keys([0, 0, "linear"], [0.1, 1, "outQuad"]),
+                        "scale": keys([0, 1.3, 1.3, "linear"], [0.3, 1, 1, "outBack"])}}))
+    finish(pic, clips)
+
+
+# The huge patrol: a 2 x 2 sentry that jumps between its areas and falls when the ground goes.
+
+
+def fallen(tracks=None):
+    """The sentry sat down hard, dazed: held through "fall_idle" and "fall_damage"."""
+    pose = {"body": {"translate": keys([0, 0, 14, "linear"]), "rotate": keys([0, -8, "linear"]),
+                     "scale": keys([0, 1.08, 0.88, "linear"])},
+            "head": {"rotate": keys([0, 12, "linear"]), "translate": keys([0, 4, 6, "linear"])},
+            "helmet": {"rotate": keys([0, -16, "linear"]), "translate": keys([0, -8, 4, "linear"])},
+            "weapon": {"rotate": keys([0, 40, "linear"]), "translate": keys([0, 10, 24, "linear"])},
+            "shield": {"rotate": keys([0, -30, "linear"]), "translate": keys([0, -8, 22, "linear"])},
+            "foot_l": {"translate": keys([0, -10, -4, "linear"]), "rotate": keys([0, -30, "linear"])},
+            "foot_r": {"translate": keys([0, 10, -4, "linear"]), "rotate": keys([0, 30, "linear"])},
+            "eyes": {"scale": keys([0, 0.7, 0.5, "linear"])},
+            "dizzy": {"alpha": keys([0, 1, "linear"])}}
+    if tracks:
+        for part, channels in tracks.items():
+            for channel, rows in channels.items():
+                pose.setdefault(part, {})[channel] = rows
+    return pose
+
+
+def huge_patrol():
+    pic = Picture("boss_huge_patrol",
+                  "The huge patrol: a barrel-chested bone sentry wearing a little watchtower for a "
+                  "helm, a lantern on its halberd and a plank buckler. It leaps from area to area "
+                  "and sits down dazed, stars round its head, when the ground under it breaks.",
+                  "boss_huge_patrol")
+    tower = pic.tone("M62 68 L62 30 L76 30 L76 38 L92 38 L92 30 L102 30 L102 38 L118 38 L118 30 "
+                     "L128 30 L128 38 L144 38 L144 30 L158 30 L158 68 C140 62 80 62 62 68 Z", WOOD,
+                     WOOD_SHADE, shift=(-5, -4),
+                     extra=pic.line("M62 50 L158 50", 3, OUTLINE, 0.45))
+    tower += pic.tone(rrect(96, 40, 28, 18, 8), "#3b2d52", OUTLINE, shift=(0, 0), ink=3)
+    tower += pic.glow(circle(110, 50, 6), "#ffd45a", 0.9)
+    tower += pic.tone("M56 70 C76 60 144 60 164 70 L162 80 C144 72 76 72 58 80 Z", IRON, IRON_SHADE,
+                      shift=(-2, -2), ink=4)
+    halberd = pic.tone(rrect(152, 40, 11, 120, 4), WOOD, WOOD_SHADE, shift=(-2, -2), ink=4)
+    halberd += pic.tone("M163 46 C186 40 200 56 198 76 C188 70 176 70 163 74 Z", "#c2b6bc", IRON,
+                        shift=(-3, -3), ink=4, shine="M170 50 C180 48 188 52 192 58")
+    halberd += pic.tone("M152 48 L140 36 L152 40 Z", "#c2b6bc", IRON, shift=(-1, -1), ink=3)
+    halberd += pic.tone("M150 32 L157 4 L165 32 Z", "#c2b6bc", IRON, shift=(-2, 0), ink=4)
+    halberd += paw(pic, 158, 150, 1.2)
+    lantern = pic.line("M192 74 L192 86", 3)
+    lantern += pic.tone(rrect(180, 86, 24, 30, 6), "#ffe787", GOLD_SHADE, shift=(-3, -3), ink=4)
+    lantern += pic.glow(circle(192, 102, 10), "#ffb347", 0.8)
+    lantern += pic.line("M180 96 L204 96 M180 106 L204 106 M192 86 L192 116", 3, IRON_SHADE)
+    buckler = round_shield(pic, 58, 152, 28, WOOD, WOOD_SHADE, IRON, IRON_SHADE)
+    belly = pic.tone("M84 168 C84 150 96 144 110 144 C124 144 136 150 136 168 Z", IRON, IRON_SHADE,
+                     shift=(-3, -3), ink=4)
+    tower = f'<g transform="translate(0 -10)">{tower}</g>'
+    big_biped(pic, LEATHER, LEATHER_SHADE, IRON, IRON_SHADE, helmet=tower, shield=buckler,
+              weapon=halberd, chest=belly)
+    pic.part("lantern", (192, 76), "weapon", lantern)
+    stars = ""
+    for x, y in ((70, 22), (110, 8), (150, 22)):
+        stars += pic.tone(poly((x, y - 10), (x + 3, y - 3), (x + 10, y), (x + 3, y + 3), (x, y + 10),
+                               (x - 3, y + 3), (x - 10, y), (x - 3, y - 3)), "#ffe787", GOLD_SHADE,
+                          shift=(-1, -1), ink=3)
+    pic.part("dizzy", (110, 18), "head", stars)
+    hidden = {"dizzy": {"alpha": keys([0, 0, "linear"])}}
+    swing = {"lantern": {"rotate": keys([0, 0, "linear"], [1.0, 8, "inOutSine"], [2.0, 0, "inOutSine"],
+                                        [3.0, -8, "inOutSine"], [4.0, 0, "inOutSine"])}}
+    idle = merge(breath(2.0), chatter(0.6), hidden,
+                 {"lantern": {"rotate": keys([0, 0, "linear"], [1.0, 8, "inOutSine"],
+                                             [2.0, 0, "inOutSine"])}})
+    jump = merge(hidden, {
+        "body": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, 8, "outQuad"], [0.45, 0, -50, "outQuad"],
+                                   [0.7, 0, 0, "inQuad"], [0.78, 0, 6, "outQuad"],
+                                   [1.0, 0, 0, "outBack"]),
+                 "scale": keys([0, 1, 1, "linear"], [0.2, 1.12, 0.86, "outQuad"],
+                               [0.35, 0.9, 1.12, "outQuad"], [0.7, 1, 1, "linear"],
+                               [0.78, 1.14, 0.84, "outQuad"], [1.0, 1, 1, "outBack"])},
+        "shadow": {"scale": keys([0, 1, 1, "linear"], [0.45, 0.6, 0.6, "outQuad"],
+                                 [0.7, 1, 1, "inQuad"])},
+        "foot_l": {"rotate": keys([0, 0, "linear"], [0.45, -25, "outQuad"], [0.7, 0, "inQuad"])},
+        "foot_r": {"rotate": keys([0, 0, "linear"], [0.45, 25, "outQuad"], [0.7, 0, "inQuad"])},
+        "weapon": {"rotate": keys([0, 0, "linear"], [0.45, -16, "outQuad"], [0.78, 8, "inQuad"],
+                                  [1.0, 0, "outBack"])},
+        "lantern": {"rotate": keys([0, 0, "linear"], [0.45, 30, "outQuad"], [0.8, -24, "inOutQuad"],
+                                   [1.0, 0, "outBack"])},
+        "head": {"translate": keys([0, 0, 0, "linear"], [0.35, 0, -6, "outQuad"], [0.78, 0, 8, "inQuad"],
+                                   [1.0, 0, 0, "outBack"])}})
+    rest = fallen()
+    fall = {}
+    for part, channels in rest.items():
+        for channel, rows in channels.items():
+            target = rows[0][1:-1]
+            zero = [1, 1] if channel == "scale" else ([0] if channel in ("rotate",) else
+                                                       ([0] if channel == "alpha" else [0, 0]))
+            if channel == "alpha":
+                fall.setdefault(part, {})[channel] = keys([0, 0, "linear"], [0.3, 0, "linear"],
+                                                          [0.5, 1, "outQuad"])
+                continue
+            fall.setdefault(part, {})[channel] = keys([0, *zero, "linear"],
+                                                      [0.25, *target, "inQuad"],
+                                                      [0.35, *target, "outBounce"])
+    fall["body"]["translate"] = keys([0, 0, 0, "linear"], [0.1, 0, -10, "outQuad"],
+                                     [0.3, 0, 20, "inQuad"], [0.4, 0, 12, "outQuad"],
+                                     [0.5, 0, 14, "inQuad"])
+    wobble = {"head": {"rotate": keys([0, 12, "linear"], [0.8, 4, "inOutSine"], [1.6, 12, "inOutSine"])},
+              "dizzy": {"rotate": keys([0, 0, "linear"], [1.6, 360, "linear"]),
+                        "alpha": keys([0, 1, "linear"])}}
+    fall_damage = fallen({
+        "body": {"scale": keys([0, 1.08, 0.88, "linear"], [0.06, 1.16, 0.8, "outQuad"],
+                               [0.4, 1.08, 0.88, "outBack"])},
+        "head": {"rotate": keys([0, 12, "linear"], [0.06, 24, "outQuad"], [0.45, 12, "outBack"])},
+        "eyes": {"scale": keys([0, 0.7, 0.5, "linear"], [0.06, 0.3, 0.3, "outQuad"],
+                               [0.4, 0.7, 0.5, "outBack"])}})
+    death = merge(collapse(1.333), {"lantern": {"rotate": keys([0, 0, "linear"], [0.6, 90, "inQuad"])},
+                                    "dizzy": {"alpha": keys([0, 0, "linear"])}})
+    finish(pic, {
+        "idle": clip(2.0, idle, loop=True),
+        "jump": clip(1.0, jump),
+        "fall": clip(0.6, fall),
+        "fall_idle": clip(1.6, fallen(wobble), loop=True),
+        "damage": clip(0.5, merge(flinch(), hidden)),
+        "fall_damage": clip(0.5, fall_damage),
+        "death": clip(1.333, death),
+    })
+
+
+# The reanimator: a hooded necromancer that falls into a heap of bones once and rises again.
+
+MOSS, MOSS_SHADE = "#5fae44", "#2a6a34"
+SPIRIT = "#7dff8a"
+
+
+def bone_heap():
+    """The pose of the heap the reanimator lies in between its death and its rebirth."""
+    return {"body": {"translate": keys([0, 0, 30, "linear"]), "scale": keys([0, 1.15, 0.7, "linear"])},
+            # The skull undoes the body's squash, so it lies whole on top of the heap.
+            "head": {"translate": keys([0, 14, 34, "linear"]), "rotate": keys([0, 16, "linear"]),
+                     "scale": keys([0, 0.87, 1.43, "linear"])},
+            "hood": {"translate": keys([0, -40, 40, "linear"]), "rotate": keys([0, -40, "linear"])},
+            "jaw": {"translate": keys([0, 0, 6, "linear"])},
+            "eyes": {"alpha": keys([0, 0, "linear"])},
+            "weapon": {"rotate": keys([0, 84, "linear"]), "translate": keys([0, 30, 40, "linear"])},
+            "flame": {"alpha": keys([0, 0.2, "linear"])},
+            "shield": {"rotate": keys([0, -60, "linear"]), "translate": keys([0, 6, 30, "linear"])}}
+
+
+def reanimator():
+    pic = Picture("boss_reanimator",
+                  "The reanimator: a hunched necromancer in a ragged moss-green robe and a deep "
+                  "hood, ghost-green eyes, a skull lantern burning green on a crooked staff and a "
+                  "hand glowing with the spell that raises it. It falls into a heap of bones once "
+                  "and rises again.", "boss_reanimator")
+    pic.shadow(rx=64, ry=11)
+    robe = pic.tone("M72 110 C84 100 136 100 148 110 L168 184 C158 194 140 186 130 194 C120 186 100 "
+                    "186 90 194 C80 186 62 194 52 184 Z", MOSS, MOSS_SHADE, shift=(-6, -5),
+                    extra=pic.line("M110 112 L110 190 M90 120 L80 186 M130 120 L140 186", 3,
+                                   OUTLINE, 0.35))
+    robe += pic.tone("M96 176 L104 190 L96 192 Z M120 180 L128 192 L118 194 Z", MOSS_SHADE,
+                     OUTLINE, shift=(0, 0), ink=3)
+    robe += pic.tone("M84 118 C96 130 124 130 136 118 L132 132 C120 142 100 142 88 132 Z", BONE,
+                     BONE_SHADE, shift=(-2, -2), ink=4)
+    robe += pic.line("M92 126 L92 134 M101 130 L101 138 M110 131 L110 139 M119 130 L119 138 "
+                     "M128 126 L128 134", 3)
+    pic.part("body", (110, 186), None, robe)
+    pic.bone("body2", (110, 148), "body")
+    pic.part("head", (110, 118), "body", skull_head(pic, 110, 78, 0.92, cracks=False))
+    pic.part("jaw", (110, 114), "head", jaw_part(pic, 110, 78, 0.92))
+    pic.part("eyes", (110, 84), "head", pic.embers([(90, 84), (130, 84)], 9, SPIRIT, "#eaffea"))
+    hood = pic.tone("M50 96 C44 48 74 12 112 8 C126 6 140 10 150 20 C168 36 174 66 170 96 C164 78 "
+                    "150 58 110 56 C76 58 58 76 50 96 Z", MOSS, MOSS_SHADE, shift=(-7, -6),
+                    shine="M70 50 C80 32 94 22 108 18")
+    hood += pic.tone("M138 12 C158 -4 178 4 182 20 C170 16 160 18 150 26 Z", MOSS, MOSS_SHADE,
+                     shift=(-3, -3), ink=4)
+    hood += pic.tone(poly((74, 36), (80, 44), (72, 46)), "#a2e66f", MOSS, shift=(-1, -1), ink=2.5)
+    pic.part("hood", (110, 60), "head", hood)
+    hand = pic.glow(circle(58, 146, 18), SPIRIT, 0.55, "soft")
+    hand += pic.tone("M70 124 C60 124 54 132 54 140 L62 146 C66 138 72 134 78 134 Z", MOSS,
+                     MOSS_SHADE, shift=(-2, -2), ink=4)
+    hand += paw(pic, 58, 148, 1.1)
+    hand += pic.line("M50 138 L46 130 M58 136 L58 126 M66 138 L70 130", 4)
+    pic.part("shield", (70, 130), "body", hand)
+    staff = pic.line("M160 184 C156 150 164 120 158 90 C154 72 162 60 170 54", 12)
+    staff += pic.line("M160 184 C156 150 164 120 158 90 C154 72 162 60 170 54", 6, WOOD)
+    staff += pic.tone(circle(170, 46, 14), BONE, BONE_SHADE, shift=(-3, -3), ink=4)
+    staff += pic.flat(circle(165, 45, 4) + circle(176, 45, 4), OUTLINE)
+    staff += pic.line("M165 55 L175 55", 2.5)
+    staff += paw(pic, 160, 150, 1.2)
+    pic.part("weapon", (160, 150), "body", staff)
+    flame = pic.glow(ellipse(170, 22, 12, 18), SPIRIT, 0.8)
+    flame += pic.tone("M170 0 C178 12 184 20 180 30 C177 36 163 36 160 30 C156 20 164 14 170 0 Z",
+                      SPIRIT, "#2fbf5a", shift=(-2, -2), ink=3)
+    flame += pic.flat(ellipse(170, 26, 4, 6), "#eaffea")
+    pic.part("flame", (170, 34), "weapon", flame)
+    pic.bone("Target", (110, 130))
+
+    flicker = {"flame": {"scale": keys([0, 1, 1, "linear"], [0.3, 0.9, 1.12, "inOutSine"],
+                                       [0.6, 1.06, 0.94, "inOutSine"], [0.9, 0.94, 1.1, "inOutSine"],
+                                       [1.2, 1, 1, "inOutSine"], [1.5, 0.92, 1.1, "inOutSine"],
+                                       [1.8, 1.04, 0.96, "inOutSine"], [2.4, 1, 1, "inOutSine"])}}
+    hover = {"body": {"translate": keys([0, 0, 0, "linear"], [1.2, 0, -4, "inOutSine"],
+                                        [2.4, 0, 0, "inOutSine"])},
+             "shield": {"rotate": keys([0, 0, "linear"], [1.2, -8, "inOutSine"], [2.4, 0, "inOutSine"])}}
+    cast = {
+        "weapon": {"rotate": keys([0, 0, "linear"], [0.35, 16, "outQuad"], [0.5, -18, "inQuad"],
+                                  [1.0, 0, "inOutQuad"])},
+        "flame": {"scale": keys([0, 1, 1, "linear"], [0.35, 0.7, 0.7, "outQuad"],
+                                [0.5, 1.6, 1.6, "outBack"], [1.0, 1, 1, "inOutSine"])},
+        "shield": {"translate": keys([0, 0, 0, "linear"], [0.35, -6, -14, "outQuad"],
+                                     [0.5, 10, -4, "inQuad"], [1.0, 0, 0, "inOutQuad"])},
+        "body": {"scale": keys([0, 1, 1, "linear"], [0.35, 0.95, 1.06, "outQuad"],
+                               [0.5, 1.06, 0.95, "inQuad"], [0.8, 1, 1, "outBack"])},
+        "jaw": {"translate": keys([0, 0, 0, "linear"], [0.45, 0, 12, "outQuad"], [0.8, 0, 12, "linear"],
+                                  [1.0, 0, 0, "outBounce"])},
+        "eyes": {"scale": keys([0, 1, 1, "linear"], [0.4, 1.4, 1.4, "outBack"], [1.0, 1, 1, "inOutSine"])}}
+    heap = bone_heap()
+
+    def to_heap(duration):
+        out = {}
+        for part, channels in heap.items():
+            for channel, rows in channels.items():
+                target = rows[0][1:-1]
+                zero = [1, 1] if channel == "scale" else ([1] if channel == "alpha" else
+                                                           ([0] if channel == "rotate" else [0, 0]))
+                out.setdefault(part, {})[channel] = keys([0, *zero, "linear"],
+                                                          [duration * 0.25, *zero, "linear"],
+                                                          [duration * 0.8, *target, "inQuad"],
+                                                          [duration, *target, "outBounce"])
+        return out
+
+    def from_heap(duration):
+        out = {}
+        for part, channels in heap.items():
+            for channel, rows in channels.items():
+                target = rows[0][1:-1]
+                zero = [1, 1] if channel == "scale" else ([1] if channel == "alpha" else
+                                                           ([0] if channel == "rotate" else [0, 0]))
+                out.setdefault(part, {})[channel] = keys([0, *target, "linear"],
+                                                          [duration * 0.3, *target, "linear"],
+                                                          [duration, *zero, "outBack"])
+        return out
+
+    stir = {}
+    for part, channels in heap.items():
+        for channel, rows in channels.items():
+            stir.setdefault(part, {})[channel] = rows
+    stir["body"]["translate"] = keys([0, 0, 30, "linear"], [0.15, -3, 27, "outQuad"],
+                                     [0.3, 3, 31, "inQuad"], [0.45, -3, 27, "outQuad"],
+                                     [0.6, 3, 31, "inQuad"], [0.8, -2, 26, "outQuad"],
+                                     [1.0, 0, 30, "inQuad"])
+    stir["head"]["rotate"] = keys([0, 16, "linear"], [0.2, 6, "outQuad"], [0.4, 22, "inOutQuad"],
+                                  [0.6, 8, "inOutQuad"], [1.0, 16, "inOutQuad"])
+    stir["flame"] = {"alpha": keys([0, 0.2, "linear"], [0.5, 0.9, "outQuad"], [1.0, 0.5, "inQuad"])}
+    stir["eyes"] = {"alpha": keys([0, 0, "linear"], [0.3, 1, "outQuad"], [0.6, 0.3, "inQuad"],
+                                  [1.0, 1, "outQuad"])}
+    finish(pic, {
+        "idle": clip(2.4, merge(breath(2.4, 0.6), hover, flicker, chatter(1.4)), loop=True),
+        "attack": clip(1.0, cast, events=[[0.5, "hit"]]),
+        "damage": clip(0.5, merge(flinch(), {"flame": {"scale": keys(
+            [0, 1, 1, "linear"], [0.06, 0.6, 0.6, "outQuad"], [0.45, 1, 1, "outBack"])}})),
+        "death": clip(1.4, to_heap(1.4)),
+        "reborn_in": clip(1.0, stir),
+        "reborn_out": clip(1.0, from_heap(1.0)),
+    })
+
+
+CHARACTERS = [huge_guardian, yin, yang, mini_guardian, huge_shielder, whitewalker, dragon_tamer,
+              huge_chameleon, siege_machine, huge_patrol, reanimator]
 
 
 def main():
