@@ -42,9 +42,11 @@ bool ViewPool::HasTemplate(std::string_view fileName) const {
 }
 
 BaseView* ViewPool::GetOrCreateItemView(std::string_view templatePath, bool active) {
+  // A board already let go (the level is being left) makes nothing, and that is no fault.
+  if (!_board) return nullptr;
   const std::string name(TemplateFileName(templatePath));
   auto factory = _factories.find(name);
-  if (factory == _factories.end() || !_board) {
+  if (factory == _factories.end()) {
     if (_reportedAbsent.insert(name).second) spdlog::error("{} in absence", name);
     return nullptr;
   }

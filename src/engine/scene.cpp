@@ -84,7 +84,10 @@ Task<> SceneManager::UnloadAsync(std::string_view name) {
 }
 
 Task<> SceneManager::Unload(Scene* scene) {
-  // The nodes go at the end of this frame; the scene itself once that has happened.
+  // The nodes are marked at once and deleted with the scene only after the end of this frame, so
+  // that an owner let go in the same frame (a battle that drives the scene's views) has ended
+  // before them: a frame may run several steps, and a next-step wait alone can come before that.
+  co_await EndOfFrame();
   co_await NextFrame();
   std::erase_if(_unloading, [scene](const auto& unloading) { return unloading.get() == scene; });
 }

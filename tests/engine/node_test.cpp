@@ -235,5 +235,59 @@ TEST_F(NodeTest, SceneLoadsCompleteOnALaterStep) {
   EXPECT_TRUE(unload.IsSucceeded());
 }
 
+/// A node that says when it is deleted.
+class Tombstone : public Node {
+ public:
+  explicit Tombstone(bool* deleted) : Node("unit"), _deleted(deleted) {}
+  ~Tombstone() override { *_deleted = true; }
+
+ private:
+  bool* _deleted;
+};
+
+/// Reads a node of a scene at every step, as a battle drives its board's views, until it is
+/// ended.
+class SceneDriver : public Owner {
+ public:
+  const bool* nodeDeleted = nullptr;
+  int reads = 0;
+  bool readAfterDeletion = false;
+  Task<> ReadEachStep() {
+    while (true) {
+      co_await NextFrame();
+      if (*nodeDeleted) readAfterDeletion = true;
+      ++reads;
+    }
+  }
+};
+
+// A frame may run several steps before its end. A scene let go in the same moment as the owner
+// that drives its nodes keeps them in memory until that owner has ended at the end of the frame.
+TEST_F(NodeTest, AnUnloadedSceneOutlivesTheOwnerLetGoWithIt) {
+  bool deleted = false;
+  scenes.Register("Level", [&deleted](Scene& loaded) {
+    loaded.Root().Adopt(std::make_unique<Tombstone>(&deleted));
+  });
+  SceneUser user;
+  user.Load(&scenes, "Level");
+  scheduler.Step();
+  scheduler.RunReady();
+  auto driver = std::make_unique<SceneDriver>();
+  SceneDriver* reader = driver.get();
+  reader->nodeDeleted = &deleted;
+  reader->ReadEachStep();
+
+  scheduler.DestroyLater(std::move(driver));
+  Task<> unload = scenes.UnloadAsync("Level");
+  scheduler.Step();
+  scheduler.Step();
+  EXPECT_EQ(reader->reads, 2);
+  EXPECT_FALSE(reader->readAfterDeletion);
+  scheduler.EndFrame();  // the driver ends here, then the scene goes
+  scheduler.Step();
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(unload.IsSucceeded());
+}
+
 }  // namespace
 }  // namespace engine
