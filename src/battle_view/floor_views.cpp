@@ -48,6 +48,7 @@ TileView::TileView(std::string name) : engine::Node(std::move(name)), _effectCon
   _spriteRenderer->SetSize({kTileSize, kTileSize});
   _spriteRenderer->SetSorting(layers::kFloor, kFloorOrder);
   SetHitTarget(true);
+  OverrideSorting(layers::kFloor, kFloorOrder);
   SetSize({1, 1});
 }
 

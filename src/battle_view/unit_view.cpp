@@ -8,6 +8,8 @@ namespace battle_view {
 UnitView::UnitView(std::string name, level::ElementType unitType)
     : BaseView(std::move(name)), _unitType(unitType) {
   SetHitTarget(true);
+  // A press finds the unit before the floor under it, as it is drawn.
+  OverrideSorting(layers::kElements, 0);
   SetSize({1, 1});
 }
 
