@@ -12,6 +12,7 @@
 #include "core/events/account_events.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
 #include "engine/json.h"
 #include "engine/scene.h"
@@ -83,6 +84,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _subscribed = true;
   }
   SetUpRemindersAndEnergy(_services);
+  _services.Resolve<core::ITutorialController>().MapInit();
   if (IsTutorialLevelPassed()) {
     // The ads SDK starts loading videos now, so that the first offer finds one ready.
     if (auto* ads = _services.TryResolve<telemetry::IAdsManager>()) ads->Initialize();
@@ -111,10 +113,13 @@ engine::Task<> MapStage::Show() {
   if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) {
     effects->StartCheckingForActiveEffectsExpiry();
   }
+  auto& tutorials = _services.Resolve<core::ITutorialController>();
   if (_args && _args->IsPvp) {
+    tutorials.MapShown();
     _popups.ShowPopupByTypeAndArgs(PopupType::MapHUD, map::MapHudState::PVP);
   } else {
     _popups.ShowPopupByType(PopupType::MapHUD);
+    tutorials.MapShown();
   }
   co_await RunTaskSequence();
 }
