@@ -4,6 +4,7 @@
 #include "engine/preferences.h"
 
 #include <chrono>
+#include <iostream>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "app/stages/stage_controller.h"
 #include "core/app_events.h"
 #include "core/popups/popup.h"
 #include "core/event_aggregator.h"
@@ -25,6 +27,7 @@
 #include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
+#include "level/model/level_model.h"
 #include "platform/social_sdk.h"
 
 namespace playtest {
@@ -262,6 +265,78 @@ void Driver::Swipe(float x, float y, const std::string& direction) {
   else throw StepFailure("no such direction: " + direction);
   _game->GetApp().GetInput().Swipe({x, y}, glm::vec2(x, y) + delta);
   Advance(0.1);
+}
+
+void Driver::SwipeHint() {
+  auto* holder =
+      dynamic_cast<app::ILevelModelHolder*>(_game->Services().Resolve<app::StageController>().Stage());
+  level::LevelModel* model = holder ? holder->GetLevelModel() : nullptr;
+  if (!model) throw StepFailure("no level is being played");
+  const level::TipElement& tip = model->TemporaryDataContainer().Tip;
+  if (!tip.ElementMapIndex) throw StepFailure("the level shows no hint");
+  const level::GridCell from{tip.ElementMapIndex->X - tip.Direction.X,
+                             tip.ElementMapIndex->Y - tip.Direction.Y};
+  engine::Node* elements = nullptr;
+  WalkScenes([&](engine::Node& node) {
+    if (!elements && node.Name() == "ElementsHolder") elements = &node;
+  });
+  if (!elements) throw StepFailure("the level has no board");
+  const glm::vec2 world = elements->LocalToWorld(glm::vec2(from.X, from.Y));
+  // The camera of the board's own scene shows it.
+  std::optional<glm::vec2> screen;
+  for (engine::Camera* camera : engine::Camera::Enabled()) {
+    if (camera->GetScene() == elements->GetScene() && camera->Shows(elements->Layer())) {
+      screen = camera->WorldToScreen(world);
+    }
+  }
+  if (!screen) throw StepFailure("the board is shown by no camera");
+  // The board's rows grow upwards, the screen's downwards.
+  const char* direction = tip.Direction.X > 0   ? "right"
+                          : tip.Direction.X < 0 ? "left"
+                          : tip.Direction.Y > 0 ? "up"
+                                                : "down";
+  std::cout << "hint: " << direction << " from " << from.X << "," << from.Y << " at "
+            << static_cast<int>(screen->x) << " " << static_cast<int>(screen->y) << std::endl;
+  Swipe(screen->x, screen->y, direction);
+}
+
+void Driver::FollowHintsUntil(const std::string& name, int moves) {
+  constexpr double kPause = 0.5;
+  // A hint is searched for as the player's turn begins and stays until the next turn's search,
+  // so a swipe waits until the last one was counted and the board had time to settle.
+  constexpr double kSettleSeconds = 3;
+  constexpr double kLimitSeconds = 600;
+  auto currentModel = [this]() -> level::LevelModel* {
+    auto* holder = dynamic_cast<app::ILevelModelHolder*>(
+        _game->Services().Resolve<app::StageController>().Stage());
+    return holder ? holder->GetLevelModel() : nullptr;
+  };
+  int swiped = 0;
+  int movesBefore = -1;
+  double sinceSwipe = kSettleSeconds;
+  for (double waited = 0; waited < kLimitSeconds; waited += kPause) {
+    bool shown = false;
+    WalkScenes([&](engine::Node& node) { shown = shown || Matches(node, name); });
+    if (shown) return;
+    level::LevelModel* model = currentModel();
+    if (model && movesBefore >= 0 && model->LooseProvider().TurnsCount < movesBefore) {
+      movesBefore = -1;  // the move counted: its turn plays out now
+      sinceSwipe = 0;
+    }
+    if (model && model->TemporaryDataContainer().Tip.ElementMapIndex &&
+        model->LooseProvider().TurnsCount > 0 && sinceSwipe >= kSettleSeconds) {
+      if (swiped == moves) {
+        throw StepFailure(name + " not shown after " + std::to_string(moves) + " moves");
+      }
+      movesBefore = model->LooseProvider().TurnsCount;
+      SwipeHint();
+      ++swiped;
+      sinceSwipe = 0;
+    }
+    Advance(kPause);
+    sinceSwipe += kPause;
+  }
+  throw StepFailure(name + " not shown while following the hints");
 }
 
 void Driver::Key(const std::string& key) {

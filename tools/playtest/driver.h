@@ -62,6 +62,12 @@ class Driver {
   void Tap(const std::string& name);
   /// A swipe from a reference-screen point, 160 pixels in a direction (up, down, left, right).
   void Swipe(float x, float y, const std::string& direction);
+  /// Plays the move that the level's hint shows, as a swipe of the hinted unit; fails when no
+  /// level is being played or it shows no hint.
+  void SwipeHint();
+  /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
+  /// after `moves` swipes.
+  void FollowHintsUntil(const std::string& name, int moves);
   void Key(const std::string& key);
   void Type(const std::string& text);
   /// Fails unless the visible node `name` (or its label) shows exactly `text`.

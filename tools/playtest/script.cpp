@@ -33,6 +33,15 @@ int RunScript(Driver& driver, std::istream& script) {
         std::string direction;
         if (!(words >> x >> y >> direction)) throw StepFailure("usage: swipe X Y DIRECTION");
         driver.Swipe(x, y, direction);
+      } else if (verb == "swipe-hint") {
+        driver.SwipeHint();
+      } else if (verb == "follow-hints-until") {
+        std::string name;
+        int moves = 0;
+        if (!(words >> name >> moves) || moves < 1) {
+          throw StepFailure("usage: follow-hints-until NAME MOVES");
+        }
+        driver.FollowHintsUntil(name, moves);
       } else if (verb == "key") {
         driver.Key(Rest(words));
       } else if (verb == "type") {

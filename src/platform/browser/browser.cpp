@@ -27,7 +27,8 @@ bool OpenUrl(const std::string& url) {
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-    spdlog::error("No browser could be opened for {}", url);
+    // A desktop without an opener is no fault of the game's: the page is simply not shown.
+    spdlog::warn("No browser could be opened for {}", url);
     return false;
   }
   // The opener hands the page to the browser and ends; a thread of its own reaps it, so that no
