@@ -18,6 +18,7 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "level/economy/economy_source.h"
 #include "level_ui/boosters/booster_screen.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/fix_gate_popup.h"
@@ -33,6 +34,11 @@
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
+#include "rewards/popups/bonus_rewards_popup.h"
+#include "rewards/popups/flying_rewards_popup.h"
+#include "rewards/popups/reward_popup.h"
+#include "rewards/reward_controller.h"
+#include "rewards/reward_entity_resolver.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "wallet/currencies_controller.h"
@@ -93,6 +99,22 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::ThiefOfferCongratulationPopup>(popups, thiefOffers);
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
+    // Chests and granted rewards, above the map's dialogs and under the message dialogs.
+    auto* wallet = services.TryResolve<wallet::CurrenciesController>();
+    root.AddChild<rewards::RewardPopup>(
+        popups, rewards::RewardPopupServices{
+                    .SignIn = services.Resolve<rewards::AuthenticationManager>(),
+                    .Bus = bus,
+                    .Features = services.Resolve<core::FeatureUtils>(),
+                    .User = services.Resolve<player_data::UserModel>(),
+                    .Resolver = services.Resolve<rewards::RewardEntityResolver>(),
+                    .Economy = services.Resolve<level::IEconomySource>(),
+                    .Ads = ads,
+                    .Wallet = wallet,
+                });
+    root.AddChild<rewards::BonusRewardsPopup>(popups, bus, wallet);
+    root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, wallet,
+                                               services.TryResolve<rewards::IRewardMapServices>());
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

@@ -58,6 +58,17 @@ struct AuthenticationServices {
   const accounts::UPSController* UserProfile = nullptr;
 };
 
+/// What the reward screens need of the social sign-in: the hourly chest pays more to a player
+/// signed in with Facebook and offers that sign-in.
+class IRewardSignIn {
+ public:
+  virtual ~IRewardSignIn() = default;
+  virtual bool IsLoginWithFacebook() const = 0;
+  virtual void LoginWithFacebook() = 0;
+  /// Pays the first-login bonuses due; ends when their popup has closed.
+  virtual engine::Task<> GiveLoginBonus() = 0;
+};
+
 /// Social sign-in for the game: a vendor's SDK signs the player in, then the vendor token is
 /// connected to the player's server account; a token that belongs to another account offers a
 /// profile switch, which rebuilds the game on that account. It also remembers the last sign-in
@@ -67,7 +78,8 @@ struct AuthenticationServices {
 class AuthenticationManager : public engine::Owner,
                               public engine::IInitializable,
                               public engine::IDisposable,
-                              public accounts::IFacebookListener {
+                              public accounts::IFacebookListener,
+                              public IRewardSignIn {
  public:
   /// The stored preference of the last sign-in vendor, by the vendor's name.
   static constexpr const char* KIVLoginMethodPrefix = "KIV.login.method";
@@ -96,6 +108,9 @@ class AuthenticationManager : public engine::Owner,
   void TryToConnectKIVWithVendors();
   /// Pays the first-login bonus of each vendor once; ends when its popup has closed.
   engine::Task<> TryGiveLoginBonus();
+  bool IsLoginWithFacebook() const override { return IsLoginWith(AuthVendor::Facebook); }
+  void LoginWithFacebook() override { LoginWith(AuthVendor::Facebook); }
+  engine::Task<> GiveLoginBonus() override { return TryGiveLoginBonus(); }
   void ShareOnFacebook(std::string url, std::string title, std::string photoUrl);
   void InviteFriends(std::string title, std::string message, std::string data);
   void LoginFacebook();

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   std::string galleryDir;
   auto* gallery = cli.add_subcommand("gallery", "one picture of each screen");
   gallery->add_option("dir", galleryDir, "where the pictures go")->required();
+  std::string galleryOnly;
+  gallery->add_option("--only", galleryOnly, "the screens whose names start with this");
 
   std::uint32_t monkeySeed = 1;
   int monkeyActions = 100;
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     } else if (*gallery) {
       int screens = 0;
       for (const auto& entry : playtest::GalleryEntries()) {
+        if (!entry.Name.starts_with(galleryOnly)) continue;
         // Each picture shows its screen alone, as a returning player sees it.
         auto returning = options;
         returning.ConsentGiven = true;

@@ -8,6 +8,7 @@
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
+#include "app/composition/reward_bindings.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
@@ -157,6 +158,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindWalletServices(services);
   BindSocialSignIn(services);
   MapInstaller(services, context);
+  BindChestServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

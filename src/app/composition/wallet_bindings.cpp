@@ -141,9 +141,10 @@ void BindRewardServices(engine::Container& services) {
                                                       container.Resolve<core::FeatureUtils>(),
                                                       GameClock{}, [] { return false; });
       });
-  services.Bind<ChapterEconomies>([](engine::Container& container) {
-    return std::make_unique<ChapterEconomies>(container.Resolve<player_data::ChapterLoader>());
-  });
+  services.BindWithInterfaces<ChapterEconomies, IChapterEconomySource>(
+      [](engine::Container& container) {
+        return std::make_unique<ChapterEconomies>(container.Resolve<player_data::ChapterLoader>());
+      });
   services.Bind<UserQuestRewards>([](engine::Container& container) {
     return std::make_unique<UserQuestRewards>(container.Resolve<player_data::UserModel>());
   });

@@ -188,6 +188,8 @@ class UserModel : public engine::Owner,
     return _currentUser->BonusBoxStatuses;
   }
   UserHourlyChestData GetLastHourlyBonusData() const;
+  /// False for a player who has never collected an hourly chest.
+  bool HasLastHourlyBonusData() const { return _currentUser->HourlyRewardData.has_value(); }
   /// Replaces the record whole; saves.
   void SetLastHourlyBonusData(UserHourlyChestData data);
   const std::vector<int>& GetComicsWatched() const;

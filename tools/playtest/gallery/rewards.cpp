@@ -1,0 +1,67 @@
+// The reward screens: a chest opening, the list of granted rewards and the rewards flying home.
+#include <memory>
+
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+#include "level/economy/reward_entities.h"
+#include "rewards/bonus_rewards_popup_args.h"
+#include "rewards/popups/reward_popup_args.h"
+#include "wallet/currencies_controller.h"
+
+namespace playtest {
+namespace {
+
+core::PopupManager& Popups(Driver& driver) {
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+std::vector<level::RewardEntityPtr> SomeRewards() {
+  auto buff = std::make_shared<level::ActiveEffectRewardEntity>(30, 0);
+  buff->_unitColor = level::ColorType::Color3;
+  buff->_activeEffectType = level::ActiveEffectType::SplashAttack;
+  return {std::make_shared<level::CoinsRewardEntity>(250, 0),
+          std::make_shared<level::StarsRewardEntity>(5, 0), buff};
+}
+
+void ShowChest(Driver& driver, core::RewardChestType chest, rewards::RewardType type) {
+  rewards::RewardPopupArgs args;
+  args.RewardType = type;
+  args.PopupType = rewards::RewardPopupType::QuestChest;
+  args.RewardChestType = chest;
+  args.Rewards = SomeRewards();
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Reward, args);
+  // The chest opens and the buttons grow in.
+  driver.Advance(1.5);
+}
+
+const GalleryRegistrar kQuestChest{"reward_chest", [](Driver& driver) {
+  ShowChest(driver, core::RewardChestType::Gold, rewards::RewardType::Quest);
+}};
+
+const GalleryRegistrar kScoreChest{"reward_chest_score", [](Driver& driver) {
+  ShowChest(driver, core::RewardChestType::None, rewards::RewardType::ScoreBonusReward);
+}};
+
+const GalleryRegistrar kBonusRewards{"reward_list", [](Driver& driver) {
+  rewards::BonusRewardsPopupArgs args;
+  args.TitleText = "New chapter!";
+  args.Rewards = {std::make_shared<level::CoinsRewardEntity>(500, 0),
+                  std::make_shared<level::StarsRewardEntity>(10, 0),
+                  std::make_shared<level::EnergyRewardEntity>(12, 0)};
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::BonusRewards, args);
+}};
+
+const GalleryRegistrar kFlyingRewards{"reward_flying", [](Driver& driver) {
+  // Granted before the flight, as every caller does.
+  auto& wallet = driver.GetGame().Services().Resolve<wallet::CurrenciesController>();
+  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                     level::RewardDataEntityTypes::Star, 5, false);
+  driver.Advance(0.1);
+  Popups(driver).ShowPopupByTypeAndArgs(
+      core::PopupType::FlyingRewards,
+      rewards::FlyingRewardPopupArgs{.Rewards = SomeRewards(), .AppliedMultiplier = 2});
+}};
+
+}  // namespace
+}  // namespace playtest
