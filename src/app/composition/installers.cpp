@@ -169,7 +169,8 @@ void CDNInstaller(engine::Container& services, const CompositionContext&) {
   services.Bind<IManifestReceiver, DefaultManifestReceiver>();
   services.Bind<IUpdateReceiver, UpdateReceiver>([](engine::Container& container) {
     return std::make_unique<UpdateReceiver>(container.Resolve<IManifestReceiver>(),
-                                            container.Resolve<ChapterLoader>());
+                                            container.Resolve<ChapterLoader>(),
+                                            &container.Resolve<ContentTelemetry>());
   });
   services.Bind<IDirectoryProvider, DirectoryProvider>();
   services.Bind<ILocalFileDataSource, LocalFileDataSource>([](engine::Container& container) {
@@ -189,15 +190,15 @@ void CDNInstaller(engine::Container& services, const CompositionContext&) {
             container.Resolve<IRemoteFileDataSource>(), container.Resolve<ILocalFileDataSource>());
       });
   services.Bind<ConfigurationsController>([](engine::Container& container) {
-    return std::make_unique<ConfigurationsController>(container.Resolve<IConfigurationRepository>(),
-                                                      container.Resolve<core::EventAggregator>(),
-                                                      container.Resolve<ChapterLoader>());
+    return std::make_unique<ConfigurationsController>(
+        container.Resolve<IConfigurationRepository>(), container.Resolve<core::EventAggregator>(),
+        container.Resolve<ChapterLoader>(), &container.Resolve<ContentTelemetry>());
   });
   services.Bind<ChapterUpdateManager>([](engine::Container& container) {
     return std::make_unique<ChapterUpdateManager>(
         container.Resolve<ChapterLoader>(), container.Resolve<IUpdateReceiver>(),
         container.Resolve<core::EventAggregator>(), &container.Resolve<core::FeatureUtils>(),
-        &container.Resolve<ConfigurationsController>());
+        &container.Resolve<ConfigurationsController>(), &container.Resolve<ContentTelemetry>());
   });
 }
 

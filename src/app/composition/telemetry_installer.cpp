@@ -87,7 +87,59 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
   rewards::ActiveEffectsManager& _effects;
 };
 
+/// The manager once it records events; null before that.
+telemetry::AnalyticsManager* Analytics() {
+  telemetry::AnalyticsManager* analytics = telemetry::AnalyticsManager::Instance();
+  return analytics && analytics->IsInitialized() ? analytics : nullptr;
+}
+
+/// The pass's plan as the download events carry it.
+void SetDownload(telemetry::AnalyticsManager& analytics,
+                 const player_data::DownloadContentData& download) {
+  telemetry::DownloadContentData data;
+  data.Size = download.Size;
+  for (const player_data::UpdateContentData& item : download.ContentTypes) {
+    data.ContentTypes.push_back(
+        {.Chapter = item.Chapter, .Content = item.Content, .Version = item.Version, .Source = {}});
+  }
+  analytics.MetaAnalytics().DownloadContentData = std::move(data);
+}
+
 }  // namespace
+
+void ContentTelemetry::ContentDownloadStart(const player_data::DownloadContentData& download) {
+  if (auto* analytics = Analytics()) {
+    SetDownload(*analytics, download);
+    analytics->AddContentDownloadStart();
+  }
+}
+
+void ContentTelemetry::ContentDownloadSuccess(const player_data::DownloadContentData& download) {
+  if (auto* analytics = Analytics()) {
+    SetDownload(*analytics, download);
+    analytics->AddContentDownloadSuccess();
+  }
+}
+
+void ContentTelemetry::ContentDownloadFailed(const player_data::DownloadContentData& download) {
+  if (auto* analytics = Analytics()) {
+    SetDownload(*analytics, download);
+    analytics->AddContentDownloadFailed();
+  }
+}
+
+void ContentTelemetry::MarkSynchronisedWithCdn() {
+  if (auto* analytics = Analytics()) analytics->MetaAnalytics().IsCDNSynced = true;
+}
+
+void ContentTelemetry::ConfigurationServiceSuccess(const std::string& type,
+                                                   const std::string& url) {
+  if (auto* analytics = Analytics()) analytics->ConfigurationServiceSuccess(type, url);
+}
+
+void ContentTelemetry::ConfigurationServiceError(const std::string& message) {
+  if (auto* analytics = Analytics()) analytics->ConfigurationServiceError(message);
+}
 
 void TelemetryInstaller(engine::Container& services, const CompositionContext& context) {
   services.Bind<telemetry::IAnalyticsGameState, GameAnalyticsState>(
@@ -114,6 +166,7 @@ void TelemetryInstaller(engine::Container& services, const CompositionContext& c
             container.Resolve<telemetry::IAnalyticsGameState>(),
             container.TryResolve<level::IEconomySource>(), telemetry::AdsSettings{kAdsAppId});
       });
+  services.Bind<ContentTelemetry>();
   services.Bind<telemetry::FileLogger>();
   services.Bind<telemetry::UserProfileSyncAnalyticsHandler>();
   services.Bind<telemetry::EngagementManager>();

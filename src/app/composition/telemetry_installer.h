@@ -1,12 +1,27 @@
 #pragma once
 
 #include "app/composition/installers.h"
+#include "player_data/config/configurations_controller.h"
+#include "player_data/content/update_receiver.h"
 
 namespace app {
 
 /// The telemetry services: the analytics manager, the rewarded-video service with its
 /// placeholder videos, the client log and the profile sync's adapter.
 void TelemetryInstaller(engine::Container& services, const CompositionContext& context);
+
+/// The content and configuration passes' events, handed to the analytics manager of the moment:
+/// what a pass downloads goes into the meta facts that the download events read.
+class ContentTelemetry : public player_data::IContentDownloadTelemetry,
+                         public player_data::IConfigurationTelemetry {
+ public:
+  void ContentDownloadStart(const player_data::DownloadContentData& download) override;
+  void ContentDownloadSuccess(const player_data::DownloadContentData& download) override;
+  void ContentDownloadFailed(const player_data::DownloadContentData& download) override;
+  void MarkSynchronisedWithCdn() override;
+  void ConfigurationServiceSuccess(const std::string& type, const std::string& url) override;
+  void ConfigurationServiceError(const std::string& message) override;
+};
 
 /// What the entry component does for telemetry when it wakes: the last run's client log is
 /// reported, attribution and engagement start, and the analytics session begins.

@@ -12,6 +12,8 @@
 #include "engine/crash_reporter.h"
 #include "engine/input.h"
 #include "player_data/save/user_model.h"
+#include "player_data/timer.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
 namespace {
@@ -73,6 +75,28 @@ void GameEnterPoint::OnGameLaunch() {
     engine::CrashReporter::Instance().SetUserMetadata("Client UserId", user->GetUserID());
   }
   if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(services);
+  // Each container has its own ticker; the one of this launch counts the played time.
+  if (auto* ticker = services.TryResolve<player_data::TimeTicker>()) {
+    ticker->SecondTick.Remove(*this, &GameEnterPoint::OnSecondTick);
+    ticker->SecondTick.Add(*this, &GameEnterPoint::OnSecondTick);
+  }
+}
+
+void GameEnterPoint::Update() {
+  if (gInstance != this) return;
+  if (auto* host = engine::ContainerHost::Project(); host && host->HasContainer()) {
+    host->Current().Tick();
+  }
+}
+
+void GameEnterPoint::OnSecondTick(engine::DateTime) {
+  engine::Container& services = engine::ProjectContainer();
+  auto* user = services.TryResolve<player_data::UserModel>();
+  if (user == nullptr) return;
+  if (_focused) user->AddTotalActivePlayedSecond();
+  if (auto* analytics = services.TryResolve<telemetry::AnalyticsManager>()) {
+    user->UpdateTotalPlayedSeconds(analytics->SessionDuration());
+  }
 }
 
 void GameEnterPoint::ForwardFocusToSignIn(bool focused) {
@@ -84,6 +108,7 @@ void GameEnterPoint::ForwardFocusToSignIn(bool focused) {
 }
 
 void GameEnterPoint::OnFocus(bool focused) {
+  _focused = focused;
   ForwardFocusToSignIn(focused);
   auto* bus = engine::ProjectContainer().TryResolve<core::EventAggregator>();
   if (!bus) return;

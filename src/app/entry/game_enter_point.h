@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/dates.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ namespace app {
 /// Where the app's start begins: a component of the first scene, which stays loaded for the whole
 /// run. When it wakes it fixes the process-wide settings, caps the resolution by pixel density,
 /// runs the game-launch hooks and hands over to the stage controller. For the rest of the run it
-/// turns focus changes into bus events. A soft relaunch uses it again (splash, launch hooks).
+/// turns focus changes into bus events and counts the player's played seconds. A soft relaunch uses
+/// it again (splash, launch hooks).
 class GameEnterPoint : public engine::Node {
  public:
   /// The density above which the resolution is lowered.
@@ -43,6 +45,9 @@ class GameEnterPoint : public engine::Node {
   /// The game-launch hooks; run when the entry wakes and again by every soft relaunch.
   void OnGameLaunch();
 
+  /// Each step ticks the services of the container of the day (the time ticker, the notices).
+  void Update() override;
+
   /// The window's size in pixels as first read; kept, so that a later change leaves them.
   float Width();
   float Height();
@@ -54,6 +59,8 @@ class GameEnterPoint : public engine::Node {
  private:
   void RefreshDPI();
   void OnFocus(bool focused);
+  /// Each second of the run counts as played, and as actively played while the app has focus.
+  void OnSecondTick(engine::DateTime now);
   /// The social sign-ins re-check their state when the app comes back.
   void ForwardFocusToSignIn(bool focused);
 
@@ -61,6 +68,7 @@ class GameEnterPoint : public engine::Node {
   Hooks _hooks;
   std::optional<float> _width;
   std::optional<float> _height;
+  bool _focused = true;
 };
 
 /// Marks a scene object that exists only for development: it switches itself off when it wakes.
