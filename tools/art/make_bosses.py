@@ -1201,8 +1201,322 @@ def reanimator():
     })
 
 
+def fade_all(parts, start, end, ease="inQuad", frm=1, to=0):
+    """Alpha tracks that take every part from `frm` to `to` between `start` and `end`."""
+    rows = [[0, frm, "linear"]]
+    if start > 0:
+        rows.append([start, frm, "linear"])
+    rows.append([end, to, ease])
+    return {part: {"alpha": keys(*rows)} for part in parts}
+
+
+# The mole: comes up through a mound of earth, digs down again, and is never seen while away.
+
+EARTH, EARTH_SHADE = "#8a6a4a", "#5c4433"
+
+
+def mole():
+    pic = Picture("boss_mole",
+                  "The mole: a bone mole with a long snout, a miner's helmet with a lamp and two "
+                  "great digging claws, coming up through a mound of earth. It digs down out of "
+                  "sight, and its death ends with nothing left to see.", "boss_mole")
+    pic.shadow(rx=62, ry=11)
+    mound = pic.tone("M34 196 C40 168 70 154 110 154 C150 154 180 168 186 196 Z", EARTH,
+                     EARTH_SHADE, shift=(-5, -5),
+                     extra="".join(pic.flat(circle(x, y, r), EARTH_SHADE) for x, y, r in
+                                   ((60, 180, 4), (150, 176, 5), (100, 186, 3), (128, 168, 3))))
+    body = pic.tone("M62 170 C58 126 80 100 110 100 C140 100 162 126 158 170 Z", BONE, BONE_SHADE,
+                    shift=(-6, -6))
+    body += ribcage(pic, 110, 150, 0.9, 0.7)
+    pic.part("body", (110, 170), None, body)
+    pic.bone("body2", (110, 140), "body")
+    head = pic.tone("M56 86 C56 54 80 36 110 36 C140 36 164 54 164 86 C164 104 150 116 110 116 "
+                    "C70 116 56 104 56 86 Z", BONE, BONE_SHADE, shift=(-7, -7))
+    head += pic.tone("M90 96 C90 86 130 86 130 96 C130 116 120 128 110 128 C100 128 90 116 90 96 Z",
+                     BONE, BONE_SHADE, shift=(-3, -3), ink=4)
+    head += pic.tone(ellipse(110, 124, 10, 7), "#ff9fb8", "#cc6f88", shift=(-2, -2), ink=3)
+    head += pic.line("M88 110 L66 106 M88 116 L68 118 M132 110 L154 106 M132 116 L152 118", 2.5)
+    pic.part("head", (110, 116), "body", head)
+    pic.part("eyes", (110, 80), "head", pic.embers([(86, 80), (134, 80)], 8))
+    helmet = pic.tone("M58 66 C56 40 80 22 110 22 C140 22 164 40 162 66 C146 60 128 58 110 58 C92 "
+                      "58 74 60 58 66 Z", "#ffc62a", "#d5870e", shift=(-6, -5),
+                      shine="M76 44 C84 36 94 31 104 30")
+    helmet += pic.tone("M54 66 C72 58 148 58 166 66 L164 74 C146 68 74 68 56 74 Z", "#ffc62a",
+                       "#d5870e", shift=(-2, -2), ink=4)
+    helmet += pic.tone(rrect(98, 26, 24, 20, 6), IRON, IRON_SHADE, shift=(-2, -2), ink=4)
+    helmet += pic.glow(circle(110, 36, 12), "#fff1b8", 0.9) + pic.flat(circle(110, 36, 6), "#ffffff")
+    pic.part("helmet", (110, 60), "head", helmet)
+    pic.part("mound", (110, 190), None, mound)
+    for pid, x, side in (("claw_l", 64, -1), ("claw_r", 156, 1)):
+        claw = pic.tone(ellipse(x, 146, 20, 16), BONE, BONE_SHADE, shift=(-3, -3))
+        for i in range(3):
+            cx = x + side * 8 + (i - 1) * 12
+            claw += pic.tone(f"M{cx - 5} 160 C{cx - 5} 172 {cx} 182 {cx + side * 4} 186 C{cx + 6} "
+                             f"176 {cx + 6} 168 {cx + 5} 160 Z", "#c2b6bc", IRON, shift=(-1, -1),
+                             ink=3)
+        pic.part(pid, (x, 140), "body", claw)
+    pic.bone("Target", (110, 130))
+    parts = ["shadow", "body", "claw_l", "claw_r", "head", "eyes", "helmet", "mound"]
+    dig = {"claw_l": {"rotate": keys([0, 0, "linear"], [0.15, -30, "outQuad"], [0.3, 10, "inQuad"],
+                                     [0.45, -30, "outQuad"], [0.6, 10, "inQuad"])},
+           "claw_r": {"rotate": keys([0, 0, "linear"], [0.15, 30, "outQuad"], [0.3, -10, "inQuad"],
+                                     [0.45, 30, "outQuad"], [0.6, -10, "inQuad"])}}
+    idle = merge(breath(2.0), {
+        "head": {"rotate": keys([0, 0, "linear"], [0.5, -6, "inOutSine"], [1.0, 0, "inOutSine"],
+                                [1.5, 6, "inOutSine"], [2.0, 0, "inOutSine"])},
+        "claw_l": {"rotate": keys([0, 0, "linear"], [1.0, -6, "inOutSine"], [2.0, 0, "inOutSine"])},
+        "claw_r": {"rotate": keys([0, 0, "linear"], [1.0, 6, "inOutSine"], [2.0, 0, "inOutSine"])}})
+    down = {"body": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, -10, "outQuad"],
+                                       [0.7, 0, 70, "inQuad"]),
+                     "scale": keys([0, 1, 1, "linear"], [0.2, 0.9, 1.1, "outQuad"],
+                                   [0.7, 1, 0.6, "inQuad"])},
+            "mound": {"scale": keys([0, 1, 1, "linear"], [0.5, 1.15, 1.2, "outQuad"],
+                                    [0.9, 0.4, 0.2, "inQuad"])}}
+    disappear = merge(dig, down, fade_all(parts, 0.5, 0.9))
+    up = {"body": {"translate": keys([0, 0, 70, "linear"], [0.3, 0, 70, "linear"],
+                                     [0.6, 0, -14, "outQuad"], [0.8, 0, 0, "inQuad"]),
+                   "scale": keys([0, 1, 0.6, "linear"], [0.3, 1, 0.6, "linear"],
+                                 [0.6, 0.9, 1.12, "outQuad"], [0.9, 1, 1, "outBack"])},
+          "mound": {"scale": keys([0, 0.4, 0.2, "linear"], [0.3, 1.15, 1.2, "outBack"],
+                                  [0.9, 1, 1, "outQuad"])}}
+    spawn = merge(up, fade_all(parts, 0, 0.35, "outQuad", 0, 1),
+                  {"mound": {"alpha": keys([0, 0, "linear"], [0.2, 1, "outQuad"])}})
+    death = merge(flinch(0.5), {
+        "body": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -12, "outQuad"], [1.0, 0, 60, "inQuad"]),
+                 "scale": keys([0, 1, 1, "linear"], [1.0, 1.1, 0.5, "inQuad"])},
+        "head": {"rotate": keys([0, 0, "linear"], [0.3, -10, "outQuad"], [1.0, 30, "inQuad"])},
+        "eyes": {"scale": keys([0, 1, 1, "linear"], [0.2, 1.4, 1.4, "outBack"], [0.6, 0.1, 0.1, "inQuad"])}},
+        fade_all(parts, 0.5, 1.2))
+    finish(pic, {
+        "idle": clip(2.0, idle, loop=True),
+        "spawn": clip(0.9, spawn),
+        "disappear": clip(0.9, disappear),
+        "damage": clip(0.5, merge(flinch(), {"claw_l": {"rotate": keys(
+            [0, 0, "linear"], [0.06, -20, "outQuad"], [0.45, 0, "outBack"])}, "claw_r": {"rotate": keys(
+                [0, 0, "linear"], [0.06, 20, "outQuad"], [0.45, 0, "outBack"])}})),
+        "death": clip(1.2, death),
+    })
+
+
+# The siege master: a catapult worked by a skeleton engineer behind four barrels that leap out to
+# fight on their own (a ram and three defenders) and come back.
+
+BARRELS = [(40, 150), (80, 158), (140, 158), (180, 150)]
+
+
+def barrel(pic, cx, cy, s=1.0, band=IRON, band_shade=IRON_SHADE):
+    w, h = 30 * s, 38 * s
+    d = (f"M{cx - w * 0.8} {cy - h} C{cx - w * 1.05} {cy - h * 0.4} {cx - w * 1.05} {cy + h * 0.4} "
+         f"{cx - w * 0.8} {cy + h} L{cx + w * 0.8} {cy + h} C{cx + w * 1.05} {cy + h * 0.4} "
+         f"{cx + w * 1.05} {cy - h * 0.4} {cx + w * 0.8} {cy - h} Z")
+    staves = "".join(pic.line(f"M{cx + dx * w} {cy - h} C{cx + dx * w * 1.2} {cy} {cx + dx * w * 1.2} "
+                              f"{cy} {cx + dx * w} {cy + h}", 3, OUTLINE, 0.4) for dx in (-0.35, 0.35))
+    out = pic.tone(d, WOOD, WOOD_SHADE, shift=(-5, -5), extra=staves)
+    for y in (cy - h * 0.62, cy + h * 0.62):
+        out += pic.tone(rrect(cx - w * 0.98, y - 4 * s, w * 1.96, 8 * s, 3), band, band_shade,
+                        shift=(-2, -2), ink=3)
+    out += pic.tone(ellipse(cx, cy - h, w * 0.8, 6 * s), WOOD_SHADE, OUTLINE, shift=(0, 0), ink=3)
+    return out
+
+
+def siege_master():
+    pic = Picture("boss_siege_master",
+                  "The siege master: a skeleton engineer in goggles and a leather cap working a "
+                  "catapult, four iron-bound barrels standing guard in front; the barrels leap out "
+                  "to fight and roll back in.", "boss_siege_master")
+    pic.shadow(rx=84, ry=12)
+    frame = pic.tone(poly((40, 170), (180, 170), (170, 150), (50, 150)), WOOD, WOOD_SHADE,
+                     shift=(-4, -4))
+    frame += pic.tone(poly((70, 152), (98, 92), (122, 92), (150, 152), (136, 152), (110, 106),
+                           (84, 152)), WOOD, WOOD_SHADE, shift=(-3, -3), ink=4)
+    frame += pic.tone(circle(110, 100, 9), IRON, IRON_SHADE, shift=(-2, -2), ink=4)
+    pic.part("body", (110, 176), None, frame)
+    pic.bone("body2", (110, 130), "body")
+    arm = pic.tone(poly((104, 104), (116, 96), (70, 20), (58, 28)), WOOD, WOOD_SHADE, shift=(-2, -2),
+                   ink=4)
+    arm += pic.tone("M40 14 C40 2 66 -2 72 10 C74 24 56 32 44 28 Z", IRON, IRON_SHADE, shift=(-3, -3),
+                    ink=4)
+    arm += pic.tone(circle(56, 10, 9), "#5d4a80", "#3b2d52", shift=(-2, -2), ink=3)
+    pic.part("arm", (110, 100), "body", arm)
+    # The engineer, peeking over the barrels at the catapult's side.
+    head = skull_head(pic, 150, 100, 0.6, cracks=False)
+    head += jaw_part(pic, 150, 100, 0.6)
+    head += pic.tone("M120 88 C118 68 134 58 150 58 C166 58 182 68 180 88 C170 82 130 82 120 88 Z",
+                     LEATHER, LEATHER_SHADE, shift=(-3, -3), ink=4)
+    pic.part("head", (150, 128), "body", head)
+    goggles = ""
+    for x in (137, 163):
+        goggles += pic.tone(circle(x, 99, 10), IRON, IRON_SHADE, shift=(-1, -1), ink=3)
+        goggles += pic.glow(circle(x, 99, 6.5), EMBER, 0.9) + pic.flat(circle(x, 99, 4.5), EMBER)
+        goggles += pic.flat(circle(x - 2, 97, 1.8), "#fff1b8")
+    goggles += pic.line("M147 99 L153 99", 3)
+    pic.part("eyes", (150, 99), "head", goggles)
+    for i, (x, y) in enumerate(BARRELS):
+        pic.part(f"barrel_{i + 1}", (x, y + 38), "body", barrel(pic, x, y, 0.9))
+    pic.part("wheel_l", (64, 182), "body",
+             pic.tone(circle(64, 182, 16), WOOD, WOOD_SHADE, shift=(-3, -3)) +
+             pic.tone(circle(64, 182, 5), IRON, IRON_SHADE, shift=(-1, -1), ink=3))
+    pic.part("wheel_r", (156, 182), "body",
+             pic.tone(circle(156, 182, 16), WOOD, WOOD_SHADE, shift=(-3, -3)) +
+             pic.tone(circle(156, 182, 5), IRON, IRON_SHADE, shift=(-1, -1), ink=3))
+    pic.bone("Target", (110, 130))
+    barrel_names = [f"barrel_{i + 1}" for i in range(4)]
+    present = {b: {"alpha": keys([0, 1, "linear"])} for b in barrel_names}
+    gone = {b: {"alpha": keys([0, 0, "linear"])} for b in barrel_names}
+    idle = merge({"arm": {"rotate": keys([0, 0, "linear"], [1.0, 3, "inOutSine"], [2.0, 0, "inOutSine"])},
+                  "head": {"translate": keys([0, 0, 0, "linear"], [0.5, 0, -3, "inOutSine"],
+                                             [1.0, 0, 0, "inOutSine"], [1.5, 0, -3, "inOutSine"],
+                                             [2.0, 0, 0, "inOutSine"]),
+                           "rotate": keys([0, 0, "linear"], [1.0, -6, "inOutSine"], [2.0, 0, "inOutSine"])}},
+                 {b: {"translate": keys([0, 0, 0, "linear"], [0.5 + i * 0.1, 0, -2, "inOutSine"],
+                                        [1.0 + i * 0.1, 0, 0, "inOutSine"])}
+                  for i, b in enumerate(barrel_names)})
+    idle_alone = merge(idle, gone, {"eyes": {"scale": keys(
+        [0, 1, 1, "linear"], [1.0, 1.2, 1.2, "inOutSine"], [2.0, 1, 1, "inOutSine"])}})
+    out_of = {}
+    back_in = {}
+    for i, b in enumerate(barrel_names):
+        dx = (-1 if i < 2 else 1) * (30 + 10 * (i % 2))
+        t0 = i * 0.08
+        out_of[b] = {"translate": keys([0, 0, 0, "linear"], [t0, 0, 0, "linear"],
+                                       [t0 + 0.3, dx, -70, "outQuad"], [t0 + 0.5, dx * 1.6, -40, "inQuad"]),
+                     "alpha": keys([0, 1, "linear"], [t0 + 0.3, 1, "linear"], [t0 + 0.5, 0, "inQuad"])}
+        back_in[b] = {"translate": keys([0, dx * 1.6, -40, "linear"], [t0, dx * 1.6, -40, "linear"],
+                                        [t0 + 0.2, dx, -70, "outQuad"], [t0 + 0.45, 0, 0, "inQuad"],
+                                        [t0 + 0.55, 0, -6, "outQuad"], [t0 + 0.65, 0, 0, "inQuad"]),
+                      "alpha": keys([0, 0, "linear"], [t0, 0, "linear"], [t0 + 0.15, 1, "outQuad"])}
+    throw = {"arm": {"rotate": keys([0, 0, "linear"], [0.35, -18, "outQuad"], [0.5, 95, "inQuad"],
+                                    [0.65, 80, "outQuad"], [1.2, 0, "inOutQuad"])},
+             "body": {"scale": keys([0, 1, 1, "linear"], [0.35, 1.04, 0.96, "outQuad"],
+                                    [0.5, 0.96, 1.04, "inQuad"], [0.8, 1, 1, "outBack"])},
+             "head": {"translate": keys([0, 0, 0, "linear"], [0.35, 0, 6, "outQuad"], [0.55, 0, -10, "outQuad"],
+                                        [1.0, 0, 0, "inOutQuad"])}}
+    hit = {"body": {"rotate": keys([0, 0, "linear"], [0.06, 3, "outQuad"], [0.2, -2, "inOutQuad"],
+                                   [0.5, 0, "outBack"]),
+                    "scale": keys([0, 1, 1, "linear"], [0.06, 1.06, 0.93, "outQuad"], [0.4, 1, 1, "outBack"])},
+           "head": {"translate": keys([0, 0, 0, "linear"], [0.06, 6, -8, "outQuad"], [0.4, 0, 0, "outBounce"])},
+           "eyes": {"scale": keys([0, 1, 1, "linear"], [0.06, 0.5, 0.5, "outQuad"], [0.4, 1, 1, "outBack"])},
+           "arm": {"rotate": keys([0, 0, "linear"], [0.08, -8, "outQuad"], [0.5, 0, "outElastic"])}}
+    parts = ["shadow", "body", "arm", "head", "eyes", "wheel_l", "wheel_r"] + barrel_names
+    wreck = merge({"arm": {"rotate": keys([0, 0, "linear"], [0.4, 40, "inQuad"], [0.6, 30, "outQuad"],
+                                          [0.9, 70, "inQuad"])},
+                   "body": {"rotate": keys([0, 0, "linear"], [0.7, -8, "inQuad"]),
+                            "scale": keys([0, 1, 1, "linear"], [0.8, 1.1, 0.7, "inQuad"])},
+                   "head": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -20, "outQuad"],
+                                              [0.8, 20, 50, "inQuad"]),
+                            "rotate": keys([0, 0, "linear"], [0.8, 90, "inQuad"])},
+                   "wheel_l": {"translate": keys([0, 0, 0, "linear"], [1.0, -36, 0, "outQuad"]),
+                               "rotate": keys([0, 0, "linear"], [1.0, -240, "outQuad"])},
+                   "wheel_r": {"translate": keys([0, 0, 0, "linear"], [1.0, 36, 0, "outQuad"]),
+                               "rotate": keys([0, 0, "linear"], [1.0, 240, "outQuad"])}},
+                  {b: {"translate": keys([0, 0, 0, "linear"], [0.6, (i - 1.5) * 30, 24, "inQuad"]),
+                       "rotate": keys([0, 0, "linear"], [0.6, (i - 1.5) * 40, "inQuad"])}
+                   for i, b in enumerate(barrel_names)},
+                  fade_all(parts, 1.0, 1.4))
+    finish(pic, {
+        "idle_1": clip(2.0, merge(idle, present), loop=True),
+        "idle_2": clip(2.0, idle_alone, loop=True),
+        "shield_in": clip(0.8, out_of),
+        "shield_out": clip(0.9, back_in),
+        "attack": clip(1.2, throw, events=[[0.5, "hit"]]),
+        "getDamage": clip(0.5, hit),
+        "death": clip(1.4, wreck),
+    })
+
+
+def barrel_piece(name, comment, ram):
+    pic = Picture(name, comment, name, bones="Target body body2")
+    pic.shadow(rx=56, ry=10)
+    size = 1.6
+    cx, cy = 110, 128
+    k = size / 1.15
+    top = cy - 38 * size
+    body = barrel(pic, cx, cy, size)
+    if ram:
+        body += pic.tone(tpath("M-38 14 C-38 -8 -20 -20 0 -20 C20 -20 38 -8 38 14 Z", cx, top, k),
+                         IRON, IRON_SHADE, shift=(-5, -4),
+                         shine=tpath("M-26 0 C-20 -8 -12 -12 -4 -13", cx, top, k))
+        for side in (-1, 1):
+            horn = (f"M{side * 28} -4 C{side * 56} -16 {side * 58} 20 {side * 36} 22 C{side * 48} 12 "
+                    f"{side * 44} 0 {side * 30} 8 Z")
+            body += pic.tone(tpath(horn, cx, top, k), BONE, BONE_SHADE, shift=(-2, -2), ink=4)
+        eye_y = cy - 10 * k
+    else:
+        x0, y0 = cx - 30 * k, cy - 22 * k
+        body += pic.tone(rrect(round(x0), round(y0), round(60 * k), round(48 * k), 10), STEEL,
+                         STEEL_SHADE, shift=(-4, -4), ink=4,
+                         shine=f"M{x0 + 10} {y0 + 9} L{x0 + 26} {y0 + 9}")
+        body += pic.tone(tpath("M-6 -22 L0 -40 L6 -22 Z", cx, cy, k), STEEL, STEEL_SHADE,
+                         shift=(-1, 0), ink=3)
+        body += pic.tone(circle(cx, cy + 2 * k, 8 * k), GOLD, GOLD_SHADE, shift=(-2, -2), ink=3)
+        eye_y = cy - 44 * k
+    pic.part("body", (110, 192), None, body)
+    pic.bone("body2", (110, cy), "body")
+    eyes = pic.embers([(cx - 14 * k, eye_y), (cx + 14 * k, eye_y)], 6.5 * k)
+    if not ram:
+        eyes = pic.flat(rrect(round(cx - 28 * k), round(eye_y - 9 * k), round(56 * k),
+                              round(18 * k), 8), OUTLINE) + eyes
+    pic.part("eyes", (110, round(eye_y)), "body", eyes)
+    pic.bone("Target", (110, 130))
+    parts = ["shadow", "body", "eyes"]
+    landing = merge({"body": {"translate": keys([0, 0, -160, "linear"], [0.35, 0, 0, "inQuad"],
+                                                [0.5, 0, -14, "outQuad"], [0.62, 0, 0, "inQuad"]),
+                              "scale": keys([0, 0.9, 1.12, "linear"], [0.35, 0.9, 1.12, "linear"],
+                                            [0.42, 1.18, 0.82, "outQuad"], [0.7, 1, 1, "outBack"])},
+                     "shadow": {"scale": keys([0, 0.3, 0.3, "linear"], [0.35, 1, 1, "inQuad"])}},
+                    fade_all(["body", "eyes"], 0, 0.12, "outQuad", 0, 1))
+    jump_back = merge({"body": {"translate": keys([0, 0, 0, "linear"], [0.15, 0, 8, "outQuad"],
+                                                  [0.6, 0, -180, "inQuad"]),
+                                "scale": keys([0, 1, 1, "linear"], [0.15, 1.15, 0.85, "outQuad"],
+                                              [0.3, 0.88, 1.14, "outQuad"]),
+                                "rotate": keys([0, 0, "linear"], [0.6, 200, "inQuad"])},
+                       "shadow": {"scale": keys([0, 1, 1, "linear"], [0.5, 0.2, 0.2, "inQuad"])}},
+                      fade_all(parts, 0.45, 0.6))
+    bob = lambda d, a: {"body": {"rotate": keys([0, 0, "linear"], [d / 4, a, "inOutSine"],  # noqa
+                                                [d * 3 / 4, -a, "inOutSine"], [d, 0, "inOutSine"])}}
+    hit = {"body": {"rotate": keys([0, 0, "linear"], [0.06, 8, "outQuad"], [0.2, -5, "inOutQuad"],
+                                   [0.5, 0, "outBack"]),
+                    "scale": keys([0, 1, 1, "linear"], [0.06, 1.1, 0.9, "outQuad"], [0.4, 1, 1, "outBack"])},
+           "eyes": {"scale": keys([0, 1, 1, "linear"], [0.06, 0.4, 0.4, "outQuad"], [0.4, 1, 1, "outBack"])}}
+    clips = {
+        "idle_1": clip(1.6, bob(1.6, 4)),
+        "idle_2": clip(1.4, merge(bob(1.4, 2), {"eyes": {"translate": keys(
+            [0, 0, 0, "linear"], [0.3, -5, 0, "inOutSine"], [0.7, 5, 0, "inOutSine"],
+            [1.1, 0, 0, "inOutSine"])}})),
+        "landing": clip(0.8, landing),
+        "jump_back": clip(0.6, jump_back),
+        "getDamage": clip(0.5, hit),
+    }
+    if ram:
+        clips["jump"] = clip(0.7, {
+            "body": {"translate": keys([0, 0, 0, "linear"], [0.15, 0, 10, "outQuad"],
+                                       [0.4, 0, -60, "outQuad"], [0.6, 0, 0, "inQuad"]),
+                     "scale": keys([0, 1, 1, "linear"], [0.15, 1.15, 0.85, "outQuad"],
+                                   [0.3, 0.9, 1.12, "outQuad"], [0.6, 1.2, 0.8, "inQuad"],
+                                   [0.7, 1, 1, "outBack"]),
+                     "rotate": keys([0, 0, "linear"], [0.4, -12, "outQuad"], [0.6, 0, "inQuad"])},
+            "shadow": {"scale": keys([0, 1, 1, "linear"], [0.4, 0.5, 0.5, "outQuad"],
+                                     [0.6, 1, 1, "inQuad"])}})
+        clips["getDamage_empty"] = clip(0.4, {"body": {"scale": keys(
+            [0, 1, 1, "linear"], [0.06, 1.04, 0.96, "outQuad"], [0.3, 1, 1, "outBack"])}})
+    finish(pic, clips)
+
+
+def siege_master_ram():
+    barrel_piece("boss_siege_master_ram",
+                 "The siege master's ram: one of its barrels, capped with an iron ram's head with "
+                 "curled bone horns; it leaps at the board and back.", True)
+
+
+def siege_master_defender():
+    barrel_piece("boss_siege_master_defender",
+                 "The siege master's defender: one of its barrels with a steel shield plate and a "
+                 "spike, peeking out through a dark slit.", False)
+
+
 CHARACTERS = [huge_guardian, yin, yang, mini_guardian, huge_shielder, whitewalker, dragon_tamer,
-              huge_chameleon, siege_machine, huge_patrol, reanimator]
+              huge_chameleon, siege_machine, huge_patrol, reanimator, mole,
+              siege_master, siege_master_ram, siege_master_defender]
 
 
 def main():
