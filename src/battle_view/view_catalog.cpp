@@ -9,6 +9,7 @@
 
 #include "battle_view/action_text.h"
 #include "battle_view/background_view.h"
+#include "battle_view/boosters/booster_views.h"
 #include "battle_view/bullet.h"
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/elements/standard_element_view.h"
@@ -74,6 +75,10 @@ const ArtRow kArt[] = {
     {"ReanimatorBullet", {.Sprite = "effects/green_orb", .Placeholder = Hex(0x3FBF7F), .Size = 0.4f}},
     {"VFX_DragonThrowBarricade", {.Sprite = "obstacles/barricade_1", .Placeholder = Hex(0x8B5A2B), .Size = 0.5f}},
     {"ArrowBullet", {.Sprite = "effects/arrow", .Placeholder = Hex(0xD9D9D9), .Size = 0.4f}},
+    {"LightningBoltBullet", {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
+    {"VFX_Arrow", {.Placeholder = Hex(0xFFFFFF, 0.8f), .Size = 0.6f}},
+    {"VFX_LightningDamage", {.Placeholder = Hex(0xAEE3FF, 0.8f), .Size = 0.9f}},
+    {"VFX_golden_fire_overlay_attack", {.Placeholder = Hex(0xFFC62A, 0.7f), .Size = 1.0f}},
     {"LightningBolt", {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
     {"Stump", {.Sprite = "obstacles/stump", .Placeholder = Hex(0x7A4E2A), .Size = 0.9f}},
@@ -270,6 +275,25 @@ const EffectRecipe kEffects[] = {
      {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
     {"VFX_rolling_reinforcement_trail",
      {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f)}},
+    // Boosters: an arrow's hit, the bolt's strike, the golden flame of a unit a booster sends.
+    {"VFX_Arrow",
+     {Ring(0xFFFFFF, 0.2f, 0.8f, 0.3f), Burst(kShard, 0xE9DFC7, 5, 2.8f, 0.18f, 0.4f),
+      Burst(kSpark, 0xFFF6CF, 6, 3.0f, 0.14f, 0.35f)}},
+    {"VFX_LightningDamage",
+     {Glow(0xAEE3FF, 1.3f, 0.35f, 0.9f), Ring(0xDFF6FF, 0.3f, 1.2f, 0.3f),
+      Burst(kSpark, 0xDFF6FF, 12, 4.2f, 0.2f, 0.35f)}},
+    {"VFX_golden_fire_overlay_attack",
+     {Glow(0xFFC62A, 1.3f, 1.0f, 0.7f), Rise(kSpark, 0xFFD23F, 10, 0.26f, 0.9f),
+      {.Sprite = kGlow, .Color = 0xFFE066, .Count = 0, .Speed = {0.6f, 1.2f},
+       .Size = {0.2f, 0.4f}, .Life = {0.3f, 0.5f}, .Direction = 90, .Spread = 30,
+       .GrowFrom = 1, .GrowTo = 0.2f, .Radius = 0.3f, .Alpha = 0.8f, .Rate = 30,
+       .EmitSeconds = 1.0}}},
+    // A spark of charge that flies from a figure to the colour bomb, leaving sparks behind.
+    {"VFX_ColorBombCharger",
+     {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f),
+      {.Sprite = kSpark, .Color = 0xE3C6FF, .Count = 0, .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
+       .Rate = 50, .EmitSeconds = 0.6, .LeftBehind = true}}},
 };
 
 const EffectRecipe* RecipeFor(std::string_view fileName) {
@@ -353,6 +377,7 @@ const ShotTrail kShotTrails[] = {
     {"bullet", 0xFFE787, 0.16f},          {"FireworkBullet", 0xFF7A1A, 0.22f},
     {"Boss1Bullet", 0x9D4FE2, 0.24f},     {"ReanimatorBullet", 0x4FC23A, 0.24f},
     {"ArrowBullet", 0xFFFFFF, 0.1f},      {"LightningBolt", 0xAEE3FF, 0.2f},
+    {"LightningBoltBullet", 0xAEE3FF, 0.2f},
     {"VFX_DragonThrowBarricade", 0xE9DFC7, 0.2f},
 };
 constexpr float kShotTrailSeconds = 0.12f;
@@ -571,6 +596,9 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<Bullet>(pool, "VFX_DragonThrowBarricade");
   Add<ArrowRainBullet>(pool, "ArrowBullet");
   Add<LightningBoltBullet>(pool, "LightningBolt");
+  Add<LightningBoltBullet>(pool, "LightningBoltBullet");
+  Add<TrailVFXView>(pool, "VFX_ColorBombCharger");
+  RegisterBoosterViews(pool);
   Add<ThiefGoldView>(pool, "ThiefGold");
   for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {
     const std::string name = barricade;

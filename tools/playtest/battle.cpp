@@ -16,6 +16,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/loop/battle_events.h"
+#include "battle/loop/battle_services.h"
 #include "battle/loop/game_state_machine.h"
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
@@ -37,6 +38,8 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
+#include "engine/enum_names.h"
+#include "level/boosters/booster_item.h"
 #include "level/economy/economy_reader.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
@@ -45,6 +48,7 @@
 #include "level/elements/targetable.h"
 #include "level/file/level_reader.h"
 #include "level/model/level_model.h"
+#include "level/pvp/relayed_events.h"
 #include "level/tiles/tile.h"
 
 namespace playtest {
@@ -185,6 +189,112 @@ std::string BoardText(level::LevelModel& model) {
   return text;
 }
 
+/// The bot's booster bar: a confirmation sends what the level's bar sends, on the tiles that the
+/// booster engine highlighted, and spends nothing.
+class BotBoosterBar : public battle::IBoostersController {
+ public:
+  BotBoosterBar(core::EventAggregator& bus, level::TemporaryDataContainer& data)
+      : _bus(bus), _data(data) {}
+
+  void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> item) override {
+    std::vector<level::GridCell> cells;
+    for (const level::Tile* tile : _data.BoosterSelectedTiles) {
+      if (tile) cells.push_back(tile->IndexInMatrix);
+    }
+    level::PVPBoosterStartedUsingEvent started;
+    started.BoosterItem = item;
+    started.TilePositions = cells;
+    _bus.SendEvent(started);
+    level::BoosterClickEvent click;
+    click.BoosterItem = item;
+    click.TilePositions = cells;
+    _bus.SendEvent(click);
+    battle::SelectingTargetEvent confirm;
+    confirm.ActionType = battle::SelectingTargetEvent::SelectingActionType::Confirm;
+    confirm.BoosterItem = item;
+    _bus.SendEvent(confirm);
+    ++Uses;
+  }
+
+  int Uses = 0;
+
+ private:
+  core::EventAggregator& _bus;
+  level::TemporaryDataContainer& _data;
+};
+
+/// The bot aims its booster every this many turns of the player, at most this often a level.
+constexpr int kBoosterEveryTurns = 3;
+constexpr int kMaxBoosterUses = 4;
+/// How long the bot looks at the highlight before it confirms.
+constexpr double kAimSeconds = 0.6;
+/// A player past every unlock, the colour bomb's included.
+constexpr int kVeteranLastLevel = 1000000;
+
+/// The bot's hand on the booster bar: on every few of the player's turns it stops the autoplay,
+/// picks its booster, looks at the highlight, and confirms it (or drops it when it cannot apply);
+/// the autoplay takes over again at the next turn.
+class BoosterBot : public engine::Owner {
+ public:
+  BoosterBot(core::EventAggregator& bus, BotBoosterBar& bar) : _bus(bus), _bar(bar) {
+    _bus.Add<core::BoosterHighlightChanged>(*this, [this](core::BoosterHighlightChanged& event) {
+      if (!event.IsAdditionalBooster) _canApply = event.CanApplyBooster;
+    });
+  }
+
+  void SetAutoplay(bool on) {
+    if (on == _autoplayOn) return;
+    _autoplayOn = on;
+    _bus.SendEvent(battle::AutoplayClickedEvent{});
+  }
+
+  void OnPlayerTurn(level::BoosterType type) {
+    ++_playerTurns;
+    if (_resumeAutoplay) {
+      _resumeAutoplay = false;
+      SetAutoplay(true);
+      return;
+    }
+    // The colour bomb is the autoplay's own: it fires it whenever it is full.
+    if (type == level::BoosterType::ColorBomb || Aiming || _bar.Uses >= kMaxBoosterUses) return;
+    if (_playerTurns % kBoosterEveryTurns != 1) return;
+    SetAutoplay(false);
+    Aim(type);
+  }
+
+  bool Aiming = false;
+
+ private:
+  engine::Task<> Aim(level::BoosterType type) {
+    Aiming = true;
+    const level::BoosterItemPtr item = level::BoosterFactory::Create(type);
+    battle::SelectingTargetEvent select;
+    select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
+    select.BoosterItem = item;
+    _canApply = false;
+    _bus.SendEvent(select);
+    co_await engine::Delay(kAimSeconds);
+    Aiming = false;
+    if (_canApply) {
+      _bar.ConfirmBoosterUse(item);
+      _resumeAutoplay = true;
+      co_return;
+    }
+    battle::SelectingTargetEvent cancel;
+    cancel.ActionType = battle::SelectingTargetEvent::SelectingActionType::Cancel;
+    cancel.BoosterItem = item;
+    _bus.SendEvent(cancel);
+    SetAutoplay(true);
+  }
+
+  core::EventAggregator& _bus;
+  BotBoosterBar& _bar;
+  bool _autoplayOn = false;
+  bool _resumeAutoplay = false;
+  bool _canApply = false;
+  int _playerTurns = 0;
+};
+
 /// Runs `then` after `seconds` of the fixed clock, inside the step that reaches it.
 engine::Task<> AfterSeconds(engine::Owner& owner, double seconds, std::function<void()> then) {
   (void)owner;
@@ -240,6 +350,15 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
 
   // The bot: autoplay from the first turn, no continue, and the end screen left at once.
   engine::Owner bot;
+  std::optional<level::BoosterType> booster;
+  if (!options.Booster.empty()) {
+    booster = engine::EnumFromName<level::BoosterType>(options.Booster);
+    if (!booster) throw StepFailure("no booster called " + options.Booster);
+    data.UserLastLevelId = kVeteranLastLevel;
+  }
+  BotBoosterBar boosterBar(bus, data);
+  battle::BattleServicesScope battleServices(battle::BattleServices{.Boosters = &boosterBar});
+  BoosterBot boosterBot(bus, boosterBar);
   int moves = 0;
   bool ended = false;
   bool won = false;
@@ -258,7 +377,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     stopStep = app.GetScheduler().Steps();
   };
   bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
-    bus.SendEvent(battle::AutoplayClickedEvent{});
+    if (!boosterBot.Aiming) boosterBot.SetAutoplay(true);
   });
   bus.Add<battle::PlayerSwipedEvent>(bot, [&](battle::PlayerSwipedEvent&) {
     ++moves;
@@ -269,6 +388,9 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   });
   // A turn ends when the player's turn comes round again.
   bus.Add<battle::GameStateChangedEvent>(bot, [&](battle::GameStateChangedEvent& event) {
+    if (event.State == battle::GameState::PlayerAction && booster && !lastTurn && !ended) {
+      boosterBot.OnPlayerTurn(*booster);
+    }
     if (event.State == battle::GameState::PlayerAction && turn != moves) {
       turn = moves;
       turnEnded = true;
@@ -349,6 +471,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["score"] = ended ? score : data.ScoreCount;
   result["hash"] = hash;
   result["game_seconds"] = gameSeconds;
+  if (booster) result["booster_uses"] = boosterBar.Uses;
   result["wall_seconds"] = wall;
   if (!options.Shots.empty()) result["draw_calls"] = drawCalls;
   if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());

@@ -25,6 +25,9 @@ struct BattleOptions {
   std::string Shots;
   /// Ends the run after this much game time, as a finished one (0: play to the end).
   double StopAfterSeconds = 0;
+  /// A booster kind (its name, as "ArrowsRain") that the bot uses every few turns; the bot then
+  /// plays as a player past the colour bomb's unlock, and fires the bomb when it is full.
+  std::string Booster;
   /// Called with the app once the run has ended, before the battle is torn down.
   std::function<void(engine::App&)> OnEnd;
 };

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   battle->add_option("--seed", battleOptions.Seed, "the battle's seed")->required();
   battle->add_option("--moves", battleOptions.Moves, "stop after this many moves");
   battle->add_option("--fps", battleOptions.Fps, "frames a second of the windowless clock");
+  battle->add_option("--booster", battleOptions.Booster,
+                     "a booster (ArrowsRain, ColorBomb, ...) that the bot uses");
   battle->add_flag("--trace", battleOptions.Trace, "the board, score and draws after each turn");
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");

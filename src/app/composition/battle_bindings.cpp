@@ -10,6 +10,7 @@
 #include "core/popups/popup_manager.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/elements/board_services.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
@@ -53,6 +54,8 @@ void BattleBindings::Initialize() {
   battleServices.Popups = &popups;
   battleServices.Ui = &_services.Resolve<level_ui::GameUIController>();
   battleServices.Telemetry = _telemetry.get();
+  // The autoplay fires the full colour bomb through the bar, as a tap on it would.
+  battleServices.Boosters = &_services.Resolve<level_ui::BoostersController>();
   battle::BattleServices::Bind(battleServices);
 
   battle::OutcomeServices outcome;

@@ -11,7 +11,9 @@
 #include "level/tiles/tile_zone_type.h"
 
 namespace level {
+class BoosterItem;
 class IMission;
+class Tile;
 class IReadOnlyUserUnitsData;
 class ILevelModel;
 }  // namespace level
@@ -34,10 +36,12 @@ class SkipClickEvent : public core::EventData {};
 class EnemyMoveFirstEvent : public core::EventData {};
 /// The shuffle starts: the next turn goes back to the player.
 class StartShuffleEvent : public core::EventData {};
-/// A booster's use was confirmed: the next turn goes back to the player.
+/// A booster's use was confirmed: the next turn goes back to the player. `SelectedTiles` are the
+/// tiles it was aimed at (entries may be null for relayed cells the board lacks).
 class BoosterStartUsingEvent : public core::EventData {
  public:
-  int BoosterItem = 0;
+  std::shared_ptr<level::BoosterItem> BoosterItem;
+  std::vector<level::Tile*> SelectedTiles;
 };
 /// The end-of-level thief phase is due; `Gold` is the coins of the stars newly reached.
 class StartThiefEvent : public core::EventData {

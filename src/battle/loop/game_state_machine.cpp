@@ -12,6 +12,12 @@
 #include "battle/attacks/matching_combo_component.h"
 #include "battle/attacks/poison_turn_component.h"
 #include "battle/attacks/turn_end_components.h"
+#include "battle/boosters/booster_component.h"
+#include "battle/boosters/color_bomb_components.h"
+#include "battle/boosters/leader_boosters.h"
+#include "battle/boosters/spell_boosters.h"
+#include "battle/boosters/squad_boosters.h"
+#include "battle/boosters/weapon_boosters.h"
 #include "battle/components/camera_components.h"
 #include "battle/components/level_analyze_component.h"
 #include "battle/components/stage_components.h"
@@ -156,7 +162,17 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
 
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
+  Make<LeaderCrossBoosterComponent>(match, levelModel);
+  Make<LeaderGangBoosterComponent>(match, levelModel);
+  Make<BarrelBarrageBoosterComponent>(match, levelModel);
+  Make<RollingReinforcementsBoosterComponent>(match, levelModel);
+  Make<SurpriseSkirmishBoosterComponent>(match, levelModel);
+  Make<ManaBoostBoosterComponent>(match, levelModel);
+  Make<ArrowsRainBoosterComponent>(match, levelModel);
+  Make<ChainLightningBoosterComponent>(match, levelModel);
   Make<CalcMatchingComboComponent>(match, levelModel);
+  Make<ColorBombFillComponent>(match, levelModel);
+  Make<ColorBombSelectComponent>(match, levelModel);
   Make<AdvancedMatchAttackComponent>(match, levelModel);
   Make<MatchAttackComponent>(match, levelModel);
   Make<MatchingComboComponent>(match, levelModel);
@@ -176,6 +192,9 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<LevelReadyComponent>(playerAction);
   Make<SwipeComponent>(playerAction, levelModel, *this);
   Make<ClickComponent>(playerAction, levelModel);
+  Make<BoosterClickComponent>(playerAction, this, levelModel);
+  Make<PoisonSwordsBoosterComponent>(playerAction, levelModel);
+  Make<PoisonArrowsBoosterComponent>(playerAction, levelModel);
 
   std::vector<IStateComponent*> levelAnalyze;
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/loop/battle_services.h"
 #include "core/awaiter.h"
 #include "core/event_data.h"
 #include "engine/container.h"
@@ -48,7 +49,8 @@ class BoostersRewardedVideoEvent : public core::EventData {
 /// registered; each refresh fills every one of them. One for the app.
 class BoostersController : public engine::Owner,
                            public engine::IInitializable,
-                           public engine::IDisposable {
+                           public engine::IDisposable,
+                           public battle::IBoostersController {
  public:
   /// The boosters that the unlock gift gives.
   static constexpr int kUnlockGift = 3;
@@ -78,7 +80,7 @@ class BoostersController : public engine::Owner,
   /// One booster for coins at this level's next price; too few coins opens the shop.
   engine::Task<> BuyOneBooster(level::BoosterType type);
   /// Applies the selected booster on the tiles the booster engine highlighted.
-  void ConfirmBoosterUse(level::BoosterItemPtr item);
+  void ConfirmBoosterUse(level::BoosterItemPtr item) override;
   void DeclineBoosterUse(level::BoosterItemPtr item);
   bool IsBoosterSelected() const { return _isBoostSelected; }
   bool IsBuying() const { return _isBuying; }
