@@ -31,6 +31,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "map/composition.h"
+#include "net/messaging/game/messaging_controller.h"
 #include "net/support/storage.h"
 #include "platform/activity/activity.h"
 #include "player_data/config/api_utils.h"
@@ -151,6 +152,11 @@ void Game::Compose() {
   };
   host.OnGameLaunch = [] {
     if (auto* entry = GameEnterPoint::Instance()) entry->OnGameLaunch();
+  };
+  host.DisconnectMessaging = [this] {
+    if (auto* messaging = Services().TryResolve<net::messaging::IMessagingController>()) {
+      messaging->Disconnect();
+    }
   };
   host.RebuildContainer = [this]() -> engine::Container& { return _services->Rebuild(); };
   // A relaunch that logs out everywhere does so with the services of the day, before they go.

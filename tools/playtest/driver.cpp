@@ -6,6 +6,8 @@
 #include <chrono>
 #include <iostream>
 #include <cstdlib>
+#include <deque>
+#include <thread>
 #include <mutex>
 #include <sstream>
 
@@ -37,12 +39,22 @@ namespace {
 constexpr double kHangSeconds = 120;
 constexpr float kSwipeLength = 160;
 
-/// Counts what the game logs at error level or worse.
+/// Counts what the game logs at error level or worse, and keeps the latest lines.
 class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
  public:
+  static constexpr size_t kKeptLines = 5000;
+
   std::vector<std::string> Errors() {
     std::lock_guard lock(mutex_);
     return _errors;
+  }
+  /// Whether one of the kept lines holds `text`.
+  bool Logged(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : _lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
   }
 
  protected:
@@ -50,11 +62,14 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
     if (message.level >= spdlog::level::err) {
       _errors.emplace_back(message.payload.begin(), message.payload.end());
     }
+    _lines.emplace_back(message.payload.begin(), message.payload.end());
+    if (_lines.size() > kKeptLines) _lines.pop_front();
   }
   void flush_() override {}
 
  private:
   std::vector<std::string> _errors;
+  std::deque<std::string> _lines;
 };
 
 std::shared_ptr<ErrorCounter>& Counter() {
@@ -179,6 +194,19 @@ engine::Node& Driver::WaitFor(const std::string& name, double seconds) {
         kHangSeconds) {
       throw StepFailure("the game hung waiting for " + name);
     }
+  }
+}
+
+void Driver::WaitForLog(const std::string& text, double seconds) {
+  // Work on other threads logs too, so the limit is wall time, not the game's clock.
+  const auto start = std::chrono::steady_clock::now();
+  while (!Counter()->Logged(text)) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        seconds) {
+      throw StepFailure("never logged " + text);
+    }
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

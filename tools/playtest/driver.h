@@ -47,6 +47,9 @@ class Driver {
   void Advance(double seconds);
   /// Runs frames until a control named `name` is visible; fails after `seconds` of game time.
   engine::Node& WaitFor(const std::string& name, double seconds = 30);
+  /// Runs frames until one of the latest log lines holds `text`; fails after `seconds` of wall
+  /// time (the line may come from work on other threads).
+  void WaitForLog(const std::string& text, double seconds = 30);
   /// Runs frames until no control named `name` is visible.
   void WaitGone(const std::string& name, double seconds = 30);
   /// Where the visible control `name` is, in window pixels: "NAME at X Y".

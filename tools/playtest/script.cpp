@@ -58,6 +58,8 @@ int RunScript(Driver& driver, std::istream& script) {
         driver.Advance(seconds);
       } else if (verb == "shot") {
         driver.Shot(Rest(words));
+      } else if (verb == "wait-log") {
+        driver.WaitForLog(Rest(words));
       } else if (verb == "wait-gone") {
         driver.WaitGone(Rest(words));
       } else if (verb == "locate") {

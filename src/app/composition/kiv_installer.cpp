@@ -5,6 +5,7 @@
 #include "accounts/game/kiv_module.h"
 #include "accounts/game/user_service.h"
 #include "app/composition/installers.h"
+#include "app/composition/messaging_bindings.h"
 #include "app/composition/server_platform_adapters.h"
 #include "app/entry/version_fetcher.h"
 #include "core/event_aggregator.h"
@@ -122,6 +123,7 @@ void KIVInstaller(engine::Container& services, const CompositionContext&) {
         };
         return std::make_unique<player_data::AssetsKIVService>(std::move(sources));
       });
+  BindMessagingServices(services);
 }
 
 }  // namespace app

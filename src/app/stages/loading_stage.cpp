@@ -20,6 +20,7 @@
 #include "engine/scene.h"
 #include "level/economy/global_economy.h"
 #include "net/http/http_errors.h"
+#include "net/messaging/game/messaging_controller.h"
 #include "platform/browser/browser.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/config/assets_service.h"
@@ -191,6 +192,10 @@ engine::Task<> LoadingStage::EnterMainGameSequence() {
   if (_shouldSendIDFATelemetry) {
     _idfa.SendNativeIDFATelemetry();
     _shouldSendIDFATelemetry = false;
+  }
+  // The real-time session for PVP; the client then connects and reconnects on its own.
+  if (auto* messaging = _services.TryResolve<net::messaging::IMessagingController>()) {
+    messaging->Connect();
   }
 }
 
