@@ -167,5 +167,42 @@ TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {
   EXPECT_EQ(upgrade[beast::http::field::sec_websocket_protocol], "v12.stomp");
 }
 
+TEST(MessagingNode, LeavesTheCloseToTheClientAfterItsDisconnect) {
+  Node n;
+  namespace beast = boost::beast;
+  boost::asio::io_context io;
+  beast::websocket::stream<boost::asio::ip::tcp::socket> ws(io);
+  ws.next_layer().connect({boost::asio::ip::address_v4::loopback(), n.server.Port()});
+  ws.handshake("127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=" + n.session);
+  ws.text(true);
+  beast::flat_buffer buffer;
+  const std::string nul(1, '\0');
+  ws.write(boost::asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + nul));
+  ws.read(buffer);
+  EXPECT_NE(beast::buffers_to_string(buffer.data()).find("CONNECTED"), std::string::npos);
+  buffer.consume(buffer.size());
+  ws.write(boost::asio::buffer("DISCONNECT\nreceipt:r-1\n\n" + nul));
+  ws.read(buffer);
+  EXPECT_NE(beast::buffers_to_string(buffer.data()).find("RECEIPT\nreceipt-id:r-1"),
+            std::string::npos);
+  buffer.consume(buffer.size());
+
+  // No close frame of the node's crosses the client's own: the client closes, cleanly.
+  bool read = false;
+  ws.async_read(buffer, [&](beast::error_code, std::size_t) { read = true; });
+  io.run_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(read);
+  bool closed = false;
+  beast::error_code closeError;
+  ws.async_close(beast::websocket::close_code::normal, [&](beast::error_code error) {
+    closed = true;
+    closeError = error;
+  });
+  io.restart();
+  io.run_for(std::chrono::seconds(2));
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(closeError) << closeError.message();
+}
+
 }  // namespace
 }  // namespace backend

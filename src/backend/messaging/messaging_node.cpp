@@ -20,6 +20,8 @@ namespace {
 
 /// The client beats every 10 s; a link silent for three times that is taken for dead.
 constexpr std::chrono::seconds kSilenceLimit{30};
+/// How long a link waits for the client to close it after its DISCONNECT.
+constexpr std::chrono::seconds kDisconnectLinger{2};
 /// A poll that follows its predecessor's answer after longer than this opens a new transport,
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
@@ -61,7 +63,7 @@ std::uint32_t GetUint32(std::string_view bytes, std::size_t at) {
 class WebSocketLink final : public Link {
  public:
   WebSocketLink(tcp::socket socket, MessagingNode& node)
-      : _ws(std::move(socket)), _beat(node.Io()), _node(node) {}
+      : _ws(std::move(socket)), _beat(node.Io()), _linger(node.Io()), _node(node) {}
 
   void Run(http::request<http::string_body> request) {
     websocket::permessage_deflate deflate;
@@ -106,6 +108,15 @@ class WebSocketLink final : public Link {
     }
     _closeAfterWrites = true;
     if (!_writing) WriteNext();
+  }
+
+  void CloseAfterDisconnect() override {
+    // The client closes the WebSocket once its DISCONNECT is confirmed. A close from both ends at
+    // once can cut the client's close frame short, which it reports as a broken handshake.
+    _linger.expires_after(kDisconnectLinger);
+    _linger.async_wait([self = Self()](beast::error_code error) {
+      if (!error) self->Close(false);
+    });
   }
 
  private:
@@ -173,12 +184,14 @@ class WebSocketLink final : public Link {
     if (_closedReported) return;
     _closedReported = true;
     _beat.cancel();
+    _linger.cancel();
     _node.OnLinkClosed(shared_from_this());
   }
 
   websocket::stream<tcp::socket> _ws;
   beast::flat_buffer _buffer;
   asio::steady_timer _beat;
+  asio::steady_timer _linger;
   MessagingNode& _node;
   std::deque<std::string> _outbox;
   Clock::time_point _lastHeard = Clock::now();
@@ -561,7 +574,7 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
     receipt();
     link->Connected = false;
     link->SubscriptionId.clear();
-    link->Close(false);
+    link->CloseAfterDisconnect();
     return;
   }
   Fail(link, "Unknown command " + frame.Command.substr(0, 32));

@@ -135,6 +135,9 @@ class Link : public std::enable_shared_from_this<Link> {
   virtual void Send(std::string bytes) = 0;
   /// Ends the link; with `abrupt`, as a cut network would.
   virtual void Close(bool abrupt) = 0;
+  /// Ends the link after the client's DISCONNECT: the client closes it, or else it is closed
+  /// after a while.
+  virtual void CloseAfterDisconnect() { Close(false); }
 
   std::int64_t UserId = 0;
   std::string SocketSession;
