@@ -1514,9 +1514,374 @@ def siege_master_defender():
                  "spike, peeking out through a dark slit.", False)
 
 
+# The catadragon, its nest and the baby dragons.
+
+DRAKE, DRAKE_SHADE = "#c9d9a6", "#93a56f"
+WING, WING_SHADE = "#8a5a7a", "#5c3a52"
+
+
+def dragon_head(pic, cx, cy, s, bone=BONE, shade=BONE_SHADE):
+    """A long bony snout with nostrils and brow ridges, looking at the player."""
+    head = pic.tone(tpath("M-44 -6 C-44 -34 -22 -48 0 -48 C22 -48 44 -34 44 -6 C44 10 30 20 18 24 "
+                          "L14 40 C8 46 -8 46 -14 40 L-18 24 C-30 20 -44 10 -44 -6 Z", cx, cy, s),
+                    bone, shade, shift=(-6, -6))
+    head += pic.flat(tpath("M-8 30 C-8 26 -3 26 -3 30 Z M3 30 C3 26 8 26 8 30 Z", cx, cy, s),
+                     OUTLINE)
+    head += pic.line(tpath("M-34 -22 C-26 -30 -16 -30 -10 -24 M34 -22 C26 -30 16 -30 10 -24", cx,
+                           cy, s), 4)
+    return head
+
+
+def horns(pic, cx, cy, s, colour=(BONE, BONE_SHADE)):
+    out = ""
+    for side in (-1, 1):
+        d = (f"M{side * 24} -36 C{side * 40} -52 {side * 54} -70 {side * 50} -88 C{side * 62} -70 "
+             f"{side * 56} -46 {side * 38} -28 Z")
+        out += pic.tone(tpath(d, cx, cy, s), colour[0], colour[1], shift=(-2, -2), ink=4)
+    return out
+
+
+def catadragon():
+    pic = Picture("boss_catadragon",
+                  "The catadragon: a bone dragon with ragged plum wings and a long tail that ends "
+                  "in a catapult cup, loaded with a barricade it flings onto the board.",
+                  "boss_catadragon")
+    pic.shadow(rx=80, ry=12)
+    for pid, side in (("wing_l", -1), ("wing_r", 1)):
+        x = 110 + side * 34
+        d = (f"M{x} 120 C{x + side * 26} 84 {x + side * 52} 60 {x + side * 66} 44 "
+             f"C{x + side * 70} 72 {x + side * 68} 96 {x + side * 62} 118 "
+             f"C{x + side * 58} 110 {x + side * 50} 112 {x + side * 46} 126 "
+             f"C{x + side * 38} 118 {x + side * 30} 120 {x + side * 24} 132 Z")
+        wing = pic.tone(d, WING, WING_SHADE, shift=(-5, -5))
+        wing += pic.line(f"M{x} 120 L{x + side * 66} 44 M{x + side * 10} 122 L{x + side * 62} 118 "
+                         f"M{x + side * 14} 126 L{x + side * 46} 126", 4, BONE_SHADE)
+        pic.part(pid, (x, 120), "body", wing)
+    tail = pic.line("M140 172 C176 176 198 150 190 112 C186 92 176 76 170 60", 16)
+    tail += pic.line("M140 172 C176 176 198 150 190 112 C186 92 176 76 170 60", 9, BONE)
+    tail += "".join(pic.flat(circle(x, y, 3), BONE_SHADE) for x, y in
+                    ((160, 174), (180, 164), (192, 142), (190, 118), (182, 94)))
+    tail += pic.tone("M146 56 C146 40 190 36 194 52 C194 66 150 70 146 56 Z", WOOD, WOOD_SHADE,
+                     shift=(-3, -3), ink=4)
+    tail += pic.tone(rrect(152, 30, 36, 18, 3), WOOD, WOOD_SHADE, shift=(-2, -2), ink=4,
+                     extra=pic.line("M164 30 L164 48 M176 30 L176 48", 3, OUTLINE, 0.5))
+    tail += pic.line("M156 34 L184 44 M156 44 L184 34", 3, IRON_SHADE)
+    pic.part("tail", (140, 170), "body", tail)
+    foot(pic, "foot_l", 84, 190, 1.25)
+    foot(pic, "foot_r", 136, 190, 1.25)
+    body = pic.tone("M66 150 C66 118 86 104 110 104 C134 104 154 118 154 150 C154 176 136 186 110 "
+                    "186 C84 186 66 176 66 150 Z", DRAKE, DRAKE_SHADE, shift=(-6, -6))
+    body += ribcage(pic, 110, 150, 1.1, 0.95)
+    body += "".join(pic.tone(poly((x - 6, 106 + abs(x - 110) * 0.3), (x, 92 + abs(x - 110) * 0.3),
+                                  (x + 6, 106 + abs(x - 110) * 0.3)), BONE, BONE_SHADE,
+                             shift=(-1, -1), ink=3) for x in (92, 110, 128))
+    pic.part("body", (110, 184), None, body)
+    pic.bone("body2", (110, 148), "body")
+    pic.part("horns", (110, 40), "body", horns(pic, 110, 78, 0.8))
+    pic.part("head", (110, 110), "body", dragon_head(pic, 110, 74, 1.0))
+    jaw = pic.tone("M84 98 C96 108 124 108 136 98 L132 118 C122 128 98 128 88 118 Z", BONE,
+                   BONE_SHADE, shift=(-3, -3))
+    jaw += pic.line("M94 108 L96 116 M104 110 L104 118 M116 110 L116 118 M126 108 L124 116", 3)
+    pic.part("jaw", (110, 100), "head", jaw)
+    pic.part("eyes", (110, 66), "head", pic.embers([(86, 66), (134, 66)], 8.5, "#ff6f3c"))
+    pic.bone("Target", (110, 130))
+    flap = lambda d, a: {  # noqa: E731
+        "wing_l": {"rotate": keys([0, 0, "linear"], [d / 2, -a, "inOutSine"], [d, 0, "inOutSine"])},
+        "wing_r": {"rotate": keys([0, 0, "linear"], [d / 2, a, "inOutSine"], [d, 0, "inOutSine"])}}
+    tail_sway = {"tail": {"rotate": keys([0, 0, "linear"], [1.0, -4, "inOutSine"],
+                                         [2.0, 0, "inOutSine"])}}
+    idle = merge(breath(2.0), flap(2.0, 8), tail_sway, chatter(1.2))
+    idle_2 = merge(breath(2.4), flap(0.8, 18), {
+        "head": {"rotate": keys([0, 0, "linear"], [0.6, -10, "inOutSine"], [1.2, 8, "inOutSine"],
+                                [2.4, 0, "inOutSine"])},
+        "jaw": {"translate": keys([0, 0, 0, "linear"], [0.6, 0, 12, "outQuad"],
+                                  [1.4, 0, 12, "linear"], [1.8, 0, 0, "outBounce"])}})
+    fling = {
+        "tail": {"rotate": keys([0, 0, "linear"], [0.4, 24, "outQuad"], [0.6, -70, "inQuad"],
+                                [0.75, -60, "outQuad"], [1.2, 0, "inOutQuad"])},
+        "body": {"rotate": keys([0, 0, "linear"], [0.4, 4, "outQuad"], [0.6, -6, "inQuad"],
+                                [1.2, 0, "inOutQuad"]),
+                 "scale": keys([0, 1, 1, "linear"], [0.4, 0.95, 1.05, "outQuad"],
+                               [0.6, 1.06, 0.94, "inQuad"], [0.9, 1, 1, "outBack"])},
+        "jaw": {"translate": keys([0, 0, 0, "linear"], [0.55, 0, 14, "outQuad"],
+                                  [0.9, 0, 14, "linear"], [1.2, 0, 0, "outBounce"])},
+        "wing_l": {"rotate": keys([0, 0, "linear"], [0.4, -20, "outQuad"], [0.7, 10, "inQuad"],
+                                  [1.2, 0, "inOutQuad"])},
+        "wing_r": {"rotate": keys([0, 0, "linear"], [0.4, 20, "outQuad"], [0.7, -10, "inQuad"],
+                                  [1.2, 0, "inOutQuad"])}}
+    parts = ["shadow", "wing_l", "wing_r", "tail", "foot_l", "foot_r", "body", "horns", "head",
+             "jaw", "eyes"]
+    death = merge(collapse(1.4, fade=False), {
+        "wing_l": {"rotate": keys([0, 0, "linear"], [0.8, 50, "inQuad"])},
+        "wing_r": {"rotate": keys([0, 0, "linear"], [0.8, -50, "inQuad"])},
+        "tail": {"rotate": keys([0, 0, "linear"], [0.8, 40, "inQuad"])},
+        "horns": {"translate": keys([0, 0, 0, "linear"], [0.9, 0, 40, "inQuad"])}},
+        fade_all(parts, 1.0, 1.4))
+    finish(pic, {
+        "idle": clip(2.0, idle, loop=True),
+        "idle_2": clip(2.4, idle_2, loop=True),
+        "spawn_barricades": clip(1.2, fling, events=[[0.6, "hit"]]),
+        "damage": clip(0.5, merge(flinch(), {"horns": {"rotate": keys(
+            [0, 0, "linear"], [0.06, 10, "outQuad"], [0.45, 0, "outBack"])}})),
+        "death": clip(1.4, death),
+    })
+
+
+def catadragon_nest():
+    pic = Picture("boss_catadragon_nest",
+                  "The catadragon's nest: a bowl of twigs, old bones and a broken shield holding a "
+                  "speckled egg. Its skins are the egg by the moves left: \"3\" whole, \"2\" "
+                  "cracked, \"1\" hatching, a snout peeking through.", "boss_catadragon_nest",
+                  skins=["1", "2", "3"])
+    pic.shadow(rx=74, ry=12)
+    back = pic.tone("M40 150 C40 126 70 116 110 116 C150 116 180 126 180 150 Z", WOOD_SHADE,
+                    OUTLINE, shift=(0, 0), ink=4)
+    pic.part("body", (110, 184), None, back)
+    pic.bone("body2", (110, 140), "body")
+    egg = pic.tone(ellipse(110, 112, 36, 46), "#f3ead8", "#c9b994", shift=(-7, -7),
+                   shine="M88 90 C92 80 98 74 106 72",
+                   extra="".join(pic.flat(circle(x, y, r), "#9d4fe2", 0.6) for x, y, r in
+                                 ((98, 100, 5), (124, 92, 4), (118, 124, 6), (94, 130, 4),
+                                  (130, 112, 3))))
+    egg += (f'<g class="skin-2">' +
+            pic.line("M84 100 L96 108 L92 118 L104 124 M124 80 L118 94 L128 100", 4) + "</g>")
+    egg += (f'<g class="skin-1">' +
+            pic.line("M78 104 L92 112 L88 124 L102 130 L116 122 L128 130 L140 112 M120 76 "
+                     "L114 92 L126 98 L134 88", 4) +
+            pic.flat("M92 118 L104 108 L118 112 L128 104 L132 118 L118 124 L104 124 Z", OUTLINE) +
+            pic.embers([(104, 116), (120, 116)], 4.5, "#ff6f3c", socket=False) + "</g>")
+    pic.part("egg", (110, 150), "body", egg)
+    front = pic.tone("M30 146 C40 140 180 140 190 146 C192 172 160 190 110 190 C60 190 28 172 30 "
+                     "146 Z", WOOD, WOOD_SHADE, shift=(-5, -5),
+                     extra="".join(pic.line(f"M{x} {y} C{x + 20} {y - 6} {x + 40} {y + 4} {x + 60} "
+                                            f"{y - 2}", 4, WOOD_SHADE) for x, y in
+                                   ((36, 156), (80, 166), (124, 156), (56, 176), (110, 180))))
+    front += pic.tone(rrect(44, 146, 40, 10, 5), BONE, BONE_SHADE, shift=(-2, -2), ink=3)
+    front += pic.tone(circle(44, 151, 7) + " " + circle(84, 151, 7), BONE, BONE_SHADE,
+                      shift=(-2, -2), ink=3)
+    front += pic.tone("M140 148 C140 140 170 140 172 150 L168 170 C160 176 146 172 142 164 Z", IRON,
+                      IRON_SHADE, shift=(-2, -2), ink=4, extra=rust_spots(pic, (156, 158, 3)))
+    pic.part("twigs", (110, 170), "body", front)
+    pic.bone("Target", (110, 140))
+    wobble = lambda d, a: {"egg": {"rotate": keys(  # noqa: E731
+        [0, 0, "linear"], [d * 0.25, a, "inOutSine"], [d * 0.75, -a, "inOutSine"],
+        [d, 0, "inOutSine"])}}
+    egg_gone = {"egg": {"alpha": keys([0, 0, "linear"])}}
+    settle = {"twigs": {"scale": keys([0, 1, 1, "linear"], [1.0, 1.02, 0.98, "inOutSine"],
+                                      [2.0, 1, 1, "inOutSine"])}}
+    hatch = {"egg": {"rotate": keys([0, 0, "linear"], [0.1, -10, "outQuad"], [0.2, 10, "inOutQuad"],
+                                    [0.3, -10, "inOutQuad"], [0.4, 8, "inOutQuad"]),
+                     "scale": keys([0, 1, 1, "linear"], [0.4, 1, 1, "linear"],
+                                   [0.5, 1.2, 0.85, "outQuad"], [0.6, 1.4, 1.4, "outQuad"]),
+                     "alpha": keys([0, 1, "linear"], [0.5, 1, "linear"], [0.65, 0, "inQuad"])},
+             "twigs": {"scale": keys([0, 1, 1, "linear"], [0.5, 1.08, 0.92, "outQuad"],
+                                     [0.8, 1, 1, "outBack"])}}
+    stage = {"egg": {"translate": keys([0, 0, 60, "linear"], [0.4, 0, -10, "outQuad"],
+                                       [0.6, 0, 0, "inQuad"]),
+                     "alpha": keys([0, 0, "linear"], [0.2, 1, "outQuad"])},
+             "twigs": {"scale": keys([0, 1, 1, "linear"], [0.4, 1.06, 0.94, "outQuad"],
+                                     [0.7, 1, 1, "outBack"])}}
+    hit = {"twigs": {"scale": keys([0, 1, 1, "linear"], [0.06, 1.08, 0.9, "outQuad"],
+                                   [0.4, 1, 1, "outBack"])},
+           "body": {"scale": keys([0, 1, 1, "linear"], [0.06, 1.05, 0.94, "outQuad"],
+                                  [0.4, 1, 1, "outBack"])}}
+    finish(pic, {
+        "idle_egg": clip(2.0, merge(wobble(2.0, 3), settle), loop=True),
+        "idle_nest": clip(2.0, merge(egg_gone, settle), loop=True),
+        "stage": clip(0.7, stage),
+        "spawn": clip(0.8, hatch),
+        "damage": clip(0.5, merge(hit, wobble(0.5, 8))),
+    })
+
+
+def baby_dragon():
+    pic = Picture("baby_dragon",
+                  "A baby dragon: a round little bone dragon hatched from the nest, a bit of "
+                  "eggshell still on its head, stubby wings, breathing sparks.", "baby_dragon",
+                  folder="enemies")
+    pic.shadow(rx=46, ry=9)
+    for pid, side in (("wing_l", -1), ("wing_r", 1)):
+        x = 110 + side * 30
+        d = (f"M{x} 140 C{x + side * 20} 118 {x + side * 40} 110 {x + side * 50} 104 "
+             f"C{x + side * 52} 124 {x + side * 44} 140 {x + side * 30} 150 Z")
+        pic.part(pid, (x, 140), "body", pic.tone(d, WING, WING_SHADE, shift=(-3, -3), ink=4))
+    foot(pic, "foot_l", 94, 190)
+    foot(pic, "foot_r", 126, 190)
+    body = pic.tone(ellipse(110, 158, 40, 32), DRAKE, DRAKE_SHADE, shift=(-5, -5))
+    body += pic.tone(ellipse(110, 164, 24, 20), BONE, BONE_SHADE, shift=(-3, -3), ink=3)
+    body += pic.line("M96 156 C104 152 116 152 124 156 M98 166 C104 162 116 162 122 166", 3,
+                     BONE_SHADE)
+    tail = pic.tone("M140 172 C160 176 176 168 180 152 C170 160 156 162 144 160 Z", DRAKE,
+                    DRAKE_SHADE, shift=(-2, -2), ink=4)
+    pic.part("body", (110, 186), None, tail + body)
+    pic.bone("body2", (110, 158), "body")
+    head = dragon_head(pic, 110, 102, 0.82, DRAKE, DRAKE_SHADE)
+    pic.part("head", (110, 132), "body", head)
+    pic.part("eyes", (110, 96), "head", pic.embers([(92, 96), (128, 96)], 8, "#ff9a3c"))
+    shell = pic.tone("M80 70 C82 52 96 42 110 42 C124 42 138 52 140 70 L132 64 L124 72 L116 62 "
+                     "L108 72 L100 62 L92 72 L86 64 Z", "#f3ead8", "#c9b994", shift=(-3, -3), ink=4,
+                     extra=pic.flat(circle(100, 54, 3) + " " + circle(122, 56, 2.5), "#9d4fe2", 0.6))
+    pic.part("helmet", (110, 64), "head", shell)
+    pic.bone("Target", (110, 150))
+    hop = {"body": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, 4, "outQuad"],
+                                      [0.4, 0, -12, "outQuad"], [0.6, 0, 0, "inQuad"]),
+                    "scale": keys([0, 1, 1, "linear"], [0.2, 1.1, 0.9, "outQuad"],
+                                  [0.4, 0.94, 1.06, "outQuad"], [0.6, 1.08, 0.92, "inQuad"],
+                                  [0.8, 1, 1, "outBack"])}}
+    flutter = {"wing_l": {"rotate": keys([0, 0, "linear"], [0.1, -25, "inOutSine"], [0.2, 0, "inOutSine"],
+                                         [0.3, -25, "inOutSine"], [0.4, 0, "inOutSine"])},
+               "wing_r": {"rotate": keys([0, 0, "linear"], [0.1, 25, "inOutSine"], [0.2, 0, "inOutSine"],
+                                         [0.3, 25, "inOutSine"], [0.4, 0, "inOutSine"])}}
+    idle = merge(breath(1.6), {"helmet": {"rotate": keys([0, 0, "linear"], [0.8, -6, "inOutSine"],
+                                                         [1.6, 0, "inOutSine"])}})
+    spawn = merge(flutter, {
+        "body": {"rotate": keys([0, 0, "linear"], [0.45, 360, "outQuad"]),
+                 "scale": keys([0, 0.5, 0.5, "linear"], [0.3, 1.1, 1.1, "outQuad"],
+                               [0.567, 1, 1, "outBack"])},
+        "shadow": {"scale": keys([0, 0.3, 0.3, "linear"], [0.567, 1, 1, "outQuad"])}})
+    puff = {"head": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, -6, "outQuad"],
+                                       [0.3, 0, 6, "inQuad"], [0.6, 0, 0, "outBack"]),
+                     "scale": keys([0, 1, 1, "linear"], [0.2, 0.92, 1.08, "outQuad"],
+                                   [0.3, 1.12, 0.9, "inQuad"], [0.6, 1, 1, "outBack"])},
+            "eyes": {"scale": keys([0, 1, 1, "linear"], [0.3, 1.3, 1.3, "outBack"],
+                                   [0.6, 1, 1, "inOutSine"])}}
+    damage = merge(flinch(), {"helmet": {"rotate": keys([0, 0, "linear"], [0.06, -20, "outQuad"],
+                                                        [0.45, 0, "outElastic"])}})
+    finish(pic, {
+        "idle": clip(1.6, merge(idle, hop), loop=True),
+        "spawn": clip(0.567, spawn),
+        "attack": clip(0.6, merge(puff, flutter), events=[[0.3, "hit"]]),
+        "damage": clip(0.5, damage),
+    })
+
+
+# The vulture: flies in, perches, and flies away out of reach.
+
+FEATHER, FEATHER_SHADE = "#5d4a80", "#3b2d52"
+NECK, NECK_SHADE = "#e4a6a0", "#b9726c"
+
+
+def vulture():
+    pic = Picture("boss_vulture",
+                  "The vulture: a huge carrion bird of bare bone wings with ragged violet "
+                  "feathers, a pink bald neck in a ruff, a skull face with a hooked beak and ember "
+                  "eyes. It flies in, perches and flies away out of reach.", "boss_vulture")
+    pic.shadow(rx=66, ry=11)
+    for pid, side in (("wing_l", -1), ("wing_r", 1)):
+        x = 110 + side * 30
+        d = (f"M{x} 112 C{x + side * 28} 92 {x + side * 56} 84 {x + side * 74} 96 "
+             f"C{x + side * 74} 112 {x + side * 72} 122 {x + side * 68} 134 "
+             f"L{x + side * 60} 128 L{x + side * 58} 146 L{x + side * 46} 138 L{x + side * 42} 156 "
+             f"L{x + side * 30} 146 L{x + side * 22} 164 Z")
+        wing = pic.tone(d, FEATHER, FEATHER_SHADE, shift=(-5, -5))
+        wing += pic.line(f"M{x} 112 C{x + side * 28} 96 {x + side * 54} 90 {x + side * 74} 96", 6,
+                         OUTLINE)
+        wing += pic.line(f"M{x} 112 C{x + side * 28} 96 {x + side * 54} 90 {x + side * 74} 96", 3,
+                         BONE)
+        pic.part(pid, (x, 112), "body", wing)
+    for pid, x in (("foot_l", 96), ("foot_r", 124)):
+        claw = pic.line(f"M{x} 170 L{x} 186", 7, OUTLINE) + pic.line(f"M{x} 170 L{x} 186", 3, GOLD)
+        claw += pic.line(f"M{x} 186 L{x - 8} 194 M{x} 186 L{x} 196 M{x} 186 L{x + 8} 194", 5,
+                         OUTLINE)
+        pic.part(pid, (x, 176), "body", claw)
+    body = pic.tone("M78 126 C78 104 94 96 110 96 C126 96 142 104 142 126 L138 166 C128 178 92 178 "
+                    "82 166 Z", FEATHER, FEATHER_SHADE, shift=(-6, -6),
+                    extra="".join(pic.line(f"M{x} {y} L{x + 6} {y + 10} L{x + 12} {y}", 3,
+                                           FEATHER_SHADE) for x, y in
+                                  ((88, 130), (104, 140), (120, 130), (96, 154), (114, 156))))
+    body += pic.tone("M84 104 C94 92 126 92 136 104 L132 116 L124 108 L118 118 L110 108 L102 118 "
+                     "L96 108 L88 116 Z", "#f3ead8", "#c9b994", shift=(-3, -3), ink=4)
+    pic.part("body", (110, 176), None, body)
+    pic.bone("body2", (110, 140), "body")
+    neck = pic.tone(rrect(98, 70, 24, 40, 10), NECK, NECK_SHADE, shift=(-3, -3), ink=4)
+    pic.part("neck", (110, 104), "body", neck)
+    head = pic.tone("M80 58 C80 34 94 24 110 24 C126 24 140 34 140 58 C140 72 130 80 110 80 C90 80 "
+                    "80 72 80 58 Z", BONE, BONE_SHADE, shift=(-5, -5))
+    big = 'transform="translate(110 62) scale(1.3) translate(-110 -62)"'
+    pic.part("head", (110, 76), "neck", f"<g {big}>{head}</g>")
+    beak = pic.tone("M100 58 C100 50 120 50 120 58 L122 78 C120 90 112 96 106 96 C110 88 110 82 "
+                    "100 74 Z", GOLD, GOLD_SHADE, shift=(-3, -3), ink=4)
+    pic.part("jaw", (110, 60), "head", f"<g {big}>{beak}</g>")
+    pic.part("eyes", (110, 52), "head", f"<g {big}>{pic.embers([(94, 52), (126, 52)], 7)}</g>")
+    pic.bone("Target", (110, 130))
+    wings = ["wing_l", "wing_r"]
+
+    def beat(duration, times, angle=30, lift=0):
+        rows_l, rows_r = [[0, 0, "linear"]], [[0, 0, "linear"]]
+        step = duration / (times * 2)
+        for i in range(times):
+            rows_l += [[round(step * (2 * i + 1), 3), -angle, "inOutSine"],
+                       [round(step * (2 * i + 2), 3), angle * 0.3, "inOutSine"]]
+            rows_r += [[round(step * (2 * i + 1), 3), angle, "inOutSine"],
+                       [round(step * (2 * i + 2), 3), -angle * 0.3, "inOutSine"]]
+        return {"wing_l": {"rotate": keys(*rows_l)}, "wing_r": {"rotate": keys(*rows_r)}}
+
+    parts = ["shadow", "wing_l", "wing_r", "foot_l", "foot_r", "body", "neck", "head", "jaw", "eyes"]
+    sky = -260
+    fly_in = merge(beat(1.0, 4, 40), {
+        "body": {"translate": keys([0, 0, sky, "linear"], [0.8, 0, -10, "outQuad"],
+                                   [0.9, 0, 4, "inQuad"], [1.0, 0, 0, "outBack"])},
+        "shadow": {"scale": keys([0, 0.2, 0.2, "linear"], [0.8, 1, 1, "outQuad"])}},
+        fade_all(parts, 0, 0.3, "outQuad", 0, 1))
+    fly_out = merge(beat(1.0, 4, 40), {
+        "body": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, 8, "outQuad"],
+                                   [1.0, 0, sky, "inQuad"])},
+        "shadow": {"scale": keys([0, 1, 1, "linear"], [0.9, 0.2, 0.2, "inQuad"])}},
+        fade_all(parts, 0.7, 1.0))
+    flying = merge(beat(1.4, 5, 40), {
+        "body": {"translate": keys([0, 0, 0, "linear"], [0.2, 0, 8, "outQuad"],
+                                   [0.7, 0, -60, "outQuad"], [1.4, 60, sky, "inQuad"]),
+                 "rotate": keys([0, 0, "linear"], [0.7, -8, "inOutSine"], [1.4, 12, "inQuad"])},
+        "shadow": {"scale": keys([0, 1, 1, "linear"], [1.2, 0.2, 0.2, "inQuad"])}},
+        fade_all(parts, 1.0, 1.4))
+    idle01 = merge(breath(1.6), {"neck": {"rotate": keys([0, 0, "linear"], [0.8, 4, "inOutSine"],
+                                                         [1.6, 0, "inOutSine"])},
+                                 "head": {"rotate": keys([0, 0, "linear"], [0.4, -6, "inOutSine"],
+                                                         [1.2, 6, "inOutSine"], [1.6, 0, "inOutSine"])}})
+    idle02 = merge(breath(2.0), {
+        "neck": {"rotate": keys([0, 0, "linear"], [0.4, -30, "inOutSine"], [1.4, -30, "linear"],
+                                [2.0, 0, "inOutSine"])},
+        "head": {"rotate": keys([0, 0, "linear"], [0.4, -20, "inOutSine"], [0.6, -30, "inOutSine"],
+                                [0.8, -20, "inOutSine"], [1.0, -30, "inOutSine"],
+                                [1.4, -20, "inOutSine"], [2.0, 0, "inOutSine"])},
+        "wing_l": {"rotate": keys([0, 0, "linear"], [0.4, -14, "inOutSine"], [1.4, -14, "linear"],
+                                  [2.0, 0, "inOutSine"])}})
+    idle03 = merge(beat(1.6, 2, 50), {
+        "neck": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -16, "outBack"],
+                                   [1.2, 0, -16, "linear"], [1.6, 0, 0, "inOutSine"])},
+        "jaw": {"rotate": keys([0, 0, "linear"], [0.3, 16, "outQuad"], [0.5, 4, "inOutQuad"],
+                               [0.7, 16, "inOutQuad"], [1.2, 0, "inOutQuad"])},
+        "eyes": {"scale": keys([0, 1, 1, "linear"], [0.3, 1.4, 1.4, "outBack"],
+                               [1.2, 1.4, 1.4, "linear"], [1.6, 1, 1, "inOutSine"])}})
+    swoop = merge(beat(1.0, 2, 30), {
+        "neck": {"translate": keys([0, 0, 0, "linear"], [0.3, 0, -10, "outQuad"],
+                                   [0.45, 0, 16, "inQuad"], [1.0, 0, 0, "inOutQuad"])},
+        "jaw": {"rotate": keys([0, 0, "linear"], [0.4, 20, "outQuad"], [0.8, 0, "inOutQuad"])},
+        "body": {"scale": keys([0, 1, 1, "linear"], [0.3, 0.94, 1.08, "outQuad"],
+                               [0.45, 1.08, 0.92, "inQuad"], [0.8, 1, 1, "outBack"])}})
+    death = merge(collapse(1.3, fade=False), beat(0.6, 2, 30), {
+        "neck": {"rotate": keys([0, 0, "linear"], [0.8, 60, "inQuad"])},
+        "wing_l": {"rotate": keys([0, 0, "linear"], [0.6, -30, "inOutSine"], [1.0, 40, "inQuad"])},
+        "wing_r": {"rotate": keys([0, 0, "linear"], [0.6, 30, "inOutSine"], [1.0, -40, "inQuad"])}},
+        fade_all(parts, 0.9, 1.3))
+    finish(pic, {
+        "in": clip(1.0, fly_in),
+        "out": clip(1.0, fly_out),
+        "flying": clip(1.4, flying),
+        "idle01": clip(1.6, idle01),
+        "idle02": clip(2.0, idle02),
+        "idle03": clip(1.6, idle03),
+        "attack": clip(1.0, swoop, events=[[0.45, "hit"]]),
+        "damage": clip(0.5, merge(flinch(), {"neck": {"rotate": keys(
+            [0, 0, "linear"], [0.06, 14, "outQuad"], [0.45, 0, "outBack"])}})),
+        "death": clip(1.3, death),
+    })
+
+
 CHARACTERS = [huge_guardian, yin, yang, mini_guardian, huge_shielder, whitewalker, dragon_tamer,
               huge_chameleon, siege_machine, huge_patrol, reanimator, mole,
-              siege_master, siege_master_ram, siege_master_defender]
+              siege_master, siege_master_ram, siege_master_defender, catadragon,
+              catadragon_nest, baby_dragon, vulture]
 
 
 def main():
