@@ -33,6 +33,9 @@
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "quests/quest_controller.h"
+#include "quests/quest_popup.h"
+#include "map/world/map_hud.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/popups/bonus_rewards_popup.h"
 #include "rewards/popups/flying_rewards_popup.h"
@@ -44,6 +47,24 @@
 #include "wallet/currencies_controller.h"
 
 namespace app {
+
+namespace {
+
+/// The map HUD's quests button and badge, and the hourly chest's badge.
+void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
+  auto* hud = root.FindOfType<map::MapHUDPopup>();
+  auto* quests = services.TryResolve<quests::QuestController>();
+  if (!hud || !quests) return;
+  hud->Sources().questsUnlocked = [quests] { return quests->IsQuestsUnlocked(); };
+  hud->Sources().questRewardReady = [quests] { return quests->HasQuestReadyToClaim(); };
+  if (auto* rewards = services.TryResolve<rewards::RewardController>()) {
+    hud->Sources().hourlyRewardAvailable = [rewards] { return rewards->IsHourlyRewardAvailable(); };
+  }
+  hud->OnClickedQuests.Add(*hud, [quests] { quests->ShowPopup(true, false); });
+  quests->QuestRewardAvailabilityChanged.Add(*hud, [hud] { hud->UpdateNotifications(); });
+}
+
+}  // namespace
 
 void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity) {
   scenes.Register(std::string(kPopupsScene), [&activity](engine::Scene& scene) {
@@ -115,6 +136,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<rewards::BonusRewardsPopup>(popups, bus, wallet);
     root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, wallet,
                                                services.TryResolve<rewards::IRewardMapServices>());
+    root.AddChild<quests::QuestPopup>(popups);
+    AddQuestsToTheHud(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

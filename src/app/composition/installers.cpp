@@ -8,6 +8,7 @@
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
+#include "app/composition/quest_bindings.h"
 #include "app/composition/reward_bindings.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
@@ -159,6 +160,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindSocialSignIn(services);
   MapInstaller(services, context);
   BindChestServices(services);
+  BindQuestServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -1,5 +1,8 @@
 #include "app/stages/ap_stage.h"
 
+#include "core/features/feature_utils.h"
+#include "quests/quest_controller.h"
+
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_scene.h"
@@ -56,6 +59,13 @@ engine::Task<> APStage::Init(std::shared_ptr<StageArgs> data, StageCallback call
     _bus.Add(*this, &APStage::OnFillColorBombStartValue);
     _subscribed = true;
   }
+  if (auto* quests = QuestsIfOn()) quests->Init();
+}
+
+quests::QuestController* APStage::QuestsIfOn() const {
+  auto* features = _services.TryResolve<core::FeatureUtils>();
+  if (!features || !features->IsQuestFeatureUnlocked()) return nullptr;
+  return _services.TryResolve<quests::QuestController>();
 }
 
 engine::Task<> APStage::Show() {
@@ -149,6 +159,10 @@ void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(r
 engine::Task<> APStage::ShowEndGamePopup(battle::GameEnded record) {
   _popups.ShowPopupByTypeAndArgs(record.Win ? core::PopupType::Win : core::PopupType::Loose,
                                  record);
+  // A quest the win completed is offered over the win screen.
+  if (record.Win) {
+    if (auto* quests = QuestsIfOn()) quests->CheckCompletingOnWinPopup();
+  }
   try {
     co_await ApplyLevelProgress(record);
   } catch (const engine::Cancelled&) {
@@ -290,6 +304,7 @@ void APStage::Deinit() {
     _bus.Remove(*this, &APStage::OnFillColorBombStartValue);
     _subscribed = false;
   }
+  if (auto* quests = QuestsIfOn()) quests->Deinit();
   EndBattle();
 }
 

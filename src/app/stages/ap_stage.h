@@ -34,6 +34,10 @@ class LevelsProgressController;
 class UserModel;
 }  // namespace player_data
 
+namespace quests {
+class QuestController;
+}
+
 namespace app {
 
 /// The single-player level: builds the level model from the installed chapter, overrides its
@@ -69,6 +73,8 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   static std::optional<int> BuildingForLevelNumber(int levelNumber);
 
  private:
+  /// The quests while their feature switch is on.
+  quests::QuestController* QuestsIfOn() const;
   engine::Task<> StartLevel();
   engine::Task<> WaitAndStartLevel();
   engine::Task<> DoRestartLevel();

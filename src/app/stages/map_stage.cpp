@@ -11,6 +11,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/stage_events.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
@@ -30,6 +31,7 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "quests/quest_controller.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/ads/ads_manager.h"
@@ -92,6 +94,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();
     SetUpBuildingsAndPrompts(_services);
+    if (auto* quests = QuestsIfOn()) quests->Init();
     if (!_mapInitialized) {
       map.PageChanged.Add(*this, &MapStage::OnPageChanged);
       _mapInitialized = true;
@@ -187,6 +190,11 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
     const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
     co_await *boosters->TryUnlockNewBooster(highest - 1);
+  }
+  // The quests decide themselves: new, completed or expired ones.
+  if (auto* quests = _services.TryResolve<quests::QuestController>();
+      quests && _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
+    co_await *quests->TryShowQuest();
   }
   // The rating prompt is the last of the overlays.
   if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
@@ -345,8 +353,15 @@ engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
   _bus.SendEvent(core::ReloadMapEvent{});
 }
 
+quests::QuestController* MapStage::QuestsIfOn() const {
+  auto* features = _services.TryResolve<core::FeatureUtils>();
+  if (!features || !features->IsQuestFeatureUnlocked()) return nullptr;
+  return _services.TryResolve<quests::QuestController>();
+}
+
 void MapStage::Deinit() {
   TearDownMapServices(_services);
+  if (auto* quests = QuestsIfOn()) quests->Deinit();
   if (_subscribed) {
     _bus.Remove(*this, &MapStage::HandleDeepLink);
     _subscribed = false;

@@ -19,6 +19,10 @@ class Container;
 class SceneManager;
 }  // namespace engine
 
+namespace quests {
+class QuestController;
+}
+
 namespace app {
 
 /// The world map's stage: starts the map-side services, shows the map HUD, runs the map's popups
@@ -50,6 +54,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   engine::Task<> RunTaskSequence();
 
  private:
+  /// The quests while their feature switch is on.
+  quests::QuestController* QuestsIfOn() const;
   /// The level popup's Play: the energy check, then the level.
   void OnLevelPopupPlay(level::LevelButtonData button);
   engine::Task<> MapSequence();

@@ -86,6 +86,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   MapHudState CurrentState() const { return _currentState; }
   void UpdateNotifications();
   void SetSources(MapHudSources sources) { _sources = std::move(sources); }
+  /// The badges' sources, for features above the map to add theirs.
+  MapHudSources& Sources() { return _sources; }
   void SetSettingsHintShown(std::function<bool()> shown) { _settingsHint = std::move(shown); }
   /// The chapter whose music the map tab plays.
   void SetChapterMusic(std::function<std::string()> music) { _chapterMusic = std::move(music); }
