@@ -128,6 +128,23 @@ TEST_F(AnalyticsManagerTest, ASessionSurvivesThirtyMinutesInTheBackground) {
   EXPECT_EQ((*data.InfoAboutSessionEnd)["SessionDuration"], "0");
 }
 
+// A soft relaunch disposes the manager and builds the next: the new one sends the old one's end
+// and carries the session on, so that the next loss of focus ends it again.
+TEST_F(AnalyticsManagerTest, ARelaunchCarriesTheSessionOn) {
+  auto old = Start();
+  old->StartAnalyticsSession();
+  old->Dispose();
+  auto manager = Start();
+  manager->ContinueAnalyticsSession();
+  auto& data = manager->PermanentDataFacade().VerticaData();
+  EXPECT_EQ(data.SessionNumber(), 1);
+  EXPECT_EQ(Events(*manager, "Session_End").size(), 1u);
+  EXPECT_EQ(data.InfoAboutSessionEnd, nullptr);
+  manager->EndAnalyticsSession();
+  EXPECT_NE(data.InfoAboutSessionEnd, nullptr);
+  EXPECT_EQ(data.SessionNumber(), 1);
+}
+
 TEST_F(AnalyticsManagerTest, AColdStartAfterAKillSendsTheQuitAndTheEndFirst) {
   {
     auto manager = Start();

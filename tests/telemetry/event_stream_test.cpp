@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -197,14 +198,22 @@ TEST_F(EventStreamTest, RecordingWithFiveThousandQueuedCostsNoFrame) {
   for (int i = 0; i < 5000; ++i) front->LogEvent("Fill", &parameters);
   front->Handler().WaitForSave();
   constexpr int kSamples = 200;
+  double worst = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kSamples; ++i) front->LogEvent("Level_Start", &parameters);
+  for (int i = 0; i < kSamples; ++i) {
+    const auto before = std::chrono::steady_clock::now();
+    front->LogEvent("Level_Start", &parameters);
+    worst = std::max(
+        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before)
+                   .count());
+  }
   const double microseconds =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
       kSamples;
   ManagedHandlerVertica::SetReachabilitySource({});
-  // The figure is reported, not asserted: budgets belong to the benchmark.
-  std::printf("[ figure ] one record with 5000 queued: %.1f us\n", microseconds);
+  // The figures are reported, not asserted: budgets belong to the benchmark.
+  std::printf("[ figure ] one record with 5000 queued: %.1f us, the slowest %.1f us\n",
+              microseconds, worst);
   front->Handler().WaitForSave();
   EXPECT_EQ(QueueOnDisk(*front).size(), 5000u + kSamples);
 }

@@ -1,5 +1,6 @@
 #include "app/composition/telemetry_installer.h"
 
+#include "accounts/game/account_facade.h"
 #include "accounts/game/client_identity.h"
 #include "app/stages/stage_controller.h"
 #include "core/event_aggregator.h"
@@ -105,6 +106,11 @@ void SetDownload(telemetry::AnalyticsManager& analytics,
   analytics.MetaAnalytics().DownloadContentData = std::move(data);
 }
 
+void StartEngagement(engine::Container& services) {
+  services.Resolve<telemetry::EngagementManager>().Start(
+      services.Resolve<telemetry::IAnalyticsGameState>().UserId());
+}
+
 }  // namespace
 
 void ContentTelemetry::ContentDownloadStart(const player_data::DownloadContentData& download) {
@@ -164,7 +170,12 @@ void TelemetryInstaller(engine::Container& services, const CompositionContext& c
         container.Resolve<telemetry::AnalyticsManager>();
         return std::make_unique<telemetry::SpindrelAdsManager>(
             container.Resolve<telemetry::IAnalyticsGameState>(),
-            container.TryResolve<level::IEconomySource>(), telemetry::AdsSettings{kAdsAppId});
+            container.TryResolve<level::IEconomySource>(),
+            telemetry::AdsSettings{.AppId = kAdsAppId, .AccountUserId = [&container] {
+                                     const auto& facade =
+                                         container.Resolve<accounts::KIVAccountFacade>();
+                                     return facade.GetUserId().value_or("");
+                                   }});
       });
   services.Bind<ContentTelemetry>();
   services.Bind<telemetry::FileLogger>();
@@ -181,10 +192,13 @@ void StartTelemetry(engine::Container& services) {
   });
   telemetry::CrashAnalyzer().AnalyzeCrashLog(services.Resolve<telemetry::FileLogger>());
   telemetry::AppsFlyerService::Start(kAttributionDevKey);
-  auto& analytics = services.Resolve<telemetry::AnalyticsManager>();
-  services.Resolve<telemetry::EngagementManager>().Start(
-      services.Resolve<telemetry::IAnalyticsGameState>().UserId());
-  analytics.StartAnalyticsSession();
+  StartEngagement(services);
+  services.Resolve<telemetry::AnalyticsManager>().StartAnalyticsSession();
+}
+
+void ResumeTelemetry(engine::Container& services) {
+  StartEngagement(services);
+  services.Resolve<telemetry::AnalyticsManager>().ContinueAnalyticsSession();
 }
 
 }  // namespace app

@@ -27,4 +27,8 @@ class ContentTelemetry : public player_data::IContentDownloadTelemetry,
 /// reported, attribution and engagement start, and the analytics session begins.
 void StartTelemetry(engine::Container& services);
 
+/// What a soft relaunch does for telemetry: the engagement SDK hears the player through the new
+/// container, and its analytics manager carries the running session on.
+void ResumeTelemetry(engine::Container& services);
+
 }  // namespace app

@@ -61,6 +61,7 @@ void GameEnterPoint::Wake() {
   engine::Container& services = engine::ProjectContainer();
   _app.GetInput().OnFocus(*this, [this](bool focused) { OnFocus(focused); });
   StartTelemetry(services);
+  _telemetryStarted = true;
   services.Resolve<StageController>().SetupGame();
 }
 
@@ -75,6 +76,8 @@ void GameEnterPoint::OnGameLaunch() {
     engine::CrashReporter::Instance().SetUserMetadata("Client UserId", user->GetUserID());
   }
   if (_hooks.BackButtonLaunch) _hooks.BackButtonLaunch(services);
+  // A soft relaunch: the new container's telemetry takes over from the old one's.
+  if (_telemetryStarted) ResumeTelemetry(services);
   // Each container has its own ticker; the one of this launch counts the played time.
   if (auto* ticker = services.TryResolve<player_data::TimeTicker>()) {
     ticker->SecondTick.Remove(*this, &GameEnterPoint::OnSecondTick);

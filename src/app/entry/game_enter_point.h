@@ -69,6 +69,7 @@ class GameEnterPoint : public engine::Node {
   std::optional<float> _width;
   std::optional<float> _height;
   bool _focused = true;
+  bool _telemetryStarted = false;
 };
 
 /// Marks a scene object that exists only for development: it switches itself off when it wakes.

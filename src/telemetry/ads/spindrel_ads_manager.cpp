@@ -206,7 +206,7 @@ bool SpindrelAdsManager::IsInCooldown(PlacementType placement) {
 void SpindrelAdsManager::Initialize() {
   if (_isInitialized) return;
   if (_telemetry != nullptr) _telemetry->AddAdsMonetizationConsentChange("RESTRICTED");
-  _sdk.SetUserId(_state.UserId());
+  _sdk.SetUserId(_settings.AccountUserId ? _settings.AccountUserId() : _state.UserId());
   _sdk.SetPrivacyConsent(PrivacyConsent::RESTRICTED);
   _sdk.Initialize(_settings.AppId, *this);
   _isInitialized = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ struct RewardedVideoData {
 struct AdsSettings {
   /// The ads SDK's application id.
   std::string AppId;
+  /// The signed-in account's user id, which the SDK is given when it starts; without it, the
+  /// player's own id.
+  std::function<std::string()> AccountUserId;
 };
 
 /// The one service behind every rewarded video: decides per placement whether a video may be

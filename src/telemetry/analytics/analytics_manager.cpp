@@ -53,6 +53,11 @@ void AnalyticsManager::StartAnalyticsSession() {
   _sessionStarted = true;
 }
 
+void AnalyticsManager::ContinueAnalyticsSession() {
+  Initialize();
+  _sessionStarted = true;
+}
+
 void AnalyticsManager::EndAnalyticsSession() {
   if (!_sessionStarted) return;
   CheckAnalyticsSession(false);

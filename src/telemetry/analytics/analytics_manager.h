@@ -171,6 +171,9 @@ class AnalyticsManager : public engine::IInitializable,
   /// (or continues) the session; at focus loss it caches the session's end and flushes.
   void StartAnalyticsSession();
   void EndAnalyticsSession();
+  /// After a soft relaunch: the session that the entry began goes on in this manager, without a
+  /// check, so that the next loss of focus ends it as usual.
+  void ContinueAnalyticsSession();
   /// Forces a flush (focus loss, disposal).
   void DeInit();
   void Dispose() override;

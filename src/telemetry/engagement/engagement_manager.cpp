@@ -8,7 +8,19 @@
 
 namespace telemetry {
 
+namespace {
+/// The manager that the SDK's receiver calls; a relaunch starts the next before the last goes.
+EngagementManager* gReceiving = nullptr;
+}  // namespace
+
+EngagementManager::~EngagementManager() {
+  if (gReceiving != this) return;
+  gReceiving = nullptr;
+  platform::EngagementSdk::SetReceiver({});
+}
+
 void EngagementManager::Start(const std::string& userId) {
+  gReceiving = this;
   platform::EngagementSdk::SetCurrentUser(userId);
   platform::EngagementSdk::SetReceiver(
       {[this](const std::string& text) { NotificationReceived(text); },

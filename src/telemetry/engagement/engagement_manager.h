@@ -9,6 +9,12 @@ namespace telemetry {
 /// log.
 class EngagementManager {
  public:
+  EngagementManager() = default;
+  /// Stops receiving, unless a newer manager has started: a message then goes nowhere.
+  ~EngagementManager();
+  EngagementManager(const EngagementManager&) = delete;
+  EngagementManager& operator=(const EngagementManager&) = delete;
+
   /// Sets the SDK's current user and becomes its receiver.
   void Start(const std::string& userId);
   void NotificationReceived(const std::string&) {}
