@@ -1,6 +1,7 @@
 #include "net/support/polling_server.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ void PutInt32(std::vector<uint8_t>& out, int32_t value) {
 
 int32_t GetInt32(const uint8_t* p) {
   return int32_t((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
+}
+
+/// True once the client has closed or reset the connection.
+bool PeerGone(int fd) {
+  pollfd entry{fd, POLLRDHUP, 0};
+  return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ std::vector<std::string> PollingServer::Targets() {
   return _targets;
 }
 
-std::string PollingServer::HandleGet(const std::string& target, bool& declaredEmpty) {
+std::string PollingServer::HandleGet(int fd, const std::string& target, bool& declaredEmpty) {
   auto ridAt = target.find("rid=");
   int rid = ridAt == std::string::npos ? -1 : std::stoi(target.substr(ridAt + 4));
   std::unique_lock lock(_mutex);
@@ -125,6 +132,9 @@ std::string PollingServer::HandleGet(const std::string& target, bool& declaredEm
     _changed.wait_for(lock, std::chrono::milliseconds(_holdMs),
                       [&] { return _stopping || !_pending.empty(); });
   }
+  // A poll whose client went away (a cut transport) must not take the frames of the next one:
+  // a new session's CONNECTED would be lost with it.
+  if (PeerGone(fd)) return {};
   std::string body(_pending.begin(), _pending.end());
   _pending.clear();
   declaredEmpty = body.empty();
@@ -153,7 +163,7 @@ void PollingServer::Serve(int fd) {
       response.result(status);
     } else if (request.method() == http::verb::get) {
       bool empty = false;
-      response.body() = HandleGet(target, empty);
+      response.body() = HandleGet(fd, target, empty);
     } else {
       const auto& body = request.body();
       std::vector<Payload> replies;

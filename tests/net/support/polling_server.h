@@ -39,7 +39,7 @@ class PollingServer {
  private:
   struct Impl;
   void Serve(int socket);
-  std::string HandleGet(const std::string& target, bool& declaredEmpty);
+  std::string HandleGet(int fd, const std::string& target, bool& declaredEmpty);
   std::unique_ptr<Impl> _impl;
   OnPost _onPost;
   int _holdMs;
