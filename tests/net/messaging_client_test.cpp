@@ -13,6 +13,7 @@
 #include "net/messaging/client/messaging_client.h"
 #include "net/messaging/client/messaging_client_factory.h"
 #include "net/messaging/client/messaging_subscription_io.h"
+#include "net/messaging/client/primitive_type_dto_formatter.h"
 #include "net/messaging/common/uri.h"
 #include "net/messaging/transport/protocol/protocol_exception.h"
 #include "net/messaging/transport/polling_http_handler.h"
@@ -127,8 +128,8 @@ struct NoAuthorization : IAuthorizationService {
     throw AuthorizationFailedException("no node here");
   }
   std::shared_ptr<const IConnectionEndpoint> ProlongSession(
-      std::shared_ptr<const IConnectionEndpoint> e, const CancellationToken&) override {
-    return e;
+      std::shared_ptr<const IConnectionEndpoint>, const CancellationToken&) override {
+    throw CommunicationException("node away");
   }
 };
 
@@ -165,12 +166,14 @@ class StandInClient : public MessagingClient {
 
 struct StandInFixture {
   explicit StandInFixture(MessagingClient::MatchingParametersSource parameters = nullptr,
-                          int retryDelayMs = 50) {
+                          int retryDelayMs = 50, bool retryOnlyWhenNoInternet = false) {
     if (!parameters) parameters = [](const CancellationToken&) {
       return MessagingClient::Parameters{{"sessionToken", "s"}};
     };
     MessagingClientSettings settings;
     settings.ReconnectRetryDelay = std::chrono::milliseconds(retryDelayMs);
+    settings.ReconnectRetryOnlyWhenNoInternet = retryOnlyWhenNoInternet;
+    settings.NoInternetCheckDelays = {};
     client = std::make_shared<StandInClient>(
         std::make_shared<JsonDtoFormatter>(), std::make_shared<FakeMatching>(), "http://m/match",
         std::move(parameters), [] { return std::shared_ptr<IConnection>(); }, settings,
@@ -304,6 +307,33 @@ TEST(MessagingClient, PausedRestartIsSkippedAndResumeConnectsAgain) {
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(log.capture->With("Restart skipped because of paused state").size(), 1u);
   EXPECT_EQ(f.client->MadeCount(), 1u);
+}
+
+TEST(MessagingClient, ReconnectsRetryUnlessOnlyWithoutInternetWhileTheNetworkIsThere) {
+  for (const bool network : {true, false}) {
+    ScopedLog log;
+    StandInFixture f(nullptr, 50, true);
+    f.client->SetNetworkAvailable(network);
+    auto session = f.Connect();
+    std::atomic<bool> done = false;
+    std::thread reconnect([&] {
+      session->Reconnect(ReconnectReason::TransportStopped);
+      done = true;
+    });
+    if (network) {
+      // The prolonging failed and the network is there: no retry, a failed reconnect, a restart.
+      ASSERT_TRUE(Eventually([&] { return done.load(); }));
+      EXPECT_EQ(log.capture->With("No retry reconnect condition met.").size(), 1u);
+      EXPECT_EQ(f.observer->Count("ReconnectFailed"), 1);
+      EXPECT_TRUE(Eventually([&] { return f.client->MadeCount() == 2; }));
+    } else {
+      EXPECT_TRUE(Eventually(
+          [&] { return log.capture->With("Retrying reconnect after 50ms.").size() >= 3; }));
+      EXPECT_FALSE(done);
+    }
+    f.client->Dispose();  // the teardown ends the reconnect
+    reconnect.join();
+  }
 }
 
 TEST(MessagingClient, ReceivedMessagesGoToTheSubscriptionsOfTheirType) {
@@ -440,6 +470,65 @@ TEST(MessagingClientFactory, DefaultsAndTransports) {
   } catch (const std::out_of_range& error) {
     EXPECT_NE(std::string(error.what()).find("preferredTransportType"), std::string::npos);
   }
+}
+
+TEST(PrimitiveTypeDtoFormatter, ReadsPlainValuesItselfAndWrapsEveryFailure) {
+  struct Counting : JsonDtoFormatter {
+    mutable int parses = 0;
+    engine::json::Json Parse(std::string_view text, std::string_view type,
+                             bool masked) const override {
+      ++parses;
+      return JsonDtoFormatter::Parse(text, type, masked);
+    }
+  };
+  auto inner = std::make_shared<Counting>();
+  PrimitiveTypeDtoFormatter formatter(inner);
+  EXPECT_EQ(formatter.Deserialize<int32_t>(" 42 "), 42);
+  EXPECT_EQ(formatter.Deserialize<int64_t>("-9000000000"), -9000000000LL);
+  EXPECT_EQ(formatter.Deserialize<int16_t>("+7"), 7);
+  EXPECT_TRUE(formatter.Deserialize<bool>(" TRUE "));
+  EXPECT_DOUBLE_EQ(formatter.Deserialize<double>("1,234.5e1"), 12345.0);
+  EXPECT_EQ(formatter.Deserialize<std::string>("{\"a\":1}"), "{\"a\":1}");  // text as it is
+  EXPECT_EQ(formatter.Parse("42", "Int32", false), 42);  // by the simple name too
+  EXPECT_EQ(inner->parses, 0);
+  EXPECT_EQ(formatter.Write(engine::json::Json(5)), "5");
+
+  struct Failure {
+    const char* type;
+    const char* text;
+    bool outOfRange;
+  };
+  const Failure kFailures[] = {
+      {"Int32", "4x", false}, {"Int16", "40000", true}, {"Int32", "", false},
+      {"Boolean", "yes", false}, {"Double", "1.2.3", false}, {"Int64", "- 1", false},
+  };
+  for (const Failure& f : kFailures) {
+    try {
+      formatter.Parse(f.text, f.type, false);
+      ADD_FAILURE() << f.type << " " << f.text;
+    } catch (const DtoFormatterException& error) {
+      EXPECT_THROW(std::rethrow_exception(error.Cause()), std::logic_error) << f.text;
+      try {
+        std::rethrow_exception(error.Cause());
+      } catch (const std::out_of_range&) {
+        EXPECT_TRUE(f.outOfRange) << f.text;
+      } catch (const std::invalid_argument&) {
+        EXPECT_FALSE(f.outOfRange) << f.text;
+      }
+    }
+  }
+
+  // A record goes to the inner formatter; its failure comes back wrapped once more.
+  try {
+    formatter.Deserialize<MoveDto>("not json");
+    ADD_FAILURE() << "a broken record";
+  } catch (const DtoFormatterException& error) {
+    EXPECT_EQ(inner->parses, 1);
+    EXPECT_NE(std::string(error.what()).find("Failed to deserialize string 'not json'"),
+              std::string::npos);
+    EXPECT_THROW(std::rethrow_exception(error.Cause()), DtoFormatterException);
+  }
+  EXPECT_EQ(formatter.Deserialize<MoveDto>("{\"move\":2}").move, 2);
 }
 
 /// The whole stack as the game builds it, against the backend's node.

@@ -26,6 +26,16 @@ struct ActionDto {
 };
 BOOST_DESCRIBE_STRUCT(ActionDto, (), (move))
 
+struct RelayDto {
+  std::string gameId;
+  std::string data;
+  std::string count;
+  std::string none = "was set";
+  std::vector<std::string> list;
+  std::optional<ActionDto> action;
+};
+BOOST_DESCRIBE_STRUCT(RelayDto, (), (gameId, data, count, none, list, action))
+
 namespace {
 
 using S = MessagingClientState;
@@ -143,6 +153,34 @@ TEST(TarnwickMessagingObservers, LogOnTheMainThreadInOrderAndSendTheState) {
                 "info [MSG API] MessagingMatchingApiObserverOnErrorReceived : InvalidResponse  "
                 "Invalid response \n"),
             std::string::npos);
+}
+
+TEST(MessagingServiceDtoFormatter, TextMembersTakeAnyJsonValue) {
+  const MessagingServiceDtoFormatter formatter;
+  const std::string payload =
+      R"({"GameId":"g","data":{"a": [1, 2],  "b":"c"},"count":42,"none":null,)"
+      R"("list":[{"x":1},"y",true],"action":{"move":3}})";
+  const auto dto =
+      std::any_cast<RelayDto>(Deserialize(formatter, DtoTypeOf<RelayDto>(), payload));
+  EXPECT_EQ(dto.gameId, "g");
+  EXPECT_EQ(dto.data, R"({"a":[1,2],"b":"c"})");  // compact, in the document's order
+  EXPECT_EQ(dto.count, "42");
+  EXPECT_EQ(dto.none, "");
+  EXPECT_EQ(dto.list, (std::vector<std::string>{R"({"x":1})", "y", "true"}));
+  EXPECT_EQ(dto.action->move, 3);  // a number member stays a number
+  EXPECT_EQ(std::any_cast<std::string>(
+                Deserialize(formatter, DtoTypeOf<std::string>(), R"([1, {"a":null}])")),
+            R"([1,{"a":null}])");
+  // The plain JSON formatter refuses an object for a text member.
+  EXPECT_THROW(Deserialize(JsonDtoFormatter(), DtoTypeOf<RelayDto>(), payload),
+               DtoFormatterException);
+  try {
+    Deserialize(formatter, DtoTypeOf<RelayDto>(), "[not json");
+    ADD_FAILURE() << "broken JSON";
+  } catch (const DtoFormatterException& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Failed to deserialize string '[not json' to type net::messaging::RelayDto");
+  }
 }
 
 TEST(DefaultHttpClientFactory, SharesOneHandlerUntilTheProxyChanges) {

@@ -36,6 +36,14 @@ inline std::any Deserialize(const IDtoFormatter& formatter, const DtoType& type,
   return type.Read(formatter, text);
 }
 
+/// Marks a payload formatter whose text members take any JSON value when a subscription reads
+/// its payload: an object or an array as its compact JSON text, a number or a boolean as
+/// written, null as no value.
+class ITextFromAnyJsonValue {
+ public:
+  virtual ~ITextFromAnyJsonValue() = default;
+};
+
 /// Starts the confirmation of a received message; empty when its sender asked for none.
 using ConfirmAction = std::function<void()>;
 

@@ -5,14 +5,32 @@
 #include "net/api/dto_formatter_io.h"
 #include "net/messaging/client/messaging_client.h"
 #include "net/messaging/client/messaging_subscription.h"
+#include "net/messaging/client/json_object_to_string_converter.h"
 
 namespace net::messaging {
+
+/// Reads `text` as a T with every text member taking any JSON value.
+template <class T>
+T DeserializeWithTextFromAnyValue(const IDtoFormatter& formatter, std::string_view text) {
+  constexpr bool kMasked = HoldsCredentials<T>::value;
+  engine::json::Json tree = formatter.Parse(text, TypeName(typeid(T)), kMasked);
+  try {
+    JsonObjectToStringConverter::Apply<T>(tree);
+    return engine::json::ReadAs<T>(tree);
+  } catch (const std::exception&) {
+    throw DtoFormatterException(DeserializeErrorMessage(text, TypeName(typeid(T)), kMasked),
+                                std::current_exception());
+  }
+}
 
 template <class T>
 const DtoType& DtoTypeOf() {
   static const DtoType type{
       TypeName(typeid(T)), &typeid(T),
       [](const IDtoFormatter& formatter, std::string_view text) -> std::any {
+        if (dynamic_cast<const ITextFromAnyJsonValue*>(&formatter)) {
+          return DeserializeWithTextFromAnyValue<T>(formatter, text);
+        }
         return formatter.Deserialize<T>(text);
       }};
   return type;

@@ -39,8 +39,10 @@ class DefaultHttpClientFactory {
   std::shared_ptr<PollingHttpHandler> _handler;
 };
 
-/// The game's payload formatter: the JSON formatter of records.
-class MessagingServiceDtoFormatter final : public JsonDtoFormatter {};
+/// The game's payload formatter: the JSON formatter of records, whose text members take any JSON
+/// value (an object or an array as its compact text). Failures are "Failed to encode" and
+/// "Failed to deserialize string '{0}' to type {1}".
+class MessagingServiceDtoFormatter final : public JsonDtoFormatter, public ITextFromAnyJsonValue {};
 
 /// Owns the app's one messaging client.
 class IMessagingService {
