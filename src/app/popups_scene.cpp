@@ -33,6 +33,9 @@
 #include "map/composition.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "camp/camp_screen.h"
+#include "level/boosters/boosters_sprite_resolver.h"
+#include "level/sprites/unit_sprite_resolver.h"
 #include "quests/quest_controller.h"
 #include "quests/quest_popup.h"
 #include "map/world/map_hud.h"
@@ -50,7 +53,7 @@ namespace app {
 
 namespace {
 
-/// The map HUD's quests button and badge, and the hourly chest's badge.
+/// The map HUD's quests button and badge, the hourly chest's badge and the camp's badge.
 void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
   auto* hud = root.FindOfType<map::MapHUDPopup>();
   auto* quests = services.TryResolve<quests::QuestController>();
@@ -61,6 +64,12 @@ void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
     hud->Sources().hourlyRewardAvailable = [rewards] { return rewards->IsHourlyRewardAvailable(); };
   }
   hud->OnClickedQuests.Add(*hud, [quests] { quests->ShowPopup(true, false); });
+  if (auto* camp = services.TryResolve<camp::CampController>()) {
+    hud->Sources().unitUpgradeAffordable = [camp] { return camp->AnyUnitUpgradeAffordable(); };
+    hud->Sources().boosterUpgradeAffordable = [camp] {
+      return camp->AnyBoosterUpgradeAffordable();
+    };
+  }
   quests->QuestRewardAvailabilityChanged.Add(*hud, [hud] { hud->UpdateNotifications(); });
 }
 
@@ -84,6 +93,25 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::GameHUDPopup>(popups, bus,
                                           &services.Resolve<level_ui::BoostersController>(),
                                           &services.Resolve<player_data::UserModel>());
+    // The camp is a base screen under the map HUD's bars.
+    if (auto* camp = services.TryResolve<camp::CampController>()) {
+      root.AddChild<camp::CampScreen>(
+          popups, camp::CampServices{
+                      .Controller = *camp,
+                      .User = services.Resolve<player_data::UserModel>(),
+                      .Wallet = services.Resolve<wallet::CurrenciesController>(),
+                      .Economy = services.Resolve<level::IEconomySource>(),
+                      .Units = services.Resolve<level::UnitSpriteResolver>(),
+                      .Boosters = services.Resolve<level::BoostersSpriteResolver>(),
+                      .Popups = popups,
+                      .OpenShop = [&popups] {
+                        if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(
+                                core::PopupType::MapHUD)) {
+                          hud->SetScreen(map::MapHudState::Shop);
+                        }
+                      },
+                  });
+    }
     map::AddMapPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{}, platform::OpenUrl);

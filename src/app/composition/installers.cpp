@@ -8,6 +8,7 @@
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
+#include "app/composition/camp_bindings.h"
 #include "app/composition/quest_bindings.h"
 #include "app/composition/reward_bindings.h"
 #include "app/composition/telemetry_installer.h"
@@ -161,6 +162,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   MapInstaller(services, context);
   BindChestServices(services);
   BindQuestServices(services);
+  BindCampServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -1,0 +1,242 @@
+// The camp: what an upgrade costs and gives, paying for it, and the screen's cards, order,
+// sections and upgrade show, windowless.
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include "camp/camp_controller.h"
+#include "camp/camp_screen.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "level/boosters/booster_economy.h"
+#include "level/boosters/boosters_sprite_resolver.h"
+#include "level/economy/global_economy.h"
+#include "level/economy/meta_economies.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "rewards/rewards_fixture.h"
+#include "wallet/wallet_fixture.h"
+
+namespace camp {
+namespace {
+
+using level::BoosterType;
+using level::ColorType;
+
+constexpr int kTiers = 30;
+
+/// The app first, so that its scheduler runs the screen.
+struct WindowlessApp {
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+};
+
+class CampTest : public ::testing::Test,
+                 public WindowlessApp,
+                 public rewards::testing::RewardsFixture {
+ protected:
+  CampTest() {
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    player.Load();
+    // Tier t of every colour costs 100 t coins and t stars; damage is 10 t.
+    auto units = std::make_shared<level::UnitUpgradeEconomy>();
+    for (int tier = 1; tier <= kTiers; ++tier) {
+      level::ColorUpgradeData entry;
+      entry._defaultData._moneyToUpgrade = 100 * tier;
+      entry._defaultData._starsToUpgrade = tier;
+      units->_data.push_back(entry);
+    }
+    economy.records["UnitUpgradeEconomy"] = units;
+    auto global = std::make_shared<level::GlobalEconomy>();
+    for (ColorType color : level::kUnitColors) {
+      level::FriendlyDamageData damage;
+      damage._color = color;
+      for (int tier = 1; tier <= kTiers; ++tier) damage._damage.push_back(10 * tier);
+      global->_fightingData._damageData.push_back(damage);
+    }
+    economy.records["GlobalEconomy"] = global;
+    auto boosters = std::make_shared<level::BoosterUpgradeEconomy>();
+    for (BoosterType type : player_data::UserBoosterUpgradeData::kUpgradables) {
+      level::BoosterUpgradeData row;
+      row.Type = type;
+      for (int i = 0; i < 5; ++i) {
+        row.Tiers.push_back({.VisualTier = 1 + i / 2, .StarCost = 2 * i, .UnlockLevel = 1000 + i,
+                             .CoinCost = 50 * i, .Power = 1.0f + 0.1f * i});
+      }
+      boosters->_data.push_back(row);
+    }
+    economy.records["BoosterUpgradeEconomy"] = boosters;
+  }
+  ~CampTest() override {
+    if (screen) {
+      screen->Destroy();
+      app.RunFrame();
+    }
+    engine::FontLibrary::SetCurrent(nullptr);
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app.RunFrame();
+  }
+  void SetTier(ColorType color, int tier) {
+    while (player.GetUserUnitsData().GetUnitTier(color) < tier) player.UpgradeUnit(color);
+  }
+  CampScreen& OpenScreen() {
+    screen = &app.Scenes().AddLoaded("Popups").Root().AddChild<CampScreen>(popups, services);
+    Frames(1);
+    popups.ShowPopupByType(core::PopupType::CampScreen);
+    return *screen;
+  }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  player_data::testing::SaveFolder saves;
+  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
+  CampController controller{player, popups, bus, wallet, economy};
+  level::UnitSpriteResolver units{{}, player};
+  level::BoostersSpriteResolver boosterSprites{{}, economy, player.GetBoosterUpgradeData()};
+  int shopOpened = 0;
+  CampServices services{.Controller = controller,
+                        .User = player,
+                        .Wallet = wallet,
+                        .Economy = economy,
+                        .Units = units,
+                        .Boosters = boosterSprites,
+                        .Popups = popups,
+                        .OpenShop = [this] { ++shopOpened; }};
+  CampScreen* screen = nullptr;
+};
+
+TEST_F(CampTest, AnUpgradeCostsTheNextTierAndNothingPastTheLast) {
+  engine::Localization::Current().Set("charactercardName2", "Lady Ember");
+  engine::Localization::Current().Set("charactercardTitle2", "Red Knight");
+  SetTier(ColorType::Color2, 4);
+  const auto data = controller.PrepareUpgradeData(ColorType::Color2);
+  EXPECT_EQ(data.Tier, 4);
+  EXPECT_FLOAT_EQ(data.CurrentDamage, 40);
+  EXPECT_FLOAT_EQ(data.DamageDiff, 10);
+  EXPECT_EQ(data.UpgradeMoney, 500);
+  EXPECT_EQ(data.UpgradeStars, 5);
+  EXPECT_FALSE(data.IsMaximal);
+  EXPECT_FALSE(data.IsRanger);
+  EXPECT_EQ(data.Name, "Lady Ember");
+  EXPECT_EQ(data.Caption, "Red Knight");
+  EXPECT_TRUE(controller.PrepareUpgradeData(ColorType::Color3).IsRanger);
+
+  SetTier(ColorType::Color1, kTiers);
+  const auto max = controller.PrepareUpgradeData(ColorType::Color1);
+  EXPECT_EQ(max.Tier, kTiers);
+  EXPECT_EQ(max.UpgradeMoney, 0);
+  EXPECT_EQ(max.UpgradeStars, 0);
+  EXPECT_FLOAT_EQ(max.DamageDiff, 0);
+  EXPECT_TRUE(max.IsMaximal);
+
+  // Booster tiers index the row: tier 3 pays entry 4; at tier 4 there is nothing more.
+  while (player.GetBoosterUpgradeData().GetBoosterTier(BoosterType::ArrowsRain) < 3) {
+    player.UpgradeBooster(BoosterType::ArrowsRain);
+  }
+  EXPECT_EQ(controller.PrepareUpgradeData(BoosterType::ArrowsRain).UpgradeMoney, 200);
+  player.UpgradeBooster(BoosterType::ArrowsRain);
+  EXPECT_EQ(controller.PrepareUpgradeData(BoosterType::ArrowsRain).UpgradeMoney, 0);
+}
+
+TEST_F(CampTest, AnUpgradeChargesTheWalletAndRaisesTheTier) {
+  SetTier(ColorType::Color4, 4);
+  user.coins = 1000;
+  user.stars = 30;
+  std::vector<ColorType> upgraded;
+  engine::Owner owner;
+  bus.Add<UpgradeUnitEvent>(owner, [&](UpgradeUnitEvent& e) { upgraded.push_back(e.Color); });
+  auto task = controller.HandleUpgradeEvent(ColorType::Color4);
+  Frames(2);
+  ASSERT_TRUE(task.IsDone());
+  task.Result();
+  EXPECT_EQ(user.coins, 500);
+  EXPECT_EQ(user.stars, 25);
+  EXPECT_EQ(player.GetUserUnitsData().GetUnitTier(ColorType::Color4), 5);
+  EXPECT_EQ(upgraded, std::vector<ColorType>{ColorType::Color4});
+}
+
+TEST_F(CampTest, CardsPutWhatCanBeBoughtFirstThenTheLowestTier) {
+  // Colour 1 at tier 5 and colour 2 at tier 3 are affordable; the others at tier 1 too, so
+  // make them too dear: every colour above 2 at tier 20.
+  SetTier(ColorType::Color1, 5);
+  SetTier(ColorType::Color2, 3);
+  for (ColorType color : {ColorType::Color3, ColorType::Color4, ColorType::Color5,
+                          ColorType::Color6}) {
+    SetTier(color, 20);
+  }
+  user.coins = 700;
+  user.stars = 10;
+  player.SetLastPassedLevel(1002);
+  auto& camp = OpenScreen();
+  ASSERT_EQ(camp.UnitCards().size(), 6u);
+  EXPECT_EQ(camp.UnitCards()[0]->Color(), ColorType::Color2);
+  EXPECT_EQ(camp.UnitCards()[1]->Color(), ColorType::Color1);
+  EXPECT_FALSE(camp.UnitCards()[2]->IsUpgradeAvailable());
+  EXPECT_EQ(camp.UnitCards()[2]->Color(), ColorType::Color3) << "then by colour";
+
+  // Below level 1003 the boosters are locked.
+  EXPECT_TRUE(camp.LockedBoosters().IsActiveSelf());
+  EXPECT_FALSE(camp.BoostersTab().IsActiveSelf());
+}
+
+TEST_F(CampTest, AClickUpgradesOnceAndABigTierPlaysTheBigShow) {
+  SetTier(ColorType::Color1, 11);
+  SetTier(ColorType::Color2, 12);
+  user.coins = 100000;
+  user.stars = 1000;
+  player.SetLastPassedLevel(1003);
+  auto& camp = OpenScreen();
+  EXPECT_TRUE(camp.BoostersTab().IsActiveSelf());
+  UnitCardController* blue = nullptr;
+  UnitCardController* red = nullptr;
+  for (auto* card : camp.UnitCards()) {
+    if (card->Color() == ColorType::Color1) blue = card;
+    if (card->Color() == ColorType::Color2) red = card;
+  }
+  blue->UpgradeButton().Click();
+  red->UpgradeButton().Click();  // ignored while the first upgrade shows
+  Frames(2);
+  EXPECT_EQ(player.GetUserUnitsData().GetUnitTier(ColorType::Color1), 12);
+  EXPECT_EQ(player.GetUserUnitsData().GetUnitTier(ColorType::Color2), 12);
+  EXPECT_EQ(camp.UpgradeScreen().LastAnimation(), "BigAnimation");
+  Frames(130);
+  EXPECT_EQ(camp.UpgradeScreen().DamageText().GetText(), "120");
+  camp.UpgradeScreen().CloseButton().Click();
+  EXPECT_FALSE(camp.IsUpgrading());
+  red->UpgradeButton().Click();
+  Frames(2);
+  EXPECT_EQ(player.GetUserUnitsData().GetUnitTier(ColorType::Color2), 13);
+  EXPECT_EQ(camp.UpgradeScreen().LastAnimation(), "SmallAnimation");
+  EXPECT_EQ(user.coins, 100000 - 1200 - 1300);
+}
+
+TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {
+  user.coins = 50;
+  user.stars = 100;
+  player.SetLastPassedLevel(1003);
+  auto& camp = OpenScreen();
+  camp.UnitCards()[0]->UpgradeButton().Click();
+  EXPECT_EQ(shopOpened, 1);
+  EXPECT_FALSE(camp.IsUpgrading());
+
+  // Booster tier 1 needs level 1002 for entry 2: passed. At tier 2 entry 3 needs 1003, at tier 3
+  // entry 4 needs 1004: not yet.
+  camp.SetState(CampScreenState::Boosters);
+  auto* card = camp.BoosterCards()[0];
+  player.UpgradeBooster(card->Booster());
+  player.UpgradeBooster(card->Booster());
+  card->UpdateUI(false);
+  EXPECT_TRUE(card->LevelRequired().IsActiveSelf());
+  EXPECT_FALSE(card->UpgradeButton().IsInteractable());
+  EXPECT_EQ(card->LevelRequiredText().GetText().rfind("Reach lvl ", 0), 0u);
+  EXPECT_FALSE(card->IsUpgradeAvailable());
+}
+
+}  // namespace
+}  // namespace camp
