@@ -210,7 +210,8 @@ void RegisterOverlayViews(ViewPool& pool) {
   AddOverlay<InfectionView>(pool, "Poisoned", Color::FromHex(0x6DBE45).WithAlpha(0.5f));
   AddOverlay<InfectionView>(pool, "ColorBomb", Color::FromHex(0xFFFFFF).WithAlpha(0.5f));
   AddOverlay<InfectionView>(pool, "ThiefOverlay", Color::FromHex(0xFFC62A).WithAlpha(0.5f));
-  AddOverlay<VineOverlayView>(pool, "Vine", Color::FromHex(0x3F8F3A));
+  AddOverlay<VineOverlayView>(pool, "Vine", Color::FromHex(0x3F8F3A),
+                              {"obstacles/vine_1", "obstacles/vine_2"});
   AddOverlay<BlockedOverlayView>(pool, "Blocked", Color::FromHex(0x101018).WithAlpha(0.7f));
   AddOverlay<BlockedAdditionalOverlayView>(pool, "BlockedAdditional",
                                            Color::FromHex(0xFFFFFF).WithAlpha(0.8f));

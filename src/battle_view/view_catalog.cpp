@@ -86,6 +86,52 @@ const ArtRow kArt[] = {
     {"SleepingPotion", {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
     {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
     {"FireworksElement", {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
+    // The bosses and the enemies that come with them, each by its own rig.
+    {"BossHugeGuardian", {.Rig = "boss_huge_guardian"}},
+    {"BossYin", {.Rig = "boss_yin"}},
+    {"BossYang", {.Rig = "boss_yang"}},
+    {"BossMiniGuardian", {.Rig = "boss_mini_guardian"}},
+    {"BossHugePatrol", {.Rig = "boss_huge_patrol"}},
+    {"BossHugeShielder", {.Rig = "boss_huge_shielder"}},
+    {"BossWhitewalker", {.Rig = "boss_whitewalker"}},
+    {"BossDragonTamer", {.Rig = "boss_dragon_tamer"}},
+    {"BossSiegeMachine", {.Rig = "boss_siege_machine"}},
+    {"BossHugeChameleon", {.Rig = "boss_huge_chameleon"}},
+    {"BossSiegeMaster", {.Rig = "boss_siege_master"}},
+    {"BossSiegeMasterRamSpawner", {.Rig = "boss_siege_master_ram"}},
+    {"BossSiegeMasterDefender", {.Rig = "boss_siege_master_defender"}},
+    {"BossReanimator", {.Rig = "boss_reanimator"}},
+    {"BossMole", {.Rig = "boss_mole"}},
+    {"BossMoleClone", {.Rig = "boss_mole"}},
+    {"BossCatadragon", {.Rig = "boss_catadragon"}},
+    {"BossCatadragonNest", {.Rig = "boss_catadragon_nest"}},
+    {"BossVulture", {.Rig = "boss_vulture"}},
+    {"CatadragonBaby", {.Rig = "baby_dragon"}},
+    {"BabyDragon", {.Rig = "baby_dragon"}},
+    {"Ram", {.Rig = "skeleton_ram"}},
+    {"RamPhalanx", {.Rig = "skeleton_ram"}},
+    {"RamBearer", {.Rig = "skeleton_ram"}},
+    {"RamDruid", {.Rig = "skeleton_ram"}},
+    {"BodySnatcher", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherWarlock", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherBlacksmith", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherSiegeMaster", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherJungler", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherBuilder", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherJailor", {.Rig = "skeleton_body_snatcher"}},
+    {"BodySnatcherChainer", {.Rig = "skeleton_body_snatcher"}},
+    // The bosses' effects (their looks are in the effect table below).
+    {"VFX_Boss1Attack", {.Placeholder = Hex(0x9D4FE2, 0.8f), .Size = 1.2f}},
+    {"VFX_Boss2Jump", {.Placeholder = Hex(0xC9B79A, 0.8f), .Size = 1.4f}},
+    {"VFX_BossMoleAppear", {.Placeholder = Hex(0x8A6A4A, 0.8f), .Size = 1.0f}},
+    {"VFX_ReanimatorRebirth", {.Placeholder = Hex(0x7DFF8A, 0.8f), .Size = 1.4f}},
+    {"VFX_BossCatadragonAttack", {.Placeholder = Hex(0xE9DFC7, 0.8f), .Size = 1.0f}},
+    {"VFX_GetDamageCatadragon", {.Placeholder = Hex(0xFF6F3C, 0.8f), .Size = 0.7f}},
+    {"VFX_GetDamageDragonNest", {.Placeholder = Hex(0xC9A27E, 0.8f), .Size = 0.7f}},
+    {"VFX_BabyDragonSpawn", {.Placeholder = Hex(0xFFE787, 0.8f), .Size = 0.8f}},
+    {"VFX_BabyDragonAttack", {.Placeholder = Hex(0xFF7A1A, 0.8f), .Size = 0.7f}},
+    {"VFX_GetDamageBabyDragon", {.Placeholder = Hex(0xC9D9A6, 0.8f), .Size = 0.6f}},
+    {"VFX_Unit_to_EnemyTransformation", {.Placeholder = Hex(0x9D4FE2, 0.8f), .Size = 1.0f}},
     {"StandIn", {.Placeholder = Hex(0xFFFFFF, 0.3f), .Size = 0.6f}},
     {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
@@ -190,6 +236,12 @@ EffectLayer Debris(std::string_view sprite, int count, float size) {
           .Spin = 540, .GrowFrom = 1, .GrowTo = 0.7f, .Radius = 0.2f};
 }
 
+/// A layer in another colour.
+EffectLayer Tinted(EffectLayer layer, uint32_t color) {
+  layer.Color = color;
+  return layer;
+}
+
 /// Pictures that drift up from the spot and fade (bubbles, crosses of a heal).
 EffectLayer Rise(std::string_view sprite, uint32_t color, int count, float size, float life) {
   return {.Sprite = sprite, .Color = color, .Count = count, .Speed = {0.6f, 1.3f},
@@ -275,6 +327,39 @@ const EffectRecipe kEffects[] = {
      {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
     {"VFX_rolling_reinforcement_trail",
      {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f)}},
+    // The bosses': a cast, a landing, earth, a rebirth, bone chips, twigs, eggshell, sparks.
+    {"VFX_Boss1Attack",
+     {Glow(0x9D4FE2, 1.4f, 0.5f), Ring(0xCC9EF6, 0.3f, 1.4f, 0.45f),
+      Burst(kSpark, 0xCC9EF6, 12, 3.5f, 0.24f, 0.5f), Smoke(0x6B4C6E, 6, 0.5f, 0.6f)}},
+    {"VFX_Boss2Jump",
+     {Ring(0xE9DFC7, 0.4f, 1.8f, 0.4f), Smoke(0xC9B79A, 10, 0.6f, 0.7f),
+      Tinted(Debris(kShard, 6, 0.2f), 0x8A6A4A)}},
+    {"VFX_BossMoleAppear",
+     {Smoke(0x8A6A4A, 8, 0.55f, 0.6f), Tinted(Debris(kPuff, 8, 0.26f), 0x5C4433),
+      Tinted(Debris(kShard, 5, 0.2f), 0xBFB296)}},
+    {"VFX_ReanimatorRebirth",
+     {Glow(0x7DFF8A, 1.6f, 0.8f, 0.7f), Ring(0x4FC23A, 0.3f, 1.6f, 0.6f),
+      Rise(kSkull, 0x7DFF8A, 3, 0.35f, 1.0f), Burst(kSpark, 0xA2E66F, 14, 3.0f, 0.2f, 0.7f)}},
+    {"VFX_BossCatadragonAttack",
+     {Smoke(0xE9DFC7, 6, 0.45f, 0.5f), Debris(kSplinter, 6, 0.3f),
+      Burst(kSpark, 0xFF9A3C, 6, 2.6f, 0.18f, 0.4f)}},
+    {"VFX_GetDamageCatadragon",
+     {Glow(0xFF6F3C, 0.9f, 0.25f), Tinted(Debris(kShard, 5, 0.22f), 0xEFE6D2),
+      Burst(kStar, 0xFFD23F, 5, 3.0f, 0.2f, 0.35f)}},
+    {"VFX_GetDamageDragonNest",
+     {Debris(kSplinter, 8, 0.3f), Smoke(0xC9A27E, 4, 0.4f, 0.5f)}},
+    {"VFX_BabyDragonSpawn",
+     {Ring(0xFFE787, 0.2f, 1.0f, 0.35f), Tinted(Debris(kShard, 8, 0.28f), 0xF3EAD8),
+      Burst(kStar, 0xFFE787, 6, 2.4f, 0.2f, 0.45f)}},
+    {"VFX_BabyDragonAttack",
+     {Glow(0xFF7A1A, 0.8f, 0.35f), Burst(kSpark, 0xFF9A3C, 10, 3.2f, 0.2f, 0.4f),
+      Smoke(0x6B4C6E, 4, 0.35f, 0.5f)}},
+    {"VFX_GetDamageBabyDragon",
+     {Glow(0xC9D9A6, 0.7f, 0.25f), Burst(kStar, 0xFFD23F, 5, 2.6f, 0.18f, 0.35f),
+      Tinted(Debris(kShard, 3, 0.18f), 0xEFE6D2)}},
+    {"VFX_Unit_to_EnemyTransformation",
+     {Ring(0x9D4FE2, 1.3f, 0.3f, 0.35f), Smoke(0x45325E, 8, 0.55f, 0.7f),
+      Rise(kSkull, 0xFFFFFF, 1, 0.4f, 0.6f), Burst(kSpark, 0xD08CFF, 10, 3.0f, 0.2f, 0.5f)}},
     // Boosters: an arrow's hit, the bolt's strike, the golden flame of a unit a booster sends.
     {"VFX_Arrow",
      {Ring(0xFFFFFF, 0.2f, 0.8f, 0.3f), Burst(kShard, 0xE9DFC7, 5, 2.8f, 0.18f, 0.4f),
@@ -517,6 +602,17 @@ namespace {
 
 std::shared_ptr<const engine::RigData> EnemyRig() { return engine::RigData::Load(kEnemyRig); }
 
+/// The rig of an enemy of one cell: its own where the art table names one that plays the enemy
+/// clips, else the skeleton guardian's.
+std::shared_ptr<const engine::RigData> SmallEnemyRig(std::string_view name) {
+  const BoardArt art = ArtFor(name);
+  if (!art.Rig.empty()) {
+    auto own = engine::RigData::Load(art.Rig);
+    if (own && own->FindClip("getdamage")) return own;
+  }
+  return EnemyRig();
+}
+
 /// The element kinds that the table above leaves out: special objects, the other enemies and the
 /// bosses, each by its class name.
 void RegisterElementViews(ViewPool& pool) {
@@ -556,7 +652,8 @@ void RegisterElementViews(ViewPool& pool) {
   for (std::string_view enemy : kSmallEnemies) {
     const std::string name(enemy);
     pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell);
+      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name),
+                                                 1 / kUnitPixelsPerCell);
     });
   }
   // Every boss kind covers its cells with one rig.
@@ -615,7 +712,7 @@ void RegisterBoardViews(ViewPool& pool) {
   for (std::string_view enemy : kRiggedEnemies) {
     const std::string name(enemy);
     pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, engine::RigData::Load(kEnemyRig),
+      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name),
                                                  1 / kUnitPixelsPerCell);
     });
   }

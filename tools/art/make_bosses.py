@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from boss_svg import (BONE, BONE_SHADE, EMBER, GOLD, GOLD_SHADE, IRON, IRON_SHADE,  # noqa: E402
                       LEATHER, LEATHER_SHADE, OUTLINE, RUST, STEEL, STEEL_SHADE, WOOD, WOOD_SHADE,
                       Picture, circle, clip, ellipse, keys, merge, only, poly, rrect, tpath)
+from boss_svg import ROOT as ROOT_ART  # noqa: E402
 
 # Templates about their own centre --------------------------------------------------------------
 
@@ -1878,10 +1879,153 @@ def vulture():
     })
 
 
+# The small enemies that come with the bosses: drawn like the skeleton guardian, one cell tall,
+# with the enemy clips (five idles and the flinch).
+
+
+def small_skeleton(pic, bone_eyes=EMBER):
+    pic.shadow(rx=50, ry=10)
+    foot(pic, "foot_l", 96, 190)
+    foot(pic, "foot_r", 124, 190)
+    body = pelvis(pic, 110, 178)
+    body += ribcage(pic, 110, 156, 1.0, 0.95)
+    return body
+
+
+def enemy_clips():
+    clips = enemy_idles()
+    clips["getdamage"] = clip(0.5, flinch())
+    return clips
+
+
+def skeleton_ram():
+    pic = Picture("skeleton_ram",
+                  "The ram: a skeleton in a horned iron helm carrying a battering log capped with "
+                  "an iron ram's head, crushing what stands in its way.", "skeleton_ram",
+                  folder="enemies")
+    body = small_skeleton(pic)
+    body += pic.tone(poly((90, 170), (130, 170), (128, 186), (110, 190), (92, 186)), LEATHER,
+                     LEATHER_SHADE, shift=(-3, -3), ink=4)
+    body += pic.line("M86 130 L136 176", 8, OUTLINE) + pic.line("M86 130 L136 176", 4, LEATHER)
+    pic.part("body", (110, 184), None, body)
+    pic.bone("body2", (110, 150), "body")
+    pic.part("head", (110, 126), "body", skull_head(pic, 110, 86, 0.98))
+    pic.part("jaw", (110, 122), "head", jaw_part(pic, 110, 86, 0.98))
+    pic.part("eyes", (110, 92), "head", pic.embers([(88, 92), (132, 92)], 9))
+    helm = ""
+    for side in (-1, 1):
+        x = 110 + side * 44
+        helm += pic.tone(f"M{x} 62 C{x + side * 30} 50 {x + side * 46} 66 {x + side * 40} 88 "
+                         f"C{x + side * 34} 102 {x + side * 16} 100 {x + side * 14} 86 "
+                         f"C{x + side * 22} 90 {x + side * 30} 84 {x + side * 26} 74 "
+                         f"C{x + side * 22} 66 {x + side * 10} 70 {x} 74 Z", BONE, BONE_SHADE,
+                         shift=(-2, -2), ink=4)
+    helm += pic.tone("M58 74 C56 48 80 32 110 32 C140 32 164 48 162 74 C148 68 128 66 110 66 "
+                     "C92 66 72 68 58 74 Z", IRON, IRON_SHADE, shift=(-6, -5),
+                     shine="M78 52 C86 44 96 39 104 38", extra=rust_spots(pic, (132, 46, 3)))
+    helm += pic.tone("M58 74 C72 67 92 65 110 65 C128 65 148 67 162 74 L161 82 C148 76 128 74 "
+                     "110 74 C92 74 72 76 59 82 Z", IRON, IRON_SHADE, shift=(-2, -2), ink=4)
+    pic.part("helmet", (110, 70), "head", helm)
+    log = pic.tone("M30 150 C30 138 40 134 52 134 L170 134 C182 134 190 140 190 150 C190 160 182 "
+                   "166 170 166 L52 166 C40 166 30 162 30 150 Z", WOOD, WOOD_SHADE, shift=(-4, -4),
+                   extra=pic.line("M70 142 L110 142 M120 158 L160 158", 3, OUTLINE, 0.4))
+    log += pic.tone("M16 150 C16 130 30 122 46 124 L56 128 L56 172 L46 176 C30 178 16 170 16 150 Z",
+                    IRON, IRON_SHADE, shift=(-3, -3), shine="M24 140 C28 132 34 128 42 128")
+    log += pic.tone("M30 130 C20 112 40 100 52 112 C44 112 40 120 44 128 Z", BONE, BONE_SHADE,
+                    shift=(-2, -2), ink=3)
+    log += pic.embers([(30, 146)], 4, socket=False)
+    log += pic.tone(rrect(96, 130, 12, 40, 4), IRON, IRON_SHADE, shift=(-2, -2), ink=3)
+    log += paw(pic, 74, 152) + paw(pic, 150, 152)
+    pic.part("shield", (110, 150), "body", log)
+    pic.bone("Target", (110, 130))
+    finish(pic, enemy_clips())
+
+
+def skeleton_body_snatcher():
+    pic = Picture("skeleton_body_snatcher",
+                  "The body snatcher: a hunched grave robber in a tattered violet hood with a "
+                  "lumpy sack over its shoulder and a shepherd's hook; it throws its bonds at units "
+                  "and turns them.", "skeleton_body_snatcher", folder="enemies")
+    pic.shadow(rx=50, ry=10)
+    foot(pic, "foot_l", 96, 190)
+    foot(pic, "foot_r", 124, 190)
+    cloak = pic.tone("M76 120 C88 110 132 110 144 120 L156 184 C146 192 132 186 124 192 C116 186 "
+                     "104 186 96 192 C88 186 74 192 64 184 Z", "#6b4f8a", "#45325e", shift=(-5, -5),
+                     extra=pic.line("M110 122 L110 188 M92 126 L84 184 M128 126 L136 184", 3,
+                                    OUTLINE, 0.35))
+    cloak += pic.tone(rrect(78, 150, 64, 10, 4), LEATHER, LEATHER_SHADE, shift=(-2, -2), ink=3)
+    cloak += pic.tone(rrect(104, 148, 12, 14, 3), GOLD, GOLD_SHADE, shift=(-1, -1), ink=3)
+    pic.part("body", (110, 186), None, cloak)
+    pic.bone("body2", (110, 150), "body")
+    pic.part("head", (110, 124), "body", skull_head(pic, 110, 88, 0.9, cracks=False))
+    pic.part("jaw", (110, 120), "head", jaw_part(pic, 110, 88, 0.9))
+    pic.part("eyes", (110, 94), "head", pic.embers([(90, 94), (130, 94)], 8.5, "#d08cff"))
+    hood = pic.tone("M54 104 C48 60 74 30 108 28 C140 26 168 52 166 104 C158 84 140 70 110 70 "
+                    "C82 70 62 84 54 104 Z", "#6b4f8a", "#45325e", shift=(-6, -5),
+                    shine="M72 60 C80 46 92 38 104 36")
+    hood += pic.tone("M130 34 C146 20 166 24 172 40 C160 36 150 40 144 48 Z", "#6b4f8a", "#45325e",
+                     shift=(-2, -2), ink=4)
+    hood += pic.flat("M64 96 L60 110 L70 102 Z M156 96 L160 110 L150 102 Z", "#45325e")
+    pic.part("helmet", (110, 70), "head", hood)
+    sack = pic.tone("M34 124 C30 100 46 86 64 90 C80 94 88 112 84 132 C80 150 62 158 48 152 C38 "
+                    "146 36 136 34 124 Z", "#c9a27e", "#8f6d50", shift=(-5, -5),
+                    extra=pic.line("M46 110 L56 118 M52 132 L64 128", 3, "#8f6d50"))
+    sack += pic.line("M64 90 C72 80 80 76 88 80", 6, OUTLINE) + pic.line("M64 90 C72 80 80 76 88 80",
+                                                                         2.5, LEATHER)
+    sack += paw(pic, 80, 138)
+    pic.part("shield", (70, 130), "body", sack)
+    hook = pic.line("M160 184 L160 54 C160 30 186 30 186 50 C186 62 176 66 170 60", 11)
+    hook += pic.line("M160 184 L160 54 C160 30 186 30 186 50 C186 62 176 66 170 60", 5, WOOD)
+    hook += pic.line("M152 110 C140 120 146 134 158 130 C170 126 168 112 156 116", 4, "#c9a27e")
+    hook += paw(pic, 160, 150)
+    pic.part("weapon", (160, 150), "body", hook)
+    pic.bone("Target", (110, 130))
+    finish(pic, enemy_clips())
+
+
+def vines():
+    """The vine overlay, one picture per thickness: thin shoots for the first, a thorny tangle
+    with leaves for the second. Both leave the middle open so the unit under them shows."""
+    for tier, (width, leaves, thorns) in ((1, (7, 3, False)), (2, (11, 6, True))):
+        pic = Picture(f"vine_{tier}", "", "", folder="obstacles", size=140)
+        stems = ["M10 130 C30 110 16 84 30 66 C44 48 26 26 44 10",
+                 "M130 130 C110 112 126 86 110 66 C96 48 116 28 98 8",
+                 "M6 100 C34 104 46 126 72 132 C96 138 116 120 136 124"]
+        if tier == 2:
+            stems += ["M134 36 C112 36 100 20 78 16 C56 12 44 28 18 24"]
+        body = ""
+        for d in stems:
+            body += pic.line(d, width + 5) + pic.line(d, width, "#4fc23a") + pic.line(
+                d, max(2, width - 6), "#a2e66f", 0.8)
+        spots = [(30, 66), (110, 66), (72, 132), (44, 10), (98, 8), (18, 112), (122, 118),
+                 (78, 16), (130, 40)][:leaves + (3 if tier == 2 else 0)]
+        for i, (x, y) in enumerate(spots):
+            angle = (i * 70) % 360
+            leaf = (f'<g transform="rotate({angle} {x} {y})">' +
+                    pic.tone(f"M{x} {y} C{x + 8} {y - 14} {x + 22} {y - 14} {x + 28} {y} C{x + 22} "
+                             f"{y + 10} {x + 8} {y + 10} {x} {y} Z", "#4fc23a", "#2a8a2e",
+                             shift=(-2, -2), ink=3) + "</g>")
+            body += leaf
+        if thorns:
+            for x, y in ((22, 92), (38, 40), (118, 92), (104, 40), (50, 120), (96, 128), (60, 18)):
+                body += pic.tone(poly((x - 4, y + 3), (x, y - 8), (x + 4, y + 3)), "#efe6d2",
+                                 "#bfb296", shift=(-1, -1), ink=2.5)
+        text = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"'
+                f' width="140" height="140" viewBox="0 0 140 140">\n'
+                f'  <!-- Vines grown over a unit, thickness {tier}. Written by '
+                f'tools/art/make_bosses.py: change it there. -->\n'
+                f'  <defs>{"".join(pic.defs)}</defs>\n'
+                f'  <g transform="translate(70 70) scale(0.86) translate(-70 -70)">{body}</g>\n'
+                f'</svg>\n')
+        with open(os.path.join(ROOT_ART, "obstacles", f"vine_{tier}.svg"), "w") as out:
+            out.write(text)
+
+
 CHARACTERS = [huge_guardian, yin, yang, mini_guardian, huge_shielder, whitewalker, dragon_tamer,
               huge_chameleon, siege_machine, huge_patrol, reanimator, mole,
               siege_master, siege_master_ram, siege_master_defender, catadragon,
-              catadragon_nest, baby_dragon, vulture]
+              catadragon_nest, baby_dragon, vulture, skeleton_ram,
+              skeleton_body_snatcher, vines]
 
 
 def main():
