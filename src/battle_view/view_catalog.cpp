@@ -10,6 +10,7 @@
 #include "battle_view/action_text.h"
 #include "battle_view/background_view.h"
 #include "battle_view/boosters/booster_views.h"
+#include "battle_view/bosses/boss_views.h"
 #include "battle_view/bullet.h"
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/elements/standard_element_view.h"
@@ -417,9 +418,15 @@ engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
   return settings;
 }
 
+void DressEffect(BaseView& view, std::string_view fileName, const BoardArt& art);
+
 /// An effect of the table above, layer over layer; any other effect is a burst of sparks in its
 /// placeholder colour, as wide as its size.
 void DressEffect(BaseView& view, std::string_view fileName) {
+  DressEffect(view, fileName, ArtFor(fileName));
+}
+
+void DressEffect(BaseView& view, std::string_view fileName, const BoardArt& art) {
   if (const EffectRecipe* recipe = RecipeFor(fileName)) {
     int order = 40;
     for (const EffectLayer& layer : recipe->Layers) {
@@ -432,7 +439,6 @@ void DressEffect(BaseView& view, std::string_view fileName) {
     }
     return;
   }
-  const BoardArt art = ArtFor(fileName);
   engine::ParticleSettings burst;
   burst.Looping = false;
   burst.Duration = 0.6;
@@ -598,6 +604,14 @@ BoardArt ArtFor(std::string_view fileName) {
   return {};
 }
 
+void AddEffectView(ViewPool& pool, std::string fileName, BoardArt art) {
+  pool.Register(fileName, [fileName, art]() -> std::unique_ptr<BaseView> {
+    auto view = std::make_unique<VFXView>(fileName);
+    DressEffect(*view, fileName, art);
+    return view;
+  });
+}
+
 namespace {
 
 std::shared_ptr<const engine::RigData> EnemyRig() { return engine::RigData::Load(kEnemyRig); }
@@ -740,6 +754,7 @@ void RegisterBoardViews(ViewPool& pool) {
   RegisterOverlayViews(pool);
   RegisterZoneViews(pool);
   RegisterElementViews(pool);
+  RegisterBossViews(pool);
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
   pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
   pool.Register("BigHpBar", [] {

@@ -25,6 +25,10 @@ struct BoardArt {
 /// whole board, so that the artist's pictures replace the stand-ins in one place.
 BoardArt ArtFor(std::string_view fileName);
 
+/// Registers an effect template ("VFX_..."): the catalogue's own look of that name, or a burst
+/// of sparks in the art's placeholder colour until it has one.
+void AddEffectView(ViewPool& pool, std::string fileName, BoardArt art);
+
 /// The effects that have a look of their own, by template file name, in the catalogue's order.
 std::vector<std::string_view> EffectNames();
 

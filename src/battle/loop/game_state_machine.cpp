@@ -18,10 +18,18 @@
 #include "battle/boosters/spell_boosters.h"
 #include "battle/boosters/squad_boosters.h"
 #include "battle/boosters/weapon_boosters.h"
+#include "battle/bosses/boss_component.h"
+#include "battle/bosses/dragon_boss_turns.h"
+#include "battle/bosses/huge_boss_turns.h"
+#include "battle/bosses/mole_component.h"
+#include "battle/bosses/reanimator_components.h"
+#include "battle/bosses/siege_and_vulture.h"
 #include "battle/components/camera_components.h"
 #include "battle/components/level_analyze_component.h"
 #include "battle/components/stage_components.h"
 #include "battle/components/start_components.h"
+#include "battle/enemies/caster_turns.h"
+#include "battle/enemies/walker_turns.h"
 #include "battle/loop/battle_services.h"
 #include "battle/moves/autoplay_component.h"
 #include "battle/outcome/loose_components.h"
@@ -159,6 +167,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<PredictSpawnComponent>(fall, levelModel);
   Make<ElementMoveComponent>(fall, this, levelModel);
   Make<ScoutComponent>(fall, levelModel);
+  MakeBoss<BossReanimatorRebirthComponent>(fall, levelModel);
 
   std::vector<IStateComponent*> match;
   Make<FormBuildComponent>(match, levelModel);
@@ -177,12 +186,35 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<MatchAttackComponent>(match, levelModel);
   Make<MatchingComboComponent>(match, levelModel);
   Make<CalcExperienceComponent>(match, levelModel);
+  Make<BigEnemyDeadComponent>(match, levelModel);
   Make<ClearFieldComponent>(match, levelModel, false);
   Make<RamSpawnComponent>(match, levelModel);
   Make<PowerTileSpawnComponent>(match, levelModel);
 
   std::vector<IStateComponent*> botAction;
+  Make<RamAttackComponent>(botAction, levelModel, levelModel.LooseProvider(), _awaiter);
+  Make<VineRiseComponent>(botAction, levelModel);
+  Make<ShiederTurnComponent>(botAction, levelModel);
+  Make<PatrolTurnComponent>(botAction, levelModel);
+  Make<BodySnatcherTurn>(botAction, levelModel);
+  Make<BabyDragonAttackComponent>(botAction, levelModel);
   Make<PoisonTurnComponent>(botAction, levelModel);
+  MakeBoss<BossHugeGuardianComponent>(botAction, levelModel);
+  MakeBoss<BossHugePatrolComponent>(botAction, levelModel);
+  MakeBoss<BossHugeShielderComponent>(botAction, levelModel);
+  MakeBoss<BossVultureComponent>(botAction, levelModel);
+  MakeBoss<BossHugeChameleonComponent>(botAction, levelModel);
+  MakeBoss<BossSiegeMasterComponent>(botAction, levelModel);
+  MakeBoss<BossReanimatorComponent>(botAction, levelModel);
+  MakeBoss<BossMoleComponent>(botAction, levelModel);
+  MakeBoss<BossCatadragonNestComponent>(botAction, levelModel);
+  MakeBoss<BossCatadragonComponent>(botAction, levelModel);
+  Make<HealerTurnComponent>(botAction, levelModel);
+  MakeBoss<BossYinComponent>(botAction, levelModel);
+  MakeBoss<BossYangComponent>(botAction, levelModel);
+  MakeBoss<BossWhitewalkerComponent>(botAction, levelModel);
+  MakeBoss<BossSiegeMachineComponent>(botAction, levelModel);
+  MakeBoss<BossDragonTamerComponent>(botAction, levelModel);
 
   std::vector<IStateComponent*> playerAction;
   Make<ShuffleComponent>(playerAction, levelModel, levelModel.LooseProvider());

@@ -78,6 +78,13 @@ class GameStateMachine : public IGameStateMachine, public engine::Owner {
     list.push_back(&made);
     return made;
   }
+  /// A boss's turn: constructed, then set up with its first scan of the stage.
+  template <class T, class... Args>
+  T& MakeBoss(std::vector<IStateComponent*>& list, Args&&... args) {
+    T& made = Make<T>(list, std::forward<Args>(args)...);
+    made.Setup();
+    return made;
+  }
   template <class S>
   void AddState(std::vector<IStateComponent*> list) {
     auto state = std::make_unique<S>(std::move(list));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "battle_view/view_pool.h"
+#include "level/elements/bosses.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enemy.h"
 #include "level/elements/overlays.h"
@@ -39,8 +40,12 @@ std::shared_ptr<level::Enemy> ItemGenerator::GenerateEnemy(level::ElementType el
       std::end(kSpawnable)) {
     throw std::logic_error("not implemented");
   }
-  auto enemy = std::dynamic_pointer_cast<level::Enemy>(
-      level::MapElementFabricConverter::CreateFromID(static_cast<int>(elementType)));
+  // A clone exists only in play: the level files' table refuses it.
+  std::shared_ptr<level::Enemy> enemy =
+      elementType == ElementType::BossMoleClone
+          ? std::make_shared<level::BossMoleClone>()
+          : std::dynamic_pointer_cast<level::Enemy>(
+                level::MapElementFabricConverter::CreateFromID(static_cast<int>(elementType)));
   if (!enemy) throw std::logic_error("not implemented");
   enemy->SetColorType(level::ColorType::None);
   return enemy;

@@ -1,0 +1,170 @@
+// The enemies' turns that walk and cast, on small drawn boards, without views.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "attack_fixture.h"
+#include "battle/enemies/caster_turns.h"
+#include "battle/enemies/walker_turns.h"
+#include "core/awaiter.h"
+#include "drawn_battle.h"
+#include "level/elements/enemies.h"
+#include "level/elements/overlays.h"
+#include "level/random/battle_random.h"
+
+namespace battle {
+namespace {
+
+using level::ElementType;
+using testing::AttackWorld;
+using testing::ItemAt;
+using testing::ReadyBoard;
+using testing::ReadyLevel;
+
+template <class C>
+void Turn(AttackWorld& world, C& component) {
+  component.EnableComponent();
+  auto run = component.Run();
+  ASSERT_TRUE(world.RunUntilDone(run, 30));
+}
+
+TEST(RamTurn, CrushesTheUnitAheadAndLeavesItsUnitBehind) {
+  AttackWorld world;
+  auto model = ReadyBoard(" r G\n R B\n");  // units fall up: the ram walks down
+  auto ram = ItemAt(*model, 0, 1);
+  core::Awaiter<> gate;
+  RamAttackComponent rams(*model, model->LooseProvider(), gate);
+  std::vector<GameState> results;
+  rams.TrySetResult = [&](GameState state) { results.push_back(state); };
+  Turn(world, rams);
+  EXPECT_EQ(ItemAt(*model, 0, 0), ram);
+  EXPECT_EQ(ItemAt(*model, 0, 1)->ElementType(), ElementType::Guardian);
+  EXPECT_EQ(results, std::vector<GameState>{GameState::Fall});
+}
+
+TEST(RamTurn, AJustSpawnedRamWaitsATurnAndABlockedOneStays) {
+  AttackWorld world;
+  auto model = ReadyBoard(" r G\n g B\n");
+  auto& ram = dynamic_cast<level::Ram&>(*ItemAt(*model, 0, 1));
+  ram.SetJustSpawned(true);
+  core::Awaiter<> gate;
+  RamAttackComponent rams(*model, model->LooseProvider(), gate);
+  Turn(world, rams);
+  EXPECT_FALSE(ram.JustSpawned());
+  Turn(world, rams);
+  // An enemy ahead: the ram stays where it is.
+  EXPECT_EQ(ItemAt(*model, 0, 1).get(), &ram);
+}
+
+TEST(ShielderTurn, WithBothCountsOneTheShieldAlternatesEveryTurn) {
+  AttackWorld world;
+  auto model = ReadyLevel(
+      "legend d item {\"unit_id\": 13}\nmission KillAllEnemies global\nboard\n d R\nend\n");
+  auto& shielder = dynamic_cast<level::Shielder&>(*ItemAt(*model, 0, 0));
+  ShiederTurnComponent shields(*model);
+  std::vector<bool> raised;
+  for (int i = 0; i < 3; ++i) {
+    Turn(world, shields);
+    raised.push_back(shielder.ShieldOn);
+  }
+  EXPECT_EQ(raised, (std::vector<bool>{true, false, true}));
+}
+
+TEST(PatrolTurn, StepsOntoAFreePatrolTileAndAStuckPatrolDrawsNothing) {
+  AttackWorld world;
+  auto model = ReadyLevel(
+      "legend t item {\"unit_id\": 5}\nmission KillAllEnemies global\nboard\n"
+      " R p G\n tp p B\nend\n");
+  auto patrol = ItemAt(*model, 0, 0);
+  PatrolTurnComponent patrols(*model);
+  Turn(world, patrols);
+  const bool moved = ItemAt(*model, 1, 0) == patrol || ItemAt(*model, 1, 1) == patrol;
+  EXPECT_TRUE(moved);
+
+  auto stuck = ReadyLevel(
+      "legend t item {\"unit_id\": 5}\nmission KillAllEnemies global\nboard\n R G\n tp B\nend\n");
+  PatrolTurnComponent still(*stuck);
+  const int draws = level::GameplayCriticalRandom().CurrentRandomCount();
+  Turn(world, still);
+  EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), draws);
+}
+
+TEST(VineTurn, TheStepsOfADrawFollowTheWeights) {
+  const std::pair<int, int> kSteps[] = {{0, 1},  {15, 1}, {16, 2}, {40, 2},
+                                        {41, 3}, {85, 3}, {86, 4}, {119, 4}};
+  for (auto [roll, steps] : kSteps) EXPECT_EQ(VineRiseComponent::StepsFor(roll), steps) << roll;
+}
+
+TEST(VineTurn, ABoxedVineNeitherGrowsNorSpreadsButTheTurnStillDraws) {
+  AttackWorld world;
+  auto model = ReadyLevel(
+      "legend i overlay {\"id\": 9, \"tier\": 1}\nmission KillAllEnemies global\nboard\n"
+      " Rib G\n B Y\nend\n");
+  VineRiseComponent vines(*model);
+  const int draws = level::GameplayCriticalRandom().CurrentRandomCount();
+  Turn(world, vines);
+  EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), draws + 1);
+  EXPECT_TRUE(ItemAt(*model, 1, 1)->ElementOverlays().empty());
+  EXPECT_EQ(ItemAt(*model, 0, 1)->FindOverlay<level::VineOverlay>()->CurrentHealth(), 1);
+}
+
+TEST(VineTurn, AFreeVineThickensOrSpreadsToItsNeighbours) {
+  AttackWorld world;
+  auto model = ReadyLevel(
+      "legend i overlay {\"id\": 9, \"tier\": 1}\nmission KillAllEnemies global\nboard\n"
+      " Ri G\n B Y\nend\n");
+  VineRiseComponent vines(*model);
+  Turn(world, vines);
+  int vined = 0;
+  for (auto [column, row] : {std::pair{1, 1}, {0, 0}}) {
+    vined += ItemAt(*model, column, row)->FindOverlay<level::VineOverlay>() ? 1 : 0;
+  }
+  const int health = ItemAt(*model, 0, 1)->FindOverlay<level::VineOverlay>()->CurrentHealth();
+  EXPECT_GE(vined + health - 1, 1);
+}
+
+TEST(BodySnatcherTurn, ATiedUnitTurnsIntoAGuardianInTheThirdTurn) {
+  AttackWorld world;
+  auto model = ReadyLevel(
+      "legend S item {\"unit_id\": 14}\nmission KillAllEnemies global\nboard\n S R\n G B\nend\n");
+  BodySnatcherTurn snatchers(*model);
+  Turn(world, snatchers);
+  int tied = 0;
+  level::Tile* tiedTile = nullptr;
+  for (auto [column, row] : {std::pair{1, 1}, {0, 0}, {1, 0}}) {
+    if (ItemAt(*model, column, row)->FindOverlay<level::TiesOverlay>()) {
+      ++tied;
+      tiedTile = model->GetGeneralTile(row, column);
+    }
+  }
+  ASSERT_EQ(tied, 1);
+  auto unit = tiedTile->CurrentItem;
+  for (int i = 0; i < 2; ++i) Turn(world, snatchers);
+  EXPECT_EQ(tiedTile->CurrentItem, unit);
+  Turn(world, snatchers);
+  EXPECT_EQ(tiedTile->CurrentItem->ElementType(), ElementType::Guardian);
+}
+
+TEST(HealerTurn, HealsOthersByFifteenPercentToTheirMaximumAndABoxedHealerNeither) {
+  AttackWorld world;
+  world.Economy.Global->_fightingData._defaultHealth = {100, 100, 100, 100, 100};
+  auto model = ReadyLevel(
+      "legend h item {\"unit_id\": 18}\nmission KillAllEnemies global\nboard\n h g g\n hb g "
+      "R\nend\n");
+  auto& near = dynamic_cast<level::Enemy&>(*ItemAt(*model, 1, 1));
+  auto& far = dynamic_cast<level::Enemy&>(*ItemAt(*model, 2, 1));
+  auto& boxed = dynamic_cast<level::Enemy&>(*ItemAt(*model, 0, 0));
+  near.SetCurrentHealth(95);
+  far.SetCurrentHealth(50);
+  boxed.SetCurrentHealth(50);
+  HealerTurnComponent healers(*model);
+  Turn(world, healers);
+  EXPECT_EQ(near.CurrentHealth(), 100);
+  EXPECT_EQ(far.CurrentHealth(), 65);
+  EXPECT_EQ(boxed.CurrentHealth(), 50);
+}
+
+}  // namespace
+}  // namespace battle
