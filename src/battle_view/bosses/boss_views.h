@@ -89,13 +89,18 @@ class BossSkeletalView : public BigEnemySkeletalView {
   int _bossIdleRun = 0;
 };
 
-/// The mini guardian: no projectile; it sleeps between clips as a plain enemy does.
+/// The mini guardian: no projectile; it idles and sleeps between clips as a plain enemy does,
+/// and the busy flag of a hit is never cleared, so its idles end with its first hit.
 class BossMiniGuardianView : public BossSkeletalView {
  public:
   using BossSkeletalView::BossSkeletalView;
   void StartAttack(glm::vec2, float, float) override {}
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void AnimDeath() override;
+  void SwitchOn() override { EnemySkeletalView::SwitchOn(); }
+
+ protected:
+  void OnComplete(const std::string&) override {}
 };
 
 /// The huge guardian (and Yin and Yang): shoots enemies onto the board.
