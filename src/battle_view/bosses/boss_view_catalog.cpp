@@ -107,9 +107,9 @@ void RegisterBossViews(ViewPool& pool) {
                                   ElementType::BossCatadragonNest);
   AddBoss<BossMiniGuardianView>(pool, "BossMiniGuardian", "boss_mini_guardian",
                                 ElementType::BossMiniGuardian);
-  AddKin<BossSiegeMasterRamView>(pool, "BossSiegeMasterRamSpawner", "siege_ram_barrel",
+  AddKin<BossSiegeMasterRamView>(pool, "BossSiegeMasterRamSpawner", "boss_siege_master_ram",
                                  ElementType::BossSiegeMasterRamSpawner);
-  AddKin<BossSiegeMasterDefenderView>(pool, "BossSiegeMasterDefender", "siege_defender_barrel",
+  AddKin<BossSiegeMasterDefenderView>(pool, "BossSiegeMasterDefender", "boss_siege_master_defender",
                                       ElementType::BossSiegeMasterDefender);
   AddKin<BabyDragonView>(pool, "BabyDragon", "baby_dragon", ElementType::CatadragonBaby);
   for (const char* snatcher :

@@ -569,11 +569,13 @@ void BossSiegeMasterView::OnComplete(const std::string& name) {
   if (name != kIdle1 && name != kIdle2) IsBusy = false;
 }
 
-void BossKinView::Play(const std::string& name) {
+void BossKinView::Play(const std::string& name, bool loop) {
   engine::Rig* rig = SkeletonAnimator();
   if (!rig || !rig->Data()) return;
   if (StandIn && !rig->Data()->Clips.contains(name)) return;
-  StartAnimation(name, false, false);
+  if (_isVisible) rig->SetFrozen(false);
+  engine::RigEntryPtr entry = rig->Play(name, loop, 0);
+  if (entry && !loop) entry->OnComplete = [this] { IsBusy = false; };
 }
 
 void SiegePieceView::JumpBack() {
@@ -749,6 +751,24 @@ void BabyDragonView::Jump(glm::vec3 from, glm::vec3 to) {
   Play("spawn");
   SetPosition(from);
   StartMoveTo(to, kSpawnTime / 1000.0f, [this] { IsBusy = false; });
+}
+
+void BabyDragonView::SwitchOn() {
+  if (StandIn) {
+    EnemySkeletalView::SwitchOn();
+    return;
+  }
+  IdleRoutine(++_idleRun);
+}
+
+engine::Task<> BabyDragonView::IdleRoutine(int run) {
+  while (run == _idleRun && IsActiveInHierarchy()) {
+    engine::Rig* rig = SkeletonAnimator();
+    const engine::RigEntryPtr current = rig ? rig->Current(0) : nullptr;
+    const std::string clip = current ? current->Clip : std::string();
+    if (rig && clip != "idle" && clip != "death" && !IsBusy) Play("idle", true);
+    co_await engine::Delay(BossSkeletalView::kIdleCheckSeconds);
+  }
 }
 
 void BabyDragonView::StartAttack(glm::vec2, float, float) {

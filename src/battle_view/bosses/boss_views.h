@@ -328,7 +328,9 @@ class BossKinView : public EnemySkeletalView {
   bool StandIn = false;
 
  protected:
-  void Play(const std::string& name);
+  /// A one-shot clip (a loop when asked); the end of a one-shot clears the busy flag. A clip the
+  /// stand-in rig lacks is skipped.
+  void Play(const std::string& name, bool loop = false);
   /// The kind's hit clip, or the stand-in's.
   std::string HitClip(std::string name) const { return StandIn ? "getdamage" : name; }
 };
@@ -433,6 +435,11 @@ class BabyDragonView : public BossKinView {
   void StartAttack(glm::vec2 target, float time, float scale) override;
   std::string DamageAnimation() const override { return HitClip("damage"); }
   void CreateDamageVFX(const level::Tile* damager) override;
+  /// Idles on "idle" between its actions, as the bosses do.
+  void SwitchOn() override;
+
+ private:
+  engine::Task<> IdleRoutine(int run);
 };
 
 /// The body snatcher: throws its overlay at a unit.

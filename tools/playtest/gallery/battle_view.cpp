@@ -7,6 +7,7 @@
 
 #include "battle/setup/initialize_controller.h"
 #include "battle_view/background_view.h"
+#include "battle_view/bosses/boss_views.h"
 #include "battle_view/bullet.h"
 #include "battle_view/combo_banner.h"
 #include "battle_view/elements/special_element_views.h"
@@ -382,6 +383,108 @@ const GalleryRegistrar kCombo{"board_combo", [](Driver& driver) {
     }
     board.ViewAt<battle_view::IDamageable>(2, 8)->GetDamage(0.6f, 8, true, nullptr);
     board.ViewAt<battle_view::IDamageable>(5, 8)->GetDamage(0.3f, 5, false, nullptr);
+  });
+}};
+
+/// Legends of the bosses' boards: each boss kind with its number, and a body part per number.
+constexpr std::string_view kBossLegend = R"(legend 1 item {"unit_id": 6, "big_id": 11}
+legend 2 item {"unit_id": 6, "big_id": 12}
+legend 3 item {"unit_id": 6, "big_id": 13}
+legend 4 item {"unit_id": 6, "big_id": 14}
+legend 5 item {"unit_id": 6, "big_id": 15}
+legend 6 item {"unit_id": 6, "big_id": 16}
+legend 7 item {"unit_id": 6, "big_id": 17}
+legend 8 item {"unit_id": 6, "big_id": 18}
+legend 9 item {"unit_id": 6, "big_id": 19}
+legend A item {"unit_id": 100, "big_id": 11}
+legend C item {"unit_id": 116, "big_id": 12}
+legend D item {"unit_id": 117, "big_id": 13}
+legend E item {"unit_id": 101, "big_id": 14}
+legend F item {"unit_id": 102, "big_id": 15}
+legend H item {"unit_id": 103, "big_id": 16, "spawned_color_ids": [1, 2, 3]}
+legend I item {"unit_id": 118, "big_id": 17}
+legend J item {"unit_id": 119, "big_id": 18}
+legend K item {"unit_id": 120, "big_id": 19}
+legend L item {"unit_id": 104, "big_id": 11, "spawn_pos": [[{"x": 0, "y": 0}], [{"x": 1, "y": 0}]]}
+legend N item {"unit_id": 107, "big_id": 12}
+legend Q item {"unit_id": 108, "big_id": 13}
+legend S item {"unit_id": 111, "big_id": 14}
+legend T item {"unit_id": 112, "big_id": 15}
+legend U item {"unit_id": 114, "big_id": 16}
+legend V item {"unit_id": 110, "big_id": 17}
+legend W item {"unit_id": 105}
+legend X item {"unit_id": 106}
+legend Z item {"unit_id": 21}
+legend j item {"unit_id": 14}
+legend z zone {"id": 108, "big_id": 13}
+)";
+
+std::string BossLevel(std::string_view board) {
+  return Level(std::string(kBossLegend) + "board\n" + std::string(board) + "end\n");
+}
+
+// The huge bosses, three to a row: guardian, Yin and Yang; patrol, shielder and chameleon; the
+// frost lord, the dragon tamer and the siege machine; each caught in one of its actions.
+const GalleryRegistrar kHugeBosses{"board_bosses_huge", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, BossLevel("1   A   2   C   3   D   R\n"
+                                                    "1   1   2   2   3   3   G\n"
+                                                    "G   B   Y   R   G   B   Y\n"
+                                                    "4   E   5   F   6   H   B\n"
+                                                    "4   4   5   5   6   6   R\n"
+                                                    "R   G   B   Y   R   G   B\n"
+                                                    "7   I   8   J   9   K   Y\n"
+                                                    "7   7   8   8   9   9   G\n"
+                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"));
+  if (auto* shielder = board.ViewAt<battle_view::BossHugeShielderView>(3, 5)) {
+    shielder->ChangeShieldEffect(true);
+  }
+  JustBeforeTheShot(board, [&board] {
+    if (auto* guardian = board.ViewAt<battle_view::IAtackable>(1, 8)) {
+      guardian->StartAttack({1, 6}, 0.4f, 1);
+    }
+    if (auto* yang = board.ViewAt<battle_view::IDamageable>(5, 8)) {
+      yang->GetDamage(0.6f, 12, false, nullptr);
+    }
+    if (auto* patrol = board.ViewAt<battle_view::BossHugePatrolView>(1, 5)) patrol->Jump();
+    if (auto* chameleon = board.ViewAt<battle_view::BossHugeChameleonView>(5, 5)) {
+      chameleon->SetColor(level::ColorType::Color3);
+    }
+    if (auto* machine = board.ViewAt<battle_view::IDamageable>(5, 2)) {
+      machine->GetDamage(0.4f, 20, true, nullptr);
+    }
+  });
+}};
+
+// The bosses of their own kind: the siege master and its two pieces, the reanimator, the mole
+// in its zone, the catadragon with its nest and a baby dragon, the vulture, the mini guardian
+// and a body snatcher.
+const GalleryRegistrar kOtherBosses{"board_bosses_other", [](Driver& driver) {
+  GalleryBoard& board = ShowBoard(driver, BossLevel("1   L   2   N   3   G   R\n"
+                                                    "1   1   2   2   Y   Qz  Bz\n"
+                                                    "W   X   Y   R   G   Rz  Y\n"
+                                                    "4   S   5   T   Z   B   R\n"
+                                                    "4   4   5   5   G   j   Y\n"
+                                                    "R   G   B   Y   R   G   B\n"
+                                                    "6   U   7   V   G   B   Y\n"
+                                                    "6   6   7   7   Y   R   G\n"
+                                                    "Gs  Bs  Ys  Rs  Gs  Bs  Ys\n"));
+  if (auto* nest = board.ViewAt<battle_view::BossCatadragonNestView>(3, 5)) nest->UpdateEgg(3);
+  if (auto* vulture = board.ViewAt<battle_view::BossVultureView>(1, 2)) vulture->PlayEnterAnim();
+  JustBeforeTheShot(board, [&board] {
+    if (auto* master = board.ViewAt<battle_view::IDamageable>(1, 8)) {
+      master->GetDamage(0.7f, 9, false, nullptr);
+    }
+    if (auto* reanimator = board.ViewAt<battle_view::IDamageable>(3, 8)) {
+      reanimator->GetDamage(0.5f, 14, false, nullptr);
+    }
+    if (auto* mole = board.ViewAt<battle_view::BossMoleView>(5, 7)) mole->Appear();
+    if (auto* dragon = board.ViewAt<battle_view::BossCatadragonView>(1, 5)) {
+      dragon->SpawnBarricades();
+      dragon->StartShoot({2, 3}, 0.4f, 1);
+    }
+    if (auto* snatcher = board.ViewAt<battle_view::IAtackable>(5, 4)) {
+      snatcher->StartAttack({6, 4}, 0.4f, 1);
+    }
   });
 }};
 
