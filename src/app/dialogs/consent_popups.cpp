@@ -14,6 +14,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
+#include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
 namespace {
@@ -23,6 +24,8 @@ namespace widgets = core::widgets;
 constexpr glm::vec2 kPolicyPanel{940, 1180};
 constexpr glm::vec2 kIdfaPanel{940, 1300};
 constexpr glm::vec2 kButton{420, 140};
+/// The version of the consent that the policy popup asks for.
+constexpr int kConsentVersion = 1;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -91,6 +94,14 @@ void PolicyPopup::OnShow() {
       {"notification", [this] { _activity.OpenAppSettings(); }},
   };
   if (_acceptBinding == 0) _acceptBinding = _acceptButton->OnClick.Add(*this, [this] { Accept(); });
+  // Once a run: the funnel's step of the consent.
+  static bool showRecorded = false;
+  if (!showRecorded) {
+    showRecorded = true;
+    if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+      analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::PolicyPopupShow, true);
+    }
+  }
 }
 
 bool PolicyPopup::ClickText(glm::vec2 screen) {
@@ -106,6 +117,10 @@ bool PolicyPopup::ClickText(glm::vec2 screen) {
 void PolicyPopup::Accept() {
   engine::Preferences::Current().SetInt(core::prefs::PolicyPopup, 1);
   _onAcceptbutton.Invoke();
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddGDPR(_urls.Policy, _urls.Terms, kConsentVersion);
+    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::PolicyPopupAccept, true);
+  }
   Hide();
 }
 

@@ -69,6 +69,10 @@ quests::QuestController* APStage::QuestsIfOn() const {
 }
 
 engine::Task<> APStage::Show() {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::ShowActionStage,
+                                     _showCounter == 0);
+  }
   ++_showCounter;
   auto& ui = _services.Resolve<level_ui::GameUIController>();
   if (!_requestsBound) {

@@ -38,6 +38,13 @@
 namespace app {
 namespace {
 
+/// A step of the loading funnel, sent at once.
+void RecordFunnel(telemetry::LoadingFunnelState state) {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddLoadingFunnelEvent(state, true);
+  }
+}
+
 constexpr const char* kKivTag = "<color=lime>[KIV]</color> ";
 constexpr const char* kPreloginAsset = "PreloginFeatureSwitches";
 /// The pause after the player's retry of the segments.
@@ -120,18 +127,23 @@ LoadingStage::LoadingStage(engine::Container& services, engine::SceneManager& sc
 engine::Task<> LoadingStage::Init(std::shared_ptr<StageArgs>, StageCallback callback) {
   _launchTries = 0;
   _callback = std::move(callback);
+  RecordFunnel(telemetry::LoadingFunnelState::LoadScenePopupsStart);
   co_await _scenes.LoadAsync(std::string(kPopupsScene));
   co_await SceneStep();
 }
 
 engine::Task<> LoadingStage::SceneStep() {
+  RecordFunnel(telemetry::LoadingFunnelState::LoadScenePopupsComplete);
   _scenes.SetActive(kPopupsScene);
   co_await _scenes.LoadAsync(StageController::kMapScene);
   co_await Launch();
   GotoNextScene();
 }
 
-engine::Task<> LoadingStage::Show() { co_return; }
+engine::Task<> LoadingStage::Show() {
+  RecordFunnel(telemetry::LoadingFunnelState::ShowLoadingStage);
+  co_return;
+}
 
 void LoadingStage::Deinit() {
   if (_cancellationTokenSource) _cancellationTokenSource->Cancel();
@@ -431,11 +443,14 @@ engine::Task<> LoadingStage::TryLoadContent() {
   args.EndChapterId = std::max(last, current + 1);
   args.UsePreload = false;
   if (_cancellationTokenSource) args.CancelToken = _cancellationTokenSource->Token();
+  RecordFunnel(telemetry::LoadingFunnelState::UpdatesCheckStart);
   const player_data::ContentLoadResult result =
       co_await _services.Resolve<player_data::ChapterUpdateManager>().CheckUpdatesAsync(args);
+  RecordFunnel(telemetry::LoadingFunnelState::UpdatesCheckComplete);
   using Reason = player_data::ContentLoadResult::ErrorReason;
   if (result.Result == player_data::ContentLoadResult::LoadResult::Success) {
     if (user.WasUpdatePressed()) {
+      if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddUpdateSuccess();
       user.WasUpdatePressed(false);
       user.Save();
     }
@@ -444,13 +459,19 @@ engine::Task<> LoadingStage::TryLoadContent() {
   }
   if (result.Reason == Reason::WrongAppVersion) {
     auto popupArgs = player_data::ErrorPopupUtils::WrongAppVersionArgs(
-        [this, player = &user] {
+        [this, player = &user, manifestVersion = loader.StoreAppVersion.value_or("")] {
           player->WasUpdatePressed(true);
           player->Save();
+          if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+            analytics->AddUpdatePopupShow(true, manifestVersion);
+          }
           platform::OpenUrl(AppLinks::Store);
           ReleaseContentGate();
         },
-        [this] {
+        [this, manifestVersion = loader.StoreAppVersion.value_or("")] {
+          if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+            analytics->AddUpdatePopupShow(false, manifestVersion);
+          }
           _popups.HidePopupByType(core::PopupType::Simple);
           ReleaseContentGateSoon();
         });
