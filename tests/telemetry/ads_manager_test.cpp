@@ -223,5 +223,32 @@ TEST_F(AdsManagerTest, CallbacksReachTheListenerOnTheMainThreadInOrder) {
                                                       "closed LevelEnd", "loaded LevelEnd"}));
 }
 
+// A relaunch drops the ads service while a video is on screen: the plugin's callbacks for it come
+// after the listener is gone, and go nowhere.
+TEST_F(AdsManagerTest, ACallbackAfterItsListenerIsGoneGoesNowhere) {
+  struct Counter : ITovListener {
+    explicit Counter(int* calls) : calls(calls) {}
+    void OnLoaded(const std::string&, AdType, const std::string&) override { ++*calls; }
+    void OnFailedToLoad(const std::string&, AdType, const std::string&) override { ++*calls; }
+    void OnFailedToShow(const std::string&, AdType, const std::string&) override { ++*calls; }
+    void OnOpened(const std::string&, AdType) override { ++*calls; }
+    void OnImpression(const std::string&, AdType) override { ++*calls; }
+    void OnStateChanged(const std::string&, AdType, AdState) override { ++*calls; }
+    void OnClosed(const std::string&, AdType) override { ++*calls; }
+    void OnRewardedVideoCompleted(const std::string&, const Reward&) override { ++*calls; }
+    void OnClicked(const std::string&, AdType) override { ++*calls; }
+    int* calls;
+  };
+  int calls = 0;
+  auto listener = std::make_unique<Counter>(&calls);
+  Tov::Instance().Initialize("1", *listener);
+  Tov::Instance().ShowRewardedVideo("LevelEnd");
+  platform::TovPlugin::CloseVideo();
+  platform::TovPlugin::WaitForCallbacks();
+  listener.reset();
+  scheduler.Pump();
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace telemetry

@@ -42,7 +42,8 @@ std::string AdNetworkCode(AdNetworkType network) {
 
 class TovPluginListenerProxy : public platform::ITovPluginListener {
  public:
-  explicit TovPluginListenerProxy(ITovListener& listener) : _listener(&listener) {}
+  explicit TovPluginListenerProxy(ITovListener& listener)
+      : _listener(&listener), _alive(listener.Alive()) {}
 
   void onLoaded(const std::string& placement, const std::string& adType,
                 const std::string& provider) override {
@@ -87,7 +88,8 @@ class TovPluginListenerProxy : public platform::ITovPluginListener {
   /// Nothing of the game is touched on the plugin's thread: the call runs on the main thread.
   void Dispatch(std::function<void(ITovListener&)> call) {
     ITovListener* listener = _listener;
-    engine::EngineMainThreadDispatcher::Post([listener, call = std::move(call)] {
+    engine::EngineMainThreadDispatcher::Post([listener, alive = _alive, call = std::move(call)] {
+      if (!*alive) return;
       try {
         call(*listener);
       } catch (const std::exception& failure) {
@@ -97,6 +99,7 @@ class TovPluginListenerProxy : public platform::ITovPluginListener {
   }
 
   ITovListener* _listener;
+  std::shared_ptr<const bool> _alive;
 };
 
 // --- the platform layer

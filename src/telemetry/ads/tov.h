@@ -33,10 +33,20 @@ struct Reward {
   std::string amount;
 };
 
-/// The game's listener of the ads SDK; called on the main thread only.
+/// The game's listener of the ads SDK; called on the main thread only. The plugin may call back
+/// after its listener is gone (a relaunch replaces the ads service before the new one starts the
+/// SDK): such a callback goes nowhere.
 class ITovListener {
  public:
-  virtual ~ITovListener() = default;
+  ITovListener() = default;
+  /// A copy is a listener of its own, with its own life.
+  ITovListener(const ITovListener&) : ITovListener() {}
+  ITovListener& operator=(const ITovListener&) { return *this; }
+  virtual ~ITovListener() { *_alive = false; }
+
+  /// Reads false once this listener is gone.
+  std::shared_ptr<const bool> Alive() const { return _alive; }
+
   virtual void OnLoaded(const std::string& placementName, AdType adType,
                         const std::string& provider) = 0;
   virtual void OnFailedToLoad(const std::string& placementName, AdType adType,
@@ -49,6 +59,9 @@ class ITovListener {
   virtual void OnClosed(const std::string& placementName, AdType adType) = 0;
   virtual void OnRewardedVideoCompleted(const std::string& placementName, const Reward& reward) = 0;
   virtual void OnClicked(const std::string& placementId, AdType adType) = 0;
+
+ private:
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 /// The platform layer of the ads SDK.
