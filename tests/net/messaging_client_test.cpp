@@ -409,12 +409,19 @@ TEST(MessagingClient, ConfirmationsAreSentOnceAndGuardedAgainstDuplicates) {
   ASSERT_EQ(confirms.size(), 3u);
   EXPECT_FALSE(confirms[2]);  // no confirmation asked: an empty callback, nothing remembered
   EXPECT_EQ(f.confirmations->Count(), 1u);
+  TextMessage anonymous("{}");  // asks for confirmation but has no id: confirmed, not guarded
+  anonymous.Headers().Set("message-type", "ACTION");
+  anonymous.Headers().Set("explicit-confirmation", "true");
+  session->Received.Raise(anonymous);
+  ASSERT_EQ(confirms.size(), 4u);
+  EXPECT_TRUE(confirms[3]);
+  EXPECT_EQ(f.confirmations->Count(), 1u);
 
-  // The session client is never connected: the two sends (one per message) wait until the
+  // The session client is never connected: the three sends (one per message) wait until the
   // disposal cancels them, and the id stays unconfirmed until the teardown flushes it.
   f.client->Dispose();
   ASSERT_TRUE(f.client->WaitUntilIdle(5s));
-  EXPECT_EQ(f.observer->Count("ConfirmationHandlerFailed"), 2);
+  EXPECT_EQ(f.observer->Count("ConfirmationHandlerFailed"), 3);
   EXPECT_EQ(f.confirmations->Count(), 0u);
   EXPECT_EQ(log.capture->With("Flush all unconfirmed messages. Unconfirmed messages list [m-9]")
                 .size(),

@@ -9,6 +9,7 @@
 
 #include "net/support/test_endpoint.h"
 #include "net/messaging/transport/long_polling_transport.h"
+#include "net/messaging/transport/polling_http_handler.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
 #include "net/support/polling_server.h"
 
@@ -222,6 +223,32 @@ std::string StompFrame(const std::string& command,
   std::string text = command + "\n";
   for (const auto& [name, value] : headers) text += name + ":" + value + "\n";
   return text + "\n" + body + std::string(1, '\0');
+}
+
+// The stand-in's own rule, which the cut below relies on: a poll held for a client that has gone
+// takes no frames, or the first poll of the next session would wait for frames already lost.
+TEST(LongPolling, TheStandInGivesAHeldPollWhoseClientLeftNoFrames) {
+  PollingServer server(nullptr, 2000);
+  const auto poll = [&](PollingHttpHandler& http, int rid, const CancellationToken& token) {
+    auto answer = http.Send(
+        "GET",
+        Uri::Parse("http://127.0.0.1:" + std::to_string(server.Port()) + "/n?rid=" +
+                   std::to_string(rid)),
+        nullptr, "", token);
+    return std::string(answer.Body.begin(), answer.Body.end());
+  };
+  PollingHttpHandler cut, next;
+  poll(cut, 1, {});  // the first poll is answered at once
+  CancellationSource leave;
+  std::thread held([&] { EXPECT_THROW(poll(cut, 2, leave.Token()), OperationCanceledException); });
+  std::this_thread::sleep_for(100ms);
+  leave.Cancel();
+  held.join();
+  std::this_thread::sleep_for(100ms);  // the server still holds poll 2
+  server.PushText("CONNECTED");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(poll(next, 3, {}).find("CONNECTED"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
 }
 
 TEST(LongPolling, StompSessionRunsOverPollingAndSurvivesACut) {

@@ -488,7 +488,9 @@ void MessagingClient::Dispatch(const std::shared_ptr<MessageData>& data) {
   const std::vector<std::shared_ptr<IMessagingSubscription>> subscriptions = std::move(snapshot);
   snapshot.clear();
 
-  if (data->RequireConfirmation) _confirmationObserver->MessageReceived(data->Id);
+  // A message without an id cannot be told from another: it is confirmed, but not guarded.
+  const bool guarded = data->RequireConfirmation && !data->Id.empty();
+  if (guarded) _confirmationObserver->MessageReceived(data->Id);
   ConfirmAction confirm;
   if (data->RequireConfirmation) {
     auto guard = std::make_shared<std::once_flag>();
@@ -532,7 +534,7 @@ void MessagingClient::ConfirmMessage(const std::shared_ptr<MessageData>& data) {
     if (!client->Send(message, token).Wait(token)) {
       throw CommunicationException("The confirmation was not delivered");
     }
-    _confirmationObserver->MessageConfirmed(data->Id);
+    if (!data->Id.empty()) _confirmationObserver->MessageConfirmed(data->Id);
   } catch (...) {
     _messagingClientObserver->ConfirmationHandlerFailed(std::current_exception());
   }
