@@ -15,8 +15,8 @@
 #include "net/messaging/client/messaging_subscription_io.h"
 #include "net/messaging/client/primitive_type_dto_formatter.h"
 #include "net/messaging/common/uri.h"
-#include "net/messaging/transport/protocol/protocol_exception.h"
 #include "net/messaging/transport/polling_http_handler.h"
+#include "net/messaging/transport/protocol/protocol_exception.h"
 #include "net/support/messaging_support.h"
 
 namespace net::messaging {
@@ -167,9 +167,10 @@ class StandInClient : public MessagingClient {
 struct StandInFixture {
   explicit StandInFixture(MessagingClient::MatchingParametersSource parameters = nullptr,
                           int retryDelayMs = 50, bool retryOnlyWhenNoInternet = false) {
-    if (!parameters) parameters = [](const CancellationToken&) {
-      return MessagingClient::Parameters{{"sessionToken", "s"}};
-    };
+    if (!parameters)
+      parameters = [](const CancellationToken&) {
+        return MessagingClient::Parameters{{"sessionToken", "s"}};
+      };
     MessagingClientSettings settings;
     settings.ReconnectRetryDelay = std::chrono::milliseconds(retryDelayMs);
     settings.ReconnectRetryOnlyWhenNoInternet = retryOnlyWhenNoInternet;
@@ -269,7 +270,8 @@ TEST(MessagingClient, AFatalSessionEventRestartsWithANewSessionClient) {
   StandInFixture f;
   auto first = f.Connect();
   first->GracefullyDisconnected.Raise();
-  ASSERT_TRUE(Eventually([&] { return f.client->MadeCount() == 2 && f.client->State() == S::Connected; }));
+  ASSERT_TRUE(
+      Eventually([&] { return f.client->MadeCount() == 2 && f.client->State() == S::Connected; }));
   const auto states = f.observer->States();
   ASSERT_GE(states.size(), 4u);
   EXPECT_EQ(states[2], std::make_pair(S::Connected, S::Disconnected));
@@ -283,7 +285,8 @@ TEST(MessagingClient, AFatalSessionEventRestartsWithANewSessionClient) {
 
   // An ERROR frame from the node restarts too.
   f.client->Latest()->ErrorOccurred.Raise(std::make_exception_ptr(ProtocolException("bad")));
-  ASSERT_TRUE(Eventually([&] { return f.client->MadeCount() == 3 && f.client->State() == S::Connected; }));
+  ASSERT_TRUE(
+      Eventually([&] { return f.client->MadeCount() == 3 && f.client->State() == S::Connected; }));
   EXPECT_EQ(f.observer->Count("ErrorOccurred"), 1);
 }
 
@@ -423,9 +426,9 @@ TEST(MessagingClient, ConfirmationsAreSentOnceAndGuardedAgainstDuplicates) {
   ASSERT_TRUE(f.client->WaitUntilIdle(5s));
   EXPECT_EQ(f.observer->Count("ConfirmationHandlerFailed"), 3);
   EXPECT_EQ(f.confirmations->Count(), 0u);
-  EXPECT_EQ(log.capture->With("Flush all unconfirmed messages. Unconfirmed messages list [m-9]")
-                .size(),
-            1u);
+  EXPECT_EQ(
+      log.capture->With("Flush all unconfirmed messages. Unconfirmed messages list [m-9]").size(),
+      1u);
 }
 
 TEST(MessagingConfirmationObserver, KeepsTheNewestWhenFullAndFlushesQuietlyWhenEmpty) {
@@ -506,7 +509,7 @@ TEST(PrimitiveTypeDtoFormatter, ReadsPlainValuesItselfAndWrapsEveryFailure) {
     bool outOfRange;
   };
   const Failure kFailures[] = {
-      {"Int32", "4x", false}, {"Int16", "40000", true}, {"Int32", "", false},
+      {"Int32", "4x", false},    {"Int16", "40000", true},   {"Int32", "", false},
       {"Boolean", "yes", false}, {"Double", "1.2.3", false}, {"Int64", "- 1", false},
   };
   for (const Failure& f : kFailures) {
@@ -568,8 +571,8 @@ struct LiveClient {
   long long userId = 0;
   std::string sessionToken = backend.NewSession(&userId);
   std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
-  MessagingClientFactory factory{std::make_shared<JsonDtoFormatter>(), {}, nullptr, nullptr,
-                                 nullptr, observer};
+  MessagingClientFactory factory{
+      std::make_shared<JsonDtoFormatter>(), {}, nullptr, nullptr, nullptr, observer};
   std::shared_ptr<MessagingClient> client;
 };
 

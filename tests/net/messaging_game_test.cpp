@@ -5,9 +5,9 @@
 #include <mutex>
 #include <sstream>
 
-#include <boost/describe.hpp>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <boost/describe.hpp>
 
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -92,7 +92,9 @@ TEST(MessagingController, PassesCallsOnlyWhileTheSwitchIsOnAndConnectsOnlyALogge
   const Case kCases[] = {
       {"switch off", false, true, {}},
       {"not logged in", true, false, {"Disconnect", "Subscribe ACTION", "Unsubscribe ACTION"}},
-      {"both", true, true,
+      {"both",
+       true,
+       true,
        {"Connect", "Disconnect", "Subscribe ACTION", "Unsubscribe ACTION", "Disconnect"}},
   };
   MainLoop loop;
@@ -160,8 +162,7 @@ TEST(MessagingServiceDtoFormatter, TextMembersTakeAnyJsonValue) {
   const std::string payload =
       R"({"GameId":"g","data":{"a": [1, 2],  "b":"c"},"count":42,"none":null,)"
       R"("list":[{"x":1},"y",true],"action":{"move":3}})";
-  const auto dto =
-      std::any_cast<RelayDto>(Deserialize(formatter, DtoTypeOf<RelayDto>(), payload));
+  const auto dto = std::any_cast<RelayDto>(Deserialize(formatter, DtoTypeOf<RelayDto>(), payload));
   EXPECT_EQ(dto.gameId, "g");
   EXPECT_EQ(dto.data, R"({"a":[1,2],"b":"c"})");  // compact, in the document's order
   EXPECT_EQ(dto.count, "42");
@@ -212,7 +213,8 @@ TEST(MessagingService, WarnsOnDoubleSubscriptionsAndDisconnectsWithoutAClient) {
   EXPECT_NE(log.All().find("Cannot Unsubscribe to MessagingService with key NONE: Not subscribed."),
             std::string::npos);
   bool called = false;
-  auto done = service.Disconnect([&] { called = true; }, [&](std::exception_ptr) { called = true; });
+  auto done =
+      service.Disconnect([&] { called = true; }, [&](std::exception_ptr) { called = true; });
   EXPECT_TRUE(done.IsDone());
   EXPECT_FALSE(called);  // no client: neither callback
 
@@ -280,8 +282,8 @@ TEST(MessagingService, ConnectsToTheNodeAndHandsPublishedMessagesToTheSubscripti
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(service->IsConnected());
   ASSERT_TRUE(loop.RunUntil([&] { return states.size() >= 4; }));
-  EXPECT_EQ(states, (std::vector<S>{S::Connecting, S::Connected, S::Disconnecting,
-                                    S::Disconnected}));
+  EXPECT_EQ(states,
+            (std::vector<S>{S::Connecting, S::Connected, S::Disconnecting, S::Disconnected}));
   const std::string lines = log.All();
   EXPECT_NE(lines.find("[MSG] Connected : /user/queue/events"), std::string::npos);
   EXPECT_EQ(lines.find(token), std::string::npos);  // no credential in the log

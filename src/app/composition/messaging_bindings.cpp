@@ -22,14 +22,21 @@ class EngineMessagingLog final : public ILogHandler {
  public:
   void Log(int level, const LogContext&, const std::string& tag, const std::string& message,
            std::exception_ptr error) override {
-    const std::string text =
-        error ? fmt::format("[{}] {}: {}", tag, message, DescribeError(error))
-              : fmt::format("[{}] {}", tag, message);
+    const std::string text = error ? fmt::format("[{}] {}: {}", tag, message, DescribeError(error))
+                                   : fmt::format("[{}] {}", tag, message);
     switch (level) {
-      case LogDebug: spdlog::debug("{}", text); break;
-      case LogInfo: spdlog::info("{}", text); break;
-      case LogWarning: spdlog::warn("{}", text); break;
-      default: spdlog::error("{}", text); break;
+      case LogDebug:
+        spdlog::debug("{}", text);
+        break;
+      case LogInfo:
+        spdlog::info("{}", text);
+        break;
+      case LogWarning:
+        spdlog::warn("{}", text);
+        break;
+      default:
+        spdlog::error("{}", text);
+        break;
     }
   }
 };

@@ -72,8 +72,7 @@ void JsonObjectToStringConverter::Apply(engine::json::Value& json) {
     if constexpr (engine::json::detail::Described<E> && !engine::json::detail::HasKinds<E>) {
       if (json.is_object()) Members<E, E>(json);
     }
-  } else if constexpr (engine::json::detail::Described<T> &&
-                       !engine::json::detail::HasKinds<T>) {
+  } else if constexpr (engine::json::detail::Described<T> && !engine::json::detail::HasKinds<T>) {
     if (json.is_object()) Members<T, T>(json);
   }
 }

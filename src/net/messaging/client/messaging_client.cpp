@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/enum_names.h"
 #include "net/api/dto_formatter_io.h"
 
 #include "net/messaging/client/library/connection_endpoint.h"
@@ -44,19 +45,8 @@ bool EndsReconnect(const std::exception_ptr& error) {
 
 }  // namespace
 
-const char* MessagingClientStateName(MessagingClientState state) {
-  switch (state) {
-    case MessagingClientState::Created: return "Created";
-    case MessagingClientState::Connecting: return "Connecting";
-    case MessagingClientState::Connected: return "Connected";
-    case MessagingClientState::ConnectionInterrupted: return "ConnectionInterrupted";
-    case MessagingClientState::Reconnecting: return "Reconnecting";
-    case MessagingClientState::Reconnected: return "Reconnected";
-    case MessagingClientState::Disconnecting: return "Disconnecting";
-    case MessagingClientState::Disconnected: return "Disconnected";
-    case MessagingClientState::Paused: return "Paused";
-  }
-  return "Unknown";
+std::string_view MessagingClientStateName(MessagingClientState state) {
+  return engine::EnumName(state);
 }
 
 void MessagingSubscriptionToken::Unsubscribe() {
@@ -205,11 +195,11 @@ std::shared_ptr<CordaneClient> MessagingClient::GetConnectedClient(const Cancell
   auto extra = std::make_shared<ExtraParams>(
       ExtraParams{{MessagingProtocolConstants::ProtocolVersionParameterName,
                    MessagingProtocolConstants::ProtocolVersion2ParameterValue}});
-  const auto endpoint = DefaultConnectionEndpoint::Create(answer.address, answer.token,
-                                                          std::nullopt, answer.destination,
-                                                          kAuthPath)
-                            ->WithClientInfo(_settings.ClientInfo)
-                            ->WithExtraParams(extra);
+  const auto endpoint =
+      DefaultConnectionEndpoint::Create(answer.address, answer.token, std::nullopt,
+                                        answer.destination, kAuthPath)
+          ->WithClientInfo(_settings.ClientInfo)
+          ->WithExtraParams(extra);
   std::shared_ptr<CordaneClient> client = CreateCordaneClient();
   try {
     client->Connect(endpoint, token);
@@ -246,9 +236,8 @@ std::shared_ptr<CordaneClient> MessagingClient::CreateCordaneClient() {
   };
   using S = MessagingClientState;
   Handlers ids;
-  ids.connected = client->Connected.Subscribe(with([](MessagingClient& c, const std::string& d) {
-    c._messagingClientObserver->Connected(d);
-  }));
+  ids.connected = client->Connected.Subscribe(with(
+      [](MessagingClient& c, const std::string& d) { c._messagingClientObserver->Connected(d); }));
   ids.interrupted = client->ConnectionInterrupted.Subscribe(with([](MessagingClient& c) {
     c.SetState(S::ConnectionInterrupted);
     c._messagingClientObserver->ConnectionInterrupted();

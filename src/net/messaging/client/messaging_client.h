@@ -70,8 +70,8 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   /// Every message of `type` goes to `subscription`; typed forms: messaging_subscription_io.h.
   MessagingSubscriptionToken Subscribe(std::shared_ptr<IMessagingSubscription> subscription);
   template <class TDto>
-  MessagingSubscriptionToken Subscribe(
-      const std::string& type, typename MessagingSubscription<TDto>::Handler handler);
+  MessagingSubscriptionToken Subscribe(const std::string& type,
+                                       typename MessagingSubscription<TDto>::Handler handler);
   void Unsubscribe(const std::shared_ptr<IMessagingSubscription>& subscription);
   void UnsubscribeAll();
 

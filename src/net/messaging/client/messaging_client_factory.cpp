@@ -50,9 +50,10 @@ std::shared_ptr<ITransport> RequestedTransportFactory::CreateTransport(
           std::make_shared<websocket::CustomClientWebSocket>(_connector), _logContext,
           _webSocketCancellationDelay);
   }
-  throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter "
-                          "'preferredTransportType')\nActual value was " +
-                          std::to_string(static_cast<int32_t>(preferredTransportType)) + ".");
+  throw std::out_of_range(
+      "Specified argument was out of the range of valid values. (Parameter "
+      "'preferredTransportType')\nActual value was " +
+      std::to_string(static_cast<int32_t>(preferredTransportType)) + ".");
 }
 
 MessagingClientFactory::MessagingClientFactory(
@@ -81,9 +82,8 @@ MessagingClientFactory::MessagingClientFactory(
   _authorizationService = std::make_shared<RetryAuthorizationServiceDecorator>(
       std::make_shared<AuthorizationService>(httpClientFactory, _dtoFormatter, _logContext),
       _logContext, authTimeoutMs, authRetriesCount);
-  _transportFactory = transportFactory
-                          ? std::move(transportFactory)
-                          : std::make_shared<RequestedTransportFactory>(_logContext);
+  _transportFactory = transportFactory ? std::move(transportFactory)
+                                       : std::make_shared<RequestedTransportFactory>(_logContext);
   _messagingClientObserver = messagingClientObserver
                                  ? std::move(messagingClientObserver)
                                  : std::make_shared<NullMessagingClientObserver>();
@@ -92,10 +92,9 @@ MessagingClientFactory::MessagingClientFactory(
   _deliveryObserver =
       deliveryObserver ? std::move(deliveryObserver) : std::make_shared<NullDeliveryObserver>();
   _confirmationObserver =
-      confirmationObserver
-          ? std::move(confirmationObserver)
-          : std::make_shared<MessagingConfirmationObserver>(
-                _logContext, kUnconfirmedMessagesLimit, kUnconfirmedMessagesLeft);
+      confirmationObserver ? std::move(confirmationObserver)
+                           : std::make_shared<MessagingConfirmationObserver>(
+                                 _logContext, kUnconfirmedMessagesLimit, kUnconfirmedMessagesLeft);
 }
 
 std::shared_ptr<MessagingClient> MessagingClientFactory::Create(
@@ -110,9 +109,8 @@ std::shared_ptr<MessagingClient> MessagingClientFactory::Create(
   };
   return std::make_shared<MessagingClient>(
       _dtoFormatter, _matchingApi, matchingUrl, std::move(getMatchingParameters),
-      std::move(connections), std::move(settings), _authorizationService,
-      _messagingClientObserver, _connectionObserver, _deliveryObserver, _confirmationObserver,
-      _logContext);
+      std::move(connections), std::move(settings), _authorizationService, _messagingClientObserver,
+      _connectionObserver, _deliveryObserver, _confirmationObserver, _logContext);
 }
 
 }  // namespace net::messaging

@@ -63,7 +63,8 @@ class MessagingClientFactory {
 
   /// A new client, not started.
   std::shared_ptr<MessagingClient> Create(
-      const std::string& matchingUrl, MessagingClient::MatchingParametersSource getMatchingParameters,
+      const std::string& matchingUrl,
+      MessagingClient::MatchingParametersSource getMatchingParameters,
       std::optional<MessagingClientSettings> clientSettings = std::nullopt);
 
   const std::shared_ptr<IMessagingConfirmationObserver>& ConfirmationObserver() const {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe/enum.hpp>
@@ -29,7 +30,7 @@ enum class MessagingClientState : int32_t {
 };
 BOOST_DESCRIBE_ENUM(MessagingClientState, Created, Connecting, Connected, ConnectionInterrupted,
                     Reconnecting, Reconnected, Disconnecting, Disconnected, Paused)
-const char* MessagingClientStateName(MessagingClientState state);
+std::string_view MessagingClientStateName(MessagingClientState state);
 
 /// Hears everything that happens to a messaging client. Calls arrive on the client's worker
 /// threads; an observer that touches game state hands the call to the main thread itself.
@@ -37,8 +38,8 @@ class IMessagingClientObserver {
  public:
   virtual ~IMessagingClientObserver() = default;
   virtual void ConfirmationHandlerFailed(std::exception_ptr error) = 0;
-  virtual void MessageEnvelopeValidationOnReceiveFailed(
-      const std::string& payload, const std::vector<std::string>& errors) = 0;
+  virtual void MessageEnvelopeValidationOnReceiveFailed(const std::string& payload,
+                                                        const std::vector<std::string>& errors) = 0;
   virtual void InvalidMessageEnvelopeDataReceived(const std::string& type,
                                                   const std::string& payload) = 0;
   virtual void DeserializationOnReceiveFailed(const std::string& type, const DtoType& dtoType,

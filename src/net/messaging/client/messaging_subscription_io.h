@@ -3,9 +3,9 @@
 // The runtime type of a payload record. This includes the JSON library: .cpp files only.
 
 #include "net/api/dto_formatter_io.h"
+#include "net/messaging/client/json_object_to_string_converter.h"
 #include "net/messaging/client/messaging_client.h"
 #include "net/messaging/client/messaging_subscription.h"
-#include "net/messaging/client/json_object_to_string_converter.h"
 
 namespace net::messaging {
 
@@ -25,14 +25,13 @@ T DeserializeWithTextFromAnyValue(const IDtoFormatter& formatter, std::string_vi
 
 template <class T>
 const DtoType& DtoTypeOf() {
-  static const DtoType type{
-      TypeName(typeid(T)), &typeid(T),
-      [](const IDtoFormatter& formatter, std::string_view text) -> std::any {
-        if (dynamic_cast<const ITextFromAnyJsonValue*>(&formatter)) {
-          return DeserializeWithTextFromAnyValue<T>(formatter, text);
-        }
-        return formatter.Deserialize<T>(text);
-      }};
+  static const DtoType type{TypeName(typeid(T)), &typeid(T),
+                            [](const IDtoFormatter& formatter, std::string_view text) -> std::any {
+                              if (dynamic_cast<const ITextFromAnyJsonValue*>(&formatter)) {
+                                return DeserializeWithTextFromAnyValue<T>(formatter, text);
+                              }
+                              return formatter.Deserialize<T>(text);
+                            }};
   return type;
 }
 

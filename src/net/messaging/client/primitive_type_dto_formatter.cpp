@@ -96,8 +96,7 @@ std::string PrimitiveTypeDtoFormatter::SimpleName(std::string_view typeName) {
 }
 
 engine::json::Json PrimitiveTypeDtoFormatter::Parse(std::string_view text,
-                                                    std::string_view typeName,
-                                                    bool masked) const {
+                                                    std::string_view typeName, bool masked) const {
   try {
     const std::string simple = SimpleName(typeName);
     if (simple == "String") return engine::json::Json(std::string(text));

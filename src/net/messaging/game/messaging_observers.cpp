@@ -13,12 +13,18 @@ namespace {
 
 const char* MatchingErrorName(MessagingMatchingApiError error) {
   switch (error) {
-    case MessagingMatchingApiError::RequestFailed: return "RequestFailed";
-    case MessagingMatchingApiError::NonSuccessStatusCode: return "NonSuccessStatusCode";
-    case MessagingMatchingApiError::ReadResponseFailed: return "ReadResponseFailed";
-    case MessagingMatchingApiError::DeserializeFailed: return "DeserializeFailed";
-    case MessagingMatchingApiError::NonSuccessResponse: return "NonSuccessResponse";
-    case MessagingMatchingApiError::InvalidResponse: return "InvalidResponse";
+    case MessagingMatchingApiError::RequestFailed:
+      return "RequestFailed";
+    case MessagingMatchingApiError::NonSuccessStatusCode:
+      return "NonSuccessStatusCode";
+    case MessagingMatchingApiError::ReadResponseFailed:
+      return "ReadResponseFailed";
+    case MessagingMatchingApiError::DeserializeFailed:
+      return "DeserializeFailed";
+    case MessagingMatchingApiError::NonSuccessResponse:
+      return "NonSuccessResponse";
+    case MessagingMatchingApiError::InvalidResponse:
+      return "InvalidResponse";
   }
   return "Unknown";
 }
@@ -27,7 +33,9 @@ const char* MatchingErrorName(MessagingMatchingApiError error) {
 
 std::string MaskedText(const std::string& text) { return MaskMatchToken(MaskCredentials(text)); }
 
-std::string MaskedMessage(const std::exception_ptr& error) { return MaskedText(DescribeError(error)); }
+std::string MaskedMessage(const std::exception_ptr& error) {
+  return MaskedText(DescribeError(error));
+}
 
 TarnwickMessagingClientObserver::TarnwickMessagingClientObserver(
     core::EventAggregator& eventAggregator)
@@ -39,13 +47,11 @@ TarnwickMessagingClientObserver::~TarnwickMessagingClientObserver() {
 }
 
 void TarnwickMessagingClientObserver::Info(std::string line) {
-  engine::EngineMainThreadDispatcher::Post(
-      [line = std::move(line)] { spdlog::info("{}", line); });
+  engine::EngineMainThreadDispatcher::Post([line = std::move(line)] { spdlog::info("{}", line); });
 }
 
 void TarnwickMessagingClientObserver::Error(std::string line) {
-  engine::EngineMainThreadDispatcher::Post(
-      [line = std::move(line)] { spdlog::error("{}", line); });
+  engine::EngineMainThreadDispatcher::Post([line = std::move(line)] { spdlog::error("{}", line); });
 }
 
 void TarnwickMessagingClientObserver::ConfirmationHandlerFailed(std::exception_ptr error) {
@@ -134,8 +140,7 @@ void TarnwickMessagingClientObserver::StateChanged(MessagingClientState previous
 }
 
 void TarnwickMessagingMatchingApiObserver::Error(MessagingMatchingApiError error,
-                                                 const std::string& message,
-                                                 std::exception_ptr e) {
+                                                 const std::string& message, std::exception_ptr e) {
   spdlog::info("[{}] MessagingMatchingApiObserverOnErrorReceived : {}  {} {}", Tag,
                MatchingErrorName(error), MaskedText(message),
                e ? MaskedText(DescribeError(e)) : std::string());

@@ -84,9 +84,10 @@ MessagingService::MessagingService(
       _settings(GameSettings(_host.Client)),
       _formatter(std::make_shared<MessagingServiceDtoFormatter>()),
       _httpClientFactory(std::make_shared<DefaultHttpClientFactory>()),
-      _factory(_formatter, [http = _httpClientFactory] { return http->Create(); }, nullptr,
-               nullptr, std::move(matchingApiObserver), std::move(messagingClientObserver),
-               nullptr, nullptr, nullptr, kAuthTimeoutMs, kAuthRetriesCount),
+      _factory(
+          _formatter, [http = _httpClientFactory] { return http->Create(); }, nullptr, nullptr,
+          std::move(matchingApiObserver), std::move(messagingClientObserver), nullptr, nullptr,
+          nullptr, kAuthTimeoutMs, kAuthRetriesCount),
       _mainLoop(engine::Scheduler::CurrentOrNull()) {}
 
 MessagingService::~MessagingService() {
@@ -200,20 +201,20 @@ void MessagingService::Dispose() {
   auto client = _client;
   std::lock_guard lock(_workerMutex);
   std::thread previous = std::move(_worker);
-  _worker = std::thread([client, previous = std::move(previous),
-                         http = _httpClientFactory]() mutable {
-    if (previous.joinable()) previous.join();
-    if (client) {
-      try {
-        client->Stop();
-      } catch (const std::exception& failure) {
-        spdlog::error("MessagingService failed to Disconnect: {}", MaskedText(failure.what()));
-      }
-      client->Dispose();
-      client->WaitUntilIdle(kDisposeWait);
-    }
-    http->DisposeHandler();
-  });
+  _worker =
+      std::thread([client, previous = std::move(previous), http = _httpClientFactory]() mutable {
+        if (previous.joinable()) previous.join();
+        if (client) {
+          try {
+            client->Stop();
+          } catch (const std::exception& failure) {
+            spdlog::error("MessagingService failed to Disconnect: {}", MaskedText(failure.what()));
+          }
+          client->Dispose();
+          client->WaitUntilIdle(kDisposeWait);
+        }
+        http->DisposeHandler();
+      });
 }
 
 // --- the controller ----------------------------------------------------------------------------
