@@ -133,6 +133,8 @@ const ArtRow kArt[] = {
     {"VFX_BabyDragonAttack", {.Placeholder = Hex(0xFF7A1A, 0.8f), .Size = 0.7f}},
     {"VFX_GetDamageBabyDragon", {.Placeholder = Hex(0xC9D9A6, 0.8f), .Size = 0.6f}},
     {"VFX_Unit_to_EnemyTransformation", {.Placeholder = Hex(0x9D4FE2, 0.8f), .Size = 1.0f}},
+    {"VFX_BoxOverUnit", {.Placeholder = Hex(0xC9A27E, 0.8f), .Size = 0.9f}},
+    {"VFX_ChameleonColorChange", {.Placeholder = Hex(0xFFFFFF, 0.8f), .Size = 1.4f}},
     {"StandIn", {.Placeholder = Hex(0xFFFFFF, 0.3f), .Size = 0.6f}},
     {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
@@ -361,6 +363,13 @@ const EffectRecipe kEffects[] = {
     {"VFX_Unit_to_EnemyTransformation",
      {Ring(0x9D4FE2, 1.3f, 0.3f, 0.35f), Smoke(0x45325E, 8, 0.55f, 0.7f),
       Rise(kSkull, 0xFFFFFF, 1, 0.4f, 0.6f), Burst(kSpark, 0xD08CFF, 10, 3.0f, 0.2f, 0.5f)}},
+    {"VFX_BoxOverUnit", {Smoke(0xC9A27E, 6, 0.45f, 0.5f), Debris(kSplinter, 5, 0.26f)}},
+    // The chameleon takes its new colour: a flash and sparks of every team colour.
+    {"VFX_ChameleonColorChange",
+     {Glow(0xFFFFFF, 1.4f, 0.5f, 0.6f), Ring(0xFFFFFF, 0.3f, 1.6f, 0.5f),
+      Burst(kSpark, 0x3D8BFD, 4, 3.2f, 0.2f, 0.5f), Burst(kSpark, 0xF04438, 4, 3.2f, 0.2f, 0.5f),
+      Burst(kSpark, 0x4FC23A, 4, 3.2f, 0.2f, 0.5f), Burst(kSpark, 0xFFC62A, 4, 3.2f, 0.2f, 0.5f),
+      Burst(kSpark, 0x9D4FE2, 4, 3.2f, 0.2f, 0.5f), Burst(kSpark, 0xFF6FB4, 4, 3.2f, 0.2f, 0.5f)}},
     // Boosters: an arrow's hit, the bolt's strike, the golden flame of a unit a booster sends.
     {"VFX_Arrow",
      {Ring(0xFFFFFF, 0.2f, 0.8f, 0.3f), Burst(kShard, 0xE9DFC7, 5, 2.8f, 0.18f, 0.4f),

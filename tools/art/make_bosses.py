@@ -1579,10 +1579,20 @@ def catadragon():
     pic.part("body", (110, 184), None, body)
     pic.bone("body2", (110, 148), "body")
     pic.part("horns", (110, 40), "body", horns(pic, 110, 78, 0.8))
-    pic.part("head", (110, 110), "body", dragon_head(pic, 110, 74, 1.0))
-    jaw = pic.tone("M84 98 C96 108 124 108 136 98 L132 118 C122 128 98 128 88 118 Z", BONE,
+    head = dragon_head(pic, 110, 74, 1.0)
+    # A long muzzle with flared nostrils and a row of neck spikes, so it reads as a dragon.
+    head += pic.tone("M86 84 C86 70 134 70 134 84 L132 104 C126 112 94 112 88 104 Z", BONE,
+                     BONE_SHADE, shift=(-4, -4), ink=4)
+    head += pic.flat(ellipse(100, 96, 5, 3.5) + " " + ellipse(120, 96, 5, 3.5), OUTLINE)
+    head += pic.line("M92 86 C100 82 120 82 128 86", 3, BONE_SHADE)
+    pic.part("head", (110, 110), "body", head)
+    jaw = pic.tone("M84 102 C96 112 124 112 136 102 L132 122 C122 132 98 132 88 122 Z", BONE,
                    BONE_SHADE, shift=(-3, -3))
-    jaw += pic.line("M94 108 L96 116 M104 110 L104 118 M116 110 L116 118 M126 108 L124 116", 3)
+    jaw += pic.tone(poly((92, 106), (96, 94), (100, 108)), "#ffffff", BONE_SHADE, shift=(0, 0),
+                    ink=2.5)
+    jaw += pic.tone(poly((120, 108), (124, 94), (128, 106)), "#ffffff", BONE_SHADE, shift=(0, 0),
+                    ink=2.5)
+    jaw += pic.line("M104 114 L104 122 M116 114 L116 122", 3)
     pic.part("jaw", (110, 100), "head", jaw)
     pic.part("eyes", (110, 66), "head", pic.embers([(86, 66), (134, 66)], 8.5, "#ff6f3c"))
     pic.bone("Target", (110, 130))
