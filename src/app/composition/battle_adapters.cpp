@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/boosters/booster_events.h"
 #include "battle/moves/move_events.h"
 #include "core/event_aggregator.h"
 #include "level/boosters/booster_item.h"
@@ -72,10 +73,17 @@ BattleTelemetry::BattleTelemetry(telemetry::AnalyticsManager& analytics,
                                  player_data::UserModel& user, core::EventAggregator& bus)
     : _analytics(analytics), _state(state), _user(user) {
   bus.Add(*this, &BattleTelemetry::OnPlayerSwiped);
+  bus.Add(*this, &BattleTelemetry::OnBoosterUsed);
 }
 
 void BattleTelemetry::OnPlayerSwiped(battle::PlayerSwipedEvent& swiped) {
   if (Ready()) _analytics.ActionPhaseAnalytics().OnSwipeEvent(swiped.CatsMatched);
+}
+
+void BattleTelemetry::OnBoosterUsed(battle::BoosterUsedEvent& used) {
+  if (!Ready()) return;
+  _analytics.ActionPhaseAnalytics().OnBoosterUsedEvent(static_cast<int>(used.BoosterUsed),
+                                                       used.BoosterTargetType);
 }
 
 bool BattleTelemetry::Ready() const { return _analytics.IsInitialized(); }

@@ -9,6 +9,7 @@
 #include "level/elements/board_services.h"
 
 namespace battle {
+class BoosterUsedEvent;
 class PlayerSwipedEvent;
 }
 namespace core {
@@ -66,7 +67,8 @@ class BattleLevelsProgress : public battle::ILevelsProgress {
 };
 
 /// The level's telemetry as the battle, its thief offer and the board write it: the analytics
-/// manager's level counters and events. A player's swipe gives the open turn its action. Nothing
+/// manager's level counters and events. A player's swipe or a booster's use gives the open turn
+/// its action. Nothing
 /// is counted or sent before the manager has initialised; the thief offer's events read the
 /// remaining moves of the stage's level.
 class BattleTelemetry : public engine::Owner,
@@ -102,6 +104,7 @@ class BattleTelemetry : public engine::Owner,
   bool Ready() const;
   int RemainingMoves() const;
   void OnPlayerSwiped(battle::PlayerSwipedEvent& swiped);
+  void OnBoosterUsed(battle::BoosterUsedEvent& used);
 
   telemetry::AnalyticsManager& _analytics;
   const telemetry::IAnalyticsGameState& _state;
