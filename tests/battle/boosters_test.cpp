@@ -11,6 +11,11 @@
 #include "battle/boosters/spell_boosters.h"
 #include "battle/boosters/squad_boosters.h"
 #include "battle/boosters/weapon_boosters.h"
+#include "battle/setup/initialize_controller.h"
+#include "battle_view/elements/special_element_views.h"
+#include "battle_view/view_catalog.h"
+#include "battle_view/view_pool.h"
+#include "engine/scene.h"
 #include "core/events/battle_events.h"
 #include "drawn_battle.h"
 #include "level/elements/overlays.h"
@@ -385,6 +390,47 @@ TEST(ColorBomb, TheEmptyingComesWithThePlayersNextTurn) {
   world.Bus.SendEvent(playerTurn);
   EXPECT_FLOAT_EQ(data.Value(), 0);
   bomb.UnSubscribe();
+}
+
+}  // namespace
+}  // namespace battle
+
+namespace battle {
+namespace {
+
+TEST(BarrelBarrage, EachBarrelStandsOnTheBoardWithOneView) {
+  testing::AttackWorld world;
+  engine::SceneManager scenes;
+  engine::Node& board = scenes.AddLoaded("Board").Root().AddChild("Board");
+  battle_view::ViewPool pool{board};
+  battle_view::RegisterBoardViews(pool);
+  auto model = level::testing::DrawBoard(" R G B\n G B R\n");
+  InitializeController::Initialize(*model, 1, 3);
+  BarrelBarrageBoosterComponent barrels(*model);
+
+  BoosterStartUsingEvent start;
+  start.BoosterItem = level::BoosterFactory::Create(level::BoosterType::BarrelBarrage);
+  start.IsLocalEvent = false;
+  start.SelectedTiles = {model->GetGeneralTile(0, 0), model->GetGeneralTile(0, 1)};
+  world.Bus.SendEvent(start);
+  auto effect = barrels.Effect();
+
+  int shown = 0;
+  std::vector<engine::Node*> open{&board};
+  while (!open.empty()) {
+    engine::Node* node = open.back();
+    open.pop_back();
+    if (dynamic_cast<battle_view::FireworksElementView*>(node) && node->IsActiveSelf()) ++shown;
+    for (engine::Node* child : node->Children()) open.push_back(child);
+  }
+  EXPECT_EQ(shown, 2);
+  for (const GridCell cell : {GridCell{0, 0}, GridCell{1, 0}}) {
+    const level::Tile& tile = *model->GetGeneralTile(cell.Y, cell.X);
+    ASSERT_EQ(tile.CurrentItem->ElementType(), level::ElementType::Fireworks);
+    EXPECT_NE(model->GetView<battle_view::FireworksElementView>(tile.CurrentItem->ElementID()),
+              nullptr);
+  }
+  barrels.UnSubscribe();
 }
 
 }  // namespace

@@ -140,12 +140,10 @@ engine::Task<> BarrelBarrageBoosterComponent::Effect() {
     battle_view::AttacksUtils::CreateBarrelBarrageSpawnSmokeVFX(*tile);
     const level::ColorType color = tile->CurrentItem->ColorType();
     level::MapElementPtr firework = SpawnUtil::SpawnFirework(*tile, _stageMap, color);
-    battle_view::IView* view = ItemGenerator::GetOrCreateItemView(*firework, true);
+    // The spawn gave the barrel its view; it stands where the booster puts its barrels.
+    auto* view = _stageMap.GetView<battle_view::IView>(firework->ElementID());
     if (!view) continue;
-    view->Initialize(firework->GetDataForView());
     view->SetPosition(BoosterRules::ViewPosition(*tile));
-    view->SetMapIndex(tile->IndexInMatrix);
-    _stageMap.SetElementView(firework->ElementID(), view);
   }
   co_await engine::Delay(kSettleSeconds);
   for (Tile* tile : _barrelTiles) {
