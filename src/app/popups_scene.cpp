@@ -43,7 +43,11 @@
 #include "rewards/popups/bonus_rewards_popup.h"
 #include "rewards/popups/flying_rewards_popup.h"
 #include "rewards/popups/reward_popup.h"
+#include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/reward_controller.h"
+#include "rewards/reward_emitters.h"
+#include "rewards/score_bonus_progress.h"
+#include "player_data/time_utils.h"
 #include "rewards/reward_entity_resolver.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
@@ -53,7 +57,8 @@ namespace app {
 
 namespace {
 
-/// The map HUD's quests button and badge, the hourly chest's badge and the camp's badge.
+/// The map HUD's quests, buffs and camp buttons and badges, the hourly chest's badge, and the
+/// counters that reward icons fly to.
 void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
   auto* hud = root.FindOfType<map::MapHUDPopup>();
   auto* quests = services.TryResolve<quests::QuestController>();
@@ -64,6 +69,23 @@ void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
     hud->Sources().hourlyRewardAvailable = [rewards] { return rewards->IsHourlyRewardAvailable(); };
   }
   hud->OnClickedQuests.Add(*hud, [quests] { quests->ShowPopup(true, false); });
+  if (auto* effects = services.TryResolve<rewards::ActiveEffectsManager>()) {
+    hud->Sources().anyActiveEffect = [effects] { return effects->HasActiveEffects(); };
+  }
+  if (auto* popup = services.TryResolve<rewards::ActiveEffectsPopupController>()) {
+    hud->OnClickedActiveEffects.Add(*hud, [popup] { popup->ShowPopup(); });
+  }
+  // The top bar's counters are where reward icons fly.
+  if (auto* emitters = services.TryResolve<rewards::RewardEmitterController>()) {
+    using Kind = rewards::RewardEmitterTargetType;
+    for (const auto& [path, kind] : {std::pair{"Panel/TopBar/CoinsButton", Kind::CurrencyHUD_CoinIcon},
+                                     std::pair{"Panel/TopBar/EnergyButton",
+                                               Kind::CurrencyHUD_EnergyIcon}}) {
+      if (engine::Node* counter = hud->Find(path)) {
+        counter->AddChild<rewards::RewardEmitterTarget>("EmitterTarget", kind, *emitters);
+      }
+    }
+  }
   if (auto* camp = services.TryResolve<camp::CampController>()) {
     hud->Sources().unitUpgradeAffordable = [camp] { return camp->AnyUnitUpgradeAffordable(); };
     hud->Sources().boosterUpgradeAffordable = [camp] {
@@ -165,6 +187,11 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, wallet,
                                                services.TryResolve<rewards::IRewardMapServices>());
     root.AddChild<quests::QuestPopup>(popups);
+    root.AddChild<rewards::ScoreBonusProgressPopup>(popups);
+    if (auto* effects = services.TryResolve<rewards::ActiveEffectsManager>()) {
+      root.AddChild<rewards::ActiveEffectsPopup>(
+          popups, *effects, [] { return player_data::TimeUtils::CurrentTime(); });
+    }
     AddQuestsToTheHud(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);

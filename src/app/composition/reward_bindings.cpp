@@ -12,7 +12,11 @@
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "rewards/authentication_manager.h"
+#include "player_data/level_progress.h"
+#include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/reward_controller.h"
+#include "rewards/reward_emitters.h"
+#include "rewards/score_bonus_progress.h"
 #include "rewards/reward_handlers.h"
 #include "rewards/reward_model.h"
 #include "wallet/currencies_controller.h"
@@ -86,6 +90,17 @@ void BindChestServices(engine::Container& services) {
   services.Bind<map::IChapterRewards, ChapterRewards>([](engine::Container& container) {
     return std::make_unique<ChapterRewards>(container.Resolve<rewards::RewardController>());
   });
+  services.Bind<rewards::ScoreBonusProgressController>([](engine::Container& container) {
+    return std::make_unique<rewards::ScoreBonusProgressController>(
+        container.Resolve<player_data::LevelsProgressController>(),
+        container.Resolve<player_data::UserModel>(), container.Resolve<rewards::RewardController>(),
+        container.Resolve<core::PopupManager>(), container.Resolve<level::IEconomySource>());
+  });
+  services.Bind<rewards::ActiveEffectsPopupController>([](engine::Container& container) {
+    return std::make_unique<rewards::ActiveEffectsPopupController>(
+        container.Resolve<core::PopupManager>());
+  });
+  services.Bind<rewards::RewardEmitterController>();
 }
 
 }  // namespace app

@@ -32,6 +32,8 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
+#include "rewards/active_effects/active_effects_popup.h"
+#include "rewards/score_bonus_progress.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
 #include "telemetry/ads/ads_manager.h"
@@ -95,6 +97,10 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     map.Initialize();
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
+    if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) score->Init();
+    if (auto* effects = _services.TryResolve<rewards::ActiveEffectsPopupController>()) {
+      effects->Init();
+    }
     if (!_mapInitialized) {
       map.PageChanged.Add(*this, &MapStage::OnPageChanged);
       _mapInitialized = true;
@@ -163,6 +169,10 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
 engine::Task<> MapStage::TriggerFullScreenPopups() {
   ShowEnergyTimers(_services, false);
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+  // The score bar after a level that raised a best score, then the comics.
+  if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) {
+    co_await *score->TryShowScoreProgress();
+  }
   const int played = progress.LastPlayedLevel();
   if (played < progress.LastPassedLevel()) {
     co_await *_services.Resolve<map::ComicsController>().TryShowComics(played);

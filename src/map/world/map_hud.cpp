@@ -120,6 +120,7 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   _searchButton = feature("SearchButton", "ui/icons/search", "ui/icons/star");
   _searchButton->OnClick.Add(*this, [this] { OnClickedSearch.Invoke(); });
   _effectsButton = feature("ActiveEffectsButton", "ui/icons/effects", "ui/icons/energy");
+  _effectsButton->OnClick.Add(*this, [this] { OnClickedActiveEffects.Invoke(); });
   _friendsButton = feature("FriendsHubButton", "ui/icons/friends", "ui/icons/star");
   _piggyButton = feature("PiggyButton", "ui/icons/piggy", "ui/icons/coin");
   _saleButton = feature("SaleButton", "ui/icons/sale", "ui/icons/coin");

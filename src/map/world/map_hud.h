@@ -77,6 +77,7 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Signal<> OnClickedPVP;
   engine::Signal<> OnClickedQuests;
   engine::Signal<> OnClickedSearch;
+  engine::Signal<> OnClickedActiveEffects;
 
   /// Clicks the tab's switch in code (even a locked one).
   void SetScreen(MapHudState state);

@@ -19,6 +19,7 @@
 #include "level/economy/meta_economies.h"
 #include "player_data/error_popups.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_utils.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/popups/reward_views.h"
 #include "rewards/reward_entity_resolver.h"
@@ -44,21 +45,6 @@ std::string ChestRigName(std::string_view skin, std::string_view part) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name + "_" + std::string(part);
-}
-
-/// Buff rewards first, shortest first; the others after them as they came.
-std::vector<RewardItem> OrderByBuffTime(std::vector<RewardItem> items) {
-  auto minutes = [](const RewardItem& item) {
-    return item.Entity ? item.Entity->RewardCount() : 0;
-  };
-  auto isBuff = [](const RewardItem& item) {
-    return item.Entity && item.Entity->RewardEntityType() == RewardDataEntityType::ActiveEffectReward;
-  };
-  std::stable_sort(items.begin(), items.end(), [&](const RewardItem& a, const RewardItem& b) {
-    if (isBuff(a) != isBuff(b)) return isBuff(a);
-    return isBuff(a) && minutes(a) < minutes(b);
-  });
-  return items;
 }
 
 }  // namespace
@@ -177,7 +163,8 @@ void RewardPopup::OnShow(const std::any& args) {
   _loginDropdown->SetActive(false);
   _multiplierBanner->SetActive(false);
 
-  const std::vector<RewardItem> ordered = OrderByBuffTime(_args->Items);
+  const std::vector<RewardItem> ordered =
+      ActiveEffectsUtils::OrderRewardListByAscendingActiveEffectTime(_args->Items, false);
   for (RewardEntityView* entry : _entries) entry->SetIsActive(false);
   const std::size_t shown = std::min(ordered.size(), _entries.size());
   if (ordered.size() > _entries.size()) {

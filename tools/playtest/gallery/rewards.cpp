@@ -6,7 +6,10 @@
 #include "engine/container.h"
 #include "level/economy/reward_entities.h"
 #include "rewards/bonus_rewards_popup_args.h"
+#include "player_data/time_utils.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/popups/reward_popup_args.h"
+#include "rewards/score_bonus_progress.h"
 #include "wallet/currencies_controller.h"
 
 namespace playtest {
@@ -61,6 +64,42 @@ const GalleryRegistrar kFlyingRewards{"reward_flying", [](Driver& driver) {
   Popups(driver).ShowPopupByTypeAndArgs(
       core::PopupType::FlyingRewards,
       rewards::FlyingRewardPopupArgs{.Rewards = SomeRewards(), .AppliedMultiplier = 2});
+}};
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+const GalleryRegistrar kScoreBonus{"reward_score_bar", [](Driver& driver) {
+  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+  if (auto* bar = popups.GetPopupByType<rewards::ScoreBonusProgressPopup>(
+          core::PopupType::ScoreBonusProgress)) {
+    bar->SetupCurrentStage(1400, 2500, 1000);
+  }
+  popups.ShowPopupByTypeAndArgs(core::PopupType::ScoreBonusProgress,
+                                rewards::ScoreBonusProgressArgs{.Diff = 600});
+}};
+
+const GalleryRegistrar kActiveEffects{"reward_buffs", [](Driver& driver) {
+  auto& services = driver.GetGame().Services();
+  auto* effects = services.TryResolve<rewards::ActiveEffectsManager>();
+  if (!effects) return;
+  const auto now = player_data::TimeUtils::CurrentTime();
+  auto buff = [](level::ActiveEffectType type, level::ColorType color, int minutes) {
+    auto entity = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
+    entity->_activeEffectType = type;
+    entity->_unitColor = color;
+    return entity;
+  };
+  effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
+      buff(level::ActiveEffectType::SplashAttack, level::ColorType::Color3, 30),
+      now + engine::TimeSpan::FromMinutes(25)));
+  effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
+      buff(level::ActiveEffectType::BoostedAttack, level::ColorType::Color2, 15),
+      now + engine::TimeSpan::FromSeconds(90)));
+  services.Resolve<core::PopupManager>().ShowPopupByType(core::PopupType::ActiveEffectsPopup);
 }};
 
 }  // namespace
