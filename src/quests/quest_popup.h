@@ -148,6 +148,8 @@ class QuestPopup : public core::AbstractPopupBase {
   void SetPopupState(QuestPopupState state);
   QuestPopupState State() const { return _state; }
   const QuestSpriteResolver& SpriteResolver();
+  /// The pictures to use in place of the game's resource (a screen without the resources).
+  void SetSpriteResolver(QuestSpriteResolver resolver) { _spriteResolver = std::move(resolver); }
   /// The clock the countdowns read; the synchronised clock unless a test sets another.
   void SetClock(std::function<engine::DateTime()> now) { _now = std::move(now); }
 

@@ -8,24 +8,24 @@
 namespace rewards {
 
 bool RewardEmitterController::RegisterEmitterTarget(RewardEmitterTarget& target) {
-  _rewardEmitterTargets[target.TargetType()].push_back(&target);
+  (*_rewardEmitterTargets)[target.TargetType()].push_back(&target);
   return true;
 }
 
 void RewardEmitterController::UnregisterEmitterTarget(RewardEmitterTarget& target) {
-  auto found = _rewardEmitterTargets.find(target.TargetType());
-  if (found == _rewardEmitterTargets.end()) return;
+  auto found = _rewardEmitterTargets->find(target.TargetType());
+  if (found == _rewardEmitterTargets->end()) return;
   if (found->second.size() > 1) {
     std::erase(found->second, &target);
   } else {
-    _rewardEmitterTargets.erase(found);
+    _rewardEmitterTargets->erase(found);
   }
 }
 
 const std::vector<RewardEmitterTarget*>* RewardEmitterController::GetEmitterTargets(
     RewardEmitterTargetType kind) const {
-  auto found = _rewardEmitterTargets.find(kind);
-  return found == _rewardEmitterTargets.end() ? nullptr : &found->second;
+  auto found = _rewardEmitterTargets->find(kind);
+  return found == _rewardEmitterTargets->end() ? nullptr : &found->second;
 }
 
 RewardEmitterTarget* RewardEmitterController::GetEmitterTarget(RewardEmitterTargetType kind) const {
@@ -35,16 +35,17 @@ RewardEmitterTarget* RewardEmitterController::GetEmitterTarget(RewardEmitterTarg
 
 RewardEmitterTarget::RewardEmitterTarget(std::string name, RewardEmitterTargetType type,
                                          RewardEmitterController& registry)
-    : Node(std::move(name)), _targetType(type), _registry(registry) {}
+    : Node(std::move(name)), _targetType(type), _registry(registry), _alive(registry.Registry()) {}
 
 void RewardEmitterTarget::OnEnable() {
-  if (!_isRegistered) _isRegistered = _registry.RegisterEmitterTarget(*this);
+  if (!_isRegistered && !_alive.expired()) _isRegistered = _registry.RegisterEmitterTarget(*this);
 }
 
 void RewardEmitterTarget::OnDisable() {
   if (!_isRegistered) return;
-  _registry.UnregisterEmitterTarget(*this);
   _isRegistered = false;
+  // The registry may have gone first, with the services of a relaunch.
+  if (!_alive.expired()) _registry.UnregisterEmitterTarget(*this);
 }
 
 void RewardEmitterTarget::OnDestroy() { OnDisable(); }

@@ -27,14 +27,18 @@ class RewardEmitterTarget;
 /// Where icons can fly: the targets enabled now, by kind, in the order they registered.
 class RewardEmitterController {
  public:
+  using Targets = std::map<RewardEmitterTargetType, std::vector<RewardEmitterTarget*>>;
+
   bool RegisterEmitterTarget(RewardEmitterTarget& target);
   void UnregisterEmitterTarget(RewardEmitterTarget& target);
   const std::vector<RewardEmitterTarget*>* GetEmitterTargets(RewardEmitterTargetType kind) const;
   /// The last registered target of the kind, or null.
   RewardEmitterTarget* GetEmitterTarget(RewardEmitterTargetType kind) const;
+  /// The registry's list, which a target may outlive (a screen torn down after the services).
+  std::weak_ptr<Targets> Registry() const { return _rewardEmitterTargets; }
 
  private:
-  std::map<RewardEmitterTargetType, std::vector<RewardEmitterTarget*>> _rewardEmitterTargets;
+  std::shared_ptr<Targets> _rewardEmitterTargets = std::make_shared<Targets>();
 };
 
 /// A place icons fly to (a HUD counter's icon), registered while it is enabled.
@@ -56,6 +60,7 @@ class RewardEmitterTarget : public engine::Node {
   RewardEmitterTargetType _targetType;
   engine::Node* _targetPosition = nullptr;
   RewardEmitterController& _registry;
+  std::weak_ptr<RewardEmitterController::Targets> _alive;
   bool _isRegistered = false;
 };
 

@@ -1,0 +1,97 @@
+// The quests screen, windowless: rows by status, and one claim per press however often it is
+// filled.
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "quests/quest_generator.h"
+#include "quests/quest_popup.h"
+
+namespace quests {
+namespace {
+
+using level::QuestTaskType;
+using player_data::QuestStatus;
+using player_data::RewardChestType;
+
+class QuestPopupTest : public ::testing::Test {
+ protected:
+  QuestPopupTest() {
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    user.Load();
+    popup = &app.Scenes().AddLoaded("Popups").Root().AddChild<QuestPopup>(popups);
+    popup->SetClock([this] { return now; });
+    QuestSpriteItemsScriptableObject sprites;
+    sprites.QuestItems = {{"quests/task_3", QuestTaskType::MakeCombos}};
+    for (auto chest : {RewardChestType::Bronze, RewardChestType::Silver, RewardChestType::Diamond}) {
+      sprites.ChestClosedItems.push_back({"quests/chest_closed", chest});
+      sprites.ChestOpenedItems.push_back({"quests/chest_open", chest});
+    }
+    popup->SetSpriteResolver(QuestSpriteResolver(sprites));
+    app.RunFrame();
+  }
+  ~QuestPopupTest() override {
+    popup->Destroy();
+    app.RunFrame();
+    engine::FontLibrary::SetCurrent(nullptr);
+    spdlog::set_level(spdlog::level::info);
+  }
+  QuestPtr Make(QuestStatus status, RewardChestType chest, level::QuestTimelineType timeline) {
+    level::QuestData definition;
+    definition._questTaskType = QuestTaskType::MakeCombos;
+    definition._goalCount = 5;
+    auto record = std::make_shared<player_data::UserQuestData>(definition, chest);
+    record->Status = status;
+    record->FinishTime = player_data::SaveDateTime(engine::DateTime::FromParts(2027, 1, 6, 3, 59, 59));
+    return MakeQuest(QuestContext{.User = user}, record, timeline);
+  }
+
+  engine::DateTime now = engine::DateTime::FromParts(2027, 1, 5, 22, 0, 0);
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  player_data::testing::SaveFolder saves;
+  player_data::UserModel user{player_data::UserModelSettings{.Now = [this] { return now; }}};
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  QuestPopup* popup = nullptr;
+};
+
+TEST_F(QuestPopupTest, RowsShowTheirStateAndAClaimIsRaisedOncePerPress) {
+  using TL = level::QuestTimelineType;
+  const auto done = Make(QuestStatus::Completed, RewardChestType::Bronze, TL::Daily);
+  const auto next = Make(QuestStatus::Hidden, RewardChestType::Silver, TL::Daily);
+  const auto weekly = Make(QuestStatus::Completed, RewardChestType::Diamond, TL::Weekly);
+  int claims = 0;
+  popup->OnCollectPressed.Add(*popup, [&](Quest&) { ++claims; });
+  for (int fill = 0; fill < 3; ++fill) {
+    popup->FillDailyItems({done, next});
+    popup->FillWeeklyItem(weekly);
+  }
+  popups.ShowPopupByType(core::PopupType::Quest);
+  app.RunFrame();
+  auto& rows = popup->ItemViews();
+  EXPECT_TRUE(rows[0]->ContentClaim().IsActiveSelf());
+  EXPECT_FALSE(rows[0]->ContentNonClaim().IsActiveSelf());
+  EXPECT_TRUE(rows[1]->ContentLocked().IsActiveSelf());
+  EXPECT_FALSE(rows[2]->IsActiveSelf()) << "a third row without a quest hides";
+  EXPECT_TRUE(popup->WeeklyView().ContentActive().IsActiveSelf());
+  EXPECT_TRUE(popup->WeeklyView().ContentClaim().IsActiveSelf());
+  EXPECT_EQ(popup->ChestViews()[0]->ContentCompleted().IsActiveSelf(), true);
+
+  engine::Localization::Current().Set("quest_daily_ends", "{0}");
+  popup->UpdateDailyCounter(done, now);
+  EXPECT_NE(popup->DailyTime().GetText().find("05h 59m"), std::string::npos);
+
+  rows[0]->ClaimButton().Click();
+  EXPECT_EQ(claims, 1) << "three fills, one press, one claim";
+  EXPECT_FALSE(popup->IsShowed());
+}
+
+}  // namespace
+}  // namespace quests
