@@ -14,6 +14,7 @@
 #include "battle/bosses/reanimator_components.h"
 #include "battle/bosses/siege_and_vulture.h"
 #include "core/events/battle_events.h"
+#include "core/pause.h"
 #include "drawn_battle.h"
 #include "level/elements/bosses.h"
 #include "level/elements/overlays.h"
@@ -86,6 +87,23 @@ TEST(BossTurn, OneAnnouncementAndOneAttackForTwoBossesOfAKindInScanOrder) {
   Turn(world, *boss);
   EXPECT_EQ(attacks->size(), 1u);
   EXPECT_EQ(boss->Seen, (std::vector<level::GridCell>{{3, 1}, {1, 2}}));
+}
+
+TEST(BossTurn, APauseHaltsABossMidAttack) {
+  AttackWorld world;
+  auto model = BossBoard(100);
+  auto turn = Ready<BossHugeGuardianComponent>(*model);
+  turn->EnableComponent();
+  auto run = turn->Run();
+  world.RunUntilDone(run, 0.1);
+  core::Pause::Set(true);
+  world.RunUntilDone(run, 5);
+  // The shot under way lands; the next one waits for the gate.
+  EXPECT_FALSE(run.IsDone());
+  EXPECT_EQ(CountOf(*model, ElementType::Guardian), 1);
+  core::Pause::Set(false);
+  ASSERT_TRUE(world.RunUntilDone(run, 10));
+  EXPECT_EQ(CountOf(*model, ElementType::Guardian), 2);
 }
 
 TEST(BossTurn, AMiniGuardianHasNoTurn) {

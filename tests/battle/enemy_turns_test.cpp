@@ -8,7 +8,9 @@
 #include "attack_fixture.h"
 #include "battle/enemies/caster_turns.h"
 #include "battle/enemies/walker_turns.h"
+#include "battle/outcome/outcome_events.h"
 #include "core/awaiter.h"
+#include "core/events/battle_events.h"
 #include "drawn_battle.h"
 #include "level/elements/enemies.h"
 #include "level/elements/overlays.h"
@@ -56,6 +58,63 @@ TEST(RamTurn, AJustSpawnedRamWaitsATurnAndABlockedOneStays) {
   Turn(world, rams);
   // An enemy ahead: the ram stays where it is.
   EXPECT_EQ(ItemAt(*model, 0, 1).get(), &ram);
+}
+
+/// A ram on an exit with a guardian in its way: the gate breaks.
+std::unique_ptr<level::LevelModel> GateBoard() {
+  return ReadyLevel(
+      "legend u zone {\"id\": 3}\nmission KillAllEnemies global\nboard\n ru G\n g B\nend\n");
+}
+
+TEST(RamTurn, ABlockedRamOnTheExitBreaksTheGateAndARefusalLosesTheLevel) {
+  AttackWorld world;
+  auto model = GateBoard();
+  auto gates = world.Record<FixGateEvent>();
+  core::Awaiter<> gate;
+  RamAttackComponent rams(*model, model->LooseProvider(), gate);
+  std::vector<GameState> results;
+  rams.TrySetResult = [&](GameState state) { results.push_back(state); };
+  rams.EnableComponent();
+  auto run = rams.Run();
+  world.RunUntilDone(run, 1);
+  ASSERT_EQ(gates->size(), 1u);
+  EXPECT_EQ(gates->front().Count, 1);
+  EXPECT_FALSE(run.IsDone());
+  core::PreLooseMessage answer;
+  answer.IsGateFixed = true;
+  answer.HasContinue = false;
+  world.Bus.SendEvent(answer);
+  ASSERT_TRUE(world.RunUntilDone(run, 2));
+  EXPECT_TRUE(model->LooseProvider().IsLoose);
+  EXPECT_EQ(results, std::vector<GameState>{GameState::Loose});
+  EXPECT_TRUE(ItemAt(*model, 0, 1));
+}
+
+TEST(RamTurn, APaidGateClearsTheExitAndRefills) {
+  AttackWorld world;
+  auto model = GateBoard();
+  core::Awaiter<> gate;
+  RamAttackComponent rams(*model, model->LooseProvider(), gate);
+  std::vector<GameState> results;
+  rams.TrySetResult = [&](GameState state) { results.push_back(state); };
+  rams.EnableComponent();
+  auto run = rams.Run();
+  world.RunUntilDone(run, 1);
+  // The moves offer answers through the same message: it is not the gate's answer.
+  core::PreLooseMessage moves;
+  moves.HasContinue = true;
+  world.Bus.SendEvent(moves);
+  world.RunUntilDone(run, 1);
+  EXPECT_FALSE(run.IsDone());
+  core::PreLooseMessage paid;
+  paid.IsGateFixed = true;
+  paid.HasContinue = true;
+  world.Bus.SendEvent(paid);
+  ASSERT_TRUE(world.RunUntilDone(run, 3));
+  EXPECT_FALSE(model->LooseProvider().IsLoose);
+  EXPECT_EQ(model->LooseProvider().CountOfBuys, 1);
+  EXPECT_EQ(results, std::vector<GameState>{GameState::Fall});
+  EXPECT_FALSE(ItemAt(*model, 0, 1));
 }
 
 TEST(ShielderTurn, WithBothCountsOneTheShieldAlternatesEveryTurn) {

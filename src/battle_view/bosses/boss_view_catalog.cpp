@@ -19,8 +19,12 @@ constexpr float kPixelsPerCell = 210;
 /// What draws a boss until its own rig exists.
 constexpr std::string_view kStandInRig = "skeleton_guardian";
 
-/// The boss's own rig, or the stand-in; `standIn` tells which.
-std::shared_ptr<const engine::RigData> RigOf(std::string_view rig, bool& standIn) {
+/// The rig the art table names for the template (else `rig`), or the stand-in until it exists;
+/// `standIn` tells which.
+std::shared_ptr<const engine::RigData> RigOf(std::string_view name, std::string_view fallback,
+                                             bool& standIn) {
+  const std::string named = ArtFor(name).Rig;
+  const std::string_view rig = named.empty() ? fallback : std::string_view(named);
   const std::string path = "rigs/" + std::string(rig);
   standIn = !engine::Resources::Current().Exists(path, {".json"});
   return engine::RigData::Load(standIn ? kStandInRig : rig);
@@ -30,7 +34,7 @@ template <class T>
 void AddBoss(ViewPool& pool, std::string name, std::string rig, level::ElementType type) {
   pool.Register(name, [name, rig, type]() -> std::unique_ptr<BaseView> {
     bool standIn = false;
-    auto data = RigOf(rig, standIn);
+    auto data = RigOf(name, rig, standIn);
     return std::make_unique<T>(name, std::move(data), 1 / kPixelsPerCell, type, standIn);
   });
 }
@@ -39,7 +43,7 @@ template <class T>
 void AddKin(ViewPool& pool, std::string name, std::string rig, level::ElementType type) {
   pool.Register(name, [name, rig, type]() -> std::unique_ptr<BaseView> {
     bool standIn = false;
-    auto data = RigOf(rig, standIn);
+    auto data = RigOf(name, rig, standIn);
     auto view = std::make_unique<T>(name, std::move(data), 1 / kPixelsPerCell, type);
     view->StandIn = standIn;
     return view;

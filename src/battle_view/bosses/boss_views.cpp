@@ -569,11 +569,11 @@ void BossSiegeMasterView::OnComplete(const std::string& name) {
   if (name != kIdle1 && name != kIdle2) IsBusy = false;
 }
 
-void BossKinView::Play(const std::string& name, bool loop) {
+void BossKinView::Play(const std::string& name, bool loop, bool force) {
   engine::Rig* rig = SkeletonAnimator();
   if (!rig || !rig->Data()) return;
   if (StandIn && !rig->Data()->Clips.contains(name)) return;
-  if (_isVisible) rig->SetFrozen(false);
+  if (_isVisible || force) rig->SetFrozen(false);
   engine::RigEntryPtr entry = rig->Play(name, loop, 0);
   if (entry && !loop) entry->OnComplete = [this] { IsBusy = false; };
 }
@@ -588,7 +588,10 @@ HpBarView* SiegePieceView::HealthBarSlider() {
   return _hpBar;
 }
 
-void BossSiegeMasterRamView::Initialize(const std::any&) { Play("landing"); }
+void BossSiegeMasterRamView::Initialize(const std::any&) {
+  // A piece lands as it is placed, before the board marks it visible.
+  Play("landing", false, true);
+}
 
 void BossSiegeMasterRamView::StartAttack(float) {
   IsBusy = true;
@@ -598,7 +601,7 @@ void BossSiegeMasterRamView::StartAttack(float) {
 }
 
 void BossSiegeMasterDefenderView::Initialize(const std::any&) {
-  Play("landing");
+  Play("landing", false, true);
   core::AudioManager::PlayAudio("Boss_5_barrel_open", core::AudioPlayMode::Overlay, AttackVolume());
 }
 

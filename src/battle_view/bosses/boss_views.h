@@ -330,7 +330,7 @@ class BossKinView : public EnemySkeletalView {
  protected:
   /// A one-shot clip (a loop when asked); the end of a one-shot clears the busy flag. A clip the
   /// stand-in rig lacks is skipped.
-  void Play(const std::string& name, bool loop = false);
+  void Play(const std::string& name, bool loop = false, bool force = false);
   /// The kind's hit clip, or the stand-in's.
   std::string HitClip(std::string name) const { return StandIn ? "getdamage" : name; }
 };
