@@ -56,7 +56,8 @@ engine::Task<> BigEnemyDeadComponent::Run() {
   };
   const bool thiefTime = _stageMap.TemporaryDataContainer().ThiefTime;
   ForEachStageTile(_stageMap, [&](level::Tile& tile) {
-    if (const auto& item = tile.CurrentItem) {
+    // A copy: the item must outlive its tile's hold on it while it is handled.
+    if (const std::shared_ptr<level::MapElement> item = tile.CurrentItem) {
       auto* boss = dynamic_cast<level::BossEnemy*>(item.get());
       auto* part = dynamic_cast<level::BigEnemyPart*>(item.get());
       if (boss && boss->CurrentHealth() < 1) {
