@@ -123,6 +123,9 @@ TEST(RewardEntities, MultiplyCopiesAndTheOperators) {
   EXPECT_EQ(MovesRewardEntity(1).Multiply(0.5f)->RewardCount(), 0);
   EXPECT_EQ((CoinsRewardEntity(10) / 2.0f)->RewardCount(), 5);
   EXPECT_EQ(three.RewardCount(), 3) << "the source is unchanged";
+  // A product beyond the integer range stops at its edge instead of wrapping.
+  EXPECT_EQ(CoinsRewardEntity(2000000000).Multiply(2)->RewardCount(), 2147483520);
+  EXPECT_EQ(CoinsRewardEntity(2000000000).Multiply(-2)->RewardCount(), -2147483520);
   const auto booster = BoosterRewardEntity(BoosterType::BarrelBarrage, 4).Multiply(2);
   EXPECT_EQ(std::static_pointer_cast<BoosterRewardEntity>(booster)->Booster(),
             BoosterType::BarrelBarrage);

@@ -40,8 +40,13 @@ AdvancedLookupHook& AdvancedHook() {
 }  // namespace
 
 int RewardDataEntity::ScaledCount(float m) const {
-  // The count goes through a 32-bit float, as the bundles were tuned with.
+  // The count goes through a 32-bit float, as the bundles were tuned with. A product beyond
+  // the integer range is held at its edge rather than cast (which would be undefined).
+  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
   const float scaled = static_cast<float>(_count) * m;
+  if (std::isnan(scaled)) return 0;
+  if (scaled >= kMax) return static_cast<int>(kMax);
+  if (scaled <= -kMax) return -static_cast<int>(kMax);
   return static_cast<int>(std::trunc(scaled));
 }
 
