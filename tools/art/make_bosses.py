@@ -203,6 +203,35 @@ def collapse(duration=1.3, fade=True):
     return tracks
 
 
+def rest_value(channel):
+    """A channel's value in the setup pose."""
+    return {"scale": [1, 1], "rotate": [0], "alpha": [1], "translate": [0, 0]}[channel]
+
+
+def into_pose(pose, start, arrive, end, ease="inQuad", settle="outBounce"):
+    """Tracks that hold the setup pose until `start`, reach `pose` (one key per channel) at
+    `arrive` and hold it, settling, until `end`."""
+    out = {}
+    for part, channels in pose.items():
+        for channel, rows in channels.items():
+            target, rest = rows[0][1:-1], rest_value(channel)
+            seq = [[0, *rest, "linear"]] + ([[start, *rest, "linear"]] if start > 0 else [])
+            out.setdefault(part, {})[channel] = seq + [[arrive, *target, ease],
+                                                       [end, *target, settle]]
+    return out
+
+
+def out_of_pose(pose, start, end, ease="outBack"):
+    """Tracks that hold `pose` until `start` and are back in the setup pose at `end`."""
+    out = {}
+    for part, channels in pose.items():
+        for channel, rows in channels.items():
+            target = rows[0][1:-1]
+            seq = [[0, *target, "linear"]] + ([[start, *target, "linear"]] if start > 0 else [])
+            out.setdefault(part, {})[channel] = seq + [[end, *rest_value(channel), ease]]
+    return out
+
+
 def biped_clips(idle_time=2.0, death_time=1.3):
     return {
         "idle": clip(idle_time, merge(breath(idle_time), chatter(idle_time * 0.3)), loop=True),
@@ -453,31 +482,45 @@ def yang():
     finish(pic, biped_clips(death_time=1.3))
 
 
+def small_skull(pic, eyes=EMBER):
+    """The head, jaw and eyes of a skeleton one cell tall."""
+    pic.part("head", (110, 126), "body", skull_head(pic, 110, 86, 0.98))
+    pic.part("jaw", (110, 122), "head", jaw_part(pic, 110, 86, 0.98))
+    pic.part("eyes", (110, 92), "head", pic.embers([(88, 92), (132, 92)], 9, eyes))
+
+
+def pot_helm(pic, band, band_shade):
+    """A dented iron pot helm with a band, for a skeleton one cell tall."""
+    helm = pic.tone("M58 74 C56 48 80 32 110 32 C140 32 164 48 162 74 C148 68 128 66 110 66 "
+                    "C92 66 72 68 58 74 Z", IRON, IRON_SHADE, shift=(-6, -5),
+                    shine="M78 52 C86 44 96 39 104 38", extra=rust_spots(pic, (132, 46, 3)))
+    return helm + pic.tone("M58 74 C72 67 92 65 110 65 C128 65 148 67 162 74 L161 82 C148 76 128 "
+                           "74 110 74 C92 74 72 76 59 82 Z", band, band_shade, shift=(-2, -2), ink=4)
+
+
+def small_skeleton(pic):
+    """The shadow, feet, pelvis and ribs of a skeleton one cell tall; gives the body's drawing."""
+    pic.shadow(rx=50, ry=10)
+    foot(pic, "foot_l", 96, 190)
+    foot(pic, "foot_r", 124, 190)
+    return pelvis(pic, 110, 178) + ribcage(pic, 110, 156, 1.0, 0.95)
+
+
 def mini_guardian():
     pic = Picture("boss_mini_guardian",
                   "The mini guardian: the guardian's captain, one cell tall, under a crested pot "
                   "helm, with a kite shield and a broad sword.", "boss_mini_guardian")
-    pic.shadow(rx=52, ry=10)
-    foot(pic, "foot_l", 96, 190)
-    foot(pic, "foot_r", 124, 190)
-    body = pelvis(pic, 110, 178)
+    body = small_skeleton(pic)
     body += pic.tone(poly((92, 170), (128, 170), (126, 186), (110, 190), (94, 186)), "#b0222b",
                      "#7a1620", shift=(-3, -3), ink=4)
-    body += ribcage(pic, 110, 156, 1.0, 0.95)
     body += pic.tone("M120 124 C132 120 146 124 150 136 C144 140 132 140 124 136 Z", IRON,
                      IRON_SHADE, shift=(-3, -2), ink=4)
     pic.part("body", (110, 184), None, body)
     pic.bone("body2", (110, 150), "body")
-    pic.part("head", (110, 126), "body", skull_head(pic, 110, 86, 0.98))
-    pic.part("jaw", (110, 122), "head", jaw_part(pic, 110, 86, 0.98))
-    pic.part("eyes", (110, 92), "head", pic.embers([(88, 92), (132, 92)], 9))
+    small_skull(pic)
     helm = pic.tone("M100 40 C96 18 118 6 138 14 C124 18 120 28 120 40 Z", "#f04438", "#b0222b",
                     shift=(-3, -3), ink=4)
-    helm += pic.tone("M58 74 C56 48 80 32 110 32 C140 32 164 48 162 74 C148 68 128 66 110 66 "
-                     "C92 66 72 68 58 74 Z", IRON, IRON_SHADE, shift=(-6, -5),
-                     shine="M78 52 C86 44 96 39 104 38", extra=rust_spots(pic, (132, 46, 3)))
-    helm += pic.tone("M58 74 C72 67 92 65 110 65 C128 65 148 67 162 74 L161 82 C148 76 128 74 "
-                     "110 74 C92 74 72 76 59 82 Z", GOLD, GOLD_SHADE, shift=(-2, -2), ink=4)
+    helm += pot_helm(pic, GOLD, GOLD_SHADE)
     pic.part("helmet", (110, 70), "head", helm)
     kite = "M44 126 L92 126 C94 150 86 176 68 194 C50 176 42 150 44 126 Z"
     shield = pic.tone(kite, "#f04438", "#b0222b", shift=(-5, -5),
@@ -1024,20 +1067,8 @@ def huge_patrol():
                                    [1.0, 0, "outBack"])},
         "head": {"translate": keys([0, 0, 0, "linear"], [0.35, 0, -6, "outQuad"], [0.78, 0, 8, "inQuad"],
                                    [1.0, 0, 0, "outBack"])}})
-    rest = fallen()
-    fall = {}
-    for part, channels in rest.items():
-        for channel, rows in channels.items():
-            target = rows[0][1:-1]
-            zero = [1, 1] if channel == "scale" else ([0] if channel in ("rotate",) else
-                                                       ([0] if channel == "alpha" else [0, 0]))
-            if channel == "alpha":
-                fall.setdefault(part, {})[channel] = keys([0, 0, "linear"], [0.3, 0, "linear"],
-                                                          [0.5, 1, "outQuad"])
-                continue
-            fall.setdefault(part, {})[channel] = keys([0, *zero, "linear"],
-                                                      [0.25, *target, "inQuad"],
-                                                      [0.35, *target, "outBounce"])
+    fall = into_pose(fallen(), 0, 0.25, 0.35)
+    fall["dizzy"]["alpha"] = keys([0, 0, "linear"], [0.3, 0, "linear"], [0.5, 1, "outQuad"])
     fall["body"]["translate"] = keys([0, 0, 0, "linear"], [0.1, 0, -10, "outQuad"],
                                      [0.3, 0, 20, "inQuad"], [0.4, 0, 12, "outQuad"],
                                      [0.5, 0, 14, "inQuad"])
@@ -1153,31 +1184,6 @@ def reanimator():
         "eyes": {"scale": keys([0, 1, 1, "linear"], [0.4, 1.4, 1.4, "outBack"], [1.0, 1, 1, "inOutSine"])}}
     heap = bone_heap()
 
-    def to_heap(duration):
-        out = {}
-        for part, channels in heap.items():
-            for channel, rows in channels.items():
-                target = rows[0][1:-1]
-                zero = [1, 1] if channel == "scale" else ([1] if channel == "alpha" else
-                                                           ([0] if channel == "rotate" else [0, 0]))
-                out.setdefault(part, {})[channel] = keys([0, *zero, "linear"],
-                                                          [duration * 0.25, *zero, "linear"],
-                                                          [duration * 0.8, *target, "inQuad"],
-                                                          [duration, *target, "outBounce"])
-        return out
-
-    def from_heap(duration):
-        out = {}
-        for part, channels in heap.items():
-            for channel, rows in channels.items():
-                target = rows[0][1:-1]
-                zero = [1, 1] if channel == "scale" else ([1] if channel == "alpha" else
-                                                           ([0] if channel == "rotate" else [0, 0]))
-                out.setdefault(part, {})[channel] = keys([0, *target, "linear"],
-                                                          [duration * 0.3, *target, "linear"],
-                                                          [duration, *zero, "outBack"])
-        return out
-
     stir = {}
     for part, channels in heap.items():
         for channel, rows in channels.items():
@@ -1196,9 +1202,9 @@ def reanimator():
         "attack": clip(1.0, cast, events=[[0.5, "hit"]]),
         "damage": clip(0.5, merge(flinch(), {"flame": {"scale": keys(
             [0, 1, 1, "linear"], [0.06, 0.6, 0.6, "outQuad"], [0.45, 1, 1, "outBack"])}})),
-        "death": clip(1.4, to_heap(1.4)),
+        "death": clip(1.4, into_pose(heap, 0.35, 1.12, 1.4)),
         "reborn_in": clip(1.0, stir),
-        "reborn_out": clip(1.0, from_heap(1.0)),
+        "reborn_out": clip(1.0, out_of_pose(heap, 0.3, 1.0)),
     })
 
 
@@ -1893,15 +1899,6 @@ def vulture():
 # with the enemy clips (five idles and the flinch).
 
 
-def small_skeleton(pic, bone_eyes=EMBER):
-    pic.shadow(rx=50, ry=10)
-    foot(pic, "foot_l", 96, 190)
-    foot(pic, "foot_r", 124, 190)
-    body = pelvis(pic, 110, 178)
-    body += ribcage(pic, 110, 156, 1.0, 0.95)
-    return body
-
-
 def enemy_clips():
     clips = enemy_idles()
     clips["getdamage"] = clip(0.5, flinch())
@@ -1919,9 +1916,7 @@ def skeleton_ram():
     body += pic.line("M86 130 L136 176", 8, OUTLINE) + pic.line("M86 130 L136 176", 4, LEATHER)
     pic.part("body", (110, 184), None, body)
     pic.bone("body2", (110, 150), "body")
-    pic.part("head", (110, 126), "body", skull_head(pic, 110, 86, 0.98))
-    pic.part("jaw", (110, 122), "head", jaw_part(pic, 110, 86, 0.98))
-    pic.part("eyes", (110, 92), "head", pic.embers([(88, 92), (132, 92)], 9))
+    small_skull(pic)
     helm = ""
     for side in (-1, 1):
         x = 110 + side * 44
@@ -1930,11 +1925,7 @@ def skeleton_ram():
                          f"C{x + side * 22} 90 {x + side * 30} 84 {x + side * 26} 74 "
                          f"C{x + side * 22} 66 {x + side * 10} 70 {x} 74 Z", BONE, BONE_SHADE,
                          shift=(-2, -2), ink=4)
-    helm += pic.tone("M58 74 C56 48 80 32 110 32 C140 32 164 48 162 74 C148 68 128 66 110 66 "
-                     "C92 66 72 68 58 74 Z", IRON, IRON_SHADE, shift=(-6, -5),
-                     shine="M78 52 C86 44 96 39 104 38", extra=rust_spots(pic, (132, 46, 3)))
-    helm += pic.tone("M58 74 C72 67 92 65 110 65 C128 65 148 67 162 74 L161 82 C148 76 128 74 "
-                     "110 74 C92 74 72 76 59 82 Z", IRON, IRON_SHADE, shift=(-2, -2), ink=4)
+    helm += pot_helm(pic, IRON, IRON_SHADE)
     pic.part("helmet", (110, 70), "head", helm)
     log = pic.tone("M30 150 C30 138 40 134 52 134 L170 134 C182 134 190 140 190 150 C190 160 182 "
                    "166 170 166 L52 166 C40 166 30 162 30 150 Z", WOOD, WOOD_SHADE, shift=(-4, -4),
