@@ -22,6 +22,7 @@
 #include "level/tiles/tile.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/color_bomb/color_bomb_view.h"
 #include "level_ui/level_telemetry.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record.h"
@@ -52,6 +53,7 @@ constexpr float kBoosterSpacing = 176;
 // In the booster bar's place, so that the whole board stays free to aim at.
 constexpr glm::vec2 kSubmitPosition{70, 848};
 constexpr glm::vec2 kSubmitSize{800, 210};
+constexpr glm::vec2 kColorBombPosition{-260, -630};
 constexpr glm::vec2 kAvatarPosition{-430, -630};
 constexpr glm::vec2 kAvatarSize{150, 150};
 constexpr glm::vec2 kGoldPosition{0, -650};
@@ -277,6 +279,10 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
                                                    kBoosterSlot);
     }
   }
+
+  _colorBomb = &panel.AddChild<ColorBombView>("ColorBomb");
+  _colorBomb->SetPosition(kColorBombPosition);
+  _colorBomb->OnUseBombClicked.Add(*this, [this] { OnUseBombClicked.Invoke(); });
 
   _settingsButton = &AddIconButton(panel, "Settings", "ui/icons/settings", kSettingsPosition,
                                    widgets::ButtonColor::Blue);
@@ -612,9 +618,19 @@ void GameHUDPopup::OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event) 
   _stageSign->UpdateLinesCounter(event.Lines);
 }
 
-void GameHUDPopup::OnColorBombSwitchActive(core::ColorBombSwitchActiveEvent&) {
-  // The colour bomb's view shows its blocker; the view comes with the bomb.
+void GameHUDPopup::OnColorBombSwitchActive(core::ColorBombSwitchActiveEvent& event) {
+  _colorBomb->SetBlockActive(!event.IsActive);
 }
+
+void GameHUDPopup::SetColorBombValue(int maxValue, float currentValue) {
+  _colorBomb->SetProgressBarValue(maxValue, currentValue);
+}
+
+void GameHUDPopup::SetColorBombUseButtonVisible(bool isVisible) {
+  _colorBomb->SetUseButtonVisible(isVisible);
+}
+
+void GameHUDPopup::ShowColorBombVFX(float awaitingTime) { _colorBomb->ShowFilling(awaitingTime); }
 
 void GameHUDPopup::OnSubmitClicked() {
   if (_boosters && _selectedBooster) _boosters->ConfirmBoosterUse(_selectedBooster);

@@ -54,6 +54,7 @@ namespace level_ui {
 
 class BoosterHolderView;
 class BoostersController;
+class ColorBombView;
 
 /// The score bar: a fill up to the three-star score and a star mark at each star's score.
 class ScoreHudView : public engine::Node {
@@ -180,6 +181,12 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   void SwitchPiggyButton(bool shown);
   /// Enabled: white and animated; disabled: grey.
   void EnableSettingsButton(bool enabled);
+  /// The colour bomb's gauge: `currentValue` of `maxValue`.
+  void SetColorBombValue(int maxValue, float currentValue);
+  void SetColorBombUseButtonVisible(bool isVisible);
+  /// The bomb's filling flash, `awaitingTime` seconds from now.
+  void ShowColorBombVFX(float awaitingTime);
+  ColorBombView& ColorBomb() const { return *_colorBomb; }
   /// The slot of the booster's type in the bar (the bar's first slot when it shows none).
   engine::Node* GetBoosterPos(const level::BoosterItem& item) const;
 
@@ -267,6 +274,7 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Node* _goldAddedEffect = nullptr;
   battle_view::MultiStageSignView* _stageSign = nullptr;
   BoosterHolderView* _boosterHolder = nullptr;
+  ColorBombView* _colorBomb = nullptr;
   engine::Image* _dimming = nullptr;
   std::vector<std::weak_ptr<level::IMission>> _missions;
   level::BoosterItemPtr _selectedBooster;

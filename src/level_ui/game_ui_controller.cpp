@@ -10,6 +10,7 @@
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
 #include "level/economy/level_economy.h"
+#include "level_ui/color_bomb/color_bomb_controller.h"
 #include "level/model/level_model.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/boosters/booster_holder_view.h"
@@ -39,7 +40,10 @@ GameUIController::GameUIController(core::PopupManager& popups, core::EventAggreg
       _preLoose(preLoose),
       _pause(pause),
       _boosters(boosters),
-      _avatar(avatar) {}
+      _avatar(avatar),
+      _colorBomb(std::make_unique<ColorBombController>(bus)) {}
+
+GameUIController::~GameUIController() = default;
 
 void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::SetTurnText);
@@ -68,6 +72,7 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(&levelModel);
     if (_avatar) _avatar->Init(*hud);
+    _colorBomb->Init(*hud);
   }
 }
 
@@ -95,6 +100,7 @@ void GameUIController::Unsubscribe() {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(nullptr);
   }
   if (_avatar) _avatar->DeInit();
+  _colorBomb->Unsubscribe();
 }
 
 void GameUIController::BindEndPopups(bool bind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "battle/loop/battle_services.h"
 #include "engine/owner.h"
 #include "engine/signal.h"
@@ -31,6 +33,7 @@ namespace level_ui {
 
 class AvatarAnimTriggerController;
 class BoostersController;
+class ColorBombController;
 class PausePopupController;
 class PreLooseController;
 
@@ -48,6 +51,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
                    player_data::UserModel& user, PreLooseController& preLoose,
                    PausePopupController& pause, BoostersController* boosters = nullptr,
                    AvatarAnimTriggerController* avatar = nullptr);
+  ~GameUIController() override;
 
   void Initialize(level::LevelModel& levelModel) override;
   void Unsubscribe() override;
@@ -90,6 +94,7 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   PausePopupController& _pause;
   BoostersController* _boosters;
   AvatarAnimTriggerController* _avatar;
+  std::unique_ptr<ColorBombController> _colorBomb;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

@@ -6,7 +6,8 @@ namespace battle_view {
 
 namespace {
 constexpr glm::vec3 kMovesCounter{0.1f, 0.8f, 0};
-constexpr glm::vec3 kColorBomb{0.9f, 0.05f, 0};
+// Beside the avatar under the top bar, where the level HUD shows the colour bomb.
+constexpr glm::vec3 kColorBomb{0.26f, 0.83f, 0};
 constexpr glm::vec3 kPlayerGauge{0.2f, 0.05f, 0};
 constexpr glm::vec3 kOpponentGauge{0.75f, 0.05f, 0};
 

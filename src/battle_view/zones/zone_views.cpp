@@ -336,6 +336,7 @@ HighlightZoneView::HighlightZoneView(std::string name, engine::Color tint, std::
   _particleSystem->SetSorting(layers::kOverlay, 30);
 }
 
+void HighlightZoneView::SwitchOn() { _sprite->SetShown(true); }
 void HighlightZoneView::SetEffectLevel(int) { _sprite->SetShown(true); }
 void HighlightZoneView::RemoveEffect(int) { _sprite->SetShown(false); }
 

@@ -174,6 +174,8 @@ class BossPatternZoneView : public SimpleOverlayView, public IDamageable {
 class HighlightZoneView : public SimpleOverlayView {
  public:
   HighlightZoneView(std::string name, engine::Color tint, std::string sprite = {});
+  /// A highlight shows its frame from the moment it is placed.
+  void SwitchOn() override;
   void SetEffectLevel(int) override;
   void RemoveEffect(int) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;

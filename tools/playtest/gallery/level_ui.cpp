@@ -10,6 +10,7 @@
 #include "battle/moves/move_events.h"
 #include "battle_view/combo_events.h"
 #include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
 #include "level/boosters/booster_item.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/level_popup.h"
@@ -112,6 +113,28 @@ const GalleryRegistrar kHudAiming{
       boosters.PromptBoosterUse(level::BoosterFactory::Create(level::BoosterType::LeaderCross));
       driver.Advance(0.5);
     }};
+
+/// The colour bomb switched on and charged to `value` of 10.
+void ChargeBomb(Driver& driver, float value) {
+  Popups(driver);
+  auto& bus = driver.GetGame().Services().Resolve<core::EventAggregator>();
+  core::ColorBombSwitchActiveEvent on;
+  on.IsActive = true;
+  bus.SendEvent(on);
+  core::ColorBombFilledEvent filled;
+  filled.MaxValue = 10;
+  filled.CurrentValue = value;
+  bus.SendEvent(filled);
+  core::ColorBombFillingEvent filling;
+  filling.TimeForWait = 0.3f;
+  bus.SendEvent(filling);
+  driver.Advance(0.45);
+}
+
+const GalleryRegistrar kBombFilling{"level_hud_color_bomb_filling",
+                                    [](Driver& driver) { ChargeBomb(driver, 6.5f); }};
+const GalleryRegistrar kBombReady{"level_hud_color_bomb_ready",
+                                  [](Driver& driver) { ChargeBomb(driver, 10); }};
 
 const GalleryRegistrar kCombo{
     "level_combo", [](Driver& driver) {
