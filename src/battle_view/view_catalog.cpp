@@ -328,8 +328,16 @@ const EffectRecipe kEffects[] = {
      {Glow(0x8FD3FF, 0.9f, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 10, 2.4f, 0.2f, 0.5f)}},
     {"VFX_barrel_barrage",
      {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
+    // The reinforcements roll along their row, leaving dust behind.
     {"VFX_rolling_reinforcement_trail",
-     {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f)}},
+     {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f),
+      {.Sprite = kPuff, .Color = 0xE9DFC7, .Count = 0, .Speed = {0.2f, 0.6f},
+       .Size = {0.35f, 0.6f}, .Life = {0.4f, 0.7f}, .Direction = 90, .Spread = 60, .Drag = 2,
+       .Spin = 60, .GrowFrom = 0.6f, .GrowTo = 1.3f, .Radius = 0.2f, .Alpha = 0.85f, .Rate = 40,
+       .EmitSeconds = 0.45, .LeftBehind = true},
+      {.Sprite = kSpark, .Color = 0x8FD3FF, .Count = 0, .Speed = {0.4f, 1.2f},
+       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
+       .Rate = 30, .EmitSeconds = 0.45, .LeftBehind = true}}},
     // The bosses': a cast, a landing, earth, a rebirth, bone chips, twigs, eggshell, sparks.
     {"VFX_Boss1Attack",
      {Glow(0x9D4FE2, 1.4f, 0.5f), Ring(0xCC9EF6, 0.3f, 1.4f, 0.45f),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/attacks/attack_events.h"
+#include "battle/boosters/booster_events.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle_view/combo_events.h"
@@ -93,6 +94,7 @@ void AvatarAnimTriggerController::Subscribe(bool subscribe) {
     _bus.Add(*this, &Self::OnCombo);
     _bus.Add(*this, &Self::OnBossAttack);
     _bus.Add(*this, &Self::OnEnemyAction);
+    _bus.Add(*this, &Self::OnBoosterUsed);
     _bus.Add(*this, &Self::OnGameStateChanged);
     _bus.Add(*this, &Self::OnUnitMatched);
     _bus.Add(*this, &Self::OnStarsUpdated);
@@ -107,6 +109,7 @@ void AvatarAnimTriggerController::Subscribe(bool subscribe) {
     _bus.Remove(*this, &Self::OnCombo);
     _bus.Remove(*this, &Self::OnBossAttack);
     _bus.Remove(*this, &Self::OnEnemyAction);
+    _bus.Remove(*this, &Self::OnBoosterUsed);
     _bus.Remove(*this, &Self::OnGameStateChanged);
     _bus.Remove(*this, &Self::OnUnitMatched);
     _bus.Remove(*this, &Self::OnStarsUpdated);

@@ -12,6 +12,7 @@
 #include "level_ui/game_hud_popup.h"
 
 namespace battle {
+class BoosterUsedEvent;
 class GameStateChangedEvent;
 class LevelModelUpdatedEvent;
 class StartShuffleEvent;
@@ -86,6 +87,7 @@ class AvatarAnimTriggerController : public engine::Owner {
   void OnCombo(battle_view::CombosEvent&) { AddToAnimQueue(TriggerType::Combo); }
   void OnBossAttack(core::BossAttackEvent&) { AddToAnimQueue(TriggerType::BossAttack); }
   void OnEnemyAction(core::EnemyActionEvent&) { AddToAnimQueue(TriggerType::EnemiesAction); }
+  void OnBoosterUsed(battle::BoosterUsedEvent&) { AddToAnimQueue(TriggerType::BoosterUsage); }
   void OnLevelModelUpdated(battle::LevelModelUpdatedEvent& event);
   void OnGameStateChanged(battle::GameStateChangedEvent& event);
   void OnUnitMatched(battle::UnitMatchedEventData& event);

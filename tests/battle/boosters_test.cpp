@@ -392,6 +392,27 @@ TEST(ColorBomb, TheEmptyingComesWithThePlayersNextTurn) {
   bomb.UnSubscribe();
 }
 
+TEST(ArrowsRain, EachStageColumnShootsItsOwnWholeGridColumn) {
+  AttackWorld world;
+  // The stage is the right half of the board: its column 1 is the board's column 4.
+  auto model = testing::ReadyLevel(
+      "mission KillAllEnemies global\nstage 3 0 6 2\nboard\n R G B R g B\n R G B Y R G\nend\n");
+  auto guardian = testing::ItemAt(*model, 4, 1);
+  world.Watch(*model);
+  ArrowsRainBoosterComponent arrows(*model);
+  BoosterClickComponent click(nullptr, *model);
+  Bar bar(world.Bus, *model);
+  bar.Select(BoosterType::ArrowsRain);
+  EXPECT_EQ(Cells(model->TemporaryDataContainer().BoosterSelectedTiles),
+            (std::vector<GridCell>{{4, 1}}));
+  bar.Confirm();
+  auto run = arrows.Run();
+  ASSERT_TRUE(world.RunUntilDone(run));
+  EXPECT_EQ(world.ViewOf(guardian).Count("hit"), 1);
+  arrows.UnSubscribe();
+  click.UnSubscribe();
+}
+
 }  // namespace
 }  // namespace battle
 

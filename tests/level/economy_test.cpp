@@ -56,6 +56,17 @@ TEST(EconomyFiles, TierLookUpsUseTheLastEntryAboveAndNothingBelow) {
     EXPECT_EQ(tables.GetUnitDamage(ColorType::Color6, tier), damage) << tier;
   }
   EXPECT_THROW(tables.GetElementDefaultHealth(INT_MIN, false), std::out_of_range);
+
+  // A booster's tiers read the same way.
+  BoosterDamageData booster;
+  booster._booster = BoosterType::LeaderCross;
+  booster._damage = {1.5f, 2.5f};
+  const std::pair<int, float> kBoosterTiers[] = {{1, 1.5f}, {2, 2.5f}, {9, 2.5f}, {0, 0}};
+  for (const auto& [tier, damage] : kBoosterTiers) {
+    EXPECT_FLOAT_EQ(booster.GetDamage(tier), damage) << tier;
+  }
+  EXPECT_EQ(booster.Booster(), BoosterType::LeaderCross);
+  EXPECT_EQ(BoosterDamageData{}.GetDamage(1), 0);
 }
 
 TEST(EconomyFiles, ShippedValuesFitTheGame) {

@@ -36,7 +36,7 @@ bool BoosterRules::IsFreeUnitAt(const level::IStageMap& stage, level::GridCell s
   return IsUnit(tile->CurrentItem.get()) && !tile->CurrentItem->IsBlocked();
 }
 
-float BoosterRules::Power(level::BoosterType type) { return UpgradeUtils::GetCurrentDamage(type); }
+float BoosterRules::GetBoosterPower(level::BoosterType type) { return UpgradeUtils::GetCurrentDamage(type); }
 
 level::MatchForm BoosterRules::Figure(Tile& tile, float power) {
   level::MatchForm form;

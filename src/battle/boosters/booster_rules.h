@@ -23,7 +23,7 @@ struct BoosterRules {
 
   /// The booster's power: the player's tier in the booster-upgrade economy (defaults without it:
   /// 50 for the chain lightning, 25 for the arrows, 1 for the others).
-  static float Power(level::BoosterType type);
+  static float GetBoosterPower(level::BoosterType type);
 
   /// A one-tile figure for the unit on `tile`: its tier and colour, marked as a booster's, with
   /// its unit damage times `power` truncated toward zero.

@@ -219,7 +219,7 @@ engine::Task<> ColorBombSelectComponent::Run() {
   if (!taken.empty()) {
     level::MatchForm form = BoosterRules::Figure(*taken.front());
     form.AllTiles = taken;
-    const float power = BoosterRules::Power(level::BoosterType::ColorBomb);
+    const float power = BoosterRules::GetBoosterPower(level::BoosterType::ColorBomb);
     form.Damage = static_cast<int32_t>(power * static_cast<float>(form.Damage));
     form.ChainRank = 0;
     _stageMap.TemporaryDataContainer().MatchForms.push_back(form);

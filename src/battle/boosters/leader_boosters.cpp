@@ -107,7 +107,7 @@ void LeaderGangBoosterComponent::SelectZone(GridCell stageIndex) {
 
 void LeaderGangBoosterComponent::BoosterStartUsed(BoosterStartUsingEvent& event) {
   if (!event.BoosterItem || !isAvailableForUse(*event.BoosterItem)) return;
-  AddFiguresAtOnce(event, BoosterRules::Power(level::BoosterType::LeaderGang));
+  AddFiguresAtOnce(event, BoosterRules::GetBoosterPower(level::BoosterType::LeaderGang));
 }
 
 // The arrows.
@@ -224,7 +224,7 @@ engine::Task<> ArrowsRainBoosterComponent::ApplyDamageDelayed(
     Tile* tile, std::optional<level::TargetsData> record, int delay) {
   co_await core::Pause::Delay(*this, delay);
   if (!record) co_return;
-  const int damage = static_cast<int>(BoosterRules::Power(level::BoosterType::ArrowsRain));
+  const int damage = static_cast<int>(BoosterRules::GetBoosterPower(level::BoosterType::ArrowsRain));
   battle_view::ShowActionEffect("VFX_Arrow", BoosterRules::ViewPosition(*tile));
   BoosterRules::Strike(_stageMap, *tile, *record, damage, false);
 }

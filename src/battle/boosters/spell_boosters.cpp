@@ -143,7 +143,7 @@ engine::Task<> ChainLightningBoosterComponent::Effect() {
   // Without a chain (a relayed use whose cells the board lacks) the bolt strikes nothing.
   if (_targets.empty()) co_return;
   const float base =
-      std::trunc(BoosterRules::Power(level::BoosterType::ChainLightning));
+      std::trunc(BoosterRules::GetBoosterPower(level::BoosterType::ChainLightning));
   const int count = static_cast<int>(_targets.size());
   Tile* current = _targets[0];
   std::vector<Tile*> hits{current};

@@ -169,7 +169,7 @@ engine::Task<> SurpriseSkirmishBoosterComponent::Effect() {
   co_await engine::Delay(kGlowSeconds);
   _dice = {};
 
-  const float power = BoosterRules::Power(level::BoosterType::SurpriseSkirmish);
+  const float power = BoosterRules::GetBoosterPower(level::BoosterType::SurpriseSkirmish);
   std::vector<level::MatchForm>& forms = _stageMap.TemporaryDataContainer().MatchForms;
   for (Tile* tile : _savedTiles) {
     if (BoosterRules::IsUnit(tile->CurrentItem.get())) forms.push_back(BoosterRules::Figure(*tile, power));

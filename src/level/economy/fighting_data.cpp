@@ -9,7 +9,8 @@ namespace level {
 
 namespace {
 
-int LookUpByTier(const std::vector<int>& list, int tier) {
+template <class T>
+T LookUpByTier(const std::vector<T>& list, int tier) {
   if (list.empty()) return 0;
   // In 64 bits: a file's tier can be the smallest integer, whose predecessor would overflow.
   const auto last = static_cast<int64_t>(list.size()) - 1;
@@ -23,6 +24,8 @@ int LookUpByTier(const std::vector<int>& list, int tier) {
 int HealthData::GetHealth(int tier) const { return LookUpByTier(_health, tier); }
 
 int FriendlyDamageData::GetDamage(int tier) const { return LookUpByTier(_damage, tier); }
+
+float BoosterDamageData::GetDamage(int tier) const { return LookUpByTier(_damage, tier); }
 
 int FightingData::GetUnitDamage(ColorType color, int tier) const {
   for (const FriendlyDamageData& row : _damageData) {

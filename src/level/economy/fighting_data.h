@@ -38,6 +38,10 @@ struct BoosterDamageData {
   std::string _name;
   BoosterType _booster = BoosterType::LegacyLeaderCross;
   std::vector<float> _damage;
+
+  /// As `HealthData::GetHealth`.
+  float GetDamage(int tier) const;
+  BoosterType Booster() const { return _booster; }
 };
 BOOST_DESCRIBE_STRUCT(BoosterDamageData, (), (_name, _booster, _damage))
 
