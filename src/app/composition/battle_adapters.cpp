@@ -12,8 +12,20 @@
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_game_state.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "rewards/active_effects/active_effect.h"
+#include "rewards/active_effects/active_effects_manager.h"
 
 namespace app {
+
+std::optional<level::ActiveEffect> BattleActiveEffects::TryGetActiveEffect(
+    level::ActiveEffectType type, level::ColorType unitColor) {
+  rewards::ActiveEffectPtr found;
+  if (!_effects.TryGetActiveEffect(type, unitColor, found) || !found) return std::nullopt;
+  const auto& entity = *found->RewardConfigObject();
+  return level::ActiveEffect{.UnitColor = entity.UnitColor(),
+                             .Type = entity.ActiveEffectType(),
+                             .EffectPower = entity.EffectPower()};
+}
 
 bool BattleUserModel::IsTutorialSkipped() const {
   return _user.GetTutorialProgressData().IsSkipped;

@@ -6,6 +6,7 @@
 #include "battle/loop/battle_services.h"
 #include "battle/outcome/outcome_services.h"
 #include "engine/owner.h"
+#include "level/elements/active_effects.h"
 #include "level/elements/board_services.h"
 
 namespace battle {
@@ -27,6 +28,9 @@ namespace player_data {
 class LevelsProgressController;
 class UserModel;
 }  // namespace player_data
+namespace rewards {
+class ActiveEffectsManager;
+}
 
 namespace app {
 
@@ -53,6 +57,20 @@ class BattleUserModel : public battle::IBattleUserModel, public battle::IOutcome
 
  private:
   player_data::UserModel& _user;
+};
+
+/// The player's timed attack buffs as the battle asks for them: the buff manager drops the expired
+/// ones and answers none in PVP and while the feature is off.
+class BattleActiveEffects final : public level::IActiveEffectsSource {
+ public:
+  explicit BattleActiveEffects(rewards::ActiveEffectsManager& effects) : _effects(effects) {}
+  virtual ~BattleActiveEffects() = default;
+
+  std::optional<level::ActiveEffect> TryGetActiveEffect(level::ActiveEffectType type,
+                                                        level::ColorType unitColor) override;
+
+ private:
+  rewards::ActiveEffectsManager& _effects;
 };
 
 /// The level progress as the end of a level reads it.

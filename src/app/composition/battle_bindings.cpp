@@ -15,6 +15,7 @@
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/analytics/analytics_game_state.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -47,6 +48,10 @@ void BattleBindings::Initialize() {
   _boosterSprites = std::make_unique<level::BoostersSpriteResolver>(
       level::BoostersSpriteResolver::LoadTable(), economy, user.GetBoosterUpgradeData());
   board.BoosterSprites = _boosterSprites.get();
+  if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) {
+    _buffs = std::make_unique<BattleActiveEffects>(*effects);
+    board.ActiveEffects = _buffs.get();
+  }
   level::BoardServices::Bind(board);
 
   battle::BattleServices battleServices;

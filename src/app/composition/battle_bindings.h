@@ -10,13 +10,14 @@ class BoostersSpriteResolver;
 
 namespace app {
 
+class BattleActiveEffects;
 class BattleLevelsProgress;
 class BattleTelemetry;
 class BattleUserModel;
 
 /// Hands the battle, the level model and the end of a level the game's services for the life of
 /// the container: the bus, the economy, the player record and its units, the popups, the level
-/// progress, the thief offers and the level's telemetry. A service that does not exist yet stays
+/// progress, the thief offers, the player's timed buffs and the level's telemetry. A service that does not exist yet stays
 /// unbound, and the battle then does without it.
 class BattleBindings : public engine::IInitializable, public engine::IDisposable {
  public:
@@ -32,6 +33,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   std::unique_ptr<BattleLevelsProgress> _progress;
   std::unique_ptr<BattleTelemetry> _telemetry;
   std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
+  std::unique_ptr<BattleActiveEffects> _buffs;
   bool _bound = false;
 };
 
