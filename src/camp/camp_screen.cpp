@@ -66,6 +66,17 @@ void ShowMessage(core::PopupManager& popups, std::string_view key) {
   popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
 }
 
+/// The upgrade button's look: green when the player can pay, grey otherwise.
+void SetButtonLook(engine::Button& button, bool active) {
+  const std::string sprite = active ? "ui/button_green" : "ui/button_grey";
+  if (auto* normal = dynamic_cast<engine::Image*>(button.FindChild("Normal"))) {
+    normal->SetSprite(sprite);
+  }
+  if (auto* pressed = dynamic_cast<engine::Image*>(button.FindChild("Pressed"))) {
+    pressed->SetSprite(sprite + "_pressed");
+  }
+}
+
 engine::Node& AddCost(engine::Node& parent, std::string name, std::string_view icon,
                       engine::Text*& text) {
   auto& anchor = parent.AddChild<engine::Node>(std::move(name));
@@ -149,8 +160,7 @@ void CardController::ShowCosts(int coins, int stars) {
     _starText->SetColor(Balance(_s.Wallet, RewardDataEntityTypes::Star) < stars ? kInactiveFont
                                                                                   : kActiveFont);
   }
-  auto* back = dynamic_cast<engine::Image*>(_button->FindChild("Back"));
-  if (back) back->SetSprite(CanPay() ? "ui/button_green" : "ui/button_grey");
+  SetButtonLook(*_button, CanPay());
 }
 
 void CardController::PayOrExplain(std::function<void()> upgrade) {
@@ -235,9 +245,7 @@ void BoosterCardController::UpdateUI(bool) {
           "Reach lvl " + std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(entry.UnlockLevel)));
       _button->SetActive(true);
       _button->SetInteractable(false);
-      if (auto* back = dynamic_cast<engine::Image*>(_button->FindChild("Back"))) {
-        back->SetSprite("ui/button_grey");
-      }
+      SetButtonLook(*_button, false);
     } else {
       _button->SetInteractable(true);
       ShowCosts(entry.CoinCost, entry.StarCost);
