@@ -140,11 +140,8 @@ void BossHugePatrolComponent::MoveBoss(const std::shared_ptr<level::BossEnemy>& 
   auto* view = _stageMap.GetView<battle_view::IView>(boss->ElementID());
   if (auto* damageable = dynamic_cast<battle_view::IDamageable*>(view)) {
     battle_view::ShowActionEffect("VFX_Boss2Jump", glm::vec3(damageable->DamagePosition(), 0));
-    // The view stands at the centre of its body: it moves by as much as its main tile does.
-    const glm::vec2 offset = damageable->DamagePosition() - PointOf(view->MapIndex());
     if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
-      moveable->StartMoveTo(glm::vec3(PointOf(zone.Position) + offset, zone.Position.Y),
-                            kMoveSeconds, {});
+      moveable->StartMoveTo(glm::vec3(PointOf(zone.Position), zone.Position.Y), kMoveSeconds, {});
     }
   }
   to->CurrentItem = boss;

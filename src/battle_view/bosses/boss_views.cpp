@@ -65,6 +65,21 @@ void BossSkeletalView::InitializeBigView(const std::vector<level::GridCell>& bod
   _damagePosition = sum / static_cast<float>(bodyTiles.size() + 1);
 }
 
+glm::vec3 BossSkeletalView::BodyTarget(glm::vec3 target) const {
+  if (_allBody.empty()) return target;
+  const glm::vec2 main(static_cast<float>(MapIndex().X), static_cast<float>(MapIndex().Y));
+  const glm::vec2 shift = _damagePosition - main;
+  return {target.x + shift.x, target.y + shift.y, target.z};
+}
+
+void BossSkeletalView::StartMoveTo(glm::vec3 target, float time, std::function<void()> onFinish) {
+  BigEnemySkeletalView::StartMoveTo(BodyTarget(target), time, std::move(onFinish));
+}
+
+void BossSkeletalView::AddPath(glm::vec3 target, float time) {
+  BigEnemySkeletalView::AddPath(BodyTarget(target), time);
+}
+
 HpBarView* BossSkeletalView::BossBar() {
   if (!_hpBar) CreateHpBar();
   return _hpBar;
@@ -86,6 +101,8 @@ void BossSkeletalView::SwitchOn() {
 }
 
 void BossSkeletalView::SwitchOff() {
+  // A view taken again learns its body anew.
+  _allBody.clear();
   StopIdle();
   ++_bossIdleRun;
   DropBar();

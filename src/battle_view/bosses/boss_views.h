@@ -35,6 +35,10 @@ class BossSkeletalView : public BigEnemySkeletalView {
   /// Shows the bar, the hit effect, and moves the bar. No damage clip: each boss starts its own.
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void SwitchOn() override;
+  /// Moves aim at the main cell; the view stands at the middle of its body, so it moves by as
+  /// much as its main cell would.
+  void StartMoveTo(glm::vec3 target, float time, std::function<void()> onFinish) override;
+  void AddPath(glm::vec3 target, float time) override;
   /// Back in the pool: active again, the idle routine asked to stop, the registry bar dropped.
   void SwitchOff() override;
 
@@ -70,6 +74,8 @@ class BossSkeletalView : public BigEnemySkeletalView {
   virtual void OnComplete(const std::string& name);
   void StopIdle() { ++_idleRun; }
   void ShowDeathEffects();
+  /// A target for the main cell, shifted to the middle of the body.
+  glm::vec3 BodyTarget(glm::vec3 target) const;
   /// Plays a sound of the boss (Overlay).
   static void Sound(const std::string& id, float volume = 1);
 
