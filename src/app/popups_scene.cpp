@@ -28,9 +28,13 @@
 #include "level_ui/loose_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_popup.h"
+#include "level_ui/slots/game_hud_slots_popup.h"
+#include "level_ui/slots/slots_controller.h"
+#include "level_ui/slots/slots_popup.h"
 #include "level_ui/thief_offer_popups.h"
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
+#include "map/time/energy_counter.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "camp/camp_screen.h"
@@ -112,9 +116,13 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     auto& bus = services.Resolve<core::EventAggregator>();
     // Sibling order: base screens first, dialogs above them; top-most popups move themselves
     // last when shown.
-    root.AddChild<level_ui::GameHUDPopup>(popups, bus,
-                                          &services.Resolve<level_ui::BoostersController>(),
-                                          &services.Resolve<player_data::UserModel>());
+    auto* slots = services.TryResolve<level_ui::SlotsController>();
+    auto* energy = services.TryResolve<map::EnergyCounter>();
+    root.AddChild<level_ui::GameHUDSlotsPopup>(
+        popups, bus, &services.Resolve<level_ui::BoostersController>(),
+        &services.Resolve<player_data::UserModel>(), slots,
+        services.TryResolve<wallet::CurrenciesController>(),
+        [energy] { return energy ? energy->MaxEnergy : 0; });
     // The camp is a base screen under the map HUD's bars.
     if (auto* camp = services.TryResolve<camp::CampController>()) {
       root.AddChild<camp::CampScreen>(
@@ -168,6 +176,11 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     auto* thiefOffers = services.TryResolve<battle::ThiefOfferManager>();
     root.AddChild<level_ui::ThiefOfferChallengePopup>(popups, thiefOffers);
     root.AddChild<level_ui::ThiefOfferCongratulationPopup>(popups, thiefOffers);
+    // The slot machine, over the HUD and the board.
+    if (slots) {
+      root.AddChild<level_ui::SlotsPopup>(popups, bus, *slots,
+                                          &services.Resolve<player_data::UserModel>());
+    }
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
     // Chests and granted rewards, above the map's dialogs and under the message dialogs.

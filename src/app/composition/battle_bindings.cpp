@@ -12,6 +12,7 @@
 #include "level/elements/board_services.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
+#include "level_ui/slots/slots_controller.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
@@ -69,6 +70,7 @@ void BattleBindings::Initialize() {
   outcome.ThiefOffers = _services.TryResolve<battle::ThiefOfferManager>();
   outcome.Wallet = &_services.Resolve<OutcomeWallet>();
   outcome.OfferAnalytics = _telemetry.get();
+  outcome.Slots = _services.TryResolve<level_ui::SlotsController>();
   battle::OutcomeServices::Bind(outcome);
 
   core::Pause::SetAggregator(&bus);

@@ -35,6 +35,7 @@
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/slots/slots_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "platform/device_facts.h"
 #include "player_data/config/configurations_controller.h"
@@ -89,6 +90,15 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<player_data::UserModel>(),
         container.TryResolve<wallet::CurrenciesController>(),
         container.TryResolve<level::IEconomySource>());
+  });
+  services.Bind<level_ui::SlotsController>([](engine::Container& container) {
+    return std::make_unique<level_ui::SlotsController>(
+        container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
+        container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
+        &container.Resolve<level_ui::BoostersController>(),
+        container.TryResolve<telemetry::IAdsManager>(),
+        &container.Resolve<battle::LooseLevelDataController>(),
+        container.TryResolve<wallet::CurrenciesController>());
   });
   services.Bind<level_ui::MissionViewController>([](engine::Container& container) {
     return std::make_unique<level_ui::MissionViewController>(

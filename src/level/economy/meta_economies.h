@@ -2,6 +2,7 @@
 // The economy files of the meta game: unit upgrades, quests, the level-start slot machine and
 // rewarded videos.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,11 +158,25 @@ enum class ReelElement : int32_t {
 BOOST_DESCRIBE_ENUM(ReelElement, Any, Coin, Energy, Move, LeaderGangBooster, ArrowRainBooster,
                     ChainLightningBooster, Jackpot, Wild, TutorialJackpot)
 
+/// Reads a reel strip such as "[1;2;5;777]": the brackets are optional, pieces are split on ';'
+/// only and each is a whole number taken as a symbol unchecked. A piece that is not a whole
+/// number makes the strip malformed: it is logged and read as empty, so no spin plays from it.
+/// An empty text logs "Could not find reel config for index {reelIndex}".
+std::vector<ReelElement> ParseReelStrip(const std::string& strip, int reelIndex);
+
+/// One weighted set of three result strips.
 struct SlotReelArray {
   float _probability = 0.0f;
   std::string _reel1;
   std::string _reel2;
   std::string _reel3;
+
+  float Probability() const { return _probability; }
+  const std::string& Reel1() const { return _reel1; }
+  const std::string& Reel2() const { return _reel2; }
+  const std::string& Reel3() const { return _reel3; }
+  /// Reel 1, 2 or 3's strip, parsed anew; any other index reads as an empty strip.
+  std::vector<ReelElement> GetReelArray(int reelIndex) const;
 };
 BOOST_DESCRIBE_STRUCT(SlotReelArray, (), (_probability, _reel1, _reel2, _reel3))
 
@@ -169,6 +184,9 @@ BOOST_DESCRIBE_STRUCT(SlotReelArray, (), (_probability, _reel1, _reel2, _reel3))
 struct SlotConfigData {
   int _id = 0;
   std::vector<SlotReelArray> _reels;
+
+  int ID() const { return _id; }
+  const std::vector<SlotReelArray>& Reels() const { return _reels; }
 };
 BOOST_DESCRIBE_STRUCT(SlotConfigData, (), (_id, _reels))
 
@@ -176,17 +194,29 @@ BOOST_DESCRIBE_STRUCT(SlotConfigData, (), (_id, _reels))
 struct SlotRewardData {
   int _id = 0;
   int _reelMatches = 0;
-  ReelElement _reelElement = ReelElement::Any;
+  level::ReelElement _reelElement = level::ReelElement::Any;
   EconomyRewardArray _economyRewardArray;
+
+  int Id() const { return _id; }
+  int ReelMatches() const { return _reelMatches; }
+  level::ReelElement ReelElement() const { return _reelElement; }
+  const EconomyRewardArray& RewardArray() const { return _economyRewardArray; }
 };
 BOOST_DESCRIBE_STRUCT(SlotRewardData, (), (_id, _reelMatches, _reelElement, _economyRewardArray))
 
-/// One reel strip set.
+/// The strips drawn on the three reels while a configuration is active.
 struct SlotReelData {
   int _id = 0;
   std::string _reel1;
   std::string _reel2;
   std::string _reel3;
+
+  int Id() const { return _id; }
+  const std::string& Reel1() const { return _reel1; }
+  const std::string& Reel2() const { return _reel2; }
+  const std::string& Reel3() const { return _reel3; }
+  /// Reel 1, 2 or 3's display strip, parsed anew; any other index reads as an empty strip.
+  std::vector<ReelElement> GetReelArray(int reelIndex) const;
 };
 BOOST_DESCRIBE_STRUCT(SlotReelData, (), (_id, _reel1, _reel2, _reel3))
 
@@ -197,17 +227,87 @@ struct LevelAttemptSlotParametersData {
   int _energySpinCost = 0;
   int _coinSpinCost = 0;
   std::string _energySpinsReelConfig;
-  bool _isConfigured = false;
+  bool _isConfigured = true;
+
+  int FreeSpinsCount() const { return _freeSpinsCount; }
+  const std::string& FreeSpinsReelConfig() const { return _freeSpinsReelConfig; }
+  int EnergySpinCost() const { return _energySpinCost; }
+  int CoinSpinCost() const { return _coinSpinCost; }
+  const std::string& EnergySpinsReelConfig() const { return _energySpinsReelConfig; }
+  bool IsConfigured() const { return _isConfigured; }
+
+  /// Reads a list of configuration ids such as "[3;4,4,7]": brackets optional, ';' and ','
+  /// alike. An empty text logs "Reel config is empty"; a piece that is not a whole number makes
+  /// the whole list malformed (logged, read as empty).
+  static std::vector<int> ParseReelArray(const std::string& ids);
+  /// The id of spin `spinCount` (0 = the first): that item, or the last past the list's end;
+  /// none for an empty list.
+  static std::optional<int> GetReelId(const std::string& ids, int spinCount);
+  std::optional<int> GetFreeSpinReelConfig(int freeSpinCount) const {
+    return GetReelId(_freeSpinsReelConfig, freeSpinCount);
+  }
+  std::optional<int> GetEnergySpinReelConfig(int energySpinCount) const {
+    return GetReelId(_energySpinsReelConfig, energySpinCount);
+  }
 };
 BOOST_DESCRIBE_STRUCT(LevelAttemptSlotParametersData, (),
                       (_freeSpinsCount, _freeSpinsReelConfig, _energySpinCost, _coinSpinCost,
                        _energySpinsReelConfig, _isConfigured))
 
+/// The slot parameters of one level, by attempt.
 struct SlotLevelData {
   int _levelId = 0;
   std::vector<LevelAttemptSlotParametersData> _levelsAttempts;
+
+  int LevelId() const { return _levelId; }
+  void SetLevelId(int levelId) { _levelId = levelId; }
+  /// The first configured entry at or after the attempt index; the last entry serves every
+  /// attempt at or past it, configured or not. `configIndexUsed` is that entry's index, -1 (and
+  /// null) when the level lists none.
+  const LevelAttemptSlotParametersData* GetLevelAttemptSlotParametersData(
+      int attemptCount, int& configIndexUsed) const;
 };
 BOOST_DESCRIBE_STRUCT(SlotLevelData, (), (_levelId, _levelsAttempts))
+
+/// The three symbols of a spin's result, reel 1 first.
+class ReelsContainer {
+ public:
+  static constexpr int kReelCount = 3;
+
+  ReelsContainer() = default;
+  ReelsContainer(ReelElement first, ReelElement second, ReelElement third)
+      : _reels{first, second, third} {}
+
+  ReelElement r1() const { return _reels[0]; }
+  ReelElement r2() const { return _reels[1]; }
+  ReelElement r3() const { return _reels[2]; }
+  void set_r1(ReelElement element) { _reels[0] = element; }
+  void set_r2(ReelElement element) { _reels[1] = element; }
+  void set_r3(ReelElement element) { _reels[2] = element; }
+  /// Index 0..2; a larger one is logged and reads reel 1.
+  ReelElement operator[](int index) const;
+  /// Index 0..2; a larger one is logged and changes nothing.
+  void Set(int index, ReelElement element);
+
+  /// Reels matching reel 1 from the left (a wild matches), 1 to 3.
+  int GetMatchesCount() const;
+  bool IsJackpot(int index) const;
+  /// A wild on any reel but the last.
+  bool IsHyperSpin() const;
+
+  bool operator==(const ReelsContainer&) const = default;
+
+ private:
+  std::array<ReelElement, kReelCount> _reels{ReelElement{}, ReelElement{}, ReelElement{}};
+};
+
+/// A forced spin of the developer tools: the configuration, optionally the reel set within it,
+/// optionally the result itself.
+struct SlotRuleContainer {
+  int WheelId = 0;
+  std::optional<int> ReelId;
+  std::optional<ReelsContainer> winNumbers;
+};
 
 class SlotsEconomy : public AbstractEconomy {
  public:

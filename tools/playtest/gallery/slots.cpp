@@ -1,0 +1,77 @@
+// The slot machine at the start of a level: offering its free spin, spinning, paying a win, and
+// offering a paid spin once the free ones are spent.
+#include "app/stages/ap_stage.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+#include "level/model/level_model.h"
+#include "level_ui/slots/slots_controller.h"
+#include "level_ui/slots/slots_popup.h"
+#include "player_data/save/user_model.h"
+
+namespace playtest {
+namespace {
+
+/// A player far into the campaign starts the level again: the machine opens over its HUD.
+level_ui::SlotsPopup& OpenMachine(Driver& driver, int lastPassedLevel) {
+  constexpr double kReachTheBoardSeconds = 8;
+  constexpr double kLongestStartSeconds = 30;
+  engine::Container& services = driver.GetGame().Services();
+  auto& popups = services.Resolve<core::PopupManager>();
+  driver.Advance(kReachTheBoardSeconds);
+  for (double waited = kReachTheBoardSeconds;
+       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
+        popups.IsPopupShowed(core::PopupType::Loading)) &&
+       waited < kLongestStartSeconds;
+       waited += 0.5) {
+    driver.Advance(0.5);
+  }
+  services.Resolve<player_data::UserModel>().SetLastPassedLevel(lastPassedLevel);
+  level::LevelModel* level = services.Resolve<app::APStage>().GetLevelModel();
+  if (!level) throw StepFailure("no level is running");
+  // The first level of the campaign has no machine; this one plays as the level of 2020 would.
+  const int levelId = level->LevelId;
+  level->LevelId = 2020;
+  auto& slots = services.Resolve<level_ui::SlotsController>();
+  slots.PreInit(*level);
+  slots.Init();
+  level->LevelId = levelId;
+  auto* popup = popups.GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
+  if (!popup || !popup->IsShowed()) throw StepFailure("the slot machine did not open");
+  return *popup;
+}
+
+const GalleryRegistrar kMachine{"slots_machine", [](Driver& driver) {
+                                  OpenMachine(driver, 1016);
+                                  driver.Advance(0.6);
+                                }};
+
+const GalleryRegistrar kSpinning{"slots_spinning", [](Driver& driver) {
+                                   OpenMachine(driver, 1016);
+                                   driver.Advance(0.6);
+                                   // The picture is taken a second after the tap, as
+                                   // the first reel comes to rest.
+                                   driver.Tap("SpinButton");
+                                 }};
+
+const GalleryRegistrar kWin{
+    "slots_win", [](Driver& driver) {
+      OpenMachine(driver, 2020);
+      driver.Advance(0.6);
+      auto& slots = driver.GetGame().Services().Resolve<level_ui::SlotsController>();
+      slots.PlayNumbers(1, {level::ReelElement::Coin, level::ReelElement::Wild,
+                            level::ReelElement::Coin});
+      // The reels have stopped and the coins are flying to the HUD.
+      driver.Advance(1.5);
+    }};
+
+const GalleryRegistrar kPaid{"slots_paid_spin", [](Driver& driver) {
+                               OpenMachine(driver, 2020);
+                               driver.Advance(0.6);
+                               driver.Tap("SpinButton");
+                               // The free spin is played and paid; a paid one is offered.
+                               driver.Advance(5);
+                             }};
+
+}  // namespace
+}  // namespace playtest
