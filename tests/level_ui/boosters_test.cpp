@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
+#include "screen_fixture.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -36,25 +37,9 @@ namespace {
 using level::BoosterType;
 using telemetry::PlacementType;
 using Coin = wallet::RewardDataEntityTypes;
-
-class FakeAds : public telemetry::IAdsManager {
- public:
-  bool Available = false;
-  int Shown = 0;
-  engine::Signal<PlacementType>& RewardedEvent() override { return _rewarded; }
-  engine::Signal<PlacementType>& CanceledEvent() override { return _canceled; }
-  engine::Signal<PlacementType>& ClosedEvent() override { return _closed; }
-  void Initialize() override {}
-  bool IsAvailableVideoByPlacement(PlacementType) override { return Available; }
-  int GetViewedCountByType(PlacementType) override { return 0; }
-  void TryLoadVideo(const std::string&) override {}
-  void ShowRewardedVideo(PlacementType) override { ++Shown; }
-  void TestIntegration() override {}
-  void SetLastCollectedTime() override {}
-
- private:
-  engine::Signal<PlacementType> _rewarded, _canceled, _closed;
-};
+using testing::FakeAds;
+using testing::FakeShop;
+using testing::NoSegments;
 
 /// Coins whose writes can be held open, as a slow save would.
 class FakeCoins : public wallet::ICurrenciesDataSource {
@@ -68,11 +53,6 @@ class FakeCoins : public wallet::ICurrenciesDataSource {
     return Hold ? Pending.GetTask() : engine::CompletedTask();
   }
   engine::Task<> RefreshCurrencies() override { return engine::CompletedTask(); }
-};
-
-class NoSegments : public core::IFeatureSegments {
- public:
-  bool IsFeatureActive(std::string_view) const override { return false; }
 };
 
 /// One booster row with the default prices.
@@ -96,24 +76,9 @@ class FakeEconomy : public level::IEconomySource {
   std::shared_ptr<const level::AbstractEconomy> _boosters;
 };
 
-/// Stands for the shop: it only records that it opened.
-class FakeShop : public core::AbstractPopupBase {
- public:
-  explicit FakeShop(core::PopupManager& popups) : AbstractPopupBase("Shop", popups) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return core::PopupType::ShopPopup; }
-  std::string ShowSound() const override { return ""; }
-  std::string HideSound() const override { return ""; }
-};
-
 class BoostersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     root = &app.Scenes().AddLoaded("Popups").Root();
     shop = &root->AddChild<FakeShop>(popups);
     controller.Initialize();
@@ -132,19 +97,13 @@ class BoostersTest : public ::testing::Test {
   }
   void TearDown() override {
     controller.Dispose();
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
   }
   void Own(BoosterType type, int count) {
     user.AddBooster(type, 1, false);
     user.SetBoosterAmount(type, count);
   }
   void Step(int frames = 2) {
-    for (int i = 0; i < frames; ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
+    testing::Frames(app, frames);
   }
   level::BoosterItemPtr Item(BoosterType type) {
     for (const auto& item : user.GetSelectedBoosters()) {
@@ -161,7 +120,7 @@ class BoostersTest : public ::testing::Test {
   }
 
   player_data::testing::SaveFolder folder;
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  testing::ScreenEnvironment screen;
   engine::Owner owner;
   core::PopupManager popups;
   core::EventAggregator bus;

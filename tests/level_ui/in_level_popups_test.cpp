@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
+#include "screen_fixture.h"
 #include "battle/attacks/attack_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle/outcome/outcome_services.h"
@@ -52,55 +53,24 @@ class HeldWallet : public battle::IOutcomeWallet {
   }
 };
 
-class ReadyAds : public telemetry::IAdsManager {
- public:
-  bool Available = true;
-  int Shown = 0;
-  engine::Signal<PlacementType>& RewardedEvent() override { return _rewarded; }
-  engine::Signal<PlacementType>& CanceledEvent() override { return _canceled; }
-  engine::Signal<PlacementType>& ClosedEvent() override { return _closed; }
-  void Initialize() override {}
-  bool IsAvailableVideoByPlacement(PlacementType) override { return Available; }
-  int GetViewedCountByType(PlacementType) override { return 0; }
-  void TryLoadVideo(const std::string&) override {}
-  void ShowRewardedVideo(PlacementType) override { ++Shown; }
-  void TestIntegration() override {}
-  void SetLastCollectedTime() override {}
-
- private:
-  engine::Signal<PlacementType> _rewarded, _canceled, _closed;
-};
-
 class InLevelPopupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
     texts.LoadText(R"({"thief_offer_challenge_2": "Give up {0} moves for {1} stars"})");
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     root = &app.Scenes().AddLoaded("Popups").Root();
   }
-  void TearDown() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
+    testing::Frames(app, count);
   }
   void Advance(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
 
   player_data::testing::SaveFolder folder;
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  testing::ScreenEnvironment screen;
   core::PopupManager popups;
   core::EventAggregator bus;
   engine::Localization texts;
   HeldWallet wallet;
-  ReadyAds ads;
+  testing::FakeAds ads{true};
   battle::OutcomeServicesScope services{battle::OutcomeServices{.Wallet = &wallet}};
   player_data::UserModel user;
   engine::Owner listener;

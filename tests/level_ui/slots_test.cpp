@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
+#include "screen_fixture.h"
 #include "battle/loop/battle_events.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
@@ -39,6 +40,9 @@ namespace {
 using E = level::ReelElement;
 using telemetry::PlacementType;
 using Money = level::RewardDataEntityTypes;
+using testing::FakeAds;
+using testing::FakeShop;
+using testing::NoSegments;
 
 /// Coins and energy whose writes can be held open, as a slow save would.
 class FakePurse : public wallet::ICurrenciesDataSource {
@@ -57,43 +61,6 @@ class FakePurse : public wallet::ICurrenciesDataSource {
     return Hold ? Pending.GetTask() : engine::CompletedTask();
   }
   engine::Task<> RefreshCurrencies() override { return engine::CompletedTask(); }
-};
-
-class NoSegments : public core::IFeatureSegments {
- public:
-  bool IsFeatureActive(std::string_view) const override { return false; }
-};
-
-class FakeAds : public telemetry::IAdsManager {
- public:
-  bool Available = false;
-  int Shown = 0;
-  engine::Signal<PlacementType>& RewardedEvent() override { return Rewarded; }
-  engine::Signal<PlacementType>& CanceledEvent() override { return Canceled; }
-  engine::Signal<PlacementType>& ClosedEvent() override { return Closed; }
-  void Initialize() override {}
-  bool IsAvailableVideoByPlacement(PlacementType) override { return Available; }
-  int GetViewedCountByType(PlacementType) override { return 0; }
-  void TryLoadVideo(const std::string&) override {}
-  void ShowRewardedVideo(PlacementType) override { ++Shown; }
-  void TestIntegration() override {}
-  void SetLastCollectedTime() override {}
-  engine::Signal<PlacementType> Rewarded, Canceled, Closed;
-};
-
-/// A shop or energy shop that only records being opened.
-class FakeShop : public core::AbstractPopupBase {
- public:
-  FakeShop(core::PopupManager& popups, core::PopupType type)
-      : AbstractPopupBase("Shop" + std::to_string(static_cast<int>(type)), popups), _type(type) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return _type; }
-  std::string ShowSound() const override { return ""; }
-  std::string HideSound() const override { return ""; }
-
- private:
-  core::PopupType _type;
 };
 
 level::EconomyRewardArray Coins(int coins) {
@@ -152,10 +119,6 @@ class OpenRules : public SlotsController {
 class SlotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     root = &app.Scenes().AddLoaded("Popups").Root();
     hud = &root->AddChild<GameHUDSlotsPopup>(popups, bus, nullptr, &user, &rules, &wallet,
                                              [] { return 30; });
@@ -176,16 +139,8 @@ class SlotsTest : public ::testing::Test {
     hud->Show();
     Frames(2);
   }
-  void TearDown() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
+    testing::Frames(app, count);
   }
   void Advance(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
   void Start(int lastPassed) {
@@ -197,7 +152,7 @@ class SlotsTest : public ::testing::Test {
   float Balance(Money type) const { return purse.GetCurrency(type); }
 
   player_data::testing::SaveFolder folder;
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  testing::ScreenEnvironment screen;
   engine::Owner owner;
   core::PopupManager popups;
   core::EventAggregator bus;
@@ -313,6 +268,8 @@ TEST_F(SlotsTest, TapsWhileThePriceIsWrittenPayAndSpinOnce) {
 }
 
 TEST_F(SlotsTest, AFreeSpinStopsByItselfPaysOnceAndTheLastOneClosesTheMachine) {
+  economy.slots->_slotRewards[0]._economyRewardArray.SetBoosters(
+      {std::make_shared<level::BoosterRewardEntity>(level::BoosterType::ArrowsRain, 2)});
   Start(1016);
   ASSERT_TRUE(popup->IsShowed());
   EXPECT_EQ(sent["SlotsOpenEvent"], 1);
@@ -342,6 +299,7 @@ TEST_F(SlotsTest, AFreeSpinStopsByItselfPaysOnceAndTheLastOneClosesTheMachine) {
   }
   Frames(2);
   EXPECT_EQ(Balance(Money::Coin), 50);
+  EXPECT_EQ(user.GetBoosterCount(level::BoosterType::ArrowsRain), 2) << "the won boosters are usable";
   EXPECT_EQ(coinsShown, 0) << "the counter waits for the first coin to land";
   Advance(1.5);
   EXPECT_GE(coinsShown, 1);
@@ -423,9 +381,9 @@ TEST_F(SlotsTest, AVideoSpinPlaysOnceWhicheverNoticeComesFirstAndPaysDouble) {
   popup->PlayButton().Click();
   popup->PlayButton().Click();
   EXPECT_EQ(ads.Shown, 1);
-  ads.Closed.Invoke(PlacementType::ExtraSpins);
-  ads.Rewarded.Invoke(PlacementType::ExtraSpins);
-  ads.Rewarded.Invoke(PlacementType::AddMoves);
+  ads.ClosedEvent().Invoke(PlacementType::ExtraSpins);
+  ads.RewardedEvent().Invoke(PlacementType::ExtraSpins);
+  ads.RewardedEvent().Invoke(PlacementType::AddMoves);
   Advance(3);
   EXPECT_EQ(sent["SlotsSpinEvent"], 1);
   EXPECT_EQ(Balance(Money::Coin), 100);
@@ -441,7 +399,7 @@ TEST_F(SlotsTest, ACancelledVideoMovesOnToPaidSpinsAndKeepsTheConfiguration) {
   ASSERT_EQ(popup->StateName(), "WaitVASpinsSlot");
   const int config = rules.SlotConfigId();
   popup->PlayButton().Click();
-  ads.Canceled.Invoke(PlacementType::ExtraSpins);
+  ads.CanceledEvent().Invoke(PlacementType::ExtraSpins);
   Frames(2);
   EXPECT_TRUE(rules.IsRVFailed());
   EXPECT_EQ(rules.SlotConfigId(), config) << "a blank list names no configuration";
@@ -520,7 +478,7 @@ TEST_F(SlotsTest, ASlowBreakRollsAFullTurnAndComesToRestOnTheResult) {
   int wraps = 0;
   int last = reel.DisplayId();
   for (int frame = 0; frame < 600 && rested == 0; ++frame) {
-    reel.RollDown(popup->ReelSettings().SpeedCurveFinish);
+    reel.RollDown(popup->ReelSettings().speedCurveFinish);
     wraps += reel.DisplayId() != last;
     last = reel.DisplayId();
     Frames(1);

@@ -167,9 +167,10 @@ GameHUDSlotsPopup::GameHUDSlotsPopup(core::PopupManager& popups, core::EventAggr
   _movesTarget = &GetMoveCounter().AddChild<SlotRewardTarget>("MovesTarget", GetMoveCounter());
   _starsTarget = &ScoreHud().AddChild<SlotRewardTarget>("StarsTarget", ScoreHud());
   // The colour bomb's gauge comes with the bomb; until then its charge lands on the score bar.
-  _colorBombTarget =
+  colorBombTarget =
       &ScoreHud().AddChild<SlotRewardTarget>("ColorBombTarget", ScoreHud());
-  if (BoosterHolderView* bar = BoosterHolder()) {
+  _boosterPanel = BoosterHolder();
+  if (BoosterHolderView* bar = _boosterPanel) {
     for (BoosterItemView* slot : bar->ItemViews()) {
       _boosterTargets.push_back(&slot->AddChild<SlotRewardTarget>("BoosterTarget", *slot));
     }
@@ -182,7 +183,7 @@ GameHUDSlotsPopup::GameHUDSlotsPopup(core::PopupManager& popups, core::EventAggr
 }
 
 ISlotRewardTarget* GameHUDSlotsPopup::BoosterTarget(level::BoosterType type) const {
-  BoosterHolderView* bar = BoosterHolder();
+  BoosterHolderView* bar = _boosterPanel;
   if (!bar) return nullptr;
   engine::Node* slot = bar->GetSlotRewardTarget(type);
   for (SlotRewardTarget* target : _boosterTargets) {

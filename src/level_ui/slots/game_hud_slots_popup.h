@@ -84,8 +84,8 @@ class GameHUDSlotsPopup : public GameHUDPopup {
   ISlotRewardTarget& EnergyTarget() const { return *_energyTarget; }
   ISlotRewardTarget& StarsTarget() const { return *_starsTarget; }
   ISlotRewardTarget& MovesTarget() const { return *_movesTarget; }
-  ISlotRewardTarget& ColorBombTarget() const { return *_colorBombTarget; }
-  BoosterHolderView* BoosterPanel() const { return BoosterHolder(); }
+  ISlotRewardTarget& ColorBombTarget() const { return *colorBombTarget; }
+  BoosterHolderView* BoosterPanel() const { return _boosterPanel; }
   /// The target of the bar's slot for the booster type (else of its first empty slot); null when
   /// the bar has no room for it.
   ISlotRewardTarget* BoosterTarget(level::BoosterType type) const;
@@ -124,7 +124,8 @@ class GameHUDSlotsPopup : public GameHUDPopup {
   SlotRewardTarget* _energyTarget = nullptr;
   SlotRewardTarget* _starsTarget = nullptr;
   SlotRewardTarget* _movesTarget = nullptr;
-  SlotRewardTarget* _colorBombTarget = nullptr;
+  SlotRewardTarget* colorBombTarget = nullptr;
+  BoosterHolderView* _boosterPanel = nullptr;
   std::vector<SlotRewardTarget*> _boosterTargets;
   SlotsButtonController* _slotsButtons = nullptr;
   bool _listening = false;

@@ -80,12 +80,12 @@ ReelComponent::ReelComponent(std::string name, SlotsPopup& popup, int reelId,
   _scalePulseCurve = Keys({{0.0, 0.0f}, {0.15, 1.0f}, {0.35, 0.2f}, {0.5, 0.8f}, {1.0, 0.0f}});
   widgets::AddImage(*this, "Drum", "slots/reel_window", windowSize);
   _container = &AddChild<engine::Node>("ReelContainer");
-  const float symbol = static_cast<float>(kIconHeight) * 0.82f / kRatio;
+  const float symbol = static_cast<float>(iconHeight) * 0.82f / _ratio;
   for (int k = 0; k < kElementCount; ++k) {
     auto& element = _container->AddChild<SlotElement>("Element" + std::to_string(k),
                                                       glm::vec2(symbol));
     // Element 0 is lowest; each one icon above the one before (screen y is down).
-    element.SetPosition(glm::vec2(0, -static_cast<float>((k - 1) * kIconHeight)));
+    element.SetPosition(glm::vec2(0, -static_cast<float>((k - 1) * iconHeight)));
     _elements[k] = &element;
   }
   // The drum's shadow and the payline lie over the turning strip.
@@ -93,8 +93,8 @@ ReelComponent::ReelComponent(std::string name, SlotsPopup& popup, int reelId,
   _y = WrapThreshold();
 }
 
-float ReelComponent::RestOffset() const { return _popup.ReelSettings().Positions.x; }
-float ReelComponent::WrapThreshold() const { return _popup.ReelSettings().Positions.y; }
+float ReelComponent::RestOffset() const { return _popup.ReelSettings().positions.x; }
+float ReelComponent::WrapThreshold() const { return _popup.ReelSettings().positions.y; }
 
 bool ReelComponent::IsLastReel() const {
   return _reelId == static_cast<int>(_popup.Reels().size()) - 1;
@@ -128,8 +128,8 @@ void ReelComponent::Apply() {
 }
 
 void ReelComponent::ApplyBlur() {
-  _blur = std::clamp(_moving, 0.0f, 1.0f);
-  for (SlotElement* element : _elements) element->SetBlur(_blur);
+  _BlurIntencity = std::clamp(_moving, 0.0f, 1.0f);
+  for (SlotElement* element : _elements) element->SetBlur(_BlurIntencity);
 }
 
 void ReelComponent::ApplySizes() {
@@ -138,7 +138,7 @@ void ReelComponent::ApplySizes() {
   for (int i = 0; i < kElementCount; ++i) {
     // The pulsing payline symbol keeps the pulse's size.
     if (i == 1 && IsPulsing()) continue;
-    _elements[i]->SetSize(Sample(_scaleMuveCurve, 0.25f * (static_cast<float>(i) + t)) * kRatio);
+    _elements[i]->SetSize(Sample(_scaleMuveCurve, 0.25f * (static_cast<float>(i) + t)) * _ratio);
   }
 }
 
@@ -153,10 +153,10 @@ void ReelComponent::StartMove(const std::function<void(int)>& started) {
 
 void ReelComponent::Moving(const SlotCurve& curve) {
   if (_moving <= 0) return;
-  float distance = Sample(curve, _moving) * _popup.ReelSettings().ReelSpeed *
+  float distance = Sample(curve, _moving) * _popup.ReelSettings().reelSpeed *
                    static_cast<float>(engine::kStepSeconds);
   // A slow break's last step ends on its mark, so that the move back lands at rest.
-  if (_moveReelBack) distance = std::min(distance, std::max(_remainingDistance, 0.0f));
+  if (MoveReelBack) distance = std::min(distance, std::max(_remainingDistance, 0.0f));
   _remainingDistance -= distance;
   Scroll(distance);
   Apply();
@@ -173,12 +173,12 @@ void ReelComponent::OnRollingSlow() {
 }
 
 void ReelComponent::StopReel(std::function<void(int)> rested,
-                             std::optional<SpinStopType> forced) {
-  if (rested) _reelFinishRotate.push_back(std::move(rested));
+                             std::optional<SpinStopType> forcedSpinStopType) {
+  if (rested) ReelFinishRotate.push_back(std::move(rested));
   // The whirr of free spinning ends as the reel brakes.
   core::AudioManager::StopAudio(FastSound(), core::PlaybackType::Sound);
-  if (forced) {
-    _currentSpinStopType = *forced;
+  if (forcedSpinStopType) {
+    _currentSpinStopType = *forcedSpinStopType;
   } else {
     _currentSpinStopType = SpinStopType::Abrupt;
     if (IsLastReel() && _popup.IsHyperSpinActive() && engine::Random::Range(0, 2) == 0) {
@@ -211,8 +211,8 @@ void ReelComponent::PlayRandomStopSound() const {
 void ReelComponent::AbruptStop() {
   if (_abruptStop.IsValid()) _abruptStop.Kill();
   const float end = RestOffset();
-  const float bounce = end - 0.5f * static_cast<float>(kIconHeight);
-  const float start = end + 0.25f * static_cast<float>(kIconHeight);
+  const float bounce = end - 0.5f * static_cast<float>(iconHeight);
+  const float start = end + 0.25f * static_cast<float>(iconHeight);
   if (const std::optional<int> index = RandomIndexOf(ResultSymbol())) {
     _displayId = *index;
   } else {
@@ -242,7 +242,7 @@ void ReelComponent::AbruptStop() {
 }
 
 void ReelComponent::SlowBreak() {
-  _moveReelBack = [this] { MoveBack(); };
+  MoveReelBack = [this] { MoveBack(); };
   const int length = static_cast<int>(reelListIds.size());
   int steps = 0;
   if (const std::optional<int> index = RandomIndexOf(ResultSymbol())) {
@@ -252,19 +252,19 @@ void ReelComponent::SlowBreak() {
                   static_cast<int>(ResultSymbol()));
   }
   _startDistance = _remainingDistance =
-      kShift + (_y - RestOffset()) + static_cast<float>(kIconHeight * steps);
+      shift + (_y - RestOffset()) + static_cast<float>(iconHeight * steps);
 }
 
 void ReelComponent::RollDown(const SlotCurve& curve) {
-  if (_currentSpinStopType != SpinStopType::SlowBreak || !_moveReelBack) return;
+  if (_currentSpinStopType != SpinStopType::SlowBreak || !MoveReelBack) return;
   _moving = _startDistance > 0 ? _remainingDistance / _startDistance : 0.0f;
   if (_moving > 0) {
     Moving(curve);
     return;
   }
   _moving = 0;
-  auto moveBack = std::move(_moveReelBack);
-  _moveReelBack = nullptr;
+  auto moveBack = std::move(MoveReelBack);
+  MoveReelBack = nullptr;
   moveBack();
 }
 
@@ -276,7 +276,7 @@ void ReelComponent::MoveBack() {
   }
   PlayRandomStopSound();
   const float from = _y;
-  _moveBack = engine::TweenValue(*this, from, from + kShift, kMoveBackSeconds, [this](float value) {
+  _moveBack = engine::TweenValue(*this, from, from + shift, kMoveBackSeconds, [this](float value) {
     _y = value;
     Scroll(0);
     Apply();
@@ -295,14 +295,14 @@ void ReelComponent::FinishRotate() {
     core::AudioManager::StopAudio(SlowSound(), core::PlaybackType::Sound);
   }
   _slowSoundHooked = false;
-  auto callbacks = std::move(_reelFinishRotate);
-  _reelFinishRotate.clear();
+  auto callbacks = std::move(ReelFinishRotate);
+  ReelFinishRotate.clear();
   for (auto& callback : callbacks) callback(_reelId);
 }
 
 void ReelComponent::InstantlyStopReel() {
   KillStopAnimations();
-  _reelFinishRotate.clear();
+  ReelFinishRotate.clear();
   _remainingDistance = 0;
   _moving = 0;
   _y = WrapThreshold();
@@ -312,7 +312,7 @@ void ReelComponent::InstantlyStopReel() {
 }
 
 void ReelComponent::KillStopAnimations() {
-  _moveReelBack = nullptr;
+  MoveReelBack = nullptr;
   if (_moveBack.IsValid()) {
     engine::Tween moveBack = _moveBack;
     _moveBack = {};
@@ -330,8 +330,8 @@ void ReelComponent::KillStopAnimations() {
 void ReelComponent::PlayPulse() {
   if (IsPulsing()) return;
   SlotElement* element = _elements[1];
-  _pulse = engine::TweenValue(*this, 0, 1, kPulseSeconds, [this, element](float v) {
-    element->SetSize(kRatio + Sample(_scalePulseCurve, v) * kPulseScale);
+  _pulse = engine::TweenValue(*this, 0, 1, duration, [this, element](float v) {
+    element->SetSize(_ratio + Sample(_scalePulseCurve, v) * kPulseScale);
   });
   _pulse.OnKill([this] {
     _pulse = {};

@@ -59,7 +59,7 @@ class SlotElement : public engine::Node {
 
 /// One reel of the slot machine: a strip of four symbol views that scrolls while the machine
 /// spins and stops on the symbol the rules drew. It decides nothing; it reports when it has
-/// started and when it rests. Positions are along the reel with y up, as the strip moves down.
+/// started and when it rests. positions are along the reel with y up, as the strip moves down.
 class ReelComponent : public engine::Node {
  public:
   enum class SpinStopType { Abrupt = 0, SlowBreak = 1 };
@@ -70,11 +70,11 @@ class ReelComponent : public engine::Node {
 
   /// Settings the popup shares with its reels.
   struct Settings {
-    float ReelSpeed = 4500;
+    float reelSpeed = 4500;
     /// x: the strip's offset at rest; y: one icon lower, where it wraps.
-    glm::vec2 Positions{10, -170};
-    SlotCurve SpeedCurveStart;
-    SlotCurve SpeedCurveFinish;
+    glm::vec2 positions{10, -170};
+    SlotCurve speedCurveStart;
+    SlotCurve speedCurveFinish;
   };
 
   ReelComponent(std::string name, SlotsPopup& popup, int reelId, glm::vec2 windowSize);
@@ -85,7 +85,7 @@ class ReelComponent : public engine::Node {
   float Moving() const { return _moving; }
   float Offset() const { return _y; }
   int DisplayId() const { return _displayId; }
-  float BlurIntensity() const { return _blur; }
+  float BlurIntensity() const { return _BlurIntencity; }
   /// The strip index element k shows.
   int IndexOfElement(int k) const;
   const SlotElement& Element(int k) const { return *_elements.at(k); }
@@ -99,7 +99,7 @@ class ReelComponent : public engine::Node {
   /// One frame of free scrolling along `curve`.
   void Moving(const SlotCurve& curve);
   /// Begins stopping on the result's symbol; `rested` receives the reel index once at rest.
-  void StopReel(std::function<void(int)> rested, std::optional<SpinStopType> forced);
+  void StopReel(std::function<void(int)> rested, std::optional<SpinStopType> forcedSpinStopType);
   /// One frame of a slow break; nothing for an abrupt stop.
   void RollDown(const SlotCurve& curve);
   void InstantlyStopReel();
@@ -114,11 +114,6 @@ class ReelComponent : public engine::Node {
   /// Raised every frame of free scrolling while the speed factor is below one half.
   engine::Signal<> RollingSlow;
 
-  /// The drum, pulse and geometry defaults.
-  static constexpr float kRatio = 1.2f;
-  static constexpr float kPulseSeconds = 2.0f;
-  static constexpr int kIconHeight = 180;
-  static constexpr float kShift = 50;
 
  private:
   float RestOffset() const;
@@ -146,15 +141,20 @@ class ReelComponent : public engine::Node {
   std::array<SlotElement*, kElementCount> _elements{};
   SlotCurve _scaleMuveCurve;
   SlotCurve _scalePulseCurve;
+  /// The base symbol scale, the pulse's length, one symbol's height and a slow break's overshoot.
+  float _ratio = 1.2f;
+  float duration = 2.0f;
+  int iconHeight = 180;
+  float shift = 50;
   float _y = 0;
   int _displayId = 0;
   float _startDistance = 0;
   float _remainingDistance = 0;
   float _moving = 0;
-  float _blur = 0;
+  float _BlurIntencity = 0;
   SpinStopType _currentSpinStopType = SpinStopType::Abrupt;
-  std::function<void()> _moveReelBack;
-  std::vector<std::function<void(int)>> _reelFinishRotate;
+  std::function<void()> MoveReelBack;
+  std::vector<std::function<void(int)>> ReelFinishRotate;
   bool _slowSoundHooked = false;
   bool _restSoundHooked = false;
   bool _audioListeners = false;

@@ -88,6 +88,10 @@ void SlotRewardItemView::Hide() {
 
 engine::Node& SlotRewardItemView::IconTransform() const { return *_icon; }
 
+SlotRewardItemView& SlotRewardItemFactory::Create(engine::Node& parent) const {
+  return parent.AddChild<SlotRewardItemView>("RewardItem");
+}
+
 SlotRewardSingleEmitter::SlotRewardSingleEmitter(engine::Node& transform,
                                                  SlotFlightSettings settings)
     : _transform(transform), _settings(settings) {}
@@ -107,7 +111,7 @@ void SlotRewardSingleEmitter::Init(std::vector<SlotRewardData> rewardData,
   _arrived = 0;
   _firstReported = false;
   _maxEmissionTime = maxEmissionTime;
-  _emissionCount = std::max(emissionCount, 1);
+  EmissionCount = std::max(emissionCount, 1);
   _emissionsInterval = _total > 0 ? std::clamp(maxEmissionTime / _total, kMinInterval, kMaxInterval)
                                   : kMaxInterval;
   _state = SlotEmitterState::Initialized;
@@ -128,7 +132,7 @@ engine::Task<> SlotRewardSingleEmitter::StartEmit() {
     int base = 0;
     bool first = true;
     while (base < item.Count) {
-      for (int k = 0; k < _emissionCount && base + k < item.Count; ++k) {
+      for (int k = 0; k < EmissionCount && base + k < item.Count; ++k) {
         FlyOne(item, !first);
         first = false;
       }
@@ -137,7 +141,7 @@ engine::Task<> SlotRewardSingleEmitter::StartEmit() {
       if (_state != SlotEmitterState::Animating || generation != _generation) co_return;
       emissionTime += _emissionsInterval;
       if (emissionTime >= _maxEmissionTime) break;
-      base += _emissionCount;
+      base += EmissionCount;
     }
   }
   // Nothing was created (only kinds without a target): the flight ends at once.
@@ -146,7 +150,7 @@ engine::Task<> SlotRewardSingleEmitter::StartEmit() {
 
 void SlotRewardSingleEmitter::FlyOne(const SlotRewardData& item, bool withOffset) {
   if (!item.SlotRewardTarget) return;
-  auto& view = _transform.AddChild<SlotRewardItemView>("RewardItem");
+  SlotRewardItemView& view = _factory.Create(_transform);
   engine::NodeHandle<SlotRewardItemView> handle(&view);
   _views.push_back(handle);
   view.Init(item.Sprite, false);
@@ -155,8 +159,8 @@ void SlotRewardSingleEmitter::FlyOne(const SlotRewardData& item, bool withOffset
   view.SetWorldPosition(item.StartPos);
   glm::vec2 offset(0);
   if (withOffset) {
-    offset.x = engine::Random::Range(-_settings.RandomJumpX, _settings.RandomJumpX);
-    offset.y = engine::Random::Range(_settings.RandomJumpMinY, _settings.RandomJumpMaxY);
+    offset.x = engine::Random::Range(-_settings._randomJumpX, _settings._randomJumpX);
+    offset.y = engine::Random::Range(_settings._randomJumpMinY, _settings._randomJumpMaxY);
   }
   ISlotRewardTarget* target = item.SlotRewardTarget;
   engine::Node& icon = view.IconTransform();
@@ -169,15 +173,15 @@ void SlotRewardSingleEmitter::FlyOne(const SlotRewardData& item, bool withOffset
       shown->PrepareToFly(true);
     }
   });
-  sequence.Append(engine::JumpTo(view, landing, _settings.JumpPower, _settings.JumpCount,
-                                 _settings.JumpTime)
-                      .SetEase(_settings.JumpEase));
-  sequence.Join(engine::ScaleTo(icon, 1.0f, _settings.FlyDuration).SetEase(_settings.JumpEase));
+  sequence.Append(engine::JumpTo(view, landing, _settings._jumpPower, _settings._jumpCount,
+                                 _settings._jumpTime)
+                      .SetEase(_settings._jumpEase));
+  sequence.Join(engine::ScaleTo(icon, 1.0f, _settings.FlyDuration).SetEase(_settings._jumpEase));
   sequence.Append(
       engine::MoveTo(view, glm::vec2(target->TargetTransform().WorldPosition()),
                      _settings.FlyDuration)
-          .SetEase(_settings.MoveEase));
-  sequence.Join(engine::ScaleTo(icon, 0.0f, _settings.FlyDuration).SetEase(_settings.MoveEase));
+          .SetEase(_settings._moveEase));
+  sequence.Join(engine::ScaleTo(icon, 0.0f, _settings.FlyDuration).SetEase(_settings._moveEase));
   sequence.AppendCallback([target] { target->PlayAnimation(); });
   sequence.AppendCallback([this, handle] {
     if (SlotRewardItemView* shown = handle.Get()) {

@@ -73,18 +73,24 @@ class SlotRewardItemView : public engine::Node {
   engine::Node* _vfxTrail = nullptr;
 };
 
+/// Makes the flying icons, one view per icon (none are pooled).
+class SlotRewardItemFactory {
+ public:
+  SlotRewardItemView& Create(engine::Node& parent) const;
+};
+
 enum class SlotEmitterState { Idle = 0, Initialized = 1, Animating = 2 };
 
 /// The flight's settings, shared by every single emitter.
 struct SlotFlightSettings {
-  float RandomJumpX = 100;
-  float RandomJumpMinY = 0;
-  float RandomJumpMaxY = 75;
-  float JumpPower = 100;
-  int JumpCount = 1;
-  double JumpTime = 0.5;
-  engine::Ease JumpEase = engine::Ease::OutCubic;
-  engine::Ease MoveEase = engine::Ease::InBack;
+  float _randomJumpX = 100;
+  float _randomJumpMinY = 0;
+  float _randomJumpMaxY = 75;
+  float _jumpPower = 100;
+  int _jumpCount = 1;
+  double _jumpTime = 0.5;
+  engine::Ease _jumpEase = engine::Ease::OutCubic;
+  engine::Ease _moveEase = engine::Ease::InBack;
   double FlyDuration = 0.5;
 };
 
@@ -113,9 +119,10 @@ class SlotRewardSingleEmitter : public engine::Owner {
 
   engine::Node& _transform;
   SlotFlightSettings _settings;
+  SlotRewardItemFactory _factory;
   SlotEmitterState _state = SlotEmitterState::Idle;
   double _emissionsInterval = 0.05;
-  int _emissionCount = 4;
+  int EmissionCount = 4;
   double _maxEmissionTime = 1;
   int _total = 0;
   int _arrived = 0;

@@ -104,7 +104,7 @@ void StartRotateReels::Start() {
 }
 
 void StartRotateReels::Update() {
-  for (ReelComponent* reel : _popup.Reels()) reel->Moving(_popup.ReelSettings().SpeedCurveStart);
+  for (ReelComponent* reel : _popup.Reels()) reel->Moving(_popup.ReelSettings().speedCurveStart);
 }
 
 void RotateReels::Start() {
@@ -124,7 +124,7 @@ engine::Task<> RotateReels::StopLater() {
 }
 
 void RotateReels::Update() {
-  for (ReelComponent* reel : _popup.Reels()) reel->Moving(_popup.ReelSettings().SpeedCurveStart);
+  for (ReelComponent* reel : _popup.Reels()) reel->Moving(_popup.ReelSettings().speedCurveStart);
 }
 
 FinishRotateReels::FinishRotateReels(SlotsPopup& popup,
@@ -179,9 +179,9 @@ void FinishRotateReels::Update() {
   const std::vector<ReelComponent*>& reels = _popup.Reels();
   for (int i = 0; i < static_cast<int>(reels.size()); ++i) {
     if (i < _startCount) {
-      reels[i]->RollDown(settings.SpeedCurveFinish);
+      reels[i]->RollDown(settings.speedCurveFinish);
     } else {
-      reels[i]->Moving(settings.SpeedCurveStart);
+      reels[i]->Moving(settings.speedCurveStart);
     }
   }
 }

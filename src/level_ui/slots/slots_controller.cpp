@@ -575,9 +575,9 @@ engine::Task<> SlotsController::PayAndPresent(level::EconomyRewardArray reward,
   }
 
   SlotsPopup* popup = Popup();
-  const auto first = [this](const level::EconomyRewardArray& paid) { OnFirstRewardArrived(paid); };
+  const auto first = [this](const level::EconomyRewardArray& paid) { SlotFlyAnimationFinished(paid); };
   if (!popup) {
-    OnFirstRewardArrived(reward);
+    SlotFlyAnimationFinished(reward);
     co_return;
   }
   using core::AudioManager;
@@ -626,7 +626,7 @@ int SlotsController::ColorBombCharge(float fill, int max) {
   return static_cast<int>(std::nearbyint(fill * static_cast<float>(max)));
 }
 
-void SlotsController::OnFirstRewardArrived(const level::EconomyRewardArray& reward) {
+void SlotsController::SlotFlyAnimationFinished(const level::EconomyRewardArray& reward) {
   core::AudioManager::SetVolume(core::PlaybackType::Sound, 1);
   if (CoinsOf(reward) > 0 && _wallet) _wallet->FireCoinsUpdated();
   if (EnergyOf(reward) > 0 && _wallet) _wallet->FireEnergyUpdated();

@@ -138,7 +138,7 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   void SlotPlaybackFinished(level::EconomyRewardArray reward, level::ReelsContainer result);
   engine::Task<> PayAndPresent(level::EconomyRewardArray reward, level::ReelsContainer result);
   engine::Task<> AddRewardsToProfile(level::EconomyRewardArray reward);
-  void OnFirstRewardArrived(const level::EconomyRewardArray& reward);
+  void SlotFlyAnimationFinished(const level::EconomyRewardArray& reward);
   void AddTotalEconomyReward(const level::EconomyRewardArray& reward);
   void SendSpinTelemetry(SpinType kind, const level::EconomyRewardArray& reward) const;
   void StopAllSpinningReelsAudio(bool removeHooks);

@@ -160,9 +160,9 @@ SlotsPopup::SlotsPopup(core::PopupManager& popups, core::EventAggregator& bus,
                        SlotsController& rules, player_data::UserModel* user)
     : AbstractPopupBase("SlotsPopup", popups), _bus(bus), _rules(rules), _user(user) {
   DataElements = SymbolTable();
-  _reelSettings.SpeedCurveStart = Curve({{0.0, 0.15f}, {1.0, 1.0f}});
+  _reelSettings.speedCurveStart = Curve({{0.0, 0.15f}, {1.0, 1.0f}});
   // Never 0 at the end: a slow break must always reach its stop.
-  _reelSettings.SpeedCurveFinish = Curve({{0.0, 0.06f}, {0.3, 0.22f}, {1.0, 1.0f}});
+  _reelSettings.speedCurveFinish = Curve({{0.0, 0.12f}, {0.3, 0.35f}, {1.0, 1.0f}});
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   BuildMachine(panel);
@@ -226,16 +226,16 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
                                         widgets::LabelStyle::Title);
   _multiplierContainer->SetActive(false);
 
-  _playButton = &widgets::AddButton(*_machine, "SpinButton", widgets::ButtonColor::Green, "",
+  playButton = &widgets::AddButton(*_machine, "SpinButton", widgets::ButtonColor::Green, "",
                                     kPlayButtonSize);
-  _playButton->SetPosition(glm::vec2(0, kPlayButtonY));
-  _spinButtonText = widgets::ButtonLabel(*_playButton);
-  _playButton->OnClick.Add(*this, [this] { OnSpinButtonClicked.Invoke(); });
-  _avImage = &widgets::AddImage(*_playButton, "VideoBadge", "ui/icons/video", {96, 96});
+  playButton->SetPosition(glm::vec2(0, kPlayButtonY));
+  _spinButtonText = widgets::ButtonLabel(*playButton);
+  playButton->OnClick.Add(*this, [this] { OnSpinButtonClicked.Invoke(); });
+  _avImage = &widgets::AddImage(*playButton, "VideoBadge", "ui/icons/video", {96, 96});
   _avImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
-  _energyImage = &widgets::AddImage(*_playButton, "EnergyBadge", "ui/icons/energy", {96, 96});
+  _energyImage = &widgets::AddImage(*playButton, "EnergyBadge", "ui/icons/energy", {96, 96});
   _energyImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
-  _coinImage = &widgets::AddImage(*_playButton, "CoinBadge", "ui/icons/coin", {96, 96});
+  _coinImage = &widgets::AddImage(*playButton, "CoinBadge", "ui/icons/coin", {96, 96});
   _coinImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
 
   _spinsLeftText = &widgets::AddLabel(*_machine, "SpinsLeft", "", {520, 70}, 44,
@@ -293,7 +293,7 @@ void SlotsPopup::OnShow() {
   _smallRewardParticle->Stop(true);
   UpdateSpinsUI(false);
   SetLastWinByDefaultView();
-  _playButton->SetEnabled(true);
+  playButton->SetEnabled(true);
   core::AudioManager::PlayAudioLoop(level::AudioConstants::SlotMusic, false, true,
                                     core::PlaybackType::Music);
   for (ReelComponent* reel : _reels) reel->InstantlyStopReel();
@@ -391,9 +391,9 @@ void SlotsPopup::UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin) {
   }
   const bool idle = !_isSpinning && !_isStopping;
   if (idle && _rules.AreAnySpinsAvailable()) {
-    _playButton->SetEnabled(true);
+    playButton->SetEnabled(true);
   } else if (!forceIsGoingToPlayFreeSpin && idle && !_rules.AreAnySpinsAvailable()) {
-    _playButton->SetEnabled(false);
+    playButton->SetEnabled(false);
   }
 }
 
@@ -510,7 +510,13 @@ void SlotsPopup::PlayPulse() {
 void SlotsPopup::FlyRewardItem(
     const level::EconomyRewardArray& rewardData, ReelElement,
     std::function<void(const level::EconomyRewardArray&)> firstParticleReached) {
-  GameHUDSlotsPopup* hud = GameHudPopup();
+  RewardFlyItem(GameHudPopup(), std::move(firstParticleReached), rewardData);
+}
+
+void SlotsPopup::RewardFlyItem(
+    GameHUDSlotsPopup* hud,
+    std::function<void(const level::EconomyRewardArray&)> firstParticleReached,
+    const level::EconomyRewardArray& rewardData) {
   std::vector<SlotRewardData> items;
   const glm::vec3 start = _rewardEmitter->WorldPosition();
   if (hud) {
@@ -564,7 +570,7 @@ void SlotsPopup::FlyRewardItem(
       [reward, first](int arrived) {
         if (arrived == 1 && *first) (*first)(*reward);
       },
-      1.0, 4);
+      kMaxEmissionSeconds, kIconsPerBurst);
 }
 
 void SlotsPopup::UpdateAdsFailedButtonState() {
@@ -599,7 +605,7 @@ void SlotsPopup::ResetRewardMultiplier() { _rules.ResetRewardMultiplier(); }
 
 void SlotsPopup::OnClicked() {
   if (!_isSpinning) return;
-  _playButton->SetEnabled(false);
+  playButton->SetEnabled(false);
   if (!_isStopping) {
     core::AudioManager::PlayAudio(level::AudioConstants::click);
     SetNewState(std::make_unique<FinishRotateReels>(*this, ReelComponent::SpinStopType::Abrupt));
@@ -648,7 +654,7 @@ void SlotsPopup::ClosePopup(bool isManual) {
       .SetEase(engine::Ease::InBack);
   if (GameHUDSlotsPopup* hud = GameHudPopup()) hud->OnSlotMachineStateChanged(false);
   _rules.OnCloseStarted();
-  _playButton->SetEnabled(false);
+  playButton->SetEnabled(false);
   OnSlotsClosed();
   CleanAfterClose(kCloseClipSeconds, _closeGeneration);
   (void)isManual;

@@ -101,8 +101,13 @@ class ShowPopup : public engine::Node {
 class SlotsPopup : public core::AbstractPopupBase {
  public:
   static constexpr float kMissionSeconds = 4;
+  /// The closing clip: the machine drops out of sight.
+  static constexpr const char* kCloseClip = "SlotPopupBack";
   static constexpr float kCloseClipSeconds = 0.4f;
   static constexpr double kCoinBurstSeconds = 1.0;
+  /// A reward's icons fly for a second at most, four to a burst.
+  static constexpr double kMaxEmissionSeconds = 1.0;
+  static constexpr int kIconsPerBurst = 4;
   static constexpr int kMissionStage = 4001;
   static constexpr const char* rewardFormat = "X{0} REWARD";
 
@@ -132,6 +137,11 @@ class SlotsPopup : public core::AbstractPopupBase {
   void PlayPulse();
   void FlyRewardItem(const level::EconomyRewardArray& rewardData, level::ReelElement reelElement,
                      std::function<void(const level::EconomyRewardArray&)> firstParticleReached);
+  /// Turns the reward into icons for the HUD's targets and flies them; the first to land calls
+  /// `firstParticleReached` once, the end of the flight raises FlyFinished.
+  void RewardFlyItem(GameHUDSlotsPopup* hud,
+                     std::function<void(const level::EconomyRewardArray&)> firstParticleReached,
+                     const level::EconomyRewardArray& rewardData);
   void SetShowCloseBtn(bool isShown) { CloseSlotButtonStateChanged.Invoke(isShown); }
   void UpdateAdsFailedButtonState();
 
@@ -173,7 +183,7 @@ class SlotsPopup : public core::AbstractPopupBase {
   SlotStateBase* State() const { return _state.get(); }
   std::string_view StateName() const;
 
-  engine::Button& PlayButton() const { return *_playButton; }
+  engine::Button& PlayButton() const { return *playButton; }
   engine::Text& SpinsLeftText() const { return *_spinsLeftText; }
   engine::Text& SpinButtonText() const { return *_spinButtonText; }
   engine::Text& LastWinCount() const { return *_lastWinCount; }
@@ -218,7 +228,7 @@ class SlotsPopup : public core::AbstractPopupBase {
   engine::Image* _extraSpinsEnergyIcon = nullptr;
   engine::Image* _extraSpinsCoinIcon = nullptr;
   engine::Text* _spinButtonText = nullptr;
-  engine::Button* _playButton = nullptr;
+  engine::Button* playButton = nullptr;
   engine::Node* _avImage = nullptr;
   engine::Node* _energyImage = nullptr;
   engine::Node* _coinImage = nullptr;

@@ -54,16 +54,26 @@ const GalleryRegistrar kSpinning{"slots_spinning", [](Driver& driver) {
                                    driver.Tap("SpinButton");
                                  }};
 
-const GalleryRegistrar kWin{
-    "slots_win", [](Driver& driver) {
-      OpenMachine(driver, 2020);
-      driver.Advance(0.6);
-      auto& slots = driver.GetGame().Services().Resolve<level_ui::SlotsController>();
-      slots.PlayNumbers(1, {level::ReelElement::Coin, level::ReelElement::Wild,
-                            level::ReelElement::Coin});
-      // The reels have stopped and the coins are flying to the HUD.
-      driver.Advance(1.5);
-    }};
+/// Spins to a result of the developer tools' choosing.
+void Play(Driver& driver, level::ReelsContainer result) {
+  OpenMachine(driver, 2020);
+  driver.Advance(0.6);
+  driver.GetGame().Services().Resolve<level_ui::SlotsController>().PlayNumbers(1, result);
+}
+
+/// A wild on the middle reel: the last reel may brake slowly, in a shower of sparks.
+const GalleryRegistrar kHyper{"slots_hyper_spin", [](Driver& driver) {
+                                Play(driver, {level::ReelElement::Coin, level::ReelElement::Wild,
+                                              level::ReelElement::Coin});
+                                driver.Advance(1.5);
+                              }};
+
+const GalleryRegistrar kWin{"slots_win", [](Driver& driver) {
+                              Play(driver, {level::ReelElement::Coin, level::ReelElement::Coin,
+                                            level::ReelElement::Coin});
+                              // The reels rest on the win and its coins fly to the HUD.
+                              driver.Advance(1.2);
+                            }};
 
 const GalleryRegistrar kPaid{"slots_paid_spin", [](Driver& driver) {
                                OpenMachine(driver, 2020);
