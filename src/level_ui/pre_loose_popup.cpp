@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/outcome/outcome_services.h"
 #include "core/popups/popup_manager.h"
 #include "core/localization_utils.h"
 #include "core/widgets/widgets.h"
@@ -18,7 +17,6 @@
 #include "level/economy/meta_economies.h"
 #include "level/economy/reward_entities.h"
 #include "level/elements/board_services.h"
-#include "core/pause_utils.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -27,7 +25,6 @@ namespace level_ui {
 namespace {
 
 namespace widgets = core::widgets;
-using Currency = battle::IOutcomeWallet::Currency;
 using telemetry::PlacementType;
 
 constexpr glm::vec2 kPanelSize{920, 1060};
@@ -72,13 +69,19 @@ int MovesPerVideo() {
 
 PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
                              player_data::UserModel* user)
-    : AbstractPopupBase("PreLoosePopup", popups), _adsManager(ads), _userModel(user) {
-  SetDarkBackground(widgets::AddDimmer(*this));
+    : ContinueOfferPopup("PreLoosePopup", popups, ads), _userModel(user) {
   const engine::Localization& texts = engine::Localization::Current();
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
-  SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", texts.Get("preloose_title"), 760)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  // The video layout adds a way on for a video above the coin offer.
+  engine::Node& panel = BuildOffer({.PanelSize = kPanelSize,
+                                    .ButtonSize = kButtonSize,
+                                    .ButtonsY = 400,
+                                    .ButtonX = 200,
+                                    .VideoY = 230,
+                                    .VideoIcon = 84,
+                                    .Title = texts.Get("preloose_title"),
+                                    .GiveUp = texts.Get("preloose_give_up"),
+                                    .PlayOn = texts.Get("preloose_play_on")});
+  _rvMovesCount = widgets::ButtonLabel(*_rvButton);
   widgets::AddLabel(panel, "Message", texts.Get("preloose_text"), {760, 120}, 52)
       .SetPosition(glm::vec2(0, -340));
   _movesCount = &widgets::AddLabel(panel, "Moves", "", {400, 160}, 130, widgets::LabelStyle::Title);
@@ -95,26 +98,6 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
     _boosterTexts[i]->SetPosition(glm::vec2(30, 0));
     _boosterRows[i] = &row;
   }
-
-  auto& buttons = panel.AddChild<engine::Node>("Buttons");
-  buttons.SetPosition(glm::vec2(0, 400));
-  _cancelButton = &widgets::AddButton(buttons, "Cancel", widgets::ButtonColor::Red,
-                                      texts.Get("preloose_give_up"), kButtonSize);
-  _cancelButton->SetPosition(glm::vec2(-200, 0));
-  _continueButton = &widgets::AddButton(buttons, "Continue", widgets::ButtonColor::Green,
-                                        texts.Get("preloose_play_on"), kButtonSize);
-  _continueButton->SetPosition(glm::vec2(200, 0));
-  _costText = &buttons.AddChild<widgets::Counter>("Cost", "ui/icons/coin", 220);
-  _costText->SetPosition(glm::vec2(200, -125));
-  _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", 640);
-  _thiefOfferBanner->SetPosition(glm::vec2(60, kPanelSize.y / 2 + 100));
-  // The video layout adds a way on for a video above the coin offer.
-  _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, "", {420, 120});
-  _rvButton->SetPosition(glm::vec2(0, 230));
-  widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", {84, 84})
-      .SetPosition(glm::vec2(-140, -4));
-  _rvMovesCount = widgets::ButtonLabel(*_rvButton);
-  _rvButton->SetActive(false);
 }
 
 void PreLoosePopup::OnShow(const std::any& args) {
@@ -123,19 +106,9 @@ void PreLoosePopup::OnShow(const std::any& args) {
   const level::MovesBuyData* offer = _preLoseData.MovesBuy.get();
   _costText->SetValue(std::to_string(offer ? offer->Cost() : 0));
   _thiefOfferBanner->Show(_levelModel, "thief_offer_bubble_moves");
-  auto bind = [this](engine::Button* button, void (PreLoosePopup::*method)()) {
-    _bindings.emplace_back(button,
-                           button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
-  };
-  bind(_continueButton, &PreLoosePopup::OnContinueClicked);
-  bind(_cancelButton, &PreLoosePopup::OnCancelClicked);
-  bind(_rvButton, &PreLoosePopup::OnRVClicked);
-  _rvClicked = false;
-  _rvCollected = false;
+  BindButtons();
+  ResetVideo();
   SubscribeAds(true);
-  if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
-    bind(dimmer, &PreLoosePopup::OnCancelClicked);
-  }
   UpdateAdsButton(false);
   _rvMovesCount->SetText(engine::Localization::Current().Format("preloose_video_moves",
                                                                 {MovesPerVideo()}));
@@ -192,10 +165,7 @@ void PreLoosePopup::SubscribeAds(bool subscribe) {
 
 void PreLoosePopup::OnRVClicked() {
   if (!IsShowed() || _paying || !_adsManager || !_isRvEnabled) return;
-  _rvClicked = true;
-  _rvCollected = false;
-  core::PauseUtils::SkipPause = true;
-  _adsManager->ShowRewardedVideo(PlacementType::OutMoves);
+  ShowVideo();
 }
 
 void PreLoosePopup::OnRVCollected(PlacementType placement) {
@@ -204,12 +174,11 @@ void PreLoosePopup::OnRVCollected(PlacementType placement) {
     return;
   }
   // The moves are given once, for the video this offer asked for.
-  if (!IsShowed() || !_rvClicked || _rvCollected) return;
+  if (!TakeVideoReward()) return;
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddRV_AddMoves_successEvent(
         _preLoseData.LevelNumber, _adsManager->GetViewedCountByType(PlacementType::OutMoves));
   }
-  _rvCollected = true;
   ContinueGame(MovesPerVideo());
 }
 
@@ -222,22 +191,12 @@ void PreLoosePopup::OnContinueClicked() {
   if (!IsShowed() || _paying) return;
   const level::MovesBuyData* offer = _preLoseData.MovesBuy.get();
   if (!offer || offer->Moves() <= 0) return;
-  battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet;
-  if (wallet && static_cast<int>(wallet->GetCurrency(Currency::Coin)) < offer->Cost()) {
-    Popups().ShowPopupByType(core::PopupType::ShopPopup);
-    return;
-  }
-  PayAndContinue();
+  if (CanPay(offer->Cost())) PayAndContinue();
 }
 
 engine::Task<> PreLoosePopup::PayAndContinue() {
-  _paying = true;
   const level::MovesBuyData offer = *_preLoseData.MovesBuy;
-  // Without a wallet (before it is in the game) the moves come unpaid.
-  if (battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet) {
-    const int balance = static_cast<int>(wallet->GetCurrency(Currency::Coin));
-    co_await wallet->SetCurrency(Currency::Coin, balance - offer.Cost());
-  }
+  co_await PayCoins(offer.Cost());
   // The bonus boosters go to the inventory; the other bonus kinds are only shown.
   if (_userModel) {
     try {
@@ -250,7 +209,6 @@ engine::Task<> PreLoosePopup::PayAndContinue() {
       spdlog::error("The moves offer's bonus cannot be given: {}", error.what());
     }
   }
-  _paying = false;
   ContinueGame(offer.Moves());
 }
 
@@ -263,15 +221,7 @@ void PreLoosePopup::ContinueGame(int moves) {
     analytics->AddMovesPurchaseEvent(offer ? offer->Cost() : 0, moves, _preLoseData.BuyCount,
                                      _isRvEnabled);
   }
-  if (!_rvClicked) return;
-  _rvClicked = false;
-  if (_rvCollected) return;
-  spdlog::info("RV failed");
-  if (analytics) {
-    analytics->AddRV_AddMoves_failEvent(
-        _preLoseData.LevelNumber,
-        _adsManager ? _adsManager->GetViewedCountByType(PlacementType::OutMoves) : 0);
-  }
+  ReportUnrewardedVideo(_preLoseData.LevelNumber);
 }
 
 void PreLoosePopup::OnCancelClicked() {
@@ -282,8 +232,7 @@ void PreLoosePopup::OnCancelClicked() {
 }
 
 void PreLoosePopup::OnHide() {
-  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
-  _bindings.clear();
+  UnbindButtons();
   SubscribeAds(false);
   for (auto* row : _boosterRows) row->SetActive(false);
   _boosters->SetActive(false);
