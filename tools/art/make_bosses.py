@@ -543,7 +543,7 @@ def mini_guardian():
 # The huge shielder and its kin: a tower shield that comes up in front ("cover") and goes back
 # to the side ("uncover").
 
-COVER_SHIFT = (40, -14)
+COVER_SHIFT = (40, -4)
 COVER_TURN = 4
 
 
