@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "net/api/user_service_api_base_io.h"
+#include "net/messaging/common/uuid.h"
 #include "player_data/error_popups.h"
 
 namespace wallet {
@@ -29,6 +30,9 @@ engine::Task<PurchaseResponse> PurchaseRequest::Send(PurchaseRequestBody body) {
   const std::string url = CompleteUrl(std::string(ServiceRoot) + EndPoint);
   auto request = net::MakeRequest(net::HttpMethod::Post, url);
   request->WithJsonContent(DtoFormatter().Serialize(body));
+  // The transaction id is shared by two buys in one second, so a resend of this very request
+  // (its answer was lost) is told apart by an id of its own, kept by every retry.
+  request->SetHeader(kRequestIdHeader, net::messaging::NewUuid());
   const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
       *this, HttpService()->GetStringResponseAsync(request, engine::CancellationToken()), url);
   co_return ValidateAndParseResponse<PurchaseResponse>(response, "Send");

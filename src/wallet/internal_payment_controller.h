@@ -39,6 +39,8 @@ class InternalPaymentServiceApiBase : public net::UserServiceApiBase {
 class PurchaseRequest : public InternalPaymentServiceApiBase {
  public:
   static constexpr const char* EndPoint = "/public/payment/purchase";
+  /// One id per purchase: the server grants a resent purchase once.
+  static constexpr const char* kRequestIdHeader = "request_id";
   using InternalPaymentServiceApiBase::InternalPaymentServiceApiBase;
   /// Succeeds on status 200 with a JSON object; every failure reaches the caller.
   engine::Task<PurchaseResponse> Send(PurchaseRequestBody body);

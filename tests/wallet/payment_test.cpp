@@ -2,6 +2,8 @@
 
 #include "core/dialogs/message_dialogs.h"
 #include "net/api/payments/payment_clients.h"
+#include "net/http/http_service_builder.h"
+#include "net/http/retry.h"
 #include "wallet/internal_payment_controller.h"
 #include "wallet/inventory_service_controller.h"
 #include "wallet/modules_common_util.h"
@@ -94,6 +96,34 @@ TEST_F(SoftPaymentTest, MedalPricesAreChargedAndBoostersCreditedByTheServer) {
     if (item.RawItem.SkuId == "4500113") EXPECT_EQ(item.MetaData.Amount, 3 + 3 + 3);
   }
   EXPECT_EQ(Buy(7132), Status::Failed) << "10 medals are left";
+}
+
+TEST_F(SoftPaymentTest, APurchaseResentAfterItsAnswerWasLostIsChargedOnce) {
+  // The server buys, but its answer comes after the client has given up and sent it again.
+  net::NetHttpServiceBuilder builder;
+  builder.Configuration().DefaultHeaders = {{"sessionToken", token}};
+  builder.Configuration().TimeoutDuration = std::chrono::milliseconds(1500);
+  auto retrying = std::make_shared<net::RetryHttpServiceDecorator>(
+      builder.Build(), std::make_shared<net::ProgressiveDelayRetryPolicy>(1, 0));
+  InternalPaymentService slowService{std::make_shared<ServerPlatform>(
+      retrying, std::make_shared<net::JsonDtoFormatter>(), backend.BaseUrl())};
+  InternalPaymentController slowController{popups, slowService,
+                                           [this] { return std::to_string(userId); }};
+  const std::string path = "/qel-internal-currency-payment-service/public/payment/purchase";
+  backend.Hook("balance?skuId=4500009&delta=30", token);
+  const int sent = backend.Seen(path);
+  backend.Hook("delay?count=1&ms=3000");
+  EXPECT_EQ(Wait(slowController.Purchase(7132)->GetTask()).second, Status::Succeed);
+  EXPECT_EQ(backend.Seen(path), sent + 2) << "the purchase was sent twice";
+
+  InventoryKIVService inventory{platform};
+  const auto items = Wait(inventory.FetchInventory());
+  ASSERT_TRUE(items.has_value());
+  for (const InventoryItem& item : items->Items) {
+    if (item.RawItem.SkuId == "4500113") EXPECT_EQ(item.MetaData.Amount, 3 + 3);
+  }
+  // 30 medals less 25: a second charge would have been refused.
+  EXPECT_EQ(Buy(7132), Status::Failed);
 }
 
 TEST_F(SoftPaymentTest, StoreOptionsAndUnknownOptionsAreRefused) {

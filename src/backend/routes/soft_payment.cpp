@@ -43,7 +43,9 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS soft_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT,"
       " user_id INTEGER NOT NULL, page_attribute_id INTEGER NOT NULL,"
-      " transaction_id INTEGER NOT NULL, created_at INTEGER NOT NULL);");
+      " transaction_id INTEGER NOT NULL, created_at INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS soft_purchase_requests (user_id INTEGER NOT NULL,"
+      " request_id TEXT NOT NULL, PRIMARY KEY (user_id, request_id));");
 
   router.Add("POST", kPurchase, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
@@ -57,6 +59,14 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
     const double cost = option->value("cost", 0.0);
 
     Database::Transaction transaction(services.Db);
+    // A resent request (its answer was lost on the way) is answered again and charged once.
+    const std::string requestId = request.Header("request_id");
+    if (!requestId.empty() &&
+        services.Db.Run("INSERT OR IGNORE INTO soft_purchase_requests VALUES (?, ?)",
+                        {session.UserId, requestId}) == 0) {
+      transaction.Commit();
+      return ApiResponse::FromJson(Json::object());
+    }
     // Coins, energy and stars live in the game: only the server's own balances are charged.
     if (currency == kMedalSku) {
       if (GetBalance(services, session.UserId, currency) < cost) {
