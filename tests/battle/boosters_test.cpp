@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,6 +412,35 @@ TEST(ArrowsRain, EachStageColumnShootsItsOwnWholeGridColumn) {
   EXPECT_EQ(world.ViewOf(guardian).Count("hit"), 1);
   arrows.UnSubscribe();
   click.UnSubscribe();
+}
+
+TEST(BoosterEngine, AUseInTheBattleSpendsNoMoveAndTheEnemiesSkipTheirTurn) {
+  AttackWorld world;
+  auto model = level::testing::DrawLevel(
+      "moves 20\nmission KillAllEnemies global\nchances R G B Y\nboard\n R R g G\n G B R B\n Y G R Y\n"
+      " Rs Gs Bs Ys\nend\n");
+  testing::TestMachine machine;
+  auto states = world.RecordStates();
+  auto running = machine.Start(model.get(), 1, 7);
+  world.SendStart();
+  world.Advance(2);
+  ASSERT_EQ(states->back(), "PlayerAction");
+  // A guardian that outlives the strikes, so that the level goes on.
+  testing::ItemAt(*model, 2, 3)->GetTarget()->SetCurrentHealth(1000);
+  const int moves = model->LooseProvider().TurnsCount;
+  states->clear();
+
+  Bar bar(world.Bus, *model);
+  bar.Select(BoosterType::LeaderCross);
+  bar.Confirm();
+  world.Advance(6);
+  ASSERT_FALSE(states->empty());
+  EXPECT_EQ(states->front(), "Match");
+  EXPECT_EQ(states->back(), "PlayerAction");
+  EXPECT_EQ(std::count(states->begin(), states->end(), "BotAction"), 0);
+  EXPECT_EQ(model->LooseProvider().TurnsCount, moves);
+  machine.UnSubscribe();
+  world.Frame();
 }
 
 }  // namespace
