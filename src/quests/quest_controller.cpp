@@ -115,13 +115,14 @@ void QuestController::Init() {
     Load();
     _isFirstInit = false;
   }
+  // The popup may be registered after the first call; it is subscribed once it is there.
+  if (QuestPopup* popup = Popup(); popup && _popupSubscriptions.empty()) {
+    _popupSubscriptions = {
+        popup->OnCollectPressed.Add(*this, [this](Quest& quest) { CollectPressed(quest); }),
+        popup->OnClosePopup.Add(*this, [this] { CloseQuestPopup(); }),
+        popup->OnTimerUpdated.Add(*this, [this] { TimerUpdated(); })};
+  }
   if (!_subscribed) {
-    if (QuestPopup* popup = Popup()) {
-      _popupSubscriptions = {
-          popup->OnCollectPressed.Add(*this, [this](Quest& quest) { CollectPressed(quest); }),
-          popup->OnClosePopup.Add(*this, [this] { CloseQuestPopup(); }),
-          popup->OnTimerUpdated.Add(*this, [this] { TimerUpdated(); })};
-    }
     _s.Rewards.OnQuestRewardClaimed.Add(*this, &QuestController::RewardClaimed);
     _questExpireChecker->OnQuestExpired.Add(*this, &QuestController::UnsubscribeExpiredQuest);
     _subscribed = true;
@@ -133,7 +134,7 @@ void QuestController::Init() {
 
 void QuestController::Deinit() {
   if (!IsQuestsUnlocked() || !_subscribed) return;
-  if (QuestPopup* popup = Popup()) {
+  if (QuestPopup* popup = Popup(); popup && !_popupSubscriptions.empty()) {
     popup->OnCollectPressed.Remove(_popupSubscriptions.at(0));
     popup->OnClosePopup.Remove(_popupSubscriptions.at(1));
     popup->OnTimerUpdated.Remove(_popupSubscriptions.at(2));

@@ -48,6 +48,10 @@ struct ChanceDraw {
 
 RewardChestType DailyChest(int position) { return static_cast<RewardChestType>(position); }
 
+std::string UnknownMode(QuestGenerator::QuestGenerateMode mode) {
+  return "Can't handle " + std::to_string(static_cast<int>(mode)) + " quest generating mode!";
+}
+
 }  // namespace
 
 engine::DateTime QuestUtils::GetDailyQuestFinishTime(engine::DateTime t) {
@@ -294,7 +298,7 @@ std::vector<QuestPtr> QuestGenerator::LoadOrGenerateDailyQuests(int currentDaily
     case QuestGenerateMode::Generate:
       return GenerateDailyQuests(currentDailyCount);
   }
-  throw std::invalid_argument("Can't handle quest generating mode!");
+  throw std::invalid_argument(UnknownMode(mode));
 }
 
 QuestPtr QuestGenerator::GenerateWeeklyQuest() {
@@ -329,7 +333,7 @@ QuestPtr QuestGenerator::LoadOrGenerateWeeklyQuest(QuestGenerateMode mode) {
     case QuestGenerateMode::Generate:
       return GenerateWeeklyQuest();
   }
-  throw std::invalid_argument("Can't handle quest generating mode!");
+  throw std::invalid_argument(UnknownMode(mode));
 }
 
 std::vector<QuestPtr> QuestGenerator::GetHardCodedQuests(QuestTimelineType timeline) {

@@ -52,10 +52,17 @@ core::IPopup* RewardController::ChestPopup() {
   return _s.Popups.GetPopupByType(core::PopupType::Reward);
 }
 
-std::optional<std::map<RewardDataEntityType, float>> RewardController::HourlyMultipliers() const {
+std::optional<RewardController::Multipliers> RewardController::HourlyMultipliers() const {
   const auto global = _s.Economy.GetEconomy<level::GlobalEconomy>();
   if (!global) return std::nullopt;
-  return global->AuthenticationData().HourlyRewardBonusConfigs();
+  const level::AuthenticationData& data = global->AuthenticationData();
+  data.HourlyRewardBonusConfigs();  // refuses a kind listed twice
+  // In the file's order: only the last entry acts, and that is the last one listed.
+  Multipliers multipliers;
+  for (const level::HourlyRewardBonusData& config : data.hourlyRewardMultiplierConfigs) {
+    multipliers.emplace_back(config.EntityType, config.Multiplier);
+  }
+  return multipliers;
 }
 
 void RewardController::ClaimRewards(int id, RewardType type) {
@@ -112,7 +119,7 @@ void RewardController::ClaimHourly(int id) {
     // A sign-in while the chest is open pays the sign-in share of it.
     StopCalibration();
     _calibratingId = id;
-    _calibrationMultipliers = multipliers.value_or(std::map<RewardDataEntityType, float>{});
+    _calibrationMultipliers = multipliers;
     _s.Bus.Add(*this, &RewardController::CalibrateHourlyReward);
     if (auto* popup = ChestPopup()) {
       popup->OnClosePopup.Add(*this, [this] { StopCalibration(); });
@@ -161,7 +168,9 @@ void RewardController::CalibrateHourlyReward(core::AuthenticationSucceedEvent&) 
   const int id = *_calibratingId;
   const auto multipliers = _calibrationMultipliers;
   StopCalibration();
-  for (const auto& [kind, m] : multipliers) {
+  // Without the sign-in block there is no sign-in share to pay.
+  if (!multipliers) return;
+  for (const auto& [kind, m] : *multipliers) {
     _s.Model.SetMultiplierByType(RewardType::HourlyReward, id, m - 1, kind);
   }
   _s.Model.ApplyRewardByType(RewardType::HourlyReward, id);

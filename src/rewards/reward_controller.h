@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/popups/popup_type.h"
@@ -117,12 +118,16 @@ class RewardController : public engine::Owner {
   void StopCalibration();
   void SetNewHourlyRewardDataInView();
   core::IPopup* ChestPopup();
-  std::optional<std::map<level::RewardDataEntityType, float>> HourlyMultipliers() const;
+  /// The sign-in multipliers of the hourly chest in the economy file's order; none without a
+  /// global economy.
+  using Multipliers = std::vector<std::pair<level::RewardDataEntityType, float>>;
+  std::optional<Multipliers> HourlyMultipliers() const;
 
   RewardControllerServices _s;
   /// The hourly chest a sign-in would calibrate, while its popup is open.
   std::optional<int> _calibratingId;
-  std::map<level::RewardDataEntityType, float> _calibrationMultipliers;
+  /// None when no global economy was read at the claim: a sign-in then grants nothing.
+  std::optional<Multipliers> _calibrationMultipliers;
 };
 
 }  // namespace rewards

@@ -184,6 +184,29 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
   EXPECT_EQ(user.coins, 300);
 }
 
+TEST_F(RewardControllerTest, TheLastMultiplierListedIsTheOneThatActs) {
+  AddHourlyChest(0, 1);
+  // Listed energy first: the coins entry, listed last, acts, whatever the order of the kinds.
+  SetHourlyMultipliers(
+      {{RewardDataEntityType::EnergyReward, 3.0f}, {RewardDataEntityType::CoinsReward, 2.0f}});
+  signIn.facebook = true;
+  controller.ShowHourlyChest();
+  Settle();
+  EXPECT_EQ(user.coins, 200);
+  EXPECT_FLOAT_EQ(user.energy, 5.0f);
+}
+
+TEST_F(RewardControllerTest, ASignInWithoutTheSignInBlockPaysNoShare) {
+  AddHourlyChest(0, 1);
+  economy.records.erase("GlobalEconomy");  // no multipliers can be read
+  controller.ShowHourlyChest();
+  Settle();
+  EXPECT_EQ(user.coins, 100);
+  bus.SendEvent(core::AuthenticationSucceedEvent{});
+  Settle();
+  EXPECT_EQ(user.coins, 100);
+}
+
 TEST_F(RewardControllerTest, TheChapterRewardListIsOrderedTopsUpEnergyAndIsPaidOnce) {
   auto data = std::make_shared<level::ChapterEconomyData>();
   data->_progressRewards._rewardArray.AddRewards(
