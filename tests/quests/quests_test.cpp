@@ -411,5 +411,35 @@ TEST_F(QuestControllerTest, TheResetExpiresTheDayOnceAndMakesANewOne) {
   EXPECT_FALSE(controller.ExpireChecker()->HasExpiredQuest) << "the new day stays";
 }
 
+TEST_F(QuestControllerTest, TheMapOffersTheQuestsOnlyWhenSomethingIsToBeSeen) {
+  // Locked: nothing to offer.
+  player.SetLastPassedLevel(1004);
+  controller.Init();
+  EXPECT_FALSE(controller.TryShowQuest()->IsLocked());
+
+  // The first set, nothing completed: nothing to offer.
+  player.SetLastPassedLevel(1005);
+  controller.Init();
+  EXPECT_FALSE(controller.TryShowQuest()->IsLocked());
+
+  // A completed quest that waits for the win popup: offered, and the sequence waits until the
+  // chest is taken.
+  Combos(2);
+  Settle();
+  ASSERT_EQ(controller.GetCompletedQuestNumber(level::QuestCheckType::WinPopup), 1);
+  const auto offered = controller.TryShowQuest();
+  EXPECT_TRUE(offered->IsLocked());
+  controller.CollectPressed(*controller.DailyQuests()[0]);
+  EXPECT_FALSE(offered->IsLocked());
+
+  // Opened from an in-app message: the next offer is released at once, and only that one.
+  controller.CompleteActiveQuest(false, false);
+  Settle();
+  ASSERT_EQ(controller.GetCompletedQuestNumber(), 1);
+  controller.ShowPopup(false, true);
+  EXPECT_FALSE(controller.TryShowQuest()->IsLocked());
+  EXPECT_TRUE(controller.TryShowQuest()->IsLocked());
+}
+
 }  // namespace
 }  // namespace quests
