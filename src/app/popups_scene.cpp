@@ -183,6 +183,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     }
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
+    // The score chest's bar, under the chest that it pays.
+    root.AddChild<rewards::ScoreBonusProgressPopup>(popups);
     // Chests and granted rewards, above the map's dialogs and under the message dialogs.
     auto* wallet = services.TryResolve<wallet::CurrenciesController>();
     root.AddChild<rewards::RewardPopup>(
@@ -200,7 +202,6 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, wallet,
                                                services.TryResolve<rewards::IRewardMapServices>());
     root.AddChild<quests::QuestPopup>(popups);
-    root.AddChild<rewards::ScoreBonusProgressPopup>(popups);
     if (auto* effects = services.TryResolve<rewards::ActiveEffectsManager>()) {
       root.AddChild<rewards::ActiveEffectsPopup>(
           popups, *effects, [] { return player_data::TimeUtils::CurrentTime(); });

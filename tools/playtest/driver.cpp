@@ -284,6 +284,23 @@ void Driver::Tap(const std::string& name) {
   Advance(0.1);
 }
 
+bool Driver::CanTap(const std::string& name) const {
+  engine::Node* node = FindVisible(name);
+  if (!node || !node->IsInteractableInHierarchy()) return false;
+  const auto centre = ScreenCentre(*node);
+  if (!centre) return false;
+  engine::Node* hit = _game->GetApp().GetInput().HitTest(*centre);
+  return hit && hit->IsUnder(*node);
+}
+
+std::optional<int> Driver::PlayedLevel() {
+  auto* holder =
+      dynamic_cast<app::ILevelModelHolder*>(_game->Services().Resolve<app::StageController>().Stage());
+  level::LevelModel* model = holder ? holder->GetLevelModel() : nullptr;
+  if (!model) return std::nullopt;
+  return model->LevelId;
+}
+
 void Driver::Swipe(float x, float y, const std::string& direction) {
   glm::vec2 delta{0, 0};
   if (direction == "up") delta = {0, -kSwipeLength};

@@ -63,6 +63,12 @@ class Driver {
   /// Presses the visible control `name` where a finger would: its centre on screen. Fails when it
   /// is missing, covered or disabled.
   void Tap(const std::string& name);
+  /// Whether the control `name` is visible, enabled and not covered: a tap would press it.
+  bool CanTap(const std::string& name) const;
+  /// Whether a node named `name` is visible.
+  bool Shows(const std::string& name) const { return FindVisible(name) != nullptr; }
+  /// The id of the level being played, if one is.
+  std::optional<int> PlayedLevel();
   /// A swipe from a reference-screen point, 160 pixels in a direction (up, down, left, right).
   void Swipe(float x, float y, const std::string& direction);
   /// Plays the move that the level's hint shows, as a swipe of the hinted unit; fails when no

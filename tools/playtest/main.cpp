@@ -7,6 +7,7 @@
 
 #include "battle.h"
 #include "driver.h"
+#include "journey.h"
 #include "monkey.h"
 
 namespace {
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
   gallery->add_option("dir", galleryDir, "where the pictures go")->required();
   std::string galleryOnly;
   gallery->add_option("--only", galleryOnly, "the screens whose names start with this");
+
+  int journeyUntil = 0;
+  std::string journeyShots;
+  auto* journey = cli.add_subcommand("journey", "a new player, by taps alone, from first start through a level");
+  journey->add_option("--until", journeyUntil, "the last level to win")->required();
+  journey->add_option("--shots", journeyShots, "a picture of each screen on the way in this folder");
 
   std::uint32_t monkeySeed = 1;
   int monkeyActions = 100;
@@ -72,6 +79,9 @@ int main(int argc, char** argv) {
       }
       result["steps"] = playtest::RunScript(driver, scriptFile == "-" ? std::cin : file);
       driver.CheckHealth();
+    } else if (*journey) {
+      playtest::Driver driver(options);
+      result = playtest::RunJourney(driver, journeyUntil, journeyShots);
     } else if (*monkey) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);

@@ -1,0 +1,121 @@
+#include "journey.h"
+
+#include <chrono>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "driver.h"
+
+namespace playtest {
+namespace {
+
+/// What the player presses when it shows, the first that can be pressed winning.
+struct Choice {
+  const char* Control;
+  const char* Shot;
+  /// A screen that teaches something: the journey counts it as a tutorial passed.
+  bool Teaches = false;
+};
+
+constexpr Choice kChoices[] = {
+    {"PolicyPopup/Panel/Accept", "policy"},
+    {"LoginPopup/Panel/Play", "login_offer"},
+    {"WinPopup/Panel/Buttons/Next", "win"},
+    {"BoosterUnlockedPopup/Panel/Confirm", "booster_unlocked", true},
+    {"RewardPopup/Panel/Claim", "reward"},
+    {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
+    {"LevelPopup/Panel/Play", "level_popup"},
+};
+
+// The hints of a level won by following them are never this many moves apart from its win.
+constexpr int kMovesPerLevel = 60;
+// Longer than any animation between two screens: nothing to press this long is a dead end.
+constexpr double kIdleSeconds = 40;
+constexpr double kWallSeconds = 900;
+
+}  // namespace
+
+nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots) {
+  int shotCount = 0;
+  auto shot = [&](const std::string& what) {
+    if (shots.empty()) return;
+    std::filesystem::create_directories(shots);
+    driver.Shot(shots / fmt::format("{:03}_{}.png", shotCount++, what));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<int> reached;
+  int tutorials = 0;
+  int levelsWon = 0;
+  double idle = 0;
+  // A control pressed again and again with nothing else to press in between does nothing.
+  const Choice* lastPressed = nullptr;
+  int pressedAgain = 0;
+  constexpr int kPressedAgainLimit = 10;
+  while (!reached || *reached != until) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        kWallSeconds) {
+      throw StepFailure("the journey took too long");
+    }
+    // A level being played, its own screen on top: win it the way its hints show.
+    const std::optional<int> level = driver.PlayedLevel();
+    if (level && level != reached && driver.CanTap("GameHUDPopup/Panel/Settings")) {
+      shot(fmt::format("level_{}", *level));
+      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel);
+      std::cout << "won level " << *level << std::endl;
+      reached = level;
+      ++levelsWon;
+      lastPressed = nullptr;
+      // The first level is the game's tutorial: its hints teach the swipe.
+      if (levelsWon == 1) ++tutorials;
+      idle = 0;
+      continue;
+    }
+    bool pressed = false;
+    for (const Choice& choice : kChoices) {
+      if (!driver.CanTap(choice.Control)) continue;
+      pressedAgain = &choice == lastPressed ? pressedAgain + 1 : 0;
+      lastPressed = &choice;
+      if (pressedAgain == kPressedAgainLimit) {
+        throw StepFailure(std::string(choice.Control) + " pressed " +
+                          std::to_string(kPressedAgainLimit) + " times, to no effect");
+      }
+      shot(choice.Shot);
+      driver.Tap(choice.Control);
+      if (choice.Teaches) ++tutorials;
+      pressed = true;
+      break;
+    }
+    // The chapter's comic plays to its end, then a tap closes it.
+    if (!pressed && driver.Shows("ComicsScreen/Panel/Hint")) {
+      shot("comics");
+      driver.Tap("ComicsScreen/Panel/Window/Strip/ComicsPage0");
+      pressed = true;
+    }
+    if (pressed) {
+      idle = 0;
+      driver.Advance(0.5);
+      continue;
+    }
+    constexpr double kLook = 0.5;
+    driver.Advance(kLook);
+    idle += kLook;
+    if (idle >= kIdleSeconds) {
+      shot("stuck");
+      std::string popups;
+      for (const auto& name : driver.ShownPopups()) popups += " " + name;
+      for (const Choice& choice : kChoices) {
+        if (driver.Shows(choice.Control)) popups += std::string("; ") + choice.Control + " cannot be pressed";
+      }
+      throw StepFailure("nothing to press" + (popups.empty() ? "" : "; shown:" + popups));
+    }
+  }
+  driver.CheckHealth();
+  nlohmann::ordered_json result;
+  result["levels_won"] = levelsWon;
+  result["reached"] = *reached;
+  result["tutorials_passed"] = tutorials;
+  return result;
+}
+
+}  // namespace playtest

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace playtest {
+
+class Driver;
+
+/// A new player's road by taps alone, from the first start through the win of level `until`: the
+/// policy, the login offer, each level won by playing the moves its hints show, and every popup
+/// on the way pressed as a player would. With `shots`, a picture of each screen before it is
+/// pressed. Fails on a screen that offers nothing to press, besides what any step fails on.
+nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots);
+
+}  // namespace playtest
