@@ -30,6 +30,8 @@
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "level/model/level_model.h"
+#include "map/time/energy_counter.h"
+#include "wallet/currencies_controller.h"
 #include "platform/social_sdk.h"
 
 namespace playtest {
@@ -291,6 +293,15 @@ bool Driver::CanTap(const std::string& name) const {
   if (!centre) return false;
   engine::Node* hit = _game->GetApp().GetInput().HitTest(*centre);
   return hit && hit->IsUnder(*node);
+}
+
+void Driver::RefillEnergy() {
+  auto* wallet = _game->Services().TryResolve<wallet::CurrenciesController>();
+  auto* energy = _game->Services().TryResolve<map::EnergyCounter>();
+  if (!wallet || !energy) throw StepFailure("the game keeps no energy");
+  wallet->SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                      level::RewardDataEntityTypes::Energy, energy->MaxEnergy, true);
+  Advance(0.5);
 }
 
 std::optional<int> Driver::PlayedLevel() {

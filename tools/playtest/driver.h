@@ -67,6 +67,8 @@ class Driver {
   bool CanTap(const std::string& name) const;
   /// Whether a node named `name` is visible.
   bool Shows(const std::string& name) const { return FindVisible(name) != nullptr; }
+  /// Fills the energy to its most, as waiting long enough would.
+  void RefillEnergy();
   /// The id of the level being played, if one is.
   std::optional<int> PlayedLevel();
   /// A swipe from a reference-screen point, 160 pixels in a direction (up, down, left, right).

@@ -25,6 +25,7 @@ constexpr Choice kChoices[] = {
     {"BoosterUnlockedPopup/Panel/Confirm", "booster_unlocked", true},
     {"RewardPopup/Panel/Claim", "reward"},
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
+    {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
     {"LevelPopup/Panel/Play", "level_popup"},
 };
 
@@ -36,7 +37,8 @@ constexpr double kWallSeconds = 900;
 
 }  // namespace
 
-nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots) {
+nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots,
+                                  const std::function<bool(int level)>& onWin) {
   int shotCount = 0;
   auto shot = [&](const std::string& what) {
     if (shots.empty()) return;
@@ -69,6 +71,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       // The first level is the game's tutorial: its hints teach the swipe.
       if (levelsWon == 1) ++tutorials;
       idle = 0;
+      if (onWin && !onWin(*level)) break;
       continue;
     }
     bool pressed = false;
@@ -113,7 +116,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   driver.CheckHealth();
   nlohmann::ordered_json result;
   result["levels_won"] = levelsWon;
-  result["reached"] = *reached;
+  result["reached"] = reached ? nlohmann::ordered_json(*reached) : nlohmann::ordered_json();
   result["tutorials_passed"] = tutorials;
   return result;
 }

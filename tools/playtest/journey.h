@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,9 @@ class Driver;
 /// A new player's road by taps alone, from the first start through the win of level `until`: the
 /// policy, the login offer, each level won by playing the moves its hints show, and every popup
 /// on the way pressed as a player would. With `shots`, a picture of each screen before it is
-/// pressed. Fails on a screen that offers nothing to press, besides what any step fails on.
-nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots);
+/// pressed. `onWin`, when given, hears each level won and answers whether to play on. Fails on a
+/// screen that offers nothing to press, besides what any step fails on.
+nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots,
+                                  const std::function<bool(int level)>& onWin = {});
 
 }  // namespace playtest

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "battle.h"
+#include "bench.h"
 #include "driver.h"
 #include "journey.h"
 #include "monkey.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
     } else if (*bench) {
-      result = playtest::BenchBattle();
+      result = playtest::Bench();
     } else if (*battle) {
       battleOptions.Window = options.Window;
       result = playtest::RunBattle(battleOptions);

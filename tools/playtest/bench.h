@@ -1,0 +1,13 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace playtest {
+
+/// Every budget, one key each: the battle's (battle_speedup, draw_calls, frame_ratio), the second
+/// start against a bare SDL window's first frame (start_ratio; null without a display), and the
+/// memory of a new player's first thirty levels (peak_mb, memory_growth: after the last level over
+/// after the fifth).
+nlohmann::ordered_json Bench();
+
+}  // namespace playtest
