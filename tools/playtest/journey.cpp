@@ -16,6 +16,8 @@ struct Choice {
   const char* Shot;
   /// A screen that teaches something: the journey counts it as a tutorial passed.
   bool Teaches = false;
+  /// Pressed only once nothing else has shown for a while: the map's own places.
+  bool Last = false;
 };
 
 constexpr Choice kChoices[] = {
@@ -27,6 +29,7 @@ constexpr Choice kChoices[] = {
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
     {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
     {"LevelPopup/Panel/Play", "level_popup"},
+    {"NextChapterDoor", "next_chapter_door", false, true},
 };
 
 // The hints of a level won by following them are never this many moves apart from its win.
@@ -34,6 +37,8 @@ constexpr int kMovesPerLevel = 60;
 // Longer than any animation between two screens: nothing to press this long is a dead end.
 constexpr double kIdleSeconds = 40;
 constexpr double kWallSeconds = 900;
+// The map's own places wait this long for a popup that may still come.
+constexpr double kMapIdleSeconds = 3;
 
 }  // namespace
 
@@ -76,6 +81,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     }
     bool pressed = false;
     for (const Choice& choice : kChoices) {
+      if (choice.Last && idle < kMapIdleSeconds) continue;
       if (!driver.CanTap(choice.Control)) continue;
       pressedAgain = &choice == lastPressed ? pressedAgain + 1 : 0;
       lastPressed = &choice;

@@ -1,9 +1,13 @@
 #include "app/dialogs/map_dialogs.h"
 
+#include <spdlog/spdlog.h>
+
+#include "app/dialogs/avatar_popups.h"
 #include "app/dialogs/rate_us.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/entry/version_fetcher.h"
 #include "core/features/feature_utils.h"
+#include "engine/resources.h"
 #include "engine/container.h"
 #include "level/economy/economy_source.h"
 #include "platform/share_sheet.h"
@@ -33,6 +37,18 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
                                services.TryResolve<core::FeatureUtils>(),
                                services.TryResolve<level::IEconomySource>(), std::move(actions));
   root.AddChild<RateUsPopup>(popups);
+  // The avatar and name choices are registered; nothing opens them yet.
+  player_data::UserCustomizablesScriptableObject avatars;
+  if (const auto text = engine::Resources::Current().LoadText(
+          player_data::UserCustomizablesScriptableObject::ResourcePath, {".json"})) {
+    try {
+      avatars = player_data::UserCustomizablesScriptableObject::FromText(*text);
+    } catch (const std::exception& error) {
+      spdlog::error("The avatar table cannot be read: {}", error.what());
+    }
+  }
+  root.AddChild<AvatarSelectingPopup>(popups, std::move(avatars));
+  root.AddChild<AvatarRenamePopup>(popups);
 }
 
 }  // namespace app

@@ -21,6 +21,14 @@ const GalleryRegistrar kSettings{"settings", [](Driver& driver) {
   app::OpenSettingsPopup(Popups(driver));
 }};
 
+const GalleryRegistrar kAvatarSelecting{"avatar_selecting", [](Driver& driver) {
+  Popups(driver).ShowPopupByType(core::PopupType::AvatarSelecting);
+}};
+
+const GalleryRegistrar kAvatarRename{"avatar_rename", [](Driver& driver) {
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::AvatarRename, std::string("Sir Whiskers"));
+}};
+
 /// The account block as a player sees it where the server offers the Facebook sign-in.
 class FacebookOn : public core::IFeatureSegments {
  public:
