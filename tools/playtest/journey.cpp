@@ -101,6 +101,12 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       driver.Tap("ComicsScreen/Panel/Window/Strip/ComicsPage0");
       pressed = true;
     }
+    // A place of the map out of sight: the player drags the map to bring it in.
+    if (!pressed && idle >= kMapIdleSeconds && driver.Shows("NextChapterDoor") &&
+        !driver.CanTap("NextChapterDoor")) {
+      constexpr glm::vec2 kMapMiddle{540, 800};
+      driver.Swipe(kMapMiddle.x, kMapMiddle.y, "down");
+    }
     if (pressed) {
       idle = 0;
       driver.Advance(0.5);
