@@ -336,13 +336,16 @@ const GalleryRegistrar kEffectSheet{"board_effect_sheet", [](Driver& driver) {
     }
     battle_view::ViewPool* pool = battle_view::ViewPool::Current();
     if (!pool) return;
-    // The shots cross the lower rows from left to right.
+    // The shots cross the rows below the effects from left to right, the thief's gold under them.
+    const int effectRows = (index + kColumns - 1) / kColumns;
+    const float firstShotY = 8.0f - static_cast<float>(effectRows) + 0.5f;
+    constexpr float shotStep = 0.28f;
     int row = 0;
     for (const char* shot : {"bullet", "FireworkBullet", "Boss1Bullet", "ReanimatorBullet",
                              "ArrowBullet", "LightningBolt", "VFX_DragonThrowBarricade"}) {
       const std::string path = battle_view::TemplatePath("Action", std::string("Bullets/") + shot);
       if (auto* bullet = pool->GetOrCreate<battle_view::Bullet>(path)) {
-        const float y = 3.5f - 0.5f * static_cast<float>(row);
+        const float y = firstShotY - shotStep * static_cast<float>(row);
         bullet->SetPosition(glm::vec3(-0.5f, y, 0));
         bullet->Throw({7.5f, y + 0.3f, 0}, 0.5f);
       }
@@ -350,7 +353,7 @@ const GalleryRegistrar kEffectSheet{"board_effect_sheet", [](Driver& driver) {
     }
     if (auto* gold = pool->GetOrCreateItemView(battle_view::TemplatePath("Action", "ThiefGold"),
                                                true)) {
-      gold->SetPosition(glm::vec3(3, 0, 0));
+      gold->SetPosition(glm::vec3(6, 0, 0));
     }
   });
 }};
