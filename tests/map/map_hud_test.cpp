@@ -91,5 +91,25 @@ TEST_F(MapHudTest, TabsShowTheirScreensAndTheShopHidesTheTopBar) {
   EXPECT_FALSE(hud->Switcher(MapHudState::PVP).IsActiveSelf());
 }
 
+TEST_F(MapHudTest, TheBuffButtonGoesWhenTheLastBuffEnds) {
+  bool running = true;
+  hud->Sources().anyActiveEffect = [&] { return running; };
+  Start(20);
+  engine::Node* button = hud->FindInDescendants("ActiveEffectsButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsActiveSelf());
+  world.Advance(1);
+  EXPECT_TRUE(button->IsActiveSelf());
+  running = false;  // the buff ran out while the map stays on screen
+  world.Advance(0.3);
+  EXPECT_FALSE(button->IsActiveSelf());
+  // A buff gained later shows the button the next time the map tab comes up.
+  running = true;
+  world.Advance(1);
+  EXPECT_FALSE(button->IsActiveSelf());
+  hud->SetScreen(MapHudState::Map);
+  EXPECT_TRUE(button->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace map

@@ -35,6 +35,8 @@ constexpr float kTabsY = 875;
 constexpr float kTopBarY = -880;
 constexpr float kFeatureX = -455;
 constexpr float kFeatureTopY = -700;
+/// How often the buff button asks whether a buff still runs.
+constexpr double kActiveEffectsPollSeconds = 0.25;
 constexpr float kFeatureStep = 150;
 constexpr glm::vec2 kFeatureSize{130, 130};
 constexpr float kBadgeSize = 46;
@@ -225,6 +227,10 @@ void MapHUDPopup::SetHUDState(MapHudState state) {
   _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));
   _friendsButton->SetActive(onMap && Ask(_sources.friendsCanOpen));
   _effectsButton->SetActive(onMap && Ask(_sources.anyActiveEffect));
+  if (onMap && !_activeEffectsRoutineStarted) {
+    _activeEffectsRoutineStarted = true;
+    _activeEffectsPollSeconds = 0;
+  }
   if (_energy) _energy->UpdateTimerVisibility(onMap);
   switch (state) {
     case MapHudState::Shop:
@@ -271,6 +277,15 @@ void MapHUDPopup::RefreshCounters() {
 void MapHUDPopup::Update() {
   if (!IsShowed()) return;
   RefreshCounters();
+  if (_activeEffectsRoutineStarted) {
+    _activeEffectsPollSeconds += engine::kStepSeconds;
+    if (_activeEffectsPollSeconds >= kActiveEffectsPollSeconds - 1e-9) {
+      _activeEffectsPollSeconds = 0;
+      const bool running = _currentState == MapHudState::Map && Ask(_sources.anyActiveEffect);
+      _effectsButton->SetActive(running);
+      if (!running) _activeEffectsRoutineStarted = false;
+    }
+  }
   // The adventure offer's countdown, on the map tab only.
   std::optional<double> seconds = _sources.offerSeconds ? _sources.offerSeconds() : std::nullopt;
   const bool offer = seconds && *seconds > 0 && _currentState == MapHudState::Map;

@@ -133,6 +133,10 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Node* _giftNotification = nullptr;
   engine::Node* _upgradesCounter = nullptr;
   MapHudState _currentState = MapHudState::Map;
+  /// The buff button follows the running buffs while the map tab is on; a buff that ends
+  /// hides it and ends the watch until the map tab is shown again.
+  bool _activeEffectsRoutineStarted = false;
+  double _activeEffectsPollSeconds = 0;
 };
 
 /// The HUD's logic: locks and hides tabs by progress and feature switches and shows the screen
