@@ -40,6 +40,31 @@ constexpr double kWallSeconds = 900;
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
 
+/// The level-start slot machine, when the level has one: it comes after the board's entrance; the
+/// player takes its free spin and, once what it paid has flown to the HUD, closes it if it is
+/// still offering paid spins.
+void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  constexpr double kStep = 0.5;
+  constexpr double kArrival = 8;
+  constexpr double kSpin = 15;
+  double waited = 0;
+  while (!driver.CanTap("SpinButton")) {
+    if (waited >= kArrival) return;
+    driver.Advance(kStep);
+    waited += kStep;
+  }
+  shot("slot_machine");
+  driver.Tap("SpinButton");
+  for (waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
+    if (waited >= kSpin && driver.CanTap("SlotsClose")) {
+      driver.Tap("SlotsClose");
+      waited = 0;
+    }
+    if (waited >= 4 * kSpin) throw StepFailure("the slot machine never went away");
+    driver.Advance(kStep);
+  }
+}
+
 }  // namespace
 
 nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots,
@@ -68,6 +93,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     const std::optional<int> level = driver.PlayedLevel();
     if (level && level != reached && driver.CanTap("GameHUDPopup/Panel/Settings")) {
       shot(fmt::format("level_{}", *level));
+      PlaySlotMachine(driver, shot);
       driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel);
       std::cout << "won level " << *level << std::endl;
       reached = level;
