@@ -96,46 +96,37 @@ std::optional<std::string> AppleFacade::GetAppleId() const {
 }
 
 void AppleFacade::Login(Callback onSucceed, Callback onFailed) {
+  StartLogin(false, std::move(onSucceed), std::move(onFailed));
+}
+
+void AppleFacade::AttemptQuickLogin(Callback onSucceed, Callback onFailed) {
+  StartLogin(true, std::move(onSucceed), std::move(onFailed));
+}
+
+void AppleFacade::StartLogin(bool quick, Callback onSucceed, Callback onFailed) {
   // Without the service there is nothing to sign in with.
   if (!_hasClient) {
     if (onFailed) onFailed();
     return;
   }
   std::weak_ptr<bool> alive = _alive;
-  Service::LoginWithAppleId(
-      [this, alive, onSucceed](const Service::Credential& credential) {
-        if (alive.expired()) return;
-        _appleCredentials = RecordOf(credential);
-        _secureStorage->Set(kCredentialsKey, engine::json::ToText(*_appleCredentials));
-        spdlog::info("APPLE CREDENTIAL:{}", credential.User);
-        if (onSucceed) onSucceed();
-      },
-      [alive, onFailed](const Service::Error& error) {
-        if (alive.expired()) return;
-        spdlog::warn("Login failed {}, {}", error.Code, error.Text);
-        if (onFailed) onFailed();
-      });
-}
-
-void AppleFacade::AttemptQuickLogin(Callback onSucceed, Callback onFailed) {
-  if (!_hasClient) {
+  auto succeeded = [this, alive, onSucceed](const Service::Credential& credential) {
+    if (alive.expired()) return;
+    _appleCredentials = RecordOf(credential);
+    _secureStorage->Set(kCredentialsKey, engine::json::ToText(*_appleCredentials));
+    spdlog::info("APPLE CREDENTIAL:{}", credential.User);
+    if (onSucceed) onSucceed();
+  };
+  auto failed = [alive, quick, onFailed](const Service::Error& error) {
+    if (alive.expired()) return;
+    spdlog::warn("{} failed {}, {}", quick ? "Quick login" : "Login", error.Code, error.Text);
     if (onFailed) onFailed();
-    return;
+  };
+  if (quick) {
+    Service::QuickLogin(std::move(succeeded), std::move(failed));
+  } else {
+    Service::LoginWithAppleId(std::move(succeeded), std::move(failed));
   }
-  std::weak_ptr<bool> alive = _alive;
-  Service::QuickLogin(
-      [this, alive, onSucceed](const Service::Credential& credential) {
-        if (alive.expired()) return;
-        _appleCredentials = RecordOf(credential);
-        _secureStorage->Set(kCredentialsKey, engine::json::ToText(*_appleCredentials));
-        spdlog::info("APPLE CREDENTIAL:{}", credential.User);
-        if (onSucceed) onSucceed();
-      },
-      [alive, onFailed](const Service::Error& error) {
-        if (alive.expired()) return;
-        spdlog::warn("Quick login failed {}, {}", error.Code, error.Text);
-        if (onFailed) onFailed();
-      });
 }
 
 void AppleFacade::Logout(bool showKickOutMessage) {

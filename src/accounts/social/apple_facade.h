@@ -57,6 +57,9 @@ class AppleFacade : public engine::Owner,
 
  private:
   engine::Task<> UpdateMessages();
+  /// A full login (asking for the name and the e-mail) or a quick one; both keep the credential
+  /// they get and report it the same way.
+  void StartLogin(bool quick, Callback onSucceed, Callback onFailed);
 
   std::shared_ptr<net::ISecureStorage> _secureStorage;
   std::optional<AppleCredentials> _appleCredentials;

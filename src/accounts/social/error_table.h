@@ -8,6 +8,15 @@
 
 namespace accounts {
 
+/// Declares a service's own error: the constructor and message of its base, nothing added.
+#define TW_ACCOUNT_EXCEPTION(Name, Base) \
+  class Name : public Base {             \
+    using Inherited = Base;              \
+                                         \
+   public:                               \
+    using Inherited::Inherited;          \
+  };
+
 /// One row of a service's table of server codes: the exact code text and how to raise its type.
 struct ErrorCodeEntry {
   using Raise = void (*)(const std::string& methodName, const std::string& errorCode,

@@ -2,8 +2,7 @@
 
 #include <boost/describe.hpp>
 
-#include "accounts/registration_service_io.h"
-#include "net/api/user_service_api_base_io.h"
+#include "net/api/dto_formatter_io.h"
 
 namespace accounts {
 namespace {
@@ -24,40 +23,35 @@ ExternalUserRegistrationApiService::ExternalUserRegistrationApiService(
     std::string baseUrl, net::HttpServicePtr authorizedHttpService,
     net::HttpServicePtr unauthorizedHttpService,
     std::shared_ptr<const net::IDtoFormatter> dtoFormatter)
-    : UserServiceApiBase(std::move(baseUrl), std::move(authorizedHttpService),
-                         std::move(dtoFormatter)),
-      _unauthorizedHttpService(std::move(unauthorizedHttpService)) {}
+    : CredentialRegistrationApiBase(std::move(baseUrl), std::move(authorizedHttpService),
+                                    std::move(unauthorizedHttpService), std::move(dtoFormatter), {},
+                                    MissingAnswers::AsTheyCome) {}
 
 engine::Task<RegistrationResponse>
 ExternalUserRegistrationApiService::RegisterWithExternalTokenAsync(
     std::string externalToken, engine::CancellationToken token) {
-  auto request = net::MakeRequest(net::HttpMethod::Post,
-                                  CompleteUrl(kService + "registration/external-token"));
-  request->WithJsonContent(DtoFormatter().Serialize(ExternalTokenBody{externalToken}));
-  const auto response = co_await _unauthorizedHttpService->GetStringResponseAsync(request, token);
-  co_return ValidateAndParseResponse<RegistrationResponse>(response,
-                                                           "RegisterWithExternalTokenAsync");
+  return PostRegistration(kService + "registration/external-token",
+                          DtoFormatter().Serialize(ExternalTokenBody{externalToken}),
+                          "RegisterWithExternalTokenAsync", token);
 }
 
 engine::Task<> ExternalUserRegistrationApiService::ConnectAsync(std::string externalId,
                                                                 engine::CancellationToken token) {
-  auto request = net::MakeRequest(net::HttpMethod::Post, CompleteUrl(kService + "connect"));
-  request->WithJsonContent(DtoFormatter().Serialize(ExternalIdBody{externalId}));
-  const auto response = co_await HttpService()->GetStringResponseAsync(request, token);
-  ValidateResponse(response, "ConnectAsync");
+  return PostConnect(kService + "connect", DtoFormatter().Serialize(ExternalIdBody{externalId}),
+                     "ConnectAsync", token);
 }
 
 engine::Task<RegistrationResult> ExternalRegistrationStrategy::RegisterAsync(
     AuthenticatorPtr authenticator, engine::CancellationToken token) {
   const RegistrationResponse response =
-      co_await _service->RegisterWithExternalTokenAsync(authenticator->Token().value_or(""), token);
+      co_await _service->RegisterWithExternalTokenAsync(CredentialOf(authenticator), token);
   _installationTokens->StoreInstallationToken(response.installationToken);
   co_return RegistrationResult{response.loginToken.value_or(""), false};
 }
 
 engine::Task<> ExternalConnectStrategy::ConnectAsync(AuthenticatorPtr authenticator,
                                                      engine::CancellationToken token) {
-  return _service->ConnectAsync(authenticator->Token().value_or(""), token);
+  return _service->ConnectAsync(CredentialOf(authenticator), token);
 }
 
 engine::Task<ConnectEvaluationResult> ExternalConnectStrategy::EvaluateConnectAsync(

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "accounts/authentication_context.h"
-#include "accounts/login_contracts.h"
-#include "accounts/registration_service.h"
-#include "engine/owner.h"
-#include "net/api/user_service_api_base.h"
+#include "accounts/social/registration_api_base.h"
 
 namespace accounts {
 
@@ -21,7 +18,7 @@ class IExternalUserRegistrationApiService {
   virtual engine::Task<> ConnectAsync(std::string externalId, engine::CancellationToken token) = 0;
 };
 
-class ExternalUserRegistrationApiService final : public net::UserServiceApiBase,
+class ExternalUserRegistrationApiService final : public CredentialRegistrationApiBase,
                                                  public IExternalUserRegistrationApiService {
  public:
   static constexpr const char* ServiceName = "external-user-registration-service";
@@ -31,9 +28,6 @@ class ExternalUserRegistrationApiService final : public net::UserServiceApiBase,
   engine::Task<RegistrationResponse> RegisterWithExternalTokenAsync(
       std::string externalToken, engine::CancellationToken token) override;
   engine::Task<> ConnectAsync(std::string externalId, engine::CancellationToken token) override;
-
- private:
-  net::HttpServicePtr _unauthorizedHttpService;
 };
 
 /// Keeps the answer's installation token; never reports a first registration.

@@ -4,9 +4,7 @@
 
 #include <boost/describe.hpp>
 
-#include "accounts/registration_service_io.h"
-#include "accounts/social/error_table.h"
-#include "net/api/user_service_api_base_io.h"
+#include "net/api/dto_formatter_io.h"
 #include "net/http/uri_query_builder.h"
 
 namespace accounts {
@@ -76,44 +74,21 @@ const std::array<ErrorCodeEntry, 13> kErrorCodes{{
     {"20103", RaiseAs<CredentialAlreadyLinkedException>},
 }};
 
-std::string CredentialOf(const AuthenticatorPtr& authenticator) {
-  return authenticator->Token().value_or("");
-}
-
 }  // namespace
 
 FacebookUserRegistrationServiceApi::FacebookUserRegistrationServiceApi(
     std::string baseUrl, net::HttpServicePtr authorizedHttpService,
     net::HttpServicePtr unauthorizedHttpService,
     std::shared_ptr<const net::IDtoFormatter> dtoFormatter)
-    : UserServiceApiBase(std::move(baseUrl), std::move(authorizedHttpService),
-                         std::move(dtoFormatter)),
-      _unauthorizedHttpService(std::move(unauthorizedHttpService)) {}
-
-void FacebookUserRegistrationServiceApi::ThrowUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode,
-    const std::string& errorDescription, const std::string& incidentId,
-    const std::shared_ptr<const net::HttpResponse>& response) const {
-  RaiseFromTable(kErrorCodes, methodName, errorCode, errorDescription, incidentId, response);
-  UserServiceApiBase::ThrowUserServiceApiException(methodName, errorCode, errorDescription,
-                                                   incidentId, response);
-}
-
-engine::Task<net::HttpStringResponsePtr> FacebookUserRegistrationServiceApi::Send(
-    net::HttpRequestPtr request, net::HttpServicePtr service, engine::CancellationToken token) {
-  return net::WrapWithApiExceptionsAsync(*this, service->GetStringResponseAsync(request, token),
-                                         request->Url());
-}
+    : CredentialRegistrationApiBase(std::move(baseUrl), std::move(authorizedHttpService),
+                                    std::move(unauthorizedHttpService), std::move(dtoFormatter),
+                                    kErrorCodes, MissingAnswers::AsApiErrors) {}
 
 engine::Task<RegistrationResponse> FacebookUserRegistrationServiceApi::Register(
     FacebookCredentialForm form, std::string applicationName, std::string credential,
     std::string methodName, engine::CancellationToken token) {
-  auto request =
-      net::MakeRequest(net::HttpMethod::Post,
-                       CompleteUrl(kRegistration + applicationName + "/" + NamesOf(form).Segment));
-  request->WithJsonContent(BodyOf(DtoFormatter(), form, std::move(credential)));
-  const auto response = co_await Send(request, _unauthorizedHttpService, token);
-  co_return ValidateAndParseResponse<RegistrationResponse>(response, methodName);
+  return PostRegistration(kRegistration + applicationName + "/" + NamesOf(form).Segment,
+                          BodyOf(DtoFormatter(), form, std::move(credential)), methodName, token);
 }
 
 engine::Task<> FacebookUserRegistrationServiceApi::Connect(FacebookCredentialForm form,
@@ -121,23 +96,18 @@ engine::Task<> FacebookUserRegistrationServiceApi::Connect(FacebookCredentialFor
                                                            std::string credential,
                                                            std::string methodName,
                                                            engine::CancellationToken token) {
-  auto request = net::MakeRequest(
-      net::HttpMethod::Post, CompleteUrl(kConnect + applicationName + "/" + NamesOf(form).Segment));
-  request->WithJsonContent(BodyOf(DtoFormatter(), form, std::move(credential)));
-  const auto response = co_await Send(request, HttpService(), token);
-  ValidateResponse(response, methodName);
+  return PostConnect(kConnect + applicationName + "/" + NamesOf(form).Segment,
+                     BodyOf(DtoFormatter(), form, std::move(credential)), methodName, token);
 }
 
 engine::Task<ConnectEvaluationResponse> FacebookUserRegistrationServiceApi::Evaluate(
     FacebookCredentialForm form, std::string applicationName, std::string credential,
     std::string methodName, engine::CancellationToken token) {
+  // The credential is outside text: escaped, so that it cannot add or change query arguments.
   const FormNames names = NamesOf(form);
-  auto request =
-      net::MakeRequest(net::HttpMethod::Get,
-                       CompleteUrl(kConnect + applicationName + "/evaluation/" + names.Segment +
-                                   "?" + names.Key + "=" + net::UriEncode(credential, false)));
-  const auto response = co_await Send(request, HttpService(), token);
-  co_return ValidateAndParseResponse<ConnectEvaluationResponse>(response, methodName);
+  return GetConnectEvaluation(kConnect + applicationName + "/evaluation/" + names.Segment + "?" +
+                                  names.Key + "=" + net::UriEncode(credential, false),
+                              methodName, token);
 }
 
 engine::Task<RegistrationResponse> FacebookUserRegistrationServiceApi::RegisterWithAccessTokenAsync(
@@ -191,72 +161,6 @@ FacebookUserRegistrationServiceApi::EvaluateConnectWithLimitedLoginTokenAsync(
                   std::move(credential), "Facebook EvaluateConnectWithLimitedLoginTokenAsync",
                   token);
 }
-
-template <FacebookCredentialForm Form>
-engine::Task<RegistrationResult> FacebookRegistrationStrategy<Form>::RegisterAsync(
-    AuthenticatorPtr authenticator, engine::CancellationToken token) {
-  const std::string name = _config->ApplicationName;
-  RegistrationResponse response;
-  switch (Form) {
-    case FacebookCredentialForm::AccessToken:
-      response =
-          co_await _service->RegisterWithAccessTokenAsync(name, CredentialOf(authenticator), token);
-      break;
-    case FacebookCredentialForm::SignedRequest:
-      response = co_await _service->RegisterWithSignedRequestAsync(
-          name, CredentialOf(authenticator), token);
-      break;
-    case FacebookCredentialForm::LimitedLogin:
-      response = co_await _service->RegisterWithLimitedLoginTokenAsync(
-          name, CredentialOf(authenticator), token);
-      break;
-  }
-  co_return RegistrationResult{response.loginToken.value_or(""), response.firstRegistration};
-}
-
-template <FacebookCredentialForm Form>
-engine::Task<> FacebookConnectStrategy<Form>::ConnectAsync(AuthenticatorPtr authenticator,
-                                                           engine::CancellationToken token) {
-  const std::string name = _config->ApplicationName;
-  switch (Form) {
-    case FacebookCredentialForm::AccessToken:
-      return _service->ConnectWithAccessTokenAsync(name, CredentialOf(authenticator), token);
-    case FacebookCredentialForm::SignedRequest:
-      return _service->ConnectWithSignedRequestAsync(name, CredentialOf(authenticator), token);
-    case FacebookCredentialForm::LimitedLogin:
-      break;
-  }
-  return _service->ConnectWithLimitedLoginTokenAsync(name, CredentialOf(authenticator), token);
-}
-
-template <FacebookCredentialForm Form>
-engine::Task<ConnectEvaluationResult> FacebookConnectStrategy<Form>::EvaluateConnectAsync(
-    AuthenticatorPtr authenticator, engine::CancellationToken token) {
-  const std::string name = _config->ApplicationName;
-  ConnectEvaluationResponse response;
-  switch (Form) {
-    case FacebookCredentialForm::AccessToken:
-      response = co_await _service->EvaluateConnectWithAccessTokenAsync(
-          name, CredentialOf(authenticator), token);
-      break;
-    case FacebookCredentialForm::SignedRequest:
-      response = co_await _service->EvaluateConnectWithSignedRequestAsync(
-          name, CredentialOf(authenticator), token);
-      break;
-    case FacebookCredentialForm::LimitedLogin:
-      response = co_await _service->EvaluateConnectWithLimitedLoginTokenAsync(
-          name, CredentialOf(authenticator), token);
-      break;
-  }
-  co_return ConnectEvaluationResult(response.connectAvailable, response.connectType);
-}
-
-template class FacebookRegistrationStrategy<FacebookCredentialForm::AccessToken>;
-template class FacebookRegistrationStrategy<FacebookCredentialForm::SignedRequest>;
-template class FacebookRegistrationStrategy<FacebookCredentialForm::LimitedLogin>;
-template class FacebookConnectStrategy<FacebookCredentialForm::AccessToken>;
-template class FacebookConnectStrategy<FacebookCredentialForm::SignedRequest>;
-template class FacebookConnectStrategy<FacebookCredentialForm::LimitedLogin>;
 
 FacebookAccessTokenRegistrationStrategyExecutionPolicyDecorator::
     FacebookAccessTokenRegistrationStrategyExecutionPolicyDecorator(

@@ -3,30 +3,21 @@
 #include <memory>
 #include <string>
 
-#include "accounts/login_contracts.h"
-#include "accounts/registration_service.h"
-#include "engine/owner.h"
-#include "net/api/user_service_api_base.h"
+#include "accounts/social/registration_api_base.h"
 #include "net/http/retry.h"
 
 namespace accounts {
 
 // The Facebook registration service's own errors; the shared ones are net's.
 namespace facebook {
-#define TW_FACEBOOK_EXCEPTION(Name)                              \
-  class Name : public net::UserServiceApiException {             \
-   public:                                                       \
-    using net::UserServiceApiException::UserServiceApiException; \
-  };
-TW_FACEBOOK_EXCEPTION(ConnectedWithDifferentFacebookAccountException)
-TW_FACEBOOK_EXCEPTION(CredentialAlreadyLinkedException)
-TW_FACEBOOK_EXCEPTION(FacebookApiErrorException)
-TW_FACEBOOK_EXCEPTION(FacebookInvalidAuthenticationException)
-TW_FACEBOOK_EXCEPTION(FailedToParseTokenException)
-TW_FACEBOOK_EXCEPTION(MissingFacebookPermissionException)
-TW_FACEBOOK_EXCEPTION(RetryableFacebookErrorException)
-TW_FACEBOOK_EXCEPTION(UserDataInconsistencyException)
-#undef TW_FACEBOOK_EXCEPTION
+TW_ACCOUNT_EXCEPTION(ConnectedWithDifferentFacebookAccountException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(CredentialAlreadyLinkedException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(FacebookApiErrorException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(FacebookInvalidAuthenticationException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(FailedToParseTokenException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(MissingFacebookPermissionException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(RetryableFacebookErrorException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(UserDataInconsistencyException, net::UserServiceApiException)
 }  // namespace facebook
 
 /// Turns a Facebook credential (access token, signed request or limited-login token) into a
@@ -62,7 +53,7 @@ class IFacebookUserRegistrationService {
 /// credential.
 enum class FacebookCredentialForm { AccessToken, SignedRequest, LimitedLogin };
 
-class FacebookUserRegistrationServiceApi final : public net::UserServiceApiBase,
+class FacebookUserRegistrationServiceApi final : public CredentialRegistrationApiBase,
                                                  public IFacebookUserRegistrationService {
  public:
   static constexpr const char* ServiceName = "facebook-user-registration-service";
@@ -96,12 +87,6 @@ class FacebookUserRegistrationServiceApi final : public net::UserServiceApiBase,
       std::string applicationName, std::string credential,
       engine::CancellationToken token) override;
 
- protected:
-  [[noreturn]] void ThrowUserServiceApiException(
-      const std::string& methodName, const std::string& errorCode,
-      const std::string& errorDescription, const std::string& incidentId,
-      const std::shared_ptr<const net::HttpResponse>& response) const override;
-
  private:
   engine::Task<RegistrationResponse> Register(FacebookCredentialForm form,
                                               std::string applicationName, std::string credential,
@@ -114,11 +99,6 @@ class FacebookUserRegistrationServiceApi final : public net::UserServiceApiBase,
                                                    std::string applicationName,
                                                    std::string credential, std::string methodName,
                                                    engine::CancellationToken token);
-  engine::Task<net::HttpStringResponsePtr> Send(net::HttpRequestPtr request,
-                                                net::HttpServicePtr service,
-                                                engine::CancellationToken token);
-
-  net::HttpServicePtr _unauthorizedHttpService;
 };
 
 /// The application segment of the Facebook paths, read on every call.
@@ -126,49 +106,27 @@ struct FacebookRegistrationModuleConfig {
   std::string ApplicationName;
 };
 
-/// Registration and connect of one credential form: thin adapters over the client.
-template <FacebookCredentialForm Form>
-class FacebookRegistrationStrategy final : public IRegistrationStrategy, public engine::Owner {
- public:
-  FacebookRegistrationStrategy(std::shared_ptr<IFacebookUserRegistrationService> service,
-                               std::shared_ptr<const FacebookRegistrationModuleConfig> config)
-      : _service(std::move(service)), _config(std::move(config)) {}
-  engine::Task<RegistrationResult> RegisterAsync(AuthenticatorPtr authenticator,
-                                                 engine::CancellationToken token) override;
-
- private:
-  std::shared_ptr<IFacebookUserRegistrationService> _service;
-  std::shared_ptr<const FacebookRegistrationModuleConfig> _config;
-};
-
-template <FacebookCredentialForm Form>
-class FacebookConnectStrategy final : public IConnectStrategy, public engine::Owner {
- public:
-  FacebookConnectStrategy(std::shared_ptr<IFacebookUserRegistrationService> service,
-                          std::shared_ptr<const FacebookRegistrationModuleConfig> config)
-      : _service(std::move(service)), _config(std::move(config)) {}
-  engine::Task<> ConnectAsync(AuthenticatorPtr authenticator,
-                              engine::CancellationToken token) override;
-  engine::Task<ConnectEvaluationResult> EvaluateConnectAsync(
-      AuthenticatorPtr authenticator, engine::CancellationToken token) override;
-
- private:
-  std::shared_ptr<IFacebookUserRegistrationService> _service;
-  std::shared_ptr<const FacebookRegistrationModuleConfig> _config;
-};
-
 using FacebookAccessTokenRegistrationStrategy =
-    FacebookRegistrationStrategy<FacebookCredentialForm::AccessToken>;
+    NamedRegistrationStrategy<IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+                              &IFacebookUserRegistrationService::RegisterWithAccessTokenAsync>;
 using FacebookSignedRequestRegistrationStrategy =
-    FacebookRegistrationStrategy<FacebookCredentialForm::SignedRequest>;
-using FacebookLimitedLoginTokenRegistrationStrategy =
-    FacebookRegistrationStrategy<FacebookCredentialForm::LimitedLogin>;
+    NamedRegistrationStrategy<IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+                              &IFacebookUserRegistrationService::RegisterWithSignedRequestAsync>;
+using FacebookLimitedLoginTokenRegistrationStrategy = NamedRegistrationStrategy<
+    IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+    &IFacebookUserRegistrationService::RegisterWithLimitedLoginTokenAsync>;
 using FacebookAccessTokenConnectStrategy =
-    FacebookConnectStrategy<FacebookCredentialForm::AccessToken>;
+    NamedConnectStrategy<IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+                         &IFacebookUserRegistrationService::ConnectWithAccessTokenAsync,
+                         &IFacebookUserRegistrationService::EvaluateConnectWithAccessTokenAsync>;
 using FacebookSignedRequestConnectStrategy =
-    FacebookConnectStrategy<FacebookCredentialForm::SignedRequest>;
-using FacebookLimitedLoginTokenConnectStrategy =
-    FacebookConnectStrategy<FacebookCredentialForm::LimitedLogin>;
+    NamedConnectStrategy<IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+                         &IFacebookUserRegistrationService::ConnectWithSignedRequestAsync,
+                         &IFacebookUserRegistrationService::EvaluateConnectWithSignedRequestAsync>;
+using FacebookLimitedLoginTokenConnectStrategy = NamedConnectStrategy<
+    IFacebookUserRegistrationService, FacebookRegistrationModuleConfig,
+    &IFacebookUserRegistrationService::ConnectWithLimitedLoginTokenAsync,
+    &IFacebookUserRegistrationService::EvaluateConnectWithLimitedLoginTokenAsync>;
 
 /// Repeats an access-token registration that failed with a Facebook API error or a retryable
 /// Facebook error, as often as the policy allows (the library's: once, at once).

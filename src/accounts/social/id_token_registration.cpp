@@ -4,9 +4,7 @@
 
 #include <boost/describe.hpp>
 
-#include "accounts/registration_service_io.h"
-#include "accounts/social/error_table.h"
-#include "net/api/user_service_api_base_io.h"
+#include "net/api/dto_formatter_io.h"
 #include "net/http/uri_query_builder.h"
 
 namespace accounts {
@@ -71,14 +69,6 @@ const std::array<ErrorCodeEntry, 7> kTavroErrorCodes{{
     {"10999", RaiseAs<net::InternalErrorException>},
 }};
 
-std::string TokenOf(const AuthenticatorPtr& authenticator) {
-  return authenticator->Token().value_or("");
-}
-
-RegistrationResult ResultOf(const RegistrationResponse& response) {
-  return {response.loginToken.value_or(""), response.firstRegistration};
-}
-
 }  // namespace
 
 // Apple.
@@ -87,36 +77,22 @@ AppleUserRegistrationServiceApi::AppleUserRegistrationServiceApi(
     std::string baseUrl, net::HttpServicePtr authorizedHttpService,
     net::HttpServicePtr unauthorizedHttpService,
     std::shared_ptr<const net::IDtoFormatter> dtoFormatter)
-    : UserServiceApiBase(std::move(baseUrl), std::move(authorizedHttpService),
-                         std::move(dtoFormatter)),
-      _unauthorizedHttpService(std::move(unauthorizedHttpService)) {}
-
-void AppleUserRegistrationServiceApi::ThrowUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode,
-    const std::string& errorDescription, const std::string& incidentId,
-    const std::shared_ptr<const net::HttpResponse>& response) const {
-  RaiseFromTable(kAppleErrorCodes, methodName, errorCode, errorDescription, incidentId, response);
-  UserServiceApiBase::ThrowUserServiceApiException(methodName, errorCode, errorDescription,
-                                                   incidentId, response);
-}
+    : CredentialRegistrationApiBase(std::move(baseUrl), std::move(authorizedHttpService),
+                                    std::move(unauthorizedHttpService), std::move(dtoFormatter),
+                                    kAppleErrorCodes, MissingAnswers::AsTheyCome) {}
 
 engine::Task<RegistrationResponse> AppleUserRegistrationServiceApi::RegisterWithIdTokenAsync(
     std::string applicationName, std::string idToken, engine::CancellationToken token) {
-  auto request =
-      net::MakeRequest(net::HttpMethod::Post,
-                       CompleteUrl(kApple + "registration/" + applicationName + "/identitytoken"));
-  request->WithJsonContent(DtoFormatter().Serialize(AppleSignInRegistrationRequestBody{idToken}));
-  const auto response = co_await _unauthorizedHttpService->GetStringResponseAsync(request, token);
-  co_return ValidateAndParseResponse<RegistrationResponse>(response, "RegisterWithIdTokenAsync");
+  return PostRegistration(kApple + "registration/" + applicationName + "/identitytoken",
+                          DtoFormatter().Serialize(AppleSignInRegistrationRequestBody{idToken}),
+                          "RegisterWithIdTokenAsync", token);
 }
 
 engine::Task<> AppleUserRegistrationServiceApi::ConnectWithIdTokenAsync(
     std::string applicationName, std::string idToken, engine::CancellationToken token) {
-  auto request = net::MakeRequest(
-      net::HttpMethod::Post, CompleteUrl(kApple + "connect/" + applicationName + "/identitytoken"));
-  request->WithJsonContent(DtoFormatter().Serialize(AppleSignInRegistrationRequestBody{idToken}));
-  const auto response = co_await HttpService()->GetStringResponseAsync(request, token);
-  ValidateResponse(response, "ConnectWithIdTokenAsync");
+  return PostConnect(kApple + "connect/" + applicationName + "/identitytoken",
+                     DtoFormatter().Serialize(AppleSignInRegistrationRequestBody{idToken}),
+                     "ConnectWithIdTokenAsync", token);
 }
 
 engine::Task<ConnectEvaluationResponse>
@@ -124,32 +100,10 @@ AppleUserRegistrationServiceApi::EvaluateConnectWithIdTokenAsync(std::string app
                                                                  std::string idToken,
                                                                  engine::CancellationToken token) {
   // The token is outside text: escaped, so that it cannot add or change query arguments.
-  auto request = net::MakeRequest(
-      net::HttpMethod::Get,
-      CompleteUrl(kApple + "connect/" + applicationName +
-                  "/evaluation/identitytoken?identityToken=" + net::UriEncode(idToken, false)));
-  const auto response = co_await HttpService()->GetStringResponseAsync(request, token);
-  co_return ValidateAndParseResponse<ConnectEvaluationResponse>(response,
-                                                                "EvaluateConnectWithIdTokenAsync");
-}
-
-engine::Task<RegistrationResult> AppleSignInRegistrationStrategy::RegisterAsync(
-    AuthenticatorPtr authenticator, engine::CancellationToken token) {
-  const RegistrationResponse response = co_await _service->RegisterWithIdTokenAsync(
-      _config->ApplicationName, TokenOf(authenticator), token);
-  co_return ResultOf(response);
-}
-
-engine::Task<> AppleSignInConnectStrategy::ConnectAsync(AuthenticatorPtr authenticator,
-                                                        engine::CancellationToken token) {
-  return _service->ConnectWithIdTokenAsync(_config->ApplicationName, TokenOf(authenticator), token);
-}
-
-engine::Task<ConnectEvaluationResult> AppleSignInConnectStrategy::EvaluateConnectAsync(
-    AuthenticatorPtr authenticator, engine::CancellationToken token) {
-  const ConnectEvaluationResponse response = co_await _service->EvaluateConnectWithIdTokenAsync(
-      _config->ApplicationName, TokenOf(authenticator), token);
-  co_return ConnectEvaluationResult(response.connectAvailable, response.connectType);
+  return GetConnectEvaluation(
+      kApple + "connect/" + applicationName +
+          "/evaluation/identitytoken?identityToken=" + net::UriEncode(idToken, false),
+      "EvaluateConnectWithIdTokenAsync", token);
 }
 
 // Google.
@@ -158,47 +112,28 @@ GoogleUserRegistrationServiceApi::GoogleUserRegistrationServiceApi(
     std::string baseUrl, net::HttpServicePtr authorizedHttpService,
     net::HttpServicePtr unauthorizedHttpService,
     std::shared_ptr<const net::IDtoFormatter> dtoFormatter)
-    : UserServiceApiBase(std::move(baseUrl), std::move(authorizedHttpService),
-                         std::move(dtoFormatter)),
-      _unauthorizedHttpService(std::move(unauthorizedHttpService)) {}
-
-void GoogleUserRegistrationServiceApi::ThrowUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode,
-    const std::string& errorDescription, const std::string& incidentId,
-    const std::shared_ptr<const net::HttpResponse>& response) const {
-  RaiseFromTable(kGoogleErrorCodes, methodName, errorCode, errorDescription, incidentId, response);
-  UserServiceApiBase::ThrowUserServiceApiException(methodName, errorCode, errorDescription,
-                                                   incidentId, response);
-}
+    : CredentialRegistrationApiBase(std::move(baseUrl), std::move(authorizedHttpService),
+                                    std::move(unauthorizedHttpService), std::move(dtoFormatter),
+                                    kGoogleErrorCodes, MissingAnswers::AsTheyCome) {}
 
 engine::Task<RegistrationResponse> GoogleUserRegistrationServiceApi::RegisterWithIdTokenAsync(
     std::string applicationName, std::string idToken, engine::CancellationToken token) {
-  auto request = net::MakeRequest(
-      net::HttpMethod::Post, CompleteUrl(kGoogle + "registration/" + applicationName + "/idtoken"));
-  request->WithJsonContent(DtoFormatter().Serialize(GoogleSignInRegistrationRequestBody{idToken}));
-  const auto response = co_await _unauthorizedHttpService->GetStringResponseAsync(request, token);
-  co_return ValidateAndParseResponse<RegistrationResponse>(response, "RegisterWithIdTokenAsync");
+  return PostRegistration(kGoogle + "registration/" + applicationName + "/idtoken",
+                          DtoFormatter().Serialize(GoogleSignInRegistrationRequestBody{idToken}),
+                          "RegisterWithIdTokenAsync", token);
 }
 
 engine::Task<> GoogleUserRegistrationServiceApi::ConnectWithIdTokenAsync(
     std::string applicationName, std::string idToken, engine::CancellationToken token) {
-  auto request = net::MakeRequest(net::HttpMethod::Post,
-                                  CompleteUrl(kGoogle + "connect/" + applicationName + "/idtoken"));
-  request->WithJsonContent(DtoFormatter().Serialize(GoogleSignInRegistrationRequestBody{idToken}));
-  const auto response = co_await HttpService()->GetStringResponseAsync(request, token);
-  ValidateResponse(response, "ConnectWithIdTokenAsync");
-}
-
-engine::Task<RegistrationResult> GoogleSignInRegistrationStrategy::RegisterAsync(
-    AuthenticatorPtr authenticator, engine::CancellationToken token) {
-  const RegistrationResponse response = co_await _service->RegisterWithIdTokenAsync(
-      _config->ApplicationName, TokenOf(authenticator), token);
-  co_return ResultOf(response);
+  return PostConnect(kGoogle + "connect/" + applicationName + "/idtoken",
+                     DtoFormatter().Serialize(GoogleSignInRegistrationRequestBody{idToken}),
+                     "ConnectWithIdTokenAsync", token);
 }
 
 engine::Task<> GoogleSignInConnectStrategy::ConnectAsync(AuthenticatorPtr authenticator,
                                                          engine::CancellationToken token) {
-  return _service->ConnectWithIdTokenAsync(_config->ApplicationName, TokenOf(authenticator), token);
+  return _service->ConnectWithIdTokenAsync(_config->ApplicationName, CredentialOf(authenticator),
+                                           token);
 }
 
 engine::Task<ConnectEvaluationResult> GoogleSignInConnectStrategy::EvaluateConnectAsync(
@@ -212,69 +147,49 @@ TavroUserRegistrationServiceApi::TavroUserRegistrationServiceApi(
     std::string baseUrl, net::HttpServicePtr authorizedHttpService,
     net::HttpServicePtr unauthorizedHttpService,
     std::shared_ptr<const net::IDtoFormatter> dtoFormatter)
-    : UserServiceApiBase(std::move(baseUrl), std::move(authorizedHttpService),
-                         std::move(dtoFormatter)),
-      _unauthorizedHttpService(std::move(unauthorizedHttpService)) {}
-
-void TavroUserRegistrationServiceApi::ThrowUserServiceApiException(
-    const std::string& methodName, const std::string& errorCode,
-    const std::string& errorDescription, const std::string& incidentId,
-    const std::shared_ptr<const net::HttpResponse>& response) const {
-  RaiseFromTable(kTavroErrorCodes, methodName, errorCode, errorDescription, incidentId, response);
-  UserServiceApiBase::ThrowUserServiceApiException(methodName, errorCode, errorDescription,
-                                                   incidentId, response);
-}
-
-engine::Task<net::HttpStringResponsePtr> TavroUserRegistrationServiceApi::Send(
-    net::HttpRequestPtr request, net::HttpServicePtr service, engine::CancellationToken token) {
-  return net::WrapWithApiExceptionsAsync(*this, service->GetStringResponseAsync(request, token),
-                                         request->Url());
-}
+    : CredentialRegistrationApiBase(std::move(baseUrl), std::move(authorizedHttpService),
+                                    std::move(unauthorizedHttpService), std::move(dtoFormatter),
+                                    kTavroErrorCodes, MissingAnswers::AsApiErrors) {}
 
 engine::Task<RegistrationResponse> TavroUserRegistrationServiceApi::RegisterAsync(
     std::string accessToken, engine::CancellationToken token) {
-  auto request = net::MakeRequest(net::HttpMethod::Post, CompleteUrl(kTavro + "registration"));
-  request->WithJsonContent(DtoFormatter().Serialize(RegistrationRequestBody{accessToken}));
-  const auto response = co_await Send(request, _unauthorizedHttpService, token);
-  co_return ValidateAndParseResponse<RegistrationResponse>(response, "TavroConnect RegisterAsync");
+  return PostRegistration(kTavro + "registration",
+                          DtoFormatter().Serialize(RegistrationRequestBody{accessToken}),
+                          "TavroConnect RegisterAsync", token);
 }
 
 engine::Task<> TavroUserRegistrationServiceApi::ConnectAsync(std::string accessToken,
                                                              engine::CancellationToken token) {
-  auto request = net::MakeRequest(net::HttpMethod::Post, CompleteUrl(kTavro + "v2/connect"));
-  request->WithJsonContent(DtoFormatter().Serialize(ConnectRequestBody{accessToken}));
-  const auto response = co_await Send(request, HttpService(), token);
-  ValidateResponse(response, "TavroConnect ConnectAsync");
+  return PostConnect(kTavro + "v2/connect",
+                     DtoFormatter().Serialize(ConnectRequestBody{accessToken}),
+                     "TavroConnect ConnectAsync", token);
 }
 
 engine::Task<ConnectEvaluationResponse> TavroUserRegistrationServiceApi::EvaluateConnectAsync(
     std::string accessToken, engine::CancellationToken token) {
   // The token is outside text: escaped, so that it cannot add or change query arguments.
-  auto request = net::MakeRequest(net::HttpMethod::Get,
-                                  CompleteUrl(kTavro + "v2/connect/evaluation?tavroAccessToken=" +
-                                              net::UriEncode(accessToken, false)));
-  const auto response = co_await Send(request, HttpService(), token);
-  co_return ValidateAndParseResponse<ConnectEvaluationResponse>(
-      response, "TavroConnect EvaluateConnectAsync");
+  return GetConnectEvaluation(
+      kTavro + "v2/connect/evaluation?tavroAccessToken=" + net::UriEncode(accessToken, false),
+      "TavroConnect EvaluateConnectAsync", token);
 }
 
 engine::Task<RegistrationResult> TavroConnectRegistrationStrategy::RegisterAsync(
     AuthenticatorPtr authenticator, engine::CancellationToken token) {
   const RegistrationResponse response =
-      co_await httpClient->RegisterAsync(TokenOf(authenticator), token);
+      co_await httpClient->RegisterAsync(CredentialOf(authenticator), token);
   co_return ResultOf(response);
 }
 
 engine::Task<> TavroConnectConnectStrategy::ConnectAsync(AuthenticatorPtr authenticator,
                                                          engine::CancellationToken token) {
-  return registrationService->ConnectAsync(TokenOf(authenticator), token);
+  return registrationService->ConnectAsync(CredentialOf(authenticator), token);
 }
 
 engine::Task<ConnectEvaluationResult> TavroConnectConnectStrategy::EvaluateConnectAsync(
     AuthenticatorPtr authenticator, engine::CancellationToken token) {
   const ConnectEvaluationResponse response =
-      co_await registrationService->EvaluateConnectAsync(TokenOf(authenticator), token);
-  co_return ConnectEvaluationResult(response.connectAvailable, response.connectType);
+      co_await registrationService->EvaluateConnectAsync(CredentialOf(authenticator), token);
+  co_return EvaluationOf(response);
 }
 
 }  // namespace accounts

@@ -3,10 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "accounts/login_contracts.h"
-#include "accounts/registration_service.h"
-#include "engine/owner.h"
-#include "net/api/user_service_api_base.h"
+#include "accounts/social/registration_api_base.h"
 
 // The registrations of identity tokens issued by Apple, Google and the maker's cross-product
 // account (TavroConnect). Each turns the token into a login token and links it to the signed-in
@@ -16,31 +13,19 @@ namespace accounts {
 
 // The Apple registration service's own errors.
 namespace apple {
-#define TW_APPLE_EXCEPTION(Name, Base) \
-  class Name : public net::Base {      \
-   public:                             \
-    using net::Base::Base;             \
-  };
-TW_APPLE_EXCEPTION(GenericClientBadRequestException, UserServiceApiException)
-TW_APPLE_EXCEPTION(LinkingDeletedCredentialException, UserServiceApiException)
-TW_APPLE_EXCEPTION(ConnectToItselfException, UserServiceApiException)
-TW_APPLE_EXCEPTION(MergeDeletedCredentialException, UserServiceApiException)
-TW_APPLE_EXCEPTION(MergeUserIsDisabledException, UserServiceApiException)
-TW_APPLE_EXCEPTION(TokenMalformedException, TokenException)
-#undef TW_APPLE_EXCEPTION
+TW_ACCOUNT_EXCEPTION(GenericClientBadRequestException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(LinkingDeletedCredentialException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(ConnectToItselfException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(MergeDeletedCredentialException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(MergeUserIsDisabledException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(TokenMalformedException, net::TokenException)
 }  // namespace apple
 
 // The cross-product registration service's own errors.
 namespace tavro {
-#define TW_TAVRO_EXCEPTION(Name)                                 \
-  class Name : public net::UserServiceApiException {             \
-   public:                                                       \
-    using net::UserServiceApiException::UserServiceApiException; \
-  };
-TW_TAVRO_EXCEPTION(InvalidClientInputException)
-TW_TAVRO_EXCEPTION(MergeLimitReachedException)
-TW_TAVRO_EXCEPTION(MultiMergeException)
-#undef TW_TAVRO_EXCEPTION
+TW_ACCOUNT_EXCEPTION(InvalidClientInputException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(MergeLimitReachedException, net::UserServiceApiException)
+TW_ACCOUNT_EXCEPTION(MultiMergeException, net::UserServiceApiException)
 }  // namespace tavro
 
 /// The application segment of a credential's registration paths.
@@ -64,7 +49,7 @@ class IAppleUserRegistrationService {
 
 /// Registration without a session, connect and evaluation with the player's; a missing answer
 /// stays the HTTP layer's NoResponseException.
-class AppleUserRegistrationServiceApi final : public net::UserServiceApiBase,
+class AppleUserRegistrationServiceApi final : public CredentialRegistrationApiBase,
                                               public IAppleUserRegistrationService {
  public:
   AppleUserRegistrationServiceApi(std::string baseUrl, net::HttpServicePtr authorizedHttpService,
@@ -76,44 +61,15 @@ class AppleUserRegistrationServiceApi final : public net::UserServiceApiBase,
                                          engine::CancellationToken token) override;
   engine::Task<ConnectEvaluationResponse> EvaluateConnectWithIdTokenAsync(
       std::string applicationName, std::string idToken, engine::CancellationToken token) override;
-
- protected:
-  [[noreturn]] void ThrowUserServiceApiException(
-      const std::string& methodName, const std::string& errorCode,
-      const std::string& errorDescription, const std::string& incidentId,
-      const std::shared_ptr<const net::HttpResponse>& response) const override;
-
- private:
-  net::HttpServicePtr _unauthorizedHttpService;
 };
 
-class AppleSignInRegistrationStrategy final : public IRegistrationStrategy, public engine::Owner {
- public:
-  AppleSignInRegistrationStrategy(std::shared_ptr<IAppleUserRegistrationService> service,
-                                  std::shared_ptr<const AppleRegistrationModuleConfig> config)
-      : _service(std::move(service)), _config(std::move(config)) {}
-  engine::Task<RegistrationResult> RegisterAsync(AuthenticatorPtr authenticator,
-                                                 engine::CancellationToken token) override;
-
- private:
-  std::shared_ptr<IAppleUserRegistrationService> _service;
-  std::shared_ptr<const AppleRegistrationModuleConfig> _config;
-};
-
-class AppleSignInConnectStrategy final : public IConnectStrategy, public engine::Owner {
- public:
-  AppleSignInConnectStrategy(std::shared_ptr<IAppleUserRegistrationService> service,
-                             std::shared_ptr<const AppleRegistrationModuleConfig> config)
-      : _service(std::move(service)), _config(std::move(config)) {}
-  engine::Task<> ConnectAsync(AuthenticatorPtr authenticator,
-                              engine::CancellationToken token) override;
-  engine::Task<ConnectEvaluationResult> EvaluateConnectAsync(
-      AuthenticatorPtr authenticator, engine::CancellationToken token) override;
-
- private:
-  std::shared_ptr<IAppleUserRegistrationService> _service;
-  std::shared_ptr<const AppleRegistrationModuleConfig> _config;
-};
+using AppleSignInRegistrationStrategy =
+    NamedRegistrationStrategy<IAppleUserRegistrationService, AppleRegistrationModuleConfig,
+                              &IAppleUserRegistrationService::RegisterWithIdTokenAsync>;
+using AppleSignInConnectStrategy =
+    NamedConnectStrategy<IAppleUserRegistrationService, AppleRegistrationModuleConfig,
+                         &IAppleUserRegistrationService::ConnectWithIdTokenAsync,
+                         &IAppleUserRegistrationService::EvaluateConnectWithIdTokenAsync>;
 
 /// Google has no connect evaluation.
 class IGoogleUserRegistrationService {
@@ -125,7 +81,7 @@ class IGoogleUserRegistrationService {
                                                  engine::CancellationToken token) = 0;
 };
 
-class GoogleUserRegistrationServiceApi final : public net::UserServiceApiBase,
+class GoogleUserRegistrationServiceApi final : public CredentialRegistrationApiBase,
                                                public IGoogleUserRegistrationService {
  public:
   GoogleUserRegistrationServiceApi(std::string baseUrl, net::HttpServicePtr authorizedHttpService,
@@ -135,29 +91,11 @@ class GoogleUserRegistrationServiceApi final : public net::UserServiceApiBase,
       std::string applicationName, std::string idToken, engine::CancellationToken token) override;
   engine::Task<> ConnectWithIdTokenAsync(std::string applicationName, std::string idToken,
                                          engine::CancellationToken token) override;
-
- protected:
-  [[noreturn]] void ThrowUserServiceApiException(
-      const std::string& methodName, const std::string& errorCode,
-      const std::string& errorDescription, const std::string& incidentId,
-      const std::shared_ptr<const net::HttpResponse>& response) const override;
-
- private:
-  net::HttpServicePtr _unauthorizedHttpService;
 };
 
-class GoogleSignInRegistrationStrategy final : public IRegistrationStrategy, public engine::Owner {
- public:
-  GoogleSignInRegistrationStrategy(std::shared_ptr<IGoogleUserRegistrationService> service,
-                                   std::shared_ptr<const GoogleRegistrationModuleConfig> config)
-      : _service(std::move(service)), _config(std::move(config)) {}
-  engine::Task<RegistrationResult> RegisterAsync(AuthenticatorPtr authenticator,
-                                                 engine::CancellationToken token) override;
-
- private:
-  std::shared_ptr<IGoogleUserRegistrationService> _service;
-  std::shared_ptr<const GoogleRegistrationModuleConfig> _config;
-};
+using GoogleSignInRegistrationStrategy =
+    NamedRegistrationStrategy<IGoogleUserRegistrationService, GoogleRegistrationModuleConfig,
+                              &IGoogleUserRegistrationService::RegisterWithIdTokenAsync>;
 
 class GoogleSignInConnectStrategy final : public IConnectStrategy, public engine::Owner {
  public:
@@ -186,7 +124,7 @@ class ITavroUserRegistrationService {
 };
 
 /// Paths without an application name; a missing answer becomes NoApiResponseException.
-class TavroUserRegistrationServiceApi final : public net::UserServiceApiBase,
+class TavroUserRegistrationServiceApi final : public CredentialRegistrationApiBase,
                                               public ITavroUserRegistrationService {
  public:
   TavroUserRegistrationServiceApi(std::string baseUrl, net::HttpServicePtr authorizedHttpService,
@@ -197,18 +135,6 @@ class TavroUserRegistrationServiceApi final : public net::UserServiceApiBase,
   engine::Task<> ConnectAsync(std::string accessToken, engine::CancellationToken token) override;
   engine::Task<ConnectEvaluationResponse> EvaluateConnectAsync(
       std::string accessToken, engine::CancellationToken token) override;
-
- protected:
-  [[noreturn]] void ThrowUserServiceApiException(
-      const std::string& methodName, const std::string& errorCode,
-      const std::string& errorDescription, const std::string& incidentId,
-      const std::shared_ptr<const net::HttpResponse>& response) const override;
-
- private:
-  engine::Task<net::HttpStringResponsePtr> Send(net::HttpRequestPtr request,
-                                                net::HttpServicePtr service,
-                                                engine::CancellationToken token);
-  net::HttpServicePtr _unauthorizedHttpService;
 };
 
 class TavroConnectRegistrationStrategy final : public IRegistrationStrategy, public engine::Owner {
