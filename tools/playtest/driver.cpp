@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -29,8 +30,11 @@
 #include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
+#include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "map/time/energy_counter.h"
+#include "map/world/chapter_page_view.h"
+#include "player_data/save/user_model.h"
 #include "wallet/currencies_controller.h"
 #include "platform/social_sdk.h"
 
@@ -310,6 +314,24 @@ std::optional<int> Driver::PlayedLevel() {
   level::LevelModel* model = holder ? holder->GetLevelModel() : nullptr;
   if (!model) return std::nullopt;
   return model->LevelId;
+}
+
+std::optional<std::string> Driver::NextLevelButton() const {
+  auto* user = _game->Services().TryResolve<player_data::UserModel>();
+  if (!user || user->GetLastLevelPassedId() < 0) return std::nullopt;
+  // The page on screen is the opened chapter's; another chapter's button of that index is
+  // another level.
+  if (level::LevelUtils::GetChapterIndexFromId(user->GetLastLevelPassedId()) !=
+      user->GetCurrentOpenedChapter()) {
+    return std::nullopt;
+  }
+  const int index = level::LevelUtils::GetLevelIndexFromId(user->GetLastLevelPassedId());
+  for (const char* format : {map::ChapterPageView::kButtonFormat,
+                             map::ChapterPageView::kBossButtonFormat}) {
+    std::string name = fmt::format(fmt::runtime(format), index);
+    if (Shows(name)) return name;
+  }
+  return std::nullopt;
 }
 
 void Driver::Swipe(float x, float y, const std::string& direction) {

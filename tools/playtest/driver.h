@@ -71,6 +71,8 @@ class Driver {
   void RefillEnergy();
   /// The id of the level being played, if one is.
   std::optional<int> PlayedLevel();
+  /// The map's button of the level the player is to play next, when the map shows it.
+  std::optional<std::string> NextLevelButton() const;
   /// A swipe from a reference-screen point, 160 pixels in a direction (up, down, left, right).
   void Swipe(float x, float y, const std::string& direction);
   /// Plays the move that the level's hint shows, as a swipe of the hinted unit; fails when no

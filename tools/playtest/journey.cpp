@@ -28,6 +28,12 @@ constexpr Choice kChoices[] = {
     {"RewardPopup/Panel/Claim", "reward"},
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
     {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
+    {"QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton", "quest_claim"},
+    {"QuestPopup/Panel/Daily2/Claim/Pulse/ClaimButton", "quest_claim"},
+    {"QuestPopup/Panel/Daily3/Claim/Pulse/ClaimButton", "quest_claim"},
+    {"QuestPopup/Panel/Weekly/Claim/Pulse/ClaimButton", "quest_claim"},
+    {"QuestPopup/Panel/Close", "quests", false, true},
+    {"RateUsPopup/Panel/Close", "rate_us"},
     {"LevelPopup/Panel/Play", "level_popup"},
     {"NextChapterDoor", "next_chapter_door", false, true},
 };
@@ -40,27 +46,43 @@ constexpr double kWallSeconds = 900;
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
 
-/// The level-start slot machine, when the level has one: it comes after the board's entrance; the
-/// player takes its free spin and, once what it paid has flown to the HUD, closes it if it is
-/// still offering paid spins.
+/// The level-start slot machine, when the level has one: the player takes its free spin and, once
+/// what it paid has flown to the HUD, closes it if it is still offering paid spins.
 void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&)>& shot) {
   constexpr double kStep = 0.5;
-  constexpr double kArrival = 8;
   constexpr double kSpin = 15;
-  double waited = 0;
-  while (!driver.CanTap("SpinButton")) {
-    if (waited >= kArrival) return;
-    driver.Advance(kStep);
-    waited += kStep;
-  }
   shot("slot_machine");
   driver.Tap("SpinButton");
-  for (waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
+  for (double waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
     if (waited >= kSpin && driver.CanTap("SlotsClose")) {
       driver.Tap("SlotsClose");
       waited = 0;
     }
     if (waited >= 4 * kSpin) throw StepFailure("the slot machine never went away");
+    driver.Advance(kStep);
+  }
+}
+
+/// What a level offers before its first move, once the board's entrance is over (however long a
+/// tall board's takes): the slot machine, and the thief's challenge, which the player declines.
+void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  constexpr double kStep = 0.5;
+  constexpr double kIntro = 30;
+  constexpr double kArrival = 8;
+  double waited = 0;
+  while (driver.Shows("GameHUDPopup/Panel/SkipIntro") && waited < kIntro) {
+    driver.Advance(kStep);
+    waited += kStep;
+  }
+  for (waited = 0; waited < kArrival; waited += kStep) {
+    if (driver.CanTap("SpinButton")) {
+      PlaySlotMachine(driver, shot);
+      waited = 0;
+    } else if (driver.CanTap("ThiefOfferChallengePopup/Panel/Deny")) {
+      shot("thief_offer");
+      driver.Tap("ThiefOfferChallengePopup/Panel/Deny");
+      waited = 0;
+    }
     driver.Advance(kStep);
   }
 }
@@ -93,7 +115,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     const std::optional<int> level = driver.PlayedLevel();
     if (level && level != reached && driver.CanTap("GameHUDPopup/Panel/Settings")) {
       shot(fmt::format("level_{}", *level));
-      PlaySlotMachine(driver, shot);
+      PlayLevelStart(driver, shot);
       driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel);
       std::cout << "won level " << *level << std::endl;
       reached = level;
@@ -124,8 +146,17 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     // The chapter's comic plays to its end, then a tap closes it.
     if (!pressed && driver.Shows("ComicsScreen/Panel/Hint")) {
       shot("comics");
-      driver.Tap("ComicsScreen/Panel/Window/Strip/ComicsPage0");
+      // The page of the level just won.
+      driver.Tap(fmt::format("ComicsScreen/Panel/Window/Strip/ComicsPage{}", reached.value_or(0)));
       pressed = true;
+    }
+    // Nothing offered on the map (a new chapter's page, say): the player taps the next level.
+    if (!pressed && idle >= kMapIdleSeconds) {
+      if (const auto next = driver.NextLevelButton(); next && driver.CanTap(*next)) {
+        shot("next_level_button");
+        driver.Tap(*next);
+        pressed = true;
+      }
     }
     // A place of the map out of sight: the player drags the map to bring it in.
     if (!pressed && idle >= kMapIdleSeconds && driver.Shows("NextChapterDoor") &&
