@@ -181,6 +181,8 @@ void GameUIController::StartLevel(core::OnStartLevel&) { OnStartLevel(); }
 
 void GameUIController::OnStartLevel() {
   if (!_levelModel) return;
+  // The gauge starts empty; the start message then fills it with the level's own charge.
+  _colorBomb->Reset();
   // The only level type.
   if (auto* analytics = LevelAnalytics()) analytics->ActionPhaseAnalytics().LevelType = "Main";
   core::StartGameMessage message;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,21 @@ TEST_F(BoostersTest, TapsWhileTheCoinsAreWrittenBuyOnce) {
   EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 1);
   EXPECT_EQ(coins.Coins, 4300);
   EXPECT_EQ(level.BoostersBought[static_cast<int>(BoosterType::ArrowsRain)], 1);
+}
+
+TEST_F(BoostersTest, AFailedCoinWriteLeavesTheNextTapFreeToBuy) {
+  coins.Coins = 5000;
+  coins.Hold = true;
+  // The failure reaches nobody who awaits the tap; it is only logged.
+  controller.BuyOneBooster(BoosterType::ArrowsRain);
+  Step();
+  coins.Pending.SetException(std::make_exception_ptr(std::runtime_error("offline")));
+  Step();
+  EXPECT_FALSE(controller.IsBuying());
+  coins.Hold = false;
+  controller.BuyOneBooster(BoosterType::ArrowsRain);
+  Step();
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::ArrowsRain), 2);
 }
 
 TEST_F(BoostersTest, OneSelectionAtATimeAndANewLevelDropsAStaleOne) {

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,25 @@ TEST_F(SlotsTest, TapsWhileThePriceIsWrittenPayAndSpinOnce) {
   Advance(3);
   EXPECT_EQ(Balance(Money::Energy), 20);
   EXPECT_EQ(sent["SlotsSpinEvent"], 2);
+}
+
+TEST_F(SlotsTest, AFailedPriceWriteSpinsNothingAndTheNextTapPays) {
+  purse.Balance = {{Money::Coin, 0}, {Money::Energy, 30}};
+  Start(2020);
+  rules.PlayFreeSpin();
+  Advance(3);
+  ASSERT_EQ(popup->StateName(), "WaitAdditionSpinsSlot");
+  purse.Hold = true;
+  popup->PlayButton().Click();
+  Frames(2);
+  purse.Pending.SetException(std::make_exception_ptr(std::runtime_error("offline")));
+  Frames(2);
+  EXPECT_EQ(sent["SlotsSpinEvent"], 1) << "only the free spin";
+  purse.Hold = false;
+  popup->PlayButton().Click();
+  Advance(3);
+  EXPECT_EQ(sent["SlotsSpinEvent"], 2);
+  EXPECT_EQ(Balance(Money::Energy), 10);
 }
 
 TEST_F(SlotsTest, AFreeSpinStopsByItselfPaysOnceAndTheLastOneClosesTheMachine) {

@@ -133,9 +133,15 @@ engine::Task<> BoostersController::BuyOneBooster(level::BoosterType type) {
   }
   _isBuying = true;
   _userModel.AddBooster(type, 1, true);
-  co_await _currenciesController->SetCurrency(wallet::CurrenciesController::FeatureType::Default,
-                                              level::RewardDataEntityTypes::Coin, balance - cost,
-                                              true);
+  try {
+    co_await _currenciesController->SetCurrency(
+        wallet::CurrenciesController::FeatureType::Default, level::RewardDataEntityTypes::Coin,
+        balance - cost, true);
+  } catch (...) {
+    // A failed write must not leave the bar refusing every later purchase.
+    _isBuying = false;
+    throw;
+  }
   _isBuying = false;
   // The level may have ended while the coins were written; its table went with it.
   if (_levelModelTemporaryDataContainer == &level) {

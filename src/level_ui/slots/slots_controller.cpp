@@ -300,8 +300,7 @@ engine::Task<> SlotsController::OnPlayAdditionalSpinClicked() {
   if (energy >= energyCost && energyCost > 0) {
     _isPaying = true;
     _bus.SendEvent(core::SlotsAdditionalSpinFinishEvent{});
-    co_await _wallet->SetCurrency(Feature::Default, Entity::Energy, energy - energyCost, true);
-    _isPaying = false;
+    co_await PayForSpin(Entity::Energy, energy - energyCost);
     PlayBet(SpinType::Energy);
     ++_energySpinsPlayed;
   } else if (coinCost < 1 && energy < energyCost) {
@@ -310,13 +309,23 @@ engine::Task<> SlotsController::OnPlayAdditionalSpinClicked() {
              coins >= coinCost) {
     _isPaying = true;
     _bus.SendEvent(core::SlotsAdditionalSpinFinishEvent{});
-    co_await _wallet->SetCurrency(Feature::Default, Entity::Coin, coins - coinCost, true);
-    _isPaying = false;
+    co_await PayForSpin(Entity::Coin, coins - coinCost);
     PlayBet(SpinType::Coin);
     ++_coinSpinsPlayed;
   } else {
     _popups.ShowPopupByType(core::PopupType::ShopPopup);
   }
+}
+
+engine::Task<> SlotsController::PayForSpin(level::RewardDataEntityTypes currency, int balance) {
+  try {
+    co_await _wallet->SetCurrency(Feature::Default, currency, balance, true);
+  } catch (...) {
+    // A failed write spins nothing, and the next tap may try again.
+    _isPaying = false;
+    throw;
+  }
+  _isPaying = false;
 }
 
 void SlotsController::ResetRewardMultiplier() {

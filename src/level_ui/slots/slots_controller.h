@@ -7,6 +7,7 @@
 #include "engine/task.h"
 #include "level/economy/economy_reward_array.h"
 #include "level/economy/meta_economies.h"
+#include "level/economy/sku_data.h"
 
 namespace battle {
 class LooseLevelDataController;
@@ -150,6 +151,8 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   void OnVideoCancelled(telemetry::PlacementType placement);
   void CollectVideo();
   void SubscribeAds(bool subscribe);
+  /// Writes a paid spin's new balance; the tap guard opens again however the write ends.
+  engine::Task<> PayForSpin(level::RewardDataEntityTypes currency, int balance);
 
   std::shared_ptr<const level::SlotsEconomy> Economy() const;
   int VideoMultiplier() const;
