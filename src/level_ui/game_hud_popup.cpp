@@ -57,7 +57,8 @@ constexpr glm::vec2 kColorBombPosition{-260, -630};
 constexpr glm::vec2 kAvatarPosition{-430, -630};
 constexpr glm::vec2 kAvatarSize{150, 150};
 constexpr glm::vec2 kGoldPosition{0, -650};
-constexpr glm::vec2 kStageSignPosition{400, -640};
+// Below the right end of the currency row, above the board's corner.
+constexpr glm::vec2 kStageSignPosition{440, -545};
 constexpr engine::Color kDisabledTint = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr engine::Color kLit = engine::Color::White();
 constexpr engine::Color kUnlit = engine::Color::FromHex(0x4d3f5e, 0.6f);

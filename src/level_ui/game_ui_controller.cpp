@@ -94,6 +94,7 @@ void GameUIController::Unsubscribe() {
   _pause.ExitGameClicked.Remove(*this, &GameUIController::OnExitGame);
   _pause.RestartGameClicked.Remove(*this, &GameUIController::OnRestartClicked);
   // The run's model goes with the level stage: nothing may keep pointing at it.
+  _levelModel = nullptr;
   if (_boosters) _boosters->SetLevelModelData(nullptr);
   SetOffersLevel(nullptr);
   if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {

@@ -63,6 +63,9 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   /// A restart was confirmed (pause menu, lose or win popup).
   engine::Signal<> OnRestartLevel;
 
+  /// The level of the run under way; null between runs.
+  level::LevelModel* CurrentLevel() const { return _levelModel; }
+
   /// The answers of the level's screens.
   void OnRestartClicked();
   void OnCancelRestart();

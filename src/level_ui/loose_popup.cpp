@@ -50,7 +50,7 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
                                        texts.Get("loosepopupRestart"), kButtonSize);
   _restartButton->SetPosition(glm::vec2(200, 0));
   _energyCostText = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
-  _energyCostText->SetPosition(glm::vec2(200, -105));
+  _energyCostText->SetPosition(glm::vec2(200, -125));
 }
 
 void LoosePopup::OnShow(const std::any& args) {

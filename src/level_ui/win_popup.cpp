@@ -35,7 +35,7 @@ constexpr float kHudX = 300;
 constexpr float kGoldXPve = 90.4f;
 constexpr float kGoldXPvp = -67.9f;
 /// Star marks: the middle one larger and higher.
-constexpr glm::vec2 kStarPositions[] = {{-250, -220}, {0, -280}, {250, -220}};
+constexpr glm::vec2 kStarPositions[] = {{-250, -190}, {0, -245}, {250, -190}};
 constexpr float kStarSizes[] = {210, 260, 210};
 constexpr engine::Color kStarUnlit = engine::Color::FromHex(0x4d3f5e, 0.55f);
 constexpr engine::Color kStarCollected = engine::Color::FromHex(0xc9b98f, 0.9f);
@@ -113,7 +113,7 @@ WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", p
                                       Localized("win_replay"), kButtonSize);
   _replayButton->SetPosition(glm::vec2(-200, 0));
   _energyCostTextView = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
-  _energyCostTextView->SetPosition(glm::vec2(-200, -110));
+  _energyCostTextView->SetPosition(glm::vec2(-200, -125));
   _nextButton = &widgets::AddButton(buttons, "Next", widgets::ButtonColor::Green,
                                     Localized("win_next"), kButtonSize);
   _nextButton->SetPosition(glm::vec2(200, 0));

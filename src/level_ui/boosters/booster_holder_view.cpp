@@ -86,7 +86,9 @@ void BoosterItemView::AddTexts(glm::vec2 size) {
                                      widgets::LabelStyle::Title);
   _itemNameText->SetPosition(glm::vec2(0, size.y / 2 + 34));
   _itemDescriptionText = &widgets::AddLabel(*this, "Description", "", {size.x * 1.7f, 110}, 28);
-  _itemDescriptionText->SetPosition(glm::vec2(0, size.y / 2 + 116));
+  _itemDescriptionText->SetPosition(glm::vec2(0, size.y / 2 + 124));
+  // Hung from the top, so that a third line grows away from the name instead of into it.
+  _itemDescriptionText->SetAlignment(engine::TextAlign::Center, engine::TextVerticalAlign::Top);
 }
 
 void BoosterItemView::Init(level::BoosterItemPtr item) {

@@ -18,9 +18,10 @@ namespace {
 
 namespace widgets = core::widgets;
 
-/// The slots panel: two counters under the top bar, the slots buttons above the settings.
-constexpr glm::vec2 kCoinsPosition{-200, -640};
-constexpr glm::vec2 kEnergyPosition{200, -640};
+/// The slots panel: two counters under the top bar, right of the avatar and the colour bomb's
+/// gauge, and the slots buttons above the settings.
+constexpr glm::vec2 kCoinsPosition{-40, -640};
+constexpr glm::vec2 kEnergyPosition{270, -640};
 constexpr float kCounterWidth = 240;
 constexpr glm::vec2 kPlusSize{76, 76};
 constexpr glm::vec2 kSlotsButtonsPosition{-440, 700};

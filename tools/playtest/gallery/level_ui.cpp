@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "level/economy/level_economy.h"
+#include "level/model/level_model.h"
 #include "battle/moves/move_events.h"
 #include "battle_view/combo_events.h"
 #include "core/event_aggregator.h"
@@ -74,8 +75,15 @@ const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                  }};
 
 const GalleryRegistrar kLoose{"level_lose", [](Driver& driver) {
+                                // The goals as the level behind it left them.
+                                battle::GameEnded record = Result(false);
+                                auto& ui = driver.GetGame().Services().Resolve<
+                                    level_ui::GameUIController>();
+                                if (level::LevelModel* level = ui.CurrentLevel()) {
+                                  record.Missions = level->GetMissionsForView();
+                                }
                                 Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose,
-                                                                      Result(false));
+                                                                      record);
                               }};
 
 const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
