@@ -14,6 +14,7 @@
 #include "app/stages/level_scene.h"
 #include "backend/local_backend.h"
 #include "core/audio/audio_manager.h"
+#include "devtools/game_setup.h"
 #include "core/back_button/back_button_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
@@ -96,6 +97,12 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
   // The game's services are the backend's (the embedded one, or the one it was pointed at).
   player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
+  if (_options.Dev) {
+    // The setup screen offers first the backend this start talks to, as its production.
+    player_data::Environment& first = player_data::ApiUtils::Environments().front();
+    first.CdnUrl = _options.BackendUrl + (slash ? "" : "/") + kCdnFolder + "/";
+    first.ServicesBaseUrl = _options.BackendUrl;
+  }
   player_data::ApiUtils::SetAppVersion(VersionFetcher::GetVersion());
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
   if (!net::CryptoService::HasKey()) {
@@ -167,7 +174,10 @@ void Game::Compose() {
   };
   _services = std::make_unique<engine::ContainerHost>(
       ProjectInstallers(CompositionContext{
-          .Scenes = &_app->Scenes(), .Host = host, .BackendUrl = _options.BackendUrl}));
+          .Scenes = &_app->Scenes(),
+          .Host = host,
+          .BackendUrl = _options.BackendUrl,
+          .Dev = _options.Dev}));
   _services->Build();
 
   RegisterPopupsScene(_app->Scenes(), *_activity);
@@ -176,6 +186,7 @@ void Game::Compose() {
     map::BuildMapScene(scene, engine::ProjectContainer());
   });
   RegisterLevelScene(_app->Scenes());
+  if (_options.Dev) _app->Scenes().Register(devtools::kSetupScene, devtools::BuildSetupScene);
   _app->Scenes().Register(std::string(kLoadingScene), [this](engine::Scene& scene) {
     auto& back = scene.Root().AddChild<core::BackButtonManager>(*_activity);
     GameEnterPoint::Hooks hooks;

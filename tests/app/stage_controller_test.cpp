@@ -49,8 +49,12 @@ class FakeStage : public AbstractStageBase, public ILaunchingStage {
 /// One container's worth of stages, as a relaunch makes them anew.
 struct Stages {
   explicit Stages(std::vector<std::string>& log)
-      : loading("loading", log), map("map", log), level("level", log), pvp("pvp", log) {}
-  FakeStage loading, map, level, pvp;
+      : setup("setup", log),
+        loading("loading", log),
+        map("map", log),
+        level("level", log),
+        pvp("pvp", log) {}
+  FakeStage setup, loading, map, level, pvp;
 };
 
 class StageControllerTest : public ::testing::Test {
@@ -74,7 +78,11 @@ class StageControllerTest : public ::testing::Test {
               [this](engine::Container& c) {
                 Stages& s = c.Resolve<Stages>();
                 return std::make_unique<StageController>(
-                    StageSet{.Loading = &s.loading, .AP = &s.level, .PVP = &s.pvp, .Map = &s.map},
+                    StageSet{.Setup = withSetup ? &s.setup : nullptr,
+                             .Loading = &s.loading,
+                             .AP = &s.level,
+                             .PVP = &s.pvp,
+                             .Map = &s.map},
                     _host, c.Resolve<core::EventAggregator>(), c.Resolve<core::PopupManager>());
               });
         }});
@@ -94,6 +102,8 @@ class StageControllerTest : public ::testing::Test {
 
   std::vector<std::string> log;
   int _builds = 0;
+  /// A developer start, with the setup stage.
+  bool withSetup = false;
 
  private:
   engine::App _app{engine::AppOptions{.Windowless = true}};
@@ -101,6 +111,16 @@ class StageControllerTest : public ::testing::Test {
   StageHost _host;
   std::unique_ptr<engine::ContainerHost> _containers;
 };
+
+TEST_F(StageControllerTest, ADeveloperStartOpensTheSetupAndThenTheLoading) {
+  withSetup = true;
+  Controller().SetupGame();
+  EXPECT_EQ(Controller().Stage(), &CurrentStages().setup);
+  CurrentStages().setup.Finish(nullptr);
+  EXPECT_EQ(Controller().Stage(), &CurrentStages().loading);
+  EXPECT_EQ(log, (std::vector<std::string>{"setup init", "setup show", "setup deinit",
+                                           "loading init", "loading show"}));
+}
 
 TEST_F(StageControllerTest, EachLoadedReportLeadsToItsNextStage) {
   int changes = 0;

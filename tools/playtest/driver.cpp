@@ -146,6 +146,7 @@ Driver::Driver(Options options) : _options(std::move(options)) {
   game.DataDir = _options.DataDir;
   game.Windowless = !_options.Window;
   game.BackendUrl = _options.BackendUrl;
+  game.Dev = _options.Dev;
   _game = std::make_unique<app::Game>(game);
   const std::string problem = _game->Start();
   if (!problem.empty() && _options.Window) throw StepFailure("no window: " + problem);

@@ -37,6 +37,8 @@ class Driver {
     bool SocialSignIn = false;
     /// A backend that several games share; empty: each game embeds its own.
     std::string BackendUrl;
+    /// A developer start: the setup screen first, then the cheats and developer buttons.
+    bool Dev = false;
   };
   explicit Driver(Options options);
   ~Driver();

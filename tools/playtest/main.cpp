@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "the game's data folder (default: a fresh temporary one)");
   cli.add_option("--backend", options.BackendUrl,
                  "a running backend to play against (default: the embedded one)");
+  cli.add_flag("--dev", options.Dev, "a developer start: the setup screen, cheats and tools");
   cli.require_subcommand(1);
 
   std::string scriptFile;

@@ -17,6 +17,10 @@
 #include "app/stages/ap_stage.h"
 #include "app/stages/loading_stage.h"
 #include "app/stages/map_stage.h"
+#include "app/stages/setup_stage.h"
+#include "accounts/game/client_id.h"
+#include "accounts/game/client_identity.h"
+#include "accounts/game/user_service.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "level_ui/pause_popup.h"
 #include "map/composition.h"
@@ -60,8 +64,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return popups;
   });
   services.BindWithInterfaces<StageController, engine::IDisposable>(
-      [host = context.Host](engine::Container& container) {
+      [host = context.Host, dev = context.Dev](engine::Container& container) {
         StageSet stages;
+        if (dev) stages.Setup = &container.Resolve<SetupStage>();
         stages.Loading = &container.Resolve<LoadingStage>();
         stages.AP = &container.Resolve<APStage>();
         stages.Map = &container.Resolve<MapStage>();
@@ -125,6 +130,13 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.Bind<IDFAPopupController>([](engine::Container& container) {
     return std::make_unique<IDFAPopupController>(container.Resolve<core::PopupManager>());
   });
+  if (context.Dev) {
+    services.Bind<SetupStage>([scenes = context.Scenes](engine::Container& container) {
+      return std::make_unique<SetupStage>(*scenes, container.Resolve<accounts::IUserService>(),
+                                          container.Resolve<accounts::ABGroupManager>(),
+                                          container.TryResolve<accounts::IClientIdProvider>());
+    });
+  }
   services.Bind<LoadingStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<LoadingStage>(container, *scenes);
   });

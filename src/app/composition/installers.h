@@ -17,6 +17,8 @@ struct CompositionContext {
   StageHost Host;
   /// The backend's address: the event stream goes there.
   std::string BackendUrl;
+  /// A developer start: the setup stage first, the cheats and the developer buttons.
+  bool Dev = false;
 };
 
 void GameInstaller(engine::Container& services, const CompositionContext& context);

@@ -61,7 +61,10 @@ void StageController::Dispose() {
 
 void StageController::SetupGame() { Init(); }
 
-engine::Task<> StageController::Init() { co_await ShowStage(_stages.Loading, nullptr); }
+engine::Task<> StageController::Init() {
+  // A developer start opens the setup first; applying it starts the loading.
+  co_await ShowStage(_stages.Setup ? _stages.Setup : _stages.Loading, nullptr);
+}
 
 engine::Task<> StageController::ShowStage(IStage* stage, std::shared_ptr<StageArgs> data) {
   if (!stage) {
@@ -85,7 +88,9 @@ void StageController::OnCloseStage(IStage* target, std::shared_ptr<StageArgs> da
   ShowStage(target, std::move(data));
 }
 
-void StageController::HandleSetupFinished(IStage*, const StageCallbackEventArgs&) { Init(); }
+void StageController::HandleSetupFinished(IStage*, const StageCallbackEventArgs& args) {
+  if (args.Callback) args.Callback(_stages.Loading, args.ObjArgs);
+}
 
 void StageController::HandleLoadingLoaded(IStage*, const StageCallbackEventArgs& args) {
   if (args.Callback) args.Callback(_stages.Map, args.ObjArgs);

@@ -40,7 +40,8 @@ class ILevelModelHolder {
 };
 
 /// The stages as the composition binds them. A stage this build does not have is null, and a
-/// switch to it is refused with an error in the log.
+/// switch to it is refused with an error in the log. The setup stage exists only in a developer
+/// start.
 struct StageSet {
   AbstractStageBase* Setup = nullptr;
   AbstractStageBase* Loading = nullptr;
@@ -84,7 +85,8 @@ class StageController : public engine::Owner, public engine::IDisposable {
 
   /// Starts the stage flow; returns at the loading stage's first wait.
   void SetupGame();
-  /// Shows the loading stage with no argument record.
+  /// Shows the setup stage when there is one (a developer start), else the loading stage; with no
+  /// argument record.
   engine::Task<> Init();
   /// Makes `stage` current, awaits its Init (with OnCloseStage as the callback), then its Show.
   engine::Task<> ShowStage(IStage* stage, std::shared_ptr<StageArgs> data);
