@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "battle/boosters/booster_component.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/battle_services.h"
 #include "battle/loop/game_state_machine.h"
@@ -197,22 +198,7 @@ class BotBoosterBar : public battle::IBoostersController {
       : _bus(bus), _data(data) {}
 
   void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> item) override {
-    std::vector<level::GridCell> cells;
-    for (const level::Tile* tile : _data.BoosterSelectedTiles) {
-      if (tile) cells.push_back(tile->IndexInMatrix);
-    }
-    level::PVPBoosterStartedUsingEvent started;
-    started.BoosterItem = item;
-    started.TilePositions = cells;
-    _bus.SendEvent(started);
-    level::BoosterClickEvent click;
-    click.BoosterItem = item;
-    click.TilePositions = cells;
-    _bus.SendEvent(click);
-    battle::SelectingTargetEvent confirm;
-    confirm.ActionType = battle::SelectingTargetEvent::SelectingActionType::Confirm;
-    confirm.BoosterItem = item;
-    _bus.SendEvent(confirm);
+    battle::SendBoosterConfirmation(_bus, _data.BoosterSelectedTiles, item);
     ++Uses;
   }
 

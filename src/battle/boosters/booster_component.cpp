@@ -317,4 +317,24 @@ engine::Task<> BoosterClickComponent::Run() {
   return engine::CompletedTask();
 }
 
+void SendBoosterConfirmation(core::EventAggregator& bus, const std::vector<Tile*>& selected,
+                             const level::BoosterItemPtr& item) {
+  std::vector<GridCell> cells;
+  for (const Tile* tile : selected) {
+    if (tile) cells.push_back(tile->IndexInMatrix);
+  }
+  level::PVPBoosterStartedUsingEvent started;
+  started.BoosterItem = item;
+  started.TilePositions = cells;
+  bus.SendEvent(started);
+  level::BoosterClickEvent click;
+  click.BoosterItem = item;
+  click.TilePositions = std::move(cells);
+  bus.SendEvent(click);
+  SelectingTargetEvent confirm;
+  confirm.ActionType = Action::Confirm;
+  confirm.BoosterItem = item;
+  bus.SendEvent(confirm);
+}
+
 }  // namespace battle

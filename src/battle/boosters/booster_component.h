@@ -130,4 +130,10 @@ class BoosterClickComponent : public BaseComponent {
   level::IStageMap& _levelModel;
 };
 
+/// What the booster bar sends when a use is confirmed, on the tiles that the selection
+/// highlighted: the start as the rival's client hears it, the click with their whole-grid cells
+/// (missing tiles left out), then the end of the selection.
+void SendBoosterConfirmation(core::EventAggregator& bus, const std::vector<level::Tile*>& selected,
+                             const level::BoosterItemPtr& item);
+
 }  // namespace battle

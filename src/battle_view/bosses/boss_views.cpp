@@ -801,6 +801,14 @@ void BabyDragonView::CreateDamageVFX(const level::Tile*) {
   ShowActionEffect("VFX_GetDamageBabyDragon", At(DamagePosition()));
 }
 
+void BabyDragonView::GetDamage(float percent, int damage, bool isCrit,
+                               const level::Tile* damager) {
+  EnemySkeletalView::GetDamage(percent, damage, isCrit, damager);
+  IsBusy = true;
+  Play(DamageAnimation());
+  CreateDamageVFX(damager);
+}
+
 void BodySnatcherView::StartAttack(glm::vec2 target, float time, float) {
   ShowActionEffect("BodySnatcherAttack", WorldPosition());
   Throw(trailPrefabName, WorldPosition(), target, time);

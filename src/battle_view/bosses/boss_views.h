@@ -441,6 +441,8 @@ class BabyDragonView : public BossKinView {
   void StartAttack(glm::vec2 target, float time, float scale) override;
   std::string DamageAnimation() const override { return HitClip("damage"); }
   void CreateDamageVFX(const level::Tile* damager) override;
+  /// The enemy's hit, then its own hit clip and flash once more.
+  void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   /// Idles on "idle" between its actions, as the bosses do.
   void SwitchOn() override;
 

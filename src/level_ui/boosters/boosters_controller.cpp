@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/boosters/booster_component.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -166,24 +167,12 @@ void BoostersController::ConfirmBoosterUse(level::BoosterItemPtr item) {
   OnBoostersUpdated();
   core::AudioManager::PlayAudio("bottle_use", core::AudioPlayMode::Overlay);
 
-  std::vector<level::GridCell> positions;
-  if (_levelModelTemporaryDataContainer) {
-    for (const level::Tile* tile : _levelModelTemporaryDataContainer->BoosterSelectedTiles) {
-      if (tile) positions.push_back(tile->IndexInMatrix);
-    }
-  }
-  level::PVPBoosterStartedUsingEvent started;
-  started.BoosterItem = item;
-  started.TilePositions = positions;
-  _eventAggregator.SendEvent(started);
-  level::BoosterClickEvent click;
-  click.BoosterItem = item;
-  click.TilePositions = positions;
-  _eventAggregator.SendEvent(click);
-  battle::SelectingTargetEvent confirm;
-  confirm.ActionType = battle::SelectingTargetEvent::SelectingActionType::Confirm;
-  confirm.BoosterItem = item;
-  _eventAggregator.SendEvent(confirm);
+  static const std::vector<level::Tile*> kNoTiles;
+  battle::SendBoosterConfirmation(
+      _eventAggregator,
+      _levelModelTemporaryDataContainer ? _levelModelTemporaryDataContainer->BoosterSelectedTiles
+                                        : kNoTiles,
+      item);
   _isBoostSelected = false;
 }
 
