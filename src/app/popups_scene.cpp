@@ -5,6 +5,7 @@
 #include "app/dialogs/login_popup.h"
 #include "app/dialogs/map_dialogs.h"
 #include "app/dialogs/social_stand_in_dialog.h"
+#include "app/dialogs/store_stand_in_dialog.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
 
@@ -215,6 +216,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<telemetry::PlaceholderVideoView>();
     // The social stand-ins' sign-in and share screens cover even that.
     root.AddChild<SocialStandInDialog>();
+    // So does the stand-in store's payment sheet.
+    root.AddChild<StoreStandInDialog>();
   });
 }
 

@@ -205,7 +205,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 ApiResponse LocalBackend::Impl::Answer(ApiRequest& request, const Faults::Decision& decision) {
   ApiResponse response;
-  if (decision.FailStatus) {
+  if (decision.FailStatus == 204 || decision.FailStatus == 304) {
+    // These answers have no body, or the client would read it as the start of the next one.
+    response = ApiResponse::Empty(decision.FailStatus);
+  } else if (decision.FailStatus) {
     response = ErrorResponse(decision.FailStatus, decision.FailStatus, "Injected failure");
   } else {
     try {

@@ -4,35 +4,6 @@
 
 namespace wallet {
 
-void PaymentPageService::FetchPaymentPageById(std::int32_t pageId,
-                                              std::function<void(const PaymentPage&)> onSuccess,
-                                              std::function<void(std::exception_ptr)> onError) {
-  Deliver(_api.GetPaymentPageByIdAsync(pageId, false, engine::CancellationToken()),
-          std::move(onSuccess), std::move(onError));
-}
-
-void PaymentPageService::FetchPaymentPageByTypeId(std::int32_t pageTypeId,
-                                                  std::function<void(const PaymentPage&)> onSuccess,
-                                                  std::function<void(std::exception_ptr)> onError) {
-  Deliver(_api.GetPaymentPageByTypeAsync(pageTypeId, engine::CancellationToken()),
-          std::move(onSuccess), std::move(onError));
-}
-
-engine::Task<> PaymentPageService::Deliver(engine::Task<PaymentPage> fetch,
-                                           std::function<void(const PaymentPage&)> onSuccess,
-                                           std::function<void(std::exception_ptr)> onError) {
-  std::exception_ptr failure;
-  try {
-    const PaymentPage page = co_await fetch;
-    if (onSuccess) onSuccess(page);
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && onError) onError(failure);
-}
-
 engine::Task<std::optional<PaymentPage>> ModulesCommonUtil::FetchPaymentPageById(
     std::int32_t pageId, IPaymentPageService* client) {
   return Fetch(false, pageId, client);
@@ -48,8 +19,8 @@ engine::Task<std::optional<PaymentPage>> ModulesCommonUtil::Fetch(bool byType, s
   using Result = std::optional<PaymentPage>;
   auto awaiter = std::make_shared<core::Awaiter<Result>>();
   awaiter->AddRef();
-  auto onSuccess = [awaiter](const PaymentPage& page) {
-    awaiter->Result = page;
+  auto onSuccess = [awaiter](const PaymentPage* page) {
+    if (page) awaiter->Result = *page;
     awaiter->Release();
   };
   auto onError = [awaiter](std::exception_ptr) {

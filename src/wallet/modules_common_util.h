@@ -13,34 +13,18 @@ namespace wallet {
 
 using net::payments::PaymentPage;
 
-/// The payment page client as the selling features see it: one of the two callbacks runs.
+/// The payment page client as the selling features see it. Both operations return at once;
+/// exactly one of the callbacks runs later on the main thread (either may be empty). A page that
+/// does not exist reaches `onSuccess` as null.
 class IPaymentPageService {
  public:
   virtual ~IPaymentPageService() = default;
   virtual void FetchPaymentPageById(std::int32_t pageId,
-                                    std::function<void(const PaymentPage&)> onSuccess,
+                                    std::function<void(const PaymentPage*)> onSuccess,
                                     std::function<void(std::exception_ptr)> onError) = 0;
   virtual void FetchPaymentPageByTypeId(std::int32_t pageTypeId,
-                                        std::function<void(const PaymentPage&)> onSuccess,
+                                        std::function<void(const PaymentPage*)> onSuccess,
                                         std::function<void(std::exception_ptr)> onError) = 0;
-};
-
-/// Over the payment page API client.
-class PaymentPageService : public engine::Owner, public IPaymentPageService {
- public:
-  explicit PaymentPageService(net::payments::IPaymentPageApiService& api) : _api(api) {}
-  void FetchPaymentPageById(std::int32_t pageId, std::function<void(const PaymentPage&)> onSuccess,
-                            std::function<void(std::exception_ptr)> onError) override;
-  void FetchPaymentPageByTypeId(std::int32_t pageTypeId,
-                                std::function<void(const PaymentPage&)> onSuccess,
-                                std::function<void(std::exception_ptr)> onError) override;
-
- private:
-  engine::Task<> Deliver(engine::Task<PaymentPage> fetch,
-                         std::function<void(const PaymentPage&)> onSuccess,
-                         std::function<void(std::exception_ptr)> onError);
-
-  net::payments::IPaymentPageApiService& _api;
 };
 
 /// One payment page as an awaitable result: none on any failure of the fetch.

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include "engine/json.h"
 #include "net/api/payments/payment_clients.h"
 #include "net/backend_process.h"
+#include "platform/store_billing.h"
 
 namespace net::payments {
 namespace {
-
-std::string Sha256Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-  std::string hex;
-  for (unsigned i = 0; i < size; ++i) hex += fmt::format("{:02x}", digest[i]);
-  return hex;
-}
 
 class PaymentClientsTest : public ::testing::Test, public testing::ClientFixture {
  protected:
@@ -39,8 +30,8 @@ TEST_F(PaymentClientsTest, ReadsPagesByIdAttributeTypeAndIds) {
   EXPECT_TRUE(page.options[0].bundle.at(0).Default);
   EXPECT_EQ(page.options[0].bundle.at(0).skuData.Value()["amount"], 500);
   EXPECT_EQ(Wait(pages.GetPaymentPageByAttributeAsync(201, false, {})).pageId, 2);
-  EXPECT_EQ(Wait(pages.GetPaymentPageByTypeAsync(2, {})).pageTypeId, 2);
-  EXPECT_EQ(Wait(pages.GetPaymentPageByIdsAsync({3, 2}, {})).pageId, 2);
+  EXPECT_EQ(Wait(pages.GetPaymentPageByTypeAsync(24, {})).pageId, 2);
+  EXPECT_EQ(Wait(pages.GetPaymentPageByIdsAsync({42, 2}, {})).pageId, 2);
 }
 
 TEST_F(PaymentClientsTest, PageErrorsSayWhatWentWrong) {
@@ -68,7 +59,8 @@ TEST_F(PaymentClientsTest, APurchaseIsCreatedProvedOnceAndReadBack) {
 
   auto proof = std::make_shared<GooglePaymentUpdateTransactionParameters>();
   proof->SignedData = R"({"orderId":"GPA.1","productId":"tarnwick.coins.medium"})";
-  proof->Signature = Sha256Hex("tarnwick-local-store|" + proof->SignedData);
+  proof->Signature = platform::billing::SignReceiptData(
+      platform::billing::StoreKeys::kDefaultPrivateKey, proof->SignedData);
   proof->PaymentTypeId = 1;
   proof->TransactionTicket = ticket;
   const std::optional<TransactionStatus> granted = Wait(updates.UpdateTransactionAsync(proof, {}));
@@ -80,7 +72,7 @@ TEST_F(PaymentClientsTest, APurchaseIsCreatedProvedOnceAndReadBack) {
   EXPECT_EQ(Wait(updates.UpdateTransactionAsync(proof, {}))->status, "ALREADY_PROVIDED");
 
   auto forged = std::make_shared<GooglePaymentUpdateTransactionParameters>(*proof);
-  forged->Signature = "00";
+  forged->SignedData = R"({"orderId":"GPA.2","productId":"tarnwick.coins.medium"})";
   EXPECT_EQ(Wait(updates.UpdateTransactionAsync(forged, {}))->status, "RECEIPT_VALIDATION_FAILED");
 }
 

@@ -135,14 +135,14 @@ TEST_F(SoftPaymentTest, StoreOptionsAndUnknownOptionsAreRefused) {
 /// Calls back before the fetch even starts waiting.
 class ImmediateClient : public IPaymentPageService {
  public:
-  void FetchPaymentPageById(std::int32_t id, std::function<void(const PaymentPage&)> ok,
+  void FetchPaymentPageById(std::int32_t id, std::function<void(const PaymentPage*)> ok,
                             std::function<void(std::exception_ptr)> fail) override {
     if (id < 0) return fail(std::make_exception_ptr(std::runtime_error("no page")));
     PaymentPage page;
     page.pageId = id;
-    ok(page);
+    ok(id == 0 ? nullptr : &page);
   }
-  void FetchPaymentPageByTypeId(std::int32_t id, std::function<void(const PaymentPage&)> ok,
+  void FetchPaymentPageByTypeId(std::int32_t id, std::function<void(const PaymentPage*)> ok,
                                 std::function<void(std::exception_ptr)> fail) override {
     FetchPaymentPageById(id, std::move(ok), std::move(fail));
   }
@@ -156,22 +156,8 @@ TEST(PaymentPageFetchTest, ImmediateAnswersAndFailuresBecomeAPageOrNone) {
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->pageId, 7);
   EXPECT_FALSE(net::testing::Await(scheduler, util.FetchPaymentPageByType(-1, &client)));
-}
-
-class PaymentPagesTest : public ::testing::Test, public testing::PlatformFixture {};
-
-TEST_F(PaymentPagesTest, PagesComeByIdOrTypeFromTheServer) {
-  net::payments::PaymentPageApiService api{
-      net::payments::PaymentsServicesConfiguration::GetPaymentPageServiceUrl(backend.BaseUrl()),
-      http, std::make_shared<net::JsonDtoFormatter>()};
-  PaymentPageService client{api};
-  ModulesCommonUtil util;
-  const auto booster = Wait(util.FetchPaymentPageByType(713, &client));
-  ASSERT_TRUE(booster.has_value());
-  EXPECT_EQ(booster->options.size(), 2u);
-  EXPECT_EQ(booster->options[0].currencyId, 4500009);
-  EXPECT_TRUE(Wait(util.FetchPaymentPageById(1, &client)).has_value());
-  EXPECT_FALSE(Wait(util.FetchPaymentPageById(4242, &client)).has_value());
+  EXPECT_FALSE(net::testing::Await(scheduler, util.FetchPaymentPageById(0, &client)))
+      << "a page that does not exist";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/composition/battle_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
+#include "app/composition/purchase_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/quest_bindings.h"
 #include "app/composition/reward_bindings.h"
@@ -180,6 +181,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindServerWalletServices(services);
   BindRewardServices(services);
   BindWalletServices(services);
+  BindPurchaseServices(services);
   BindSocialSignIn(services);
   MapInstaller(services, context);
   BindChestServices(services);

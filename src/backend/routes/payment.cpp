@@ -1,4 +1,6 @@
 // Payment pages, transactions and the store's purchase proofs.
+#include <openssl/evp.h>
+
 #include "backend/services.h"
 
 namespace backend {
@@ -80,6 +82,45 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
                     {"totalRewards", 0},
                     {"offer", false},
                     {"bundleDetails", bundles}}}}}}}};
+}
+
+/// The bytes of a base64 text of exactly `size` bytes; none for anything else.
+std::optional<std::vector<unsigned char>> FromBase64(const std::string& text, std::size_t size) {
+  if (text.empty() || text.size() % 4 != 0 || text.size() > 4 * ((size + 2) / 3)) {
+    return std::nullopt;
+  }
+  std::vector<unsigned char> bytes(3 * (text.size() / 4));
+  const int decoded = EVP_DecodeBlock(
+      bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (decoded < 0) return std::nullopt;
+  std::size_t length = static_cast<std::size_t>(decoded);
+  for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it) --length;
+  if (length != size) return std::nullopt;
+  bytes.resize(length);
+  return bytes;
+}
+
+/// Whether `signature` (base64) is the store's Ed25519 signature of `data`.
+bool IsStoreSignature(const std::string& publicKey, const std::string& data,
+                      const std::string& signature) {
+  constexpr std::size_t kKeySize = 32;
+  constexpr std::size_t kSignatureSize = 64;
+  const auto key = FromBase64(publicKey, kKeySize);
+  const auto bytes = FromBase64(signature, kSignatureSize);
+  if (!key || !bytes) return false;
+  EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size());
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  const bool valid =
+      pkey && context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, pkey) == 1 &&
+      EVP_DigestVerify(context, bytes->data(), bytes->size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  EVP_MD_CTX_free(context);
+  EVP_PKEY_free(pkey);
+  return valid;
+}
+
+Json StatusOnly(const char* status) {
+  return Json{{"resultCode", 1}, {"result", {{"status", status}}}};
 }
 
 }  // namespace
@@ -172,11 +213,16 @@ void AddPaymentRoutes(Router& router, Services& services) {
       return ApiResponse::FromJson(
           Json{{"resultCode", 1}, {"result", {{"status", "INVALID_REQUEST"}}}});
     }
-    const std::string secret = services.Rule.Get("payments").value("receiptSecret", "");
-    if (Digest(secret + "|" + signedData->second) != signature->second) {
-      return ApiResponse::FromJson(
-          Json{{"resultCode", 1}, {"result", {{"status", "RECEIPT_VALIDATION_FAILED"}}}});
+    const Json& rules = services.Rule.Get("payments");
+    if (!IsStoreSignature(rules.value("receiptPublicKey", ""), signedData->second,
+                          signature->second)) {
+      return ApiResponse::FromJson(StatusOnly("RECEIPT_VALIDATION_FAILED"));
     }
+    const Json data = Json::parse(signedData->second, nullptr, false);
+    const std::string product = data.is_object() && data.value("productId", Json()).is_string()
+                                    ? data["productId"].get<std::string>()
+                                    : "";
+    if (product.empty()) return ApiResponse::FromJson(StatusOnly("INVALID_REQUEST"));
     const std::string receipt = Digest(signedData->second);
     Database::Transaction transaction(services.Db);
     // A receipt grants once, however often the update is sent (a lost answer is sent again).
@@ -191,19 +237,36 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto ticketArgument = form.find("transactionTicket");
     if (ticketArgument != form.end()) {
       ticket = ParseInt(ticketArgument->second, "transactionTicket");
+      // The proof must be of the product that the transaction sells, to the same player.
+      const auto rows = services.Db.Query(
+          "SELECT product FROM transactions WHERE ticket = ? AND user_id = ?",
+          {ticket, session.UserId});
+      if (rows.empty()) return ApiResponse::FromJson(StatusOnly("TRANSACTION_NOT_FOUND"));
+      if (AsText(rows.front()[0]) != product) {
+        return ApiResponse::FromJson(StatusOnly("INVALID_REQUEST"));
+      }
     } else {
-      // A recovery: the purchase outlived its transaction; find the option by its product.
-      const Json data = Json::parse(signedData->second, nullptr, false);
-      const std::string product = data.is_object() ? data.value("productId", "") : "";
-      for (const Json& page : services.Rule.Get("payments").value("pages", Json::array())) {
-        for (const Json& option : Items(page, "options")) {
-          if (!product.empty() && option.value("mobileProductName", "") == product) {
-            ticket = CreatePaymentTransaction(services, session.UserId,
-                                              option.value("pageAttributeId", 0), 0);
+      // A recovery: the purchase outlived the game's knowledge of its transaction. The player's
+      // latest open transaction of that product is the one the purchase was made for; without
+      // one, the first option that sells the product.
+      const auto open = services.Db.Query(
+          "SELECT ticket FROM transactions WHERE user_id = ? AND product = ? AND status = 'PENDING'"
+          " ORDER BY ticket DESC LIMIT 1",
+          {session.UserId, product});
+      if (!open.empty()) {
+        ticket = AsInt(open.front()[0]);
+      } else {
+        for (const Json& page : Items(rules, "pages")) {
+          for (const Json& option : Items(page, "options")) {
+            if (ticket == 0 && option.value("mobileProductName", "") == product) {
+              ticket = CreatePaymentTransaction(services, session.UserId,
+                                                option.value("pageAttributeId", 0),
+                                                page.value("pageTypeId", 0));
+            }
           }
         }
       }
-      if (ticket == 0) throw ApiError(400, 400, "Unknown product");
+      if (ticket == 0) return ApiResponse::FromJson(StatusOnly("INVALID_REQUEST"));
     }
     if (services.Db.Run("UPDATE transactions SET status = 'OK' WHERE ticket = ? AND user_id = ?"
                         " AND status = 'PENDING'",
