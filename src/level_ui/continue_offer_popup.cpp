@@ -86,7 +86,14 @@ engine::Task<> ContinueOfferPopup::PayCoins(int cost) {
   // Without a wallet (before it is in the game) the offer comes unpaid.
   if (battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet) {
     const int balance = static_cast<int>(wallet->GetCurrency(Currency::Coin));
-    co_await wallet->SetCurrency(Currency::Coin, balance - cost);
+    try {
+      co_await wallet->SetCurrency(Currency::Coin, balance - cost);
+    } catch (...) {
+      // Unpaid, the offer stays open: the player may try again or give up, and the level's
+      // wait ends either way.
+      _paying = false;
+      throw;
+    }
   }
   _paying = false;
 }

@@ -9,9 +9,16 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/popups/popup_manager.h"
 #include "engine/ui/button.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/meta_economies.h"
+#include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/model/level_ids.h"
+#include "player_data/error_popups.h"
+#include "telemetry/ads/ads_manager.h"
 
 namespace level_ui {
 namespace {
@@ -25,7 +32,7 @@ constexpr float kTitleY = -540;
 constexpr float kLevelTextY = -410;
 constexpr float kScoreY = -50;
 constexpr float kGoldY = 70;
-constexpr float kVideoY = 220;
+constexpr float kVideoY = 178;
 constexpr float kShareY = 220;
 constexpr float kButtonsY = 410;
 /// The map's counters, kept on screen above the panel while the stars fly to them.
@@ -46,7 +53,17 @@ constexpr int kCountStepMilliseconds = 10;
 constexpr const char* kStarSounds[] = {"win_star_appear_1", "win_star_appear_2",
                                        "win_star_appear_3"};
 
+using telemetry::PlacementType;
+
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+/// How many times its gold a level-end video gives (the gold itself included); 0 without the
+/// ad economy.
+int LevelEndCoinsMultiplier() {
+  level::IEconomySource* economy = level::BoardServices::Current().Economy;
+  const auto ads = economy ? economy->GetEconomy<level::AdMonetizationEconomy>() : nullptr;
+  return ads ? ads->LevelEndCoinsMultiplier : 0;
+}
 
 engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, float fontSize,
                       float y, widgets::LabelStyle style = widgets::LabelStyle::Title) {
@@ -57,7 +74,8 @@ engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, fl
 
 }  // namespace
 
-WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", popups) {
+WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads)
+    : AbstractPopupBase("WinPopup", popups), _adsManager(ads) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -99,7 +117,14 @@ WinPopup::WinPopup(core::PopupManager& popups) : AbstractPopupBase("WinPopup", p
   _hudWatchAd = &panel.AddChild<engine::Node>("WatchAd");
   _hudWatchAd->SetPosition(glm::vec2(0, kVideoY));
   _adsButton =
-      &widgets::AddButton(*_hudWatchAd, "Video", widgets::ButtonColor::Blue, "", {560, 130});
+      &widgets::AddButton(*_hudWatchAd, "Video", widgets::ButtonColor::Blue, "", {600, 110});
+  widgets::AddImage(*_adsButton, "Icon", "ui/icons/video", glm::vec2(76))
+      .SetPosition(glm::vec2(-235, -4));
+  if (engine::Text* label = widgets::ButtonLabel(*_adsButton)) {
+    // Clear of the icon.
+    label->SetPosition(glm::vec2(45, label->Position().y));
+    label->SetSize(glm::vec2(470, label->Size().y));
+  }
   _hudWatchAdBonusAdded =
       &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56, widgets::LabelStyle::Body);
 
@@ -160,6 +185,7 @@ engine::Task<> WinPopup::ShowSequence() {
   const int showing = _showing;
   _sequenceDone = false;
   _starsFlown = 0;
+  _rvCollected = _isAdclosed = _videoShowing = _bonusAdded = false;
   _showSound = "level_win";
   _thiefOfferLoseOverlay->SetActive(false);
   _hudCoinsContainer->SetActive(false);
@@ -170,6 +196,7 @@ engine::Task<> WinPopup::ShowSequence() {
     co_await SetupWinLosePVP();
     if (showing != _showing) co_return;
   }
+  SubscribeAds(true);
   core::AudioManager::StopAll(core::PlaybackType::Music);
   _energyCostTextView->SetValue(std::to_string(_data.EnergyCost));
   SetScore(0);
@@ -181,13 +208,14 @@ engine::Task<> WinPopup::ShowSequence() {
   }
   for (auto [button, method] : {std::pair{_nextButton, &WinPopup::OnNextClicked},
                                 std::pair{_skipButton, &WinPopup::OnNextClicked},
-                                std::pair{_replayButton, &WinPopup::OnReplayClicked}}) {
+                                std::pair{_replayButton, &WinPopup::OnReplayClicked},
+                                std::pair{_adsButton, &WinPopup::OnAdWatchForCoins}}) {
     _bindings.emplace_back(button,
                            button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
   }
-  // Rewarded videos, and the account layer that shares on the social network, wait for the ads
-  // manager and the sign-in: until they come no video is available and sharing is off.
-  SetupWatchAdForLevelEnd(false);
+  // The account layer that shares on the social network waits for the sign-in: until it comes
+  // sharing is off.
+  SetupWatchAdForLevelEnd(IsLevelEndVideoAvailable());
   for (int i = 0; i < kStarCount; ++i) SetStar(i, StarState::Inactive);
   EnableWinPopupButtons(false);
 
@@ -416,13 +444,107 @@ void WinPopup::SetupWatchAdForLevelEnd(bool available) {
   // show that the bonus was added.
   if (_data.LevelId < 1 || !available || _data.GoldCount < 1 || IsPvp()) {
     _adsButton->SetActive(false);
-    _hudWatchAd->SetActive(false);
-    _hudWatchAdBonusAdded->SetActive(false);
+    _hudWatchAd->SetActive(_bonusAdded);
+    _hudWatchAdBonusAdded->SetActive(_bonusAdded);
+    if (auto* mark = dynamic_cast<engine::Text*>(_hudWatchAdBonusAdded)) {
+      mark->SetText(Localized("bonusRewards_bonus_added"));
+    }
     return;
   }
   _hudWatchAd->SetActive(true);
   _adsButton->SetActive(true);
   _hudWatchAdBonusAdded->SetActive(false);
+  if (engine::Text* label = widgets::ButtonLabel(*_adsButton)) {
+    label->SetText(
+        engine::Localization::Current().Format("reward_ads_button_coins", {LevelEndCoinsMultiplier()}));
+  }
+}
+
+bool WinPopup::IsLevelEndVideoAvailable() const {
+  // A multiplier of one or less would add nothing for the video.
+  return _adsManager && LevelEndCoinsMultiplier() > 1 &&
+         _adsManager->IsAvailableVideoByPlacement(PlacementType::LevelEnd);
+}
+
+void WinPopup::SubscribeAds(bool subscribe) {
+  if (!_adsManager || subscribe == _adsSubscribed) return;
+  _adsSubscribed = subscribe;
+  if (subscribe) {
+    _adsManager->RewardedEvent().Add(*this, &WinPopup::OnRVCollected);
+    _adsManager->ClosedEvent().Add(*this, &WinPopup::OnAdClosed);
+    _adsManager->CanceledEvent().Add(*this, &WinPopup::OnRVFailed);
+  } else {
+    _adsManager->RewardedEvent().Remove(*this, &WinPopup::OnRVCollected);
+    _adsManager->ClosedEvent().Remove(*this, &WinPopup::OnAdClosed);
+    _adsManager->CanceledEvent().Remove(*this, &WinPopup::OnRVFailed);
+  }
+}
+
+void WinPopup::OnAdWatchForCoins() {
+  // One video per tap: a second tap while it plays asks for nothing more.
+  if (!IsShowed() || _videoShowing) return;
+  if (!IsLevelEndVideoAvailable()) {
+    ShowVideoError();
+    return;
+  }
+  _rvCollected = false;
+  _isAdclosed = false;
+  _videoShowing = true;
+  _adsManager->SetLastCollectedTime();
+  _adsManager->ShowRewardedVideo(PlacementType::LevelEnd);
+}
+
+void WinPopup::OnRVCollected(PlacementType placement) {
+  if (placement != PlacementType::LevelEnd) {
+    SetupWatchAdForLevelEnd(IsLevelEndVideoAvailable());
+    return;
+  }
+  _rvCollected = true;
+  _bonusAdded = true;
+  SetupWatchAdForLevelEnd(IsLevelEndVideoAvailable());
+  if (_isAdclosed) CollectVideoReward();
+}
+
+void WinPopup::OnAdClosed(PlacementType placement) {
+  if (placement != PlacementType::LevelEnd) {
+    SetupWatchAdForLevelEnd(IsLevelEndVideoAvailable());
+    return;
+  }
+  _isAdclosed = true;
+  _videoShowing = false;
+  CollectVideoReward();
+}
+
+void WinPopup::OnRVFailed(PlacementType placement) {
+  if (placement != PlacementType::LevelEnd) return;
+  _videoShowing = false;
+  ShowVideoError();
+}
+
+engine::Task<> WinPopup::CollectVideoReward() {
+  if (!_rvCollected) co_return;
+  // Taken before the wallet is written: a repeated notice of the same video pays nothing more.
+  _rvCollected = false;
+  _isAdclosed = false;
+  const int bonus = _data.GoldCount * (LevelEndCoinsMultiplier() - 1);
+  _hudStarContainer->SetActive(false);
+  _hudCoinsContainer->SetActive(true);
+  if (battle::IOutcomeWallet* wallet = battle::OutcomeServices::Current().Wallet) {
+    const int balance = static_cast<int>(wallet->GetCurrency(Currency::Coin));
+    co_await wallet->SetCurrency(Currency::Coin, balance + bonus);
+    _hudCoinsContainer->SetValue(
+        std::to_string(static_cast<int>(wallet->GetCurrency(Currency::Coin))));
+  }
+  core::SimplePopupArgs message;
+  message.MessageText =
+      engine::Localization::Current().Format("reward_complete", {bonus + _data.GoldCount});
+  Popups().ShowPopupByTypeAndArgs(core::PopupType::Simple, message);
+}
+
+void WinPopup::ShowVideoError() {
+  Popups().ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                  player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({}));
+  SetupWatchAdForLevelEnd(false);
 }
 
 void WinPopup::ShowThiefLoseOutcome(const LoseOutcome& outcome) {
@@ -446,6 +568,7 @@ void WinPopup::OnHide() {
   _hudStarContainer->SetActive(true);
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
   _bindings.clear();
+  SubscribeAds(false);
 }
 
 }  // namespace level_ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace core::widgets {
 class Counter;
 }
+namespace telemetry {
+class IAdsManager;
+enum class PlacementType : int32_t;
+}  // namespace telemetry
 namespace engine {
 class Button;
 class Image;
@@ -40,7 +45,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   /// How a star mark looks.
   enum class StarState { Inactive, CollectedInactive, Active };
 
-  explicit WinPopup(core::PopupManager& popups);
+  /// Without an ads manager no video offer is made.
+  explicit WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Win; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -60,6 +66,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void OnReplayClicked();
   /// The level-end video's button: shown only when a video can multiply the gold.
   void SetupWatchAdForLevelEnd(bool available);
+  /// The video button: a video whose reward multiplies the gold of the level.
+  void OnAdWatchForCoins();
   void LoseThiefOfferPopupHandleClick();
   void ShowThiefLoseOutcome(const LoseOutcome& outcome) override;
 
@@ -76,6 +84,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Text& LevelText() const { return *_levelId; }
   engine::Button& NextButton() const { return *_nextButton; }
   engine::Button& ReplayButton() const { return *_replayButton; }
+  engine::Button& VideoButton() const { return *_adsButton; }
+  engine::Node& BonusAddedMark() const { return *_hudWatchAdBonusAdded; }
   engine::Node& ThiefOfferLoseOverlay() const { return *_thiefOfferLoseOverlay; }
 
  protected:
@@ -95,7 +105,16 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void SetScore(int score);
   void RefreshStarCounter();
   engine::Task<> AddToWallet(int stars, int coins);
+  bool IsLevelEndVideoAvailable() const;
+  void SubscribeAds(bool subscribe);
+  void OnRVCollected(telemetry::PlacementType placement);
+  void OnAdClosed(telemetry::PlacementType placement);
+  void OnRVFailed(telemetry::PlacementType placement);
+  /// Pays the video's bonus once both its reward and its close have been told.
+  engine::Task<> CollectVideoReward();
+  void ShowVideoError();
 
+  telemetry::IAdsManager* _adsManager;
   std::string _showSound = "level_win";
   engine::Text* _headerText = nullptr;
   engine::Text* _levelId = nullptr;
@@ -128,6 +147,13 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   std::array<StarState, kStarCount> _starStates{};
   int _starsFlown = 0;
   bool _sequenceDone = false;
+  /// The level-end video: its reward and its close have come (in either order), a video asked
+  /// for by a tap is under way, and the bonus of this showing has been won.
+  bool _rvCollected = false;
+  bool _isAdclosed = false;
+  bool _videoShowing = false;
+  bool _bonusAdded = false;
+  bool _adsSubscribed = false;
   /// Counts showings: a sequence whose showing has ended stops at its next wait.
   int _showing = 0;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;

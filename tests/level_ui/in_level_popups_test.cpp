@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,21 @@ TEST_F(InLevelPopupsTest, TheGateIsRepairedOnceForCoinsOrAVideo) {
   ads.RewardedEvent().Invoke(PlacementType::OutMoves);
   EXPECT_EQ(log, std::vector<std::string>{"continue"}) << "one repair per video";
   EXPECT_EQ(wallet.Writes.size(), 1u) << "the video's repair is free";
+}
+
+TEST_F(InLevelPopupsTest, AFailedPaymentLeavesTheGateOfferAnswerable) {
+  auto& gate = root->AddChild<FixGatePopup>(popups, &ads);
+  gate.OnContinue.Add(listener, [&] { log.push_back("continue"); });
+  gate.OnCancel.Add(listener, [&] { log.push_back("cancel"); });
+  gate.Show(Gate(1));
+  wallet.Hold = true;
+  gate.OnContinueClicked();
+  wallet.Pending.SetException(std::make_exception_ptr(std::runtime_error("offline")));
+  Frames(2);
+  EXPECT_TRUE(log.empty()) << "nothing given unpaid";
+  EXPECT_TRUE(gate.IsShowed());
+  gate.OnCancelClicked();
+  EXPECT_EQ(log, std::vector<std::string>{"cancel"}) << "the level's wait can still end";
 }
 
 TEST_F(InLevelPopupsTest, TheChallengeNamesTheMovesGivenUpAndAnswersOnce) {

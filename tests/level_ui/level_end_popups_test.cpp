@@ -17,17 +17,22 @@
 #include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "core/dialogs/message_dialogs.h"
 #include "level/economy/level_economy.h"
+#include "level/economy/meta_economies.h"
+#include "level/elements/board_services.h"
 #include "level/elements/element_events.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "screen_fixture.h"
 
 namespace level_ui {
 namespace {
 
 using Currency = battle::IOutcomeWallet::Currency;
+using telemetry::PlacementType;
 
 /// A wallet whose coin writes can be held open, as a slow save would.
 class FakeWallet : public battle::IOutcomeWallet {
@@ -98,6 +103,91 @@ battle::GameEnded Won(int previousStars, int stars, int score, int gold) {
   record.GoldCount = gold;
   record.EnergyCost = 5;
   return record;
+}
+
+/// The ad economy: a level-end video triples the gold.
+class TripleGold : public level::IEconomySource {
+ public:
+  TripleGold() { ads->LevelEndCoinsMultiplier = 3; }
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    return name == level::AdMonetizationEconomy::kTypeName ? ads : nullptr;
+  }
+  std::shared_ptr<level::AdMonetizationEconomy> ads =
+      std::make_shared<level::AdMonetizationEconomy>();
+};
+
+/// The message dialog: it keeps the last text it was shown with.
+class FakeMessage : public core::AbstractPopupBase {
+ public:
+  explicit FakeMessage(core::PopupManager& popups) : AbstractPopupBase("Message", popups) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return core::PopupType::Simple; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+  std::vector<std::string> Texts;
+
+ protected:
+  void OnShow(const std::any& args) override {
+    Texts.push_back(std::any_cast<const core::SimplePopupArgs&>(args).MessageText);
+  }
+};
+
+TEST_F(LevelEndPopupsTest, ALevelEndVideoMultipliesTheGoldOnceWhicheverNoticeComesFirst) {
+  texts.Set("reward_complete", "You got {0} coins!");
+  TripleGold economy;
+  level::BoardServicesScope board(level::BoardServices{.Economy = &economy});
+  testing::FakeAds ads(true);
+  auto& message = root->AddChild<FakeMessage>(popups);
+  auto& win = root->AddChild<WinPopup>(popups, &ads);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 40));
+  Advance(6);
+  ASSERT_TRUE(win.VideoButton().IsActiveInHierarchy());
+
+  // Two taps ask for one video; the close comes before the reward.
+  win.VideoButton().Click();
+  win.VideoButton().Click();
+  EXPECT_EQ(ads.Shown, 1);
+  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
+  EXPECT_TRUE(wallet.CoinWrites.empty()) << "nothing before the reward";
+  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
+  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
+  Advance(0.1);
+  EXPECT_EQ(wallet.CoinWrites, std::vector<int>{180}) << "40 x (3 - 1) on top of 100, once";
+  EXPECT_EQ(message.Texts, std::vector<std::string>{"You got 120 coins!"});
+
+  // The usual order, with no video left afterwards: the bonus mark stays.
+  win.VideoButton().Click();
+  ads.Available = false;
+  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
+  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
+  Advance(0.1);
+  EXPECT_EQ(wallet.CoinWrites, (std::vector<int>{180, 260}));
+  EXPECT_FALSE(win.VideoButton().IsActiveSelf());
+  EXPECT_TRUE(win.BonusAddedMark().IsActiveInHierarchy());
+}
+
+TEST_F(LevelEndPopupsTest, ACancelledLevelEndVideoPaysNothingAndTakesTheOfferAway) {
+  TripleGold economy;
+  level::BoardServicesScope board(level::BoardServices{.Economy = &economy});
+  testing::FakeAds ads(true);
+  auto& message = root->AddChild<FakeMessage>(popups);
+  auto& win = root->AddChild<WinPopup>(popups, &ads);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 40));
+  Advance(6);
+  win.VideoButton().Click();
+  ads.CanceledEvent().Invoke(PlacementType::LevelEnd);
+  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
+  Advance(0.1);
+  EXPECT_TRUE(wallet.CoinWrites.empty());
+  EXPECT_EQ(message.Texts.size(), 1u) << "the something-wrong message";
+  EXPECT_FALSE(win.VideoButton().IsActiveInHierarchy());
+
+  // No gold, no offer.
+  win.Hide();
+  ads.Available = true;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 0));
+  EXPECT_FALSE(win.VideoButton().IsActiveInHierarchy());
 }
 
 TEST_F(LevelEndPopupsTest, AFirstWinPopsThreeStarsOneByOneThenCountsUp) {

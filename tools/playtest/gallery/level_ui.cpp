@@ -24,6 +24,7 @@
 #include "player_data/time_utils.h"
 #include "rewards/active_effects/active_effect.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "telemetry/ads/ads_manager.h"
 
 namespace playtest {
 namespace {
@@ -65,6 +66,19 @@ const GalleryRegistrar kWin{"level_win", [](Driver& driver) {
                               // The stars have popped in and the count-up has finished.
                               driver.Advance(6);
                             }};
+
+const GalleryRegistrar kWinVideo{"level_win_video", [](Driver& driver) {
+                                   // The ads come up once the player has answered the consent
+                                   // question; here they are asked to at once.
+                                   if (auto* ads = driver.GetGame()
+                                                       .Services()
+                                                       .TryResolve<telemetry::IAdsManager>()) {
+                                     ads->Initialize();
+                                   }
+                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
+                                                                         Result(true));
+                                   driver.Advance(6);
+                                 }};
 
 const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
