@@ -19,7 +19,9 @@
 #include "engine/scene.h"
 #include "core/events/battle_events.h"
 #include "drawn_battle.h"
+#include "level/elements/damage_calculator.h"
 #include "level/elements/overlays.h"
+#include "level/elements/standard_element.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile_zone.h"
 
@@ -50,13 +52,7 @@ class Bar {
     _bus.SendEvent(event);
   }
   void Confirm() {
-    level::BoosterClickEvent click;
-    click.BoosterItem = _item;
-    for (const level::Tile* tile : _model.TemporaryDataContainer().BoosterSelectedTiles) {
-      if (tile) click.TilePositions.push_back(tile->IndexInMatrix);
-    }
-    _bus.SendEvent(click);
-    Send(Action::Confirm);
+    SendBoosterConfirmation(_bus, _model.TemporaryDataContainer().BoosterSelectedTiles, _item);
   }
   void Cancel() { Send(Action::Cancel); }
 
@@ -373,6 +369,38 @@ TEST(ColorBomb, ACancelledPickDoesNotRideAlongAndTheEmptyingEndsWithTheBattle) {
   playerTurn.State = GameState::PlayerAction;
   world.Bus.SendEvent(playerTurn);
   EXPECT_FLOAT_EQ(data.Value(), static_cast<float>(data.MaxValue));
+}
+
+TEST(ColorBomb, FiredItMakesOneFigureOfItsColourWithoutTheUnitsThatLeftMeanwhile) {
+  AttackWorld world;
+  auto model = ReadyBoard(" R G B\n R Y R\n");
+  ColoredViews views(*model);
+  ColorBombSelectComponent bomb(*model);
+  BoosterClickComponent click(nullptr, *model);
+  Bar bar(world.Bus, *model);
+  bar.Select(BoosterType::ColorBomb);
+  bar.Confirm();
+  const auto first = std::dynamic_pointer_cast<level::StandardElement>(
+      model->GetGeneralTile(0, 0)->CurrentItem);
+  ASSERT_TRUE(first);
+
+  auto run = bomb.Run();
+  // A taken unit is struck off the board while the bomb marks its units.
+  model->GetGeneralTile(0, 2)->CurrentItem = nullptr;
+  ASSERT_TRUE(world.RunUntilDone(run));
+
+  const std::vector<level::MatchForm>& forms = model->TemporaryDataContainer().MatchForms;
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(Cells(forms[0].AllTiles), (std::vector<GridCell>{{0, 0}, {0, 1}}));
+  EXPECT_EQ(forms[0].Centre, model->GetGeneralTile(0, 0));
+  EXPECT_TRUE(forms[0].FromBooster);
+  EXPECT_EQ(forms[0].Color, first->ColorType());
+  EXPECT_EQ(forms[0].Damage, level::DamageCalculator::GetDamage(*first));
+  EXPECT_TRUE(level::EffectResolverUtil::GetItemOverlay<level::ColorBombOverlay>(*first));
+  EXPECT_TRUE(model->ColorBombLevelData().IsColorBombTurn);
+  EXPECT_TRUE(model->ColorBombLevelData().UnitTiles.empty());
+  bomb.UnSubscribe();
+  click.UnSubscribe();
 }
 
 TEST(ColorBomb, TheEmptyingComesWithThePlayersNextTurn) {
