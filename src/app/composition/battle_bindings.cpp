@@ -1,5 +1,7 @@
 #include "app/composition/battle_bindings.h"
 
+#include <spdlog/spdlog.h>
+
 #include "app/composition/battle_adapters.h"
 #include "app/composition/wallet_bindings.h"
 #include "battle/loop/battle_services.h"
@@ -8,8 +10,10 @@
 #include "core/event_aggregator.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "engine/resources.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/elements/board_services.h"
+#include "level/missions/mission_sprite_resolver.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
 #include "level_ui/slots/slots_controller.h"
@@ -21,6 +25,24 @@
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
+namespace {
+
+/// The goals' pictures, by mission kind; null (goals show a plain mark) when the table is
+/// missing or cannot be read.
+std::unique_ptr<level::MissionSpriteResolver> LoadMissionSprites() {
+  const auto text = engine::Resources::Current().LoadText(
+      level::MissionSpriteResolver::kResourcePath, {".json"});
+  if (!text) return nullptr;
+  try {
+    return std::make_unique<level::MissionSpriteResolver>(
+        level::MissionSpriteResolver::FromJson(*text));
+  } catch (const std::exception& error) {
+    spdlog::error("The goals' pictures cannot be read: {}", error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
 
 BattleBindings::BattleBindings(engine::Container& services) : _services(services) {}
 
@@ -49,6 +71,9 @@ void BattleBindings::Initialize() {
   _boosterSprites = std::make_unique<level::BoostersSpriteResolver>(
       level::BoostersSpriteResolver::LoadTable(), economy, user.GetBoosterUpgradeData());
   board.BoosterSprites = _boosterSprites.get();
+  // The goals' pictures of the HUD, the level popup and the lose popup.
+  _missionSprites = LoadMissionSprites();
+  level::MissionSpriteResolver::Bind(_missionSprites.get());
   if (auto* effects = _services.TryResolve<rewards::ActiveEffectsManager>()) {
     _buffs = std::make_unique<BattleActiveEffects>(*effects);
     board.ActiveEffects = _buffs.get();
@@ -81,6 +106,9 @@ void BattleBindings::Dispose() {
   if (!_bound) return;
   _bound = false;
   level::BoardServices::Bind({});
+  if (level::MissionSpriteResolver::Current() == _missionSprites.get()) {
+    level::MissionSpriteResolver::Bind(nullptr);
+  }
   battle::BattleServices::Bind({});
   battle::OutcomeServices::Bind({});
   core::Pause::SetAggregator(nullptr);

@@ -6,7 +6,8 @@
 
 namespace level {
 class BoostersSpriteResolver;
-}
+class MissionSpriteResolver;
+}  // namespace level
 
 namespace app {
 
@@ -33,6 +34,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   std::unique_ptr<BattleLevelsProgress> _progress;
   std::unique_ptr<BattleTelemetry> _telemetry;
   std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
+  std::unique_ptr<level::MissionSpriteResolver> _missionSprites;
   std::unique_ptr<BattleActiveEffects> _buffs;
   bool _bound = false;
 };
