@@ -24,6 +24,10 @@ Faults::Decision Faults::Next(const std::string& path) {
     --_truncateCount;
     decision.Truncate = true;
   }
+  if (_loseCount > 0) {
+    --_loseCount;
+    decision.Lose = true;
+  }
   return decision;
 }
 
@@ -35,6 +39,11 @@ void Faults::DropFor(std::chrono::milliseconds duration) {
 void Faults::TruncateNext(int count) {
   std::lock_guard lock(_mutex);
   _truncateCount = count;
+}
+
+void Faults::LoseNext(int count) {
+  std::lock_guard lock(_mutex);
+  _loseCount = count;
 }
 
 void Faults::DropNext(int count) {
@@ -63,7 +72,7 @@ int Faults::Seen(const std::string& path) const {
 void Faults::Reset() {
   std::lock_guard lock(_mutex);
   _dropUntil = {};
-  _dropCount = _delayCount = _delayMs = _failCount = _failStatus = _truncateCount = 0;
+  _dropCount = _delayCount = _delayMs = _failCount = _failStatus = _truncateCount = _loseCount = 0;
   _seen.clear();
 }
 

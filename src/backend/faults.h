@@ -8,7 +8,8 @@
 namespace backend {
 
 /// Faults that tests order through the hook routes: answers dropped (the connection closes with
-/// no answer), delayed, or replaced by an error status. Hook routes themselves are never touched.
+/// no answer), lost (the request is served, then the connection closes with no answer), delayed,
+/// or replaced by an error status. Hook routes themselves are never touched.
 class Faults {
  public:
   struct Decision {
@@ -16,6 +17,7 @@ class Faults {
     int DelayMs = 0;
     int FailStatus = 0;     ///< 0: answer normally
     bool Truncate = false;  ///< the answer breaks off in the middle of its body
+    bool Lose = false;      ///< served, but the answer never leaves
   };
 
   /// What to do with the next answer; counts the request by path.
@@ -25,6 +27,7 @@ class Faults {
   void DelayNext(int count, int delayMs);
   void FailNext(int count, int status);
   void TruncateNext(int count);
+  void LoseNext(int count);
   /// How many requests reached `path` since the last Reset.
   int Seen(const std::string& path) const;
   void Reset();
@@ -38,6 +41,7 @@ class Faults {
   int _failCount = 0;
   int _failStatus = 0;
   int _truncateCount = 0;
+  int _loseCount = 0;
   std::map<std::string, int> _seen;
 };
 

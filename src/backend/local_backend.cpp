@@ -125,6 +125,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     ApiResponse response = _backend.Answer(request, decision);
+    if (decision.Lose) {
+      spdlog::debug("backend: {} {} served, answer lost", request.Method, request.Path);
+      Close();
+      return;
+    }
     if (decision.DelayMs > 0) {
       _timer.expires_after(std::chrono::milliseconds(decision.DelayMs));
       _timer.async_wait(

@@ -67,7 +67,7 @@ TEST_F(PaymentClientsTest, APurchaseIsCreatedProvedOnceAndReadBack) {
   ASSERT_TRUE(granted);
   EXPECT_EQ(granted->status, "OK");
   EXPECT_EQ(granted->transactionInfo.transactionDetails.userId, userId);
-  EXPECT_EQ(granted->transactionInfo.transactionDetails.bundleDetails.at(1).quantity, 3000);
+  EXPECT_EQ(granted->transactionInfo.transactionDetails.bundleDetails.at(4500001).quantity, 3000);
   // The same proof again (an answer lost on the way) grants nothing more.
   EXPECT_EQ(Wait(updates.UpdateTransactionAsync(proof, {}))->status, "ALREADY_PROVIDED");
 

@@ -55,13 +55,16 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
   Json bundles = Json::object();
   const Json amounts = Json::parse(AsText(row[7]), nullptr, false);
   if (amounts.is_object()) {
-    for (const auto& [sku, quantity] : amounts.items()) {
+    for (const auto& [sku, kept] : amounts.items()) {
+      // The bundle's SKU data as the page gave it (older rows kept only the amount).
+      const Json data = kept.is_object() ? kept : Json{{"amount", kept}};
+      const Json quantity = data.value("amount", Json(0));
       bundles[sku] = Json{{"quantity", quantity},
                           {"paymentMultiplier", 1},
                           {"saleDiscount", 0},
                           {"quantityWithoutDiscount", quantity},
                           {"rewarded", AsText(row[0]) == "OK"},
-                          {"additionalData", nullptr},
+                          {"additionalData", data},
                           {"rewardResult", nullptr}};
     }
   }
@@ -136,7 +139,8 @@ std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
   if (!option) throw ApiError(400, 400, "Unknown page attribute");
   Json amounts = Json::object();
   for (const Json& bundle : option->value("bundle", Json::array())) {
-    amounts[std::to_string(bundle.value("skuId", 0))] = bundle["skuData"].value("amount", 0);
+    const Json data = bundle.value("skuData", Json::object());
+    amounts[std::to_string(bundle.value("skuId", 0))] = data.is_object() ? data : Json::object();
   }
   services.Db.Run(
       "INSERT INTO transactions (user_id, page_attribute_id, source_type, page_id, option_id,"

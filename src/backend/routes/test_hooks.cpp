@@ -36,6 +36,10 @@ void AddTestHookRoutes(Router& router, Services& services) {
     services.Fault.TruncateNext(IntArgument(request, "count", 1));
     return ApiResponse::Empty(204);
   });
+  router.Add("POST", prefix + "lose", [&services](ApiRequest& request) {
+    services.Fault.LoseNext(IntArgument(request, "count", 1));
+    return ApiResponse::Empty(204);
+  });
   router.Add("POST", prefix + "reset", [&services](ApiRequest&) {
     services.Fault.Reset();
     return ApiResponse::Empty(204);
