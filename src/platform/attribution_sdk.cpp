@@ -1,6 +1,8 @@
 #include "platform/attribution_sdk.h"
 
+#include <chrono>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -22,6 +24,18 @@ SdkState& State() {
 }
 
 }  // namespace
+
+std::string AttributionSdk::GetAttributionId() {
+  static const std::string kId = [] {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    std::mt19937_64 random(std::random_device{}());
+    return std::to_string(now.count()) + "-" +
+           std::to_string(std::uniform_int_distribution<std::uint64_t>(
+               1'000'000'000'000'000'000ULL, 9'999'999'999'999'999'999ULL)(random));
+  }();
+  return kId;
+}
 
 void AttributionSdk::SetIsDebug(bool debug) {
   std::lock_guard lock(State().mutex);

@@ -33,6 +33,9 @@ class AttributionSdk {
                       IConversionDataListener* listener);
   static void StartSdk();
   static void SendEvent(const std::string& name, const std::map<std::string, std::string>& values);
+  /// The service's id of this device, which the login reports carry. The stand-in keeps none on
+  /// disk: it makes one per run (the start time in milliseconds, a dash, a random number).
+  static std::string GetAttributionId();
 
   /// What was sent, oldest first. Safe from any thread.
   static std::vector<SentEvent> SentEvents();

@@ -18,6 +18,13 @@ TEST(HttpRequest, HeadersKeepOrderAndCaseAndSetReplaces) {
   EXPECT_EQ(request.Headers().begin()->first, "Accept");
   EXPECT_TRUE(request.ContainsHeader("accept"));
   EXPECT_FALSE(request.ContainsHeader("ACCEPT"));
+  // A list replaces a present header's values; for a new header, no values add no header.
+  request.SetHeader("accept", std::vector<std::string>{});
+  EXPECT_TRUE(request.Headers().Find("accept")->empty());
+  request.SetHeader("X-New", std::vector<std::string>{});
+  EXPECT_FALSE(request.ContainsHeader("X-New"));
+  request.SetHeader("X-New", std::vector<std::string>{"1", "2"});
+  EXPECT_EQ(*request.Headers().Find("X-New"), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(HttpRequest, JsonContentIsUtf8Bytes) {
@@ -55,21 +62,26 @@ TEST(UriEncode, EscapesAllButUnreservedAndFormsUsePlus) {
   EXPECT_EQ(UriEncode(std::string(40000, ' '), true), std::string(40000, '+'));
 }
 
+enum class QueryKind { A = 0, B = 3 };
+BOOST_DESCRIBE_ENUM(QueryKind, A, B)
+
 struct QueryRecord {
   int n = 5;
   std::optional<std::string> missing;
   std::vector<int> ids{1, 2};
-  enum class Kind { A = 0, B = 3 } kind = Kind::B;
+  QueryKind kind = QueryKind::B;
   bool flag = true;
+  std::vector<QueryKind> kinds{QueryKind::A, QueryKind::B};
 };
-BOOST_DESCRIBE_STRUCT(QueryRecord, (), (n, missing, ids, kind, flag))
+BOOST_DESCRIBE_STRUCT(QueryRecord, (), (n, missing, ids, kind, flag, kinds))
 
 TEST(UriQueryBuilder, SeparatorsFollowTheBase) {
   EXPECT_EQ(UriQueryBuilder().AppendArgument("a", 1).AppendArgument("b", 2).Build(), "a=1&b=2");
   EXPECT_EQ(UriQueryBuilder("http://h/p").AppendArgument("a", "x y").Build(), "http://h/p?a=x%20y");
   EXPECT_EQ(UriQueryBuilder("http://h/p?y=1").AppendArgument("k", "v").Build(),
             "http://h/p?y=1&k=v");
-  EXPECT_EQ(UriQueryBuilder::Build(QueryRecord{}, false), "n=5&ids=1&ids=2&kind=3&flag=True");
+  EXPECT_EQ(UriQueryBuilder::Build(QueryRecord{}, false),
+            "n=5&ids=1&ids=2&kind=3&flag=True&kinds=A&kinds=B");
   EXPECT_EQ(UriQueryBuilder::Build({{"a b", "c"}}, true, "http://h/"), "http://h/?a+b=c");
   UriQueryBuilder builder("http://h/");
   EXPECT_THROW(builder.AppendBaseUri("http://other/"), InvalidOperationError);

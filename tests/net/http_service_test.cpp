@@ -62,6 +62,23 @@ TEST_F(HttpServiceTest, ConfigurationAddsUserAgentCacheControlAndDefaultHeaders)
   EXPECT_NE(echo.find("\"x-client\":[\"game\"]"), std::string::npos);
 }
 
+TEST_F(HttpServiceTest, AGivenTransportIsMadeFromTheConfiguration) {
+  std::optional<TransportSettings> given;
+  NetHttpServiceBuilder builder([&given](TransportSettings settings) {
+    given = settings;
+    return std::make_shared<CurlTransport>(std::move(settings));
+  });
+  builder.Configuration().FollowRedirects = false;
+  builder.Configuration().Decompression = GZip;
+  builder.Configuration().Proxy = "http://127.0.0.1:3128";
+  builder.Build();
+  ASSERT_TRUE(given);
+  EXPECT_FALSE(given->FollowRedirects);
+  EXPECT_TRUE(given->AcceptGzip);
+  EXPECT_FALSE(given->AcceptDeflate);
+  EXPECT_EQ(given->Proxy, "http://127.0.0.1:3128");
+}
+
 TEST_F(HttpServiceTest, ABodylessPostSaysContentLengthZero) {
   HttpServicePtr service = testing::MakeHttpService();
   auto request = MakeRequest(HttpMethod::Post, backend.Url("_test/echo"));

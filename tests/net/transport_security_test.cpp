@@ -133,8 +133,7 @@ TEST(TransportSecurity, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
   } catch (const NoResponseException& error) {
     EXPECT_STREQ(error.what(), "Failed to send http request.");
   }
-  NetHttpServiceBuilder trusting([&certificate] {
-    TransportSettings settings;
+  NetHttpServiceBuilder trusting([&certificate](TransportSettings settings) {
     settings.CaFile = certificate.cert;
     return std::make_shared<CurlTransport>(settings);
   });

@@ -10,6 +10,7 @@
 #include "app/entry/version_fetcher.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
+#include "platform/attribution_sdk.h"
 #include "player_data/assets_kiv_service.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/connection_validator.h"
@@ -39,6 +40,7 @@ class TarnwickClientInfoProvider : public accounts::IClientInfoProvider {
     info.containerType = "app";
     info.marketType = ApiUtils::GetMarketType(ApiUtils::CurrentPlatform());
     ApiUtils::TryGetPlatformType(info.platformType);
+    info.attributionId = platform::AttributionSdk::GetAttributionId();
     return info;
   }
 };

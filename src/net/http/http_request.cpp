@@ -57,6 +57,8 @@ HttpRequest& HttpRequest::SetHeader(std::string_view name, std::string value) {
 }
 
 HttpRequest& HttpRequest::SetHeader(std::string_view name, std::vector<std::string> values) {
+  // A new name is added value by value, so that no values add no header.
+  if (!_headers.Contains(name)) return AddHeader(name, values);
   _headers.Set(name, std::move(values));
   return *this;
 }

@@ -47,6 +47,8 @@ class HttpRequest {
   HttpRequest& AddHeader(std::string_view name, const std::vector<std::string>& values);
   /// Makes `value` the header's only value.
   HttpRequest& SetHeader(std::string_view name, std::string value);
+  /// A present header takes `values` as they stand; an absent one gets them added in order (and
+  /// stays absent when there are none).
   HttpRequest& SetHeader(std::string_view name, std::vector<std::string> values);
   bool ContainsHeader(std::string_view name) const { return _headers.Contains(name); }
 

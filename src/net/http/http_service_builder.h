@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "net/http/curl_transport.h"
 #include "net/http/http_service.h"
 
 namespace net {
-
-class CurlTransport;
 
 /// Content codings that the transport asks for and decodes; flags.
 enum DecompressionMethods : int { DecompressionNone = 0, GZip = 1, Deflate = 2 };
@@ -70,9 +69,11 @@ class MessageHandlerBasedHttpServiceBuilder : public HttpServiceBuilder {
 
 /// The builder over libcurl. A handler factory may supply the transport (tests give one that
 /// trusts their own certificate authority); without one, or when it yields none, a standard one.
+/// Either way the transport follows the configuration's redirects, codings and proxy: the factory
+/// is handed those settings to make its transport with.
 class NetHttpServiceBuilder : public MessageHandlerBasedHttpServiceBuilder {
  public:
-  using HandlerFactory = std::function<std::shared_ptr<CurlTransport>()>;
+  using HandlerFactory = std::function<std::shared_ptr<CurlTransport>(TransportSettings)>;
   NetHttpServiceBuilder() = default;
   explicit NetHttpServiceBuilder(HandlerFactory factory) : _factory(std::move(factory)) {}
 

@@ -198,14 +198,14 @@ HttpServicePtr MessageHandlerBasedHttpServiceBuilder::BuildInternal(
 std::shared_ptr<CurlTransport> NetHttpServiceBuilder::CreateMessageHandler(
     const std::optional<std::string>& proxy, int decompression, bool /*allowUntrustedHosts*/,
     bool followRedirects) {
-  if (_factory) {
-    if (std::shared_ptr<CurlTransport> handler = _factory()) return handler;
-  }
   TransportSettings settings;
   settings.FollowRedirects = followRedirects;
   settings.AcceptGzip = (decompression & GZip) != 0;
   settings.AcceptDeflate = (decompression & Deflate) != 0;
   if (proxy) settings.Proxy = *proxy;
+  if (_factory) {
+    if (std::shared_ptr<CurlTransport> handler = _factory(settings)) return handler;
+  }
   return std::make_shared<CurlTransport>(std::move(settings));
 }
 

@@ -12,6 +12,8 @@
 #include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include "engine/enum_names.h"
+
 namespace net {
 
 /// The URL encoding of one key or value: everything but letters, digits and "-._~" becomes %XX
@@ -64,7 +66,8 @@ class UriQueryBuilder {
   static std::string Build(const std::vector<std::pair<std::string, std::string>>& pairs,
                            bool formData, std::string_view baseUri = {});
   /// The query of a described record: every member in declaration order under its name; a list
-  /// gives one argument per present element, an enumeration its number, an empty optional none.
+  /// gives one argument per present element, an enumeration its number (an enumeration in a list
+  /// its name), an empty optional none.
   template <class Record>
     requires boost::describe::has_describe_members<Record>::value
   static std::string Build(const Record& record, bool formData, std::string_view baseUri = {});
@@ -72,6 +75,8 @@ class UriQueryBuilder {
  private:
   template <class V>
   void AppendValue(std::string_view key, const V& value);
+  template <class V>
+  void AppendElement(std::string_view key, const V& element);
 
   bool _formData;
   std::unique_ptr<std::string> _buffer;
@@ -88,6 +93,15 @@ void UriQueryBuilder::AppendValue(std::string_view key, const V& value) {
   }
 }
 
+template <class V>
+void UriQueryBuilder::AppendElement(std::string_view key, const V& element) {
+  if constexpr (std::is_enum_v<V>) {
+    AppendArgument(key, engine::EnumName(element));
+  } else {
+    AppendArgument(key, element);
+  }
+}
+
 template <class Record>
   requires boost::describe::has_describe_members<Record>::value
 std::string UriQueryBuilder::Build(const Record& record, bool formData, std::string_view baseUri) {
@@ -101,9 +115,9 @@ std::string UriQueryBuilder::Build(const Record& record, bool formData, std::str
     } else if constexpr (requires { value.begin(); } && !std::is_same_v<V, std::string>) {
       for (const auto& item : value) {
         if constexpr (requires { item.has_value(); }) {
-          if (item) builder.AppendValue(member.name, *item);
+          if (item) builder.AppendElement(member.name, *item);
         } else {
-          builder.AppendValue(member.name, item);
+          builder.AppendElement(member.name, item);
         }
       }
     } else {
