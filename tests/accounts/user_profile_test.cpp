@@ -1,5 +1,7 @@
 // The user profile client and controller, the device id, the A/B group and the deep links.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "account_fixture.h"
 #include "accounts/game/account_facade.h"
@@ -151,9 +153,16 @@ TEST(ClientIdentity, DeepLinksPassTheTextBetweenTheFirstTwoQuestionMarks) {
   bus.Add<core::DeeplinkReceivedEvent>(
       owner, [&](core::DeeplinkReceivedEvent& event) { received.push_back(event.Parameters); });
   Deeplink link([&] { return &bus; });
+  std::ostringstream logged;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+  spdlog::default_logger()->sinks().push_back(sink);
   link.OnDeepLinkActivated("tarnwick://open?coupon=SECRET");
   link.OnDeepLinkActivated("tarnwick://open?");
+  spdlog::default_logger()->sinks().pop_back();
   EXPECT_EQ(received, std::vector<std::string>{"coupon=SECRET"});
+  // The log names the link but not its query, which can hold a coupon's token.
+  EXPECT_NE(logged.str().find("TARNWICK DEEPLINK  tarnwick://open"), std::string::npos);
+  EXPECT_EQ(logged.str().find("SECRET"), std::string::npos);
 }
 
 TEST(ClientIdentity, DeviceIdAndGroupAreStable) {
