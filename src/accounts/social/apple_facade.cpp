@@ -119,7 +119,8 @@ void AppleFacade::StartLogin(bool quick, Callback onSucceed, Callback onFailed) 
   };
   auto failed = [alive, quick, onFailed](const Service::Error& error) {
     if (alive.expired()) return;
-    spdlog::warn("{} failed {}, {}", quick ? "Quick login" : "Login", error.Code, error.Text);
+    spdlog::warn(fmt::runtime(quick ? "Quick login failed {}, {}" : "Login failed {}, {}"),
+                 error.Code, error.Text);
     if (onFailed) onFailed();
   };
   if (quick) {
