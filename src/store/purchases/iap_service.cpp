@@ -298,7 +298,7 @@ engine::Task<> IAPService::HandlePostPaymentFlowAsync(
     if (!buyingTransaction) buyingTransaction = update->TransactionTicket;
     const std::optional<GetTransactionResult> read = co_await GetTransactionStatus(buyingTransaction);
     if (read && IsGetTransactionStatusOk(read->Status)) {
-      HandleTransactionSuccess(receipt, purchasedProduct, isRecovery, *read);
+      HandleTransactionSuccess(receipt, purchasedProduct, isRecovery, signature, *read);
     } else {
       RemoveReceipt(receipt);
       HandleInvalidTransactionStatus(isRecovery, read ? std::optional(read->Status) : std::nullopt,
@@ -366,6 +366,7 @@ bool IAPService::IsGetTransactionStatusOk(TransactionStatusModel status) {
 
 void IAPService::HandleTransactionSuccess(const std::string& receipt,
                                           const billing::Product& product, bool isRecovery,
+                                          const std::string& signature,
                                           const GetTransactionResult& transaction) {
   spdlog::info("ProcessPurchase: PASS. Product: '{}'", product.Id);
   _userModel.SetLastTimePurchase(_dependencies.Clock ? _dependencies.Clock()
@@ -388,8 +389,9 @@ void IAPService::HandleTransactionSuccess(const std::string& receipt,
     ConfirmWithStore(product);
   };
   ProductPurchaseSucceed.Invoke(result);
-  SendAnalytics(&product, "", isRecovery ? ActionType::RecoverySuccess : ActionType::Approve,
-                std::nullopt, &transaction.RewardArray);
+  SendAnalytics(&product, signature,
+                isRecovery ? ActionType::RecoverySuccess : ActionType::Approve, std::nullopt,
+                &transaction.RewardArray);
 }
 
 void IAPService::HandleInvalidTransactionStatus(bool isRecovery,

@@ -144,7 +144,8 @@ class IAPService : public engine::Owner,
   static bool IsUpdateTransactionStatusOk(TransactionStatusModel status);
   static bool IsGetTransactionStatusOk(TransactionStatusModel status);
   void HandleTransactionSuccess(const std::string& receipt, const billing::Product& product,
-                                bool isRecovery, const GetTransactionResult& transaction);
+                                bool isRecovery, const std::string& signature,
+                                const GetTransactionResult& transaction);
   void HandleInvalidTransactionStatus(bool isRecovery, std::optional<TransactionStatusModel> status,
                                       const billing::Product& purchasedProduct);
   engine::Task<> ReportPurchaseFailure(billing::Product product,
