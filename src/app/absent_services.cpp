@@ -6,16 +6,22 @@
 #include "core/event_aggregator.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
-#include "rewards/reward_entity_resolver.h"
+#include "store/store_front.h"
 #include "map/world/bonus_box_controller.h"
 
 namespace app {
 namespace {
 
-/// The piggy bank does not exist yet: its tiers go nowhere.
-class AbsentPiggyTiers : public rewards::IPiggyTiers {
+/// The store purchase service does not exist yet: no product has a store price, and a purchase
+/// goes nowhere.
+class AbsentStoreFront : public store::IStoreFront {
  public:
-  void AddTier(int) override {}
+  std::optional<store::StoreProductPrice> FindProduct(const std::string&) const override {
+    return std::nullopt;
+  }
+  void BuyConsumable(const store::StorePurchaseRequest& request) override {
+    spdlog::info("The purchase of {} waits for the store", request.MobileProductName);
+  }
 };
 
 /// The bonus wheel does not exist yet: a reached building's reward waits.
@@ -42,7 +48,7 @@ class AbsentTutorials : public core::ITutorialController {
 }  // namespace
 
 void BindAbsentServices(engine::Container& services) {
-  services.Bind<rewards::IPiggyTiers, AbsentPiggyTiers>();
+  services.Bind<store::IStoreFront, AbsentStoreFront>();
   services.Bind<map::IBonusBoxRewardPresenter, AbsentBonusBoxRewards>();
   services.Bind<core::ITutorialController, AbsentTutorials>([](engine::Container& container) {
     return std::make_unique<AbsentTutorials>(container.Resolve<core::EventAggregator>());

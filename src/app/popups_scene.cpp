@@ -1,3 +1,4 @@
+#include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
 
 #include "app/dialogs/app_notices.h"
@@ -208,6 +209,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
           popups, *effects, [] { return player_data::TimeUtils::CurrentTime(); });
     }
     AddQuestsToTheHud(root, services);
+    AddStorePopups(root, services);
+    AddStoreToTheHuds(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);

@@ -14,6 +14,9 @@ std::vector<CatalogueEntry> DesktopStore::DefaultCatalogue() {
       {"tarnwick.wheel.golden", "Golden spin", "1.99", "EUR"},
       {"tarnwick.offer.starter", "Starter offer", "1.99", "EUR"},
       {"tarnwick.offer.super", "Super offer", "4.99", "EUR"},
+      {"tarnwick.offer.welcome", "Welcome pack", "1.99", "EUR"},
+      {"tarnwick.offer.victory", "Victory chest", "4.99", "EUR"},
+      {"tarnwick.offer.battlegrounds", "Arena pack", "2.99", "EUR"},
   };
 }
 

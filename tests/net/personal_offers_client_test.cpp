@@ -21,17 +21,17 @@ TEST_F(PersonalOffersTest, AddressesSitAtTheRootOfTheHost) {
 TEST_F(PersonalOffersTest, ATriggerCreatesOffersOnceThenRests) {
   EXPECT_EQ(Wait(client.GetActiveOffersAsync(std::nullopt, {})).State,
             OffersState::NoActiveOffersFound);
-  EXPECT_FALSE(Wait(client.IsTriggerOnCooldownAsync(1, {})));
+  EXPECT_FALSE(Wait(client.IsTriggerOnCooldownAsync(3, {})));
 
-  const Offers created = Wait(client.TriggerOffersAsync(std::vector<std::int32_t>{1}, 1, 5, {}));
+  const Offers created = Wait(client.TriggerOffersAsync(std::vector<std::int32_t>{1}, 3, 5, {}));
   ASSERT_EQ(created.State, OffersState::OffersTriggeredSuccessfully);
   ASSERT_EQ(created.Data->size(), 1u);
   EXPECT_EQ(created.Data->at(0).AssetId, "offer_starter");
-  EXPECT_EQ(created.Data->at(0).ActiveOptionId, 21);
+  EXPECT_EQ(created.Data->at(0).ActiveOptionId, 24011);
   EXPECT_GT(created.Data->at(0).TimeToFinishInSec, 7000);
 
-  EXPECT_TRUE(Wait(client.IsTriggerOnCooldownAsync(1, {})));
-  EXPECT_EQ(Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).State,
+  EXPECT_TRUE(Wait(client.IsTriggerOnCooldownAsync(3, {})));
+  EXPECT_EQ(Wait(client.TriggerOffersAsync(std::nullopt, 3, std::nullopt, {})).State,
             OffersState::NoNewOffersCreatedForUser);
   const Offers active = Wait(client.GetActiveOffersAsync(std::vector<std::int32_t>{1, 2}, {}));
   ASSERT_EQ(active.State, OffersState::ActiveOffers);
@@ -40,10 +40,10 @@ TEST_F(PersonalOffersTest, ATriggerCreatesOffersOnceThenRests) {
 
 TEST_F(PersonalOffersTest, AnOfferIsBoughtForATicket) {
   const std::string id =
-      Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
-  EXPECT_GT(Wait(client.PurchaseAsync(201, id, 4, {})), 0);
+      Wait(client.TriggerOffersAsync(std::nullopt, 3, std::nullopt, {})).Data->at(0).OfferId;
+  EXPECT_GT(Wait(client.PurchaseAsync(24011, id, 4, {})), 0);
   try {
-    Wait(client.PurchaseAsync(201, "offer-unknown", std::nullopt, {}));
+    Wait(client.PurchaseAsync(24011, "offer-unknown", std::nullopt, {}));
     FAIL();
   } catch (const NotFoundException& error) {
     EXPECT_STREQ(error.what(), "No such offer");
@@ -52,9 +52,9 @@ TEST_F(PersonalOffersTest, AnOfferIsBoughtForATicket) {
 
 TEST_F(PersonalOffersTest, OnlyTakeOrLeaveOffersAreCancelledAndIdsStayInTheirSegment) {
   const std::string keep =
-      Wait(client.TriggerOffersAsync(std::nullopt, 1, std::nullopt, {})).Data->at(0).OfferId;
+      Wait(client.TriggerOffersAsync(std::nullopt, 3, std::nullopt, {})).Data->at(0).OfferId;
   const std::string drop =
-      Wait(client.TriggerOffersAsync(std::nullopt, 2, std::nullopt, {})).Data->at(0).OfferId;
+      Wait(client.TriggerOffersAsync(std::nullopt, 5, std::nullopt, {})).Data->at(0).OfferId;
   EXPECT_THROW(Wait(client.CancelTakeOrLeaveOfferAsync(keep, {})), InvalidRequestException);
   Wait(client.CancelTakeOrLeaveOfferAsync(drop, {}));
   EXPECT_EQ(Wait(client.GetActiveOffersAsync(std::nullopt, {})).Data->size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(PersonalOffersTest, OnlyTakeOrLeaveOffersAreCancelledAndIdsStayInTheirSeg
 TEST_F(PersonalOffersTest, UnexpectedAnswersAreUnknownErrors) {
   backend.Hook("fail?count=1&status=502");
   try {
-    Wait(client.IsTriggerOnCooldownAsync(1, {}));
+    Wait(client.IsTriggerOnCooldownAsync(3, {}));
     FAIL();
   } catch (const UnknownErrorException& error) {
     EXPECT_EQ(error.StatusCode, 502);

@@ -1,3 +1,5 @@
+#include "app/composition/store_bindings.h"
+#include "store/piggy/piggy_controller.h"
 #include "app/composition/battle_bindings.h"
 
 #include <spdlog/spdlog.h>
@@ -96,6 +98,10 @@ void BattleBindings::Initialize() {
   outcome.Wallet = &_services.Resolve<OutcomeWallet>();
   outcome.OfferAnalytics = _telemetry.get();
   outcome.Slots = _services.TryResolve<level_ui::SlotsController>();
+  if (auto* piggy = _services.TryResolve<store::PiggyController>()) {
+    _piggy = std::make_unique<BattlePiggy>(*piggy);
+    outcome.Piggy = _piggy.get();
+  }
   battle::OutcomeServices::Bind(outcome);
 
   core::Pause::SetAggregator(&bus);

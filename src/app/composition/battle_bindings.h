@@ -12,13 +12,14 @@ class MissionSpriteResolver;
 namespace app {
 
 class BattleActiveEffects;
+class BattlePiggy;
 class BattleLevelsProgress;
 class BattleTelemetry;
 class BattleUserModel;
 
 /// Hands the battle, the level model and the end of a level the game's services for the life of
 /// the container: the bus, the economy, the player record and its units, the popups, the level
-/// progress, the thief offers, the player's timed buffs and the level's telemetry. A service that does not exist yet stays
+/// progress, the thief offers, the player's timed buffs, the piggy bank and the level's telemetry. A service that does not exist yet stays
 /// unbound, and the battle then does without it.
 class BattleBindings : public engine::IInitializable, public engine::IDisposable {
  public:
@@ -36,6 +37,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
   std::unique_ptr<level::MissionSpriteResolver> _missionSprites;
   std::unique_ptr<BattleActiveEffects> _buffs;
+  std::unique_ptr<BattlePiggy> _piggy;
   bool _bound = false;
 };
 

@@ -11,6 +11,7 @@
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/quest_bindings.h"
+#include "app/composition/store_bindings.h"
 #include "app/composition/reward_bindings.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/dialogs/consent_popups.h"
@@ -187,6 +188,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindChestServices(services);
   BindQuestServices(services);
   BindCampServices(services);
+  BindStoreServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

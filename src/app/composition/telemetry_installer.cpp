@@ -9,6 +9,7 @@
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "store/piggy/piggy_controller.h"
 #include "telemetry/ads/spindrel_ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/analytics/analytics_utils.h"
@@ -32,7 +33,7 @@ constexpr const char* kAttributionDevKey = TARNWICK_ATTRIBUTION_DEV_KEY;
 constexpr const char* kAdsAppId = TARNWICK_ADS_APP_ID;
 
 /// What telemetry reads of the game: the player record, the wallet, the attack buffs and the
-/// synchronised clock. There is no piggy bank in this game, so its parameters say so.
+/// synchronised clock, and the piggy bank's parameters.
 class GameAnalyticsState : public telemetry::IAnalyticsGameState {
  public:
   GameAnalyticsState(player_data::UserModel& user, wallet::CurrenciesController& wallet,
@@ -60,7 +61,10 @@ class GameAnalyticsState : public telemetry::IAnalyticsGameState {
   float Coins() const override { return _wallet.GetCurrency(level::RewardDataEntityTypes::Coin); }
   float Stars() const override { return _wallet.GetCurrency(level::RewardDataEntityTypes::Star); }
   std::string ABGroup() const override { return accounts::ABGroupManager::Group(); }
-  telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
+  telemetry::PiggyAnalytics PiggyBaseAnalytics() const override {
+    auto* piggy = engine::ProjectContainer().TryResolve<store::PiggyController>();
+    return piggy ? piggy->GetBaseAnalytics() : telemetry::PiggyAnalytics{};
+  }
   std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override {
     std::vector<telemetry::ActiveEffectInfo> effects;
     for (const rewards::ActiveEffectPtr& effect : _effects.GetActiveEffectsForUser()) {

@@ -31,6 +31,7 @@
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "store/piggy/piggy_controller.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -202,15 +203,19 @@ engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
   }
   if (losses) losses->LevelWon(levelId);
   if (difficulty && progress.LastPassedLevel() == levelId) difficulty->ClearLoseProgression();
+  // The piggy bank tags the level's coins with the id of the level-won event.
+  std::string wonEventId;
   if (auto* analytics = level_ui::LevelAnalytics()) {
     level_ui::CopyBattleCounters(*analytics);
     analytics->Event_GameAction_Total(true);
-    // The piggy bank would tag the level's coins with the event's id; there is none.
-    analytics->AddLevelWonEvent(telemetry::LevelWonData{.LevelId = record.LevelId,
-                                                        .LevelName = record.LevelName,
-                                                        .Score = record.ScoreCount,
-                                                        .Gold = record.GoldCount,
-                                                        .Stars = record.StarsCount});
+    wonEventId = analytics->AddLevelWonEvent(telemetry::LevelWonData{.LevelId = record.LevelId,
+                                                                     .LevelName = record.LevelName,
+                                                                     .Score = record.ScoreCount,
+                                                                     .Gold = record.GoldCount,
+                                                                     .Stars = record.StarsCount});
+  }
+  if (auto* piggy = _services.TryResolve<store::PiggyController>(); piggy && piggy->IsEnabled()) {
+    piggy->AddCoins(record.GoldCount, wonEventId, "level_end");
   }
   co_await progress.CompleteLevel(levelId, record.StarsCount, record.ScoreCount);
   const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);

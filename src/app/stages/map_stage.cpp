@@ -36,6 +36,8 @@
 #include "rewards/score_bonus_progress.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
+#include "store/offers/personal_offers_presenter.h"
+#include "store/piggy/piggy_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -97,6 +99,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     map.Initialize();
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
+    if (auto* piggy = _services.TryResolve<store::PiggyController>()) piggy->Init();
     if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) score->Init();
     if (auto* effects = _services.TryResolve<rewards::ActiveEffectsPopupController>()) {
       effects->Init();
@@ -200,6 +203,11 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
     const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
     co_await *boosters->TryUnlockNewBooster(highest - 1);
+  }
+  // A personal offer pops up once by itself; the PVP screen shows its own.
+  if (auto* offers = _services.TryResolve<store::PersonalOffersPresenter>();
+      offers && _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
+    co_await offers->TryShowOffer(false);
   }
   // The quests decide themselves: new, completed or expired ones.
   if (auto* quests = _services.TryResolve<quests::QuestController>();

@@ -1,0 +1,172 @@
+#include "app/composition/store_bindings.h"
+
+#include "app/composition/server_platform_adapters.h"
+#include "battle_view/utils/viewport_utils.h"
+#include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
+#include "engine/camera.h"
+#include "engine/ui/button.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "level_ui/game_hud_popup.h"
+#include "map/notifications/notification_manager.h"
+#include "map/world/map_hud.h"
+#include "player_data/save/user_model.h"
+#include "player_data/timer.h"
+#include "rewards/reward_emitters.h"
+#include "store/offers/offer_popup.h"
+#include "store/offers/personal_offers_presenter.h"
+#include "store/piggy/piggy_views.h"
+#include "wallet/currencies_controller.h"
+
+namespace app {
+namespace {
+
+/// The offers' sale-end reminder through the map's notifications.
+class SaleReminders : public store::ISaleReminders {
+ public:
+  explicit SaleReminders(map::NotificationManager& notifications)
+      : _notifications(notifications) {}
+  void SetSaleNotification(const store::PersonalOffer& offer) override {
+    _notifications.SetSaleNotification(map::SaleNotificationOffer{
+        .LaunchTimeUtc = offer.LaunchTime,
+        .DurationSeconds = offer.Duration,
+        .EndNotificationKey = offer.NotificationEndID,
+    });
+  }
+  void RemoveSaleNotification() override { _notifications.RemoveSaleNotification(); }
+
+ private:
+  map::NotificationManager& _notifications;
+};
+
+/// What the map and level HUDs call their piggy's opening.
+constexpr const char* kMapPiggyContext = "map";
+constexpr const char* kLevelPiggyContext = "level";
+
+}  // namespace
+
+bool BattlePiggy::IsEnabled() const { return _piggy.IsEnabled(); }
+
+void BattlePiggy::ContributeCoinsFromGameView(int coins, glm::vec3 boardPosition) {
+  // The coins start where the board shows the thief, as the popups' camera sees that spot.
+  glm::vec3 from = boardPosition;
+  if (engine::Camera* popups = battle_view::ViewportUtils::GetCameraFromTag("PopupsCamera")) {
+    from = battle_view::ViewportUtils::GetWorldPositionFromMainCameraView(*popups, boardPosition);
+  }
+  _piggy.ContributeCoinsFromGameView(coins, from);
+}
+
+void BindStoreServices(engine::Container& services) {
+  using namespace store;
+  services.Bind<PiggyKIVService>([](engine::Container& container) {
+    return std::make_unique<PiggyKIVService>(ServerPlatformOf(container));
+  });
+  services.Bind<IPiggyDataSource, PiggyKIVDataSource>([](engine::Container& container) {
+    return std::make_unique<PiggyKIVDataSource>(container.Resolve<PiggyKIVService>(),
+                                                container.Resolve<wallet::IPaymentPageService>());
+  });
+  services.BindWithInterfaces<PiggyController, rewards::IPiggyTiers>(
+      [](engine::Container& container) {
+        return std::make_unique<PiggyController>(
+            container.Resolve<IPiggyDataSource>(), container.Resolve<player_data::UserModel>(),
+            container.Resolve<core::FeatureUtils>(), container.Resolve<core::PopupManager>(),
+            container.Resolve<wallet::CurrenciesController>(), container.Resolve<IStoreFront>());
+      });
+
+  services.Bind<ISaleReminders, SaleReminders>([](engine::Container& container) {
+    return std::make_unique<SaleReminders>(container.Resolve<map::NotificationManager>());
+  });
+  services.Bind<IPersonalOffersService, PersonalOffersKIVService>(
+      [](engine::Container& container) {
+        return std::make_unique<PersonalOffersKIVService>(ServerPlatformOf(container));
+      });
+  services.Bind<IPersonalOffersDataSource, PersonalOffersKIVDataSource>(
+      [](engine::Container& container) {
+        return std::make_unique<PersonalOffersKIVDataSource>(
+            container.Resolve<IPersonalOffersService>(),
+            container.Resolve<wallet::IPaymentPageService>());
+      });
+  services.BindWithInterfaces<PersonalOffersController, engine::IInitializable,
+                              engine::IDisposable, core::ILaunchable>(
+      [](engine::Container& container) {
+        return std::make_unique<PersonalOffersController>(
+            container.Resolve<player_data::TimeTicker>(), container.Resolve<core::PopupManager>(),
+            container.Resolve<IPersonalOffersDataSource>(), container.Resolve<ISaleReminders>(),
+            container.Resolve<core::EventAggregator>(), container.Resolve<IStoreFront>());
+      });
+  services.Bind<PersonalOffersPresenter>([](engine::Container& container) {
+    return std::make_unique<PersonalOffersPresenter>(container.Resolve<core::PopupManager>(),
+                                                     container.Resolve<PersonalOffersController>(),
+                                                     container.Resolve<ISaleReminders>());
+  });
+}
+
+void AddStorePopups(engine::Node& root, engine::Container& services) {
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto* emitters = services.TryResolve<rewards::RewardEmitterController>();
+  auto* piggy = services.TryResolve<store::PiggyController>();
+  if (piggy && emitters) {
+    root.AddChild<store::PiggyPopup>(popups, *piggy,
+                                     services.Resolve<wallet::CurrenciesController>(), *emitters);
+  }
+  if (auto* offers = services.TryResolve<store::PersonalOffersController>()) {
+    auto& store = services.Resolve<store::IStoreFront>();
+    root.AddChild<store::OfferPopup>(
+        popups, *offers, services.Resolve<level::UnitSpriteResolver>(),
+        [&store](std::shared_ptr<level::ShopIapItemData> item) {
+          store.BuyConsumable(store::StorePurchaseRequest{.MobileProductName =
+                                                              item->MobileProductName(),
+                                                          .ProductName = item->MobileProductName(),
+                                                          .UsdPrice = item->UsdPrice(),
+                                                          .PageTypeId = item->PageTypeId()});
+        },
+        [&popups] {
+          return core::SceneLoader::IsSceneLoaded(core::Scenes::Map) &&
+                 !popups.IsPopupShowed(core::PopupType::Loading);
+        });
+  }
+}
+
+void AddStoreToTheHuds(engine::Node& root, engine::Container& services) {
+  auto* piggy = services.TryResolve<store::PiggyController>();
+  auto* emitters = services.TryResolve<rewards::RewardEmitterController>();
+  if (auto* hud = root.FindOfType<map::MapHUDPopup>()) {
+    if (auto* presenter = services.TryResolve<store::PersonalOffersPresenter>()) {
+      hud->Sources().offerSeconds = [presenter]() -> std::optional<double> {
+        const store::PersonalOfferPtr offer = presenter->AdventureOffer();
+        if (!offer) return std::nullopt;
+        return static_cast<double>(offer->Duration);
+      };
+      if (auto* sale = dynamic_cast<engine::Button*>(hud->Find("Panel/MapButtons/SaleButton"))) {
+        sale->OnClick.Add(*hud, [presenter] {
+          presenter->ShowOfferPopup(presenter->AdventureOffer()).IgnoreFailure();
+        });
+      }
+    }
+    engine::Node* button = hud->Find("Panel/MapButtons/PiggyButton");
+    if (piggy && emitters && button) {
+      hud->Sources().piggyEnabled = [piggy] { return piggy->IsEnabled(); };
+      // The icon takes the button's place: its look follows the piggy and coins fly into it.
+      if (engine::Node* icon = button->FindChild("Icon")) icon->SetActive(false);
+      button->AddChild<store::PiggyIconView>("PiggyIcon", *piggy, *emitters, kMapPiggyContext,
+                                             glm::vec2(104, 104));
+      engine::NodeHandle<> handle(*button);
+      piggy->OnPiggyUpdated.Add(*hud, [hud, piggy, handle] {
+        if (engine::Node* node = handle.Get()) {
+          node->SetActive(hud->CurrentState() == map::MapHudState::Map && piggy->IsEnabled());
+        }
+      });
+    }
+  }
+  if (auto* level = root.FindOfType<level_ui::GameHUDPopup>(); level && piggy && emitters) {
+    if (engine::Node* button = level->Find("Panel/Piggy")) {
+      if (engine::Node* icon = button->FindChild("Icon")) icon->SetActive(false);
+      button->AddChild<store::PiggyIconView>("PiggyIcon", *piggy, *emitters, kLevelPiggyContext,
+                                             glm::vec2(110, 110));
+    }
+  }
+}
+
+}  // namespace app

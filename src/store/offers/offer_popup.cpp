@@ -1,0 +1,259 @@
+#include "store/offers/offer_popup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "player_data/time_utils.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/analytics/analytics_utils.h"
+
+namespace store {
+namespace widgets = core::widgets;
+namespace {
+
+constexpr glm::vec2 kPanelSize{960, 1500};
+constexpr float kItemSize = 220;
+constexpr float kItemStep = 250;
+constexpr glm::vec2 kRewardsCentre{0, 120};
+constexpr engine::Color kFormerPriceColor = engine::Color::FromHex(0x9a6040);
+constexpr engine::Color kDiscountColor = engine::Color::FromHex(0xf04438);
+
+/// Where the i-th of `count` rewards sits: rows of three, the last row centred.
+glm::vec2 ItemPosition(int index, int count) {
+  const int perRow = count <= 4 && count != 3 ? std::min(count, 2) : 3;
+  const int row = index / perRow;
+  const int rows = (count + perRow - 1) / perRow;
+  const int inRow = std::min(perRow, count - row * perRow);
+  const int column = index % perRow;
+  const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * kItemStep;
+  const float y = (static_cast<float>(row) - static_cast<float>(rows - 1) / 2) * (kItemStep + 30);
+  return kRewardsCentre + glm::vec2(x, y);
+}
+
+std::string GroupThousands(long long whole) {
+  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return whole < 0 ? "-" + grouped : grouped;
+}
+
+}  // namespace
+
+SpecialOfferItemView::SpecialOfferItemView(std::string name) : Node(std::move(name)) {
+  SetSize({kItemSize, kItemSize});
+  widgets::AddCard(*this, "Card", {kItemSize, kItemSize});
+  _frame = &widgets::AddImage(*this, "Frame", kWoodenFrame, {kItemSize - 20, kItemSize - 20});
+  _frame->SetActive(false);
+  _icon = &widgets::AddImage(*this, "Icon", "", {kItemSize * 0.62f, kItemSize * 0.62f});
+  _icon->SetPosition(glm::vec2(0, -18));
+  _quantity = &widgets::AddLabel(*this, "Quantity", "", {kItemSize, 60}, 50,
+                                 widgets::LabelStyle::Number);
+  _quantity->SetPosition(glm::vec2(0, kItemSize / 2 - 24));
+  _formerQuantity = &widgets::AddLabel(*this, "FormerQuantity", "", {kItemSize, 44}, 34);
+  _formerQuantity->SetColor(kFormerPriceColor);
+  _formerQuantity->SetPosition(glm::vec2(0, kItemSize / 2 + 22));
+}
+
+void SpecialOfferItemView::Load(const level::RewardEntityPtr& entity) {
+  if (!entity) {
+    SetActive(false);
+    return;
+  }
+  SetActive(true);
+  _quantity->SetText(entity->GetRewardDescription());
+  const bool coins = entity->RewardEntityType() == level::RewardDataEntityType::CoinsReward;
+  const std::string sprite = coins ? std::string(kCoinSprite) : entity->GetSprite();
+  _icon->SetSprite(static_cast<const engine::SpriteFrame*>(nullptr));
+  if (!sprite.empty()) _icon->SetSprite(sprite);
+  _icon->SetActive(!sprite.empty());
+  const auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(entity.get());
+  _frame->SetSprite(booster && booster->IsAdvanced() ? kSilverFrame : kWoodenFrame);
+  _frame->SetActive(booster != nullptr);
+  const int oldCount = entity->OldRewardCount();
+  _formerQuantity->SetActive(oldCount > 0);
+  if (oldCount > 0) {
+    _formerQuantity->SetText(entity->GetRewardDescription(static_cast<float>(oldCount)));
+  }
+}
+
+OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& offers,
+                       const level::UnitSpriteResolver& units, OfferPurchase purchase,
+                       std::function<bool()> canShow)
+    : AbstractPopupBase("OfferPopup", popups),
+      _offers(offers),
+      _units(units),
+      _purchase(std::move(purchase)),
+      _canShow(std::move(canShow)) {
+  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  SetPanel(panel);
+  auto& ribbon = widgets::AddRibbon(panel, "Title", "", 820);
+  ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  _title = static_cast<engine::Text*>(ribbon.FindChild("Label"));
+  _closeButton = &widgets::AddCloseButton(panel);
+  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
+
+  auto& timerLine = widgets::AddInset(panel, "TimerLine", {420, 80});
+  timerLine.SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 130));
+  _timer = &widgets::AddLabel(timerLine, "Timer", "", {400, 70}, 48, widgets::LabelStyle::Number);
+
+  _mentor = &widgets::AddImage(panel, "Mentor", "", {300, 300});
+  _mentor->SetPosition(glm::vec2(-290, -400));
+  auto& bubble = widgets::AddTooltip(panel, "SpeechBubble", "", {500, 220});
+  bubble.SetPosition(glm::vec2(150, -420));
+  _speechBubble = &bubble;
+  _speech = static_cast<engine::Text*>(bubble.FindChild("Label"));
+
+  auto& rewards = panel.AddChild<engine::Node>("Rewards");
+  for (int count = 1; count <= kLayouts; ++count) {
+    auto& layout = rewards.AddChild<engine::Node>("Rewards" + std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+      auto& item = layout.AddChild<SpecialOfferItemView>("Reward" + std::to_string(i + 1));
+      item.SetPosition(ItemPosition(i, count));
+    }
+    layout.SetActive(false);
+    _layouts[count - 1] = &layout;
+  }
+
+  _formerPriceLine = &panel.AddChild<engine::Node>("FormerPrice");
+  _formerPriceLine->SetPosition(glm::vec2(0, 470));
+  _formerPrice = &widgets::AddLabel(*_formerPriceLine, "Text", "", {420, 60}, 44);
+  _formerPrice->SetColor(kFormerPriceColor);
+  // The strike through the former price.
+  widgets::AddImage(*_formerPriceLine, "Strike", "ui/bar_fill", {300, 8})
+      .SetColor(kDiscountColor);
+
+  _buyButton = &widgets::AddButton(panel, "BuyButton", widgets::ButtonColor::Green, "", {520, 150});
+  _buyButton->SetPosition(glm::vec2(0, 590));
+  _price = widgets::ButtonLabel(*_buyButton);
+
+  _discountBadge = &widgets::AddImage(panel, "Discount", "ui/icons/badge", {190, 190});
+  _discountBadge->SetPosition(glm::vec2(330, -180));
+  _discount = &widgets::AddLabel(*_discountBadge, "Text", "", {170, 80}, 56,
+                                 widgets::LabelStyle::Title);
+}
+
+std::string OfferPopup::FormatPrice(const std::string& isoCurrency, double amount) {
+  const long long cents = std::llround(amount * 100.0);
+  const long long whole = cents / 100;
+  return fmt::format("{} {}.{:02}", isoCurrency, GroupThousands(whole), std::llabs(cents % 100));
+}
+
+void OfferPopup::OnShow(const std::any& args) {
+  _closeAtOnce = false;
+  _offer.reset();
+  if (_canShow && !_canShow()) {
+    _closeAtOnce = true;
+    return;
+  }
+  const PersonalOfferPtr* offer = std::any_cast<PersonalOfferPtr>(&args);
+  if (!offer || !*offer) {
+    spdlog::error("<b><color=#FF00CC>!!! </color></b> cannot cast to OfferData");
+    _closeAtOnce = true;
+    return;
+  }
+  _offer = *offer;
+  ++_offer->QuantityOfView;
+  _bindings.emplace_back(_buyButton, _buyButton->OnClick.Add(*this, [this] { Buy(); }));
+  _bindings.emplace_back(_closeButton, _closeButton->OnClick.Add(*this, [this] { Hide(); }));
+  Fill();
+  SendTelemetry(true);
+}
+
+void OfferPopup::OnShowLate() {
+  // A popup cannot close inside its own showing; it closes right after it.
+  if (_closeAtOnce) Hide();
+}
+
+void OfferPopup::Fill() {
+  const PersonalOffer& offer = *_offer;
+  if (_title) _title->SetText(offer.Name);
+  const bool speech = std::any_of(offer.Description.begin(), offer.Description.end(),
+                                  [](unsigned char c) { return !std::isspace(c); });
+  if (_speech) _speech->SetText(offer.Description);
+  _speechBubble->SetActive(speech);
+  const std::string mentor = _units.GetCharacterSprite(offer.IconId);
+  _mentor->SetSprite(static_cast<const engine::SpriteFrame*>(nullptr));
+  if (!mentor.empty()) _mentor->SetSprite(mentor);
+  _mentor->SetActive(!mentor.empty());
+
+  _price->SetText(FormatPrice(offer.GetIsoCurrency(), offer.GetLocalizedPrice()));
+  const double former = offer.GetLocalizedCrossedOutPrice();
+  const bool showFormer = offer.CrossedOutPrice > 0 && former > 0;
+  _formerPriceLine->SetActive(showFormer);
+  if (showFormer) _formerPrice->SetText(FormatPrice(offer.GetIsoCurrency(), former));
+  _discountBadge->SetActive(offer.Discount >= 1);
+  if (offer.Discount >= 1) _discount->SetText(fmt::format("{}%", offer.Discount));
+
+  for (engine::Node* layout : _layouts) layout->SetActive(false);
+  const std::vector<level::RewardEntityPtr> rewards = offer.RewardArray.GetList();
+  const int count = std::min(static_cast<int>(rewards.size()), kLayouts);
+  // An offer without rewards shows no layout.
+  if (count < 1) return;
+  engine::Node& layout = *_layouts[count - 1];
+  const auto items = layout.Children();
+  for (int i = 0; i < count && i < static_cast<int>(items.size()); ++i) {
+    if (auto* item = dynamic_cast<SpecialOfferItemView*>(items[i])) item->Load(rewards[i]);
+  }
+  layout.SetActive(true);
+}
+
+void OfferPopup::Update() {
+  if (!IsShowed() || !_offer) return;
+  PersonalOfferPtr current;
+  for (const PersonalOfferPtr& offer : _offers.AllOffers()) {
+    if (offer->PageAttributeId == _offer->PageAttributeId) {
+      current = offer;
+      break;
+    }
+  }
+  if (!current || current->Duration <= 0) {
+    Hide();
+    return;
+  }
+  _offer = current;
+  _timer->SetText(player_data::TimeUtils::TimeSpanToHhMmSsColon(
+      engine::TimeSpan::FromSeconds(static_cast<double>(current->Duration))));
+}
+
+void OfferPopup::Buy() {
+  if (!_offer) return;
+  _offers.IsPurchasedFromOfferPopup = true;
+  if (_purchase) _purchase(_offer->ToShopItem());
+}
+
+void OfferPopup::OnHide() {
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
+  if (_offer) SendTelemetry(false);
+  _offer.reset();
+}
+
+void OfferPopup::SendTelemetry(bool opened) const {
+  auto* analytics = telemetry::AnalyticsManager::Instance();
+  if (!analytics || !_offer) return;
+  telemetry::SaleEventData sale;
+  sale.SalesID = _offer->SalesID;
+  sale.IsManualOpened = false;
+  sale.OfferOpenCount = _offer->QuantityOfView;
+  sale.OfferPrice = _offer->Price;
+  sale.RewardsList = telemetry::AnalyticsUtils::GetRewardsDictionary(_offer->RewardArray.GetList());
+  sale.IsFromShop = false;
+  if (opened) {
+    analytics->AddSalesOfferOpen(&sale);
+  } else {
+    analytics->AddSalesOfferClosed(&sale);
+  }
+}
+
+}  // namespace store
