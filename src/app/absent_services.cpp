@@ -6,23 +6,10 @@
 #include "core/event_aggregator.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
-#include "store/store_front.h"
 #include "map/world/bonus_box_controller.h"
 
 namespace app {
 namespace {
-
-/// The store purchase service does not exist yet: no product has a store price, and a purchase
-/// goes nowhere.
-class AbsentStoreFront : public store::IStoreFront {
- public:
-  std::optional<store::StoreProductPrice> FindProduct(const std::string&) const override {
-    return std::nullopt;
-  }
-  void BuyConsumable(const store::StorePurchaseRequest& request) override {
-    spdlog::info("The purchase of {} waits for the store", request.MobileProductName);
-  }
-};
 
 /// The bonus wheel does not exist yet: a reached building's reward waits.
 class AbsentBonusBoxRewards : public map::IBonusBoxRewardPresenter {
@@ -48,7 +35,6 @@ class AbsentTutorials : public core::ITutorialController {
 }  // namespace
 
 void BindAbsentServices(engine::Container& services) {
-  services.Bind<store::IStoreFront, AbsentStoreFront>();
   services.Bind<map::IBonusBoxRewardPresenter, AbsentBonusBoxRewards>();
   services.Bind<core::ITutorialController, AbsentTutorials>([](engine::Container& container) {
     return std::make_unique<AbsentTutorials>(container.Resolve<core::EventAggregator>());

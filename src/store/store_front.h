@@ -22,6 +22,7 @@ struct StorePurchaseRequest {
   std::string ProductName;
   double UsdPrice = 0;
   std::int64_t PageTypeId = 0;
+  std::int64_t PageAttributeId = 0;
 };
 
 /// The app store as the offers and the piggy bank use it; the purchase service stands behind it.

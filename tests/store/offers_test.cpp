@@ -8,6 +8,7 @@
 #include "core/popups/popup_manager.h"
 #include "player_data/timer.h"
 #include "store/offers/personal_offers_presenter.h"
+#include "store/purchases/payment_pages.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store {
@@ -353,10 +354,8 @@ TEST_F(OffersControllerTest, AnOfferOpenedFromItsButtonNoLongerPopsUp) {
 
 class OffersServerTest : public ::testing::Test, public wallet::testing::PlatformFixture {
  protected:
-  net::payments::PaymentPageApiService pagesApi{
-      net::payments::PaymentsServicesConfiguration::GetPaymentPageServiceUrl(backend.BaseUrl()),
-      http, std::make_shared<net::JsonDtoFormatter>()};
-  wallet::PaymentPageService pages{pagesApi};
+  core::EventAggregator bus;
+  PaymentPageKIVService pages{platform, bus};
   PersonalOffersKIVService service{platform};
   PersonalOffersKIVDataSource source{service, pages};
 };

@@ -2,11 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "store/piggy/piggy_controller.h"
 #include "wallet/currencies_controller.h"
+#include "store/purchases/payment_pages.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store {
@@ -20,10 +22,8 @@ class PiggyServerTest : public ::testing::Test, public wallet::testing::Platform
     return Wait(source.Contribute({amount, std::move(guid), "level_end", tier}));
   }
 
-  net::payments::PaymentPageApiService pagesApi{
-      net::payments::PaymentsServicesConfiguration::GetPaymentPageServiceUrl(backend.BaseUrl()),
-      http, std::make_shared<net::JsonDtoFormatter>()};
-  wallet::PaymentPageService pages{pagesApi};
+  core::EventAggregator bus;
+  PaymentPageKIVService pages{platform, bus};
   PiggyKIVService service{platform};
   PiggyKIVDataSource source{service, pages};
 };
@@ -95,18 +95,18 @@ class FakePiggyService : public PiggyKIVService {
 /// One page of one option, or none.
 class FakePages : public wallet::IPaymentPageService {
  public:
-  void FetchPaymentPageById(std::int32_t, std::function<void(const wallet::PaymentPage&)>,
+  void FetchPaymentPageById(std::int32_t, std::function<void(const wallet::PaymentPage*)>,
                             std::function<void(std::exception_ptr)> onError) override {
     onError(std::make_exception_ptr(std::runtime_error("no page by id")));
   }
   void FetchPaymentPageByTypeId(std::int32_t type,
-                                std::function<void(const wallet::PaymentPage&)> onSuccess,
+                                std::function<void(const wallet::PaymentPage*)> onSuccess,
                                 std::function<void(std::exception_ptr)> onError) override {
     if (!page || type != 500) {
       onError(std::make_exception_ptr(std::runtime_error("no page")));
       return;
     }
-    onSuccess(*page);
+    onSuccess(&*page);
   }
   std::optional<wallet::PaymentPage> page = [] {
     wallet::PaymentPage piggy;

@@ -34,6 +34,7 @@ constexpr Choice kChoices[] = {
     {"QuestPopup/Panel/Weekly/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Close", "quests", false, true},
     {"RateUsPopup/Panel/Close", "rate_us"},
+    {"OfferPopup/Panel/Close", "personal_offer"},
     {"LevelPopup/Panel/Play", "level_popup"},
     {"NextChapterDoor", "next_chapter_door", false, true},
 };

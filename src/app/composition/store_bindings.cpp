@@ -1,5 +1,9 @@
 #include "app/composition/store_bindings.h"
 
+#include <charconv>
+
+#include <spdlog/spdlog.h>
+
 #include "app/composition/server_platform_adapters.h"
 #include "battle_view/utils/viewport_utils.h"
 #include "core/event_aggregator.h"
@@ -18,6 +22,7 @@
 #include "store/offers/offer_popup.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/piggy/piggy_views.h"
+#include "store/purchases/iap_service.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -39,6 +44,89 @@ class SaleReminders : public store::ISaleReminders {
 
  private:
   map::NotificationManager& _notifications;
+};
+
+/// The app store through the purchase service.
+class IapStoreFront : public engine::Owner, public store::IStoreFront {
+ public:
+  explicit IapStoreFront(store::IAPService& iap) : _iap(iap) {}
+
+  std::optional<store::StoreProductPrice> FindProduct(const std::string& productId) const override {
+    if (productId.empty() || !_iap.IsInitialized()) return std::nullopt;
+    const std::optional<platform::billing::Product> product = _iap.GetProductByType(productId);
+    if (!product) return std::nullopt;
+    double price = 0;
+    const std::string& text = product->Metadata.LocalizedPrice;
+    if (std::from_chars(text.data(), text.data() + text.size(), price).ec != std::errc()) {
+      return std::nullopt;
+    }
+    return store::StoreProductPrice{price, product->Metadata.IsoCurrencyCode};
+  }
+
+  void BuyConsumable(const store::StorePurchaseRequest& request) override {
+    store::PurchaseData data;
+    data.MobileProductName = request.MobileProductName;
+    data.ProductName = request.ProductName;
+    data.USD_Price = request.UsdPrice;
+    data.PageTypeId = request.PageTypeId;
+    data.PageAttributeId = request.PageAttributeId;
+    Buy(request.MobileProductName, std::move(data));
+  }
+
+ private:
+  engine::Task<> Buy(std::string productId, store::PurchaseData data) {
+    try {
+      co_await _iap.BuyConsumable(productId, std::move(data));
+    } catch (const engine::Cancelled&) {
+      throw;
+    } catch (const std::exception& error) {
+      spdlog::warn("The purchase of {} did not start: {}", productId, error.what());
+    }
+  }
+
+  store::IAPService& _iap;
+};
+
+/// Hands the purchase service's reports to the offers and the piggy bank, which recognise their
+/// own purchases.
+class StorePurchaseReports : public engine::Owner,
+                             public engine::IInitializable,
+                             public engine::IDisposable {
+ public:
+  StorePurchaseReports(store::IAPService& iap, store::PiggyController& piggy,
+                       store::PersonalOffersController& offers)
+      : _iap(iap), _piggy(piggy), _offers(offers) {}
+
+  void Initialize() override {
+    _succeeded = _iap.ProductPurchaseSucceed.Add(
+        *this, [this](const store::ProductPurchaseResult& result) { OnSucceeded(result); });
+    _failed = _iap.ProductPurchaseFailed.Add(
+        *this, [this](const platform::billing::Product& product,
+                      platform::billing::PurchaseFailureReason, std::int64_t pageTypeId) {
+          _offers.OnProductPurchaseFailed(product.Id, pageTypeId);
+        });
+  }
+  void Dispose() override {
+    _iap.ProductPurchaseSucceed.Remove(_succeeded);
+    _iap.ProductPurchaseFailed.Remove(_failed);
+  }
+
+ private:
+  void OnSucceeded(const store::ProductPurchaseResult& result) {
+    _offers.OnProductPurchaseSucceed(result.ProductPurchased.Id, result.PageTypeId);
+    _piggy
+        .OnPurchaseSucceeded(store::PiggyPurchase{.ProductId = result.ProductPurchased.Id,
+                                                  .PageTypeId = result.PageTypeId,
+                                                  .IsRecovery = result.IsRecovery,
+                                                  .SuccessCallback = result.SuccessCallback})
+        .IgnoreFailure();
+  }
+
+  store::IAPService& _iap;
+  store::PiggyController& _piggy;
+  store::PersonalOffersController& _offers;
+  engine::SubscriptionId _succeeded = 0;
+  engine::SubscriptionId _failed = 0;
 };
 
 /// What the map and level HUDs call their piggy's opening.
@@ -75,6 +163,15 @@ void BindStoreServices(engine::Container& services) {
             container.Resolve<wallet::CurrenciesController>(), container.Resolve<IStoreFront>());
       });
 
+  services.Bind<IStoreFront, IapStoreFront>([](engine::Container& container) {
+    return std::make_unique<IapStoreFront>(container.Resolve<IAPService>());
+  });
+  services.BindWithInterfaces<StorePurchaseReports, engine::IInitializable, engine::IDisposable>(
+      [](engine::Container& container) {
+        return std::make_unique<StorePurchaseReports>(container.Resolve<IAPService>(),
+                                                      container.Resolve<PiggyController>(),
+                                                      container.Resolve<PersonalOffersController>());
+      });
   services.Bind<ISaleReminders, SaleReminders>([](engine::Container& container) {
     return std::make_unique<SaleReminders>(container.Resolve<map::NotificationManager>());
   });
@@ -116,11 +213,12 @@ void AddStorePopups(engine::Node& root, engine::Container& services) {
     root.AddChild<store::OfferPopup>(
         popups, *offers, services.Resolve<level::UnitSpriteResolver>(),
         [&store](std::shared_ptr<level::ShopIapItemData> item) {
-          store.BuyConsumable(store::StorePurchaseRequest{.MobileProductName =
-                                                              item->MobileProductName(),
-                                                          .ProductName = item->MobileProductName(),
-                                                          .UsdPrice = item->UsdPrice(),
-                                                          .PageTypeId = item->PageTypeId()});
+          store.BuyConsumable(store::StorePurchaseRequest{
+              .MobileProductName = item->MobileProductName(),
+              .ProductName = item->MobileProductName(),
+              .UsdPrice = item->UsdPrice(),
+              .PageTypeId = item->PageTypeId(),
+              .PageAttributeId = item->PageAttributeId()});
         },
         [&popups] {
           return core::SceneLoader::IsSceneLoaded(core::Scenes::Map) &&

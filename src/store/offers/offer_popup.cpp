@@ -20,6 +20,8 @@ namespace {
 
 constexpr glm::vec2 kPanelSize{960, 1500};
 constexpr float kItemSize = 220;
+constexpr float kMentorX = -290;
+constexpr float kMentorY = -400;
 constexpr float kItemStep = 250;
 constexpr glm::vec2 kRewardsCentre{0, 120};
 constexpr engine::Color kFormerPriceColor = engine::Color::FromHex(0x9a6040);
@@ -108,7 +110,7 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
   _timer = &widgets::AddLabel(timerLine, "Timer", "", {400, 70}, 48, widgets::LabelStyle::Number);
 
   _mentor = &widgets::AddImage(panel, "Mentor", "", {300, 300});
-  _mentor->SetPosition(glm::vec2(-290, -400));
+  _mentor->SetPosition(glm::vec2(kMentorX, kMentorY));
   auto& bubble = widgets::AddTooltip(panel, "SpeechBubble", "", {500, 220});
   bubble.SetPosition(glm::vec2(150, -420));
   _speechBubble = &bubble;
@@ -182,6 +184,8 @@ void OfferPopup::Fill() {
                                   [](unsigned char c) { return !std::isspace(c); });
   if (_speech) _speech->SetText(offer.Description);
   _speechBubble->SetActive(speech);
+  // Without a word to say the mentor stands in the middle.
+  _mentor->SetPosition(glm::vec2(speech ? kMentorX : 0, kMentorY));
   const std::string mentor = _units.GetCharacterSprite(offer.IconId);
   _mentor->SetSprite(static_cast<const engine::SpriteFrame*>(nullptr));
   if (!mentor.empty()) _mentor->SetSprite(mentor);

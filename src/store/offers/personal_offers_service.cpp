@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/localization.h"
 #include "level/economy/sku_data.h"
+#include "store/purchases/payment_pages.h"
 
 namespace store {
 
@@ -80,71 +80,37 @@ bool IsBlank(const std::string& text) {
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-std::string TextOf(const nlohmann::ordered_json& data, const char* key) {
-  const auto found = data.find(key);
-  return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::int32_t NumberOf(const nlohmann::ordered_json& data, const char* key) {
-  const auto found = data.find(key);
-  if (found == data.end() || !found->is_number()) return 0;
-  return found->get<std::int32_t>();
-}
-
-/// A sale type given by its number or its name; Starter otherwise.
-level::SalesType SalesTypeOf(const nlohmann::ordered_json& data) {
-  const auto found = data.find("salesType");
-  if (found == data.end()) return level::SalesType::Starter;
-  if (found->is_number_integer()) {
-    const int value = found->get<int>();
-    if (value >= 0 && value <= 3) return static_cast<level::SalesType>(value);
-  }
-  if (found->is_string()) {
-    const std::string name = found->get<std::string>();
-    for (auto [text, type] : {std::pair{"Starter", level::SalesType::Starter},
-                              std::pair{"Super", level::SalesType::Super},
-                              std::pair{"Regular", level::SalesType::Regular},
-                              std::pair{"Battlegrounds", level::SalesType::Battlegrounds}}) {
-      if (name == text) return type;
-    }
-  }
-  return level::SalesType::Starter;
-}
-
 }  // namespace
 
 std::optional<PersonalOffer> PersonalOffersKIVDataSource::BuildRecord(
     const net::offers::Offer& offer, const wallet::PaymentPage& page) {
   if (page.options.empty()) return std::nullopt;
   const net::payments::Option& option = page.options.front();
-  static const nlohmann::ordered_json kNoData = nlohmann::ordered_json::object();
-  const nlohmann::ordered_json& data =
-      option.additionalData.Value().is_object() ? option.additionalData.Value() : kNoData;
+  const PaymentPageAdditionalData data = PaymentPageUtils::ParseAdditionalData(&option);
 
   PersonalOffer record;
   record.TriggerType = static_cast<PersonalOfferTrigger>(static_cast<std::int32_t>(offer.TriggerId));
   record.Price = static_cast<float>(option.cost);
   record.CrossedOutPrice = option.oldCost ? static_cast<float>(*option.oldCost) : 0.0f;
-  const std::int32_t discount = NumberOf(data, "discountPercentage");
   record.Discount =
-      discount >= 1 ? discount
-                    : ComputeDiscount(record.Price, option.oldCost ? std::optional<float>(
-                                                                         record.CrossedOutPrice)
-                                                                   : std::nullopt);
+      data.discountPercentage >= 1
+          ? data.discountPercentage
+          : ComputeDiscount(record.Price, option.oldCost
+                                             ? std::optional<float>(record.CrossedOutPrice)
+                                             : std::nullopt);
   record.SalesID = offer.OfferId;
-  record.SalesType = SalesTypeOf(data);
-  record.Name = TextOf(data, "name");
-  if (IsBlank(record.Name)) record.Name = engine::Localization::Current().Get(kDefaultNameKey);
-  record.IconId = TextOf(data, "iconId");
-  record.Description = TextOf(data, "description");
-  record.NotificationEndID = TextOf(data, "notificationId");
-  if (IsBlank(record.NotificationEndID)) record.NotificationEndID = kDefaultNotificationKey;
+  record.SalesType = static_cast<level::SalesType>(static_cast<std::int32_t>(data.salesType));
+  record.Name = IsBlank(data.name) ? engine::Localization::Current().Get(kDefaultNameKey) : data.name;
+  record.IconId = data.iconId;
+  record.Description = data.description;
+  record.NotificationEndID =
+      IsBlank(data.notificationId) ? std::string(kDefaultNotificationKey) : data.notificationId;
   record.MobileProductName = option.mobileProductName;
   record.PageAttributeId = option.pageAttributeId;
   record.Duration = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(offer.TimeToFinishInSec, 0, std::numeric_limits<std::int32_t>::max()));
   record.PageTypeId = PersonalOffer::kPageTypeId;
-  record.IsShopDisplayed = NumberOf(data, "sortId") > 0;
+  record.IsShopDisplayed = data.sortId > 0;
   record.RewardArray = level::SkuDataUtil::ParseRewardArray(option.bundle);
   return record;
 }

@@ -127,8 +127,8 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
   _sequence->SetPosition(glm::vec2(0, -170));
   _coinCountText = &_sequence->CoinText();
 
-  _fullTag = &widgets::AddRibbon(panel, "FullTag", text.Get("piggy_full_tag"), 360);
-  _fullTag->SetPosition(glm::vec2(250, -400));
+  _fullTag = &widgets::AddRibbon(panel, "FullTag", text.Get("piggy_full_tag"), 480);
+  _fullTag->SetPosition(glm::vec2(220, -420));
   _fullTag->SetRotation(12);
 
   auto& statusBox = widgets::AddInset(panel, "StatusBox", {760, 200});

@@ -2,6 +2,7 @@
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "level_ui/game_ui_controller.h"
 #include "map/world/comics.h"
 #include "map/world/map_hud.h"
@@ -9,11 +10,9 @@
 #include "player_data/save/user_model.h"
 
 namespace playtest {
-namespace {
 
-/// A new player starts in the first tutorial level; this one has passed it and won the levels
-/// below `frontier` (three stars, then fewer), then leaves for the map.
 void ToTheMap(Driver& driver, int frontier) {
+  constexpr const char* kOfferClose = "OfferPopup/Panel/Close";
   constexpr double kReachTheBoardSeconds = 8;
   constexpr double kMapSettlesSeconds = 4;
   driver.Advance(kReachTheBoardSeconds);
@@ -28,7 +27,27 @@ void ToTheMap(Driver& driver, int frontier) {
   progress.Load();
   services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
   driver.Advance(kMapSettlesSeconds);
+  // The launch's personal offer pops up on the first map; these pictures are of what lies under.
+  if (driver.CanTap(kOfferClose)) {
+    driver.Tap(kOfferClose);
+    driver.Advance(1);
+  }
 }
+
+void ToTheQuietMap(Driver& driver, int frontier) {
+  ToTheMap(driver, frontier);
+  constexpr const char* kGiftClaim = "BonusRewardsPopup/Panel/Claim";
+  constexpr const char* kOfferClose = "OfferPopup/Panel/Close";
+  for (const char* control : {kGiftClaim, kOfferClose}) {
+    if (!driver.CanTap(control)) driver.Advance(2);
+    if (driver.CanTap(control)) {
+      driver.Tap(control);
+      driver.Advance(2);
+    }
+  }
+}
+
+namespace {
 
 core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();

@@ -10,13 +10,11 @@ namespace {
 
 const GalleryRegistrar kStorePayment{"store_stand_in_payment", [](Driver& driver) {
   auto& services = driver.GetGame().Services();
-  auto& iap = services.Resolve<store::IAPService>();
-  if (!iap.IsInitialized()) {
-    store::RegisterProductsEvent event;
-    event.Products.push_back({"tarnwick.coins.medium", 102, store::PaymentPageTypes::AdventureShop});
-    services.Resolve<core::EventAggregator>().SendEvent(event);
-    driver.Advance(0.5);
-  }
+  // The offers' pages may have started the store already: the pack is announced all the same.
+  store::RegisterProductsEvent event;
+  event.Products.push_back({"tarnwick.coins.medium", 102, store::PaymentPageTypes::AdventureShop});
+  services.Resolve<core::EventAggregator>().SendEvent(event);
+  driver.Advance(0.5);
   auto* desktop = dynamic_cast<platform::billing::DesktopStore*>(
       &services.Resolve<platform::billing::IStoreBilling>());
   if (desktop) desktop->InitiatePurchase("tarnwick.coins.medium");

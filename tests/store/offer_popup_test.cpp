@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <spdlog/spdlog.h>
+
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "player_data/timer.h"
+#include "store/offers/offer_popup.h"
+#include "store/offers/personal_offers_presenter.h"
+
+namespace store {
+namespace {
+
+class QuietOffers : public engine::Owner, public IPersonalOffersDataSource {
+ public:
+  engine::Task<std::vector<PersonalOffer>> FetchActiveOffers() override { co_return offers; }
+  engine::Task<std::vector<PersonalOffer>> SetTrigger(std::int32_t) override { co_return offers; }
+  engine::Task<bool> IsTriggerOnCoolDown(std::int32_t) override { co_return false; }
+  std::vector<PersonalOffer> offers;
+};
+
+class NoReminders : public ISaleReminders {
+ public:
+  void SetSaleNotification(const PersonalOffer&) override {}
+  void RemoveSaleNotification() override {}
+};
+
+class NoStore : public IStoreFront {
+ public:
+  std::optional<StoreProductPrice> FindProduct(const std::string&) const override {
+    return std::nullopt;
+  }
+  void BuyConsumable(const StorePurchaseRequest&) override {}
+};
+
+/// The app comes first, so that its scheduler is the one that runs the popup.
+struct WindowlessApp {
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+};
+
+class OfferPopupTest : public ::testing::Test, public WindowlessApp {
+ protected:
+  void SetUp() override {
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    user.Load();
+    controller.Initialize();
+    engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
+    popup = &root.AddChild<OfferPopup>(
+        popups, controller, units,
+        [this](std::shared_ptr<level::ShopIapItemData> item) { bought.push_back(item); },
+        [this] { return onMap; });
+    app.RunFrame();
+  }
+  void TearDown() override {
+    controller.Dispose();
+    popup->Destroy();
+    app.RunFrame();
+    engine::FontLibrary::SetCurrent(nullptr);
+    spdlog::set_level(spdlog::level::info);
+  }
+  PersonalOfferPtr Offer(int rewards, float former, int discount, int seconds) {
+    auto offer = std::make_shared<PersonalOffer>();
+    offer->SalesID = "offer-1";
+    offer->PageAttributeId = 24011;
+    offer->Price = 1234.5f;
+    offer->CrossedOutPrice = former;
+    offer->Discount = discount;
+    offer->Duration = seconds;
+    // Boosters of different kinds, each its own reward.
+    for (int i = 0; i < rewards; ++i) {
+      offer->RewardArray.AddRewards({std::make_shared<level::BoosterRewardEntity>(
+          static_cast<level::BoosterType>(100 + i), i + 1, 0)});
+    }
+    controller.SetAllOffers({offer});
+    return offer;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app.RunFrame();
+  }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  player_data::testing::SaveFolder saves;
+  player_data::UserModel user;
+  level::UnitSpriteResolver units{level::UnitSpriteItemsScriptableObject{}, user};
+  core::EventAggregator bus;
+  player_data::TimeTicker ticker;
+  QuietOffers source;
+  NoReminders reminders;
+  NoStore store;
+  PersonalOffersController controller{ticker, popups, source, reminders, bus, store};
+  PersonalOffersPresenter presenter{popups, controller, reminders};
+  OfferPopup* popup = nullptr;
+  std::vector<std::shared_ptr<level::ShopIapItemData>> bought;
+  bool onMap = true;
+};
+
+TEST_F(OfferPopupTest, AnOfferShowsItsPricesAndAtMostSixRewards) {
+  PersonalOfferPtr offer = Offer(8, 2000.0f, 0, 100);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  Frames(1);
+  ASSERT_TRUE(popup->IsShowed());
+  EXPECT_EQ(offer->QuantityOfView, 1);
+  EXPECT_EQ(popup->PriceText().GetText(), "USD 1,234.50");
+  EXPECT_TRUE(popup->FormerPriceText().Parent()->IsActiveSelf());
+  EXPECT_EQ(popup->FormerPriceText().GetText(), "USD 2,000.00");
+  EXPECT_FALSE(popup->DiscountBadge().IsActiveSelf()) << "a discount of 0 shows no badge";
+  EXPECT_FALSE(popup->SpeechBubble().IsActiveSelf()) << "no speech";
+  for (int count = 1; count <= 5; ++count) EXPECT_FALSE(popup->Layout(count).IsActiveSelf());
+  ASSERT_TRUE(popup->Layout(6).IsActiveSelf());
+  const auto items = popup->Layout(6).Children();
+  EXPECT_EQ(static_cast<SpecialOfferItemView*>(items[5])->Quantity().GetText(), "6");
+  EXPECT_EQ(popup->TimerText().GetText(), "01:40");
+  popup->Hide();
+
+  // No former price, or no US price to take its ratio from, hides it; a discount shows.
+  offer = Offer(0, 0, 25, 100);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  Frames(1);
+  EXPECT_FALSE(popup->FormerPriceText().Parent()->IsActiveSelf());
+  EXPECT_TRUE(popup->DiscountBadge().IsActiveSelf());
+  for (int count = 1; count <= 6; ++count) {
+    EXPECT_FALSE(popup->Layout(count).IsActiveSelf()) << "no rewards, no layout";
+  }
+  popup->Hide();
+  offer = Offer(1, 3.0f, 0, 100);
+  offer->Price = 0;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  Frames(1);
+  EXPECT_FALSE(popup->FormerPriceText().Parent()->IsActiveSelf());
+}
+
+TEST_F(OfferPopupTest, ThePopupClosesInTheSecondItsOfferRunsOutAndBuysThroughTheShop) {
+  PersonalOfferPtr offer = Offer(2, 0, 0, 2);
+  engine::Task<> shown = presenter.ShowOfferPopup(offer);
+  Frames(1);
+  ASSERT_TRUE(popup->IsShowed());
+  engine::Node* buy = popup->FindInDescendants("BuyButton");
+  ASSERT_NE(buy, nullptr);
+  static_cast<engine::Button*>(buy)->OnClick.Invoke();
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0]->PageAttributeId(), 24011);
+  EXPECT_TRUE(controller.IsPurchasedFromOfferPopup);
+  ticker.SecondTick.Invoke({});
+  Frames(1);
+  EXPECT_TRUE(popup->IsShowed());
+  ticker.SecondTick.Invoke({});
+  Frames(1);
+  EXPECT_FALSE(popup->IsShowed()) << "the offer is gone from the list";
+  Frames(2);
+  EXPECT_TRUE(shown.IsDone());
+  EXPECT_EQ(popup->Offer(), nullptr);
+}
+
+TEST_F(OfferPopupTest, OffTheMapThePopupClosesAtOnceAndTheWaitEnds) {
+  onMap = false;
+  engine::Task<> shown = presenter.ShowOfferPopup(Offer(1, 0, 0, 100));
+  Frames(2);
+  EXPECT_FALSE(popup->IsShowed());
+  EXPECT_TRUE(shown.IsDone());
+  // The close handler was dropped with that close: a later showing does not run it again.
+  onMap = true;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, std::string("not an offer"));
+  Frames(2);
+  EXPECT_FALSE(popup->IsShowed()) << "a wrong argument closes it";
+  EXPECT_EQ(popup->OnClosePopup.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace store

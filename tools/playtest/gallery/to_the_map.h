@@ -1,0 +1,15 @@
+#pragma once
+
+namespace playtest {
+
+class Driver;
+
+/// A new player starts in the first tutorial level; this one has passed it and won the levels
+/// below `frontier` (three stars, then fewer), then leaves for the map. The launch's personal
+/// offer, which pops up there, is closed.
+void ToTheMap(Driver& driver, int frontier);
+
+/// The map with its first popups gone: the sign-in gift claimed and the launch's offer closed.
+void ToTheQuietMap(Driver& driver, int frontier);
+
+}  // namespace playtest
