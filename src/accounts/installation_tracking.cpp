@@ -105,43 +105,25 @@ engine::Task<> InstallationTrackingServiceApi::TrackWebLoginAsync(TrackWebLoginR
 }
 
 namespace {
+using Mapper = AuthenticationContextToTrackLoginRequestBodyMapper;
+
+/// Each platform's body and the call that reports it.
 template <class Context>
 struct TrackPlatform;
 template <>
 struct TrackPlatform<IAndroidAuthenticationContext> {
-  static engine::Task<> Send(IInstallationTrackingService& service,
-                             const IAndroidAuthenticationContext& context, const IClientInfo& info,
-                             std::optional<std::string> clientType, std::string time,
-                             engine::CancellationToken token) {
-    return service.TrackAndroidLoginAsync(
-        AuthenticationContextToTrackLoginRequestBodyMapper::ToTrackAndroidLoginRequestBody(
-            context, info, clientType, time),
-        token);
-  }
+  static constexpr auto Body = &Mapper::ToTrackAndroidLoginRequestBody;
+  static constexpr auto Send = &IInstallationTrackingService::TrackAndroidLoginAsync;
 };
 template <>
 struct TrackPlatform<IIosAuthenticationContext> {
-  static engine::Task<> Send(IInstallationTrackingService& service,
-                             const IIosAuthenticationContext& context, const IClientInfo& info,
-                             std::optional<std::string> clientType, std::string time,
-                             engine::CancellationToken token) {
-    return service.TrackIosLoginAsync(
-        AuthenticationContextToTrackLoginRequestBodyMapper::ToTrackIosLoginRequestBody(
-            context, info, clientType, time),
-        token);
-  }
+  static constexpr auto Body = &Mapper::ToTrackIosLoginRequestBody;
+  static constexpr auto Send = &IInstallationTrackingService::TrackIosLoginAsync;
 };
 template <>
 struct TrackPlatform<IWindowsAuthenticationContext> {
-  static engine::Task<> Send(IInstallationTrackingService& service,
-                             const IWindowsAuthenticationContext& context, const IClientInfo& info,
-                             std::optional<std::string> clientType, std::string time,
-                             engine::CancellationToken token) {
-    return service.TrackWindowsLoginAsync(
-        AuthenticationContextToTrackLoginRequestBodyMapper::ToTrackWindowsLoginRequestBody(
-            context, info, clientType, time),
-        token);
-  }
+  static constexpr auto Body = &Mapper::ToTrackWindowsLoginRequestBody;
+  static constexpr auto Send = &IInstallationTrackingService::TrackWindowsLoginAsync;
 };
 }  // namespace
 
@@ -152,8 +134,9 @@ engine::Task<> TrackPlatformLogin<Context>::TrackLoginAsync(engine::Cancellation
   const std::optional<std::string> clientType =
       _authorizationContextProvider->GetAuthorizationContext()->ClientType();
   const std::string clientTime = _timeZoneFormatter->GetLocalTimeWithOffset();
-  co_await TrackPlatform<Context>::Send(*_service, *context, *_clientInfo, clientType, clientTime,
-                                        token);
+  using Platform = TrackPlatform<Context>;
+  co_await ((*_service).*Platform::Send)(
+      Platform::Body(*context, *_clientInfo, clientType, clientTime), token);
 }
 
 template class TrackPlatformLogin<IAndroidAuthenticationContext>;

@@ -19,40 +19,33 @@ std::shared_ptr<Api> MakeClient(Container& c) {
       c.Resolve<LoginSettings>()->BaseUrl, c.Resolve<net::AuthorizedHttpServiceDecorator>(),
       c.Resolve<net::IHttpService>(), c.Resolve<const net::IDtoFormatter>());
 }
+
+/// A credential whose paths carry an application name: its configuration, its client, and its
+/// two strategies in the registration facade under the authenticator kind.
+template <class Kind, class Config, class Service, class Api, class Registration, class Connect>
+void LoadNamedCredential(net::ContainerBuilder& builder, const std::string& applicationName) {
+  builder.Register<const Config>(std::make_shared<const Config>(Config{applicationName}));
+  builder.Register<Service>([](Container& c) { return MakeClient<Api>(c); });
+  builder.RegisterBuildCallback([](Container& c) {
+    auto service = c.Resolve<Service>();
+    auto config = c.Resolve<const Config>();
+    auto facade = c.Resolve<IRegistrationFacade>();
+    facade->SetRegistrationStrategy<Kind>(std::make_shared<Registration>(service, config));
+    facade->SetConnectStrategy<Kind>(std::make_shared<Connect>(service, config));
+  });
+}
 }  // namespace
 
 void AppleRegistrationModule::Load(net::ContainerBuilder& builder) {
-  builder.Register<const AppleRegistrationModuleConfig>(
-      std::make_shared<const AppleRegistrationModuleConfig>(
-          AppleRegistrationModuleConfig{_applicationName}));
-  builder.Register<IAppleUserRegistrationService>(
-      [](Container& c) { return MakeClient<AppleUserRegistrationServiceApi>(c); });
-  builder.RegisterBuildCallback([](Container& c) {
-    auto service = c.Resolve<IAppleUserRegistrationService>();
-    auto config = c.Resolve<const AppleRegistrationModuleConfig>();
-    auto facade = c.Resolve<IRegistrationFacade>();
-    facade->SetRegistrationStrategy<AppleIdToken>(
-        std::make_shared<AppleSignInRegistrationStrategy>(service, config));
-    facade->SetConnectStrategy<AppleIdToken>(
-        std::make_shared<AppleSignInConnectStrategy>(service, config));
-  });
+  LoadNamedCredential<AppleIdToken, AppleRegistrationModuleConfig, IAppleUserRegistrationService,
+                      AppleUserRegistrationServiceApi, AppleSignInRegistrationStrategy,
+                      AppleSignInConnectStrategy>(builder, _applicationName);
 }
 
 void GoogleRegistrationModule::Load(net::ContainerBuilder& builder) {
-  builder.Register<const GoogleRegistrationModuleConfig>(
-      std::make_shared<const GoogleRegistrationModuleConfig>(
-          GoogleRegistrationModuleConfig{_applicationName}));
-  builder.Register<IGoogleUserRegistrationService>(
-      [](Container& c) { return MakeClient<GoogleUserRegistrationServiceApi>(c); });
-  builder.RegisterBuildCallback([](Container& c) {
-    auto service = c.Resolve<IGoogleUserRegistrationService>();
-    auto config = c.Resolve<const GoogleRegistrationModuleConfig>();
-    auto facade = c.Resolve<IRegistrationFacade>();
-    facade->SetRegistrationStrategy<GoogleIdToken>(
-        std::make_shared<GoogleSignInRegistrationStrategy>(service, config));
-    facade->SetConnectStrategy<GoogleIdToken>(
-        std::make_shared<GoogleSignInConnectStrategy>(service, config));
-  });
+  LoadNamedCredential<GoogleIdToken, GoogleRegistrationModuleConfig, IGoogleUserRegistrationService,
+                      GoogleUserRegistrationServiceApi, GoogleSignInRegistrationStrategy,
+                      GoogleSignInConnectStrategy>(builder, _applicationName);
 }
 
 void FacebookRegistrationModule::Load(net::ContainerBuilder& builder) {
