@@ -382,16 +382,7 @@ void AuthenticationManager::ShareOnFacebook(std::string url, std::string title,
     _services.Facebook.PostShare(accounts::FacebookShareLink(url, title, photoUrl));
     return;
   }
-  // After the sign-in, share once; any other vendor's success drops the share.
-  if (_pendingSocialAction)
-    _services.Bus.Remove<core::AuthenticationSucceedEvent>(*_pendingSocialAction);
-  _pendingSocialAction = _services.Bus.Add<core::AuthenticationSucceedEvent>(
-      *this, [this, url, title, photoUrl](core::AuthenticationSucceedEvent& event) {
-        _services.Bus.Remove<core::AuthenticationSucceedEvent>(*_pendingSocialAction);
-        _pendingSocialAction.reset();
-        if (event.Vendor == AuthVendor::Facebook) ShareOnFacebook(url, title, photoUrl);
-      });
-  _services.Facebook.Login();
+  AfterFacebookSignIn([this, url, title, photoUrl] { ShareOnFacebook(url, title, photoUrl); });
 }
 
 void AuthenticationManager::InviteFriends(std::string title, std::string message,
@@ -400,13 +391,18 @@ void AuthenticationManager::InviteFriends(std::string title, std::string message
     _services.Facebook.SendInvitationToMyFriends(accounts::FacebookInvite{message, data, title});
     return;
   }
+  AfterFacebookSignIn([this, title, message, data] { InviteFriends(title, message, data); });
+}
+
+void AuthenticationManager::AfterFacebookSignIn(std::function<void()> action) {
+  // Once, after the next sign-in; any other vendor's success drops it, and so does a newer one.
   if (_pendingSocialAction)
     _services.Bus.Remove<core::AuthenticationSucceedEvent>(*_pendingSocialAction);
   _pendingSocialAction = _services.Bus.Add<core::AuthenticationSucceedEvent>(
-      *this, [this, title, message, data](core::AuthenticationSucceedEvent& event) {
+      *this, [this, action](core::AuthenticationSucceedEvent& event) {
         _services.Bus.Remove<core::AuthenticationSucceedEvent>(*_pendingSocialAction);
         _pendingSocialAction.reset();
-        if (event.Vendor == AuthVendor::Facebook) InviteFriends(title, message, data);
+        if (event.Vendor == AuthVendor::Facebook) action();
       });
   _services.Facebook.Login();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,8 @@ class AuthenticationManager : public engine::Owner,
   void OnAppleLoggedOut(bool showKickOutMessage);
   bool TryCollectReward(AuthVendor vendor, const level::RewardEntityPtr& reward,
                         std::vector<level::RewardEntityPtr>& bonuses);
+  /// Signs in with Facebook and runs `action` after that sign-in has been connected.
+  void AfterFacebookSignIn(std::function<void()> action);
 
   AuthenticationServices _services;
   /// The vendor of a profile switch under way.
