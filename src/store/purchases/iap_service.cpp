@@ -205,7 +205,8 @@ engine::Task<bool> IAPService::BuyProductId(std::string productKey) {
     ShowSomethingWrong();
     SendErrorAnalytics(
         "BuyProductID: FAIL. Not purchasing product, pageAttributeId not found for product.");
-    OnPurchaseFailed(*product, PurchaseFailureReason::Unknown);
+    // The buy never started: whatever ticket is in flight is not this failure's.
+    ReportPurchaseFailure(*product, PurchaseFailureReason::Unknown, std::nullopt);
     co_return false;
   }
   ShowWaitPopup();
@@ -489,7 +490,18 @@ void IAPService::RestoreIosPurchases() {
     spdlog::info("RestorePurchases FAIL. Not initialized.");
     return;
   }
-  spdlog::info("RestorePurchases FAIL. Not supported on this platform. Current = Android");
+  // Only an Apple store restores; restored purchases arrive through ProcessPurchase.
+  const bool started = s_extensionProvider->RestoreTransactions([](bool result) {
+    spdlog::info(
+        "RestorePurchases continuing: {}. If no further messages, no purchases available to "
+        "restore.",
+        result ? "True" : "False");
+  });
+  if (started) {
+    spdlog::info("RestorePurchases started ...");
+  } else {
+    spdlog::info("RestorePurchases FAIL. Not supported on this platform. Current = Android");
+  }
 }
 
 void IAPService::RemoveReceipt(const std::string& receipt) {
