@@ -161,7 +161,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                                         &services.Resolve<level_ui::MissionViewController>(),
                                         services.TryResolve<rewards::ActiveEffectsManager>());
     root.AddChild<level_ui::FixGatePopup>(popups, ads);
-    root.AddChild<level_ui::WinPopup>(popups, ads);
+    root.AddChild<level_ui::WinPopup>(popups, ads,
+                                      services.TryResolve<rewards::AuthenticationManager>(),
+                                      services.TryResolve<core::FeatureUtils>());
     root.AddChild<level_ui::PausePopup>(popups);
     root.AddChild<level_ui::ComboPopup>(popups, services.TryResolve<core::FeatureUtils>());
     root.AddChild<level_ui::ShufflePopup>(popups);

@@ -1,6 +1,7 @@
 #include "level_ui/win_popup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "battle/outcome/outcome_services.h"
@@ -9,7 +10,9 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
+#include "accounts/login_flow.h"
 #include "core/dialogs/message_dialogs.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "engine/ui/button.h"
 #include "level/economy/economy_source.h"
@@ -17,7 +20,9 @@
 #include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/model/level_ids.h"
+#include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
+#include "rewards/authentication_manager.h"
 #include "telemetry/ads/ads_manager.h"
 
 namespace level_ui {
@@ -33,7 +38,8 @@ constexpr float kLevelTextY = -410;
 constexpr float kScoreY = -50;
 constexpr float kGoldY = 70;
 constexpr float kVideoY = 178;
-constexpr float kShareY = 220;
+/// Right of the gold, which stands left of the middle in a level.
+constexpr glm::vec2 kSharePosition{305, 70};
 constexpr float kButtonsY = 410;
 /// The map's counters, kept on screen above the panel while the stars fly to them.
 constexpr float kHudY = -860;
@@ -74,8 +80,13 @@ engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, fl
 
 }  // namespace
 
-WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads)
-    : AbstractPopupBase("WinPopup", popups), _adsManager(ads) {
+WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
+                   rewards::AuthenticationManager* authentication,
+                   const core::FeatureUtils* features)
+    : AbstractPopupBase("WinPopup", popups),
+      _adsManager(ads),
+      _authenticationManager(authentication),
+      _featureUtils(features) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -129,8 +140,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads)
       &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56, widgets::LabelStyle::Body);
 
   _shareButton = &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue,
-                                     Localized("win_share"), {360, 120});
-  _shareButton->SetPosition(glm::vec2(0, kShareY));
+                                     Localized("win_share"), {190, 96});
+  _shareButton->SetPosition(kSharePosition);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, kButtonsY));
@@ -146,9 +157,13 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads)
                                     Localized("win_skip"), kButtonSize);
   _skipButton->SetPosition(glm::vec2(200, 0));
 
-  _hudCoinsContainer = &panel.AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
+  // The counters, hidden on a chapter's first level, which pays no stars.
+  _hudCurrency = &panel.AddChild<engine::Node>("HudCurrency");
+  _hudCurrency->SetActive(false);
+  _hudCoinsContainer =
+      &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
   _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, kHudY));
-  _hudStarContainer = &panel.AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
+  _hudStarContainer = &_hudCurrency->AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
   _hudStarContainer->SetPosition(glm::vec2(kHudX, kHudY));
 
   // The failed thief challenge covers the result until it is tapped away.
@@ -188,6 +203,7 @@ engine::Task<> WinPopup::ShowSequence() {
   _rvCollected = _isAdclosed = _videoShowing = _bonusAdded = false;
   _showSound = "level_win";
   _thiefOfferLoseOverlay->SetActive(false);
+  _hudCurrency->SetActive(false);
   _hudCoinsContainer->SetActive(false);
   RefreshStarCounter();
   if (!IsPvp()) {
@@ -202,19 +218,21 @@ engine::Task<> WinPopup::ShowSequence() {
   SetScore(0);
   _goldText->SetText("0");
   const battle::OutcomeServices& services = battle::OutcomeServices::Current();
-  if (LevelIndex() != 0 && services.Wallet) {
-    _hudCoinsContainer->SetValue(
-        std::to_string(static_cast<int>(services.Wallet->GetCurrency(Currency::Coin))));
+  if (LevelIndex() != 0) {
+    _hudCurrency->SetActive(true);
+    if (services.Wallet) {
+      _hudCoinsContainer->SetValue(
+          std::to_string(static_cast<int>(services.Wallet->GetCurrency(Currency::Coin))));
+    }
   }
   for (auto [button, method] : {std::pair{_nextButton, &WinPopup::OnNextClicked},
                                 std::pair{_skipButton, &WinPopup::OnNextClicked},
                                 std::pair{_replayButton, &WinPopup::OnReplayClicked},
-                                std::pair{_adsButton, &WinPopup::OnAdWatchForCoins}}) {
+                                std::pair{_adsButton, &WinPopup::OnAdWatchForCoins},
+                                std::pair{_shareButton, &WinPopup::OnShareClicked}}) {
     _bindings.emplace_back(button,
                            button->OnClick.Add(*this, [this, method] { (this->*method)(); }));
   }
-  // The account layer that shares on the social network waits for the sign-in: until it comes
-  // sharing is off.
   SetupWatchAdForLevelEnd(IsLevelEndVideoAvailable());
   for (int i = 0; i < kStarCount; ++i) SetStar(i, StarState::Inactive);
   EnableWinPopupButtons(false);
@@ -414,8 +432,9 @@ void WinPopup::EnableWinPopupButtons(bool enabled) {
   _skipButton->SetActive(pvp && !enabled);
   _nextButton->SetActive(!(pvp && !enabled));
   _nextButton->SetEnabled(enabled || pvp);
-  // Sharing waits for the sign-in layer, so it stays off.
-  _shareButton->SetActive(false);
+  const bool share = enabled && !pvp && CanShare();
+  _shareButton->SetActive(share);
+  _shareButton->SetEnabled(share);
   const bool replay = enabled && !pvp && LevelIndex() != 0;
   _replayButton->SetActive(replay);
   _replayButton->SetEnabled(replay);
@@ -437,6 +456,29 @@ void WinPopup::OnReplayClicked() {
   if (!IsShowed()) return;
   OnRestart.Invoke();
   Hide();
+}
+
+bool WinPopup::CanShare() const {
+  // The limited login of the social network cannot post.
+  return _authenticationManager && _featureUtils && _featureUtils->IsFacebookLoginEnabled() &&
+         !accounts::LimitedLoginManager::IsLimited();
+}
+
+bool WinPopup::IsBossShare(std::string_view levelText) {
+  std::string lower(levelText);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("boss") != std::string::npos;
+}
+
+void WinPopup::OnShareClicked() {
+  if (!IsShowed() || !CanShare()) return;
+  using player_data::ApiUtils;
+  using player_data::CDNShareType;
+  const CDNShareType kind =
+      IsBossShare(_levelId->GetText()) ? CDNShareType::Boss : CDNShareType::Normal;
+  _authenticationManager->ShareOnFacebook(ApiUtils::GetShareLink(kind), Localized("shareTitle"),
+                                          ApiUtils::GetShareLink(CDNShareType::Image));
 }
 
 void WinPopup::SetupWatchAdForLevelEnd(bool available) {
@@ -564,6 +606,7 @@ void WinPopup::LoseThiefOfferPopupHandleClick() {
 void WinPopup::OnHide() {
   ++_showing;
   _skipButton->SetActive(false);
+  _hudCurrency->SetActive(false);
   _hudCoinsContainer->SetActive(false);
   _hudStarContainer->SetActive(true);
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);

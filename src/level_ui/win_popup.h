@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,14 @@
 #include "engine/signal.h"
 #include "engine/task.h"
 
+namespace core {
+class FeatureUtils;
+}
 namespace core::widgets {
 class Counter;
+}
+namespace rewards {
+class AuthenticationManager;
 }
 namespace telemetry {
 class IAdsManager;
@@ -45,8 +52,11 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   /// How a star mark looks.
   enum class StarState { Inactive, CollectedInactive, Active };
 
-  /// Without an ads manager no video offer is made.
-  explicit WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr);
+  /// Without an ads manager no video offer is made; without the sign-in layer or the feature
+  /// switches nothing is shared.
+  explicit WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr,
+                    rewards::AuthenticationManager* authentication = nullptr,
+                    const core::FeatureUtils* features = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Win; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -68,6 +78,10 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void SetupWatchAdForLevelEnd(bool available);
   /// The video button: a video whose reward multiplies the gold of the level.
   void OnAdWatchForCoins();
+  /// Shares the level on the social network (signing in there first when needed).
+  void OnShareClicked();
+  /// The kind of link a share carries: a boss level's own, else the ordinary one.
+  static bool IsBossShare(std::string_view levelText);
   void LoseThiefOfferPopupHandleClick();
   void ShowThiefLoseOutcome(const LoseOutcome& outcome) override;
 
@@ -85,6 +99,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Button& NextButton() const { return *_nextButton; }
   engine::Button& ReplayButton() const { return *_replayButton; }
   engine::Button& VideoButton() const { return *_adsButton; }
+  engine::Button& ShareButton() const { return *_shareButton; }
+  engine::Node& HudCurrency() const { return *_hudCurrency; }
   engine::Node& BonusAddedMark() const { return *_hudWatchAdBonusAdded; }
   engine::Node& ThiefOfferLoseOverlay() const { return *_thiefOfferLoseOverlay; }
 
@@ -106,6 +122,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void RefreshStarCounter();
   engine::Task<> AddToWallet(int stars, int coins);
   bool IsLevelEndVideoAvailable() const;
+  bool CanShare() const;
   void SubscribeAds(bool subscribe);
   void OnRVCollected(telemetry::PlacementType placement);
   void OnAdClosed(telemetry::PlacementType placement);
@@ -115,6 +132,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void ShowVideoError();
 
   telemetry::IAdsManager* _adsManager;
+  rewards::AuthenticationManager* _authenticationManager;
+  const core::FeatureUtils* _featureUtils;
   std::string _showSound = "level_win";
   engine::Text* _headerText = nullptr;
   engine::Text* _levelId = nullptr;
@@ -130,6 +149,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node* _hudWatchAd = nullptr;
   engine::Button* _adsButton = nullptr;
   engine::Node* _hudWatchAdBonusAdded = nullptr;
+  engine::Node* _hudCurrency = nullptr;
   core::widgets::Counter* _hudCoinsContainer = nullptr;
   core::widgets::Counter* _hudStarContainer = nullptr;
   engine::Node* _goldContainer = nullptr;

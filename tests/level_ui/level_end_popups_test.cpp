@@ -190,6 +190,23 @@ TEST_F(LevelEndPopupsTest, ACancelledLevelEndVideoPaysNothingAndTakesTheOfferAwa
   EXPECT_FALSE(win.VideoButton().IsActiveInHierarchy());
 }
 
+TEST(WinPopupShare, ABossLevelSharesTheBossLink) {
+  const struct {
+    std::string_view levelText;
+    bool boss;
+  } kCases[] = {{"Level 25 BOSS", true}, {"The Boss of the wall", true}, {"Level 8", false},
+                {"", false}};
+  for (const auto& c : kCases) EXPECT_EQ(WinPopup::IsBossShare(c.levelText), c.boss) << c.levelText;
+}
+
+TEST_F(LevelEndPopupsTest, WithoutTheSignInLayerNothingIsShared) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 40));
+  Advance(6);
+  EXPECT_TRUE(win.NextButton().IsActiveInHierarchy());
+  EXPECT_FALSE(win.ShareButton().IsActiveInHierarchy());
+}
+
 TEST_F(LevelEndPopupsTest, AFirstWinPopsThreeStarsOneByOneThenCountsUp) {
   auto& win = root->AddChild<WinPopup>(popups);
   win.OnShowed.Add(listener, [&] { log.push_back("showed"); });
@@ -247,6 +264,7 @@ TEST_F(LevelEndPopupsTest, TheChaptersFirstLevelHasNoReplayAndNoLevelText) {
   Advance(5);
   EXPECT_TRUE(win.IsSequenceDone());
   EXPECT_EQ(win.StarsFlown(), 0) << "the first level only refreshes the star counter";
+  EXPECT_FALSE(win.HudCurrency().IsActiveSelf()) << "it pays no stars: no counter";
   EXPECT_FALSE(win.LevelText().IsActiveSelf());
   EXPECT_FALSE(win.ReplayButton().IsActiveSelf());
   EXPECT_TRUE(win.NextButton().IsEnabled());
