@@ -2,6 +2,7 @@
 
 #include "core/pause_utils.h"
 #include "engine/input.h"
+#include "platform/store_billing.h"
 
 namespace core {
 namespace {
@@ -64,6 +65,12 @@ bool BackButtonManager::IsTutorialShown() const {
 }
 
 void BackButtonManager::HandleBackKey() {
+  // The store's payment sheet lies over every popup and takes the key first, as a phone's does:
+  // back cancels the purchase.
+  if (auto* store = platform::billing::DesktopStore::Current(); store && store->OpenPurchase()) {
+    store->Answer(false);
+    return;
+  }
   if (!_currentState || !_popupManager) return;
   if (IsTutorialShown()) {
     _features->TutorialOkClicked();
