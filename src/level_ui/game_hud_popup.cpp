@@ -194,7 +194,7 @@ MissionHudItem::MissionHudItem(std::string name) : Node(std::move(name)) {
   _icon->SetPosition(glm::vec2(0, -20));
   _counter = &widgets::AddLabel(*this, "Counter", "", {118, 56}, 46, widgets::LabelStyle::Number);
   _counter->SetPosition(glm::vec2(0, 46));
-  _complete = &widgets::AddImage(*this, "Complete", "ui/icons/star", {64, 64});
+  _complete = &widgets::AddImage(*this, "Complete", "ui/icons/check", {64, 64});
   _complete->SetPosition(glm::vec2(0, 46));
   _complete->SetActive(false);
 }

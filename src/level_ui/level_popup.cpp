@@ -78,7 +78,7 @@ MissionViewItem::MissionViewItem(std::string name) : Node(std::move(name)) {
   _icon->SetPosition(glm::vec2(0, -18));
   _counter = &widgets::AddLabel(*this, "Counter", "", {120, 50}, 40, widgets::LabelStyle::Title);
   _counter->SetPosition(glm::vec2(0, 48));
-  _complete = &widgets::AddImage(*this, "Complete", "ui/icons/star", {56, 56});
+  _complete = &widgets::AddImage(*this, "Complete", "ui/icons/check", {56, 56});
   _complete->SetPosition(glm::vec2(0, 48));
   _complete->SetActive(false);
 }

@@ -20,6 +20,7 @@
 #include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/model/level_ids.h"
+#include "level_ui/level_popup.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
 #include "rewards/authentication_manager.h"
@@ -344,8 +345,9 @@ engine::Task<> WinPopup::Animate() {
     _stars[i]->SetScale(glm::vec2(1));
     if (i < _data.StarsCount) {
       SetStar(i, StarState::Active);
-      _stars[i]->SetScale(glm::vec2(1.6f));
-      engine::ScaleTo(*_stars[i], 1.0f, kStarPopInAnimationLength).SetEase(engine::Ease::OutBack);
+      // The star mark's appear sequence: from nothing to its size, overshooting a little.
+      _stars[i]->SetScale(glm::vec2(0.0f));
+      engine::ScaleTo(*_stars[i], 1.0f, StarView::kAppearSeconds).SetEase(engine::Ease::OutBack);
       core::AudioManager::PlayAudio(kStarSounds[i]);
     } else {
       SetStar(i, i < _data.PreviousStarsCount ? StarState::CollectedInactive : StarState::Inactive);
