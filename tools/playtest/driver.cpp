@@ -3,6 +3,7 @@
 #include "core/save_utils.h"
 #include "engine/preferences.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <cstdlib>
@@ -54,6 +55,11 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
     std::lock_guard lock(mutex_);
     return _errors;
   }
+  /// Errors holding `text` are what the step being played must cause: they are not counted.
+  void Expect(std::string text) {
+    std::lock_guard lock(mutex_);
+    _expected.push_back(std::move(text));
+  }
   /// Whether one of the kept lines holds `text`.
   bool Logged(const std::string& text) {
     std::lock_guard lock(mutex_);
@@ -66,7 +72,11 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
  protected:
   void sink_it_(const spdlog::details::log_msg& message) override {
     if (message.level >= spdlog::level::err) {
-      _errors.emplace_back(message.payload.begin(), message.payload.end());
+      std::string line(message.payload.begin(), message.payload.end());
+      const bool expected = std::any_of(_expected.begin(), _expected.end(), [&](const auto& text) {
+        return line.find(text) != std::string::npos;
+      });
+      if (!expected) _errors.push_back(std::move(line));
     }
     _lines.emplace_back(message.payload.begin(), message.payload.end());
     if (_lines.size() > kKeptLines) _lines.pop_front();
@@ -75,6 +85,7 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
 
  private:
   std::vector<std::string> _errors;
+  std::vector<std::string> _expected;
   std::deque<std::string> _lines;
 };
 
@@ -489,6 +500,8 @@ std::vector<std::string> Driver::ShownPopups() const {
 }
 
 void Driver::CheckHealth() const { CheckProcessHealth(); }
+
+void Driver::ExpectError(const std::string& text) { Counter()->Expect(text); }
 
 void WatchProcessHealth() { Counter(); }
 

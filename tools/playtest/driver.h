@@ -65,6 +65,9 @@ class Driver {
   /// Presses the visible control `name` where a finger would: its centre on screen. Fails when it
   /// is missing, covered or disabled.
   void Tap(const std::string& name);
+  /// From now on an error logged with `text` in it is expected (the backend is down, say), not a
+  /// failure of the run.
+  void ExpectError(const std::string& text);
   /// Whether the control `name` is visible, enabled and not covered: a tap would press it.
   bool CanTap(const std::string& name) const;
   /// Whether a node named `name` is visible.

@@ -60,6 +60,9 @@ int RunScript(Driver& driver, std::istream& script) {
         driver.Shot(Rest(words));
       } else if (verb == "wait-log") {
         driver.WaitForLog(Rest(words));
+      } else if (verb == "expect-error") {
+        if (Rest(words).empty()) throw StepFailure("usage: expect-error TEXT");
+        driver.ExpectError(Rest(words));
       } else if (verb == "wait-gone") {
         driver.WaitGone(Rest(words));
       } else if (verb == "locate") {
