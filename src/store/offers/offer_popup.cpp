@@ -166,6 +166,9 @@ void OfferPopup::OnShow(const std::any& args) {
   }
   _offer = *offer;
   ++_offer->QuantityOfView;
+  // Shown again while up, it keeps one binding of each button.
+  for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
+  _bindings.clear();
   _bindings.emplace_back(_buyButton, _buyButton->OnClick.Add(*this, [this] { Buy(); }));
   _bindings.emplace_back(_closeButton, _closeButton->OnClick.Add(*this, [this] { Hide(); }));
   Fill();

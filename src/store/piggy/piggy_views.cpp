@@ -148,6 +148,8 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
 
 void PiggyPopup::OnShow() {
   core::AudioManager::PlayAudioLoop(kMusic, false, false, core::PlaybackType::Sound);
+  // Shown again while up, it keeps one of each listener.
+  Unwire();
   _piggy.PiggyClaimSuccessAction.Add(*this, &PiggyPopup::OnClaimed);
   _bindings.emplace_back(_buyButton, _buyButton->OnClick.Add(*this, [this] { _piggy.Buy(); }));
   _bindings.emplace_back(_closeButton, _closeButton->OnClick.Add(*this, [this] { Hide(); }));
@@ -198,10 +200,14 @@ void PiggyPopup::OnClaimed() {
 
 void PiggyPopup::OnHide() {
   core::AudioManager::StopAudio(kMusic, core::PlaybackType::Sound);
+  Unwire();
+  _spinner->SetActive(false);
+}
+
+void PiggyPopup::Unwire() {
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
   _bindings.clear();
   _piggy.PiggyClaimSuccessAction.Remove(*this, &PiggyPopup::OnClaimed);
-  _spinner->SetActive(false);
 }
 
 // --- PiggyIconView -------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ class PiggyPopup : public core::AbstractPopupBase {
 
  private:
   void OnClaimed();
+  void Unwire();
 
   PiggyController& _piggy;
   PiggySequenceView* _sequence = nullptr;
