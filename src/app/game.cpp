@@ -180,7 +180,7 @@ void Game::Compose() {
           .Dev = _options.Dev}));
   _services->Build();
 
-  RegisterPopupsScene(_app->Scenes(), *_activity);
+  RegisterPopupsScene(_app->Scenes(), *_activity, _options.Dev);
   _app->Scenes().Register(StageController::kMapScene, [](engine::Scene& scene) {
     // Made from the services of the day, like the popups.
     map::BuildMapScene(scene, engine::ProjectContainer());

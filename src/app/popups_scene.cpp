@@ -5,8 +5,10 @@
 #include "app/dialogs/consent_popups.h"
 #include "app/dialogs/login_popup.h"
 #include "app/dialogs/map_dialogs.h"
+#include "app/dialogs/settings_popup.h"
 #include "app/dialogs/social_stand_in_dialog.h"
 #include "app/dialogs/store_stand_in_dialog.h"
+#include "devtools/dev_composition.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
 
@@ -103,8 +105,9 @@ void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
 
 }  // namespace
 
-void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity) {
-  scenes.Register(std::string(kPopupsScene), [&activity](engine::Scene& scene) {
+void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity,
+                         bool developer) {
+  scenes.Register(std::string(kPopupsScene), [&activity, developer](engine::Scene& scene) {
     // Made from the services of the day: a soft relaunch loads the scene again from new ones.
     engine::Container& services = engine::ProjectContainer();
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
@@ -213,6 +216,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddQuestsToTheHud(root, services);
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
+    // The developer's menus, above the game's screens and under the message dialogs.
+    devtools::AddDeveloperPopups(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);
     root.AddChild<core::SimplePopup>(popups);
     root.AddChild<core::WaitPopup>(popups);
@@ -223,6 +228,12 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<SocialStandInDialog>();
     // So does the stand-in store's payment sheet.
     root.AddChild<StoreStandInDialog>();
+    if (developer) {
+      devtools::EnableDeveloperTools(root, services);
+      if (auto* settings = root.FindOfType<SettingsPopup>()) {
+        settings->ShowDeveloperButton(true);
+      }
+    }
   });
 }
 

@@ -3,6 +3,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
 #include "engine/text/text.h"
+#include "engine/ui/toggle.h"
 
 namespace devtools {
 namespace {
@@ -16,13 +17,14 @@ constexpr float kCaptionWidth = kRowWidth - kControlWidth - 60;
 constexpr float kListItemHeight = 72;
 constexpr engine::Color kLocked = engine::Color::FromHex(0x8a7d73);
 
-engine::Node& AddRow(engine::Node& panel, const std::string& name, std::string caption, float y) {
+engine::Node& AddRow(engine::Node& panel, const std::string& name, std::string caption, float y,
+                     float captionWidth = kCaptionWidth) {
   auto& row = widgets::AddInset(panel, name + "Row", {kRowWidth, kRowHeight});
   row.SetPosition(glm::vec2(0, y));
   auto& label = widgets::AddLabel(row, "Caption", std::move(caption),
-                                  {kCaptionWidth, kRowHeight - 20}, kFontSize);
+                                  {captionWidth, kRowHeight - 20}, kFontSize);
   label.SetAlignment(engine::TextAlign::Left);
-  label.SetPosition(glm::vec2(-kRowWidth / 2 + 30 + kCaptionWidth / 2, 0));
+  label.SetPosition(glm::vec2(-kRowWidth / 2 + 30 + captionWidth / 2, 0));
   return row;
 }
 
@@ -127,8 +129,22 @@ DropdownField& AddDropdownField(engine::Node& panel, std::string name, std::stri
   return field;
 }
 
-DropdownField& AddSmallDropdown(engine::Node& parent, std::string name, glm::vec2 size) {
-  return parent.AddChild<DropdownField>(std::move(name), size);
+engine::Toggle& AddToggle(engine::Node& parent, std::string name, glm::vec2 size) {
+  auto& toggle = parent.AddChild<engine::Toggle>(std::move(name), false);
+  toggle.SetSize(size);
+  toggle.OnLook = &widgets::AddImage(toggle, "On", "ui/toggle_on", size);
+  toggle.OffLook = &widgets::AddImage(toggle, "Off", "ui/toggle_off", size);
+  return toggle;
+}
+
+engine::Toggle& AddSwitchField(engine::Node& panel, std::string name, std::string caption,
+                               float y) {
+  constexpr glm::vec2 kToggleSize{150, 84};
+  // The switch is narrow: the caption has most of the row.
+  engine::Node& row = AddRow(panel, name, std::move(caption), y, kRowWidth - kToggleSize.x - 120);
+  auto& toggle = AddToggle(row, std::move(name), kToggleSize);
+  toggle.SetPosition(glm::vec2(kRowWidth / 2 - 40 - kToggleSize.x / 2, 0));
+  return toggle;
 }
 
 }  // namespace devtools

@@ -17,7 +17,8 @@
 
 namespace engine {
 class Text;
-}
+class Toggle;
+}  // namespace engine
 
 namespace devtools {
 
@@ -79,7 +80,9 @@ class SliderField : public engine::Node {
 TextField& AddTextField(engine::Node& panel, std::string name, std::string caption, float y);
 DropdownField& AddDropdownField(engine::Node& panel, std::string name, std::string caption,
                                 float y);
-/// A caption above, the field below: for the narrow columns of the wheel panel.
-DropdownField& AddSmallDropdown(engine::Node& parent, std::string name, glm::vec2 size);
+/// A row with an on/off switch named `name` at its right.
+engine::Toggle& AddSwitchField(engine::Node& panel, std::string name, std::string caption, float y);
+/// An on/off switch of the kit's look.
+engine::Toggle& AddToggle(engine::Node& parent, std::string name, glm::vec2 size);
 
 }  // namespace devtools

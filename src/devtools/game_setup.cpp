@@ -31,22 +31,6 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 
 float Row(int index) { return kFirstRow + kRowStep * static_cast<float>(index); }
 
-/// The switch of a row, on the right of its caption.
-engine::Toggle& AddSwitch(engine::Node& panel, std::string name, std::string caption, float y) {
-  constexpr glm::vec2 kToggleSize{150, 84};
-  auto& row = widgets::AddInset(panel, name + "Row", {kRowWidth, kRowHeight});
-  row.SetPosition(glm::vec2(0, y));
-  auto& label = widgets::AddLabel(row, "Caption", std::move(caption), {600, kRowHeight - 20}, 40);
-  label.SetAlignment(engine::TextAlign::Left);
-  label.SetPosition(glm::vec2(-kRowWidth / 2 + 30 + 300, 0));
-  auto& toggle = row.AddChild<engine::Toggle>(std::move(name), false);
-  toggle.SetSize(kToggleSize);
-  toggle.SetPosition(glm::vec2(kRowWidth / 2 - 40 - kToggleSize.x / 2, 0));
-  toggle.OnLook = &widgets::AddImage(toggle, "On", "ui/toggle_on", kToggleSize);
-  toggle.OffLook = &widgets::AddImage(toggle, "Off", "ui/toggle_off", kToggleSize);
-  return toggle;
-}
-
 }  // namespace
 
 // --- PlayerPrefsDataSource -----------------------------------------------------------------------
@@ -80,7 +64,7 @@ SetupComponentEnvironment::SetupComponentEnvironment() : BaseSetupComponent("Set
   _environments = &AddDropdownField(*this, "Environments", Localized("setup_environment"), Row(0));
   _cdn = &AddTextField(*this, "CdnUrl", Localized("setup_cdn"), Row(1));
   _services = &AddTextField(*this, "ServicesUrl", Localized("setup_services"), Row(2));
-  _proxyToggle = &AddSwitch(*this, "UseProxy", Localized("setup_use_proxy"), Row(3));
+  _proxyToggle = &AddSwitchField(*this, "UseProxy", Localized("setup_use_proxy"), Row(3));
   _proxy = &AddTextField(*this, "ProxyUrl", Localized("setup_proxy"), Row(4));
 }
 

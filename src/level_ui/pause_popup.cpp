@@ -1,5 +1,6 @@
 #include "level_ui/pause_popup.h"
 
+#include "battle/loop/battle_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/pause.h"
@@ -59,7 +60,13 @@ PausePopup::PausePopup(core::PopupManager& popups) : AbstractPopupBase("PausePop
   _restartButton->SetPosition(glm::vec2(190, 0));
   _energyCost = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
   _energyCost->SetPosition(glm::vec2(190, -120));
+  _pressToWinButton = &widgets::AddButton(panel, "PressToWin", widgets::ButtonColor::Blue,
+                                          Localized("devtools_press_to_win"), {340, 100});
+  _pressToWinButton->SetPosition(glm::vec2(0, 150));
+  _pressToWinButton->SetActive(false);
 }
+
+void PausePopup::ShowPressToWinButton(bool shown) { _pressToWinButton->SetActive(shown); }
 
 void PausePopup::OnShow(const std::any& args) {
   const auto& settings = std::any_cast<const SettingsPopupArgs&>(args);
@@ -82,6 +89,7 @@ void PausePopup::OnShow(const std::any& args) {
   };
   bind(_quitButton, [this] { ExitClicked.Invoke(); });
   bind(_restartButton, [this] { RestartClicked.Invoke(); });
+  bind(_pressToWinButton, [this] { PressToWinClicked.Invoke(); });
   bind(_closeButton, [this] { Hide(); });
   if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
     bind(dimmer, [this] { Hide(); });
@@ -134,6 +142,7 @@ void PausePopupController::Bind(core::IPopup* popup) {
     _pausePopup = pause;
     pause->ExitClicked.Add(*this, &PausePopupController::OnExitClicked);
     pause->RestartClicked.Add(*this, &PausePopupController::OnRestartClicked);
+    pause->PressToWinClicked.Add(*this, &PausePopupController::OnPressToWinClicked);
   }
 }
 
@@ -150,6 +159,11 @@ void PausePopupController::SetLevelInfo(const level::LevelData& levelData,
   _levelModel = levelModel;
   _levelId = levelData.LevelId();
   if (_pausePopup) _pausePopup->SetLevelInfo(levelData);
+}
+
+void PausePopupController::OnPressToWinClicked() {
+  if (_pausePopup) _pausePopup->Hide();
+  _bus.SendEvent(battle::DebugWinEvent{});
 }
 
 void PausePopupController::OnExitClicked() {

@@ -45,7 +45,12 @@ class PausePopup : public core::AbstractPopupBase {
 
   engine::Signal<> ExitClicked;
   engine::Signal<> RestartClicked;
+  /// The developer's win button: the level ends as won.
+  engine::Signal<> PressToWinClicked;
 
+  /// The developer's win button stays hidden unless a developer start shows it.
+  void ShowPressToWinButton(bool shown);
+  engine::Button& PressToWinButton() const { return *_pressToWinButton; }
   /// The level's name and cost; a chapter's first level has no restart and no level line.
   void SetLevelInfo(const level::LevelData& levelData);
   void EnableGoToMapButton(bool enabled);
@@ -72,6 +77,7 @@ class PausePopup : public core::AbstractPopupBase {
   engine::Button* _quitButton = nullptr;
   engine::Button* _closeButton = nullptr;
   engine::Button* _restartButton = nullptr;
+  engine::Button* _pressToWinButton = nullptr;
   std::vector<engine::SubscriptionId> _toggleBindings;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };
@@ -95,6 +101,8 @@ class PausePopupController : public engine::Owner {
   void OnExitClicked();
   void OnExitConfirmed();
   void OnRestartClicked();
+  /// Closes the menu and ends the level as won at the player's next turn.
+  void OnPressToWinClicked();
 
  private:
   void OnPopupRegistered(core::PopupType type, core::IPopup* popup);

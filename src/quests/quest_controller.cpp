@@ -435,4 +435,30 @@ void QuestController::CompleteActiveQuest(bool isWeekly, bool almostComplete) {
   if (!almostComplete) CompletedQuest(quest);
 }
 
+void QuestController::SetActiveQuestsByID(const std::vector<level::QuestTaskType>& types) {
+  if (!_currentWeeklyQuest) throw std::logic_error("There is no weekly quest to replace");
+  // Every quest ends now: the expiry check removes them all.
+  const engine::DateTime ended{};
+  _currentWeeklyQuest->UserQuestData()->FinishTime = ended;
+  for (const QuestPtr& quest : _currentDailyQuests) quest->UserQuestData()->FinishTime = ended;
+  const engine::DateTime now = _s.Now();
+  CheckExpired(now, now);
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const bool weekly = i > 2;
+    QuestPtr quest = _s.Generator.GenerateQuestByTaskType(
+        weekly ? level::QuestTimelineType::Weekly : level::QuestTimelineType::Daily,
+        static_cast<RewardChestType>(i + 1), types[i]);
+    if (!quest) break;
+    if (!weekly) {
+      _currentDailyQuests.push_back(quest);
+      continue;
+    }
+    _currentWeeklyQuest = quest;
+    DefineActiveDailyQuest();
+    ActivateQuest(_currentWeeklyQuest, quest->Status() == QuestStatus::Hidden);
+    return;
+  }
+  CheckForNewQuests();
+}
+
 }  // namespace quests

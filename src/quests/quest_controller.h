@@ -94,6 +94,10 @@ class QuestController : public engine::Owner {
 
   // Developer operations.
   void CompleteActiveQuest(bool isWeekly, bool almostComplete);
+  /// Replaces every quest: the first three task types become the daily quests (bronze, silver,
+  /// gold chests), the fourth the weekly one (diamond). Throws std::logic_error while there is
+  /// no weekly quest.
+  void SetActiveQuestsByID(const std::vector<level::QuestTaskType>& types);
 
   const std::vector<QuestPtr>& DailyQuests() const { return _currentDailyQuests; }
   const QuestPtr& WeeklyQuest() const { return _currentWeeklyQuest; }

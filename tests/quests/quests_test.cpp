@@ -441,5 +441,34 @@ TEST_F(QuestControllerTest, TheMapOffersTheQuestsOnlyWhenSomethingIsToBeSeen) {
   EXPECT_TRUE(controller.TryShowQuest()->IsLocked());
 }
 
+TEST_F(QuestControllerTest, TheDeveloperReplacesEveryQuestByTaskType) {
+  player.SetLastPassedLevel(1005);
+  controller.Init();
+  controller.SetActiveQuestsByID({QuestTaskType::DestroyBoxes, QuestTaskType::MakeCombos,
+                                  QuestTaskType::DefeatEnemies, QuestTaskType::DefeatOneBoss});
+  std::vector<QuestTaskType> order;
+  std::vector<int> chests;
+  for (const auto& quest : controller.DailyQuests()) {
+    order.push_back(quest->TaskType());
+    chests.push_back(static_cast<int>(quest->UserQuestData()->ChestType));
+  }
+  EXPECT_EQ(order, (std::vector<QuestTaskType>{QuestTaskType::DestroyBoxes,
+                                               QuestTaskType::MakeCombos,
+                                               QuestTaskType::DefeatEnemies}));
+  EXPECT_EQ(chests, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(DailyStatuses(), (std::vector<QuestStatus>{QuestStatus::InProgress, QuestStatus::Hidden,
+                                                       QuestStatus::Hidden}));
+  ASSERT_TRUE(controller.WeeklyQuest());
+  EXPECT_EQ(controller.WeeklyQuest()->TaskType(), QuestTaskType::DefeatOneBoss);
+  EXPECT_EQ(controller.WeeklyQuest()->Status(), QuestStatus::InProgress);
+  EXPECT_EQ(player.GetQuestProgressData().DailyQuests.size(), 3u);
+}
+
+TEST_F(QuestControllerTest, ReplacingQuestsNeedsAWeeklyQuest) {
+  player.SetLastPassedLevel(1004);
+  controller.Init();
+  EXPECT_THROW(controller.SetActiveQuestsByID({QuestTaskType::MakeCombos}), std::logic_error);
+}
+
 }  // namespace
 }  // namespace quests

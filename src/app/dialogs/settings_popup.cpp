@@ -130,8 +130,8 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _policyButton = addButton("Policy", "settings_policy", 290);
   _versionText = &widgets::AddLabel(panel, "Version", "", {820, 60}, 36);
   _versionText->SetPosition(glm::vec2(0, 600));
-  _openCheatButton = &widgets::AddButton(panel, "Cheats", widgets::ButtonColor::Grey, "Cheats",
-                                         {200, 80});
+  _openCheatButton = &widgets::AddButton(panel, "Cheats", widgets::ButtonColor::Grey,
+                                         Localized("settings_cheats"), {200, 80});
   _openCheatButton->SetPosition(glm::vec2(-kPanel.x / 2 + 130, 690));
 }
 
@@ -180,8 +180,8 @@ void SettingsPopup::OnShow(const std::any& args) {
   SetupAccountBlock();
   RefreshCaption();
   RefreshUserName();
-  // The developer panel is never offered from here.
-  _openCheatButton->SetActive(false);
+  // The developer panel is offered only in a developer start.
+  _openCheatButton->SetActive(_developerButtonShown);
 }
 
 bool SettingsPopup::IsEnabled(AuthVendor vendor) const {

@@ -87,6 +87,9 @@ class SettingsPopup : public core::AbstractPopupBase {
   engine::Text& UserNameText() const { return *_userNameText; }
   engine::Text& VersionText() const { return *_versionText; }
   engine::Node& FacebookGroup() const { return *_facebookAuthRoot; }
+  /// The developer button, which opens the cheats, shows only in a developer start.
+  void ShowDeveloperButton(bool shown) { _developerButtonShown = shown; }
+  engine::Button& DeveloperButton() const { return *_openCheatButton; }
   engine::Node& AppleGroup() const { return *_appleAuthRoot; }
 
  protected:
@@ -159,6 +162,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   std::vector<engine::SubscriptionId> _toggleBindings;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
   bool _busSubscribed = false;
+  bool _developerButtonShown = false;
   bool _socialNameSubscribed = false;
 };
 

@@ -54,6 +54,9 @@ class ChangedCountOfLineEvent : public core::EventData {
   int Lines = 0;
 };
 
+/// A developer's order: the level ends as won at the player's next turn.
+class DebugWinEvent : public core::EventData {};
+
 /// The outcome of a PVP game.
 enum class GameOutcomeType : int { Tie = 0, Win = 1, Loss = 2, Cancel = 3 };
 

@@ -32,6 +32,7 @@
 #include "battle/enemies/walker_turns.h"
 #include "battle/loop/battle_services.h"
 #include "battle/moves/autoplay_component.h"
+#include "battle/outcome/debug_win_component.h"
 #include "battle/outcome/loose_components.h"
 #include "battle/outcome/piggy_fill_component.h"
 #include "battle/outcome/slots_component.h"
@@ -227,6 +228,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   Make<BoosterClickComponent>(playerAction, this, levelModel);
   Make<PoisonSwordsBoosterComponent>(playerAction, levelModel);
   Make<PoisonArrowsBoosterComponent>(playerAction, levelModel);
+  Make<DebugWinComponent>(playerAction, levelModel);
 
   std::vector<IStateComponent*> levelAnalyze;
   Make<LevelAnalyzeComponent>(levelAnalyze, levelModel);

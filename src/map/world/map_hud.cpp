@@ -16,6 +16,7 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
+#include "engine/ui/toggle.h"
 #include "level_ui/pause_popup.h"
 #include "map/time/energy_counter.h"
 #include "map/time/energy_item.h"
@@ -130,6 +131,20 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
       &widgets::AddLabel(*_saleButton, "SaleTimer", "", {200, 50}, 34, widgets::LabelStyle::Title);
   _saleTimer->SetPosition(glm::vec2(0, 70));
 
+  // The developer's level validator bot: a switch under the settings, hidden in play.
+  constexpr glm::vec2 kBotToggleSize{150, 84};
+  auto& bot = _topBar->AddChild<engine::Toggle>("LevelValidatorBot", false);
+  bot.SetSize(kBotToggleSize);
+  bot.SetPosition(glm::vec2(420, kTopBarY + 150));
+  bot.OnLook = &widgets::AddImage(bot, "On", "ui/toggle_on", kBotToggleSize);
+  bot.OffLook = &widgets::AddImage(bot, "Off", "ui/toggle_off", kBotToggleSize);
+  widgets::AddLabel(bot, "Label", Localized("devtools_validator_bot"), {200, 50}, 34,
+                    widgets::LabelStyle::Title)
+      .SetPosition(glm::vec2(0, 70));
+  bot.OnChanged.Add(*this, [this](bool on) { OnClickedLevelValidatorBotButton.Invoke(on); });
+  bot.SetActive(false);
+  _levelValidatorBot = &bot;
+
   auto& tabs = panel.AddChild<engine::Node>("Tabs");
   for (int i = 0; i < 4; ++i) {
     const TabLook& look = kTabs[i];
@@ -217,13 +232,20 @@ void MapHUDPopup::SetSwitchActive(MapHudState state, bool shown) {
   if (shown) Switcher(state).SetIsLocked(Switcher(state).IsLocked());
 }
 
+void MapHUDPopup::SetQuestButtonWhenCheating() {
+  _questsButtonCheat = true;
+  _questsButton->SetActive(_currentState == MapHudState::Map);
+}
+
+void MapHUDPopup::ShowLevelValidatorBotButton(bool shown) { _levelValidatorBot->SetActive(shown); }
+
 void MapHUDPopup::SetHUDState(MapHudState state) {
   _currentState = state;
   for (int i = 0; i < 4; ++i) _switchers[i]->SetIsOn(static_cast<MapHudState>(i) == state);
   const bool onMap = state == MapHudState::Map;
   _topBar->SetActive(state != MapHudState::Shop);
   _searchButton->SetActive(onMap && Ask(_sources.anyBonusBoxReached));
-  _questsButton->SetActive(onMap && Ask(_sources.questsUnlocked));
+  _questsButton->SetActive(onMap && (_questsButtonCheat || Ask(_sources.questsUnlocked)));
   _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));
   _friendsButton->SetActive(onMap && Ask(_sources.friendsCanOpen));
   _effectsButton->SetActive(onMap && Ask(_sources.anyActiveEffect));

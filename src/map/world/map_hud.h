@@ -31,6 +31,10 @@ namespace wallet {
 class CurrenciesController;
 }
 
+namespace engine {
+class Toggle;
+}
+
 namespace map {
 
 class EnergyCounter;
@@ -78,6 +82,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Signal<> OnClickedQuests;
   engine::Signal<> OnClickedSearch;
   engine::Signal<> OnClickedActiveEffects;
+  /// The level validator bot's switch, turned on or off.
+  engine::Signal<bool> OnClickedLevelValidatorBotButton;
 
   /// Clicks the tab's switch in code (even a locked one).
   void SetScreen(MapHudState state);
@@ -86,6 +92,11 @@ class MapHUDPopup : public core::AbstractPopupBase {
   void SetHUDState(MapHudState state);
   MapHudState CurrentState() const { return _currentState; }
   void UpdateNotifications();
+  /// Shows the quests button whether quests are unlocked or not (developer tools).
+  void SetQuestButtonWhenCheating();
+  /// The level validator bot's switch stays hidden unless a developer start shows it.
+  void ShowLevelValidatorBotButton(bool shown);
+  engine::Toggle& LevelValidatorBotToggle() const { return *_levelValidatorBot; }
   void SetSources(MapHudSources sources) { _sources = std::move(sources); }
   /// The badges' sources, for features above the map to add theirs.
   MapHudSources& Sources() { return _sources; }
@@ -123,6 +134,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Node* _mapButtons = nullptr;
   engine::Button* _searchButton = nullptr;
   engine::Button* _questsButton = nullptr;
+  bool _questsButtonCheat = false;
+  engine::Toggle* _levelValidatorBot = nullptr;
   engine::Button* _piggyButton = nullptr;
   engine::Button* _friendsButton = nullptr;
   engine::Button* _effectsButton = nullptr;

@@ -1,11 +1,15 @@
 // The developer screens, which a developer start reaches.
 #include "accounts/game/client_id.h"
 #include "accounts/game/client_identity.h"
+#include "core/popups/popup_manager.h"
 #include "devtools/game_setup.h"
+#include "devtools/slot_cheats.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
+#include "level_ui/pause_popup.h"
+#include "level_ui/slots/slots_popup.h"
 #include "player_data/config/api_utils.h"
 
 namespace playtest {
@@ -34,6 +38,45 @@ const GalleryRegistrar kSetup{
       engine::Container& services = driver.GetGame().Services();
       setup->SetupUserInfoWith(&services.Resolve<accounts::ABGroupManager>(),
                                services.TryResolve<accounts::IClientIdProvider>());
+    }};
+
+core::PopupManager& Popups(Driver& driver) {
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+const GalleryRegistrar kCheats{
+    "dev_cheats", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Cheat); }};
+
+const GalleryRegistrar kQuestCheats{"dev_quest_cheats", [](Driver& driver) {
+                                      Popups(driver).ShowPopupByType(core::PopupType::QuestCheat);
+                                    }};
+
+const GalleryRegistrar kPvpCheats{"dev_pvp_cheats", [](Driver& driver) {
+                                    Popups(driver).ShowPopupByType(core::PopupType::PVPCheat);
+                                  }};
+
+const GalleryRegistrar kAdsCheats{"dev_ads_cheats", [](Driver& driver) {
+                                    Popups(driver).ShowPopupByType(core::PopupType::EditorAdsCheat);
+                                  }};
+
+/// The slot machine's panel over the machine of a player far into the campaign.
+const GalleryRegistrar kSlotCheats{
+    "dev_slot_cheats", [](Driver& driver) {
+      driver.Show("slots_machine");
+      auto* machine = Popups(driver).GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
+      auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
+      if (!cheats) throw StepFailure("the slot machine has no cheat panel");
+      cheats->Open();
+    }};
+
+/// The pause menu of a developer start, with its win button.
+const GalleryRegistrar kPauseWin{
+    "dev_pause_win", [](Driver& driver) {
+      driver.WaitFor("GameHUDPopup/Panel/Settings", 40);
+      auto* pause = Popups(driver).GetPopupByType<level_ui::PausePopup>(core::PopupType::Pause);
+      if (!pause) throw StepFailure("no pause menu");
+      pause->ShowPressToWinButton(true);
+      driver.Tap("GameHUDPopup/Panel/Settings");
     }};
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The PVP panel's switches and the rewarded video's developer stand-in.
+#include "devtools/cheat_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "level/constants/game_constants.h"
+
+namespace devtools {
+namespace {
+
+class CheatPanelsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { level::PVPConstants::CheatIsOfflineGameActive = false; }
+  template <class T>
+  T& Add() {
+    T& panel = app.Scenes().AddLoaded("Popups").Root().AddChild<T>(popups);
+    app.Step();
+    return panel;
+  }
+
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+};
+
+TEST_F(CheatPanelsTest, TheOfflineSwitchForcesBotMatchesUntilSwitchedOff) {
+  auto& panel = Add<PVPCheatPopup>();
+  popups.ShowPopupByType(core::PopupType::PVPCheat);
+  EXPECT_FALSE(panel.OfflineToggle().IsOn());
+  panel.OfflineToggle().SetIsOn(true);
+  EXPECT_TRUE(level::PVPConstants::CheatIsOfflineGameActive);
+  panel.Hide();
+  // Shown again, the switch shows the flag as it is.
+  popups.ShowPopupByType(core::PopupType::PVPCheat);
+  EXPECT_TRUE(panel.OfflineToggle().IsOn());
+  panel.OfflineToggle().SetIsOn(false);
+  EXPECT_FALSE(level::PVPConstants::CheatIsOfflineGameActive);
+}
+
+TEST_F(CheatPanelsTest, EveryOutcomeOfTheVideoStandInClosesIt) {
+  auto& panel = Add<AdsEditorCheatPopup>();
+  for (const char* outcome : {"Success", "Fail", "CloseAd"}) {
+    popups.ShowPopupByType(core::PopupType::EditorAdsCheat);
+    ASSERT_TRUE(panel.IsShowed());
+    dynamic_cast<engine::Button*>(panel.Panel()->FindChild(outcome))->Click();
+    EXPECT_FALSE(panel.IsShowed()) << outcome;
+  }
+}
+
+}  // namespace
+}  // namespace devtools

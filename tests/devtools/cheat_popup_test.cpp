@@ -1,0 +1,198 @@
+// The cheat popup: the level chooser's numbering and limits, the switches it keeps in the
+// preferences, the currencies it adds, and Apply's jump of the progress.
+#include "devtools/cheat_popup.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <map>
+
+#include "core/event_aggregator.h"
+#include "core/events/stage_events.h"
+#include "core/features/feature_segments.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "devtools/dev_widgets.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/preferences.h"
+#include "engine/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "level/economy/economy_source.h"
+#include "player_data/level_progress.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "wallet/currencies_controller.h"
+
+namespace devtools {
+namespace {
+
+using level::RewardDataEntityTypes;
+
+class NoSegments : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view) const override { return false; }
+};
+
+class FakeCurrencies : public wallet::ICurrenciesDataSource {
+ public:
+  float GetCurrency(RewardDataEntityTypes type) const override {
+    const auto found = amounts.find(type);
+    return found == amounts.end() ? 0 : found->second;
+  }
+  engine::Task<> SetCurrency(RewardDataEntityTypes type, float amount) override {
+    amounts[type] = amount;
+    return engine::CompletedTask();
+  }
+  engine::Task<> RefreshCurrencies() override { return engine::CompletedTask(); }
+  std::map<RewardDataEntityTypes, float> amounts;
+};
+
+/// No level has content: every completion is refused, as for levels past the installed chapters.
+class NoEconomy : public level::IEconomySource {
+ public:
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view) override {
+    return nullptr;
+  }
+};
+
+class CheatPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spdlog::set_level(spdlog::level::off);
+    texts.Set("cheat_chapter", "CHAPTER: {0}");
+    user.Load();
+    popup = &app.Scenes().AddLoaded("Popups").Root().AddChild<CheatPopup>(
+        popups, CheatPopupServices{.Bus = bus,
+                                   .User = user,
+                                   .Progress = progress,
+                                   .Wallet = wallet,
+                                   .Features = features});
+    app.Step();
+  }
+  void TearDown() override { spdlog::set_level(spdlog::level::info); }
+  void Show() {
+    popups.ShowPopupByType(core::PopupType::Cheat);
+    app.Step();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app.Step();
+  }
+
+  player_data::testing::SaveFolder folder;
+  engine::Preferences preferences{folder.path / "preferences.json"};
+  engine::Localization texts;
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  NoSegments segments;
+  core::FeatureUtils features{segments};
+  FakeCurrencies local;
+  FakeCurrencies server;
+  wallet::CurrenciesController wallet{segments, local, server};
+  NoEconomy economy;
+  player_data::UserModel user;
+  player_data::LevelsProgressController progress{user, economy, nullptr, nullptr};
+  engine::App app{{.Windowless = true}};
+  CheatPopup* popup = nullptr;
+};
+
+TEST(CheatPopupNumbering, SequentialNumbersBecomeChaptersAndLevelIds) {
+  struct Case {
+    int number;
+    int chapter;
+    int levelId;
+  };
+  const Case kCases[] = {
+      {0, 0, 0},     {1, 0, 1},     {10, 0, 10},   {11, 1, 1001},
+      {35, 1, 1025}, {36, 2, 2001}, {65, 2, 2030}, {700, 15, 15050},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(CheatPopup::ChapterIndexOf(c.number), c.chapter) << c.number;
+    EXPECT_EQ(CheatPopup::ConvertedLevelId(c.number), c.levelId) << c.number;
+  }
+}
+
+TEST_F(CheatPopupTest, TheChooserStartsAtTheFrontierCountedInSequentialNumbers) {
+  // The frontier is a level id: level 2 of chapter 1 is the twelfth level.
+  user.SetLastPassedLevel(1002);
+  Show();
+  EXPECT_EQ(popup->CurrentLevel(), 12);
+  EXPECT_EQ(popup->LevelLabel().PlainText(), "1002");
+  EXPECT_EQ(popup->ChapterLabel().PlainText(), "CHAPTER: 1");
+  EXPECT_EQ(popup->LevelInput().Input().Text(), "12");
+}
+
+TEST_F(CheatPopupTest, TheChooserStaysWithinItsRange) {
+  Show();
+  popup->OnSliderChanged(0);
+  popup->OnPrevious();
+  EXPECT_EQ(popup->CurrentLevel(), 0);
+  EXPECT_EQ(popup->LevelLabel().PlainText(), "000");
+  popup->OnSliderChanged(700);
+  popup->OnNext();
+  EXPECT_EQ(popup->CurrentLevel(), 700);
+
+  popup->OnLevelTyped("11");
+  EXPECT_EQ(popup->CurrentLevel(), 11);
+  EXPECT_EQ(popup->ChapterLabel().PlainText(), "CHAPTER: 1");
+  popup->OnLevelTyped("eleven");
+  EXPECT_EQ(popup->CurrentLevel(), 11);
+  // A typed number past the top is held at the top.
+  popup->OnLevelTyped("9999");
+  EXPECT_EQ(popup->CurrentLevel(), 700);
+  popup->OnLevelTyped("-4");
+  EXPECT_EQ(popup->CurrentLevel(), 0);
+}
+
+TEST_F(CheatPopupTest, TheSwitchesKeepTheirStateInThePreferences) {
+  preferences.SetInt("DisableSlots", 1);
+  Show();
+  EXPECT_TRUE(popup->PreferenceToggle("DisableSlots").IsOn());
+  EXPECT_FALSE(popup->PreferenceToggle("DisableInApps").IsOn());
+  popup->PreferenceToggle("DisableInApps").SetIsOn(true);
+  popup->PreferenceToggle("DisableSlots").SetIsOn(false);
+  EXPECT_EQ(preferences.GetInt("DisableInApps"), 1);
+  EXPECT_EQ(preferences.GetInt("DisableSlots"), 0);
+}
+
+TEST_F(CheatPopupTest, GoldAndStarsAreAddedToTheBalances) {
+  local.amounts[RewardDataEntityTypes::Coin] = 150;
+  local.amounts[RewardDataEntityTypes::Star] = 7.5f;
+  Show();
+  popup->AddGold();
+  popup->AddStars();
+  Frames(3);
+  EXPECT_EQ(local.amounts[RewardDataEntityTypes::Coin], 20150);
+  EXPECT_EQ(local.amounts[RewardDataEntityTypes::Star], 107);
+}
+
+TEST_F(CheatPopupTest, ApplyUnlocksTheChosenLevelSkipsLevelsWithoutContentAndReloadsTheMap) {
+  int reloads = 0;
+  engine::Owner listening;
+  bus.Add<core::ReloadMapEvent>(listening, std::function<void(core::ReloadMapEvent&)>(
+                                               [&reloads](core::ReloadMapEvent&) { ++reloads; }));
+  Show();
+  popup->OnLevelTyped("12");
+  engine::Task<> applying = popup->Apply();
+  Frames(5);
+  EXPECT_TRUE(applying.IsDone());
+  EXPECT_EQ(progress.LastPassedLevel(), 1002);
+  EXPECT_FALSE(popup->IsShowed());
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(CheatPopupTest, FeaturesThisGameLacksHaveGreyedButtons) {
+  Show();
+  EXPECT_FALSE(popup->ActionButton("ContributePiggy").IsEnabled());
+  EXPECT_FALSE(popup->ActionButton("SkipPvpFtue").IsEnabled());
+  // No account facade and no ads in this fixture.
+  EXPECT_FALSE(popup->ActionButton("DeleteAccount").IsEnabled());
+  EXPECT_FALSE(popup->ActionButton("TestAds").IsEnabled());
+  EXPECT_TRUE(popup->ActionButton("Apply").IsEnabled());
+}
+
+}  // namespace
+}  // namespace devtools
