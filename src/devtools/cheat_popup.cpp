@@ -33,6 +33,7 @@
 #include "quests/quest_controller.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
+#include "store/piggy/piggy_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -77,6 +78,7 @@ constexpr std::pair<const char*, const char*> kActions[] = {
     {"QuestCheats", "cheat_open_quest_cheats"},
     {"PvpCheats", "cheat_open_pvp_cheats"},
     {"TestAds", "cheat_test_ads"},
+    {"WheelCheats", "cheat_open_wheel_cheats"},
 };
 
 constexpr std::pair<std::string_view, const char*> kSwitches[] = {
@@ -166,9 +168,10 @@ void CheatPopup::BuildActions(engine::Node& panel) {
     ++index;
   }
   // Features this game does not have yet: their buttons stay greyed.
-  ActionButton("ContributePiggy").SetEnabled(false);
+  if (!_s.Piggy) ActionButton("ContributePiggy").SetEnabled(false);
   ActionButton("SkipPvpFtue").SetEnabled(false);
   if (!_s.Ads) ActionButton("TestAds").SetEnabled(false);
+  if (!_s.OpenWheelCheats) ActionButton("WheelCheats").SetEnabled(false);
   if (!_s.Account) {
     for (const char* name : {"DeleteProgressAndAccount", "DeleteAccount", "Logout"}) {
       ActionButton(name).SetEnabled(false);
@@ -226,6 +229,7 @@ void CheatPopup::OnShow() {
       {"AddStars", [this] { AddStars(); }},
       {"AddGold", [this] { AddGold(); }},
       {"FillEnergy", [this] { FillEnergy(); }},
+      {"ContributePiggy", [this] { ContributePiggy(); }},
       {"UnitsDown", [this] { UnitsDown(); }},
       {"ClearUnitUpgrades", [this] { ClearUnitUpgrades(); }},
       {"ResetLoginHistory", [this] { ResetLoginHistory(); }},
@@ -237,6 +241,7 @@ void CheatPopup::OnShow() {
       {"QuestCheats", [this] { OpenQuestCheats(); }},
       {"PvpCheats", [this] { OpenPvpCheats(); }},
       {"TestAds", [this] { TestAdsIntegration(); }},
+      {"WheelCheats", [this] { OpenWheelCheats(); }},
   };
   for (const auto& [name, action] : actions) bind(ActionButton(name), action);
 
@@ -373,6 +378,10 @@ engine::Task<> CheatPopup::FillEnergy() {
   co_await SetCurrency(static_cast<int>(RewardDataEntityTypes::Energy), most);
 }
 
+void CheatPopup::ContributePiggy() {
+  if (_s.Piggy) _s.Piggy->AddCoins(kPiggyCoins, kNoEventId, kCheatContext);
+}
+
 void CheatPopup::UnitsDown() {
   // The record is saved by the next change that saves it.
   _s.User.GetCheatableUnitsData().SetLvlDown();
@@ -447,6 +456,11 @@ void CheatPopup::OpenQuestCheats() {
 void CheatPopup::OpenPvpCheats() {
   Hide();
   Popups().ShowPopupByType(core::PopupType::PVPCheat);
+}
+
+void CheatPopup::OpenWheelCheats() {
+  Hide();
+  if (_s.OpenWheelCheats) _s.OpenWheelCheats();
 }
 
 void CheatPopup::TestAdsIntegration() {

@@ -38,6 +38,9 @@ class QuestController;
 namespace rewards {
 class AuthenticationManager;
 }
+namespace store {
+class PiggyController;
+}
 namespace telemetry {
 class IAdsManager;
 }
@@ -64,6 +67,9 @@ struct CheatPopupServices {
   quests::QuestController* Quests = nullptr;
   player_data::ChapterUpdateManager* ChapterUpdates = nullptr;
   telemetry::IAdsManager* Ads = nullptr;
+  store::PiggyController* Piggy = nullptr;
+  /// Opens the bonus wheel's panel; empty: its button is greyed.
+  std::function<void()> OpenWheelCheats;
 };
 
 /// The developer and QA menu: jumps the progress to a chosen level, completes every level, adds
@@ -78,6 +84,8 @@ class CheatPopup : public core::AbstractPopupBase {
       10, 35, 65, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700};
   static constexpr int kTopLevel = 700;
   static constexpr const char* kCheatContext = "cheat_menu";
+  static constexpr int kPiggyCoins = 1000;
+  static constexpr const char* kNoEventId = "00000000-0000-0000-0000-000000000000";
 
   CheatPopup(core::PopupManager& popups, CheatPopupServices services);
 
@@ -112,7 +120,9 @@ class CheatPopup : public core::AbstractPopupBase {
   void Logout();
   void OpenQuestCheats();
   void OpenPvpCheats();
+  void OpenWheelCheats();
   void TestAdsIntegration();
+  void ContributePiggy();
 
   engine::Button& ActionButton(const std::string& name) const;
   engine::Toggle& ThreeStarsToggle() const { return *_3starsModeToggle; }

@@ -6,6 +6,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "devtools/bonus_wheel_cheat_popup.h"
 #include "devtools/cheat_panels.h"
 #include "devtools/cheat_popup.h"
 #include "devtools/level_validator_bot.h"
@@ -25,6 +26,7 @@
 #include "quests/quest_controller.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/reward_handlers.h"
+#include "store/piggy/piggy_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -53,6 +55,7 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services) {
   auto* wallet = services.TryResolve<wallet::CurrenciesController>();
   auto* features = services.TryResolve<core::FeatureUtils>();
   if (progress && wallet && features) {
+    auto& wheel = root.AddChild<BonusWheelCheatPopup>();
     root.AddChild<CheatPopup>(
         popups, CheatPopupServices{
                     .Bus = services.Resolve<core::EventAggregator>(),
@@ -67,6 +70,8 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services) {
                     .Quests = services.TryResolve<quests::QuestController>(),
                     .ChapterUpdates = services.TryResolve<player_data::ChapterUpdateManager>(),
                     .Ads = services.TryResolve<telemetry::IAdsManager>(),
+                    .Piggy = services.TryResolve<store::PiggyController>(),
+                    .OpenWheelCheats = [&wheel] { wheel.Show(); },
                 });
   }
   if (auto* quests = services.TryResolve<quests::QuestController>()) {

@@ -67,10 +67,11 @@ DropdownField::DropdownField(std::string name, glm::vec2 size) : engine::Node(na
   _dropdown->SetSize(size);
   _dropdown->ItemHeight = kListItemHeight;
   widgets::AddImage(*_dropdown, "Back", "ui/panel_inner", size, true);
-  _caption = &widgets::AddLabel(*_dropdown, "Caption", "", size - glm::vec2(70, 16), kFontSize);
+  // The caption keeps clear of the arrow at the right.
+  _caption = &widgets::AddLabel(*_dropdown, "Caption", "", size - glm::vec2(90, 16), kFontSize);
   _caption->SetWrap(false);
   _caption->SetAutoSize(20, kFontSize);
-  _caption->SetPosition(glm::vec2(-20, 0));
+  _caption->SetPosition(glm::vec2(-30, 0));
   widgets::AddLabel(*_dropdown, "Arrow", "v", {40, size.y - 16}, kFontSize,
                     widgets::LabelStyle::Number)
       .SetPosition(glm::vec2(size.x / 2 - 34, 0));

@@ -186,9 +186,10 @@ TEST_F(CheatPopupTest, ApplyUnlocksTheChosenLevelSkipsLevelsWithoutContentAndRel
 
 TEST_F(CheatPopupTest, FeaturesThisGameLacksHaveGreyedButtons) {
   Show();
-  EXPECT_FALSE(popup->ActionButton("ContributePiggy").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("SkipPvpFtue").IsEnabled());
-  // No account facade and no ads in this fixture.
+  // No account facade, no ads, no piggy bank and no wheel panel in this fixture.
+  EXPECT_FALSE(popup->ActionButton("ContributePiggy").IsEnabled());
+  EXPECT_FALSE(popup->ActionButton("WheelCheats").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("DeleteAccount").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("TestAds").IsEnabled());
   EXPECT_TRUE(popup->ActionButton("Apply").IsEnabled());

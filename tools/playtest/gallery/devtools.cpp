@@ -2,6 +2,7 @@
 #include "accounts/game/client_id.h"
 #include "accounts/game/client_identity.h"
 #include "core/popups/popup_manager.h"
+#include "devtools/bonus_wheel_cheat_popup.h"
 #include "devtools/game_setup.h"
 #include "devtools/slot_cheats.h"
 #include "driver.h"
@@ -67,6 +68,15 @@ const GalleryRegistrar kSlotCheats{
       auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
       if (!cheats) throw StepFailure("the slot machine has no cheat panel");
       cheats->Open();
+    }};
+
+/// The bonus wheel's panel, with its choices drawn at random.
+const GalleryRegistrar kWheelCheats{
+    "dev_wheel_cheats", [](Driver& driver) {
+      engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
+      if (!panel) throw StepFailure("no bonus wheel panel");
+      panel->Show();
     }};
 
 /// The pause menu of a developer start, with its win button.
