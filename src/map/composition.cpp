@@ -7,6 +7,7 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "map/notifications/notification_manager.h"
 #include "map/time/energy_counter.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/bonus_box_search_controller.h"
@@ -99,6 +100,16 @@ void AddMapPopups(engine::Node& popupRoot, engine::Container& services) {
     return search && search->IsAnyBonusReached();
   };
   hud.SetSources(std::move(sources));
+  // The reminder of an affordable camp upgrade follows the camp badge.
+  hud.SetUpgradeReminder([&services](bool set) {
+    auto* reminders = services.TryResolve<NotificationManager>();
+    if (!reminders) return;
+    if (set) {
+      reminders->SetUpgradeNotification();
+    } else {
+      reminders->RemoveUpgradeNotification();
+    }
+  });
   hud.OnClickedSearch.Add(hud, [&services] {
     if (auto* search = services.TryResolve<BonusBoxSearchController>()) search->Search();
   });

@@ -111,5 +111,50 @@ TEST_F(MapHudTest, TheBuffButtonGoesWhenTheLastBuffEnds) {
   EXPECT_TRUE(button->IsActiveSelf());
 }
 
+struct BadgeCase {
+  const char* name;
+  int highest;
+  bool unitAffordable;
+  bool boosterAffordable;
+  bool hourly;
+  bool onSale;
+  bool campBadge;
+  bool giftBadge;
+};
+
+TEST_F(MapHudTest, BadgesFollowTheHighestLevelAndTheUpgradeReminderFollowsTheCampBadge) {
+  const BadgeCase kCases[] = {
+      {"a unit upgrade once the camp opens", 8, true, false, false, false, true, false},
+      {"no camp badge while the camp is locked", 7, true, false, false, false, false, false},
+      {"booster upgrades only after level 1002", 1002, false, true, false, false, false, false},
+      {"a booster upgrade at level 1003", 1003, false, true, false, false, true, false},
+      {"no gift up to level 3", 3, false, false, true, false, false, false},
+      {"the hourly gift from level 4", 4, false, false, true, false, false, true},
+      {"no gift while the shop has a sale", 4, false, false, true, true, false, false},
+  };
+  for (const BadgeCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    hud->Sources().unitUpgradeAffordable = [&] { return c.unitAffordable; };
+    hud->Sources().boosterUpgradeAffordable = [&] { return c.boosterAffordable; };
+    hud->Sources().hourlyRewardAvailable = [&] { return c.hourly; };
+    hud->Sources().shopItemOnSale = [&] { return c.onSale; };
+    std::vector<bool> reminders;
+    hud->SetUpgradeReminder([&](bool set) { reminders.push_back(set); });
+    Start(c.highest);
+    EXPECT_EQ(hud->Badge("Upgrades").IsActiveSelf(), c.campBadge);
+    EXPECT_EQ(hud->Badge("Gift").IsActiveSelf(), c.giftBadge);
+    ASSERT_FALSE(reminders.empty());
+    EXPECT_EQ(reminders.back(), c.campBadge);
+  }
+}
+
+TEST_F(MapHudTest, SettingsCountAsASignInHintOnlyWhenSignInIsOffered) {
+  Start(20);
+  // No feature switches here: no social sign-in is offered.
+  hud->OnClickedSettings.Invoke();
+  EXPECT_FALSE(user.CheckHasBeenHintedToLogin());
+  EXPECT_FALSE(hud->Badge("Settings").IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace map

@@ -274,13 +274,18 @@ void MapHUDPopup::SetHUDState(MapHudState state) {
 }
 
 void MapHUDPopup::UpdateNotifications() {
+  const int highest = _highestLevel ? _highestLevel() : -1;
   const bool campLocked = Switcher(MapHudState::Camp).IsLocked();
-  const bool camp = !campLocked &&
-                    (Ask(_sources.unitUpgradeAffordable) || Ask(_sources.boosterUpgradeAffordable));
+  const bool camp =
+      !campLocked && (Ask(_sources.unitUpgradeAffordable) ||
+                      (highest > MapHudController::kBoosterBadgeAfterLevel &&
+                       Ask(_sources.boosterUpgradeAffordable)));
   _upgradesCounter->SetActive(camp && _currentState != MapHudState::Camp);
+  if (_upgradeReminder) _upgradeReminder(camp);
   _giftNotification->SetActive(_currentState != MapHudState::Shop &&
                                !Ask(_sources.shopItemOnSale) &&
-                               Ask(_sources.hourlyRewardAvailable));
+                               Ask(_sources.hourlyRewardAvailable) &&
+                               highest > MapHudController::kGiftBadgeAfterLevel);
   _questsNotification->SetActive(Ask(_sources.questRewardReady));
   _settingsNotification->SetActive(Ask(_settingsHint));
 }
@@ -342,11 +347,13 @@ void MapHudController::Init() {
   _hud->SetSwitchActive(MapHudState::PVP, _features && _features->IsPVPEnabled());
   _hud->SetSwitchLocked(MapHudState::PVP, highest < kPvpFromLevel);
   _hud->SetSwitchLocked(MapHudState::Camp, highest < kCampFromLevel);
-  _hud->SetSettingsHintShown([this] {
-    const bool social =
-        _features && (_features->IsFacebookLoginEnabled() || _features->IsAppleSignInEnabled());
-    return social && !_user.CheckHasBeenHintedToLogin();
-  });
+  _hud->SetSettingsHintShown(
+      [this] { return IsSocialSignInOffered() && !_user.CheckHasBeenHintedToLogin(); });
+  _hud->SetHighestLevel([this] { return _user.GetLastLevelPassedId(); });
+}
+
+bool MapHudController::IsSocialSignInOffered() const {
+  return _features && (_features->IsFacebookLoginEnabled() || _features->IsAppleSignInEnabled());
 }
 
 void MapHudController::DeInit() {
@@ -434,8 +441,11 @@ void MapHudController::OnEnergy() {
 }
 
 void MapHudController::OnSettings() {
-  _user.SetHasBeenHintedToLogin(true);
-  if (_hud) _hud->UpdateNotifications();
+  // The badge hints at signing in; only an offered sign-in counts as hinted.
+  if (IsSocialSignInOffered()) {
+    _user.SetHasBeenHintedToLogin(true);
+    if (_hud) _hud->UpdateNotifications();
+  }
   if (!_popups.GetPopupByType(core::PopupType::Settings)) return;
   level_ui::SettingsPopupArgs args{.IsSoundOn = !core::AudioManager::SoundIsMuted(),
                                    .IsMusicOn = !core::AudioManager::MusicIsMuted(),

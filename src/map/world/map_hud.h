@@ -103,6 +103,13 @@ class MapHUDPopup : public core::AbstractPopupBase {
   void SetSettingsHintShown(std::function<bool()> shown) { _settingsHint = std::move(shown); }
   /// The chapter whose music the map tab plays.
   void SetChapterMusic(std::function<std::string()> music) { _chapterMusic = std::move(music); }
+  /// The player's highest unlocked level, which gates the gift and booster badges.
+  void SetHighestLevel(std::function<int()> level) { _highestLevel = std::move(level); }
+  /// Told at every badge refresh whether the camp badge is set, so that the reminder of an
+  /// affordable upgrade follows it.
+  void SetUpgradeReminder(std::function<void(bool set)> reminder) {
+    _upgradeReminder = std::move(reminder);
+  }
 
   SwitcherView& Switcher(MapHudState state) const {
     return *_switchers.at(static_cast<int>(state));
@@ -127,6 +134,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   MapHudSources _sources;
   std::function<bool()> _settingsHint;
   std::function<std::string()> _chapterMusic;
+  std::function<int()> _highestLevel;
+  std::function<void(bool)> _upgradeReminder;
   std::array<SwitcherView*, 4> _switchers{};
   engine::Node* _topBar = nullptr;
   core::widgets::Counter* _coins = nullptr;
@@ -159,6 +168,9 @@ class MapHudController : public engine::Owner {
   /// Tabs open from these levels on.
   static constexpr int kPvpFromLevel = 1;
   static constexpr int kCampFromLevel = 8;
+  /// Badges: booster upgrades count for the camp after this level, the hourly gift after this.
+  static constexpr int kBoosterBadgeAfterLevel = 1002;
+  static constexpr int kGiftBadgeAfterLevel = 3;
 
   MapHudController(core::PopupManager& popups, core::EventAggregator& bus,
                    player_data::UserModel& user, core::FeatureUtils* features);
@@ -184,6 +196,7 @@ class MapHudController : public engine::Owner {
   void HideScreenOf(MapHudState state);
   void ShowScreenOf(MapHudState state);
   bool IsPvpOnboardingDone() const;
+  bool IsSocialSignInOffered() const;
 
   core::PopupManager& _popups;
   core::EventAggregator& _bus;
