@@ -386,6 +386,15 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   bus.Add<battle::PreLooseStageEntered>(bot, [&](battle::PreLooseStageEntered&) {
     bus.SendEvent(core::PreLooseMessage{});
   });
+  // The broken gate: the bot pays for the first repair and refuses the next, which loses the
+  // level. Unanswered, the rams' turn would wait for the answer for ever.
+  int gates = 0;
+  bus.Add<battle::FixGateEvent>(bot, [&](battle::FixGateEvent&) {
+    core::PreLooseMessage answer;
+    answer.IsGateFixed = true;
+    answer.HasContinue = ++gates == 1;
+    bus.SendEvent(answer);
+  });
   bus.Add<battle::GameEnded>(bot, [&](battle::GameEnded& event) {
     ended = true;
     won = event.Win;
@@ -458,6 +467,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["hash"] = hash;
   result["game_seconds"] = gameSeconds;
   if (booster) result["booster_uses"] = boosterBar.Uses;
+  if (gates > 0) result["gates"] = gates;
   result["wall_seconds"] = wall;
   if (!options.Shots.empty()) result["draw_calls"] = drawCalls;
   if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());
