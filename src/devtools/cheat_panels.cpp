@@ -59,8 +59,9 @@ QuestCheatPopup::QuestCheatPopup(core::PopupManager& popups, quests::QuestContro
   _buttons.emplace_back("Close", close);
   const char* captions[] = {"questcheat_daily1", "questcheat_daily2", "questcheat_daily3",
                             "questcheat_weekly"};
+  DropdownField** lists[] = {&_daily1Type, &_daily2Type, &_daily3Type, &_weeklyType};
   for (int i = 0; i < 4; ++i) {
-    _types[i] = &AddDropdownField(panel, "QuestType" + std::to_string(i + 1),
+    *lists[i] = &AddDropdownField(panel, "QuestType" + std::to_string(i + 1),
                                   Localized(captions[i]), -470 + 120.0f * i);
   }
   auto button = [&](const std::string& name, const char* caption, widgets::ButtonColor color,
@@ -85,7 +86,7 @@ engine::Button& QuestCheatPopup::Button(const std::string& name) const {
 
 std::vector<level::QuestTaskType> QuestCheatPopup::ChosenTypes() const {
   std::vector<level::QuestTaskType> types;
-  for (const DropdownField* list : _types) {
+  for (const DropdownField* list : Types()) {
     types.push_back(static_cast<level::QuestTaskType>(list->Dropdown().Value() + 1));
   }
   return types;
@@ -103,8 +104,8 @@ void QuestCheatPopup::OnShow() {
     names.emplace_back(engine::EnumName(static_cast<level::QuestTaskType>(value)));
   }
   for (int i = 0; i < 4; ++i) {
-    _types[i]->Fill(names);
-    _types[i]->Select(i);
+    Types()[i]->Fill(names);
+    Types()[i]->Select(i);
   }
   BindClosing(*this, _unwire, Button("Close"));
   Bind(*this, _unwire, Button("SetQuests"), [this] { SetQuests(); });

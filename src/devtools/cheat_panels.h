@@ -41,7 +41,7 @@ class QuestCheatPopup : public core::AbstractPopupBase {
   /// The task types of the four lists: daily 1, 2, 3, then weekly.
   std::vector<level::QuestTaskType> ChosenTypes() const;
   void SetQuests();
-  DropdownField& TypeDropdown(int index) const { return *_types.at(index); }
+  DropdownField& TypeDropdown(int index) const { return *Types().at(index); }
   engine::Button& Button(const std::string& name) const;
 
  protected:
@@ -51,7 +51,15 @@ class QuestCheatPopup : public core::AbstractPopupBase {
  private:
   quests::QuestController& _quests;
   rewards::QuestRewardHandler* _rewardHandler;
-  std::array<DropdownField*, 4> _types{};
+  /// The four lists in the order daily 1, 2, 3, weekly.
+  std::array<DropdownField*, 4> Types() const {
+    return {_daily1Type, _daily2Type, _daily3Type, _weeklyType};
+  }
+
+  DropdownField* _daily1Type = nullptr;
+  DropdownField* _daily2Type = nullptr;
+  DropdownField* _daily3Type = nullptr;
+  DropdownField* _weeklyType = nullptr;
   std::vector<std::pair<std::string, engine::Button*>> _buttons;
   std::vector<std::function<void()>> _unwire;
 };

@@ -199,8 +199,8 @@ int32_t CheatPopup::ConvertedLevelId(int number) {
 
 int CheatPopup::ChapterIndexOf(int number) {
   int chapter = 0;
-  while (chapter < static_cast<int>(kMaxLevelPerChapter.size()) &&
-         kMaxLevelPerChapter[chapter] < number) {
+  while (chapter < static_cast<int>(_maxLevelPerChapter.size()) &&
+         _maxLevelPerChapter[chapter] < number) {
     ++chapter;
   }
   return chapter;
@@ -344,7 +344,7 @@ engine::Task<> CheatPopup::CompleteAll() {
   if (_s.ChapterUpdates) {
     core::LoadingArgs args;
     args.StartChapterId = 0;
-    args.EndChapterId = static_cast<int32_t>(kMaxLevelPerChapter.size());
+    args.EndChapterId = static_cast<int32_t>(_maxLevelPerChapter.size());
     args.LoadMultipleChapters = true;
     co_await _s.ChapterUpdates->CheckUpdatesAsync(args);
   }

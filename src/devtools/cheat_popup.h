@@ -80,7 +80,7 @@ struct CheatPopupServices {
 class CheatPopup : public core::AbstractPopupBase {
  public:
   /// Running level counts at the end of each chapter in sequential level numbering.
-  static constexpr std::array<int32_t, 16> kMaxLevelPerChapter = {
+  static constexpr std::array<int32_t, 16> _maxLevelPerChapter = {
       10, 35, 65, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700};
   static constexpr int kTopLevel = 700;
   static constexpr const char* kCheatContext = "cheat_menu";

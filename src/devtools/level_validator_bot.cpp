@@ -92,7 +92,7 @@ void LevelValidatorBot::HandleBotBehavior(BotState state) {
       spdlog::info("{}Bot Activated", kTag);
       if (!_popupsHandled && _routines) {
         _popupsHandled = true;
-        PopupHandlerRoutine(_routines->Token());
+        _popupHandlerCoroutine = PopupHandlerRoutine(_routines->Token());
       }
       botState(BotState::UpdateChapterLevelsData);
       break;

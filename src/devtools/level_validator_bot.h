@@ -111,6 +111,8 @@ class LevelValidatorBot : public engine::Owner {
   bool _listeningToPages = false;
   /// Cancels every timed step of the bot when it is switched off.
   std::optional<engine::CancellationSource> _routines;
+  /// The popup-handling routine, when started.
+  engine::Task<> _popupHandlerCoroutine;
   std::vector<engine::NodeHandle<map::LevelButton>> levelButtonList;
   int _currentLevelIndex = 0;
   int _maxChapterLevelIndex = 0;

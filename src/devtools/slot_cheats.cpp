@@ -35,14 +35,15 @@ SlotCheats::SlotCheats(level_ui::SlotsController& slots, level::IEconomySource& 
       .SetPosition(glm::vec2(0, -kPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(*_panel);
   _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, -kPanel.y / 2 + 40));
-  _wheelId = &AddDropdownField(*_panel, "WheelId", Localized("slotcheat_config"), -340);
-  _lineId = &AddDropdownField(*_panel, "LineId", Localized("slotcheat_reel_set"), -220);
+  WheelId = &AddDropdownField(*_panel, "WheelId", Localized("slotcheat_config"), -340);
+  lineId = &AddDropdownField(*_panel, "LineId", Localized("slotcheat_reel_set"), -220);
   const char* names[] = {"ColumA", "ColumB", "ColumC"};
+  DropdownField** columns[] = {&columA, &columB, &columC};
   for (int reel = 0; reel < kReels; ++reel) {
-    _columns.push_back(
+    *columns[reel] =
         &AddDropdownField(*_panel, names[reel],
                           engine::Localization::Current().Format("slotcheat_symbol", {reel + 1}),
-                          -100 + 120.0f * reel));
+                          -100 + 120.0f * reel);
   }
   _playReelButton = &widgets::AddButton(*_panel, "PlayReel", widgets::ButtonColor::Green,
                                         Localized("slotcheat_play_reel"), kButton);
@@ -64,12 +65,12 @@ void SlotCheats::OnEnable() {
   bind(*_playReelButton, [this] { PlayReel(); });
   bind(*_playSymbolsButton, [this] { PlaySymbols(); });
   const auto wheel =
-      _wheelId->Dropdown().OnChanged.Add(*this, [this](int at) { OnWheelChanged(at); });
+      WheelId->Dropdown().OnChanged.Add(*this, [this](int at) { OnWheelChanged(at); });
   const auto line =
-      _lineId->Dropdown().OnChanged.Add(*this, [this](int at) { OnReelSetChanged(at); });
+      lineId->Dropdown().OnChanged.Add(*this, [this](int at) { OnReelSetChanged(at); });
   _unwire.push_back([this, wheel, line] {
-    _wheelId->Dropdown().OnChanged.Remove(wheel);
-    _lineId->Dropdown().OnChanged.Remove(line);
+    WheelId->Dropdown().OnChanged.Remove(wheel);
+    lineId->Dropdown().OnChanged.Remove(line);
   });
 }
 
@@ -87,9 +88,9 @@ void SlotCheats::Open() {
       ids.push_back(std::to_string(config.ID()));
     }
   }
-  _wheelId->Fill(std::move(ids));
+  WheelId->Fill(std::move(ids));
   RefreshReelSets();
-  FillSymbols(std::max(0, _lineId->Dropdown().Value()));
+  FillSymbols(std::max(0, lineId->Dropdown().Value()));
   _panel->SetActive(true);
 }
 
@@ -100,7 +101,7 @@ void SlotCheats::Close() {
 
 void SlotCheats::RefreshReelSets() {
   _reelIdList.clear();
-  const int position = _wheelId->Dropdown().Value();
+  const int position = WheelId->Dropdown().Value();
   if (const auto slots = _economy.GetEconomy<level::SlotsEconomy>();
       slots && position >= 0 && position < static_cast<int>(_wheelIdList.size())) {
     for (const level::SlotConfigData& config : slots->SlotConfigs()) {
@@ -111,7 +112,7 @@ void SlotCheats::RefreshReelSets() {
   }
   std::vector<std::string> sets;
   for (std::size_t i = 0; i < _reelIdList.size(); ++i) sets.push_back(std::to_string(i));
-  _lineId->Fill(std::move(sets));
+  lineId->Fill(std::move(sets));
 }
 
 void SlotCheats::FillSymbols(int reelSet) {
@@ -123,7 +124,7 @@ void SlotCheats::FillSymbols(int reelSet) {
         symbols.emplace_back(name.empty() ? std::to_string(static_cast<int>(element)) : name);
       }
     }
-    _columns[reel]->Fill(std::move(symbols));
+    Columns()[reel]->Fill(std::move(symbols));
   }
 }
 
@@ -131,28 +132,28 @@ void SlotCheats::OnWheelChanged(int position) {
   if (position < 0 || position >= static_cast<int>(_wheelIdList.size())) return;
   _slots.SetSlotConfigId(_wheelIdList[position], false);
   RefreshReelSets();
-  _lineId->Select(0);
+  lineId->Select(0);
   FillSymbols(0);
 }
 
 void SlotCheats::OnReelSetChanged(int position) { FillSymbols(position); }
 
-int SlotCheats::ConfigNumber() const { return _wheelId->Dropdown().Value() + 1; }
+int SlotCheats::ConfigNumber() const { return WheelId->Dropdown().Value() + 1; }
 
 void SlotCheats::PlayReel() {
-  const int reelSet = std::max(0, _lineId->Dropdown().Value());
+  const int reelSet = std::max(0, lineId->Dropdown().Value());
   spdlog::debug("<b><color=#FF00CC>!!! </color></b>send reel id {}", reelSet);
   _slots.PlayReelId(ConfigNumber(), reelSet);
   _panel->SetActive(false);
 }
 
 void SlotCheats::PlaySymbols() {
-  const int reelSet = _lineId->Dropdown().Value();
+  const int reelSet = lineId->Dropdown().Value();
   if (reelSet < 0 || reelSet >= static_cast<int>(_reelIdList.size())) return;
   level::ReelsContainer numbers;
   for (int reel = 0; reel < kReels; ++reel) {
     const std::vector<level::ReelElement> strip = _reelIdList[reelSet].GetReelArray(reel + 1);
-    const int chosen = _columns[reel]->Dropdown().Value();
+    const int chosen = Columns()[reel]->Dropdown().Value();
     if (chosen < 0 || chosen >= static_cast<int>(strip.size())) return;
     numbers.Set(reel, strip[chosen]);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,9 @@ class SlotCheats : public engine::Node {
 
   engine::Button& OpenButton() const { return *_openButton; }
   engine::Node& CheatPanel() const { return *_panel; }
-  DropdownField& WheelId() const { return *_wheelId; }
-  DropdownField& LineId() const { return *_lineId; }
-  DropdownField& Column(int index) const { return *_columns.at(index); }
+  DropdownField& WheelIdDropdown() const { return *WheelId; }
+  DropdownField& LineIdDropdown() const { return *lineId; }
+  DropdownField& Column(int index) const { return *Columns().at(index); }
 
  protected:
   void OnEnable() override;
@@ -51,6 +53,8 @@ class SlotCheats : public engine::Node {
   void FillSymbols(int reelSet);
   /// The configuration's number as the slot machine takes it: its place in the list plus one.
   int ConfigNumber() const;
+  /// The symbol lists of reels 1, 2 and 3.
+  std::array<DropdownField*, 3> Columns() const { return {columA, columB, columC}; }
 
   level_ui::SlotsController& _slots;
   level::IEconomySource& _economy;
@@ -60,9 +64,11 @@ class SlotCheats : public engine::Node {
   engine::Button* _closeButton = nullptr;
   engine::Button* _playReelButton = nullptr;
   engine::Button* _playSymbolsButton = nullptr;
-  DropdownField* _wheelId = nullptr;
-  DropdownField* _lineId = nullptr;
-  std::vector<DropdownField*> _columns;
+  DropdownField* WheelId = nullptr;
+  DropdownField* lineId = nullptr;
+  DropdownField* columA = nullptr;
+  DropdownField* columB = nullptr;
+  DropdownField* columC = nullptr;
   std::vector<int> _wheelIdList;
   std::vector<level::SlotReelArray> _reelIdList;
   std::vector<std::function<void()>> _unwire;
