@@ -44,7 +44,8 @@ CampController::CampController(player_data::UserModel& user, core::PopupManager&
 
 void CampController::Init() {
   if (auto* screen = _popups.GetPopupByType<CampScreen>(core::PopupType::CampScreen)) {
-    // No unit colour is locked by progress in this game: every card shows.
+    // Every card shows: the levels field all unit colours from the first chapter on, so the
+    // unlock levels of the units would hide cats that the player already fights with.
     for (int color = 1; color <= screen->CharacterCardsCount(); ++color) {
       screen->SetUnitActive(static_cast<level::ColorType>(color), true);
     }

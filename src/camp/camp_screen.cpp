@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
+#include "battle/rules/unit_utils.h"
 #include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
@@ -53,10 +54,8 @@ const level::BoosterUpgradeData* BoosterRow(level::IEconomySource& economy,
 
 /// A booster's power as the cards show it: an added percentage for the gang and the bomb.
 std::string BoosterPowerText(level::BoosterType booster, float power) {
-  if (booster == level::BoosterType::LeaderGang || booster == level::BoosterType::ColorBomb) {
-    return fmt::format("+{:.0f}%", (power - 1) * 100);
-  }
-  return core::StringExtensions::AddSeparatorToBigNumber(static_cast<int64_t>(power));
+  return battle::UpgradeUtils::FormatDamageText(battle::UpgradeUtils::GetDamageType(booster),
+                                                power);
 }
 
 void ShowMessage(core::PopupManager& popups, std::string_view key) {
@@ -101,6 +100,7 @@ CardController::CardController(std::string name, const CampServices& services)
       .SetPosition(glm::vec2(70, -110));
   _damageText = &widgets::AddLabel(*this, "Damage", "", {200, 70}, 52, widgets::LabelStyle::Number);
   _damageText->SetPosition(glm::vec2(130, -40));
+  _damageText->SetAutoSize(30, 52);
 
   _costParent = &AddChild<engine::Node>("Cost");
   _costParent->SetPosition(glm::vec2(0, 70));
@@ -454,13 +454,16 @@ void CampScreen::Sort(std::vector<Card*>& cards) {
       return engine::EnumName(a->Booster()) < engine::EnumName(b->Booster());
     }
   });
-  // Two columns, in the sorted order.
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kCardSize.x + kCardGap.x) / 2;
-    const float y = kCardsTop + static_cast<float>(i / 2) * (kCardSize.y + kCardGap.y) +
+  // Two columns, in the sorted order; a hidden card leaves no gap.
+  std::size_t slot = 0;
+  for (Card* card : cards) {
+    card->SetAsLastSibling();
+    if (!card->IsActiveSelf()) continue;
+    const float x = (slot % 2 == 0 ? -1.0f : 1.0f) * (kCardSize.x + kCardGap.x) / 2;
+    const float y = kCardsTop + static_cast<float>(slot / 2) * (kCardSize.y + kCardGap.y) +
                     kCardSize.y / 2;
-    cards[i]->SetPosition(glm::vec2(x, y));
-    cards[i]->SetAsLastSibling();
+    card->SetPosition(glm::vec2(x, y));
+    ++slot;
   }
 }
 
@@ -515,12 +518,14 @@ void CampScreen::Unsubscribe() {
 
 void CampScreen::SetState(CampScreenState state) {
   _state = state;
-  UpdateDisplay();
   if (state == CampScreenState::Boosters) {
+    // Before the display sorts and places the cards, so that a locked one leaves no gap.
+    const int lastPassed = _s.User.GetLastLevelPassedId();
     for (BoosterCardController* card : _boosterCards) {
-      card->SetActive(_s.User.IsBoosterUnlocked(card->Booster()));
+      card->SetActive(battle::ElementUtil::IsUnlocked(card->Booster(), lastPassed));
     }
   }
+  UpdateDisplay();
 }
 
 void CampScreen::UpdateDisplay() {
@@ -562,7 +567,12 @@ void CampScreen::RefreshCards() {
 engine::Task<> CampScreen::StartColorUpgrade(level::ColorType color, int tier) {
   if (_upgrading) co_return;
   _upgrading = true;
-  co_await _s.Controller.HandleUpgradeEvent(color);
+  try {
+    co_await _s.Controller.HandleUpgradeEvent(color);
+  } catch (const std::exception& error) {
+    UpgradeFailed(error);
+    co_return;
+  }
   _upgradeScreen->StartUpgrade(color, tier);
   RefreshCards();
   ColorUpgradeStarted.Invoke(color);
@@ -571,10 +581,22 @@ engine::Task<> CampScreen::StartColorUpgrade(level::ColorType color, int tier) {
 engine::Task<> CampScreen::StartBoosterUpgrade(level::BoosterType booster, int tier) {
   if (_upgrading) co_return;
   _upgrading = true;
-  co_await _s.Controller.HandleUpgradeEvent(booster);
+  try {
+    co_await _s.Controller.HandleUpgradeEvent(booster);
+  } catch (const std::exception& error) {
+    UpgradeFailed(error);
+    co_return;
+  }
   _upgradeScreen->StartUpgrade(booster, tier);
   RefreshCards();
   BoosterUpgradeStarted.Invoke(booster);
+}
+
+void CampScreen::UpgradeFailed(const std::exception& error) {
+  // No show follows, so nothing would ever end this upgrade: the cards take a new click.
+  spdlog::error("The camp upgrade failed: {}", error.what());
+  RefreshCards();
+  _upgrading = false;
 }
 
 void CampScreen::OnUpgradeClosed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -205,6 +206,7 @@ class CampScreen : public core::AbstractPopupBase {
   template <class Card>
   void Sort(std::vector<Card*>& cards);
   void OnUpgradeClosed();
+  void UpgradeFailed(const std::exception& error);
   void Subscribe();
   void Unsubscribe();
 

@@ -238,5 +238,42 @@ TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {
   EXPECT_FALSE(card->IsUpgradeAvailable());
 }
 
+TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
+  struct Case {
+    int lastPassed;
+    std::vector<BoosterType> hidden;
+  };
+  const Case kCases[] = {
+      {1003, {BoosterType::ArrowsRain, BoosterType::ChainLightning}},
+      {1006, {BoosterType::ChainLightning}},
+      {1011, {}},
+  };
+  auto& camp = OpenScreen();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lastPassed);
+    player.SetLastPassedLevel(c.lastPassed);
+    camp.Hide();
+    Frames(1);
+    popups.ShowPopupByType(core::PopupType::CampScreen);
+    Frames(1);
+    camp.BoostersTab().Click();
+    std::vector<BoosterType> hidden;
+    std::vector<glm::vec2> shown;
+    for (auto* card : camp.BoosterCards()) {
+      if (card->IsActiveSelf()) shown.push_back(glm::vec2(card->Position()));
+      else hidden.push_back(card->Booster());
+    }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, c.hidden);
+    // The shown cards fill the grid from its first slot: two to a row, no gap.
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].y, shown[(i / 2) * 2].y);
+      if (i % 2 == 0) EXPECT_GT(shown[i].y, shown[i - 1].y);
+      else EXPECT_GT(shown[i].x, shown[i - 1].x);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace camp

@@ -217,7 +217,7 @@ TEST_F(MetaViewsTest, BuffsListShortestFirstAndRewardsPutBuffsFirst) {
   }
 
   // The popup: one row per buff, shortest first, the last two minutes in the ending style; the
-  // only buff ending hides its row and the content.
+  // only buff ending hides its row and the content, and the "no buffs" text takes their place.
   buffs.AddNewActiveEffect(ActiveEffect::WithExpiry(buff(120), now + engine::TimeSpan::FromHours(2)));
   buffs.AddNewActiveEffect(
       ActiveEffect::WithExpiry(buff(1, level::ColorType::Color2),
@@ -232,10 +232,12 @@ TEST_F(MetaViewsTest, BuffsListShortestFirstAndRewardsPutBuffsFirst) {
   EXPECT_TRUE(popup.List().Rows()[0]->TimerTextEnding().IsActiveSelf());
   EXPECT_EQ(popup.List().Rows()[1]->TimerText().GetText(), "02h00");
   EXPECT_TRUE(popup.Content().IsActiveSelf());
+  EXPECT_FALSE(popup.Empty().IsActiveSelf());
   now = now + engine::TimeSpan::FromMinutes(150);
   Frames(40);
   EXPECT_FALSE(popup.List().Rows()[1]->IsActiveSelf());
   EXPECT_FALSE(popup.Content().IsActiveSelf());
+  EXPECT_TRUE(popup.Empty().IsActiveSelf()) << "an emptied list says so";
 }
 
 }  // namespace

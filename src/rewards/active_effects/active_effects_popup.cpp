@@ -129,9 +129,9 @@ ActiveEffectsPopup::ActiveEffectsPopup(core::PopupManager& popups, ActiveEffects
   _content = &panel.AddChild<engine::Node>("Content");
   _holder = &_content->AddChild<engine::Node>("Holder");
   _holder->SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 210));
-  widgets::AddLabel(panel, "Empty", engine::Localization::Current().Get("activeEffects_none"),
-                    {700, 200}, 48)
-      .SetPosition(glm::vec2(0, 0));
+  _empty = &widgets::AddLabel(panel, "Empty",
+                              engine::Localization::Current().Get("activeEffects_none"),
+                              {700, 200}, 48);
   _list = &panel.AddChild<ActiveEffectListView>("List", effects, std::move(clock));
   // The "none" text sits under the content and is covered while a row shows.
   _content->SetAsLastSibling();
@@ -145,7 +145,12 @@ void ActiveEffectsPopup::OnShow() {
     _bindings.emplace_back(dimmer, dimmer->OnClick.Add(*this, [this] { Hide(); }));
   }
   _list->Init(*_holder, _content);
-  if (auto* empty = Panel()->FindChild("Empty")) empty->SetActive(_list->Rows().empty());
+  _empty->SetActive(!_content->IsActiveSelf());
+}
+
+void ActiveEffectsPopup::Update() {
+  // The last buff may end while the popup is open: its row and the content go, the text comes.
+  _empty->SetActive(!_content->IsActiveSelf());
 }
 
 void ActiveEffectsPopup::OnHide() {

@@ -75,14 +75,18 @@ class ActiveEffectsPopup : public core::AbstractPopupBase {
 
   ActiveEffectListView& List() { return *_list; }
   engine::Node& Content() { return *_content; }
+  /// The "no buffs" text: shown exactly while no buff row is.
+  engine::Node& Empty() { return *_empty; }
 
  protected:
   void OnShow() override;
   void OnHide() override;
+  void Update() override;
 
  private:
   ActiveEffectListView* _list = nullptr;
   engine::Node* _content = nullptr;
+  engine::Node* _empty = nullptr;
   engine::Node* _holder = nullptr;
   engine::Button* _closeButton = nullptr;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
