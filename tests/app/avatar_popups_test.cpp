@@ -65,6 +65,18 @@ TEST_F(AvatarPopupsTest, TheOfferedNameClearsOnSelectAndComesBackWhenLeftBlank) 
   EXPECT_EQ(field.Text(), "Tom");
 }
 
+TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelectEvenOneLongerThanTheField) {
+  selecting->Show();
+  AvatarNameField& field = selecting->NameField();
+  // Some first and last names together pass the field's 20 letters and are cut: those too clear.
+  for (int draw = 0; draw < 300; ++draw) {
+    field.DrawRandomName();
+    field.Input().Focus();
+    ASSERT_EQ(field.Text(), "") << "draw " << draw;
+    field.Input().Unfocus();
+  }
+}
+
 TEST_F(AvatarPopupsTest, StartReportsTheChosenAvatarAndAnUnknownIdChangesNothing) {
   selecting->Show();
   EXPECT_EQ(selecting->SelectedAvatarId(), 0);

@@ -59,9 +59,10 @@ void AvatarNameField::Unbind() {
 }
 
 void AvatarNameField::DrawRandomName() {
-  _randomName = accounts::NameUtil::GetRandomName();
   _isRandomName = true;
-  _input->SetText(_randomName, true);
+  _input->SetText(accounts::NameUtil::GetRandomName(), true);
+  // The offered name as the field holds it: a long one is cut at the field's limit.
+  _randomName = _input->Text();
   Refresh();
 }
 
