@@ -110,6 +110,16 @@ void AddMapPopups(engine::Node& popupRoot, engine::Container& services) {
       reminders->RemoveUpgradeNotification();
     }
   });
+  // The badges follow the upgrades bought and the comics shown while the HUD stands.
+  auto refreshBadges = [&hud] { hud.UpdateNotifications(); };
+  if (auto* user = services.TryResolve<player_data::UserModel>()) {
+    user->OnUnitUpgraded.Add(hud, refreshBadges);
+    user->OnBoosterUpgraded.Add(hud, refreshBadges);
+  }
+  if (auto* comics = services.TryResolve<ComicsController>()) {
+    comics->ComicsClosed.Add(hud, refreshBadges);
+    comics->ComicsUpdate.Add(hud, refreshBadges);
+  }
   hud.OnClickedSearch.Add(hud, [&services] {
     if (auto* search = services.TryResolve<BonusBoxSearchController>()) search->Search();
   });
