@@ -46,6 +46,7 @@
 #include "level/sprites/unit_sprite_resolver.h"
 #include "quests/quest_controller.h"
 #include "quests/quest_popup.h"
+#include "map/world/map_controller.h"
 #include "map/world/map_hud.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/popups/bonus_rewards_popup.h"
@@ -59,6 +60,9 @@
 #include "rewards/reward_entity_resolver.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
+#include "tutorial/tutorial_highlights.h"
+#include "tutorial/tutorial_popups.h"
+#include "tutorial/tutorial_screen.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -216,6 +220,13 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddQuestsToTheHud(root, services);
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
+    // The tutorials' overlay over every screen whose elements it lifts, with its popups.
+    auto& tutorialScreen =
+        root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());
+    tutorial::RegisterHudHighlights(tutorialScreen, root);
+    root.AddChild<tutorial::UnitUnlockedPopup>(popups,
+                                               services.TryResolve<level::UnitSpriteResolver>());
+    root.AddChild<tutorial::MentorRewardPopup>(popups);
     // The developer's menus, above the game's screens and under the message dialogs.
     devtools::AddDeveloperPopups(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);

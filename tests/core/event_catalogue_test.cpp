@@ -133,6 +133,9 @@ TEST(EventCatalogue, EveryClassHasItsNameAndDefaults) {
       {Of<PlayerConnectionChangedEvent>("PlayerConnectionChangedEvent"), ""},
       {Of<TutorialStateEvent>("TutorialStateEvent"), R"("Id":0,"State":0)"},
       {Of<BlockFieldEvent>("BlockFieldEvent"), R"("IsBlocked":false,"EventType":0)"},
+      {Of<MentorBubbleHide>("MentorBubbleHide"), ""},
+      {Of<PVPTimerPausedEvent>("PVPTimerPausedEvent"),
+       R"("IsAutoplayPaused":false,"IsCurrentPlayerTimerPaused":false)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.name);

@@ -3,6 +3,7 @@
 #include "engine/container.h"
 #include "level_ui/pause_popup.h"
 #include "map/world/map_hud.h"
+#include "tutorial/tutorial_controller.h"
 
 namespace app {
 
@@ -10,6 +11,10 @@ void BackButtonFeatures::SwitchMapHudToMap() {
   if (auto* hud = _services.TryResolve<map::MapHudController>()) {
     hud->InvokeMapHudSwitch(map::MapHudState::Map);
   }
+}
+
+void BackButtonFeatures::TutorialOkClicked() {
+  if (auto* tutorials = _services.TryResolve<tutorial::TutorialController>()) tutorials->OkClicked();
 }
 
 void BackButtonFeatures::OpenPausePopup() {

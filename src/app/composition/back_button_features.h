@@ -9,13 +9,13 @@ class Container;
 namespace app {
 
 /// What the back key does besides closing the top popup: it leaves a side screen of the map (the
-/// shop, the camp) for the map and pauses a running level. The tutorials' OK has no tutorial to
-/// answer yet.
+/// shop, the camp) for the map and pauses a running level; while a tutorial speaks, it dismisses
+/// the message.
 class BackButtonFeatures : public core::IBackButtonFeatures {
  public:
   explicit BackButtonFeatures(engine::Container& services) : _services(services) {}
 
-  void TutorialOkClicked() override {}
+  void TutorialOkClicked() override;
   void SwitchMapHudToMap() override;
   void OpenPausePopup() override;
 

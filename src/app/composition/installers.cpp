@@ -14,6 +14,7 @@
 #include "app/composition/store_bindings.h"
 #include "app/composition/reward_bindings.h"
 #include "app/composition/telemetry_installer.h"
+#include "app/composition/tutorial_bindings.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
 #include "app/stages/ap_stage.h"
@@ -189,6 +190,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindQuestServices(services);
   BindCampServices(services);
   BindStoreServices(services);
+  BindTutorialServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -24,6 +24,7 @@
 #include "battle/bosses/mole_component.h"
 #include "battle/bosses/reanimator_components.h"
 #include "battle/bosses/siege_and_vulture.h"
+#include "battle/components/block_field_component.h"
 #include "battle/components/camera_components.h"
 #include "battle/components/level_analyze_component.h"
 #include "battle/components/stage_components.h"
@@ -218,6 +219,7 @@ void GameStateMachine::BuildGameStages(level::LevelModel& levelModel) {
   MakeBoss<BossDragonTamerComponent>(botAction, levelModel);
 
   std::vector<IStateComponent*> playerAction;
+  Make<BlockFieldComponent>(playerAction, levelModel);
   Make<ShuffleComponent>(playerAction, levelModel, levelModel.LooseProvider());
   Make<LooseCheckComponent>(playerAction, levelModel.LooseProvider());
   Make<TipsComponent>(playerAction, levelModel);

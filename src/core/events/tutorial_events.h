@@ -35,4 +35,17 @@ class BlockFieldEvent : public EventData {
 };
 BOOST_DESCRIBE_STRUCT(BlockFieldEvent, (EventData), (IsBlocked, EventType))
 
+/// A mentor message was dismissed (its OK, the back key, or a message that dismisses itself).
+class MentorBubbleHide : public EventData {};
+BOOST_DESCRIBE_STRUCT(MentorBubbleHide, (EventData), ())
+
+/// Asks a PVP match to pause or resume the rival's autoplay and the player's turn timer; the
+/// tutorials pause both while the mentor speaks.
+class PVPTimerPausedEvent : public EventData {
+ public:
+  bool IsAutoplayPaused = false;
+  bool IsCurrentPlayerTimerPaused = false;
+};
+BOOST_DESCRIBE_STRUCT(PVPTimerPausedEvent, (EventData), (IsAutoplayPaused, IsCurrentPlayerTimerPaused))
+
 }  // namespace core

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/popups/popup.h"
+#include "core/tutorials/tutorial_highlight.h"
+#include "engine/draw/image.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "tutorial/mentor_holder.h"
+#include "tutorial/tutorial_types.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace level_ui {
+class BoosterHolderView;
+class GameHUDPopup;
+}  // namespace level_ui
+
+namespace map {
+class MapController;
+}
+
+namespace tutorial {
+
+/// The pointing paw. It rests, hidden, under the overlay's root; pointing at a target makes it a
+/// child of the target, 50 units to its left, pulsing.
+class TutorialUIPointer : public engine::Node {
+ public:
+  static constexpr float kLeftOffset = -50;
+
+  TutorialUIPointer();
+  void SetInitialHolder(engine::Node& holder) { _initialHolder = holder; }
+  void SetPointerToObject(engine::Node* target, const std::string& layerName);
+  void SetRaycastActive(bool isActive);
+  /// The render layer named for the visible paw ("UI" or "Map").
+  void SetLayer(const std::string& layerName) { _layerName = layerName; }
+  const std::string& LayerName() const { return _layerName; }
+  bool IsPointerActive() const { return _isPointerActive; }
+  engine::Image& Paw() const { return *_pointerImage; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Image* _pointerImage = nullptr;
+  engine::NodeHandle<engine::Node> _initialHolder;
+  engine::Tween _pulse;
+  std::string _layerName = "UI";
+  bool _isPointerActive = false;
+};
+
+/// The glow put on the element that a step is about.
+class TutorialVFXGlowing : public engine::Node {
+ public:
+  TutorialVFXGlowing();
+  void SetBackgroundHolder(engine::Node& holder) { _backgroundHolder = holder; }
+  /// Without a target the glow goes back under its own node, hidden. With one it stands on the
+  /// target; a UI target's glow moves under the dim background, above the dim image.
+  void SetVFXGlowing(engine::Node* target, bool isUI);
+  engine::Image& Glow() const { return *_vfxGlowing; }
+
+ private:
+  engine::Image* _vfxGlowing = nullptr;
+  engine::NodeHandle<engine::Node> _backgroundHolder;
+};
+
+/// The dim image behind a message; it swallows taps and reports those near the paw.
+class TutorialUIBackground : public engine::Node {
+ public:
+  static constexpr float TapDistance = 50;
+
+  TutorialUIBackground();
+  void SetRaycastActive(bool isActive) { _pointer->SetRaycastActive(isActive); }
+  void SetPointerToObject(engine::Node* target, const std::string& layerName) {
+    _pointer->SetPointerToObject(target, layerName);
+  }
+  void SetColor(engine::Color color) { _image->SetColor(color); }
+  TutorialUIPointer& Pointer() const { return *_pointer; }
+  engine::Image& Dim() const { return *_image; }
+
+  engine::Camera* CurrentMapCamera = nullptr;
+  engine::Signal<bool> OnPointerClicked;
+
+  /// A tap at a screen position (reference pixels).
+  void HandleTap(glm::vec2 screenPosition);
+
+ protected:
+  bool OnPointerClick(const engine::PointerEvent& event) override;
+
+ private:
+  engine::Image* _image = nullptr;
+  TutorialUIPointer* _pointer = nullptr;
+};
+
+/// The full-screen overlay in which every tutorial shows itself: a dim (or clear) background that
+/// swallows taps, the mentor with his bubble, the OK button, the paw and the glow, and the real
+/// elements of other screens lifted above the dim and put back when the step ends.
+///
+/// Screens hand their elements in by highlight kind (`SetTutorialHighlightItems`); a kind
+/// without an entry highlights nothing.
+class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHighlights {
+ public:
+  static constexpr const char* kBubbleSound = "bubble_speech_1";
+
+  /// One lifted element and where it came from.
+  struct HighlightedItem {
+    engine::NodeHandle<engine::Node> Transform;
+    engine::NodeHandle<engine::Node> OriginalParent;
+    int OriginalSiblingIndex = 0;
+    glm::vec3 OriginalPosition{0};
+    float OriginalLocalEuler = 0;
+    bool IsOriginalyActive = true;
+    bool NotSetOriginalConditions = false;
+    glm::vec2 OriginalLocalScale{0};
+  };
+
+  TutorialScreen(core::PopupManager& popups, map::MapController* mapController);
+
+  core::PopupType Type() const override { return core::PopupType::Tutorial; }
+  bool PreventBackButtonToClose() const override { return true; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+  void Init();
+  void SetMapCamera(engine::Camera* camera) { _background->CurrentMapCamera = camera; }
+  void ShowBubble(const std::optional<std::string>& text);
+  void SetVerticalMentorState(VerticalMentorState state, bool isInstant) {
+    _mentorHolder->SetVerticalMentorState(state, isInstant);
+  }
+  void SetMentorSpeekerState(MentorSpeekerState state) {
+    _mentorHolder->SetMentorSpeekerState(state);
+  }
+  void SetBackgroundMode(TutorialBackgroundMode mode);
+  /// The battle's black layer while the board is blocked; it lies on the board, under the
+  /// lifted units.
+  void SetAPBlackScreenActive(bool isActive);
+  void EnableOkButton(bool flag);
+  void SetOkButtonText(const std::string& text);
+  bool IsOkButtonActive() const { return _okButton->IsActiveSelf(); }
+  void SetPointerRaycastActive(bool isActive) { _background->SetRaycastActive(isActive); }
+
+  void Highlight(TutorialHighlightType type, bool isPawPointer, bool isAddVFX);
+  void HighlightDuplicate(TutorialHighlightType type, bool isPawPointer, bool copyBehavior,
+                          bool isAddVFX);
+  void HighlightBooster(TutorialHighlightType type);
+  void HighlightFieldPointer(float posX, float posY);
+  void HighlightMissionGoal(int goalNumber);
+  void WorldHighlight(TutorialHighlightType type, bool isPawPointer);
+  void InvokeBuildingClaimButton();
+  void SetTutorialHighlightItems(const std::vector<core::TutorialItem>& items) override;
+  void SetTutorialHighlightItems(const std::vector<core::TutorialItem>& items,
+                                 level_ui::BoosterHolderView* boosterHolderView);
+
+  /// Hides the mentor and the panel and puts every lifted element back.
+  void HideOverlay();
+  /// Back to idle: nothing lifted, no background, no bubble, taps off, paw hidden.
+  void Clear();
+
+  engine::Signal<> OkClicked;
+  engine::Signal<bool> PointerClicked;
+
+  bool IsShowingBubble = false;
+  MentorHolder& Mentor() const { return *_mentorHolder; }
+  TutorialUIBackground& Background() const { return *_background; }
+  TutorialVFXGlowing& Glowing() const { return *_vfxGlowing; }
+  engine::Button& OkButton() const { return *_okButton; }
+  engine::Node& BackgroundBlocker() const { return *_backgroundBlocker; }
+  engine::Node* BlackField() const { return _blackField.Get(); }
+  const std::vector<HighlightedItem>& CurrentlyHighlightedItems() const {
+    return _currentlyHighlightedItems;
+  }
+  const std::vector<engine::NodeHandle<engine::Node>>& CurrentlyDuplicatedItems() const {
+    return _currentlyDuplicatedItems;
+  }
+  const std::vector<core::TutorialItem>& HighlightItems() const { return _highlightItems; }
+
+ protected:
+  void OnShow() override;
+  void OnHide() override;
+
+ private:
+  const core::TutorialItem* Find(TutorialHighlightType type) const;
+  void Record(engine::Node& node, bool withRotationAndScale);
+  void Lift(engine::Node& node, engine::Node& parent, bool withRotationAndScale);
+  void DisableHighlightedItems();
+  engine::Node* FirstHighlighted() const;
+  level_ui::GameHUDPopup* GameHud();
+  void Subscribe(bool on);
+  void PlaceOkButton();
+
+  MentorHolder* _mentorHolder = nullptr;
+  TutorialUIBackground* _background = nullptr;
+  TutorialVFXGlowing* _vfxGlowing = nullptr;
+  engine::Node* _backgroundBlocker = nullptr;
+  engine::Button* _okButton = nullptr;
+  engine::Text* _okText = nullptr;
+  engine::Node* _mentorBottomPanel = nullptr;
+  engine::NodeHandle<engine::Node> _blackField;
+  std::vector<core::TutorialItem> _highlightItems;
+  level_ui::BoosterHolderView* _boosterHolderView = nullptr;
+  engine::Color _blackColor;
+  engine::Color _transparentColor;
+  map::MapController* _mapController;
+  level_ui::GameHUDPopup* _gameHUDpopup = nullptr;
+  std::vector<HighlightedItem> _currentlyHighlightedItems;
+  std::vector<engine::NodeHandle<engine::Node>> _currentlyDuplicatedItems;
+  engine::NodeHandle<engine::Node> _metaTutorialPlaceholder;
+  engine::SubscriptionId _okSubscription{};
+  engine::SubscriptionId _tapSubscription{};
+  bool _subscribed = false;
+};
+
+}  // namespace tutorial

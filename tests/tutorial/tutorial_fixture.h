@@ -1,0 +1,136 @@
+#pragma once
+// The tutorials on a windowless app: the overlay in a popups scene, a saved player, the bus, and
+// stages made by the test.
+
+#include <spdlog/spdlog.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "tutorial/tutorial_controller.h"
+#include "tutorial/tutorial_points.h"
+#include "tutorial/tutorial_screen.h"
+
+namespace tutorial::testing {
+
+/// A message with a text and otherwise the defaults.
+inline MentorMessage Say(std::string text) {
+  MentorMessage message;
+  message.Text = std::move(text);
+  return message;
+}
+
+inline MentorBubblePtr Bubble(std::vector<MentorMessage> messages) {
+  return std::make_shared<MentorBubble>(MentorBubble{std::move(messages)});
+}
+
+/// A stage whose trigger is the test: `Arm` appends its points, `Start` runs them.
+class ScriptedStage : public ActionPhaseTutorialStage {
+ public:
+  ScriptedStage(core::EventAggregator& bus, int id, int levelId,
+                TutorialStageType type = TutorialStageType::ActionPhase)
+      : ActionPhaseTutorialStage(bus), _id(id), _levelId(levelId), _type(type) {}
+  int Id() const override { return _id; }
+  int LevelId() const override { return _levelId; }
+  TutorialStageType StageType() const override { return _type; }
+  int SpecialAction_DelayAmount() const override { return 250; }
+  void Init() override { ++inits; }
+  void Clear() override {
+    ++clears;
+    ClearPoints();
+  }
+  /// Appends one speech point per bubble.
+  void Arm(const std::vector<MentorBubblePtr>& bubbles) {
+    for (const auto& bubble : bubbles) {
+      InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, bubble));
+    }
+  }
+
+  int inits = 0;
+  int clears = 0;
+
+ private:
+  int _id;
+  int _levelId;
+  TutorialStageType _type;
+};
+
+class TutorialWorld : public ::testing::Test {
+ protected:
+  TutorialWorld() {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    texts.Set("lineTaptoContinue", "Tap to continue");
+    texts.Set("lineTaptoClose", "Got it");
+    screen = &app.Scenes().AddLoaded("Popups").Root().AddChild<TutorialScreen>(popups, nullptr);
+    Frames(1);
+    bus.Add<core::MentorBubbleHide>(listener, [this](core::MentorBubbleHide&) { ++hides; });
+    bus.Add<core::MapShownEvent>(listener, [this](core::MapShownEvent&) { ++mapShown; });
+    bus.Add<core::TutorialStateEvent>(listener, [this](core::TutorialStateEvent& event) {
+      states.push_back(event.State == core::TutorialState::Enabled ? event.Id : -event.Id - 1);
+    });
+  }
+  ~TutorialWorld() override {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      app.Step();
+      app.GetScheduler().EndFrame();
+    }
+  }
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+  /// Launches the engine over the given stages and sets up the map.
+  void Launch(std::vector<std::shared_ptr<ScriptedStage>> made) {
+    stages = made;
+    controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [made] {
+      return std::vector<TutorialStagePtr>(made.begin(), made.end());
+    });
+    controller->OnLaunch();
+    controller->MapInit();
+  }
+  void Ok() { screen->OkButton().Click(); }
+  std::string Caption() const {
+    auto* label = dynamic_cast<engine::Text*>(screen->OkButton().FindInDescendants("Label"));
+    return label ? label->GetText() : "";
+  }
+  std::string Spoken() const { return screen->Mentor().Bubble().BubbleText().GetText(); }
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::Localization texts;
+  player_data::testing::SaveFolder saves;
+  // The popups and the bus outlive the app, whose scenes unregister from them as they go.
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  engine::App app{{.Windowless = true}};
+  player_data::UserModel user;
+  TutorialScreen* screen = nullptr;
+  std::unique_ptr<TutorialController> controller;
+  std::vector<std::shared_ptr<ScriptedStage>> stages;
+  engine::Owner listener;
+  int hides = 0;
+  int mapShown = 0;
+  /// Stage ids started (the id) and ended (-id - 1), in order.
+  std::vector<int> states;
+};
+
+}  // namespace tutorial::testing

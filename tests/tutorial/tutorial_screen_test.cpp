@@ -1,0 +1,227 @@
+// The overlay, the mentor and the tutorial popups: lifting elements above the dim and putting
+// them back, taps near the paw, the mentor's placements, and what the popups show.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/widgets/widgets.h"
+#include "engine/input.h"
+#include "tutorial/tutorial_popups.h"
+#include "tutorial_fixture.h"
+
+namespace tutorial {
+namespace {
+
+using core::TutorialHighlightType;
+using testing::TutorialWorld;
+
+class TutorialScreenTest : public TutorialWorld {
+ protected:
+  TutorialScreenTest() {
+    screen->Init();
+    screen->Show();
+    holder = &PopupRoot().AddChild<engine::Node>("Holder");
+    for (const char* name : {"First", "Second", "Third"}) {
+      auto& node = holder->AddChild<engine::Node>(name);
+      node.SetPosition(glm::vec2(10.0f * holder->ChildCount(), 5));
+      items[name] = &node;
+    }
+  }
+  engine::Node& Item(const std::string& name) const { return *items.at(name); }
+  void Register(TutorialHighlightType type, std::vector<const char*> names) {
+    core::TutorialItem item{.HighlightType = type};
+    for (const char* name : names) item.Items.push_back(&Item(name));
+    screen->SetTutorialHighlightItems({item});
+  }
+
+  engine::Node& PopupRoot() const { return *screen->Parent(); }
+
+  engine::Node* holder = nullptr;
+  std::map<std::string, engine::Node*> items;
+};
+
+TEST_F(TutorialScreenTest, ALiftedElementRisesAboveTheDimAndComesBackWhereItWas) {
+  Register(TutorialHighlightType::Camp, {"Second", "Third"});
+  Item("Second").SetRotation(30);
+  Item("Second").SetScale(2.0f);
+  const glm::vec3 world = Item("Second").WorldPosition();
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+  screen->Highlight(TutorialHighlightType::Camp, true, true);
+  screen->Highlight(TutorialHighlightType::Camp, true, true);
+  EXPECT_EQ(Item("Second").Parent(), &screen->Background());
+  EXPECT_EQ(Item("Second").WorldPosition(), world);
+  EXPECT_EQ(screen->CurrentlyHighlightedItems().size(), 2u) << "lifted once however often asked";
+  EXPECT_TRUE(screen->Glowing().Glow().IsActiveSelf());
+  EXPECT_TRUE(screen->Background().Pointer().IsActiveSelf());
+
+  screen->HideOverlay();
+  EXPECT_EQ(Item("Second").Parent(), holder);
+  EXPECT_EQ(Item("Second").SiblingIndex(), 1);
+  EXPECT_EQ(Item("Third").SiblingIndex(), 2);
+  EXPECT_EQ(Item("Second").Position(), glm::vec3(20, 5, 0));
+  EXPECT_FLOAT_EQ(Item("Second").Rotation(), 30);
+  EXPECT_EQ(Item("Second").Scale(), glm::vec2(2.0f));
+  EXPECT_FALSE(screen->Background().Pointer().IsActiveSelf());
+  EXPECT_FALSE(screen->IsShowed());
+}
+
+TEST_F(TutorialScreenTest, OtherLiftsComeBackUnrotatedAtUnitScale) {
+  Register(TutorialHighlightType::MissionFirstGoal, {"First"});
+  Item("First").SetRotation(45);
+  Item("First").SetScale(3.0f);
+  Item("First").AddChild<engine::Node>("Goal0");
+  Item("First").AddChild<engine::Node>("Goal1");
+  screen->HighlightMissionGoal(1);
+  EXPECT_EQ(screen->Glowing().Glow().Parent(), &screen->Background())
+      << "a UI glow lies on the dim background";
+  screen->HideOverlay();
+  EXPECT_FLOAT_EQ(Item("First").Rotation(), 0);
+  EXPECT_EQ(Item("First").Scale(), glm::vec2(1.0f));
+}
+
+TEST_F(TutorialScreenTest, AnEmptyBubbleChangesNothingAndANewOnePutsThePreviousLiftBack) {
+  Register(TutorialHighlightType::Camp, {"First"});
+  screen->Highlight(TutorialHighlightType::Camp, false, false);
+  screen->ShowBubble(std::string());
+  screen->ShowBubble(std::nullopt);
+  EXPECT_FALSE(screen->IsShowingBubble);
+  EXPECT_EQ(Item("First").Parent(), &screen->Background());
+  screen->ShowBubble(std::string("Hello"));
+  EXPECT_TRUE(screen->IsShowingBubble);
+  EXPECT_EQ(Item("First").Parent(), holder);
+  EXPECT_EQ(screen->Mentor().Bubble().BubbleText().GetText(), "Hello");
+}
+
+TEST_F(TutorialScreenTest, ARegisteredKindIsReplacedInPlace) {
+  Register(TutorialHighlightType::Camp, {"First"});
+  Register(TutorialHighlightType::Shop, {"Second"});
+  Register(TutorialHighlightType::Camp, {"Third"});
+  ASSERT_EQ(screen->HighlightItems().size(), 2u);
+  EXPECT_EQ(screen->HighlightItems()[0].HighlightType, TutorialHighlightType::Camp);
+  EXPECT_EQ(screen->HighlightItems()[0].Items.front().Get(), &Item("Third"));
+  screen->Highlight(TutorialHighlightType::Map, true, true);
+  EXPECT_TRUE(screen->CurrentlyHighlightedItems().empty()) << "a kind without entry lifts nothing";
+}
+
+TEST_F(TutorialScreenTest, CopiesRunTheRealButtonOnlyWhenAskedAndGoAway) {
+  auto& real = core::widgets::AddButton(*holder, "Real", core::widgets::ButtonColor::Green, "",
+                                        {100, 100});
+  int presses = 0;
+  real.OnClick.Add(listener, [&] { ++presses; });
+  core::TutorialItem item{.HighlightType = TutorialHighlightType::QuestButton, .Items = {&real}};
+  screen->SetTutorialHighlightItems({item});
+  item.HighlightType = TutorialHighlightType::DailyQuest;
+  screen->SetTutorialHighlightItems({item});
+  screen->SetBackgroundMode(TutorialBackgroundMode::Transparent);
+
+  screen->HighlightDuplicate(TutorialHighlightType::QuestButton, true, true, true);
+  ASSERT_EQ(screen->CurrentlyDuplicatedItems().size(), 1u);
+  dynamic_cast<engine::Button&>(*screen->CurrentlyDuplicatedItems()[0].Get()).Click();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(real.Parent(), holder) << "the source stays where it is";
+
+  screen->HideOverlay();
+  EXPECT_TRUE(screen->CurrentlyDuplicatedItems().empty());
+  screen->HighlightDuplicate(TutorialHighlightType::DailyQuest, false, false, false);
+  dynamic_cast<engine::Button&>(*screen->CurrentlyDuplicatedItems()[0].Get()).Click();
+  EXPECT_EQ(presses, 1) << "a copy without behaviour is inert";
+}
+
+TEST_F(TutorialScreenTest, ATapCountsOnTheGoalWithinFiftyUnitsOfThePaw) {
+  std::vector<bool> taps;
+  screen->PointerClicked.Add(listener, [&](bool onGoal) { taps.push_back(onGoal); });
+  Register(TutorialHighlightType::Camp, {"First"});
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+  screen->Highlight(TutorialHighlightType::Camp, true, false);
+  const glm::vec2 paw = glm::vec2(screen->Background().Pointer().WorldPosition());
+  screen->Background().HandleTap(paw + glm::vec2(50, 0));
+  EXPECT_TRUE(taps.empty()) << "pointer taps are off";
+  screen->SetPointerRaycastActive(true);
+  screen->Background().HandleTap(paw + glm::vec2(30, 40));
+  screen->Background().HandleTap(paw + glm::vec2(0, 51));
+  EXPECT_EQ(taps, (std::vector<bool>{true, false}));
+}
+
+// --- the mentor ---------------------------------------------------------------------------------
+
+TEST_F(TutorialScreenTest, TheMentorKeepsHisPlaceUntilAskedForAnotherOrCleared) {
+  MentorHolder& mentor = screen->Mentor();
+  const glm::vec3 start = mentor.Panel().Position();
+  mentor.SetVerticalMentorState(VerticalMentorState::Bottom, true);
+  EXPECT_EQ(mentor.Panel().Position(), start) << "Init remembered Bottom without moving";
+  mentor.SetVerticalMentorState(VerticalMentorState::Top, true);
+  EXPECT_NE(mentor.Panel().Position(), start);
+  mentor.SetMentorSpeekerState(MentorSpeekerState::ThiefLeft);
+  const glm::vec3 thief = mentor.Portrait().Parent()->Position();
+  mentor.Portrait().Parent()->SetPosition(glm::vec2(0, 0));
+  mentor.SetMentorSpeekerState(MentorSpeekerState::ThiefLeft);
+  EXPECT_EQ(mentor.Portrait().Parent()->Position(), glm::vec3(0)) << "the same speaker moves nothing";
+  EXPECT_TRUE(mentor.Bubble().Tale(level::Direction::Left)->IsActiveSelf());
+  EXPECT_FALSE(mentor.Bubble().Tale(level::Direction::Up)->IsActiveSelf());
+  mentor.Clear();
+  EXPECT_FALSE(mentor.CurrentSpeekerState().has_value());
+  EXPECT_FALSE(mentor.CurrentVerticalState().has_value());
+  mentor.SetMentorSpeekerState(MentorSpeekerState::ThiefLeft);
+  EXPECT_EQ(mentor.Portrait().Parent()->Position(), thief) << "after a clear it is placed again";
+}
+
+TEST_F(TutorialScreenTest, AHideSoonAfterAShowIsOverriddenWhenTheShowComes) {
+  MentorHolder& mentor = screen->Mentor();
+  mentor.Show();
+  Seconds(0.1);
+  mentor.Hide();
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(mentor.Panel().Scale().x, 1.0f);
+  mentor.Hide();
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(mentor.Panel().Scale().x, 0.0f);
+}
+
+TEST_F(TutorialScreenTest, TheBubbleGrowsWithItsTextButNeverWidens) {
+  SpeechBubble& bubble = screen->Mentor().Bubble();
+  bubble.SetText("Short.");
+  const glm::vec2 one = bubble.Background().Size();
+  bubble.SetText(std::string(400, 'w') + " and a few more words to wrap onto further lines");
+  const glm::vec2 many = bubble.Background().Size();
+  EXPECT_FLOAT_EQ(many.x, one.x);
+  EXPECT_GT(many.y, one.y);
+}
+
+// --- the popups ---------------------------------------------------------------------------------
+
+TEST_F(TutorialScreenTest, TheUnitPopupShowsTheClassOfTheColourAndRefusesOtherArguments) {
+  auto& popup =
+      PopupRoot().AddChild<UnitUnlockedPopup>(popups, nullptr);
+  Frames(1);
+  texts.Set("characterTypeRange", "Ranged");
+  texts.Set("characterTypeMelee", "Melee");
+  popup.FillUnitColor(level::ColorType::Color4);
+  EXPECT_EQ(popup.TypeText().GetText(), "Ranged");
+  popup.FillUnitColor(level::ColorType::Color6);
+  EXPECT_EQ(popup.TypeText().GetText(), "Melee");
+  EXPECT_THROW(popup.FillUnitColor(level::ColorType::None), std::out_of_range);
+  EXPECT_THROW(popups.ShowPopupByTypeAndArgs(core::PopupType::UnitUnlocked, 3), std::bad_any_cast);
+}
+
+TEST_F(TutorialScreenTest, TheRewardPopupShowsOnlyWhatItIsGivenAndCallsBackOnce) {
+  auto& popup = PopupRoot().AddChild<MentorRewardPopup>(popups);
+  Frames(1);
+  int closed = 0;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward,
+                                MentorRewardPopupArgs{.TitleKey = std::string("lineTaptoClose"),
+                                                      .OnPopupClosed = [&] { ++closed; }});
+  EXPECT_TRUE(popup.TitleText().IsActiveSelf());
+  EXPECT_EQ(popup.TitleText().GetText(), "Got it");
+  EXPECT_FALSE(popup.RewardImage().IsActiveSelf());
+  EXPECT_FALSE(popup.MentorBubble().IsActiveSelf());
+  EXPECT_FALSE(popup.MessageText().IsActiveSelf());
+  popup.Hide();
+  popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward, 7);
+  popup.Hide();
+  EXPECT_EQ(closed, 1) << "foreign arguments keep nothing to call";
+}
+
+}  // namespace
+}  // namespace tutorial
