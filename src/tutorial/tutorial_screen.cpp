@@ -396,7 +396,7 @@ void TutorialScreen::WorldHighlight(TutorialHighlightType type, bool isPawPointe
     if (!_metaTutorialPlaceholder) {
       auto& made = page->AddChild<engine::Node>("MetaTutorial");
       // The lifted map objects draw above the rest of the page.
-      made.OverrideSorting("UI", 10);
+      made.OverrideSorting("Default", 10);
       _metaTutorialPlaceholder = made;
     }
     return *_metaTutorialPlaceholder.Get();

@@ -62,6 +62,7 @@ TEST(MapElement, OverlaysDecideBlockingSwipingAndMatching) {
   }
   blocked->IsCurrentBlocked = true;
   EXPECT_TRUE(With(Unit(ColorType::Color1), blocked)->IsBlocked());
+  EXPECT_FALSE(With(Unit(ColorType::Color1), blocked)->IsSwipeable()) << "a closed block";
 }
 
 TEST(MapElement, TemplateIds) {

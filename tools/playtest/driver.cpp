@@ -32,7 +32,9 @@
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "level/model/level_ids.h"
+#include "level/elements/overlays.h"
 #include "level/model/level_model.h"
+#include "level/tiles/effect_resolver.h"
 #include "map/time/energy_counter.h"
 #include "map/world/chapter_page_view.h"
 #include "player_data/save/user_model.h"
@@ -357,15 +359,13 @@ void Driver::Swipe(float x, float y, const std::string& direction) {
   Advance(0.1);
 }
 
-void Driver::SwipeHint() {
+level::LevelModel* Driver::PlayedModel() const {
   auto* holder =
       dynamic_cast<app::ILevelModelHolder*>(_game->Services().Resolve<app::StageController>().Stage());
-  level::LevelModel* model = holder ? holder->GetLevelModel() : nullptr;
-  if (!model) throw StepFailure("no level is being played");
-  const level::TipElement& tip = model->TemporaryDataContainer().Tip;
-  if (!tip.ElementMapIndex) throw StepFailure("the level shows no hint");
-  const level::GridCell from{tip.ElementMapIndex->X - tip.Direction.X,
-                             tip.ElementMapIndex->Y - tip.Direction.Y};
+  return holder ? holder->GetLevelModel() : nullptr;
+}
+
+void Driver::SwipeCell(level::GridCell from, level::GridCell direction) {
   engine::Node* elements = nullptr;
   WalkScenes([&](engine::Node& node) {
     if (!elements && node.Name() == "ElementsHolder") elements = &node;
@@ -381,13 +381,50 @@ void Driver::SwipeHint() {
   }
   if (!screen) throw StepFailure("the board is shown by no camera");
   // The board's rows grow upwards, the screen's downwards.
-  const char* direction = tip.Direction.X > 0   ? "right"
-                          : tip.Direction.X < 0 ? "left"
-                          : tip.Direction.Y > 0 ? "up"
-                                                : "down";
-  std::cout << "hint: " << direction << " from " << from.X << "," << from.Y << " at "
+  const char* way = direction.X > 0   ? "right"
+                    : direction.X < 0 ? "left"
+                    : direction.Y > 0 ? "up"
+                                      : "down";
+  std::cout << "swipe: " << way << " from " << from.X << "," << from.Y << " at "
             << static_cast<int>(screen->x) << " " << static_cast<int>(screen->y) << std::endl;
-  Swipe(screen->x, screen->y, direction);
+  Swipe(screen->x, screen->y, way);
+}
+
+void Driver::SwipeHint() {
+  level::LevelModel* model = PlayedModel();
+  if (!model) throw StepFailure("no level is being played");
+  const level::TipElement& tip = model->TemporaryDataContainer().Tip;
+  if (!tip.ElementMapIndex) throw StepFailure("the level shows no hint");
+  SwipeCell({tip.ElementMapIndex->X - tip.Direction.X, tip.ElementMapIndex->Y - tip.Direction.Y},
+            tip.Direction);
+}
+
+bool Driver::SwipeTutorialTip() {
+  level::LevelModel* model = PlayedModel();
+  if (!model || !model->TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked) return false;
+  for (int row = 0; row < model->GHeight(); ++row) {
+    for (int column = 0; column < model->GWidth(); ++column) {
+      const level::Tile* tile = model->GetGeneralTile(row, column);
+      if (!tile || !tile->CurrentItem) continue;
+      auto tip = level::EffectResolverUtil::GetItemOverlay<level::BlockedAdditionalOverlay>(
+          *tile->CurrentItem);
+      auto cover =
+          level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(*tile->CurrentItem);
+      if (!tip || tip->TipDirection == level::Direction::None) continue;
+      if (cover && cover->IsCurrentBlocked) continue;
+      level::GridCell way{0, 0};
+      switch (tip->TipDirection) {
+        case level::Direction::Left: way = {-1, 0}; break;
+        case level::Direction::Right: way = {1, 0}; break;
+        case level::Direction::Up: way = {0, 1}; break;
+        case level::Direction::Down: way = {0, -1}; break;
+        default: continue;
+      }
+      SwipeCell(tile->IndexInMatrix, way);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Driver::FollowHintsUntil(const std::string& name, int moves) {
@@ -396,11 +433,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
   // so a swipe waits until the last one was counted and the board had time to settle.
   constexpr double kSettleSeconds = 3;
   constexpr double kLimitSeconds = 600;
-  auto currentModel = [this]() -> level::LevelModel* {
-    auto* holder = dynamic_cast<app::ILevelModelHolder*>(
-        _game->Services().Resolve<app::StageController>().Stage());
-    return holder ? holder->GetLevelModel() : nullptr;
-  };
+  auto currentModel = [this] { return PlayedModel(); };
   int swiped = 0;
   int movesBefore = -1;
   double sinceSwipe = kSettleSeconds;
@@ -412,6 +445,23 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
     if (model && movesBefore >= 0 && model->LooseProvider().TurnsCount < movesBefore) {
       movesBefore = -1;  // the move counted: its turn plays out now
       sinceSwipe = 0;
+    }
+    // A tutorial waits for the player: its mentor's OK, or the swipe that its tip shows.
+    if (CanTap(kTutorialOk)) {
+      Tap(kTutorialOk);
+      Advance(kPause);
+      continue;
+    }
+    if (model && model->LooseProvider().TurnsCount > 0 && sinceSwipe >= kSettleSeconds &&
+        model->TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked) {
+      if (SwipeTutorialTip()) {
+        movesBefore = model->LooseProvider().TurnsCount;
+        ++swiped;
+        sinceSwipe = 0;
+      }
+      Advance(kPause);
+      sinceSwipe += kPause;
+      continue;
     }
     if (model && model->TemporaryDataContainer().Tip.ElementMapIndex &&
         model->LooseProvider().TurnsCount > 0 && sinceSwipe >= kSettleSeconds) {

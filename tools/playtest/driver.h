@@ -9,6 +9,11 @@
 #include <glm/vec2.hpp>
 
 #include "app/game.h"
+#include "level/grid_cell.h"
+
+namespace level {
+class LevelModel;
+}
 
 namespace engine {
 class Node;
@@ -83,6 +88,12 @@ class Driver {
   /// Plays the move that the level's hint shows, as a swipe of the hinted unit; fails when no
   /// level is being played or it shows no hint.
   void SwipeHint();
+  /// In a blocked tutorial board, swipes the open unit whose tip shows the way; false when none.
+  bool SwipeTutorialTip();
+  /// The level being played, if any.
+  level::LevelModel* PlayedModel() const;
+  /// The mentor's OK in the tutorial overlay.
+  static constexpr const char* kTutorialOk = "SpeechBubble/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes.
   void FollowHintsUntil(const std::string& name, int moves);
@@ -107,6 +118,7 @@ class Driver {
 
  private:
   engine::Node* FindVisible(const std::string& name) const;
+  void SwipeCell(level::GridCell from, level::GridCell direction);
   void Frame();
 
   Options _options;

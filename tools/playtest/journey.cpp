@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "driver.h"
+#include "engine/container.h"
+#include "player_data/save/user_model.h"
 
 namespace playtest {
 namespace {
@@ -21,6 +23,7 @@ struct Choice {
 };
 
 constexpr Choice kChoices[] = {
+    {Driver::kTutorialOk, "tutorial"},
     {"PolicyPopup/Panel/Accept", "policy"},
     {"LoginPopup/Panel/Play", "login_offer"},
     {"WinPopup/Panel/Buttons/Next", "win"},
@@ -114,7 +117,10 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     }
     // A level being played, its own screen on top: win it the way its hints show.
     const std::optional<int> level = driver.PlayedLevel();
-    if (level && level != reached && driver.CanTap("GameHUDPopup/Panel/Settings")) {
+    // (While the mentor speaks in a tutorial level, the settings button is off.)
+    if (level && level != reached &&
+        (driver.CanTap("GameHUDPopup/Panel/Settings") ||
+         (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
       PlayLevelStart(driver, shot);
       driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel);
@@ -122,8 +128,6 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       reached = level;
       ++levelsWon;
       lastPressed = nullptr;
-      // The first level is the game's tutorial: its hints teach the swipe.
-      if (levelsWon == 1) ++tutorials;
       idle = 0;
       if (onWin && !onWin(*level)) break;
       continue;
@@ -187,7 +191,10 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   nlohmann::ordered_json result;
   result["levels_won"] = levelsWon;
   result["reached"] = reached ? nlohmann::ordered_json(*reached) : nlohmann::ordered_json();
-  result["tutorials_passed"] = tutorials;
+  // The teaching screens passed, and the tutorial stages that the save holds as passed.
+  const auto& passed =
+      driver.GetGame().Services().Resolve<player_data::UserModel>().GetTutorialProgressData();
+  result["tutorials_passed"] = tutorials + static_cast<int>(passed.PassedStages.size());
   return result;
 }
 

@@ -25,6 +25,8 @@
 #include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/analytics/analytics_game_state.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "tutorial/thief_tutorial.h"
+#include "tutorial/tutorial_controller.h"
 
 namespace app {
 namespace {
@@ -98,6 +100,10 @@ void BattleBindings::Initialize() {
   outcome.Wallet = &_services.Resolve<OutcomeWallet>();
   outcome.OfferAnalytics = _telemetry.get();
   outcome.Slots = _services.TryResolve<level_ui::SlotsController>();
+  if (auto* tutorials = _services.TryResolve<tutorial::TutorialController>()) {
+    _thiefTutorial = std::make_unique<tutorial::ThiefTutorial>(*tutorials);
+    outcome.Tutorial = _thiefTutorial.get();
+  }
   if (auto* piggy = _services.TryResolve<store::PiggyController>()) {
     _piggy = std::make_unique<BattlePiggy>(*piggy);
     outcome.Piggy = _piggy.get();

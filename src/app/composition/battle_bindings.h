@@ -9,6 +9,10 @@ class BoostersSpriteResolver;
 class MissionSpriteResolver;
 }  // namespace level
 
+namespace tutorial {
+class ThiefTutorial;
+}
+
 namespace app {
 
 class BattleActiveEffects;
@@ -37,6 +41,7 @@ class BattleBindings : public engine::IInitializable, public engine::IDisposable
   std::unique_ptr<level::BoostersSpriteResolver> _boosterSprites;
   std::unique_ptr<level::MissionSpriteResolver> _missionSprites;
   std::unique_ptr<BattleActiveEffects> _buffs;
+  std::unique_ptr<tutorial::ThiefTutorial> _thiefTutorial;
   std::unique_ptr<BattlePiggy> _piggy;
   bool _bound = false;
 };

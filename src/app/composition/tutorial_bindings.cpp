@@ -8,6 +8,7 @@
 #include "level_ui/pause_popup.h"
 #include "map/world/map_controller.h"
 #include "player_data/save/user_model.h"
+#include "rewards/score_bonus_progress.h"
 #include "tutorial/stages/tutorial_stages.h"
 #include "tutorial/tutorial_controller.h"
 #include "wallet/currencies_controller.h"
@@ -26,9 +27,11 @@ void BindTutorialServices(engine::Container& services) {
         .Pause = container.TryResolve<level_ui::PausePopupController>(),
         .Currencies = container.TryResolve<wallet::CurrenciesController>(),
     };
+    auto* score = container.TryResolve<rewards::ScoreBonusProgressController>();
     return std::make_unique<tutorial::TutorialController>(
-        popups, bus, user, extra, [&bus, &popups, &user] {
-          return tutorial::BuildTutorialStages({.Bus = bus, .Popups = popups, .User = user});
+        popups, bus, user, extra, [&bus, &popups, &user, score] {
+          return tutorial::BuildTutorialStages(
+              {.Bus = bus, .Popups = popups, .User = user, .ScoreBonus = score});
         });
   });
 }

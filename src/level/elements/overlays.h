@@ -177,13 +177,16 @@ class VineOverlay : public TargetableOverlay {
   std::any GetDataForView() override { return _currentHealth; }
 };
 
-/// The tutorial's field block: while `IsCurrentBlocked`, the unit blocks its tile. The step
+/// The tutorial's field block: while `IsCurrentBlocked`, the unit blocks its tile and cannot be
+/// swiped. The step
 /// numbers in `Numbers` open it; a unit opened in a step of `NonHighlighted` is not highlighted.
 class BlockedOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::BlockedOverlay; }
   std::string PrefabID() const override { return "Blocked"; }
   bool IsBlocked() const override { return IsCurrentBlocked; }
+  /// Only the units of the open group move.
+  bool NotSwipeable() const override { return IsCurrentBlocked; }
 
   bool IsCurrentBlocked = false;
   std::vector<int> Numbers;

@@ -1,0 +1,91 @@
+// The first level's stages and the village stage as the game builds them: what arms them, what
+// starts them, and that a stage armed in a level that ended without its trigger stays asleep.
+
+#include <gtest/gtest.h>
+
+#include "battle/attacks/attack_events.h"
+#include "core/events/stage_events.h"
+#include "tutorial/stages/battle_stages.h"
+#include "tutorial/thief_tutorial.h"
+#include "tutorial_fixture.h"
+
+namespace tutorial {
+namespace {
+
+using testing::TutorialWorld;
+
+class TutorialStagesTest : public TutorialWorld {
+ protected:
+  void LaunchGame() {
+    controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [this] {
+      return std::vector<TutorialStagePtr>{std::make_shared<ZeroLevelTutorialStage>(bus, popups),
+                                           std::make_shared<ThiefTutorialStage>(bus)};
+    });
+    controller->OnLaunch();
+    controller->MapInit();
+  }
+  void StartLevel(int levelId) {
+    core::StartGameMessage start;
+    start.LevelId = levelId;
+    bus.SendEvent(start);
+  }
+  void Board(core::BlockFieldEvent::BlockEventType type, bool blocked = true) {
+    core::BlockFieldEvent event;
+    event.EventType = type;
+    event.IsBlocked = blocked;
+    bus.SendEvent(event);
+  }
+  int CurrentId() const {
+    return controller->CurrentStage() ? controller->CurrentStage()->Id() : -1;
+  }
+};
+
+TEST_F(TutorialStagesTest, TheFirstLevelsStartSpeaksAtOnceAndItsThiefWaitsForTheThief) {
+  LaunchGame();
+  StartLevel(1);
+  EXPECT_EQ(CurrentId(), -1) << "another level arms nothing";
+  StartLevel(0);
+  // The thief stage darkens the board as it arms, which starts the first level's own stage.
+  EXPECT_EQ(CurrentId(), ZeroLevelTutorialStage::kId);
+  EXPECT_TRUE(screen->IsShowed());
+  EXPECT_EQ(Spoken(), texts.Get("aptutorialLevel0_1"));
+
+  // The swap the mentor asks for, then the next turn's start, which ends the stage.
+  Ok();
+  EXPECT_EQ(Spoken(), texts.Get("aptutorialLevel0_2"));
+  battle::UnitMatchedEventData three;
+  three.Count = 3;
+  bus.SendEvent(three);
+  EXPECT_FALSE(screen->IsShowed()) << "the mentor leaves at the match";
+  Board(core::BlockFieldEvent::BlockEventType::FieldBlocked, false);
+  const auto& passed = user.GetTutorialProgressData().PassedStages;
+  EXPECT_EQ(passed, (std::vector<int>{ZeroLevelTutorialStage::kId}));
+  EXPECT_EQ(user.GetTutorialProgressData().PassedTutorialLevels, (std::vector<int>{0}));
+
+  ThiefTutorial thief(*controller);
+  EXPECT_FALSE(thief.IsThiefStageWaiting());
+  bus.SendEvent(core::ThiefDisplayedEvent{});
+  EXPECT_EQ(CurrentId(), ThiefTutorialStage::kId);
+  EXPECT_TRUE(thief.IsThiefStageWaiting());
+  auto wait = thief.WaitForStage();
+  Ok();
+  Frames(2);
+  EXPECT_TRUE(wait.IsDone());
+  EXPECT_EQ(passed.back(), ThiefTutorialStage::kId);
+}
+
+TEST_F(TutorialStagesTest, AStageArmedInALevelThatEndedBeforeItsTriggerStaysAsleep) {
+  user.AddPassedTutorialStage(ThiefTutorialStage::kId, 0);
+  LaunchGame();
+  StartLevel(0);
+  EXPECT_EQ(CurrentId(), -1) << "armed, waiting for the board";
+  bus.SendEvent(core::ExitGameModeEvent(core::ExitGameModeEvent::Mode::PVE));
+  Board(core::BlockFieldEvent::BlockEventType::FieldBlocked);
+  EXPECT_EQ(CurrentId(), -1) << "a board event elsewhere does not start it";
+  StartLevel(0);
+  Board(core::BlockFieldEvent::BlockEventType::FieldBlocked);
+  EXPECT_EQ(CurrentId(), ZeroLevelTutorialStage::kId);
+}
+
+}  // namespace
+}  // namespace tutorial
