@@ -80,30 +80,36 @@ void TutorialUIPointer::SetRaycastActive(bool isActive) {
   _isPointerActive = isActive;
 }
 
-TutorialVFXGlowing::TutorialVFXGlowing() : Node("VFXGlowing") {
-  _vfxGlowing = &core::widgets::AddImage(*this, "Glow", "tutorial/glow", kGlowSize);
-  _vfxGlowing->SetHitTarget(false);
-  _vfxGlowing->SetActive(false);
+TutorialVFXGlowing::TutorialVFXGlowing() : Node("VFXGlowing") { Glow(); }
+
+engine::Image& TutorialVFXGlowing::Glow() {
+  if (engine::Image* glow = _vfxGlowing.Get()) return *glow;
+  auto& glow = core::widgets::AddImage(*this, "Glow", "tutorial/glow", kGlowSize);
+  glow.SetHitTarget(false);
+  glow.SetActive(false);
+  _vfxGlowing = glow;
+  return glow;
 }
 
 void TutorialVFXGlowing::SetVFXGlowing(engine::Node* target, bool isUI) {
+  engine::Image* glow = &Glow();
   if (!target) {
-    _vfxGlowing->SetParent(*this);
-    _vfxGlowing->SetActive(false);
+    glow->SetParent(*this);
+    glow->SetActive(false);
     return;
   }
-  _vfxGlowing->SetActive(true);
-  _vfxGlowing->SetParent(*target);
-  _vfxGlowing->SetScale(1.0f);
-  _vfxGlowing->SetPosition(glm::vec2(0, 0));
+  glow->SetActive(true);
+  glow->SetParent(*target);
+  glow->SetScale(1.0f);
+  glow->SetPosition(glm::vec2(0, 0));
   if (isUI) {
     if (engine::Node* holder = _backgroundHolder.Get()) {
-      _vfxGlowing->SetParent(*holder);
+      glow->SetParent(*holder);
       // Under the lifted element, above the dim image.
-      _vfxGlowing->SetSiblingIndex(1);
+      glow->SetSiblingIndex(1);
     }
   } else {
-    _vfxGlowing->SetAsFirstSibling();
+    glow->SetAsFirstSibling();
   }
 }
 
@@ -111,8 +117,25 @@ TutorialUIBackground::TutorialUIBackground() : Node("Background") {
   SetSize(engine::kReferenceSize * 3.0f);
   _image = &core::widgets::AddImage(*this, "Dim", "", engine::kReferenceSize * 3.0f);
   _image->SetHitTarget(true);
-  _pointer = &AddChild<TutorialUIPointer>();
-  _pointer->SetActive(false);
+  Pointer();
+}
+
+TutorialUIPointer& TutorialUIBackground::Pointer() {
+  if (TutorialUIPointer* pointer = _pointer.Get()) return *pointer;
+  auto& made = AddChild<TutorialUIPointer>();
+  made.SetActive(false);
+  if (engine::Node* holder = _pointerHolder.Get()) {
+    made.SetInitialHolder(*holder);
+    made.SetParent(*holder);
+  }
+  _pointer = made;
+  return made;
+}
+
+void TutorialUIBackground::SetPointerHolder(engine::Node& holder) {
+  _pointerHolder = holder;
+  Pointer().SetInitialHolder(holder);
+  Pointer().SetParent(holder);
 }
 
 bool TutorialUIBackground::OnPointerClick(const engine::PointerEvent& event) {
@@ -121,13 +144,14 @@ bool TutorialUIBackground::OnPointerClick(const engine::PointerEvent& event) {
 }
 
 void TutorialUIBackground::HandleTap(glm::vec2 screenPosition) {
-  if (!_pointer || !_pointer->IsPointerActive()) return;
-  glm::vec2 paw = glm::vec2(_pointer->WorldPosition());
+  TutorialUIPointer* pointer = _pointer.Get();
+  if (!pointer || !pointer->IsPointerActive()) return;
+  glm::vec2 paw = glm::vec2(pointer->WorldPosition());
   // A paw on a map object is seen through the map's camera; one on a screen element stands in
   // reference pixels already.
-  if (_pointer->LayerName() == "Map" && CurrentMapCamera) paw = CurrentMapCamera->WorldToScreen(paw);
+  if (pointer->LayerName() == "Map" && CurrentMapCamera) paw = CurrentMapCamera->WorldToScreen(paw);
   const float distance = glm::length(screenPosition - paw);
-  OnPointerClicked.Invoke(distance <= TapDistance && _pointer->IsPointerActive());
+  OnPointerClicked.Invoke(distance <= TapDistance && pointer->IsPointerActive());
 }
 
 // --- the overlay --------------------------------------------------------------------------------
@@ -180,8 +204,7 @@ void TutorialScreen::Subscribe(bool on) {
 
 void TutorialScreen::Init() {
   _mentorHolder->Init();
-  _background->Pointer().SetInitialHolder(*this);
-  _background->Pointer().SetParent(*this);
+  _background->SetPointerHolder(*this);
   _background->SetRaycastActive(false);
   _vfxGlowing->SetBackgroundHolder(*_background);
 }

@@ -63,10 +63,11 @@ class TutorialVFXGlowing : public engine::Node {
   /// Without a target the glow goes back under its own node, hidden. With one it stands on the
   /// target; a UI target's glow moves under the dim background, above the dim image.
   void SetVFXGlowing(engine::Node* target, bool isUI);
-  engine::Image& Glow() const { return *_vfxGlowing; }
+  /// The glow; made anew when the map object it stood on went with its page.
+  engine::Image& Glow();
 
  private:
-  engine::Image* _vfxGlowing = nullptr;
+  engine::NodeHandle<engine::Image> _vfxGlowing;
   engine::NodeHandle<engine::Node> _backgroundHolder;
 };
 
@@ -76,12 +77,14 @@ class TutorialUIBackground : public engine::Node {
   static constexpr float TapDistance = 50;
 
   TutorialUIBackground();
-  void SetRaycastActive(bool isActive) { _pointer->SetRaycastActive(isActive); }
+  void SetRaycastActive(bool isActive) { Pointer().SetRaycastActive(isActive); }
   void SetPointerToObject(engine::Node* target, const std::string& layerName) {
-    _pointer->SetPointerToObject(target, layerName);
+    Pointer().SetPointerToObject(target, layerName);
   }
   void SetColor(engine::Color color) { _image->SetColor(color); }
-  TutorialUIPointer& Pointer() const { return *_pointer; }
+  /// The paw; made anew when the map object it pointed at went with its page.
+  TutorialUIPointer& Pointer();
+  void SetPointerHolder(engine::Node& holder);
   engine::Image& Dim() const { return *_image; }
 
   engine::Camera* CurrentMapCamera = nullptr;
@@ -95,7 +98,8 @@ class TutorialUIBackground : public engine::Node {
 
  private:
   engine::Image* _image = nullptr;
-  TutorialUIPointer* _pointer = nullptr;
+  engine::NodeHandle<TutorialUIPointer> _pointer;
+  engine::NodeHandle<engine::Node> _pointerHolder;
 };
 
 /// The full-screen overlay in which every tutorial shows itself: a dim (or clear) background that

@@ -144,6 +144,18 @@ TEST_F(TutorialScreenTest, ATapCountsOnTheGoalWithinFiftyUnitsOfThePaw) {
   EXPECT_EQ(taps, (std::vector<bool>{true, false}));
 }
 
+TEST_F(TutorialScreenTest, AGlowAndAPawOnAMapObjectThatGoesWithItsPageAreMadeAnew) {
+  engine::Node& building = Item("Third");
+  screen->Glowing().SetVFXGlowing(&building, false);
+  screen->Background().SetPointerToObject(&building, "Map");
+  building.Destroy();
+  Frames(1);
+  screen->Clear();  // puts glow and paw back: both are made anew, hidden
+  EXPECT_FALSE(screen->Glowing().Glow().IsActiveSelf());
+  EXPECT_FALSE(screen->Background().Pointer().IsActiveSelf());
+  EXPECT_EQ(screen->Background().Pointer().Parent(), screen);
+}
+
 // --- the mentor ---------------------------------------------------------------------------------
 
 TEST_F(TutorialScreenTest, TheMentorKeepsHisPlaceUntilAskedForAnotherOrCleared) {
