@@ -18,6 +18,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/container.h"
 #include "engine/scene.h"
@@ -58,6 +59,10 @@
 #include "rewards/score_bonus_progress.h"
 #include "player_data/time_utils.h"
 #include "rewards/reward_entity_resolver.h"
+#include "store/shop/shop_controller.h"
+#include "store/shop/shop_popups.h"
+#include "store/shop/shop_sale_views.h"
+#include "store/shop/shop_utils.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
 #include "tutorial/tutorial_highlights.h"
@@ -107,6 +112,29 @@ void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
   quests->QuestRewardAvailabilityChanged.Add(*hud, [hud] { hud->UpdateNotifications(); });
 }
 
+/// The map HUD's shop badges: the sale tags on its counters and the shop tab's gift badge, which
+/// follow every catalogue refresh.
+void AddShopToTheHud(engine::Node& root, engine::Container& services) {
+  auto* hud = root.FindOfType<map::MapHUDPopup>();
+  auto* shop = services.TryResolve<store::ShopController>();
+  if (!hud || !shop) return;
+  hud->Sources().shopItemOnSale = [shop] {
+    return store::ShopUtils::IsAnyItemOnSale(&shop->RegularShopItems());
+  };
+  shop->OnUpdated.Add(*hud, [hud] { hud->UpdateNotifications(); });
+  engine::Node* tags[2] = {nullptr, nullptr};
+  const char* counters[2] = {"Panel/TopBar/CoinsButton", "Panel/TopBar/EnergyButton"};
+  for (int i = 0; i < 2; ++i) {
+    if (engine::Node* counter = hud->Find(counters[i])) {
+      tags[i] = &core::widgets::AddImage(*counter, "SaleTag", "ui/icons/sale", {64, 64});
+      tags[i]->SetPosition(glm::vec2(125, -38));
+      tags[i]->SetActive(false);
+    }
+  }
+  hud->Panel()->AddChild<store::ShopSaleIconController>(
+      "ShopSaleIcons", *shop, services.Resolve<core::PopupManager>(), tags[0], tags[1]);
+}
+
 }  // namespace
 
 void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity,
@@ -151,6 +179,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                       },
                   });
     }
+    // The shop tab is a base screen under the HUD's bars too.
+    store::AddShopScreen(root, services);
     map::AddMapPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{}, platform::OpenUrl);
@@ -194,6 +224,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     }
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
+    // The shop popup and the energy shop, over the map and the level's screens.
+    store::AddShopPopups(root, services);
     // The score chest's bar, under the chest that it pays.
     root.AddChild<rewards::ScoreBonusProgressPopup>(popups);
     // Chests and granted rewards, above the map's dialogs and under the message dialogs.
@@ -220,6 +252,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddQuestsToTheHud(root, services);
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
+    AddShopToTheHud(root, services);
     // The tutorials' overlay over every screen whose elements it lifts, with its popups.
     auto& tutorialScreen =
         root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());

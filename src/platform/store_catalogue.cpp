@@ -9,6 +9,8 @@ std::vector<CatalogueEntry> DesktopStore::DefaultCatalogue() {
       {"tarnwick.coins.medium", "Chest of coins", "4.99", "EUR"},
       {"tarnwick.coins.large", "Vault of coins", "9.99", "EUR"},
       {"tarnwick.energy.refill", "Energy refill", "1.99", "EUR"},
+      {"tarnwick.energy.crate", "Crate of energy", "4.99", "EUR"},
+      {"tarnwick.battle.crate", "Battle supply crate", "2.99", "EUR"},
       {"tarnwick.chest.extrapick", "Extra chest pick", "0.99", "EUR"},
       {"tarnwick.piggy.open", "Break the piggy bank", "2.99", "EUR"},
       {"tarnwick.wheel.golden", "Golden spin", "1.99", "EUR"},

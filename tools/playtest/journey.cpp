@@ -47,6 +47,9 @@ constexpr int kMovesPerLevel = 60;
 // Longer than any animation between two screens: nothing to press this long is a dead end.
 constexpr double kIdleSeconds = 40;
 constexpr double kWallSeconds = 900;
+// The energy shop's refill, bought once its videos have run out for the hour.
+constexpr const char* kEnergyRefill =
+    "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/tarnwick.energy.refill/BuyButton";
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
 
@@ -91,6 +94,33 @@ void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)
   }
 }
 
+/// Out of energy, Play opens the energy shop: the player watches its video to the end, closes
+/// the video and then the shop, and the level popup's Play is there again.
+void WatchEnergyVideo(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  constexpr double kVideo = 40;
+  shot("energy_shop");
+  driver.Tap("AdItem/BuyButton");
+  driver.WaitFor("AdVideo/AdScreen/AdClose", 10);
+  driver.Advance(kVideo);
+  driver.Tap("AdVideo/AdScreen/AdClose");
+  driver.WaitGone("AdVideo/AdScreen");
+  driver.Advance(4);
+  driver.Tap("EnergyShopPopup/Panel/Close");
+  driver.WaitGone("EnergyShopPopup/Panel");
+}
+
+/// The energy refill through the stand-in store's pay sheet, then the shop closed.
+void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  shot("energy_shop_refill");
+  driver.Tap(kEnergyRefill);
+  driver.WaitFor("StoreStandInPay", 10);
+  driver.Tap("StoreStandInPay");
+  driver.WaitGone("StoreStandInPay");
+  driver.Advance(8);
+  driver.Tap("EnergyShopPopup/Panel/Close");
+  driver.WaitGone("EnergyShopPopup/Panel");
+}
+
 }  // namespace
 
 nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots,
@@ -133,7 +163,16 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       continue;
     }
     bool pressed = false;
+    if (driver.CanTap("EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton")) {
+      WatchEnergyVideo(driver, shot);
+      pressed = true;
+    } else if (driver.CanTap(kEnergyRefill)) {
+      // No video left for now: the player buys the refill in the stand-in store.
+      BuyEnergyRefill(driver, shot);
+      pressed = true;
+    }
     for (const Choice& choice : kChoices) {
+      if (pressed) break;
       if (choice.Last && idle < kMapIdleSeconds) continue;
       if (!driver.CanTap(choice.Control)) continue;
       pressedAgain = &choice == lastPressed ? pressedAgain + 1 : 0;

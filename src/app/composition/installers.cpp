@@ -10,6 +10,7 @@
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/camp_bindings.h"
+#include "app/composition/shop_bindings.h"
 #include "app/composition/quest_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "app/composition/reward_bindings.h"
@@ -191,6 +192,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindCampServices(services);
   BindStoreServices(services);
   BindTutorialServices(services);
+  BindShopServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -23,6 +23,7 @@
 #include "map/world/switcher_view.h"
 #include "map/world/view_utils.h"
 #include "player_data/save/user_model.h"
+#include "store/shop/balance_views.h"
 #include "wallet/currencies_controller.h"
 
 namespace map {
@@ -92,6 +93,11 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   coinsButton.SetSize({300, 100});
   coinsButton.SetPosition(glm::vec2(-300, kTopBarY));
   _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 280);
+  // The wallet's own counter: it counts up as rewards land rather than jumping at the write.
+  if (_wallet) {
+    _coinsBalance = &coinsButton.AddChild<store::CoinsBalanceView>("CoinsBalance", *_wallet,
+                                                                   _coins->Label());
+  }
   coinsButton.OnClick.Add(*this, [this] { Switcher(MapHudState::Shop).Click(); });
   auto& energyButton = _topBar->AddChild<engine::Button>("EnergyButton");
   energyButton.SetSize({300, 100});
@@ -294,7 +300,9 @@ void MapHUDPopup::OnSettingsClicked() { OnClickedSettings.Invoke(); }
 
 void MapHUDPopup::RefreshCounters() {
   if (!_wallet) return;
-  _coins->SetValue(fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Coin))));
+  if (!_coinsBalance) {
+    _coins->SetValue(fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Coin))));
+  }
   if (_energyCounter) {
     _energyCounter->SetValue(
         fmt::format("{}", static_cast<int>(_wallet->GetCurrency(Currency::Energy))));

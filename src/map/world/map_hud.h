@@ -35,6 +35,10 @@ namespace engine {
 class Toggle;
 }
 
+namespace store {
+class CoinsBalanceView;
+}
+
 namespace map {
 
 class EnergyCounter;
@@ -139,6 +143,7 @@ class MapHUDPopup : public core::AbstractPopupBase {
   std::array<SwitcherView*, 4> _switchers{};
   engine::Node* _topBar = nullptr;
   core::widgets::Counter* _coins = nullptr;
+  store::CoinsBalanceView* _coinsBalance = nullptr;
   core::widgets::Counter* _energyCounter = nullptr;
   engine::Node* _mapButtons = nullptr;
   engine::Button* _searchButton = nullptr;

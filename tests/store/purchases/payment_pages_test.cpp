@@ -138,9 +138,9 @@ TEST_F(PaymentPageServiceTest, EveryReceivedPageAnnouncesItsStoreProducts) {
   EXPECT_EQ(announced.pages[0][1].MobileProductName, "tarnwick.coins.medium");
   EXPECT_EQ(announced.pages[0][1].PageAttributeId, 102);
   EXPECT_EQ(announced.pages[0][1].PageTypeId, PaymentPageTypes::AdventureShop);
-  // The energy page: a store option, then one priced in coins.
+  // The energy page: two store options.
   EXPECT_EQ(Fetch(PaymentPageTypes::EnergyShop), "3");
-  EXPECT_EQ(announced.pages.back().size(), 1u);
+  EXPECT_EQ(announced.pages.back().size(), 2u);
   // PVP boosters sell for medals only: nothing to announce.
   EXPECT_EQ(Fetch(713), "713");
   EXPECT_EQ(announced.pages.size(), 3u);

@@ -1,0 +1,417 @@
+// The shop's sale rule and amounts, its item views, screens, hourly chest, energy shop and
+// balance labels, windowless.
+#include <gtest/gtest.h>
+
+#include "core/app_events.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/scene.h"
+#include "level/economy/meta_economies.h"
+#include "store/shop/shop_fixture.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "rewards/popups/reward_popup_args.h"
+#include "rewards/rewards_fixture.h"
+#include "store/shop/balance_views.h"
+#include "store/shop/energy_shop_popup.h"
+#include "store/shop/shop_chest_view.h"
+#include "store/shop/shop_data_source.h"
+#include "store/shop/shop_screen.h"
+#include "store/shop/shop_utils.h"
+#include "wallet/wallet_fixture.h"
+
+namespace store {
+namespace {
+
+using level::RewardEntityPtr;
+using level::ShopItemType;
+using level::ShortShopOrder;
+using store::testing::Frames;
+
+RewardEntityPtr Coins(int count, int old = 0) {
+  return std::make_shared<level::CoinsRewardEntity>(count, old);
+}
+RewardEntityPtr Energy(int count, int old = 0) {
+  return std::make_shared<level::EnergyRewardEntity>(count, old);
+}
+RewardEntityPtr Booster(level::BoosterType type, int count) {
+  return std::make_shared<level::BoosterRewardEntity>(type, count, 0);
+}
+
+struct ItemSpec {
+  int64_t Page = 200;
+  int64_t Attribute = 1;
+  std::string Product = "p";
+  ShopItemType Type = ShopItemType::Default;
+  ShortShopOrder Order = ShortShopOrder::Default;
+  int SortId = 0;
+  int Discount = 0;
+  std::vector<RewardEntityPtr> Rewards = {Coins(100)};
+  double Usd = 0.99;
+  double OldUsd = 0;
+};
+
+std::shared_ptr<level::ShopIapItemData> Item(ItemSpec spec) {
+  level::EconomyRewardArray bundle;
+  bundle.AddRewards(spec.Rewards);
+  return std::make_shared<level::ShopIapItemData>(
+      spec.Usd, spec.OldUsd, spec.Product, spec.Page, spec.Attribute, std::move(bundle), "",
+      level::SalesType::Regular, spec.Type, spec.Order, spec.SortId, spec.Discount);
+}
+
+TEST(ShopUtilsTest, AnItemIsOnSaleOnlyWhenEveryRewardWasBoostedFromAFormerAmount) {
+  struct Case {
+    const char* name;
+    int discount;
+    std::vector<RewardEntityPtr> rewards;
+    bool onSale;
+  };
+  const Case cases[] = {
+      {"no discount", 0, {Coins(200, 100)}, false},
+      {"one reward never had an amount", 1, {Coins(200, 100), Energy(5, 0)}, false},
+      {"every reward boosted", 1, {Coins(200, 100), Energy(5, 4)}, true},
+      {"a former amount as high as the new one", 10, {Coins(200, 200)}, false},
+      {"an empty bundle", 5, {}, true},
+  };
+  for (const Case& c : cases) {
+    auto item = Item({.Discount = c.discount, .Rewards = c.rewards});
+    EXPECT_EQ(ShopUtils::IsItemOnSale(item.get()), c.onSale) << c.name;
+  }
+  EXPECT_FALSE(ShopUtils::IsItemOnSale(nullptr));
+  EXPECT_FALSE(ShopUtils::IsAnyItemOnSale(nullptr));
+  const ShopItems items = {Item({}), Item({.Discount = 1, .Rewards = {Coins(2, 1)}})};
+  EXPECT_TRUE(ShopUtils::IsAnyItemOnSale(&items));
+
+  using Type = level::RewardDataEntityType;
+  EXPECT_EQ(ShopUtils::FormatReward(Type::CoinsReward, 1234567), "1,234,567");
+  EXPECT_EQ(ShopUtils::FormatReward(Type::EnergyReward, 1500), "1500");
+  EXPECT_EQ(ShopUtils::FormatReward(Type::ActiveEffectReward, 15), "15m");
+  EXPECT_EQ(ShopUtils::FormatReward(Type::MovesReward, 5), "");
+  EXPECT_THROW(ShopUtils::FormatRewardCount(nullptr), std::invalid_argument);
+}
+
+TEST(ShopUtilsTest, PricesHaveTwoDecimalsAndNoDigitBeforeThePointBelowOne) {
+  EXPECT_EQ(ShopItemView::FormatPrice("USD", 0.5), "USD .50");
+  EXPECT_EQ(ShopItemView::FormatPrice("USD", 4.99), "USD 4.99");
+  EXPECT_EQ(ShopItemView::FormatPrice("EUR", 1234.5), "EUR 1234.50");
+}
+
+/// The app first, so that its scheduler runs the views.
+struct WindowlessApp {
+  store::testing::ShopEnvironment environment;
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
+};
+
+class FakeShopActions : public IShopActions {
+ public:
+  engine::Task<> Fetch(bool isForced) override {
+    fetches.push_back(isForced);
+    return engine::CompletedTask();
+  }
+  void BuyShopItem(std::shared_ptr<level::ShopIapItemData> item) override {
+    bought.push_back(std::move(item));
+  }
+  std::vector<bool> fetches;
+  std::vector<std::shared_ptr<level::ShopIapItemData>> bought;
+};
+
+class ShopViewsTest : public ::testing::Test,
+                      public WindowlessApp,
+                      public rewards::testing::RewardsFixture {
+ protected:
+  ShopViewsTest() { player.Load(); }
+  ~ShopViewsTest() override {
+    for (engine::Node* child : root.Children()) child->Destroy();
+    Frames(app, 1);
+  }
+
+  ShopChestView& AddChest() {
+    auto& chest = root.AddChild<ShopChestView>("Chest", &bus, [this] { return now; });
+    Frames(app, 1);
+    return chest;
+  }
+  player_data::UserHourlyChestData NextIn(double seconds) const {
+    player_data::UserHourlyChestData data;
+    data.NextCollectTime = now + engine::TimeSpan::FromSeconds(seconds);
+    return data;
+  }
+
+  player_data::testing::SaveFolder saves;
+  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
+  FakeShopActions shop;
+  ShopScreenServices services{
+      .Shop = shop, .User = &player, .Bus = &bus, .Now = [this] { return now; }};
+};
+
+TEST_F(ShopViewsTest, TheChestCountsDownToItsClaimAndIsClaimedOnce) {
+  ShopChestView& chest = AddChest();
+  chest.SetHourlyRewardData(NextIn(10));
+  // The first value shown is one second less than the difference.
+  EXPECT_EQ(chest.TimeLeftText().GetText(), "00m 09s");
+  EXPECT_TRUE(chest.WaitContent().IsActiveSelf());
+  EXPECT_FALSE(chest.ClaimContent().IsActiveSelf());
+  EXPECT_FALSE(chest.ClaimButton().IsInteractable());
+  Frames(app, 60 * 5);
+  EXPECT_EQ(chest.TimeLeftText().GetText(), "00m 04s");
+  Frames(app, 60 * 5);
+  EXPECT_TRUE(chest.ClaimContent().IsActiveSelf());
+  EXPECT_FALSE(chest.WaitContent().IsActiveSelf());
+  ASSERT_TRUE(chest.ClaimButton().IsInteractable());
+
+  int claims = 0;
+  chest.RewardClaimed.Add(chest, [&claims] { ++claims; });
+  chest.ClaimButton().Click();
+  chest.ClaimButton().Click();
+  EXPECT_EQ(claims, 1);
+  EXPECT_FALSE(chest.ClaimButton().IsInteractable());
+
+  // A claim time already passed, or less than two seconds away, is claimable at once.
+  for (double seconds : {-30.0, 1.9}) {
+    chest.SetHourlyRewardData(NextIn(seconds));
+    EXPECT_TRUE(chest.ClaimButton().IsInteractable()) << seconds;
+  }
+}
+
+TEST_F(ShopViewsTest, TheChestShownAgainCountsFromTheClockNotFromItsLastSetUp) {
+  ShopChestView& chest = AddChest();
+  chest.SetHourlyRewardData(NextIn(100));
+  chest.SetActive(false);
+  EXPECT_FALSE(chest.IsCountdownRunning());
+  now = now + engine::TimeSpan::FromSeconds(50);
+  chest.SetActive(true);
+  EXPECT_EQ(chest.TimeLeftText().GetText(), "00m 49s");
+  EXPECT_TRUE(chest.IsCountdownRunning());
+  // Back from the background, the count follows the clock again.
+  now = now + engine::TimeSpan::FromSeconds(60);
+  bus.SendEvent(core::ApplicationFocusEvent{});
+  Frames(app, 1);
+  EXPECT_TRUE(chest.ClaimButton().IsInteractable());
+}
+
+TEST_F(ShopViewsTest, AnItemViewPlacesItsRewardsPricesAndRibbons) {
+  using level::BoosterType;
+  auto& view = root.AddChild<ShopItemView>("View", ShopItemLayout::Large);
+  // An adventure bundle of five rewards without buffs: two on top, three below.
+  view.Load(Item({.Page = 200,
+                  .Type = ShopItemType::Bestseller,
+                  .Rewards = {std::make_shared<level::StarsRewardEntity>(3, 0), Coins(500, 300),
+                              Energy(5), std::make_shared<level::MovesRewardEntity>(2, 0),
+                              std::make_shared<level::ColorBombRewardEntity>(50)},
+                  .Usd = 0.5,
+                  .OldUsd = 0.99}));
+  EXPECT_EQ(view.Main().ChildCount(), 2u);
+  EXPECT_EQ(view.Sub().ChildCount(), 3u);
+  auto& first = static_cast<ShopRewardTagView&>(view.Main().Child(0));
+  EXPECT_EQ(first.CountText().GetText(), "500");
+  EXPECT_EQ(first.OldCountText().GetText(), "<s>300</s>");
+  EXPECT_TRUE(first.OldCountText().IsActiveSelf());
+  EXPECT_EQ(view.CostText().GetText(), "USD .50");
+  EXPECT_TRUE(view.OldCostText()->IsActiveSelf());
+  EXPECT_TRUE(view.Tape(ShopItemType::Bestseller)->IsActiveSelf());
+  EXPECT_FALSE(view.SpecialOfferTape()->IsActiveSelf());
+  ASSERT_TRUE(view.Background());
+  EXPECT_EQ(view.Background()->Tint, view._bgAdventureLarge.Tint);
+
+  // A battlegrounds bundle: boosters by type, BarrelBarrage after RollingReinforcements; the
+  // local price of an item without a US price shows no former price.
+  view.Load(Item({.Page = 700,
+                  .Discount = 50,
+                  .Rewards = {Booster(BoosterType::BarrelBarrage, 1),
+                              Booster(BoosterType::RollingReinforcements, 2)},
+                  .Usd = 0,
+                  .OldUsd = 3}));
+  Frames(app, 1);
+  ASSERT_EQ(view.Main().ChildCount(), 2u);
+  auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(
+      static_cast<ShopRewardTagView&>(view.Main().Child(0)).Reward().get());
+  ASSERT_TRUE(booster);
+  EXPECT_EQ(booster->Booster(), BoosterType::RollingReinforcements);
+  EXPECT_FALSE(view.Sub().IsActiveSelf());
+  EXPECT_TRUE(view.SaleTag().IsActiveSelf());
+  EXPECT_FALSE(view.Icon().IsActiveSelf());
+  EXPECT_EQ(view.SaleText().GetText(), "+50%");
+  const StoreProduct local{.Id = "p", .LocalizedPrice = 2.5, .IsoCurrencyCode = "EUR"};
+  view.SetLocalPrice(&local);
+  EXPECT_EQ(view.CostText().GetText(), "EUR 2.50");
+  EXPECT_FALSE(view.OldCostText()->IsActiveSelf());
+}
+
+TEST_F(ShopViewsTest, TheScreenSortsItemsIntoContainersAndHidesBoughtOneTimeItems) {
+  auto& screen = root.AddChild<ShopScreen>(popups, services);
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  player.SetLastPassedLevel(1004);
+  player.TryAddOneTimePurchase("starter");
+  const auto rowLate = Item({.Page = 200, .Attribute = 1, .SortId = 3});
+  const auto rowEarly = Item({.Page = 200, .Attribute = 2, .SortId = 1});
+  const auto column = Item({.Page = 200, .Attribute = 3, .Order = ShortShopOrder::Left});
+  const auto battleColumn = Item({.Page = 700, .Attribute = 4, .Order = ShortShopOrder::Middle});
+  const auto battleRow = Item({.Page = 700, .Attribute = 5, .Order = ShortShopOrder::Second});
+  const auto oneTime =
+      Item({.Page = 200, .Attribute = 6, .Product = "starter", .Type = ShopItemType::OneTime});
+  const auto offer = Item({.Page = 24, .Attribute = 9, .Product = "offer", .Usd = 1.99});
+  screen.Clear();
+  screen.Register({PersonalShopOffer{.IsShopDisplayed = true, .Item = offer},
+                   PersonalShopOffer{.IsShopDisplayed = true, .Item = offer},
+                   PersonalShopOffer{.IsShopDisplayed = false, .Item = Item({.Page = 24})}});
+  screen.Register(ShopItems{rowLate, rowEarly, column, battleColumn, battleRow, oneTime});
+  const StoreProducts products = {std::make_shared<StoreProduct>(
+      StoreProduct{.Id = "p", .LocalizedPrice = 1.09, .IsoCurrencyCode = "EUR"})};
+  screen.Refresh(products);
+
+  EXPECT_EQ(screen.GetContainer(*battleColumn), &screen.BattleGroundCol());
+  EXPECT_EQ(screen.GetContainer(*battleRow), &screen.BattleGroundRow());
+  EXPECT_EQ(screen.GetContainer(*oneTime), &screen.SpecialContainer());
+  EXPECT_EQ(screen.GetContainer(*offer), &screen.SpecialContainer());
+  ASSERT_EQ(screen.AdventureRow().ChildCount(), 2u);
+  auto data = [](engine::Node& node) { return static_cast<ShopItemView&>(node).Data(); };
+  EXPECT_EQ(data(screen.AdventureRow().Child(0)), rowEarly);
+  EXPECT_EQ(data(screen.AdventureRow().Child(1)), rowLate);
+  // The offer once, in front, and the bought one-time item registered but hidden.
+  ASSERT_EQ(screen.SpecialContainer().ChildCount(), 2u);
+  EXPECT_EQ(data(screen.SpecialContainer().Child(0)), offer);
+  EXPECT_FALSE(screen.SpecialContainer().Child(1).IsActiveSelf());
+  EXPECT_EQ(screen.AllItems().size(), 7u);
+  EXPECT_EQ(screen.AdventureItems().size(), 4u);
+  EXPECT_TRUE(screen.Battleground()->IsActiveSelf());
+  EXPECT_FALSE(screen.EmptyVisuals().front()->IsActiveSelf());
+  EXPECT_EQ(static_cast<ShopItemView&>(screen.AdventureRow().Child(0)).CostText().GetText(),
+            "EUR 1.09");
+  // The chest from level 4 on, with the player's record.
+  ASSERT_TRUE(screen.GetShopChestView());
+  EXPECT_TRUE(screen.GetShopChestView()->IsActiveSelf());
+
+  // A buy press reaches the shop; an emptied screen shows its empty look.
+  static_cast<ShopItemView&>(screen.AdventureRow().Child(0)).BuyButton().Click();
+  ASSERT_EQ(shop.bought.size(), 1u);
+  EXPECT_EQ(shop.bought.front(), rowEarly);
+  screen.Clear();
+  screen.Refresh({});
+  Frames(app, 1);
+  EXPECT_TRUE(screen.AllItems().empty());
+  EXPECT_TRUE(screen.EmptyVisuals().front()->IsActiveSelf());
+  EXPECT_FALSE(screen.AdventureRow().IsActiveSelf());
+}
+
+TEST_F(ShopViewsTest, AShownScreenAsksForTheCatalogueWithoutForcingIt) {
+  auto& screen = root.AddChild<ShopPopup>(popups, services);
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::ShopPopup);
+  Frames(app, 2);
+  EXPECT_EQ(shop.fetches, std::vector<bool>{false});
+  EXPECT_TRUE(screen.SpecialContainer().Parent()->IsActiveSelf());
+  screen.CloseButton().Click();
+  EXPECT_FALSE(screen.IsShowed());
+}
+
+class EnergyShopTest : public ShopViewsTest {
+ protected:
+  EnergyShopTest() {
+    auto videos = std::make_shared<level::AdMonetizationEconomy>();
+    videos->EnergyAddedPerView = 5;
+    economy.records["AdMonetizationEconomy"] = videos;
+    popups.RegisterPopup(flying);
+    popups.RegisterPopup(simple);
+  }
+  EnergyShopPopup& Open() {
+    auto& shopPopup = root.AddChild<EnergyShopPopup>(popups, services, &ads, wallet, economy);
+    Frames(app, 1);
+    popups.ShowPopupByType(core::PopupType::EnergyShop);
+    Frames(app, 1);
+    return shopPopup;
+  }
+
+  store::testing::FakeAds ads{true};
+  wallet::testing::RecordingPopup flying{core::PopupType::FlyingRewards};
+  wallet::testing::RecordingPopup simple{core::PopupType::Simple};
+};
+
+TEST_F(EnergyShopTest, AWatchedVideoPaysItsEnergyOnceAndTheItemComesBack) {
+  user.coins = 0;
+  EnergyShopPopup& energyShop = Open();
+  ASSERT_TRUE(energyShop.AdItem().IsActiveSelf());
+  energyShop.AdItem().BuyButton().Click();
+  energyShop.AdItem().BuyButton().Click();
+  EXPECT_EQ(ads.Shown, 1);
+  ads.RewardedEvent().Invoke(telemetry::PlacementType::EnergyStore);
+  ads.RewardedEvent().Invoke(telemetry::PlacementType::LevelEnd);
+  Frames(app, 2);
+  EXPECT_FLOAT_EQ(user.energy, 5);
+  EXPECT_EQ(flying.shows, 1);
+  const auto& args = std::any_cast<const rewards::FlyingRewardPopupArgs&>(flying.lastArgs);
+  ASSERT_EQ(args.Rewards.size(), 1u);
+  EXPECT_EQ(args.Rewards.front()->RewardCount(), 5);
+  // Another video is there: the item is set up again and takes one more press.
+  EXPECT_TRUE(energyShop.AdItem().IsActiveSelf());
+  EXPECT_FALSE(energyShop.IsRVCollected());
+  energyShop.AdItem().BuyButton().Click();
+  EXPECT_EQ(ads.Shown, 2);
+}
+
+TEST_F(EnergyShopTest, NoVideoOrNoEnergyPerVideoShowsNoVideoItem) {
+  ads.Available = false;
+  EnergyShopPopup& energyShop = Open();
+  EXPECT_FALSE(energyShop.AdItem().IsActiveSelf());
+  ads.Available = true;
+  auto videos = std::make_shared<level::AdMonetizationEconomy>();
+  economy.records["AdMonetizationEconomy"] = videos;
+  energyShop.TrySetupAdItem();
+  EXPECT_FALSE(energyShop.AdItem().IsActiveSelf());
+}
+
+TEST_F(EnergyShopTest, AVideoGoneByThePressShowsTheErrorWhichSetsTheItemUpAgain) {
+  EnergyShopPopup& energyShop = Open();
+  ads.Available = false;
+  energyShop.AdItem().BuyButton().Click();
+  EXPECT_EQ(ads.Shown, 0);
+  EXPECT_FALSE(energyShop.AdItem().IsActiveSelf());
+  ASSERT_EQ(simple.shows, 1);
+  ads.Available = true;
+  std::any_cast<const core::SimplePopupArgs&>(simple.lastArgs).ConfirmAction();
+  EXPECT_TRUE(energyShop.AdItem().IsActiveSelf());
+}
+
+TEST_F(ShopViewsTest, BalancesAndPricesFollowTheWallet) {
+  auto& coinsText = root.AddChild<engine::Text>("CoinsText");
+  user.coins = 123456;
+  auto& coins = root.AddChild<CoinsBalanceView>("Coins", wallet, coinsText);
+  Frames(app, 1);
+  EXPECT_EQ(coinsText.GetText(), "123K");
+  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                     wallet::RewardDataEntityTypes::Coin, 500, true);
+  Frames(app, 30);
+  EXPECT_EQ(coinsText.GetText(), "500");
+  EXPECT_FLOAT_EQ(coins.CurrentCount(), 500);
+
+  auto& priceText = root.AddChild<engine::Text>("PriceText");
+  auto& price = root.AddChild<CoinsCostTextView>("Price", wallet, priceText);
+  price.Init(1000);
+  EXPECT_NE(price.Text().find("CostNotEnough"), std::string::npos);
+  EXPECT_EQ(engine::StripRichText(price.Text()), "  1,000");
+  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                     wallet::RewardDataEntityTypes::Coin, 1000, true);
+  Frames(app, 1);
+  EXPECT_NE(price.Text().find("CostEnough"), std::string::npos);
+
+  // The energy label follows the regenerator, not its own enabling.
+  engine::Signal<int> energyUpdated;
+  auto& energyText = root.AddChild<engine::Text>("EnergyText");
+  auto& energyPrice =
+      root.AddChild<EnergyCostTextView>("EnergyPrice", wallet, &energyUpdated, energyText);
+  energyPrice.Init(5);
+  EXPECT_NE(energyPrice.Text().find("CostNotEnough"), std::string::npos);
+  energyPrice.SetActive(false);
+  user.energy = 5;
+  energyPrice.SetActive(true);
+  EXPECT_NE(energyPrice.Text().find("CostNotEnough"), std::string::npos);
+  energyUpdated.Invoke(5);
+  EXPECT_NE(energyPrice.Text().find("CostEnough"), std::string::npos);
+  energyPrice.Destroy();
+}
+
+}  // namespace
+}  // namespace store
