@@ -15,6 +15,9 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
     return static_cast<int>(std::uniform_int_distribution<int>(0, bound - 1)(random));
   };
   std::set<std::string> screens;
+  // A restless player opens the store's pay sheet and cancels it: the store reports the failure.
+  driver.ExpectError("OnPurchaseFailed: FAIL.");
+  driver.ExpectError("Purchase Recovery Failed.");
   for (int done = 0; done < actions; ++done) {
     const int kind = below(100);
     if (kind < 60) {

@@ -9,6 +9,7 @@
 #include "player_data/time_utils.h"
 #include "rewards/reward_controller.h"
 #include "rewards/reward_entity_resolver.h"
+#include "store/offers/personal_offers_controller.h"
 #include "store/purchases/iap_service.h"
 #include "store/purchases/payment_pages.h"
 #include "store/shop/iap_shop_store.h"
@@ -20,6 +21,35 @@
 #include "wallet/internal_payment_controller.h"
 
 namespace app {
+namespace {
+
+/// The personal offers that the shop screens list before their own packs.
+class ShopOffers : public store::IShopOffers {
+ public:
+  explicit ShopOffers(store::PersonalOffersController& offers) : _offers(offers) {}
+
+  std::vector<store::PersonalShopOffer> AllOffers() const override {
+    std::vector<store::PersonalShopOffer> offers;
+    for (const store::PersonalOfferPtr& offer : _offers.AllOffers()) {
+      if (!offer) continue;
+      store::PersonalShopOffer row{.IsShopDisplayed = offer->IsShopDisplayed,
+                                   .Item = offer->ToShopItem()};
+      if (offer->ProductInfo) {
+        row.ProductInfo = std::make_shared<store::StoreProduct>(
+            store::StoreProduct{.Id = offer->MobileProductName,
+                                .LocalizedPrice = offer->ProductInfo->LocalizedPrice,
+                                .IsoCurrencyCode = offer->ProductInfo->IsoCurrencyCode});
+      }
+      offers.push_back(std::move(row));
+    }
+    return offers;
+  }
+
+ private:
+  store::PersonalOffersController& _offers;
+};
+
+}  // namespace
 
 void BindShopServices(engine::Container& services) {
   using namespace store;
@@ -44,6 +74,9 @@ void BindShopServices(engine::Container& services) {
   });
   services.Bind<IShopPaymentPages, ShopPaymentPages>([](engine::Container& container) {
     return std::make_unique<ShopPaymentPages>(container.Resolve<PaymentPageController>());
+  });
+  services.Bind<IShopOffers, app::ShopOffers>([](engine::Container& container) {
+    return std::make_unique<app::ShopOffers>(container.Resolve<PersonalOffersController>());
   });
   services.Bind<ShopDataSource>([](engine::Container& container) {
     return std::make_unique<ShopDataSource>(container.Resolve<IShopStore>(),
