@@ -15,29 +15,13 @@
 #include "rewards/popups/reward_popup.h"
 #include "rewards/popups/reward_views.h"
 #include "rewards_fixture.h"
+#include "telemetry/fake_ads.h"
 
 namespace rewards {
 namespace {
 
 using level::RewardDataEntityType;
 using telemetry::PlacementType;
-
-class FakeAds : public telemetry::IAdsManager {
- public:
-  bool available = true;
-  int shown = 0;
-  engine::Signal<PlacementType>& RewardedEvent() override { return rewarded; }
-  engine::Signal<PlacementType>& CanceledEvent() override { return canceled; }
-  engine::Signal<PlacementType>& ClosedEvent() override { return closed; }
-  void Initialize() override {}
-  bool IsAvailableVideoByPlacement(PlacementType) override { return available; }
-  int GetViewedCountByType(PlacementType) override { return 0; }
-  void TryLoadVideo(const std::string&) override {}
-  void ShowRewardedVideo(PlacementType) override { ++shown; }
-  void TestIntegration() override {}
-  void SetLastCollectedTime() override {}
-  engine::Signal<PlacementType> rewarded, canceled, closed;
-};
 
 class FakeSignIn : public IRewardSignIn {
  public:
@@ -108,7 +92,7 @@ class RewardPopupsTest : public ::testing::Test,
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
-  FakeAds adsManager;
+  telemetry::testing::FakeAds adsManager{true};
   FakeSignIn signIn;
   FakeMap map;
   RewardPopup* chest = nullptr;
@@ -128,15 +112,15 @@ TEST_F(RewardPopupsTest, TheVideoPaysTheQuestChestAgainOnceInEitherOrderOfItsNot
     Frames(2);
     ASSERT_TRUE(chest->IsVideoOffered());
     chest->VideoButton().Click();
-    EXPECT_EQ(adsManager.shown, rewardedFirst ? 1 : 2);
-    if (rewardedFirst) adsManager.rewarded.Invoke(PlacementType::QuestChest);
-    adsManager.closed.Invoke(PlacementType::QuestChest);
-    if (!rewardedFirst) adsManager.rewarded.Invoke(PlacementType::QuestChest);
+    EXPECT_EQ(adsManager.Shown, rewardedFirst ? 1 : 2);
+    if (rewardedFirst) adsManager.RewardedEvent().Invoke(PlacementType::QuestChest);
+    adsManager.ClosedEvent().Invoke(PlacementType::QuestChest);
+    if (!rewardedFirst) adsManager.RewardedEvent().Invoke(PlacementType::QuestChest);
     Frames(2);
     // Paid once both have come; a later closed one pays nothing more.
     EXPECT_EQ(user.coins, 100);
     EXPECT_EQ(user.stars, 8);
-    adsManager.closed.Invoke(PlacementType::QuestChest);
+    adsManager.ClosedEvent().Invoke(PlacementType::QuestChest);
     Frames(2);
     EXPECT_EQ(user.coins, 100);
     EXPECT_EQ(user.stars, 8);
@@ -175,11 +159,11 @@ TEST_F(RewardPopupsTest, AVideoThatIsNotThereShowsNothingAndPaysNothing) {
   args.RewardType = RewardType::Quest;
   args.Rewards = QuestChest();
   popups.ShowPopupByTypeAndArgs(core::PopupType::Reward, args);
-  adsManager.available = false;
+  adsManager.Available = false;
   chest->VideoButton().Click();
-  EXPECT_EQ(adsManager.shown, 0);
+  EXPECT_EQ(adsManager.Shown, 0);
   EXPECT_FALSE(chest->IsVideoOffered());
-  adsManager.closed.Invoke(PlacementType::QuestChest);
+  adsManager.ClosedEvent().Invoke(PlacementType::QuestChest);
   Frames(2);
   EXPECT_EQ(user.coins, 0);
 }

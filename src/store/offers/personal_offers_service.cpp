@@ -99,7 +99,7 @@ std::optional<PersonalOffer> PersonalOffersKIVDataSource::BuildRecord(
                                              ? std::optional<float>(record.CrossedOutPrice)
                                              : std::nullopt);
   record.SalesID = offer.OfferId;
-  record.SalesType = static_cast<level::SalesType>(static_cast<std::int32_t>(data.salesType));
+  record.SalesType = data.salesType;
   record.Name = IsBlank(data.name) ? engine::Localization::Current().Get(kDefaultNameKey) : data.name;
   record.IconId = data.iconId;
   record.Description = data.description;

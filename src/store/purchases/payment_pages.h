@@ -14,6 +14,7 @@
 #include "engine/task.h"
 #include "level/boosters/booster_type.h"
 #include "level/economy/reward_entities.h"
+#include "level/economy/shop_item_data.h"
 #include "wallet/modules_common_util.h"
 #include "wallet/server_platform.h"
 
@@ -61,25 +62,10 @@ class RegisterProductsEvent : public core::EventData {
   std::vector<ProductModel> Products;
 };
 
-enum class SalesType : std::int32_t { Starter = 0, Super = 1, Regular = 2, Battlegrounds = 3 };
-BOOST_DESCRIBE_ENUM(SalesType, Starter, Super, Regular, Battlegrounds)
-enum class ShopItemType : std::int32_t {
-  Default = 0,
-  Bestseller = 1,
-  BestBuy = 2,
-  OneTime = 3,
-  AdForEnergy = 4
-};
-BOOST_DESCRIBE_ENUM(ShopItemType, Default, Bestseller, BestBuy, OneTime, AdForEnergy)
-enum class ShortShopOrder : std::int32_t {
-  Default = 0,
-  First = 1,
-  Second = 2,
-  Left = 3,
-  Middle = 4,
-  Right = 5
-};
-BOOST_DESCRIBE_ENUM(ShortShopOrder, Default, First, Second, Left, Middle, Right)
+// The display record's enumerations are the shop items' own.
+using level::SalesType;
+using level::ShopItemType;
+using level::ShortShopOrder;
 
 /// The display record of one option, read from its additional data.
 struct PaymentPageAdditionalData {

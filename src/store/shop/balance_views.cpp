@@ -39,64 +39,35 @@ std::string CostText(std::string_view prefix, std::string_view icon, bool enough
   return text;
 }
 
-// --- CoinsBalanceView ---------------------------------------------------------------------------
+// --- BalanceCountView ---------------------------------------------------------------------------
 
-CoinsBalanceView::CoinsBalanceView(std::string name, wallet::CurrenciesController& wallet,
-                                   engine::Text& text, core::PopupManager* popups,
-                                   engine::Button* button)
+BalanceCountView::BalanceCountView(std::string name, wallet::CurrenciesController& wallet,
+                                   level::RewardDataEntityTypes currency,
+                                   engine::Signal<bool>& updated, engine::Text& text)
     : Node(std::move(name)),
       _wallet(wallet),
-      _coinsCountText(text),
-      _popups(popups),
-      _button(button) {}
+      _currency(currency),
+      _updated(updated),
+      _countText(text) {}
 
-void CoinsBalanceView::OnEnable() {
-  if (_button && _popups) _button->OnClick.Add(*this, &CoinsBalanceView::OpenShop);
-  _wallet.OnCoinsUpdated.Add(*this, &CoinsBalanceView::OnCoinsUpdated);
-  UpdateCount(_wallet.GetCurrency(Currency::Coin));
+float BalanceCountView::Balance() const { return _wallet.GetCurrency(_currency); }
+
+void BalanceCountView::OnEnable() {
+  _updated.Add(*this, &BalanceCountView::OnUpdated);
+  UpdateCount(Balance());
 }
 
-void CoinsBalanceView::OnDisable() {
-  if (_button) _button->OnClick.Remove(*this, &CoinsBalanceView::OpenShop);
-  _wallet.OnCoinsUpdated.Remove(*this, &CoinsBalanceView::OnCoinsUpdated);
+void BalanceCountView::OnDisable() {
+  _updated.Remove(*this, &BalanceCountView::OnUpdated);
   _fill.Kill();
 }
 
-void CoinsBalanceView::OpenShop() { _popups->ShowPopupByType(core::PopupType::ShopPopup); }
-
-void CoinsBalanceView::OnCoinsUpdated(bool isAnimated) {
-  const float target = _wallet.GetCurrency(Currency::Coin);
+void BalanceCountView::OnBalanceUpdated(bool isAnimated) {
   _fill.Kill();
-  if (!isAnimated) {
-    UpdateCount(target);
-    return;
-  }
-  _fill = engine::TweenValue(*this, _currentCount, target, FillingTime,
-                             [this](float value) { UpdateCount(value); });
+  SmoothFill(Balance(), isAnimated);
 }
 
-void CoinsBalanceView::UpdateCount(float value) {
-  _currentCount = value;
-  _coinsCountText.SetText(BalanceText(value));
-}
-
-// --- StarBalanceView ----------------------------------------------------------------------------
-
-StarBalanceView::StarBalanceView(std::string name, wallet::CurrenciesController& wallet,
-                                 engine::Text& text, engine::Node* target)
-    : Node(std::move(name)), _wallet(wallet), _starCountText(text), _targetTransform(target) {}
-
-void StarBalanceView::OnEnable() {
-  _wallet.OnStarsUpdated.Add(*this, &StarBalanceView::OnStarsUpdated);
-  UpdateCount(_wallet.GetCurrency(Currency::Star));
-}
-
-void StarBalanceView::OnDisable() {
-  _wallet.OnStarsUpdated.Remove(*this, &StarBalanceView::OnStarsUpdated);
-  _fill.Kill();
-}
-
-void StarBalanceView::SmoothFill(float to, bool isAnimated) {
+void BalanceCountView::SmoothFill(float to, bool isAnimated) {
   if (!isAnimated) {
     UpdateCount(to);
     return;
@@ -105,48 +76,95 @@ void StarBalanceView::SmoothFill(float to, bool isAnimated) {
                              [this](float value) { UpdateCount(value); });
 }
 
-void StarBalanceView::OnStarsUpdated(bool isAnimated) {
-  const float target = _wallet.GetCurrency(Currency::Star);
-  _fill.Kill();
+void BalanceCountView::UpdateCount(float value) {
+  _currentCount = value;
+  _countText.SetText(BalanceText(value));
+}
+
+// --- CoinsBalanceView ---------------------------------------------------------------------------
+
+CoinsBalanceView::CoinsBalanceView(std::string name, wallet::CurrenciesController& wallet,
+                                   engine::Text& text, core::PopupManager* popups,
+                                   engine::Button* button)
+    : BalanceCountView(std::move(name), wallet, Currency::Coin, wallet.OnCoinsUpdated, text),
+      _popups(popups),
+      _button(button) {}
+
+void CoinsBalanceView::OnEnable() {
+  if (_button && _popups) _button->OnClick.Add(*this, &CoinsBalanceView::OpenShop);
+  BalanceCountView::OnEnable();
+}
+
+void CoinsBalanceView::OnDisable() {
+  if (_button) _button->OnClick.Remove(*this, &CoinsBalanceView::OpenShop);
+  BalanceCountView::OnDisable();
+}
+
+void CoinsBalanceView::OpenShop() { _popups->ShowPopupByType(core::PopupType::ShopPopup); }
+
+// --- StarBalanceView ----------------------------------------------------------------------------
+
+StarBalanceView::StarBalanceView(std::string name, wallet::CurrenciesController& wallet,
+                                 engine::Text& text, engine::Node* target)
+    : BalanceCountView(std::move(name), wallet, Currency::Star, wallet.OnStarsUpdated, text),
+      _targetTransform(target) {}
+
+void StarBalanceView::OnBalanceUpdated(bool isAnimated) {
+  const float target = Balance();
   if (_balanceUpdateSquenceType == BalanceUpdateSquenceType::SmoothFill ||
-      target <= _currentCount || !_targetTransform) {
-    SmoothFill(target, isAnimated);
+      target <= CurrentCount() || !_targetTransform || !isAnimated) {
+    BalanceCountView::OnBalanceUpdated(isAnimated);
     return;
   }
-  if (!isAnimated) {
-    UpdateCount(target);
-    return;
-  }
+  _fill.Kill();
   engine::Sequence pop(*_targetTransform);
   pop.Append(
       engine::ScaleTo(*_targetTransform, _targetScale, _scaleUpDuration).SetEase(_scaleUpEase));
-  pop.Join(engine::TweenValue(*this, _currentCount, target, _scaleUpDuration,
+  pop.Join(engine::TweenValue(*this, CurrentCount(), target, _scaleUpDuration,
                               [this](float value) { UpdateCount(value); }));
   pop.Append(engine::ScaleTo(*_targetTransform, _initialScale, _scaleDownDuration)
                  .SetEase(_scaleDownEase));
   _fill = pop;
 }
 
-void StarBalanceView::UpdateCount(float value) {
-  _currentCount = value;
-  _starCountText.SetText(BalanceText(value));
+// --- CostTextView -------------------------------------------------------------------------------
+
+CostTextView::CostTextView(std::string name, wallet::CurrenciesController& wallet,
+                           level::RewardDataEntityTypes currency, std::string_view icon,
+                           engine::Text& text, std::string prependKey, core::Material& enough,
+                           core::Material& notEnough)
+    : Node(std::move(name)),
+      _wallet(wallet),
+      _currency(currency),
+      _icon(icon),
+      _costText(text),
+      _prependKey(std::move(prependKey)),
+      _enough(enough),
+      _notEnough(notEnough) {}
+
+void CostTextView::Init(int cost) {
+  _cost = cost;
+  Refresh();
+}
+
+const std::string& CostTextView::Text() const { return _costText.GetText(); }
+
+void CostTextView::Refresh() {
+  const bool enough = _wallet.GetCurrency(_currency) >= static_cast<float>(_cost);
+  _costText.SetText(
+      CostText(Prefix(_prependKey), _icon, enough, _enough, _notEnough, Amount(_cost)));
 }
 
 // --- CoinsCostTextView --------------------------------------------------------------------------
 
 CoinsCostTextView::CoinsCostTextView(std::string name, wallet::CurrenciesController& wallet,
                                      engine::Text& text, std::string prependKey)
-    : Node(std::move(name)),
-      _wallet(wallet),
-      _coinsCostText(text),
-      _prependKey(std::move(prependKey)) {}
+    : CostTextView(std::move(name), wallet, Currency::Coin, level::TextIconConstants::Coin, text,
+                   std::move(prependKey), _coinsEnoughMaterial, _coinsNotEnoughMaterial) {}
 
-void CoinsCostTextView::Init(int cost) {
-  _cost = cost;
-  Refresh();
+std::string CoinsCostTextView::Amount(int cost) const {
+  return core::StringExtensions::AddSeparatorToBigNumber(cost);
 }
-
-const std::string& CoinsCostTextView::Text() const { return _coinsCostText.GetText(); }
 
 void CoinsCostTextView::OnEnable() {
   _wallet.OnCoinsUpdated.Add(*this, &CoinsCostTextView::OnCoins);
@@ -157,30 +175,16 @@ void CoinsCostTextView::OnDisable() {
   _wallet.OnCoinsUpdated.Remove(*this, &CoinsCostTextView::OnCoins);
 }
 
-void CoinsCostTextView::Refresh() {
-  const bool enough = _wallet.GetCurrency(Currency::Coin) >= static_cast<float>(_cost);
-  _coinsCostText.SetText(CostText(Prefix(_prependKey), level::TextIconConstants::Coin, enough,
-                                  _coinsEnoughMaterial, _coinsNotEnoughMaterial,
-                                  core::StringExtensions::AddSeparatorToBigNumber(_cost)));
-}
-
 // --- EnergyCostTextView -------------------------------------------------------------------------
 
 EnergyCostTextView::EnergyCostTextView(std::string name, wallet::CurrenciesController& wallet,
                                        engine::Signal<int>* energyUpdated, engine::Text& text,
                                        std::string prependKey)
-    : Node(std::move(name)),
-      _wallet(wallet),
-      _energyUpdated(energyUpdated),
-      _energyCostText(text),
-      _prependKey(std::move(prependKey)) {}
+    : CostTextView(std::move(name), wallet, Currency::Energy, level::TextIconConstants::Energy,
+                   text, std::move(prependKey), _energyEnoughMaterial, _energyNotEnoughMaterial),
+      _energyUpdated(energyUpdated) {}
 
-void EnergyCostTextView::Init(int cost) {
-  _cost = cost;
-  Refresh();
-}
-
-const std::string& EnergyCostTextView::Text() const { return _energyCostText.GetText(); }
+std::string EnergyCostTextView::Amount(int cost) const { return std::to_string(cost); }
 
 void EnergyCostTextView::OnEnable() {
   if (_energyUpdated) _energyUpdated->Add(*this, &EnergyCostTextView::OnEnergy);
@@ -188,13 +192,6 @@ void EnergyCostTextView::OnEnable() {
 
 void EnergyCostTextView::OnDisable() {
   if (_energyUpdated) _energyUpdated->Remove(*this, &EnergyCostTextView::OnEnergy);
-}
-
-void EnergyCostTextView::Refresh() {
-  const bool enough = _wallet.GetCurrency(Currency::Energy) >= static_cast<float>(_cost);
-  _energyCostText.SetText(CostText(Prefix(_prependKey), level::TextIconConstants::Energy, enough,
-                                   _energyEnoughMaterial, _energyNotEnoughMaterial,
-                                   std::to_string(_cost)));
 }
 
 }  // namespace store

@@ -11,6 +11,7 @@
 #include "engine/text/text.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "level/economy/sku_data.h"
 
 namespace core {
 class PopupManager;
@@ -21,43 +22,63 @@ class CurrenciesController;
 
 namespace store {
 
-/// The coins counter: the balance text of the wallet's coins, counting up or down to a new
-/// balance when the change asks for it; a press of its button, when it has one, opens the shop
-/// popup. It follows the wallet while enabled and reads it again when enabled.
-class CoinsBalanceView : public engine::Node {
+/// What the coins and stars counters share: the balance text of one of the wallet's currencies,
+/// counting to a new balance when the change asks for it. It follows the wallet while enabled
+/// and reads it again when enabled.
+class BalanceCountView : public engine::Node {
  public:
   static constexpr double FillingTime = 0.3;
 
-  CoinsBalanceView(std::string name, wallet::CurrenciesController& wallet, engine::Text& text,
-                   core::PopupManager* popups = nullptr, engine::Button* button = nullptr);
-
   void UpdateCount(float value);
   float CurrentCount() const { return _currentCount; }
+
+ protected:
+  BalanceCountView(std::string name, wallet::CurrenciesController& wallet,
+                   level::RewardDataEntityTypes currency, engine::Signal<bool>& updated,
+                   engine::Text& text);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  /// A change of the balance: shown at once, or counted up or down over FillingTime.
+  virtual void OnBalanceUpdated(bool isAnimated);
+  void SmoothFill(float to, bool isAnimated);
+  float Balance() const;
+
+  engine::Tween _fill;
+
+ private:
+  void OnUpdated(bool isAnimated) { OnBalanceUpdated(isAnimated); }
+
+  wallet::CurrenciesController& _wallet;
+  level::RewardDataEntityTypes _currency;
+  engine::Signal<bool>& _updated;
+  engine::Text& _countText;
+  float _currentCount = 0;
+};
+
+/// The coins counter; a press of its button, when it has one, opens the shop popup.
+class CoinsBalanceView : public BalanceCountView {
+ public:
+  CoinsBalanceView(std::string name, wallet::CurrenciesController& wallet, engine::Text& text,
+                   core::PopupManager* popups = nullptr, engine::Button* button = nullptr);
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  void OnCoinsUpdated(bool isAnimated);
   void OpenShop();
 
-  wallet::CurrenciesController& _wallet;
-  engine::Text& _coinsCountText;
   core::PopupManager* _popups;
   engine::Button* _button;
-  float _currentCount = 0;
-  engine::Tween _fill;
 };
 
 enum class BalanceUpdateSquenceType { SmoothFill = 0, PopValue = 1 };
 
 /// The stars counter: as the coins counter, without a button; with PopValue a rise pops the
 /// target up while the amount counts, then lets it settle back.
-class StarBalanceView : public engine::Node {
+class StarBalanceView : public BalanceCountView {
  public:
-  static constexpr double FillingTime = 0.3;
-
   StarBalanceView(std::string name, wallet::CurrenciesController& wallet, engine::Text& text,
                   engine::Node* target = nullptr);
 
@@ -69,33 +90,46 @@ class StarBalanceView : public engine::Node {
   double _scaleDownDuration = 0.5;
   engine::Ease _scaleDownEase = engine::Ease::OutElastic;
 
-  void UpdateCount(float value);
-  float CurrentCount() const { return _currentCount; }
-
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnBalanceUpdated(bool isAnimated) override;
 
  private:
-  void OnStarsUpdated(bool isAnimated);
-  void SmoothFill(float to, bool isAnimated);
-
-  wallet::CurrenciesController& _wallet;
-  engine::Text& _starCountText;
   engine::Node* _targetTransform;
-  float _currentCount = 0;
-  engine::Tween _fill;
 };
 
-/// A price in coins: an optional prefix, the coin icon and the price, in the "enough" look when
-/// the player's coins cover it.
-class CoinsCostTextView : public engine::Node {
+/// What the price labels share: an optional prefix, the currency's icon and the price, in the
+/// "enough" look when the player's balance covers it.
+class CostTextView : public engine::Node {
+ public:
+  void Init(int cost);
+  const std::string& Text() const;
+
+ protected:
+  CostTextView(std::string name, wallet::CurrenciesController& wallet,
+               level::RewardDataEntityTypes currency, std::string_view icon, engine::Text& text,
+               std::string prependKey, core::Material& enough, core::Material& notEnough);
+
+  void Refresh();
+  /// The price as the label writes it.
+  virtual std::string Amount(int cost) const = 0;
+
+  wallet::CurrenciesController& _wallet;
+
+ private:
+  level::RewardDataEntityTypes _currency;
+  std::string_view _icon;
+  engine::Text& _costText;
+  std::string _prependKey;
+  core::Material& _enough;
+  core::Material& _notEnough;
+  int _cost = 0;
+};
+
+/// A price in coins, with "," between groups of three digits; it follows the wallet's coins.
+class CoinsCostTextView : public CostTextView {
  public:
   CoinsCostTextView(std::string name, wallet::CurrenciesController& wallet, engine::Text& text,
                     std::string prependKey = {});
-
-  void Init(int cost);
-  const std::string& Text() const;
 
   core::Material _coinsEnoughMaterial{"CostEnough"};
   core::Material _coinsNotEnoughMaterial{"CostNotEnough"};
@@ -103,27 +137,19 @@ class CoinsCostTextView : public engine::Node {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  std::string Amount(int cost) const override;
 
  private:
-  void Refresh();
   void OnCoins(bool) { Refresh(); }
-
-  wallet::CurrenciesController& _wallet;
-  engine::Text& _coinsCostText;
-  std::string _prependKey;
-  int _cost = 0;
 };
 
-/// A price in energy, as the coins label; it follows the energy regenerator's changes while
+/// A price in energy, as plain digits; it follows the energy regenerator's changes while
 /// enabled, but does not refresh on being enabled.
-class EnergyCostTextView : public engine::Node {
+class EnergyCostTextView : public CostTextView {
  public:
   EnergyCostTextView(std::string name, wallet::CurrenciesController& wallet,
                      engine::Signal<int>* energyUpdated, engine::Text& text,
                      std::string prependKey = {});
-
-  void Init(int cost);
-  const std::string& Text() const;
 
   core::Material _energyEnoughMaterial{"CostEnough"};
   core::Material _energyNotEnoughMaterial{"CostNotEnough"};
@@ -131,16 +157,12 @@ class EnergyCostTextView : public engine::Node {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  std::string Amount(int cost) const override;
 
  private:
-  void Refresh();
   void OnEnergy(int) { Refresh(); }
 
-  wallet::CurrenciesController& _wallet;
   engine::Signal<int>* _energyUpdated;
-  engine::Text& _energyCostText;
-  std::string _prependKey;
-  int _cost = 0;
 };
 
 /// The label of a price: prefix, icon, the look of whether the player can pay, the amount.

@@ -67,11 +67,8 @@ ShopItems ShopDataSource::ParsePaymentPage(const net::payments::PaymentPage* pay
     const PaymentPageAdditionalData display = PaymentPageUtils::ParseAdditionalData(&option);
     items.push_back(std::make_shared<level::ShopIapItemData>(
         option.cost, option.oldCost.value_or(0), option.mobileProductName, paymentPage->pageTypeId,
-        option.pageAttributeId, std::move(rewards), display.iconId,
-        static_cast<level::SalesType>(display.salesType),
-        static_cast<level::ShopItemType>(display.shopItemType),
-        static_cast<level::ShortShopOrder>(display.shortShopOrder), display.sortId,
-        display.discountPercentage));
+        option.pageAttributeId, std::move(rewards), display.iconId, display.salesType,
+        display.shopItemType, display.shortShopOrder, display.sortId, display.discountPercentage));
   }
   return items;
 }

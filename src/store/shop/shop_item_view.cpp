@@ -302,8 +302,8 @@ void ShopItemView::SetRewardTags() {
   };
   if (!boosters.empty()) {
     take(main, boosters, 0, kTagsPerRow);
-    std::vector<level::RewardEntityPtr> more(boosters.begin() + static_cast<long>(main.size()),
-                                             boosters.end());
+    // Below the boosters: the bundle's other rewards, then its attack buffs.
+    std::vector<level::RewardEntityPtr> more = rest;
     more.insert(more.end(), buffs.begin(), buffs.end());
     take(sub, more, 0, kTagsPerRow);
   } else {
@@ -321,6 +321,8 @@ void ShopItemView::SetRewardTags() {
     }
     row->SetActive(!rewards->empty());
   }
+  // The tags of an earlier load stay under the rows until the frame ends.
+  _large = !sub.empty();
   // The narrow card has room for one full row: with a second one both rows shrink.
   if (_layout == ShopItemLayout::Small) {
     const bool two = !sub.empty() && !main.empty();
@@ -338,7 +340,7 @@ void ShopItemView::SetBackLook(const ShopLook& look) {
 }
 
 void ShopItemView::SetBackground() {
-  const bool large = _sub->ChildCount() > 0;
+  const bool large = _large;
   switch (_data->PageTypeId()) {
     case 700:
       SetBackLook(large ? _bgBattleGroundLarge : _bgBattleGround);
@@ -353,8 +355,8 @@ void ShopItemView::SetBackground() {
     default:
       break;
   }
-  if (_bgSpecialOffer) {
-    if (_data->PageTypeId() == 24) SetBackLook(*_bgSpecialOffer);
+  if (_bgSpecialOffer && _data->PageTypeId() == 24) {
+    SetBackLook(*_bgSpecialOffer);
   } else if (_bgOneTimeOffer && _data->ShopItemType() == ShopItemType::OneTime) {
     SetBackLook(*_bgOneTimeOffer);
   }

@@ -134,6 +134,8 @@ class ShopItemView : public engine::Node {
   engine::Node* _sub = nullptr;
   ShopLook _iconLook;
   std::optional<ShopLook> _background;
+  /// `_sub` holds at least one tag.
+  bool _large = false;
   bool _buyConnected = false;
 };
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "store/shop/shop_fixture.h"
 #include "net/api/payments/payment_records.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -19,7 +19,7 @@
 namespace store {
 namespace {
 
-using store::testing::Frames;
+using core::testing::Frames;
 using wallet::testing::RecordingPopup;
 
 class FakeStore : public IShopStore {
@@ -93,7 +93,7 @@ class FakeSoftPayments : public wallet::IInternalPaymentDataSource {
 };
 
 struct WindowlessApp {
-  store::testing::ShopEnvironment environment;
+  core::testing::ScreenEnvironment environment;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };

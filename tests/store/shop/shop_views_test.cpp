@@ -5,11 +5,11 @@
 #include "core/app_events.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "level/economy/meta_economies.h"
-#include "store/shop/shop_fixture.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "rewards/popups/reward_popup_args.h"
@@ -20,15 +20,16 @@
 #include "store/shop/shop_data_source.h"
 #include "store/shop/shop_screen.h"
 #include "store/shop/shop_utils.h"
+#include "telemetry/fake_ads.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store {
 namespace {
 
+using core::testing::Frames;
 using level::RewardEntityPtr;
 using level::ShopItemType;
 using level::ShortShopOrder;
-using store::testing::Frames;
 
 RewardEntityPtr Coins(int count, int old = 0) {
   return std::make_shared<level::CoinsRewardEntity>(count, old);
@@ -100,7 +101,7 @@ TEST(ShopUtilsTest, PricesHaveTwoDecimalsAndNoDigitBeforeThePointBelowOne) {
 
 /// The app first, so that its scheduler runs the views.
 struct WindowlessApp {
-  store::testing::ShopEnvironment environment;
+  core::testing::ScreenEnvironment environment;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
@@ -216,11 +217,11 @@ TEST_F(ShopViewsTest, AnItemViewPlacesItsRewardsPricesAndRibbons) {
   ASSERT_TRUE(view.Background());
   EXPECT_EQ(view.Background()->Tint, view._bgAdventureLarge.Tint);
 
-  // A battlegrounds bundle: boosters by type, BarrelBarrage after RollingReinforcements; the
-  // local price of an item without a US price shows no former price.
+  // A battlegrounds bundle: boosters by type, BarrelBarrage after RollingReinforcements, and
+  // its coins below them; the local price of an item without a US price shows no former price.
   view.Load(Item({.Page = 700,
                   .Discount = 50,
-                  .Rewards = {Booster(BoosterType::BarrelBarrage, 1),
+                  .Rewards = {Booster(BoosterType::BarrelBarrage, 1), Coins(1000),
                               Booster(BoosterType::RollingReinforcements, 2)},
                   .Usd = 0,
                   .OldUsd = 3}));
@@ -230,7 +231,9 @@ TEST_F(ShopViewsTest, AnItemViewPlacesItsRewardsPricesAndRibbons) {
       static_cast<ShopRewardTagView&>(view.Main().Child(0)).Reward().get());
   ASSERT_TRUE(booster);
   EXPECT_EQ(booster->Booster(), BoosterType::RollingReinforcements);
-  EXPECT_FALSE(view.Sub().IsActiveSelf());
+  ASSERT_EQ(view.Sub().ChildCount(), 1u);
+  EXPECT_EQ(static_cast<ShopRewardTagView&>(view.Sub().Child(0)).CountText().GetText(), "1,000");
+  EXPECT_EQ(view.Background()->Tint, view._bgBattleGroundLarge.Tint);
   EXPECT_TRUE(view.SaleTag().IsActiveSelf());
   EXPECT_FALSE(view.Icon().IsActiveSelf());
   EXPECT_EQ(view.SaleText().GetText(), "+50%");
@@ -238,6 +241,20 @@ TEST_F(ShopViewsTest, AnItemViewPlacesItsRewardsPricesAndRibbons) {
   view.SetLocalPrice(&local);
   EXPECT_EQ(view.CostText().GetText(), "EUR 2.50");
   EXPECT_FALSE(view.OldCostText()->IsActiveSelf());
+
+  // Backgrounds of their own: a personal offer's, and a one-time item's on any page.
+  const struct {
+    int64_t page;
+    ShopItemType type;
+    const ShopLook& look;
+  } backgrounds[] = {{24, ShopItemType::Default, *view._bgSpecialOffer},
+                     {200, ShopItemType::OneTime, *view._bgOneTimeOffer},
+                     {700, ShopItemType::OneTime, *view._bgOneTimeOffer}};
+  for (const auto& c : backgrounds) {
+    view.Load(Item({.Page = c.page, .Type = c.type}));
+    ASSERT_TRUE(view.Background()) << c.page;
+    EXPECT_EQ(view.Background()->Tint, c.look.Tint) << c.page;
+  }
 }
 
 TEST_F(ShopViewsTest, TheScreenSortsItemsIntoContainersAndHidesBoughtOneTimeItems) {
@@ -325,7 +342,7 @@ class EnergyShopTest : public ShopViewsTest {
     return shopPopup;
   }
 
-  store::testing::FakeAds ads{true};
+  telemetry::testing::FakeAds ads{true};
   wallet::testing::RecordingPopup flying{core::PopupType::FlyingRewards};
   wallet::testing::RecordingPopup simple{core::PopupType::Simple};
 };

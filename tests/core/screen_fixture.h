@@ -1,0 +1,42 @@
+#pragma once
+// What the tests of screens share: quiet logs and sounds with the game's fonts, and frames of a
+// windowless app.
+
+#include <spdlog/spdlog.h>
+
+#include "core/audio/audio_manager.h"
+#include "engine/app.h"
+#include "engine/text/fonts.h"
+
+namespace core::testing {
+
+/// Declared first in a fixture, so that it outlives everything the test builds: quiet logs and
+/// sounds and the game's fonts while it lives.
+class ScreenEnvironment {
+ public:
+  ScreenEnvironment() {
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+  }
+  ~ScreenEnvironment() {
+    engine::FontLibrary::SetCurrent(nullptr);
+    core::AudioManager::Reset();
+    spdlog::set_level(spdlog::level::info);
+  }
+  ScreenEnvironment(const ScreenEnvironment&) = delete;
+  ScreenEnvironment& operator=(const ScreenEnvironment&) = delete;
+
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+};
+
+/// Runs `count` frames of the app, each ending as the game's do.
+inline void Frames(engine::App& app, int count) {
+  for (int i = 0; i < count; ++i) {
+    app.Step();
+    app.GetScheduler().EndFrame();
+  }
+}
+
+}  // namespace core::testing
