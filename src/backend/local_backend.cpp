@@ -261,6 +261,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);
   AddPiggyRoutes(impl.Routes, services);
+  AddBonusWheelRoutes(impl.Routes, services);
   AddInAppRoutes(impl.Routes, services);
   AddBonusRoutes(impl.Routes, services);
   AddSegmentationRoutes(impl.Routes, services);

@@ -31,6 +31,7 @@ void AddPaymentRoutes(Router& router, Services& services);
 void AddOfferRoutes(Router& router, Services& services);
 /// The piggy bank: status, contribute, claim.
 void AddPiggyRoutes(Router& router, Services& services);
+void AddBonusWheelRoutes(Router& router, Services& services);
 void AddInAppRoutes(Router& router, Services& services);
 void AddBonusRoutes(Router& router, Services& services);
 void AddSegmentationRoutes(Router& router, Services& services);
