@@ -97,6 +97,8 @@ const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId);
 /// A pending purchase of the payment page option `pageAttributeId`; answers its ticket.
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
                                       std::int64_t pageAttributeId, std::int64_t sourceType);
+/// A personal offer is bought once: the player's active offers priced by `paymentPageId` end.
+void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t paymentPageId);
 
 /// Keeps a bonus for the player until collected; once per idempotence id. Answers its record.
 Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusTypeId,

@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/spdlog.h>
-
 #include "core/event_aggregator.h"
-#include "core/popups/popup_manager.h"
-#include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -14,6 +9,7 @@
 #include "player_data/timer.h"
 #include "store/offers/offer_popup.h"
 #include "store/offers/personal_offers_presenter.h"
+#include "store_screen_fixture.h"
 
 namespace store {
 namespace {
@@ -32,26 +28,9 @@ class NoReminders : public ISaleReminders {
   void RemoveSaleNotification() override {}
 };
 
-class NoStore : public IStoreFront {
- public:
-  std::optional<StoreProductPrice> FindProduct(const std::string&) const override {
-    return std::nullopt;
-  }
-  void BuyConsumable(const StorePurchaseRequest&) override {}
-};
-
-/// The app comes first, so that its scheduler is the one that runs the popup.
-struct WindowlessApp {
-  core::PopupManager popups;
-  engine::App app{{.Windowless = true}};
-};
-
-class OfferPopupTest : public ::testing::Test, public WindowlessApp {
+class OfferPopupTest : public ::testing::Test, public testing::ScreenApp {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     user.Load();
     controller.Initialize();
     engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
@@ -65,8 +44,6 @@ class OfferPopupTest : public ::testing::Test, public WindowlessApp {
     controller.Dispose();
     popup->Destroy();
     app.RunFrame();
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   PersonalOfferPtr Offer(int rewards, float former, int discount, int seconds) {
     auto offer = std::make_shared<PersonalOffer>();
@@ -84,11 +61,7 @@ class OfferPopupTest : public ::testing::Test, public WindowlessApp {
     controller.SetAllOffers({offer});
     return offer;
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app.RunFrame();
-  }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel user;
   level::UnitSpriteResolver units{level::UnitSpriteItemsScriptableObject{}, user};
@@ -96,7 +69,7 @@ class OfferPopupTest : public ::testing::Test, public WindowlessApp {
   player_data::TimeTicker ticker;
   QuietOffers source;
   NoReminders reminders;
-  NoStore store;
+  testing::NoStore store;
   PersonalOffersController controller{ticker, popups, source, reminders, bus, store};
   PersonalOffersPresenter presenter{popups, controller, reminders};
   OfferPopup* popup = nullptr;

@@ -275,7 +275,11 @@ TEST_F(OffersControllerTest, LeavingALevelOrAMatchTriggersItsOffersLater) {
 }
 
 TEST_F(OffersControllerTest, ThePvpScreenTriggersOnceAndTheShopsRefresh) {
-  Launch();
+  controller.OnLaunch();
+  shopPopup.Show(std::any());
+  Run(0.5);
+  EXPECT_EQ(source.fetches, 2) << "a shop shown while the login trigger runs refreshes too";
+  shopPopup.Hide();
   pvpScreen.Show(std::any());
   pvpScreen.Hide();
   pvpScreen.Show(std::any());

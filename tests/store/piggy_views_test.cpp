@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/spdlog.h>
-
 #include "core/features/feature_utils.h"
-#include "core/popups/popup_manager.h"
-#include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "store/piggy/piggy_views.h"
+#include "store_screen_fixture.h"
 #include "wallet/currencies_controller.h"
 #include "wallet/wallet_fixture.h"
 
@@ -36,26 +32,9 @@ class FixedPiggy : public engine::Owner, public IPiggyDataSource {
   PiggyState state{Status::IN_PROGRESS, 1850, "p-1", true, "piggy.product", 2.99};
 };
 
-class NoStore : public IStoreFront {
- public:
-  std::optional<StoreProductPrice> FindProduct(const std::string&) const override {
-    return std::nullopt;
-  }
-  void BuyConsumable(const StorePurchaseRequest&) override {}
-};
-
-/// The app comes first, so that its scheduler is the one that runs the views.
-struct WindowlessApp {
-  core::PopupManager popups;
-  engine::App app{{.Windowless = true}};
-};
-
-class PiggyViewsTest : public ::testing::Test, public WindowlessApp {
+class PiggyViewsTest : public ::testing::Test, public testing::ScreenApp {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     segments.active.insert(std::string(core::FeatureUtils::Piggy));
     user.Load();
     user.SetPiggyTier(1);
@@ -70,18 +49,12 @@ class PiggyViewsTest : public ::testing::Test, public WindowlessApp {
       node->Destroy();
     }
     Frames(1);
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) app.RunFrame();
   }
   void Open() {
     piggy.ShowPiggyPopup("map");
     Frames(10);
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel user;
   wallet::testing::FakeSegments segments;
@@ -92,7 +65,7 @@ class PiggyViewsTest : public ::testing::Test, public WindowlessApp {
   wallet::CurrenciesController wallet{segments, local, server};
   rewards::RewardEmitterController emitters;
   FixedPiggy source;
-  NoStore store;
+  testing::NoStore store;
   PiggyController piggy{source, user, features, popups, wallet, store, [] { return true; }};
   PiggyPopup* popup = nullptr;
   PiggyIconView* first = nullptr;

@@ -23,6 +23,7 @@
 #include "store/offers/personal_offers_presenter.h"
 #include "store/piggy/piggy_views.h"
 #include "store/purchases/iap_service.h"
+#include "store/shop/shop_controller.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -208,18 +209,13 @@ void AddStorePopups(engine::Node& root, engine::Container& services) {
     root.AddChild<store::PiggyPopup>(popups, *piggy,
                                      services.Resolve<wallet::CurrenciesController>(), *emitters);
   }
-  if (auto* offers = services.TryResolve<store::PersonalOffersController>()) {
-    auto& store = services.Resolve<store::IStoreFront>();
+  auto* shop = services.TryResolve<store::ShopController>();
+  if (auto* offers = services.TryResolve<store::PersonalOffersController>(); offers && shop) {
+    // An offer is sold as a shop item: the shop eases the chapter, holds the item in flight and
+    // grants what the server confirms.
     root.AddChild<store::OfferPopup>(
         popups, *offers, services.Resolve<level::UnitSpriteResolver>(),
-        [&store](std::shared_ptr<level::ShopIapItemData> item) {
-          store.BuyConsumable(store::StorePurchaseRequest{
-              .MobileProductName = item->MobileProductName(),
-              .ProductName = item->MobileProductName(),
-              .UsdPrice = item->UsdPrice(),
-              .PageTypeId = item->PageTypeId(),
-              .PageAttributeId = item->PageAttributeId()});
-        },
+        [shop](std::shared_ptr<level::ShopIapItemData> item) { shop->BuyShopItem(std::move(item)); },
         [&popups] {
           return core::SceneLoader::IsSceneLoaded(core::Scenes::Map) &&
                  !popups.IsPopupShowed(core::PopupType::Loading);

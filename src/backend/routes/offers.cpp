@@ -39,6 +39,13 @@ bool OnCooldown(Services& services, std::int64_t userId, std::int64_t triggerId)
 
 }  // namespace
 
+void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t paymentPageId) {
+  services.Db.Run(
+      "UPDATE offers SET state = 'bought' WHERE user_id = ? AND payment_page_id = ? AND state = "
+      "'active'",
+      {userId, paymentPageId});
+}
+
 void AddOfferRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS offers (offer_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"

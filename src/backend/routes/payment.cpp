@@ -9,6 +9,8 @@ namespace {
 const std::string kPages = "/payment-page-service/public/page";
 const std::string kTransactions = "/transaction-service/public/transaction";
 const std::string kGoogleUpdate = "/android-api/transaction/update";
+/// The page type of personal offers.
+constexpr std::int64_t kPersonalOffersPageType = 24;
 
 const Json* FindPage(const Json& rules, const std::string& key, std::int64_t value) {
   for (const Json& page : Items(rules, "pages")) {
@@ -279,10 +281,14 @@ void AddPaymentRoutes(Router& router, Services& services) {
     }
     services.Db.Run("INSERT INTO receipts (digest, ticket) VALUES (?, ?)", {receipt, ticket});
     const auto bought = services.Db.Query(
-        "SELECT page_attribute_id FROM transactions WHERE ticket = ?", {ticket});
+        "SELECT page_attribute_id, page_id, page_type_id FROM transactions WHERE ticket = ?",
+        {ticket});
     if (const Json* option =
             bought.empty() ? nullptr : FindPaymentOption(services.Rule, AsInt(bought.front()[0]))) {
       CreditServerGoods(services, session.UserId, option->value("bundle", Json::array()));
+    }
+    if (!bought.empty() && AsInt(bought.front()[2]) == kPersonalOffersPageType) {
+      CloseBoughtOffers(services, session.UserId, AsInt(bought.front()[1]));
     }
     transaction.Commit();
     return ApiResponse::FromJson(StatusBody(services.Db, ticket, session.UserId));

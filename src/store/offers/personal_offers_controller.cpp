@@ -58,8 +58,11 @@ void PersonalOffersController::Dispose() {
 }
 
 engine::Task<> PersonalOffersController::OnLaunch() {
+  engine::Task<std::vector<PersonalOfferPtr>> login = Trigger(PersonalOfferTrigger::Login);
+  // The selling screens refresh the list from now on, also while the login trigger runs.
+  SetUpPopupObservers();
   try {
-    const std::vector<PersonalOfferPtr> offers = co_await Trigger(PersonalOfferTrigger::Login);
+    const std::vector<PersonalOfferPtr> offers = co_await login;
     spdlog::info("OnPersonalOffersSuccess: {}", OffersAsJson(offers));
   } catch (const engine::Cancelled&) {
     throw;
@@ -69,7 +72,6 @@ engine::Task<> PersonalOffersController::OnLaunch() {
       analytics->AddErrorTelemetry("e", FeatureName, error.what());
     }
   }
-  SetUpPopupObservers();
 }
 
 void PersonalOffersController::SetUpPopupObservers() {

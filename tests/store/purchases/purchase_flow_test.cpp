@@ -3,6 +3,7 @@
 // in exactly one grant, or none for a receipt that is not the store's.
 #include <gtest/gtest.h>
 
+#include "store/offers/personal_offers_service.h"
 #include "store/purchases/purchase_fixture.h"
 
 namespace store::testing {
@@ -185,6 +186,29 @@ TEST_F(PurchaseFlowTest, AReplayedProofGrantsTheServersGoodsOnce) {
       payments->UpdateTransaction(std::nullopt, entries[0].SignedData, entries[0].Signature);
   ASSERT_TRUE(RunUntil([&] { return replay.IsDone(); }));
   EXPECT_EQ(replay.Result().Status, TransactionStatusModel::ALREADY_PROVIDED);
+}
+
+TEST_F(PurchaseFlowTest, ABoughtPersonalOfferIsOfferedNoMore) {
+  Start();
+  store::PersonalOffersKIVService offers(serverPlatform);
+  engine::Task<net::offers::Offers> login = offers.SetTrigger(3);
+  ASSERT_TRUE(RunUntil([&] { return login.IsDone(); }));
+  ASSERT_EQ(login.Result().Data->size(), 1u);
+  const net::offers::Offer offer = login.Result().Data->front();
+  bool answered = false;
+  pages->FetchPaymentPageById(
+      static_cast<std::int32_t>(offer.PaymentPageId), [&](const PaymentPage*) { answered = true; },
+      [&](std::exception_ptr) { answered = true; });
+  ASSERT_TRUE(RunUntil([&] { return answered && iap->IsInitialized(); }));
+
+  ASSERT_TRUE(Buy("tarnwick.offer.welcome", PaymentPageTypes::PersonalOffers));
+  Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return seller.grants == 1; }));
+  EXPECT_EQ(seller.results.front().PageTypeId, PaymentPageTypes::PersonalOffers);
+  engine::Task<net::offers::Offers> active = offers.GetActiveOffers();
+  ASSERT_TRUE(RunUntil([&] { return active.IsDone(); }));
+  EXPECT_TRUE(!active.Result().Data || active.Result().Data->empty())
+      << "the list after a purchase no longer holds the bought offer";
 }
 
 }  // namespace
