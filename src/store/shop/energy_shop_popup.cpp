@@ -31,7 +31,8 @@ EnergyShopPopup::EnergyShopPopup(core::PopupManager& popups, ShopScreenServices 
       _ads(ads),
       _wallet(wallet),
       _economy(economy) {
-  _adItem = &AdventureRow().AddChild<ShopItemView>("AdItem", ShopItemLayout::Video);
+  // The free video stands above the packs.
+  _adItem = &SpecialContainer().AddChild<ShopItemView>("AdItem", ShopItemLayout::Video);
   _adItem->SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -28,6 +29,17 @@ constexpr glm::vec2 kLargeSize{960, 330};
 constexpr glm::vec2 kSmallSize{300, 440};
 constexpr std::string_view kFrameWood = "rewards/frame_wood";
 constexpr std::string_view kFrameSilver = "rewards/frame_silver";
+constexpr std::string_view kDefaultPicture = "shop/starter_pack";
+constexpr std::string_view kVideoPicture = "ui/icons/video_energy";
+constexpr float kSaleTagShare = 0.7f;
+constexpr float kTagSpacing = 8;
+/// The room of the wide card's tags, between its picture and its price.
+constexpr float kTagsX = 8;
+constexpr float kTagsWidth = 400;
+constexpr float kSingleRowY = -10;
+constexpr float kUpperRowY = -70;
+constexpr float kLowerRowY = 88;
+constexpr float kTwoRowsScale = 0.8f;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -53,7 +65,7 @@ engine::Node& AddTagRow(engine::Node& parent, std::string name, float width) {
   auto& row = parent.AddChild<engine::RowLayout>(std::move(name));
   row.SetPivot({0.5f, 0.5f});
   row.SetSize({width, kTagSize.y});
-  row.Spacing = 8;
+  row.Spacing = kTagSpacing;
   row.MainAlign = engine::Align::Center;
   return row;
 }
@@ -161,14 +173,19 @@ ShopItemView::ShopItemView(std::string name, ShopItemLayout layout)
                                  {iconSize * 1.3f, iconSize * 1.3f});
   _iconGlow->SetPosition(iconAt);
   _iconGlow->SetAlpha(0.7f);
+  // An item without a picture of its own (a personal offer) shows the pack's.
   _icon = &widgets::AddImage(*this, "Icon",
-                             layout == ShopItemLayout::Video ? "ui/icons/video_energy" : "",
+                             layout == ShopItemLayout::Video ? kVideoPicture : kDefaultPicture,
                              {iconSize, iconSize});
   _icon->SetPosition(iconAt);
-  _saleTag = &widgets::AddImage(*this, "SaleTag", "ui/icons/sale", {iconSize, iconSize});
+  // The boost stands under the tag, clear of the tag's own mark.
+  _saleTag = &AddChild<engine::Node>("SaleTag");
   _saleTag->SetPosition(iconAt);
+  widgets::AddImage(*_saleTag, "Tag", "ui/icons/sale", glm::vec2(iconSize * kSaleTagShare))
+      .SetPosition(glm::vec2(0, -iconSize * 0.15f));
   _saleText =
       &widgets::AddLabel(*_saleTag, "SaleText", "", {iconSize, 70}, 56, widgets::LabelStyle::Title);
+  _saleText->SetPosition(glm::vec2(0, iconSize * 0.3f));
   _saleTag->SetActive(false);
 
   if (large) {
@@ -323,13 +340,24 @@ void ShopItemView::SetRewardTags() {
   }
   // The tags of an earlier load stay under the rows until the frame ends.
   _large = !sub.empty();
-  // The narrow card has room for one full row: with a second one both rows shrink.
+  const bool two = !sub.empty() && !main.empty();
   if (_layout == ShopItemLayout::Small) {
-    const bool two = !sub.empty() && !main.empty();
+    // The narrow card has room for one full row: with a second one both rows shrink.
     _main->SetScale(two ? 0.62f : 1.0f);
     _sub->SetScale(two ? 0.62f : 1.0f);
     _main->SetPosition(glm::vec2(0, two ? 10 : 45));
     _sub->SetPosition(glm::vec2(0, two ? 95 : 45));
+  } else {
+    // The wide card: one row in its middle, or two a little smaller, each between the picture
+    // and the price.
+    for (auto [row, count, y] : {std::tuple{_main, main.size(), two ? kUpperRowY : kSingleRowY},
+                                 std::tuple{_sub, sub.size(), two ? kLowerRowY : kSingleRowY}}) {
+      const float tags = static_cast<float>(std::max<std::size_t>(count, 1));
+      const float width = tags * kTagSize.x + (tags - 1) * kTagSpacing;
+      const float scale = std::min(two ? kTwoRowsScale : 1.0f, kTagsWidth / width);
+      row->SetScale(scale);
+      row->SetPosition(glm::vec2(kTagsX, y));
+    }
   }
 }
 

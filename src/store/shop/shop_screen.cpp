@@ -16,7 +16,7 @@ using level::ShopItemType;
 using level::ShortShopOrder;
 
 constexpr glm::vec2 kScreenPanel{1040, 1580};
-constexpr glm::vec2 kPopupPanel{1000, 1560};
+constexpr glm::vec2 kPopupPanel{1040, 1560};
 constexpr float kSectionGap = 24;
 /// Items from this level on see the hourly chest.
 constexpr int kChestFromLevel = 4;
@@ -99,7 +99,7 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   }
   if (layout.Closable) {
     _closeButton = &widgets::AddCloseButton(panel);
-    _closeButton->SetPosition(glm::vec2(panelSize.x / 2 - 40, top + 40));
+    _closeButton->SetPosition(glm::vec2(panelSize.x / 2 - 60, top + 40));
   }
   if (layout.HasEnergyButton) {
     _openEnergyShopButton =
@@ -138,7 +138,8 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   _scrollContent =
       &AddList<engine::ColumnLayout>(_scroll->Content(), "Items", listSize.x, kSectionGap);
   _scrollContent->SetPivot({0, 0});
-  _scrollContent->Padding = {0, 10, 0, 30};
+  // Room above the first item for its ribbon.
+  _scrollContent->Padding = {0, 40, 0, 30};
   _itemsParent = _scrollContent;
   auto& list = *_scrollContent;
   const float width = listSize.x;
