@@ -4,6 +4,7 @@
 
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
+#include "engine/preferences.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "store/piggy/piggy_controller.h"
@@ -168,6 +169,7 @@ class PiggyControllerTest : public ::testing::Test {
   using Feature = wallet::CurrenciesController::FeatureType;
   engine::Scheduler scheduler;
   engine::Owner owner;
+  engine::Preferences preferences{""};
   player_data::testing::SaveFolder saves;
   player_data::UserModel user;
   wallet::testing::FakeSegments segments;
@@ -322,6 +324,32 @@ TEST_F(PiggyControllerTest, ARedeliveredPurchasePaysQuietlyAndAnUnknownPiggyIsAs
   EXPECT_EQ(Coins(), 600);
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(service.claims.size(), 1u);
+}
+
+TEST_F(PiggyControllerTest, AGameKilledAfterPayingTheCoinsPaysThemOnceAtTheNextStart) {
+  SetCoins(1200);
+  int completed = 0;
+  {
+    PiggyController killed{source, user, features, popups, wallet, store, [] { return true; }};
+    killed.Init();
+    Run(0.1);
+    killed.OnPurchaseSucceeded({"piggy.product", 500, false, [&] { ++completed; }, "GPA.1"});
+    Run(0.5);
+    ASSERT_EQ(Coins(), 1700);
+  }  // before its claim: the store delivers the purchase again, the piggy still holds its coins
+  piggy.Init();
+  Run(0.1);
+  piggy.OnPurchaseSucceeded({"piggy.product", 500, true, [&] { ++completed; }, "GPA.1"});
+  Run(0.5);
+  EXPECT_EQ(Coins(), 1700) << "paid once";
+  EXPECT_EQ(service.claims.size(), 1u);
+  EXPECT_EQ(completed, 1);
+
+  // The next purchase of the piggy is paid as usual.
+  piggy.OnPurchaseSucceeded({"piggy.product", 500, true, [&] { ++completed; }, "GPA.2"});
+  Run(0.5);
+  EXPECT_EQ(Coins(), 2200);
+  EXPECT_EQ(completed, 2);
 }
 
 TEST_F(PiggyControllerTest, ThePriceComesFromTheStoreAndABuyNamesThePiggy) {

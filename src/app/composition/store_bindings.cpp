@@ -116,10 +116,12 @@ class StorePurchaseReports : public engine::Owner,
   void OnSucceeded(const store::ProductPurchaseResult& result) {
     _offers.OnProductPurchaseSucceed(result.ProductPurchased.Id, result.PageTypeId);
     _piggy
-        .OnPurchaseSucceeded(store::PiggyPurchase{.ProductId = result.ProductPurchased.Id,
-                                                  .PageTypeId = result.PageTypeId,
-                                                  .IsRecovery = result.IsRecovery,
-                                                  .SuccessCallback = result.SuccessCallback})
+        .OnPurchaseSucceeded(
+            store::PiggyPurchase{.ProductId = result.ProductPurchased.Id,
+                                 .PageTypeId = result.PageTypeId,
+                                 .IsRecovery = result.IsRecovery,
+                                 .SuccessCallback = result.SuccessCallback,
+                                 .TransactionId = result.ProductPurchased.TransactionId})
         .IgnoreFailure();
   }
 

@@ -150,14 +150,29 @@ engine::Task<> PiggyController::OnPurchaseSucceeded(PiggyPurchase purchase) {
     }
   }
   if (purchase.ProductId != _current->BundleID) co_return;
-  const int coins =
-      static_cast<int>(std::trunc(_wallet.GetCurrency(level::RewardDataEntityTypes::Coin))) +
-      _current->CoinCount;
-  co_await _wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
-                               level::RewardDataEntityTypes::Coin, coins, !purchase.IsRecovery);
+  // A game killed between paying the coins and completing the purchase gets the purchase again
+  // at its next start, with the piggy possibly still unclaimed: its coins are not paid twice.
+  const bool paid = !purchase.TransactionId.empty() &&
+                    engine::Preferences::Current().Get(kPaidPurchaseKey) == purchase.TransactionId;
+  if (!paid) {
+    const int coins =
+        static_cast<int>(std::trunc(_wallet.GetCurrency(level::RewardDataEntityTypes::Coin))) +
+        _current->CoinCount;
+    // Stored in the same step as the coins, which the wallet saves before it answers.
+    RememberPaidPurchase(purchase.TransactionId);
+    co_await _wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                                 level::RewardDataEntityTypes::Coin, coins, !purchase.IsRecovery);
+  }
   if (!purchase.IsRecovery) co_await engine::DelayMs(kClaimDelayMs);
   co_await ClaimPiggy();
   if (purchase.SuccessCallback) purchase.SuccessCallback();
+  RememberPaidPurchase("");
+}
+
+void PiggyController::RememberPaidPurchase(const std::string& transactionId) {
+  engine::Preferences& preferences = engine::Preferences::Current();
+  preferences.Set(kPaidPurchaseKey, transactionId);
+  preferences.Save();
 }
 
 void PiggyController::RegisterPiggyIcon(IPiggyIcon& icon) {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/owner.h"
+#include "engine/preferences.h"
 #include "engine/signal.h"
 #include "engine/task.h"
 #include "rewards/reward_entity_resolver.h"
@@ -44,6 +45,8 @@ struct PiggyPurchase {
   bool IsRecovery = false;
   /// Completes the purchase with the store.
   std::function<void()> SuccessCallback;
+  /// The store's id of the purchase; the same when it is delivered again.
+  std::string TransactionId;
 };
 
 /// The piggy bank: a server-side store of coins that level wins fill and that the player buys
@@ -54,6 +57,9 @@ class PiggyController : public engine::Owner, public rewards::IPiggyTiers {
   static constexpr std::int32_t kPageTypeId = PiggyKIVDataSource::PIGGY_PAYMENT_PAGE_TYPE_ID;
   /// The pause between paying the coins and claiming the piggy, for the coins to land.
   static constexpr int kClaimDelayMs = 1000;
+  /// The stored preference naming the purchase whose coins are in the wallet while its piggy
+  /// is not yet claimed and the purchase not completed.
+  static constexpr engine::PrefKey<std::string_view> kPaidPurchaseKey{"__piggy_paid_purchase", ""};
 
   /// `isOnline` answers whether the network is reachable; the platform's when empty.
   PiggyController(IPiggyDataSource& dataSource, player_data::UserModel& user,
@@ -111,6 +117,7 @@ class PiggyController : public engine::Owner, public rewards::IPiggyTiers {
   engine::Signal<> OnPiggyOpened;
 
  private:
+  void RememberPaidPurchase(const std::string& transactionId);
   bool IsOnline() const;
   void UpdateCurrentPiggy(const PiggyState& state);
   engine::Task<> Refresh();
