@@ -184,7 +184,7 @@ engine::Task<> LevelValidatorBot::PopupHandlerRoutine(engine::CancellationToken 
         co_await wait(kBeforePlaySeconds);
         if (auto* popup = popups.GetPopupByType<level_ui::LevelPopup>(PopupType::Level);
             popup && popup->IsShowed()) {
-          // Without an energy shop in the game, nothing would answer a play the energy does not
+          // Where no energy shop is registered, nothing answers a play the energy does not
           // cover: the bot refills first, as it does when the shop opens.
           if (!popups.GetPopupByType(PopupType::EnergyShop) &&
               _s.Wallet.GetCurrency(level::RewardDataEntityTypes::Energy) <

@@ -39,8 +39,11 @@ engine::Task<> ShopPresenter::OnLaunch() {
     screen->OnShown.Add(*this, &ShopPresenter::OnStoreOpened);
     screen->OnClosePopup.Add(*this, &ShopPresenter::OnStoreClosed);
   }
-  if (_shopScreen && _shopScreen->GetShopChestView()) {
-    _shopScreen->GetShopChestView()->RewardClaimed.Add(*this, &ShopPresenter::OnChestClaimed);
+  // The shop popup carries the chest too: a claim there is the same claim.
+  for (ShopScreen* screen : {_shopScreen.Get(), _shopPopup.Get()}) {
+    if (ShopChestView* chest = screen ? screen->GetShopChestView() : nullptr) {
+      chest->RewardClaimed.Add(*this, &ShopPresenter::OnChestClaimed);
+    }
   }
   _launched = true;
   co_return;
@@ -70,9 +73,12 @@ std::vector<core::IPopup*> ShopPresenter::Screens() const {
 
 void ShopPresenter::OnChestClaimed() {
   if (_showHourlyChest) _showHourlyChest();
-  // The claim stored the next chest's record: the chest counts down to it from now.
-  if (_hourlyRecord && _shopScreen && _shopScreen->GetShopChestView()) {
-    _shopScreen->GetShopChestView()->SetHourlyRewardData(_hourlyRecord());
+  // The claim stored the next chest's record: every chest counts down to it from now.
+  if (!_hourlyRecord) return;
+  for (ShopScreen* screen : {_shopScreen.Get(), _shopPopup.Get()}) {
+    if (ShopChestView* chest = screen ? screen->GetShopChestView() : nullptr) {
+      chest->SetHourlyRewardData(_hourlyRecord());
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "store/shop/energy_shop_popup.h"
 #include "store/shop/shop_chest_view.h"
 #include "store/shop/shop_data_source.h"
+#include "store/shop/shop_presenter.h"
 #include "store/shop/shop_screen.h"
 #include "store/shop/shop_utils.h"
 #include "telemetry/fake_ads.h"
@@ -323,6 +324,49 @@ TEST_F(ShopViewsTest, AShownScreenAsksForTheCatalogueWithoutForcingIt) {
   EXPECT_TRUE(screen.SpecialContainer().Parent()->IsActiveSelf());
   screen.CloseButton().Click();
   EXPECT_FALSE(screen.IsShowed());
+}
+
+/// A store with nothing to sell and pages that never answer: the presenter only finds screens.
+class QuietStore : public IShopStore, public IShopPaymentPages {
+ public:
+  bool IsInitialized() const override { return false; }
+  std::shared_ptr<const StoreProduct> GetProductByType(const std::string&) override {
+    return nullptr;
+  }
+  engine::Task<bool> BuyConsumable(std::string,
+                                   telemetry::StoreAnalyticsData::PurchaseData) override {
+    return engine::FromResult(false);
+  }
+  void FetchPaymentPageByType(int, std::function<void(const net::payments::PaymentPage*)>,
+                              std::function<void(std::exception_ptr)>) override {}
+};
+
+TEST_F(ShopViewsTest, TheChestIsClaimedFromTheShopPopupAsFromTheShopTab) {
+  auto& screen = root.AddChild<ShopScreen>(popups, services);
+  auto& popup = root.AddChild<ShopPopup>(popups, services);
+  Frames(app, 1);
+  QuietStore store;
+  ShopDataSource dataSource{store, store};
+  int claims = 0;
+  ShopPresenter presenter{dataSource, popups, nullptr, [&claims] { ++claims; },
+                          [this] { return NextIn(4 * 3600); }};
+  presenter.OnLaunch();
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  popups.ShowPopupByType(core::PopupType::ShopPopup);
+  Frames(app, 1);
+  for (ShopScreen* shown : {&screen, static_cast<ShopScreen*>(&popup)}) {
+    shown->GetShopChestView()->SetActive(true);
+    shown->GetShopChestView()->SetHourlyRewardData(NextIn(-1));
+  }
+  ASSERT_TRUE(popup.GetShopChestView()->ClaimButton().IsInteractable());
+  popup.GetShopChestView()->ClaimButton().Click();
+  EXPECT_EQ(claims, 1);
+  // Both chests count down to the claim's new record.
+  for (ShopScreen* shown : {&screen, static_cast<ShopScreen*>(&popup)}) {
+    EXPECT_FALSE(shown->GetShopChestView()->ClaimButton().IsInteractable());
+    EXPECT_EQ(shown->GetShopChestView()->TimeLeftText().GetText(), "03h 59m");
+  }
+  presenter.Dispose();
 }
 
 class EnergyShopTest : public ShopViewsTest {
