@@ -41,6 +41,7 @@ class MatchUnitsTutorialPoint : public TutorialPoint {
                           bool waitForAnimToComplete);
 
   int Id() const override { return TutorialPointsConsts::MatchUnitsTutorialPointId; }
+  int MatchCount() const { return _matchCount; }
   void Enable() override;
   /// Does nothing: the point stops listening only once it has completed.
   void Disable() override {}

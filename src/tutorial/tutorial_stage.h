@@ -101,6 +101,8 @@ class TutorialStage : public engine::Owner {
   /// Pending from `Start` until the stage ends; none before the first start.
   const std::shared_ptr<core::Awaiter<>>& Awaiter() const { return _awaiter; }
   const std::vector<TutorialPointPtr>& Points() const { return _tutorialPoints; }
+  /// The point being played, or none.
+  const TutorialPointPtr& CurrentPoint() const { return _currentPoint; }
 
   engine::Signal<MentorBubblePtr> OnShownBubble;
   engine::Signal<TutorialPoint&> OnPointCompleted;

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "core/app_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
+#include "core/events/stage_events.h"
+#include "core/events/tutorial_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/localization.h"
@@ -68,6 +71,33 @@ class ScriptedStage : public ActionPhaseTutorialStage {
   TutorialStageType _type;
 };
 
+/// A popup that records how it was shown; hiding it raises its close event.
+class FakePopup : public core::IPopup {
+ public:
+  explicit FakePopup(core::PopupType type) : _type(type) {}
+  core::PopupType Type() const override { return _type; }
+  void OnClosePopupAutoCleanupOnce() override {}
+  int ChildIndex() const override { return 0; }
+  bool IsShowed() const override { return shown; }
+  bool PreventBackButtonToClose() const override { return false; }
+  void Show() override { shown = true; }
+  void Show(std::any args) override {
+    shown = true;
+    lastArgs = std::move(args);
+  }
+  void ShowWithTimer(float, std::any args) override { Show(std::move(args)); }
+  void ShowWithTimer(float) override { Show(); }
+  void Hide() override {
+    shown = false;
+    OnClosePopup.Invoke();
+  }
+  bool shown = false;
+  std::any lastArgs;
+
+ private:
+  core::PopupType _type;
+};
+
 class TutorialWorld : public ::testing::Test {
  protected:
   TutorialWorld() {
@@ -102,13 +132,31 @@ class TutorialWorld : public ::testing::Test {
   /// Launches the engine over the given stages and sets up the map.
   void Launch(std::vector<std::shared_ptr<ScriptedStage>> made) {
     stages = made;
-    controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [made] {
-      return std::vector<TutorialStagePtr>(made.begin(), made.end());
-    });
+    controller = std::make_unique<TutorialController>(
+        popups, bus, user, TutorialServices{},
+        [made] { return std::vector<TutorialStagePtr>(made.begin(), made.end()); });
     controller->OnLaunch();
     controller->MapInit();
   }
+  void StartLevel(int levelId) {
+    core::StartGameMessage start;
+    start.LevelId = levelId;
+    bus.SendEvent(start);
+  }
+  void Board(core::BlockFieldEvent::BlockEventType type =
+                 core::BlockFieldEvent::BlockEventType::FieldBlocked,
+             bool blocked = true) {
+    core::BlockFieldEvent event;
+    event.EventType = type;
+    event.IsBlocked = blocked;
+    bus.SendEvent(event);
+  }
+  /// The id of the current stage, or -1.
+  int CurrentId() const {
+    return controller->CurrentStage() ? controller->CurrentStage()->Id() : -1;
+  }
   void Ok() { screen->OkButton().Click(); }
+  engine::Node& PopupRoot() const { return *screen->Parent(); }
   std::string Caption() const {
     auto* label = dynamic_cast<engine::Text*>(screen->OkButton().FindInDescendants("Label"));
     return label ? label->GetText() : "";

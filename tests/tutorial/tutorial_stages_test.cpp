@@ -17,26 +17,14 @@ using testing::TutorialWorld;
 class TutorialStagesTest : public TutorialWorld {
  protected:
   void LaunchGame() {
-    controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [this] {
-      return std::vector<TutorialStagePtr>{std::make_shared<ZeroLevelTutorialStage>(bus, popups),
-                                           std::make_shared<ThiefTutorialStage>(bus)};
-    });
+    controller =
+        std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [this] {
+          return std::vector<TutorialStagePtr>{
+              std::make_shared<ZeroLevelTutorialStage>(bus, popups),
+              std::make_shared<ThiefTutorialStage>(bus)};
+        });
     controller->OnLaunch();
     controller->MapInit();
-  }
-  void StartLevel(int levelId) {
-    core::StartGameMessage start;
-    start.LevelId = levelId;
-    bus.SendEvent(start);
-  }
-  void Board(core::BlockFieldEvent::BlockEventType type, bool blocked = true) {
-    core::BlockFieldEvent event;
-    event.EventType = type;
-    event.IsBlocked = blocked;
-    bus.SendEvent(event);
-  }
-  int CurrentId() const {
-    return controller->CurrentStage() ? controller->CurrentStage()->Id() : -1;
   }
 };
 

@@ -16,18 +16,33 @@ namespace tutorial {
 
 class TutorialScreen;
 
-/// The first level: the mentor shows the skeletons, then asks for the one swap that lines up
-/// three. The pause menu offers no way back to the map until the map is shown again.
-class ZeroLevelTutorialStage : public BattleTutorialStage {
+/// A battle stage of a fixed id and level.
+template <int StageId, int Level, class Life = BattleTutorialStage>
+class FixedBattleStage : public Life {
  public:
-  static constexpr int kId = 100;
-  static constexpr int kLevelId = 0;
-
-  ZeroLevelTutorialStage(core::EventAggregator& eventAggregator, core::PopupManager& popupManager)
-      : BattleTutorialStage(eventAggregator), _popupManager(popupManager) {}
-
+  static constexpr int kId = StageId;
+  static constexpr int kLevelId = Level;
+  using Life::Life;
   int Id() const override { return kId; }
   int LevelId() const override { return kLevelId; }
+};
+
+/// A fixed battle stage that reaches the level's popups (the HUD, the overlay).
+template <int StageId, int Level, class Life = BattleTutorialStage>
+class HudBattleStage : public FixedBattleStage<StageId, Level, Life> {
+ public:
+  HudBattleStage(core::EventAggregator& eventAggregator, core::PopupManager& popupManager)
+      : FixedBattleStage<StageId, Level, Life>(eventAggregator), _popupManager(popupManager) {}
+
+ protected:
+  core::PopupManager& _popupManager;
+};
+
+/// The first level: the mentor shows the skeletons, then asks for the one swap that lines up
+/// three. The pause menu offers no way back to the map until the map is shown again.
+class ZeroLevelTutorialStage : public HudBattleStage<100, 0> {
+ public:
+  using HudBattleStage::HudBattleStage;
 
  protected:
   void BuildPoints() override;
@@ -38,7 +53,6 @@ class ZeroLevelTutorialStage : public BattleTutorialStage {
   void OnMapEntered(core::MapShownEvent& event);
   void OnMatchCompleted();
 
-  core::PopupManager& _popupManager;
   TutorialScreen* _tutorialScreen = nullptr;
   level_ui::GameHUDPopup* _gameHudPopup = nullptr;
   level_ui::PausePopup* _pausePopup = nullptr;
@@ -68,6 +82,97 @@ class ThiefTutorialStage : public ActionPhaseTutorialStage {
 
   TutorialPointPtr _tutorialPoint;
   bool _listeningToThief = false;
+};
+
+/// Level 1: four in a row make a stronger attack.
+class Match4TutorialStage : public HudBattleStage<101, 1> {
+ public:
+  using HudBattleStage::HudBattleStage;
+
+ protected:
+  void BuildPoints() override;
+  void OnTriggered() override;
+};
+
+/// Level 2: five, then six units in one figure.
+class ComboTutorialStage : public HudBattleStage<102, 2> {
+ public:
+  using HudBattleStage::HudBattleStage;
+
+ protected:
+  void BuildPoints() override;
+  void OnArmed() override;
+};
+
+/// Level 3: the traps on the board.
+class TrapsTutorialStage : public FixedBattleStage<103, 3> {
+ public:
+  using FixedBattleStage::FixedBattleStage;
+
+ protected:
+  void BuildPoints() override;
+};
+
+/// Level 4: a match of three, then the green archers join the squad.
+class GreenUnitTutorialStage : public HudBattleStage<104, 4, UnitUnlockBattleStage> {
+ public:
+  using HudBattleStage::HudBattleStage;
+  level::ColorType UnitType() const override;
+
+ protected:
+  void BuildPoints() override;
+  void OnArmed() override;
+  MentorBubblePtr FinalBubble() const override;
+};
+
+/// Level 5: the first mini-boss.
+class MiniBossTutorialStage : public FixedBattleStage<105, 5> {
+ public:
+  using FixedBattleStage::FixedBattleStage;
+
+ protected:
+  void BuildPoints() override;
+};
+
+/// Level 6: two figures of five fill the colour bomb, which the player then sets off.
+class ColorBombTutorialStage : public HudBattleStage<106, 6> {
+ public:
+  using HudBattleStage::HudBattleStage;
+
+ protected:
+  void BuildPoints() override;
+  void OnArmed() override;
+  void AfterEnd() override;
+};
+
+/// Level 9: no words; the purple mages join the squad at the first turn.
+class YellowUnitTutorialStage : public FixedBattleStage<109, 9, UnitUnlockBattleStage> {
+ public:
+  using FixedBattleStage::FixedBattleStage;
+  level::ColorType UnitType() const override;
+
+ protected:
+  void BuildPoints() override {}
+  MentorBubblePtr FinalBubble() const override;
+};
+
+/// Level 10: two figures of seven.
+class Match7TutorialStage : public HudBattleStage<110, 10> {
+ public:
+  using HudBattleStage::HudBattleStage;
+
+ protected:
+  void BuildPoints() override;
+  void OnArmed() override;
+};
+
+/// Level 11: the first boss and its two goals.
+class BossTutorialStage : public FixedBattleStage<111, 11> {
+ public:
+  using FixedBattleStage::FixedBattleStage;
+
+ protected:
+  void BuildPoints() override;
 };
 
 }  // namespace tutorial
