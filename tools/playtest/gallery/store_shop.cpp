@@ -3,6 +3,7 @@
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
@@ -15,16 +16,18 @@ namespace {
 using Feature = wallet::CurrenciesController::FeatureType;
 
 core::PopupManager& Prepare(Driver& driver, int coins, int energy, double chestInSeconds) {
+  // On the map, past the level from which the shop offers its free chest.
+  ToTheQuietMap(driver, 6);
   auto& services = driver.GetGame().Services();
   auto& user = services.Resolve<player_data::UserModel>();
-  user.SetLastPassedLevel(1006);
   player_data::UserHourlyChestData chest;
   chest.NextCollectTime =
       player_data::TimeUtils::CurrentTime() + engine::TimeSpan::FromSeconds(chestInSeconds);
   user.SetLastHourlyBonusData(chest);
   auto& wallet = services.Resolve<wallet::CurrenciesController>();
-  wallet.SetCurrency(Feature::Default, level::RewardDataEntityTypes::Coin, coins, false);
-  wallet.SetCurrency(Feature::Default, level::RewardDataEntityTypes::Energy, energy, false);
+  // The counters on screen follow.
+  wallet.SetCurrency(Feature::Default, level::RewardDataEntityTypes::Coin, coins, true);
+  wallet.SetCurrency(Feature::Default, level::RewardDataEntityTypes::Energy, energy, true);
   // The screens are filled again for the player as now prepared.
   services.Resolve<store::ShopController>().Fetch(true);
   driver.Advance(0.5);
