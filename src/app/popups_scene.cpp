@@ -1,3 +1,4 @@
+#include "app/composition/raffle_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
 
@@ -222,6 +223,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
       root.AddChild<level_ui::SlotsPopup>(popups, bus, *slots,
                                           &services.Resolve<player_data::UserModel>());
     }
+    // The thief raffle and the daily chest, under the shops and the reward popups they open.
+    AddRafflePopups(root, services);
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
     // The shop popup and the energy shop, over the map and the level's screens.

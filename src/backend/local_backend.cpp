@@ -262,6 +262,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddOfferRoutes(impl.Routes, services);
   AddPiggyRoutes(impl.Routes, services);
   AddBonusWheelRoutes(impl.Routes, services);
+  AddRaffleRoutes(impl.Routes, services);
+  AddDailyChestRoutes(impl.Routes, services);
   AddInAppRoutes(impl.Routes, services);
   AddBonusRoutes(impl.Routes, services);
   AddSegmentationRoutes(impl.Routes, services);

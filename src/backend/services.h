@@ -32,6 +32,10 @@ void AddOfferRoutes(Router& router, Services& services);
 /// The piggy bank: status, contribute, claim.
 void AddPiggyRoutes(Router& router, Services& services);
 void AddBonusWheelRoutes(Router& router, Services& services);
+/// The thief raffle: config, state, create, selectOption.
+void AddRaffleRoutes(Router& router, Services& services);
+/// The daily chest: generateState, selectOption, extraPick.
+void AddDailyChestRoutes(Router& router, Services& services);
 void AddInAppRoutes(Router& router, Services& services);
 void AddBonusRoutes(Router& router, Services& services);
 void AddSegmentationRoutes(Router& router, Services& services);

@@ -444,8 +444,26 @@ void WinPopup::EnableWinPopupButtons(bool enabled) {
 }
 
 void WinPopup::OnNextClicked() {
-  // The thief raffle waits for its controller; without it Next goes straight to the map.
-  BackToSagaMap();
+  if (!IsShowed() || _offeringRaffle) return;
+  if (IsPvp() || !_thiefRaffle || !_thiefRaffle->IsFeatureActive()) {
+    BackToSagaMap();
+    return;
+  }
+  OfferThiefRaffle();
+}
+
+engine::Task<> WinPopup::OfferThiefRaffle() {
+  // One check at a time: a second tap while the server is asked does nothing.
+  _offeringRaffle = true;
+  Popups().ShowPopupByType(core::PopupType::Wait);
+  const bool offered = co_await _thiefRaffle->CanThiefRaffleTrigger();
+  Popups().HidePopupByType(core::PopupType::Wait);
+  _offeringRaffle = false;
+  if (offered) {
+    _thiefRaffle->PresentThiefRaffle();
+  } else {
+    BackToSagaMap();
+  }
 }
 
 void WinPopup::BackToSagaMap() {

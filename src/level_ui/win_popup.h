@@ -34,6 +34,17 @@ class Text;
 
 namespace level_ui {
 
+/// The thief raffle as the win popup's Next asks for it.
+class IWinThiefRaffle {
+ public:
+  virtual ~IWinThiefRaffle() = default;
+  virtual bool IsFeatureActive() const = 0;
+  /// Whether the level just won offers the raffle; never fails.
+  virtual engine::Task<bool> CanThiefRaffleTrigger() = 0;
+  /// Shows the raffle, which hides the win popup and later leaves for the map itself.
+  virtual void PresentThiefRaffle() = 0;
+};
+
 /// The end screen of a won level and the result screen of a PVP match. Shown with a
 /// battle::GameEnded record: the stars earned pop in and fly to the star counter, the score and
 /// the gold count up, then Next leads to the map and Replay plays again. The back key does not
@@ -73,6 +84,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void EnableWinPopupButtons(bool enabled);
   void OnNextClicked();
   void BackToSagaMap();
+  /// The raffle that Next may offer after a single-player win; none: Next leads to the map.
+  void SetThiefRaffle(IWinThiefRaffle* raffle) { _thiefRaffle = raffle; }
   void OnReplayClicked();
   /// The level-end video's button: shown only when a video can multiply the gold.
   void SetupWatchAdForLevelEnd(bool available);
@@ -109,6 +122,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void OnHide() override;
 
  private:
+  engine::Task<> OfferThiefRaffle();
   bool IsPvp() const;
   int LevelIndex() const;
   engine::Task<> ShowSequence();
@@ -160,6 +174,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node* _thiefOfferLoseOverlay = nullptr;
   engine::Text* _thiefOfferBubbleTextStars = nullptr;
   engine::Text* _thiefOfferBubbleTextNextTime = nullptr;
+  IWinThiefRaffle* _thiefRaffle = nullptr;
+  bool _offeringRaffle = false;
   engine::Text* _thiefOfferBubbleTapToContinueText = nullptr;
   std::array<engine::Image*, kStarCount> _thiefOfferStars{};
 

@@ -1,3 +1,4 @@
+#include "app/composition/raffle_bindings.h"
 #include "app/composition/installers.h"
 
 #include "app/absent_services.h"
@@ -193,6 +194,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindStoreServices(services);
   BindTutorialServices(services);
   BindShopServices(services);
+  BindRaffleServices(services);
   TelemetryInstaller(services, context);
   BindAbsentServices(services);
 }

@@ -7,6 +7,7 @@
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
+#include "bonuses/raffle/raffle_controller.h"
 #include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
@@ -166,6 +167,10 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   ShowEnergyTimers(_services, false);
   // The deep link's friends invite waits for the friends feature; the parameter is used up.
   _deepLinkParameter.reset();
+  // A thief raffle left unfinished when the app stopped.
+  if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
+    co_await raffle->ResumeUnfinishedGame();
+  }
   ShowEnergyTimers(_services, true);
 }
 
