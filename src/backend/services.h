@@ -36,6 +36,8 @@ void AddBonusWheelRoutes(Router& router, Services& services);
 void AddRaffleRoutes(Router& router, Services& services);
 /// The daily chest: generateState, selectOption, extraPick.
 void AddDailyChestRoutes(Router& router, Services& services);
+/// Whole days since the player's account was made.
+std::int64_t AccountAgeDays(Services& services, std::int64_t userId);
 void AddInAppRoutes(Router& router, Services& services);
 void AddBonusRoutes(Router& router, Services& services);
 void AddSegmentationRoutes(Router& router, Services& services);

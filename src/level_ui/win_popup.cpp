@@ -193,6 +193,7 @@ int WinPopup::LevelIndex() const { return level::LevelUtils::GetLevelIndexFromId
 
 void WinPopup::OnShow(const std::any& args) {
   _data = std::any_cast<const battle::GameEnded&>(args);
+  _leftForMap = false;
   ++_showing;
   ShowSequence();
 }
@@ -468,8 +469,14 @@ engine::Task<> WinPopup::OfferThiefRaffle() {
 
 void WinPopup::BackToSagaMap() {
   if (!IsShowed()) return;  // a second tap in the same frame leaves only once
+  LeaveForMap();
+}
+
+void WinPopup::LeaveForMap() {
+  if (_leftForMap) return;
+  _leftForMap = true;
   if (!IsPvp()) OnCancel.Invoke();
-  Hide();
+  if (IsShowed()) Hide();
 }
 
 void WinPopup::OnReplayClicked() {

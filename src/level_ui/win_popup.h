@@ -84,6 +84,9 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void EnableWinPopupButtons(bool enabled);
   void OnNextClicked();
   void BackToSagaMap();
+  /// Leaves the level for the map once per showing, also when a screen over this one (the thief
+  /// raffle) has closed it meanwhile.
+  void LeaveForMap();
   /// The raffle that Next may offer after a single-player win; none: Next leads to the map.
   void SetThiefRaffle(IWinThiefRaffle* raffle) { _thiefRaffle = raffle; }
   void OnReplayClicked();
@@ -176,6 +179,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Text* _thiefOfferBubbleTextNextTime = nullptr;
   IWinThiefRaffle* _thiefRaffle = nullptr;
   bool _offeringRaffle = false;
+  bool _leftForMap = false;
   engine::Text* _thiefOfferBubbleTapToContinueText = nullptr;
   std::array<engine::Image*, kStarCount> _thiefOfferStars{};
 

@@ -26,6 +26,18 @@
 
 namespace bonuses::testing {
 
+/// A session of a new player whose account is a day old (the server's clock is moved on), good
+/// for a week of the server's time.
+inline std::string AgedSession(net::testing::BackendProcess& backend, long long* userId = nullptr) {
+  long long id = 0;
+  backend.NewSession(&id);
+  backend.Hook("clock?shiftSeconds=90000");
+  const std::string body = backend.Hook("session?userId=" + std::to_string(id) + "&ttl=604800");
+  if (userId) *userId = id;
+  const auto at = body.find("\"sessionToken\":\"") + 16;
+  return body.substr(at, body.find('"', at) - at);
+}
+
 /// The app comes first, so that its scheduler is the one that runs everything.
 struct WindowlessApp {
   core::PopupManager popups;
@@ -79,7 +91,7 @@ struct BonusesWorld : WindowlessApp {
 
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   net::testing::BackendProcess backend;
-  std::string token = backend.NewSession();
+  std::string token = AgedSession(backend);
   std::shared_ptr<const wallet::IServerPlatform> platform =
       std::make_shared<wallet::ServerPlatform>(net::testing::MakeSessionService(token),
                                                std::make_shared<net::JsonDtoFormatter>(),

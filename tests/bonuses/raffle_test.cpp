@@ -84,6 +84,16 @@ TEST_F(RaffleServerTest, AGameDealsTheBagsOnceAndAnOpenBagAnswersItsContentAgain
                net::UserServiceApiException);
 }
 
+TEST_F(RaffleServerTest, ANewPlayersFirstDayHasNoRaffleOnOffer) {
+  auto fresh = std::make_shared<wallet::ServerPlatform>(
+      net::testing::MakeSessionService(backend.NewSession()),
+      std::make_shared<net::JsonDtoFormatter>(), backend.BaseUrl());
+  ThiefRaffleKIVService freshService{fresh};
+  ThiefRaffleKIVDataSource freshSource{freshService};
+  EXPECT_THROW(Wait(freshSource.GetConfig()), net::UserServiceApiException);
+  EXPECT_EQ(Wait(freshSource.GetCurrentState()).RemainingChoiceCount, 0);
+}
+
 /// A raffle server in memory that counts its requests.
 class FakeRaffleSource : public engine::Owner, public IThiefRaffleDataSource {
  public:

@@ -93,7 +93,11 @@ void Store(Services& services, std::int64_t userId, const ChestSet& set) {
        set.ExtraPicksUsed});
 }
 
-bool Claimable(const Services& services, const ChestSet& set) {
+/// A pick can be made now: a chest is left, and today's pick is still to make or an extra pick
+/// was bought; never in the account's first days (claimableFromAgeDays).
+bool Claimable(Services& services, std::int64_t userId, const ChestSet& set) {
+  const std::int64_t from = services.Rule.Get("daily_chest").value("claimableFromAgeDays", 0);
+  if (AccountAgeDays(services, userId) < from) return false;
   return !Finished(set) && (set.LastPickDay != Today(services) || set.Multiplier > 1);
 }
 
@@ -150,7 +154,7 @@ void AddDailyChestRoutes(Router& router, Services& services) {
         Json{{"options", options},
              {"jackpotRewards", Jackpot(services, set.Multiplier)},
              {"timeToNextClaimMs", static_cast<double>((now / kDayMs + 1) * kDayMs - now)},
-             {"claimable", Claimable(services, set)},
+             {"claimable", Claimable(services, session.UserId, set)},
              {"extraPick", Json{{"multiplier", set.Multiplier}}}});
   });
 
@@ -160,7 +164,9 @@ void AddDailyChestRoutes(Router& router, Services& services) {
     const Json index = body.is_object() ? body.value("index", Json()) : Json();
     Database::Transaction transaction(services.Db);
     ChestSet set = Load(services, session.UserId);
-    if (!Claimable(services, set)) throw ApiError(400, kNotClaimable, "No chest to open now");
+    if (!Claimable(services, session.UserId, set)) {
+      throw ApiError(400, kNotClaimable, "No chest to open now");
+    }
     if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
         index.get<std::int64_t>() >= kChests || set.Claimed[index.get<std::size_t>()]) {
       throw ApiError(400, kBadIndex, "No such closed chest");

@@ -14,6 +14,7 @@ const std::string kRoot = "/qel-raffle-bonus-service/public/bonus/";
 constexpr int kNoGame = 4001;
 constexpr int kBadIndex = 4002;
 constexpr int kNoPicksLeft = 4003;
+constexpr int kNotYet = 4004;
 
 struct Game {
   bool Exists = false;
@@ -85,14 +86,23 @@ std::string TraceIdOf(const ApiRequest& request) {
 
 }  // namespace
 
+std::int64_t AccountAgeDays(Services& services, std::int64_t userId) {
+  const auto created = services.Db.Query("SELECT created_at FROM users WHERE id = ?", {userId});
+  return created.empty() ? 0 : (services.Time.NowSeconds() - AsInt(created.front()[0])) / 86400;
+}
+
 void AddRaffleRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS raffle_games (user_id INTEGER PRIMARY KEY, trace_id TEXT,"
       " contents TEXT NOT NULL, claimed TEXT NOT NULL, remaining INTEGER NOT NULL);");
 
   router.Add("GET", kRoot + "config", [&services](ApiRequest& request) {
-    services.Auth.Require(request);
+    const Session session = services.Auth.Require(request);
     const Json& rules = RaffleRules(services);
+    // The thief turns up from the player's second day on.
+    if (AccountAgeDays(services, session.UserId) < rules.value("offeredFromAgeDays", 0)) {
+      throw ApiError(404, kNotYet, "No raffle on offer");
+    }
     Json options = Json::array();
     for (const Json& bag : Items(rules, "bags")) options.push_back(Json{{"rewards", {bag}}});
     return ApiResponse::FromJson(Json{{"gameCost", rules.value("gameCost", 0.0)},

@@ -58,24 +58,24 @@ void ThiefRaffleController::RequireActive() const {
 
 engine::Task<ThiefRaffleConfig> ThiefRaffleController::GetThiefRaffleConfig() {
   RequireActive();
-  co_return co_await _dataSource.GetConfig();
+  co_return co_await Source().GetConfig();
 }
 
 engine::Task<ThiefRaffleState> ThiefRaffleController::GetThiefRaffleCurrentState() {
   RequireActive();
-  co_return co_await _dataSource.GetCurrentState();
+  co_return co_await Source().GetCurrentState();
 }
 
 engine::Task<ThiefRaffleRewardsDetails> ThiefRaffleController::SelectThiefRaffleOption(
     ThiefRaffleSelectOptionRequestBody body) {
   RequireActive();
-  co_return co_await _dataSource.SelectOption(std::move(body));
+  co_return co_await Source().SelectOption(std::move(body));
 }
 
 engine::Task<ThiefRaffleState> ThiefRaffleController::CreateThiefRaffleGame(
     ThiefRaffleCreateGameRequestBody body) {
   RequireActive();
-  co_return co_await _dataSource.CreateGame(std::move(body));
+  co_return co_await Source().CreateGame(std::move(body));
 }
 
 engine::Task<bool> ThiefRaffleController::CanThiefRaffleTrigger() {

@@ -65,6 +65,9 @@ class ThiefRaffleController : public engine::Owner, public level_ui::IWinThiefRa
                         core::PopupManager& popups, std::function<bool()> isOnline = {});
 
   bool IsFeatureActive() const override;
+  /// Plays against `source` in place of the server's (the developer tools' offline raffle);
+  /// null: the server's again.
+  void UseDataSource(IThiefRaffleDataSource* source) { _override = source; }
   const ThiefRaffleConfig& GetThiefRaffleConfigCurrentlyPresented() const {
     return _thiefRaffleConfigPresented;
   }
@@ -109,7 +112,10 @@ class ThiefRaffleController : public engine::Owner, public level_ui::IWinThiefRa
   engine::Task<> SubstractCurrencyForGame();
   void RequireActive() const;
 
+  IThiefRaffleDataSource& Source() { return _override ? *_override : _dataSource; }
+
   IThiefRaffleDataSource& _dataSource;
+  IThiefRaffleDataSource* _override = nullptr;
   const core::IFeatureSegments& _segments;
   wallet::CurrenciesController& _wallet;
   rewards::RewardEntityResolver& _resolver;

@@ -186,6 +186,9 @@ engine::Node& ThiefRafflePopup::StarCounter() const { return *_hudStarContainer;
 // --- showing
 
 void ThiefRafflePopup::OnShow(const std::any& args) {
+  // Opened over a won level, the closing leads on to the map; the recovery flow stays there.
+  const core::IPopup* win = Popups().GetPopupByType(core::PopupType::Win);
+  _overWonLevel = win && win->IsShowed();
   Popups().CloseAllPopups();
   for (int i = 0; i < kBagCount; ++i) {
     engine::Animator& bag = *_bagAnimators[i];
@@ -763,7 +766,12 @@ void ThiefRafflePopup::PlaySound(std::string_view sound) { core::AudioManager::P
 void ThiefRafflePopup::HideAndGoBackToSagaMap() {
   if (!IsShowed()) return;
   Hide();
-  if (auto* win = Popups().GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
+  auto* win = Popups().GetPopupByType<level_ui::WinPopup>(core::PopupType::Win);
+  if (!win) return;
+  // Showing the raffle closed the win popup with the others, so it is asked to leave directly.
+  if (_overWonLevel) {
+    win->LeaveForMap();
+  } else {
     win->BackToSagaMap();
   }
 }

@@ -175,6 +175,7 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   /// Set once the won bags have been granted, so that no road grants them twice.
   bool _granted = false;
   bool _picking = false;
+  bool _overWonLevel = false;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _offerBindings;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bagBindings;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _shopBindings;

@@ -1,6 +1,8 @@
 // The thief raffle after a won level: the thief's offer, the bags after two picks, and the reveal
-// of every bag once the last pick is made. Each plays on the local backend as a player does.
+// of every bag once the last pick is made. A new player's first day has no raffle, so each plays
+// against the developers' offline raffle, through the same controller and screen.
 #include "bonuses/raffle/raffle_controller.h"
+#include "devtools/mock_raffle_source.h"
 #include "driver.h"
 #include "engine/container.h"
 #include "gallery/to_the_map.h"
@@ -12,12 +14,18 @@ namespace {
 
 constexpr const char* kPopup = "ThiefRafflePopup";
 
+devtools::MockThiefRaffleDataSource& Mock() {
+  static devtools::MockThiefRaffleDataSource mock;
+  return mock;
+}
+
 /// On the map, as if level 5 had just been won, opens the raffle's offer.
 void ShowOffer(Driver& driver) {
   ToTheQuietMap(driver, 6);
   auto& services = driver.GetGame().Services();
   services.Resolve<player_data::LevelsProgressController>().LastPlayedLevel(5);
   auto& raffle = services.Resolve<bonuses::ThiefRaffleController>();
+  raffle.UseDataSource(&Mock());
   auto offered = raffle.CanThiefRaffleTrigger();
   while (!offered.IsDone()) driver.Advance(0.1);
   if (!offered.Result()) throw std::runtime_error("the raffle is not offered");
