@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <thread>
 
@@ -71,11 +74,22 @@ Key KeyOf(SDL_Keycode code) {
   }
 }
 
+/// Decoded music and pictures are large buffers that come and go with chapters and popups. The C
+/// library would otherwise raise its mapping threshold after the first such buffer is freed and
+/// keep later ones in a heap that never shrinks; a fixed threshold gives their memory back.
+void KeepLargeBuffersMapped() {
+#if defined(__GLIBC__)
+  static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+  (void)once;
+#endif
+}
+
 }  // namespace
 
 App::App(AppOptions options)
     : _options(std::move(options)), _input(_scenes), _windowless(_options.Windowless) {
   if (!tCurrentApp) tCurrentApp = this;
+  KeepLargeBuffersMapped();
   if (!_options.ContentDir.empty()) {
     _sprites = std::make_unique<SpriteLibrary>(_options.ContentDir);
     SpriteLibrary::SetCurrent(_sprites.get());

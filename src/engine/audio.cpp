@@ -136,6 +136,7 @@ Audio::Audio(Options options) : _options(std::move(options)), _mixer(std::make_u
 
 Audio::~Audio() {
   _sources.clear();
+  _recentLongClips.clear();
   _clips.clear();
   _mixer->Close();
   if (gCurrent == this) gCurrent = nullptr;
@@ -164,13 +165,21 @@ std::vector<AudioSource*> Audio::Sources(AudioChannel channel) const {
 }
 
 AudioClipPtr Audio::LoadClip(std::string_view path) {
-  if (auto it = _clips.find(path); it != _clips.end()) return it->second;
+  auto it = _clips.find(path);
+  if (it != _clips.end()) {
+    if (it->second.missing || it->second.kept) return it->second.kept;
+    if (AudioClipPtr held = it->second.held.lock()) {
+      KeepRecent(held);
+      return held;
+    }
+  }
   if (!IsResourcePath(path)) {
     // Not kept: a bad path must not grow the table, nor reach the log.
     ReportMissingAsset("sound", "(not a resource path)");
     return nullptr;
   }
-  AudioClipPtr& clip = _clips[std::string(path)];
+  CachedClip& cached = it != _clips.end() ? it->second : _clips[std::string(path)];
+  cached.missing = true;
   std::optional<std::string> bytes;
   try {
     bytes = Resources::Current().TryLoadBytes(path, {".ogg", ".wav"});
@@ -193,9 +202,22 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
   }
   auto samples = std::make_shared<AudioClip::Samples>();
   samples->chunk = chunk;
-  clip =
+  auto clip =
       std::make_shared<AudioClip>(std::string(path), _mixer->SecondsOf(*chunk), std::move(samples));
+  cached.missing = false;
+  cached.held = clip;
+  if (clip->Length() <= kKeptClipSeconds) {
+    cached.kept = clip;
+  } else {
+    KeepRecent(clip);
+  }
   return clip;
+}
+
+void Audio::KeepRecent(const AudioClipPtr& clip) {
+  std::erase(_recentLongClips, clip);
+  _recentLongClips.insert(_recentLongClips.begin(), clip);
+  if (_recentLongClips.size() > kRecentLongClips) _recentLongClips.resize(kRecentLongClips);
 }
 
 float Audio::ChannelVolume(AudioChannel channel) const {
@@ -325,7 +347,8 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   voice.scale = std::max(0.0f, volumeScale);
   voice.serial = _audio.NextSerial();
   voice.mixerChannel = _audio.StartVoice(*clip, false, false, voice.serial);
-  _oneShots.push_back(voice);
+  voice.clip = std::move(clip);
+  _oneShots.push_back(std::move(voice));
   Refresh();
 }
 

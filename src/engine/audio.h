@@ -90,6 +90,7 @@ class AudioSource : public Owner {
     float scale = 1;
     int mixerChannel = -1;
     uint64_t serial = 0;
+    AudioClipPtr clip;  // a one-shot's own clip, kept while it may sound
   };
   void Refresh();
   bool IsSounding(const Voice& voice, double now) const;
@@ -132,9 +133,15 @@ class Audio {
   std::vector<AudioSource*> Sources(AudioChannel channel) const;
 
   /// The clip at a resource path ("sounds/click_1" for sounds/click_1.ogg, or .wav) from the
-  /// current resources, loaded once. A path that is not a plain resource path, or a clip that is
-  /// missing or unreadable, is reported once as a missing asset and gives null.
+  /// current resources. A path that is not a plain resource path, or a clip that is missing or
+  /// unreadable, is reported once as a missing asset and gives null.
+  /// Short clips are decoded once and kept. A long one (music, ambience: longer than
+  /// kKeptClipSeconds) is kept while someone holds it and while it is among the last
+  /// kRecentLongClips long ones asked for, so the map's, the level's and the slots' music are not
+  /// decoded again at each visit, and an earlier chapter's music leaves memory.
   AudioClipPtr LoadClip(std::string_view path);
+  static constexpr double kKeptClipSeconds = 10;
+  static constexpr size_t kRecentLongClips = 4;
 
   float ChannelVolume(AudioChannel channel) const;
   void SetChannelVolume(AudioChannel channel, float volume);
@@ -153,12 +160,19 @@ class Audio {
   void SetVoiceVolume(int mixerChannel, uint64_t serial, float volume);
   void ExpireVoice(int mixerChannel, uint64_t serial, double seconds);
   uint64_t NextSerial() { return ++_serial; }
+  void KeepRecent(const AudioClipPtr& clip);
 
   Options _options;
   bool _audible = false;
   std::unique_ptr<Mixer> _mixer;
   std::map<std::pair<int, int>, std::unique_ptr<AudioSource>> _sources;
-  std::map<std::string, AudioClipPtr, std::less<>> _clips;
+  struct CachedClip {
+    AudioClipPtr kept;                    // short clips
+    std::weak_ptr<const AudioClip> held;  // every clip, while held
+    bool missing = false;                 // reported once, never looked for again
+  };
+  std::map<std::string, CachedClip, std::less<>> _clips;
+  std::vector<AudioClipPtr> _recentLongClips;  // the last asked for first
   float _channelVolume[kAudioChannelCount] = {1, 1};
   bool _channelMuted[kAudioChannelCount] = {false, false};
   uint64_t _serial = 0;

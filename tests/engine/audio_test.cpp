@@ -44,6 +44,9 @@ class AudioTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     WriteWav(dir, "sounds/click", 0.5);
     WriteWav(dir, "music/theme", 1.0);
+    for (int i = 0; i <= static_cast<int>(Audio::kRecentLongClips); ++i) {
+      WriteWav(dir, "music/long_" + std::to_string(i), Audio::kKeptClipSeconds + 1);
+    }
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
   void Seconds(double seconds) {
@@ -66,6 +69,29 @@ TEST_F(AudioTest, LoadsClipsOnceAndRefusesMissingOrUnsafePaths) {
     EXPECT_FALSE(audio.LoadClip(bad)) << bad;
   }
   EXPECT_FALSE(audio.IsAudible());
+}
+
+// A chapter's music must leave memory after the chapter, yet the few pieces in use must not be
+// decoded again at every visit.
+TEST_F(AudioTest, LongClipsStayWhileHeldOrRecentShortOnesForGood) {
+  const int recent = static_cast<int>(Audio::kRecentLongClips);
+  std::weak_ptr<const AudioClip> first = audio.LoadClip("music/long_0");
+  AudioClipPtr held = audio.LoadClip("music/long_1");
+  std::weak_ptr<const AudioClip> click = audio.LoadClip("sounds/click");
+  for (int i = 2; i < recent; ++i) audio.LoadClip("music/long_" + std::to_string(i));
+  // Asked for again, the first is the most recent once more.
+  EXPECT_EQ(audio.LoadClip("music/long_0"), first.lock());
+  audio.LoadClip("music/long_" + std::to_string(recent));
+  EXPECT_FALSE(first.expired());
+  for (int i = 1; i < recent; ++i) audio.LoadClip("music/long_" + std::to_string(i));
+  // Pushed out by newer long clips and held by no one: gone, and decoded anew when asked for.
+  EXPECT_TRUE(first.expired());
+  AudioClipPtr again = audio.LoadClip("music/long_0");
+  ASSERT_TRUE(again);
+  EXPECT_NEAR(again->Length(), Audio::kKeptClipSeconds + 1, 1e-3);
+  // Held clips and short ones stay.
+  EXPECT_EQ(audio.LoadClip("music/long_1"), held);
+  EXPECT_FALSE(click.expired());
 }
 
 TEST_F(AudioTest, AClipPlaysForItsLengthAndALoopUntilUnlooped) {
