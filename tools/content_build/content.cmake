@@ -100,6 +100,8 @@ endfunction()
 
 tw_copy_content(${TW_FONT_TITLE} ${content_out}/fonts/Dosis-ExtraBold.otf)
 tw_copy_content(${TW_FONT_BODY} ${content_out}/fonts/Dosis-SemiBold.otf)
+# The loss table that eases a level after repeated losses.
+tw_copy_content(${content_source}/DifficultySystemData.json ${content_out}/DifficultySystemData.json)
 # The level texts are compiled and checked by tools/level_build, not copied.
 foreach(folder text economy Audio SpriteResolvers User)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${content_source}/${folder}/*)

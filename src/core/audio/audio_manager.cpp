@@ -10,6 +10,7 @@
 #include "core/audio/audio_database.h"
 #include "core/save_utils.h"
 #include "engine/audio.h"
+#include "engine/missing_assets.h"
 
 namespace core {
 namespace {
@@ -79,7 +80,8 @@ const AudioClipMetadata* Find(std::string_view id) {
   AudioState& state = State();
   auto it = state.clips.find(id);
   if (it == state.clips.end()) {
-    spdlog::warn("Audio with the name {} is not found in the database", id);
+    // A sound that the game asks for and nobody made is a fault of the content: reported once.
+    engine::ReportMissingAsset("sound", id);
     return nullptr;
   }
   return &it->second;
