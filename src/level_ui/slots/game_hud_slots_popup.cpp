@@ -32,6 +32,12 @@ engine::Button& AddPlus(widgets::Counter& counter, std::string name) {
                                   kPlusSize);
   widgets::AddImage(plus, "Icon", "slots/plus", {48, 48});
   plus.SetPosition(glm::vec2(kCounterWidth / 2 + 10, 0));
+  // The value ends where the button begins: "15/20" must not run under the plus.
+  engine::Text& label = counter.Label();
+  const float left = label.Position().x - label.Size().x / 2;
+  const float right = kCounterWidth / 2 + 10 - kPlusSize.x / 2 - 6;
+  label.SetSize({right - left, label.Size().y});
+  label.SetPosition(glm::vec2((left + right) / 2, label.Position().y));
   return plus;
 }
 

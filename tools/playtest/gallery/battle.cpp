@@ -2,6 +2,7 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "engine/scheduler.h"
 #include "level/boosters/booster_item.h"
@@ -13,18 +14,8 @@ namespace {
 
 /// Into a level, with a couple of the booster, then aimed from the bar as a tap would.
 level::BoosterItemPtr Aim(Driver& driver, level::BoosterType type) {
-  constexpr double kReachTheBoardSeconds = 8;
-  constexpr double kLongestStartSeconds = 30;
-  driver.Advance(kReachTheBoardSeconds);
+  ToTheFirstBoard(driver);
   engine::Container& services = driver.GetGame().Services();
-  auto& popups = services.Resolve<core::PopupManager>();
-  for (double waited = kReachTheBoardSeconds;
-       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
-        popups.IsPopupShowed(core::PopupType::Loading)) &&
-       waited < kLongestStartSeconds;
-       waited += 0.5) {
-    driver.Advance(0.5);
-  }
   services.Resolve<player_data::UserModel>().AddBooster(type, 2);
   auto& boosters = services.Resolve<level_ui::BoostersController>();
   boosters.OnAdsFailUpdateBooster();

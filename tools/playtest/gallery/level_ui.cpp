@@ -5,6 +5,7 @@
 #include "battle/outcome/outcome_events.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
@@ -32,19 +33,8 @@ namespace {
 /// The level's popups show over its board: the game first goes into its level, then the popup
 /// opens.
 core::PopupManager& Popups(Driver& driver) {
-  constexpr double kReachTheBoardSeconds = 8;
-  constexpr double kLongestStartSeconds = 30;
-  driver.Advance(kReachTheBoardSeconds);
-  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-  // A slow start (the content check) may hold the loading screen a little longer.
-  for (double waited = kReachTheBoardSeconds;
-       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
-        popups.IsPopupShowed(core::PopupType::Loading)) &&
-       waited < kLongestStartSeconds;
-       waited += 0.5) {
-    driver.Advance(0.5);
-  }
-  return popups;
+  ToTheFirstBoard(driver);
+  return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
 battle::GameEnded Result(bool win) {

@@ -34,6 +34,32 @@ void ToTheMap(Driver& driver, int frontier) {
   }
 }
 
+void ToTheFirstBoard(Driver& driver) {
+  constexpr double kReachTheBoardSeconds = 8;
+  constexpr double kLongestStartSeconds = 30;
+  constexpr int kMostLessonSteps = 12;
+  driver.Advance(kReachTheBoardSeconds);
+  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+  // A slow start (the content check) may hold the loading screen a little longer.
+  for (double waited = kReachTheBoardSeconds;
+       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
+        popups.IsPopupShowed(core::PopupType::Loading)) &&
+       waited < kLongestStartSeconds;
+       waited += 0.5) {
+    driver.Advance(0.5);
+  }
+  for (int step = 0; step < kMostLessonSteps; ++step) {
+    if (driver.CanTap(Driver::kTutorialOk)) {
+      driver.Tap(Driver::kTutorialOk);
+      driver.Advance(0.5);
+    } else if (driver.SwipeTutorialTip()) {
+      driver.Advance(3);
+    } else {
+      break;
+    }
+  }
+}
+
 void ToTheQuietMap(Driver& driver, int frontier) {
   ToTheMap(driver, frontier);
   constexpr const char* kGiftClaim = "BonusRewardsPopup/Panel/Claim";

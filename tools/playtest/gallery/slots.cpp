@@ -8,24 +8,16 @@
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
 #include "player_data/save/user_model.h"
+#include "gallery/to_the_map.h"
 
 namespace playtest {
 namespace {
 
 /// A player far into the campaign starts the level again: the machine opens over its HUD.
 level_ui::SlotsPopup& OpenMachine(Driver& driver, int lastPassedLevel) {
-  constexpr double kReachTheBoardSeconds = 8;
-  constexpr double kLongestStartSeconds = 30;
+  ToTheFirstBoard(driver);
   engine::Container& services = driver.GetGame().Services();
   auto& popups = services.Resolve<core::PopupManager>();
-  driver.Advance(kReachTheBoardSeconds);
-  for (double waited = kReachTheBoardSeconds;
-       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
-        popups.IsPopupShowed(core::PopupType::Loading)) &&
-       waited < kLongestStartSeconds;
-       waited += 0.5) {
-    driver.Advance(0.5);
-  }
   services.Resolve<player_data::UserModel>().SetLastPassedLevel(lastPassedLevel);
   level::LevelModel* level = services.Resolve<app::APStage>().GetLevelModel();
   if (!level) throw StepFailure("no level is running");

@@ -9,6 +9,10 @@ class Driver;
 /// offer, which pops up there, is closed.
 void ToTheMap(Driver& driver, int frontier);
 
+/// A new player's first board, its lesson played (the mentor's words read, the swap he asks for
+/// made), so that the level's own screens can be shown over it without the mentor.
+void ToTheFirstBoard(Driver& driver);
+
 /// The map with its first popups gone: the sign-in gift claimed and the launch's offer closed.
 void ToTheQuietMap(Driver& driver, int frontier);
 
