@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/widgets/widgets.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/game_hud_popup.h"
 #include "map/world/map_hud.h"
@@ -15,8 +16,8 @@ namespace {
 using Type = core::TutorialHighlightType;
 
 /// The entries of one screen: each kind with the paths of its elements under the screen.
-std::vector<core::TutorialItem> Entries(
-    engine::Node& screen, std::initializer_list<std::pair<Type, const char*>> paths) {
+std::vector<core::TutorialItem> Entries(engine::Node& screen,
+                                        std::initializer_list<std::pair<Type, const char*>> paths) {
   std::vector<core::TutorialItem> items;
   for (const auto& [type, path] : paths) {
     engine::Node* node = screen.Find(path);
@@ -35,12 +36,27 @@ core::TutorialItem Tab(engine::Node& hud, Type type, const std::string& name) {
   return item;
 }
 
+/// The paw that points at the board while the colour bomb's colour is chosen; it waits, hidden,
+/// in the HUD until the overlay moves it over the board.
+constexpr glm::vec2 kFieldPointerSize{160, 160};
+
+void AddFieldPointer(engine::Node& hud) {
+  engine::Node* panel = hud.Find("Panel");
+  if (!panel || panel->Find("FieldPointer")) return;
+  core::widgets::AddImage(*panel, "FieldPointer", "tutorial/hand", kFieldPointerSize)
+      .SetActive(false);
+}
+
 }  // namespace
 
 void RegisterHudHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
   if (auto* hud = popupRoot.FindOfType<level_ui::GameHUDPopup>()) {
+    AddFieldPointer(*hud);
     screen.SetTutorialHighlightItems(
         Entries(*hud, {{Type::MovesCounter, "Panel/Moves"},
+                       // The moves a tile gives land on the counter.
+                       {Type::AddedMoves, "Panel/Moves"},
+                       {Type::FieldPointer, "Panel/FieldPointer"},
                        {Type::HintButton, "Panel/Hint"},
                        {Type::MissionFirstGoal, "Panel/Missions"},
                        {Type::ColorBombClick, "Panel/ColorBomb"},

@@ -18,6 +18,7 @@
 #include "tutorial/stages/battle_stages_boosters.h"
 #include "tutorial/stages/battle_stages_later.h"
 #include "tutorial/stages/tutorial_stages.h"
+#include "tutorial/tutorial_highlights.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial_fixture.h"
 
@@ -287,6 +288,28 @@ TEST_F(BattleStagesTest, TheChainLightningLessonEndsHalfASecondAfterTheNextTurnB
   EXPECT_FALSE(Passed(120));
   Seconds(0.2);
   EXPECT_TRUE(Passed(120));
+}
+
+TEST_F(BattleStagesTest, TheColourBombLessonPointsAtTheBoardWhileTheBombIsAimed) {
+  RegisterHudHighlights(*screen, PopupRoot());
+  engine::Node* paw = hud->Find("Panel/FieldPointer");
+  ASSERT_NE(paw, nullptr);
+  EXPECT_FALSE(paw->IsActiveSelf());
+  LaunchGame();
+  StartLevel(6);
+  Board();
+  for (int step = 0; step < 10; ++step) {
+    const TutorialPointPtr point = controller->CurrentStage()->CurrentPoint();
+    if (point->Id() == TutorialPointsConsts::BoosterUseTutorialPointId) break;
+    Answer(*point);
+  }
+  ASSERT_EQ(controller->CurrentStage()->CurrentPoint()->Id(),
+            TutorialPointsConsts::BoosterUseTutorialPointId);
+  EXPECT_TRUE(paw->IsActiveSelf());
+  EXPECT_EQ(paw->Parent(), screen) << "lifted over the board";
+  Answer(*controller->CurrentStage()->CurrentPoint());
+  EXPECT_TRUE(Passed(106));
+  EXPECT_EQ(paw->Parent(), hud->Find("Panel")) << "back in its place";
 }
 
 TEST_F(BattleStagesTest, TheLessonThatOnlyUnlocksShowsTheNewUnitAtTheFirstTurn) {
