@@ -1,5 +1,6 @@
 #include "camp/camp_controller.h"
 
+#include "battle/rules/unit_utils.h"
 #include "camp/camp_screen.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
@@ -44,10 +45,11 @@ CampController::CampController(player_data::UserModel& user, core::PopupManager&
 
 void CampController::Init() {
   if (auto* screen = _popups.GetPopupByType<CampScreen>(core::PopupType::CampScreen)) {
-    // Every card shows: the levels field all unit colours from the first chapter on, so the
-    // unlock levels of the units would hide cats that the player already fights with.
+    // A cat's card shows once the level that brings the cat into the squad has been passed.
+    const int lastPassed = _user.GetLastLevelPassedId();
     for (int color = 1; color <= screen->CharacterCardsCount(); ++color) {
-      screen->SetUnitActive(static_cast<level::ColorType>(color), true);
+      const auto type = static_cast<level::ColorType>(color);
+      screen->SetUnitActive(type, battle::ElementUtil::IsUnlocked(type, lastPassed));
     }
   }
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddOpenCampEvent();
@@ -66,7 +68,10 @@ int CampController::UnitDamage(level::ColorType color, int tier) const {
 bool CampController::AnyUnitUpgradeAffordable() const {
   const int coins = static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Coin));
   const int stars = static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Star));
+  const int lastPassed = _user.GetLastLevelPassedId();
   for (level::ColorType color : level::kUnitColors) {
+    // A cat that the camp does not show yet lights no badge.
+    if (!battle::ElementUtil::IsUnlocked(color, lastPassed)) continue;
     const auto data = PrepareUpgradeData(color);
     if (!data.IsMaximal && coins >= data.UpgradeMoney && stars >= data.UpgradeStars) return true;
   }

@@ -86,6 +86,14 @@ class CampTest : public ::testing::Test,
   void SetTier(ColorType color, int tier) {
     while (player.GetUserUnitsData().GetUnitTier(color) < tier) player.UpgradeUnit(color);
   }
+  /// The player has passed up to `lastPassed`, and the camp shows again.
+  void ReopenAfter(CampScreen& camp, int lastPassed) {
+    player.SetLastPassedLevel(lastPassed);
+    camp.Hide();
+    Frames(1);
+    popups.ShowPopupByType(core::PopupType::CampScreen);
+    Frames(1);
+  }
   CampScreen& OpenScreen() {
     screen = &app.Scenes().AddLoaded("Popups").Root().AddChild<CampScreen>(popups, services);
     Frames(1);
@@ -251,11 +259,7 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
   auto& camp = OpenScreen();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.lastPassed);
-    player.SetLastPassedLevel(c.lastPassed);
-    camp.Hide();
-    Frames(1);
-    popups.ShowPopupByType(core::PopupType::CampScreen);
-    Frames(1);
+    ReopenAfter(camp, c.lastPassed);
     camp.BoostersTab().Click();
     std::vector<BoosterType> hidden;
     std::vector<glm::vec2> shown;
@@ -273,6 +277,48 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
       else EXPECT_GT(shown[i].x, shown[i - 1].x);
     }
   }
+}
+
+TEST_F(CampTest, ACatsCardShowsOnceTheLevelThatBringsItIsPassed) {
+  // The green archer comes with level 4, the yellow archer with 9, the violet mage with 1006:
+  // the levels are full ids, so 9 is passed long before 1006.
+  struct Case {
+    int lastPassed;
+    std::vector<ColorType> hidden;
+  };
+  const Case kCases[] = {
+      {-1, {ColorType::Color3, ColorType::Color4, ColorType::Color5}},
+      {4, {ColorType::Color3, ColorType::Color4, ColorType::Color5}},
+      {5, {ColorType::Color4, ColorType::Color5}},
+      {10, {ColorType::Color4}},
+      {1006, {ColorType::Color4}},
+      {1007, {}},
+  };
+  auto& camp = OpenScreen();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lastPassed);
+    ReopenAfter(camp, c.lastPassed);
+    std::vector<ColorType> hidden;
+    std::size_t shown = 0;
+    for (auto* card : camp.UnitCards()) {
+      if (card->IsActiveSelf()) ++shown;
+      else hidden.push_back(card->Color());
+    }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, c.hidden);
+    EXPECT_EQ(shown + hidden.size(), 6u);
+  }
+
+  // Nor does a hidden cat's upgrade light the map's camp badge.
+  for (ColorType color : {ColorType::Color1, ColorType::Color2, ColorType::Color6}) {
+    SetTier(color, kTiers);
+  }
+  user.coins = 100000;
+  user.stars = 1000;
+  player.SetLastPassedLevel(4);
+  EXPECT_FALSE(controller.AnyUnitUpgradeAffordable());
+  player.SetLastPassedLevel(5);
+  EXPECT_TRUE(controller.AnyUnitUpgradeAffordable());
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     stopStep = app.GetScheduler().Steps();
   };
   bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
-    if (!boosterBot.Aiming) boosterBot.SetAutoplay(true);
+    if (!options.Coach && !boosterBot.Aiming) boosterBot.SetAutoplay(true);
   });
   bus.Add<battle::PlayerSwipedEvent>(bot, [&](battle::PlayerSwipedEvent&) {
     ++moves;
@@ -402,6 +402,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     bus.SendEvent(core::RestartMessage{});
   });
 
+  if (options.Coach) options.Coach(*model, bus);
   auto machine = std::make_unique<battle::GameStateMachine>();
   engine::Task<> running = machine->Start(model.get(), levelId, options.Seed);
   bus.SendEvent(core::StartGameMessage{});

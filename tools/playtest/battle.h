@@ -5,8 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace core {
+class EventAggregator;
+}
 namespace engine {
 class App;
+}
+namespace level {
+class LevelModel;
 }
 
 namespace playtest {
@@ -30,6 +36,9 @@ struct BattleOptions {
   std::string Booster;
   /// Called with the app once the run has ended, before the battle is torn down.
   std::function<void(engine::App&)> OnEnd;
+  /// Plays the level's first turns in place of the bot: called with the board and the bus before
+  /// the battle starts. The bot's autoplay then waits until the coach sends AutoplayClickedEvent.
+  std::function<void(level::LevelModel&, core::EventAggregator&)> Coach;
 };
 
 /// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds.

@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "journey.h"
 #include "monkey.h"
+#include "tutorial_levels.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");
 
+  int tutorialLevel = 0;
+  int tutorialSeeds = 3;
+  auto* tutorials = cli.add_subcommand(
+      "tutorials", "plays each tutorial level's lesson and checks its groups, swaps and tips");
+  tutorials->add_option("--level", tutorialLevel, "only this level (default: all of them)");
+  tutorials->add_option("--seeds", tutorialSeeds, "each level is played with seeds 1 to this");
+
   auto* bench = cli.add_subcommand("bench", "measures the budgets");
 
   CLI11_PARSE(cli, argc, argv);
@@ -87,6 +95,8 @@ int main(int argc, char** argv) {
     } else if (*monkey) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
+    } else if (*tutorials) {
+      result = playtest::RunTutorialLevels(tutorialLevel, tutorialSeeds);
     } else if (*bench) {
       result = playtest::Bench();
     } else if (*battle) {

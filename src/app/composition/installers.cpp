@@ -27,6 +27,7 @@
 #include "accounts/game/client_identity.h"
 #include "accounts/game/user_service.h"
 #include "battle/outcome/thief_offer_manager.h"
+#include "battle/rules/unit_utils.h"
 #include "level_ui/pause_popup.h"
 #include "map/composition.h"
 #include "level_ui/pre_loose_controller.h"
@@ -152,6 +153,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     settings.Economy = container.TryResolve<level::IEconomySource>();
     settings.AppVersion = VersionFetcher::GetVersion();
     settings.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
+    settings.IsUnitUnlocked = [](level::ColorType color, int lastLevelPassedId) {
+      return battle::ElementUtil::IsUnlocked(color, lastLevelPassedId);
+    };
     settings.RequestAdvertisingId = [](auto answer) {
       return platform::RequestAdvertisingIdentifierAsync(std::move(answer));
     };

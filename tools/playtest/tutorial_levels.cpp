@@ -1,0 +1,445 @@
+// `playtest tutorials`: the shipped tutorial levels against their lessons. A lesson is what the
+// mentor asks in the level's first turns; the board block of the level file must leave the
+// player exactly the swap asked for, or the tutorial waits for ever. This plays each lesson turn
+// by turn on the real battle, as the mentor's messages would open the groups, and fails on a
+// level whose groups, swaps or tips no longer fit it.
+
+#include "tutorial_levels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "battle.h"
+#include "battle/attacks/attack_events.h"
+#include "battle/boosters/booster_component.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/game_state.h"
+#include "battle/moves/move_events.h"
+#include "battle/rules/match_utils.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/events/tutorial_events.h"
+#include "driver.h"
+#include "engine/app.h"
+#include "engine/scheduler.h"
+#include "level/boosters/booster_item.h"
+#include "level/elements/color_type.h"
+#include "level/elements/map_element.h"
+#include "level/elements/overlays.h"
+#include "level/model/feature_data.h"
+#include "level/model/level_model.h"
+#include "level/pvp/relayed_events.h"
+#include "level/tiles/effect_resolver.h"
+#include "level/tiles/tile.h"
+#include "level/tiles/tile_resolver.h"
+
+namespace playtest {
+namespace {
+
+using level::GridCell;
+using level::Tile;
+using BlockType = core::BlockFieldEvent::BlockEventType;
+
+/// One blocked turn of a lesson, written as a word: a "+" for each message that opens the next
+/// group before the player acts, then what the player does there: N (the one swap, which lines up
+/// N units; a colour letter after it names their colour), "*" (any swap, at least one) or "b"
+/// (the lesson's booster aimed at the open group); a "+" after "b" is the group that the aimed
+/// booster opens before it is confirmed.
+struct LessonTurn {
+  int OpensBefore = 0;
+  int OpensAfter = 0;
+  char Action = '*';
+  int Units = 0;
+  level::ColorType Color = level::ColorType::None;
+};
+
+struct Lesson {
+  int LevelId;
+  const char* Turns;
+  std::optional<level::BoosterType> Booster;
+  /// The lesson's figures fill the colour bomb, which the mentor then shows.
+  bool FillsColorBomb = false;
+};
+
+// What the tutorial stages ask of their levels' first turns, level by level.
+const Lesson kLessons[] = {
+    {1, "4"},
+    {2, "5 6"},
+    {3, "3"},
+    {4, "3B"},
+    {5, "3"},
+    {6, "5 5", std::nullopt, true},
+    {9, "3P"},
+    {10, "7 7"},
+};
+
+constexpr const char* kColorLetters = "?RGBYPO";
+/// A player past every unlock: the lesson's booster is free to use.
+constexpr int kVeteranLastLevel = 1000000;
+/// How long into the player's turn the coach acts, and how long it waits for the swap's move.
+constexpr double kActAfterSeconds = 0.3;
+constexpr double kMoveWaitSeconds = 3;
+constexpr double kAimSeconds = 0.6;
+
+std::vector<LessonTurn> ParseTurns(const std::string& text) {
+  std::vector<LessonTurn> turns;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    LessonTurn turn;
+    while (at < text.size() && text[at] == '+') ++turn.OpensBefore, ++at;
+    if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+      turn.Action = 'N';
+      while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        turn.Units = turn.Units * 10 + (text[at++] - '0');
+      }
+      if (const char* letter = at < text.size() ? std::strchr(kColorLetters, text[at]) : nullptr;
+          letter && *letter != '?' && *letter != '\0') {
+        turn.Color = static_cast<level::ColorType>(letter - kColorLetters);
+        ++at;
+      }
+    } else if (at < text.size()) {
+      turn.Action = text[at++];
+    }
+    while (at < text.size() && text[at] == '+') ++turn.OpensAfter, ++at;
+    turns.push_back(turn);
+  }
+  return turns;
+}
+
+struct Swap {
+  GridCell From;
+  GridCell Direction;
+  int Units = 0;
+};
+
+std::string Describe(const Swap& swap) {
+  return fmt::format("({},{})->({},{}) lines up {}", swap.From.X, swap.From.Y,
+                     swap.From.X + swap.Direction.X, swap.From.Y + swap.Direction.Y, swap.Units);
+}
+
+/// The units that one exchange puts in lines, as the swipe counts them; 0 for none.
+int LinedUnits(Tile& first, Tile& second, level::LevelModel& stage) {
+  std::set<const Tile*> lined;
+  for (const auto& run : {battle::MatchUtils::GetMatchesHorizontally(first, stage),
+                          battle::MatchUtils::GetMatchesVertically(first, stage),
+                          battle::MatchUtils::GetMatchesHorizontally(second, stage),
+                          battle::MatchUtils::GetMatchesVertically(second, stage)}) {
+    lined.insert(run.begin(), run.end());
+  }
+  return static_cast<int>(lined.size());
+}
+
+/// Whether the swipe lets `from`'s unit go one step in `direction` (the swipe's own checks).
+bool CanSwipe(level::LevelModel& stage, Tile& from, GridCell direction, Tile* target) {
+  if (!target || !from.CurrentItem || !from.CurrentItem->IsSwipeable()) return false;
+  if (level::TileResolverUtil::HasBarricadeInDirection(from, direction, stage.Barricades())) {
+    return false;
+  }
+  if (level::TileResolverUtil::HasBlock(from) || level::TileResolverUtil::HasBlock(*target) ||
+      target->GetTileType() != level::TileType::Tile) {
+    return false;
+  }
+  return target->Empty() || target->CurrentItem->IsSwipeable();
+}
+
+/// Every swap of the current stage that makes a move, each pair once.
+std::vector<Swap> LegalSwaps(level::LevelModel& stage) {
+  std::vector<Swap> swaps;
+  for (int row = 0; row < stage.Height(); ++row) {
+    for (int column = 0; column < stage.Width(); ++column) {
+      Tile* from = stage.TryGetTile(row, column);
+      if (!from) continue;
+      for (const GridCell way : {GridCell{1, 0}, GridCell{0, 1}}) {
+        Tile* to = stage.TryGetTile(row + way.Y, column + way.X);
+        if (!to) continue;
+        // Either unit may be the one swiped: the exchange is the same.
+        const bool forth = CanSwipe(stage, *from, way, to);
+        const bool back = CanSwipe(stage, *to, GridCell{-way.X, -way.Y}, from);
+        if (!forth && !back) continue;
+        std::swap(from->CurrentItem, to->CurrentItem);
+        const int units = LinedUnits(*from, *to, stage);
+        std::swap(from->CurrentItem, to->CurrentItem);
+        if (units == 0) continue;
+        swaps.push_back(forth ? Swap{from->IndexInMatrix, way, units}
+                              : Swap{to->IndexInMatrix, GridCell{-way.X, -way.Y}, units});
+      }
+    }
+  }
+  return swaps;
+}
+
+int OpenUnits(level::LevelModel& stage) {
+  int open = 0;
+  for (int row = 0; row < stage.Height(); ++row) {
+    for (int column = 0; column < stage.Width(); ++column) {
+      Tile* tile = stage.TryGetTile(row, column);
+      if (tile && tile->CurrentItem && tile->CurrentItem->IsSwipeable()) ++open;
+    }
+  }
+  return open;
+}
+
+GridCell Way(level::Direction direction) {
+  switch (direction) {
+    case level::Direction::Left: return {-1, 0};
+    case level::Direction::Right: return {1, 0};
+    case level::Direction::Up: return {0, 1};
+    case level::Direction::Down: return {0, -1};
+    default: return {0, 0};
+  }
+}
+
+/// The shown tips of the open units, as the swaps they point at.
+std::vector<Swap> Tips(level::LevelModel& stage, int group) {
+  std::vector<Swap> tips;
+  for (int row = 0; row < stage.Height(); ++row) {
+    for (int column = 0; column < stage.Width(); ++column) {
+      Tile* tile = stage.TryGetTile(row, column);
+      if (!tile || !tile->CurrentItem || !tile->CurrentItem->IsSwipeable()) continue;
+      auto tip = level::EffectResolverUtil::GetItemOverlay<level::BlockedAdditionalOverlay>(
+          *tile->CurrentItem);
+      if (!tip || std::find(tip->Numbers.begin(), tip->Numbers.end(), group) == tip->Numbers.end()) {
+        continue;
+      }
+      tips.push_back(Swap{tile->IndexInMatrix, Way(tip->TipDirection), 0});
+    }
+  }
+  return tips;
+}
+
+bool SameSwap(const Swap& a, const Swap& b) {
+  const bool same = a.From == b.From && a.Direction == b.Direction;
+  const GridCell aTo{a.From.X + a.Direction.X, a.From.Y + a.Direction.Y};
+  const GridCell bTo{b.From.X + b.Direction.X, b.From.Y + b.Direction.Y};
+  return same || (aTo == b.From && bTo == a.From);
+}
+
+/// Plays one lesson on the running battle and notes every way in which the level misses it.
+class LessonCoach : public engine::Owner {
+ public:
+  LessonCoach(const Lesson& lesson, level::LevelModel& model, core::EventAggregator& bus)
+      : _lesson(lesson), _turns(ParseTurns(lesson.Turns)), _model(model), _bus(bus) {
+    _bus.Add<battle::GameStateChangedEvent>(*this, [this](battle::GameStateChangedEvent& event) {
+      if (event.State == battle::GameState::PlayerAction) OnPlayerTurn();
+    });
+    _bus.Add<battle::UnitMatchedEventData>(*this, [this](battle::UnitMatchedEventData& event) {
+      const level::MapElement* unit = event.CenterTile ? event.CenterTile->CurrentItem.get() : nullptr;
+      _figures.push_back({event.Count, unit ? unit->ColorType() : level::ColorType::None});
+    });
+    _bus.Add<battle::PlayerSwipedEvent>(*this, [this](battle::PlayerSwipedEvent&) { ++_moves; });
+    _bus.Add<battle::GameEnded>(*this, [this](battle::GameEnded& event) {
+      if (!_done) {
+        Fail(fmt::format("the level ends ({}) after turn {}, inside the lesson",
+                         event.Win ? "won" : "lost", _turn - 1));
+      }
+      _done = true;
+    });
+    // A player who meets the level for the first time: what it unlocks on the board works.
+    _model.TemporaryDataContainer().UserLastLevelId = _lesson.LevelId;
+    if (_lesson.Booster) {
+      _model.TemporaryDataContainer().UserLastLevelId = kVeteranLastLevel;
+      _bus.Add<core::BoosterHighlightChanged>(*this, [this](core::BoosterHighlightChanged& event) {
+        _canApply = event.CanApplyBooster;
+      });
+    }
+  }
+
+  const std::vector<std::string>& Failures() const { return _failures; }
+
+ private:
+  void Fail(std::string reason) {
+    _failures.push_back(std::move(reason));
+    Finish();
+  }
+
+  /// The bot plays the rest of the level.
+  void Finish() {
+    if (_done) return;
+    _done = true;
+    _bus.SendEvent(battle::AutoplayClickedEvent{});
+  }
+
+  bool Blocked() const { return _model.TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked; }
+
+  void OnPlayerTurn() {
+    if (_done) return;
+    if (_turn > 0) CheckFigures(_turns[_turn - 1]);
+    if (_done) return;
+    Act();
+  }
+
+  void CheckFigures(const LessonTurn& asked) {
+    if (asked.Action != 'N') return;
+    for (const auto& [units, color] : _figures) {
+      if (units == asked.Units && (asked.Color == level::ColorType::None || color == asked.Color)) {
+        return;
+      }
+    }
+    std::string made;
+    for (const auto& [units, color] : _figures) {
+      made += fmt::format(" {}{}", units, kColorLetters[static_cast<int>(color)]);
+    }
+    Fail(fmt::format("turn {}: the swap made the figures [{} ] instead of {}{}", _turn - 1, made,
+                     asked.Units, asked.Color == level::ColorType::None
+                                      ? ' '
+                                      : kColorLetters[static_cast<int>(asked.Color)]));
+  }
+
+  void OpenNextGroup() {
+    core::BlockFieldEvent event;
+    event.EventType = BlockType::MakeBlockField;
+    _bus.SendEvent(event);
+    ++_group;
+  }
+
+  engine::Task<> Act() {
+    co_await engine::Delay(kActAfterSeconds, engine::TimeKind::Unscaled);
+    if (_done) co_return;
+    if (_turn == static_cast<int>(_turns.size())) {
+      if (Blocked()) Fail(fmt::format("group {} opens after the lesson has ended", _group + 1));
+      const level::ColorBombData& bomb = _model.ColorBombLevelData();
+      if (_lesson.FillsColorBomb && bomb.Value() < static_cast<float>(bomb.MaxValue)) {
+        Fail(fmt::format("the lesson fills the colour bomb to {} of {}", bomb.Value(),
+                         bomb.MaxValue));
+      }
+      Finish();
+      co_return;
+    }
+    if (!Blocked()) {
+      Fail(fmt::format("turn {}: the board is free, but the lesson asks for more", _turn));
+      co_return;
+    }
+    const LessonTurn asked = _turns[_turn];
+    ++_group;  // the turn's own
+    for (int i = 0; i < asked.OpensBefore; ++i) OpenNextGroup();
+    if (!Blocked() || OpenUnits(_model) == 0) {
+      Fail(fmt::format("turn {}: group {} is missing", _turn, _group));
+      co_return;
+    }
+    _figures.clear();
+    const int movesBefore = _moves;
+    ++_turn;
+    if (asked.Action == 'b') {
+      co_await AimBooster(asked);
+      co_return;
+    }
+    const std::vector<Swap> swaps = LegalSwaps(_model);
+    std::string listed;
+    for (const Swap& swap : swaps) listed += " " + Describe(swap);
+    if (swaps.empty()) {
+      Fail(fmt::format("turn {}: no swap in group {}", _turn - 1, _group));
+      co_return;
+    }
+    if (asked.Action == 'N') {
+      if (swaps.size() != 1 || swaps[0].Units != asked.Units) {
+        Fail(fmt::format("turn {}: group {} must allow one swap of {} units, it allows{}",
+                         _turn - 1, _group, asked.Units, listed));
+        co_return;
+      }
+      const std::vector<Swap> tips = Tips(_model, _group);
+      if (tips.size() != 1 || !SameSwap(tips[0], swaps[0])) {
+        Fail(fmt::format("turn {}: group {} needs one tip on its swap{}", _turn - 1, _group,
+                         listed));
+        co_return;
+      }
+    }
+    level::SwipeGesturedEvent gesture;
+    gesture.MapIndex = swaps[0].From;
+    gesture.Direction = swaps[0].Direction;
+    _bus.SendEvent(gesture);
+    co_await engine::Delay(kMoveWaitSeconds, engine::TimeKind::Unscaled);
+    if (!_done && _moves == movesBefore) {
+      Fail(fmt::format("turn {}: the swap {} was refused", _turn - 1, Describe(swaps[0])));
+    }
+  }
+
+  engine::Task<> AimBooster(LessonTurn asked) {
+    const level::BoosterItemPtr item = level::BoosterFactory::Create(*_lesson.Booster);
+    battle::SelectingTargetEvent select;
+    select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
+    select.BoosterItem = item;
+    _canApply = false;
+    _bus.SendEvent(select);
+    co_await engine::Delay(kAimSeconds, engine::TimeKind::Unscaled);
+    if (_done) co_return;
+    if (!_canApply) {
+      Fail(fmt::format("turn {}: the booster finds no target in group {}", _turn - 1, _group));
+      co_return;
+    }
+    for (int i = 0; i < asked.OpensAfter; ++i) OpenNextGroup();
+    battle::SendBoosterConfirmation(_bus, _model.TemporaryDataContainer().BoosterSelectedTiles,
+                                    item);
+  }
+
+  const Lesson& _lesson;
+  std::vector<LessonTurn> _turns;
+  level::LevelModel& _model;
+  core::EventAggregator& _bus;
+  std::vector<std::pair<int, level::ColorType>> _figures;
+  std::vector<std::string> _failures;
+  int _turn = 0;
+  int _group = -1;
+  int _moves = 0;
+  bool _done = false;
+  bool _canApply = false;
+};
+
+}  // namespace
+
+nlohmann::ordered_json RunTutorialLevels(int levelId, int seeds) {
+  nlohmann::ordered_json failures = nlohmann::ordered_json::array();
+  int levels = 0;
+  for (const Lesson& lesson : kLessons) {
+    if (levelId != 0 && lesson.LevelId != levelId) continue;
+    ++levels;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      std::unique_ptr<LessonCoach> coach;
+      BattleOptions options;
+      options.Level = std::to_string(lesson.LevelId);
+      options.Seed = seed;
+      options.Coach = [&](level::LevelModel& model, core::EventAggregator& bus) {
+        coach = std::make_unique<LessonCoach>(lesson, model, bus);
+      };
+      std::vector<std::string> reasons;
+      // The coach's waits live on the battle's clock: it goes before the battle does.
+      options.OnEnd = [&](engine::App&) {
+        reasons = coach->Failures();
+        coach.reset();
+      };
+      try {
+        const nlohmann::ordered_json played = RunBattle(options);
+        if (!played["won"].get<bool>()) reasons.push_back("the bot lost the level");
+      } catch (const std::exception& failure) {
+        if (coach) {
+          reasons = coach->Failures();
+          // Its clock is gone already; its waits are left undone rather than ended on it.
+          (void)coach.release();
+        }
+        reasons.push_back(failure.what());
+      }
+      for (const std::string& reason : reasons) {
+        failures.push_back({{"level", lesson.LevelId}, {"seed", seed}, {"reason", reason}});
+      }
+      if (!reasons.empty()) break;
+    }
+  }
+  if (levelId != 0 && levels == 0) throw StepFailure(fmt::format("{} is no tutorial level", levelId));
+  nlohmann::ordered_json result;
+  result["levels"] = levels;
+  result["failures"] = failures;
+  if (!failures.empty()) throw StepFailure(result.dump());
+  return result;
+}
+
+}  // namespace playtest
