@@ -549,8 +549,10 @@ void MeasureFrame(engine::App& app, nlohmann::ordered_json& result) {
 
 nlohmann::ordered_json BenchBattle() {
   constexpr double kBenchGameSeconds = 120;
+  // A plain level of the second chapter: the bot cannot play a tutorial's blocked board.
+  constexpr const char* kBenchLevel = "1003";
   BattleOptions options;
-  options.Level = "1001";
+  options.Level = kBenchLevel;
   options.Seed = 7;
   options.StopAfterSeconds = kBenchGameSeconds;
   const nlohmann::ordered_json played = RunBattle(options);
@@ -561,7 +563,7 @@ nlohmann::ordered_json BenchBattle() {
 
   // A standing board: the level's opening, once its first turn waits for the player.
   BattleOptions drawn;
-  drawn.Level = "1001";
+  drawn.Level = kBenchLevel;
   drawn.Seed = 7;
   drawn.StopAfterSeconds = 2;
   drawn.OnEnd = [&result](engine::App& app) { MeasureFrame(app, result); };

@@ -365,13 +365,13 @@ level::LevelModel* Driver::PlayedModel() const {
   return holder ? holder->GetLevelModel() : nullptr;
 }
 
-void Driver::SwipeCell(level::GridCell from, level::GridCell direction) {
+glm::vec2 Driver::ScreenOfCell(level::GridCell cell) {
   engine::Node* elements = nullptr;
   WalkScenes([&](engine::Node& node) {
     if (!elements && node.Name() == "ElementsHolder") elements = &node;
   });
   if (!elements) throw StepFailure("the level has no board");
-  const glm::vec2 world = elements->LocalToWorld(glm::vec2(from.X, from.Y));
+  const glm::vec2 world = elements->LocalToWorld(glm::vec2(cell.X, cell.Y));
   // The camera of the board's own scene shows it.
   std::optional<glm::vec2> screen;
   for (engine::Camera* camera : engine::Camera::Enabled()) {
@@ -380,6 +380,11 @@ void Driver::SwipeCell(level::GridCell from, level::GridCell direction) {
     }
   }
   if (!screen) throw StepFailure("the board is shown by no camera");
+  return *screen;
+}
+
+void Driver::SwipeCell(level::GridCell from, level::GridCell direction) {
+  const std::optional<glm::vec2> screen = ScreenOfCell(from);
   // The board's rows grow upwards, the screen's downwards.
   const char* way = direction.X > 0   ? "right"
                     : direction.X < 0 ? "left"
@@ -427,6 +432,48 @@ bool Driver::SwipeTutorialTip() {
   return false;
 }
 
+std::optional<std::string> Driver::LiftedLessonControl() {
+  constexpr std::string_view kLifted = "control PopupRoot/TutorialScreen/Panel/Background/";
+  for (const std::string& line : Ui()) {
+    if (!line.starts_with(kLifted)) continue;
+    const std::string path = line.substr(std::string_view("control PopupRoot/").size());
+    if (path.ends_with("ColorBomb/UseBomb") || path.ends_with("/Hint") ||
+        path.find("HudBooster") != std::string::npos) {
+      return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<level::GridCell> Driver::AnyUnitCell() {
+  level::LevelModel* model = PlayedModel();
+  if (!model) return std::nullopt;
+  for (int row = 0; row < model->Height(); ++row) {
+    for (int column = 0; column < model->Width(); ++column) {
+      const level::Tile* tile = model->TryGetTile(row, column);
+      // An open unit: under the board block only those take a tap.
+      if (tile && tile->CurrentItem && tile->CurrentItem->IsSwipeable() &&
+          tile->CurrentItem->ElementType() == level::ElementType::Standard) {
+        return tile->IndexInMatrix;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void Driver::PrintUi() const {
+  // What held the player up, for the failure that follows.
+  for (const std::string& line : Ui()) std::cout << line << "\n";
+}
+
+const char* Driver::TutorialPopupClose() {
+  for (const char* close : {"UnitUnlockedPopup/Panel/Confirm", "MentorRewardPopup/Panel/Ok",
+                            "HintPopup/Panel/GotIt"}) {
+    if (CanTap(close)) return close;
+  }
+  return nullptr;
+}
+
 void Driver::FollowHintsUntil(const std::string& name, int moves) {
   constexpr double kPause = 0.5;
   // A hint is searched for as the player's turn begins and stays until the next turn's search,
@@ -446,10 +493,29 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
       movesBefore = -1;  // the move counted: its turn plays out now
       sinceSwipe = 0;
     }
-    // A tutorial waits for the player: its mentor's OK, or the swipe that its tip shows.
+    // A tutorial waits for the player: its mentor's OK, the popups it opens over the level (a
+    // new cat, a buff), or the swipe that its tip shows.
     if (CanTap(kTutorialOk)) {
       Tap(kTutorialOk);
       Advance(kPause);
+      continue;
+    }
+    if (const char* close = TutorialPopupClose()) {
+      Tap(close);
+      Advance(kPause);
+      continue;
+    }
+    // A lesson that lifts the hint button, the colour bomb or a booster above the dim: the hint is
+    // pressed; the bomb or booster is picked, aimed at an open unit and confirmed.
+    if (const std::optional<std::string> lifted = LiftedLessonControl()) {
+      Tap(*lifted);
+      Advance(kPause);
+      if (lifted->find("/Hint") == std::string::npos) {
+        if (const auto unit = AnyUnitCell()) TapAt(ScreenOfCell(*unit));
+        Advance(kPause);
+        if (CanTap(kBoosterConfirm)) Tap(kBoosterConfirm);
+        Advance(kPause);
+      }
       continue;
     }
     if (model && model->LooseProvider().TurnsCount > 0 && sinceSwipe >= kSettleSeconds &&
@@ -466,6 +532,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
     if (model && model->TemporaryDataContainer().Tip.ElementMapIndex &&
         model->LooseProvider().TurnsCount > 0 && sinceSwipe >= kSettleSeconds) {
       if (swiped == moves) {
+        PrintUi();
         throw StepFailure(name + " not shown after " + std::to_string(moves) + " moves");
       }
       movesBefore = model->LooseProvider().TurnsCount;
@@ -476,6 +543,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
     Advance(kPause);
     sinceSwipe += kPause;
   }
+  PrintUi();
   throw StepFailure(name + " not shown while following the hints");
 }
 

@@ -94,6 +94,16 @@ class Driver {
   level::LevelModel* PlayedModel() const;
   /// The mentor's OK in the tutorial overlay.
   static constexpr const char* kTutorialOk = "SpeechBubble/Ok";
+  /// The close button of a popup that a tutorial opens over the level (a new cat, a buff, the
+  /// hint), when it can be tapped now; null otherwise.
+  const char* TutorialPopupClose();
+  /// The hint button, colour bomb or booster that a lesson lifted above its dim, if any.
+  std::optional<std::string> LiftedLessonControl();
+  static constexpr const char* kBoosterConfirm = "BoosterSubmit/BoosterConfirm";
+  /// The screen point of a board cell (a whole-grid index) of the level being played.
+  glm::vec2 ScreenOfCell(level::GridCell cell);
+  /// The first open unit of the current stage, bottom row first.
+  std::optional<level::GridCell> AnyUnitCell();
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes.
   void FollowHintsUntil(const std::string& name, int moves);
@@ -104,6 +114,7 @@ class Driver {
   void Shot(const std::filesystem::path& file);
   /// The visible controls and texts, one a line.
   std::vector<std::string> Ui() const;
+  void PrintUi() const;
   /// The screen centres of the visible, enabled controls that a tap there would reach.
   std::vector<glm::vec2> PressablePoints() const;
   /// A tap at a reference-screen point, whatever is there.

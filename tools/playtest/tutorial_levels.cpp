@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,18 +17,15 @@
 
 #include "battle.h"
 #include "battle/attacks/attack_events.h"
-#include "battle/boosters/booster_component.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
 #include "core/event_aggregator.h"
-#include "core/events/battle_events.h"
 #include "core/events/tutorial_events.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/scheduler.h"
-#include "level/boosters/booster_item.h"
 #include "level/elements/color_type.h"
 #include "level/elements/map_element.h"
 #include "level/elements/overlays.h"
@@ -49,12 +45,9 @@ using BlockType = core::BlockFieldEvent::BlockEventType;
 
 /// One blocked turn of a lesson, written as a word: a "+" for each message that opens the next
 /// group before the player acts, then what the player does there: N (the one swap, which lines up
-/// N units; a colour letter after it names their colour), "*" (any swap, at least one) or "b"
-/// (the lesson's booster aimed at the open group); a "+" after "b" is the group that the aimed
-/// booster opens before it is confirmed.
+/// N units; a colour letter after it names their colour) or "*" (any swap, at least one).
 struct LessonTurn {
   int OpensBefore = 0;
-  int OpensAfter = 0;
   char Action = '*';
   int Units = 0;
   level::ColorType Color = level::ColorType::None;
@@ -63,7 +56,6 @@ struct LessonTurn {
 struct Lesson {
   int LevelId;
   const char* Turns;
-  std::optional<level::BoosterType> Booster;
   /// The lesson's figures fill the colour bomb, which the mentor then shows.
   bool FillsColorBomb = false;
 };
@@ -75,18 +67,27 @@ const Lesson kLessons[] = {
     {3, "3"},
     {4, "3B"},
     {5, "3"},
-    {6, "5 5", std::nullopt, true},
+    {6, "5 5", true},
     {9, "3P"},
     {10, "7 7"},
+    {1001, "+3"},
+    {1004, "++3"},
+    {1006, "3Y"},
+    {1007, "3"},
+    {1008, "+5"},
+    {1011, "4B"},
+    {1013, "3"},
+    {1016, "4R"},
+    {1021, "4G"},
+    {2001, "+3"},
+    {2008, "+4"},
+    {2015, "+++4"},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
-/// A player past every unlock: the lesson's booster is free to use.
-constexpr int kVeteranLastLevel = 1000000;
 /// How long into the player's turn the coach acts, and how long it waits for the swap's move.
 constexpr double kActAfterSeconds = 0.3;
 constexpr double kMoveWaitSeconds = 3;
-constexpr double kAimSeconds = 0.6;
 
 std::vector<LessonTurn> ParseTurns(const std::string& text) {
   std::vector<LessonTurn> turns;
@@ -111,7 +112,6 @@ std::vector<LessonTurn> ParseTurns(const std::string& text) {
     } else if (at < text.size()) {
       turn.Action = text[at++];
     }
-    while (at < text.size() && text[at] == '+') ++turn.OpensAfter, ++at;
     turns.push_back(turn);
   }
   return turns;
@@ -247,12 +247,6 @@ class LessonCoach : public engine::Owner {
     });
     // A player who meets the level for the first time: what it unlocks on the board works.
     _model.TemporaryDataContainer().UserLastLevelId = _lesson.LevelId;
-    if (_lesson.Booster) {
-      _model.TemporaryDataContainer().UserLastLevelId = kVeteranLastLevel;
-      _bus.Add<core::BoosterHighlightChanged>(*this, [this](core::BoosterHighlightChanged& event) {
-        _canApply = event.CanApplyBooster;
-      });
-    }
   }
 
   const std::vector<std::string>& Failures() const { return _failures; }
@@ -330,10 +324,6 @@ class LessonCoach : public engine::Owner {
     _figures.clear();
     const int movesBefore = _moves;
     ++_turn;
-    if (asked.Action == 'b') {
-      co_await AimBooster(asked);
-      co_return;
-    }
     const std::vector<Swap> swaps = LegalSwaps(_model);
     std::string listed;
     for (const Swap& swap : swaps) listed += " " + Describe(swap);
@@ -364,24 +354,6 @@ class LessonCoach : public engine::Owner {
     }
   }
 
-  engine::Task<> AimBooster(LessonTurn asked) {
-    const level::BoosterItemPtr item = level::BoosterFactory::Create(*_lesson.Booster);
-    battle::SelectingTargetEvent select;
-    select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
-    select.BoosterItem = item;
-    _canApply = false;
-    _bus.SendEvent(select);
-    co_await engine::Delay(kAimSeconds, engine::TimeKind::Unscaled);
-    if (_done) co_return;
-    if (!_canApply) {
-      Fail(fmt::format("turn {}: the booster finds no target in group {}", _turn - 1, _group));
-      co_return;
-    }
-    for (int i = 0; i < asked.OpensAfter; ++i) OpenNextGroup();
-    battle::SendBoosterConfirmation(_bus, _model.TemporaryDataContainer().BoosterSelectedTiles,
-                                    item);
-  }
-
   const Lesson& _lesson;
   std::vector<LessonTurn> _turns;
   level::LevelModel& _model;
@@ -392,7 +364,6 @@ class LessonCoach : public engine::Owner {
   int _group = -1;
   int _moves = 0;
   bool _done = false;
-  bool _canApply = false;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 set -euo pipefail
 playtest=$1
 hash_of() {
-  "$playtest" "$@" --level 1001 --seed 7 --moves 1 | tail -n 1 |
+  "$playtest" "$@" --level 1003 --seed 7 --moves 1 | tail -n 1 |
     sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'
 }
 base=$(hash_of battle --fps 60)
