@@ -105,6 +105,8 @@ std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
                                       std::int64_t pageAttributeId, std::int64_t sourceType);
 /// A personal offer is bought once: the player's active offers priced by `paymentPageId` end.
 void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t paymentPageId);
+/// Whether the player has an active offer, not yet run out, priced by `paymentPageId`.
+bool IsOfferOnSale(Services& services, std::int64_t userId, std::int64_t paymentPageId);
 
 /// Keeps a bonus for the player until collected; once per idempotence id. Answers its record.
 Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusTypeId,

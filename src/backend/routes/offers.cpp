@@ -46,6 +46,14 @@ void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t pay
       {userId, paymentPageId});
 }
 
+bool IsOfferOnSale(Services& services, std::int64_t userId, std::int64_t paymentPageId) {
+  return !services.Db
+              .Query("SELECT 1 FROM offers WHERE user_id = ? AND payment_page_id = ? AND state = "
+                     "'active' AND ends_at > ?",
+                     {userId, paymentPageId, services.Time.NowSeconds()})
+              .empty();
+}
+
 void AddOfferRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS offers (offer_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"

@@ -188,6 +188,13 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto source = form.find("transactionSourceTypeId");
     const std::int64_t sourceType =
         source == form.end() ? 0 : ParseInt(source->second, "transactionSourceTypeId");
+    // A personal offer sells only while it is the player's: bought or run out, it is gone.
+    const Json* page = nullptr;
+    if (FindOption(services.Rule.Get("payments"), attribute, &page) &&
+        page->value("pageTypeId", 0) == kPersonalOffersPageType &&
+        !IsOfferOnSale(services, session.UserId, page->value("pageId", 0))) {
+      return ApiResponse::FromJson(StatusOnly("TRANSACTION_REJECTED"));
+    }
     const std::int64_t ticket =
         CreatePaymentTransaction(services, session.UserId, attribute, sourceType);
     return ApiResponse::FromJson(

@@ -209,6 +209,9 @@ TEST_F(PurchaseFlowTest, ABoughtPersonalOfferIsOfferedNoMore) {
   ASSERT_TRUE(RunUntil([&] { return active.IsDone(); }));
   EXPECT_TRUE(!active.Result().Data || active.Result().Data->empty())
       << "the list after a purchase no longer holds the bought offer";
+  EXPECT_FALSE(Buy("tarnwick.offer.welcome", PaymentPageTypes::PersonalOffers))
+      << "nor is it sold again";
+  EXPECT_EQ(seller.grants, 1);
 }
 
 }  // namespace
