@@ -27,12 +27,12 @@
 namespace bonuses::testing {
 
 /// A session of a new player whose account is a day old (the server's clock is moved on), good
-/// for a week of the server's time.
+/// for a month of the server's time.
 inline std::string AgedSession(net::testing::BackendProcess& backend, long long* userId = nullptr) {
   long long id = 0;
   backend.NewSession(&id);
   backend.Hook("clock?shiftSeconds=90000");
-  const std::string body = backend.Hook("session?userId=" + std::to_string(id) + "&ttl=604800");
+  const std::string body = backend.Hook("session?userId=" + std::to_string(id) + "&ttl=2592000");
   if (userId) *userId = id;
   const auto at = body.find("\"sessionToken\":\"") + 16;
   return body.substr(at, body.find('"', at) - at);

@@ -1,6 +1,14 @@
 #include "app/composition/raffle_bindings.h"
 
 #include "app/composition/server_platform_adapters.h"
+#include "accounts/game/account_facade.h"
+#include "bonuses/daily_chest/chest_controller.h"
+#include "bonuses/daily_chest/chest_popup.h"
+#include "core/features/feature_utils.h"
+#include "core/launchables.h"
+#include "map/notifications/notification_manager.h"
+#include "store/purchases/iap_service.h"
+#include "wallet/modules_common_util.h"
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/raffle/raffle_popup.h"
 #include "wallet/segments_controller.h"
@@ -12,6 +20,21 @@
 #include "wallet/currencies_controller.h"
 
 namespace app {
+namespace {
+
+/// The daily chest's reminder among the map's notifications.
+class ChestReminder : public bonuses::IDailyChestReminder {
+ public:
+  explicit ChestReminder(map::NotificationManager& notifications) : _notifications(notifications) {}
+  void SetDailyRewardNotification(std::int64_t timeToNextClaimMs, int chestsLeft) override {
+    _notifications.SetDailyRewardNotification(timeToNextClaimMs, chestsLeft);
+  }
+
+ private:
+  map::NotificationManager& _notifications;
+};
+
+}  // namespace
 
 void BindRaffleServices(engine::Container& services) {
   using namespace bonuses;
@@ -34,6 +57,34 @@ void BindRaffleServices(engine::Container& services) {
         container.Resolve<rewards::RewardEntityResolver>(), container.Resolve<IRaffleLevels>(),
         container.Resolve<core::PopupManager>());
   });
+
+  services.Bind<ChestDailyBonusKIVService>([](engine::Container& container) {
+    return std::make_unique<ChestDailyBonusKIVService>(ServerPlatformOf(container));
+  });
+  services.Bind<IChestDailyBonusDataSource, ChestDailyBonusKIVDataSource>(
+      [](engine::Container& container) {
+        auto* account = container.TryResolve<accounts::KIVAccountFacade>();
+        return std::make_unique<ChestDailyBonusKIVDataSource>(
+            container.Resolve<ChestDailyBonusKIVService>(), container.Resolve<store::IAPService>(),
+            container.Resolve<wallet::IPaymentPageService>(), [account] {
+              return account && account->GetUserId() ? *account->GetUserId() : std::string();
+            });
+      });
+  services.Bind<ChestReminder>([](engine::Container& container) {
+    return std::make_unique<ChestReminder>(container.Resolve<map::NotificationManager>());
+  });
+  services.BindWithInterfaces<ChestDailyBonusController, core::ILaunchable>(
+      [](engine::Container& container) {
+        return std::make_unique<ChestDailyBonusController>(
+            container.Resolve<IChestDailyBonusDataSource>(),
+            container.Resolve<core::FeatureUtils>(),
+            container.Resolve<rewards::RewardEntityResolver>(),
+            &container.Resolve<ChestReminder>());
+      });
+  services.Bind<ChestDailyBonusPresenter>([](engine::Container& container) {
+    return std::make_unique<ChestDailyBonusPresenter>(container.Resolve<ChestDailyBonusController>(),
+                                                      container.Resolve<core::PopupManager>());
+  });
 }
 
 void AddRafflePopups(engine::Node& root, engine::Container& services) {
@@ -43,6 +94,9 @@ void AddRafflePopups(engine::Node& root, engine::Container& services) {
   if (raffle && wallet) {
     root.AddChild<bonuses::ThiefRafflePopup>(popups, *raffle, *wallet);
     if (auto* win = root.FindOfType<level_ui::WinPopup>()) win->SetThiefRaffle(raffle);
+  }
+  if (services.TryResolve<bonuses::ChestDailyBonusPresenter>()) {
+    root.AddChild<bonuses::ChestDailyBonusPopup>(popups);
   }
 }
 

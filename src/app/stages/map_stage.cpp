@@ -7,6 +7,7 @@
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
+#include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/raffle/raffle_controller.h"
 #include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
@@ -170,6 +171,10 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   // A thief raffle left unfinished when the app stopped.
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
     co_await raffle->ResumeUnfinishedGame();
+  }
+  // Today's daily chest, when a pick is possible.
+  if (auto* chest = _services.TryResolve<bonuses::ChestDailyBonusPresenter>()) {
+    co_await *chest->TryShowChestDailyBonus();
   }
   ShowEnergyTimers(_services, true);
 }
