@@ -209,6 +209,24 @@ TEST_F(DailyChestTest, AFailedPickEndsInTheErrorDialogAndAnUnknownTypeToo) {
   EXPECT_EQ(message.shows, before + 2) << "an unknown kind of pick still leads out";
 }
 
+TEST_F(DailyChestTest, AnExtraPickPaidButNeverRequestedWaitsAtTheNextStart) {
+  PickRegular();
+  bool offered = false;
+  source->OfferExtraPick([&](ChestDailyBonusState&) { offered = true; }, {});
+  ASSERT_TRUE(RunUntil([&] { return offered; }));
+  OpenShop();
+  // The purchase alone, as when the extraPick request after it failed.
+  bool bought = false;
+  source->PurchaseExtraPick([&](ChestDailyBonusState&) { bought = true; }, {});
+  Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return bought; }));
+  EXPECT_FALSE(State().IsExtraPick());
+
+  Restart();
+  EXPECT_TRUE(State().IsExtraPick()) << "the paid extra pick waits for its chest";
+  EXPECT_TRUE(State().IsClaimable);
+}
+
 TEST_F(DailyChestTest, AnExtraPickPaidInAKilledRunIsToldToTheServerAndCompletedAtTheNextStart) {
   PickRegular();
   ASSERT_EQ(State().BonusType, Type::Regular);

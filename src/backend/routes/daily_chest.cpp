@@ -54,6 +54,8 @@ Json Deal(const Services& services) {
   return chests;
 }
 
+double SoldMultiplier(const Services& services);
+
 ChestSet Load(Services& services, std::int64_t userId) {
   const auto rows = services.Db.Query(
       "SELECT chests, claimed, last_pick_day, multiplier, extra_used FROM daily_chests"
@@ -79,6 +81,19 @@ ChestSet Load(Services& services, std::int64_t userId) {
     set.Claimed.assign(kChests, false);
   }
   return set;
+}
+
+/// Turns a paid extra pick that no extraPick request used yet into the waiting one, so that a
+/// purchase whose request failed is not lost.
+bool TakeBoughtExtraPick(Services& services, std::int64_t userId, ChestSet& set) {
+  if (set.Multiplier > 1) return true;
+  const auto bought = services.Db.Query(
+      "SELECT COUNT(*) FROM transactions WHERE user_id = ? AND page_type_id = ? AND status = 'OK'",
+      {userId, kExtraPickPage});
+  if (AsInt(bought.front()[0]) <= set.ExtraPicksUsed) return false;
+  ++set.ExtraPicksUsed;
+  set.Multiplier = SoldMultiplier(services);
+  return true;
 }
 
 void Store(Services& services, std::int64_t userId, const ChestSet& set) {
@@ -144,7 +159,8 @@ void AddDailyChestRoutes(Router& router, Services& services) {
   router.Add("POST", kRoot + "generateState", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
-    const ChestSet set = Load(services, session.UserId);
+    ChestSet set = Load(services, session.UserId);
+    TakeBoughtExtraPick(services, session.UserId, set);
     Store(services, session.UserId, set);
     transaction.Commit();
     Json options = Json::array();
@@ -195,18 +211,10 @@ void AddDailyChestRoutes(Router& router, Services& services) {
     Database::Transaction transaction(services.Db);
     ChestSet set = Load(services, session.UserId);
     // Sent again after a lost answer, it finds its extra pick already waiting.
-    if (set.Multiplier <= 1) {
-      const auto bought = services.Db.Query(
-          "SELECT COUNT(*) FROM transactions WHERE user_id = ? AND page_type_id = ?"
-          " AND status = 'OK'",
-          {session.UserId, kExtraPickPage});
-      if (AsInt(bought.front()[0]) <= set.ExtraPicksUsed) {
-        throw ApiError(400, kNotBought, "No extra pick was bought");
-      }
-      ++set.ExtraPicksUsed;
-      set.Multiplier = SoldMultiplier(services);
-      Store(services, session.UserId, set);
+    if (!TakeBoughtExtraPick(services, session.UserId, set)) {
+      throw ApiError(400, kNotBought, "No extra pick was bought");
     }
+    Store(services, session.UserId, set);
     transaction.Commit();
     return ApiResponse::FromJson(Json::object());
   });
