@@ -191,18 +191,22 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<MigrationPopup>(popups);
     // The loading screen's update notice, which a flow shows when it wants the answer.
     root.AddChild<UpdateAppPopup>();
-    // The level's screens.
+    // The level's screens; their energy prices follow the wallet and the regenerator.
     auto* ads = services.TryResolve<telemetry::IAdsManager>();
-    root.AddChild<level_ui::PreLoosePopup>(popups, ads,
-                                           &services.Resolve<player_data::UserModel>());
+    const level_ui::EnergyPriceSource prices{
+        .Wallet = services.TryResolve<wallet::CurrenciesController>(),
+        .EnergyUpdated = energy ? &energy->OnEnergyUpdated : nullptr};
+    root.AddChild<level_ui::PreLoosePopup>(popups, ads, &services.Resolve<player_data::UserModel>(),
+                                           prices.Wallet);
     root.AddChild<level_ui::LoosePopup>(popups,
                                         &services.Resolve<level_ui::MissionViewController>(),
-                                        services.TryResolve<rewards::ActiveEffectsManager>());
-    root.AddChild<level_ui::FixGatePopup>(popups, ads);
+                                        services.TryResolve<rewards::ActiveEffectsManager>(),
+                                        prices);
+    root.AddChild<level_ui::FixGatePopup>(popups, ads, prices.Wallet);
     root.AddChild<level_ui::WinPopup>(popups, ads,
                                       services.TryResolve<rewards::AuthenticationManager>(),
-                                      services.TryResolve<core::FeatureUtils>());
-    root.AddChild<level_ui::PausePopup>(popups);
+                                      services.TryResolve<core::FeatureUtils>(), prices);
+    root.AddChild<level_ui::PausePopup>(popups, prices);
     root.AddChild<level_ui::ComboPopup>(popups, services.TryResolve<core::FeatureUtils>());
     root.AddChild<level_ui::ShufflePopup>(popups);
     root.AddChild<level_ui::HintPopup>(popups);
@@ -211,7 +215,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::LevelPopup>(
         popups, missions, &services.Resolve<player_data::UserModel>(),
         services.TryResolve<wallet::CurrenciesController>(), &boosters,
-        services.TryResolve<rewards::ActiveEffectsManager>());
+        services.TryResolve<rewards::ActiveEffectsManager>(), prices.EnergyUpdated);
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);

@@ -8,6 +8,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/ui/button.h"
 #include "level_ui/thief_offer_banner.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -24,8 +25,9 @@ constexpr glm::vec2 kVideoSize{420, 120};
 }  // namespace
 
 ContinueOfferPopup::ContinueOfferPopup(std::string name, core::PopupManager& popups,
-                                       telemetry::IAdsManager* ads)
-    : AbstractPopupBase(std::move(name), popups), _adsManager(ads) {}
+                                       telemetry::IAdsManager* ads,
+                                       wallet::CurrenciesController* coins)
+    : AbstractPopupBase(std::move(name), popups), _adsManager(ads), _coins(coins) {}
 
 engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
   SetDarkBackground(widgets::AddDimmer(*this));
@@ -41,8 +43,8 @@ engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
   _continueButton = &widgets::AddButton(buttons, "Continue", widgets::ButtonColor::Green,
                                         layout.PlayOn, layout.ButtonSize);
   _continueButton->SetPosition(glm::vec2(layout.ButtonX, 0));
-  _costText = &buttons.AddChild<widgets::Counter>("Cost", "ui/icons/coin", 220);
-  _costText->SetPosition(glm::vec2(layout.ButtonX, -125));
+  _costText = &store::AddCoinsCostLabel(buttons, "Cost", _coins, 220);
+  _costText->Parent()->SetPosition(glm::vec2(layout.ButtonX, -125));
   _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", kBannerWidth);
   _thiefOfferBanner->SetPosition(glm::vec2(60, layout.PanelSize.y / 2 + 100));
   _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, layout.Video,

@@ -10,8 +10,11 @@
 #include "engine/signal.h"
 #include "engine/task.h"
 
-namespace core::widgets {
-class Counter;
+namespace store {
+class CoinsCostTextView;
+}
+namespace wallet {
+class CurrenciesController;
 }
 namespace engine {
 class Button;
@@ -54,12 +57,16 @@ class ContinueOfferPopup : public core::AbstractPopupBase {
   /// The running level, for its thief challenge (null between levels).
   void SetLevelModel(level::LevelModel* levelModel) { _levelModel = levelModel; }
   engine::Button& VideoButton() const { return *_rvButton; }
+  /// The offer's price in coins, in the "not enough" look while the player cannot pay it.
+  store::CoinsCostTextView& CostText() const { return *_costText; }
   /// A coin payment is being written.
   bool IsPaying() const { return _paying; }
 
  protected:
-  /// `ads` may be null: no video is then offered.
-  ContinueOfferPopup(std::string name, core::PopupManager& popups, telemetry::IAdsManager* ads);
+  /// `ads` may be null: no video is then offered. The price follows `coins`, the wallet, when
+  /// there is one.
+  ContinueOfferPopup(std::string name, core::PopupManager& popups, telemetry::IAdsManager* ads,
+                     wallet::CurrenciesController* coins);
 
   /// Builds the panel with its shared parts; the offer adds its own to the returned panel.
   engine::Node& BuildOffer(const Layout& layout);
@@ -83,7 +90,7 @@ class ContinueOfferPopup : public core::AbstractPopupBase {
   telemetry::IAdsManager* _adsManager;
   level::LevelModel* _levelModel = nullptr;
   ThiefOfferBanner* _thiefOfferBanner = nullptr;
-  core::widgets::Counter* _costText = nullptr;
+  store::CoinsCostTextView* _costText = nullptr;
   engine::Button* _continueButton = nullptr;
   engine::Button* _cancelButton = nullptr;
   engine::Button* _rvButton = nullptr;
@@ -91,6 +98,7 @@ class ContinueOfferPopup : public core::AbstractPopupBase {
   bool _paying = false;
 
  private:
+  wallet::CurrenciesController* _coins;
   bool _rvClicked = false;
   bool _rvCollected = false;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;

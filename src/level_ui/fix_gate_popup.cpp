@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "level/economy/level_economy.h"
 #include "level_ui/thief_offer_banner.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -19,8 +20,9 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 
 }  // namespace
 
-FixGatePopup::FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* ads)
-    : ContinueOfferPopup("FixGatePopup", popups, ads) {
+FixGatePopup::FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
+                           wallet::CurrenciesController* coins)
+    : ContinueOfferPopup("FixGatePopup", popups, ads, coins) {
   engine::Node& panel = BuildOffer({.Title = Localized("fixgate_title"),
                                     .GiveUp = Localized("fixgate_give_up"),
                                     .PlayOn = Localized("fixgate_repair"),
@@ -36,7 +38,7 @@ void FixGatePopup::OnShow(const std::any& args) {
   _ramCount = _fixGateEvent.Count;
   _paying = false;
   ResetVideo();
-  _costText->SetValue(std::to_string(_movesBuyInCost));
+  _costText->Init(_movesBuyInCost);
   _message->SetText(engine::Localization::Current().Format("fixgate_text", {_ramCount}));
   BindButtons();
   if (_adsManager && !_adsSubscribed) {

@@ -17,7 +17,8 @@ namespace level_ui {
 class FixGatePopup : public ContinueOfferPopup {
  public:
   /// `ads` may be null: no video is then offered.
-  FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* ads);
+  FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
+               wallet::CurrenciesController* coins = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::FixGate; }
 

@@ -18,6 +18,7 @@
 #include "level_ui/active_effects_list_view.h"
 #include "level_ui/boosters/booster_screen.h"
 #include "player_data/save/user_model.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -277,7 +278,8 @@ bool UnitPopupView::IsUpgradeShown() const { return _upgradeIcon->IsActiveSelf()
 
 LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missions,
                        player_data::UserModel* user, wallet::CurrenciesController* currencies,
-                       BoostersController* boosters, rewards::ActiveEffectsManager* effects)
+                       BoostersController* boosters, rewards::ActiveEffectsManager* effects,
+                       engine::Signal<int>* energyUpdated)
     : AbstractPopupBase("LevelPopup", popups),
       _missions(missions),
       _user(user),
@@ -332,8 +334,8 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
   _playButton = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
                                     Localized("levelpopupPlay"), {460, 160});
   _playButton->SetPosition(glm::vec2(0, 640));
-  _energyCost = &panel.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 200);
-  _energyCost->SetPosition(glm::vec2(0, 530));
+  _energyCost = &store::AddEnergyCostLabel(panel, "EnergyCost", currencies, energyUpdated, 200);
+  _energyCost->Parent()->SetPosition(glm::vec2(0, 530));
   _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
   _activeEffects->SetPosition(glm::vec2(0, 395));
 }
@@ -353,7 +355,7 @@ void LevelPopup::OnShow(const std::any& args) {
   if (args.has_value()) _args = std::any_cast<const LevelPopupArgs&>(args);
 
   _header->SetText(engine::Localization::Current().Format("levelpopupTop", {_args.LevelName}));
-  _energyCost->SetValue(std::to_string(_args.EnergyCost));
+  _energyCost->Init(_args.EnergyCost);
   for (int i = 0; i < kStars; ++i) _stars[i]->SetStar(_args.StarsCount >= i + 1);
 
   _missions.SetupMissionDataViewTo(*this, _args.LevelId);

@@ -15,9 +15,6 @@
 #include "level/elements/color_type.h"
 #include "level/model/temporary_data_container.h"
 
-namespace core::widgets {
-class Counter;
-}
 namespace engine {
 class Button;
 class Image;
@@ -32,6 +29,9 @@ class UserModel;
 }
 namespace rewards {
 class ActiveEffectsManager;
+}
+namespace store {
+class EnergyCostTextView;
 }
 namespace wallet {
 class CurrenciesController;
@@ -170,7 +170,8 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
 
   LevelPopup(core::PopupManager& popups, MissionViewController& missions,
              player_data::UserModel* user, wallet::CurrenciesController* currencies,
-             BoostersController* boosters, rewards::ActiveEffectsManager* effects = nullptr);
+             BoostersController* boosters, rewards::ActiveEffectsManager* effects = nullptr,
+             engine::Signal<int>* energyUpdated = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::Level; }
 
@@ -184,6 +185,8 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
   UnitPopupView& Unit(int index) const { return *_units.at(index); }
   engine::Button& PlayButton() const { return *_playButton; }
   const LevelPopupArgs& Args() const { return _args; }
+  /// The energy price of Play, in the "not enough" look while the player cannot pay it.
+  store::EnergyCostTextView& EnergyCost() const { return *_energyCost; }
 
  protected:
   void OnShow() override;
@@ -195,7 +198,7 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
   player_data::UserModel* _user;
   wallet::CurrenciesController* _currencies;
   engine::Text* _header = nullptr;
-  core::widgets::Counter* _energyCost = nullptr;
+  store::EnergyCostTextView* _energyCost = nullptr;
   engine::Node* _goalsHolder = nullptr;
   engine::Button* _playButton = nullptr;
   engine::Button* _closeButton = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/localization.h"
 #include "engine/ui/button.h"
 #include "level_ui/active_effects_list_view.h"
+#include "store/shop/balance_views.h"
 
 namespace level_ui {
 namespace {
@@ -18,7 +19,7 @@ constexpr glm::vec2 kButtonSize{360, 140};
 }  // namespace
 
 LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missions,
-                       rewards::ActiveEffectsManager* effects)
+                       rewards::ActiveEffectsManager* effects, EnergyPriceSource prices)
     : AbstractPopupBase("LoosePopup", popups),
       _missionViewController(missions),
       _activeEffectsManager(effects) {
@@ -49,8 +50,9 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
   _restartButton = &widgets::AddButton(buttons, "Restart", widgets::ButtonColor::Green,
                                        texts.Get("loosepopupRestart"), kButtonSize);
   _restartButton->SetPosition(glm::vec2(200, 0));
-  _energyCostText = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
-  _energyCostText->SetPosition(glm::vec2(200, -125));
+  _energyCostText =
+      &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
+  _energyCostText->Parent()->SetPosition(glm::vec2(200, -125));
 }
 
 void LoosePopup::OnShow(const std::any& args) {
@@ -66,7 +68,7 @@ void LoosePopup::OnShow(const std::any& args) {
     bind(dimmer, &LoosePopup::OnCancelClicked);
   }
   _levelId->SetText("Level " + record.LevelName);
-  _energyCostText->SetValue(std::to_string(record.EnergyCost));
+  _energyCostText->Init(record.EnergyCost);
   // The goals as the level left them, their counters in the lose look.
   const bool goals = _missionViewController && !record.Missions.empty();
   _missionBack->SetActive(goals);

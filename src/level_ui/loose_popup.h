@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "core/popups/popup.h"
+#include "level_ui/energy_price.h"
 #include "level_ui/level_popup.h"
 #include "engine/signal.h"
 
-namespace core::widgets {
-class Counter;
-}
 namespace engine {
 class Button;
 class Text;
@@ -17,6 +15,9 @@ class Text;
 
 namespace rewards {
 class ActiveEffectsManager;
+}
+namespace store {
+class EnergyCostTextView;
 }
 
 namespace level_ui {
@@ -31,7 +32,8 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
  public:
   /// Without the goal views the popup shows no goals.
   explicit LoosePopup(core::PopupManager& popups, MissionViewController* missions = nullptr,
-                      rewards::ActiveEffectsManager* effects = nullptr);
+                      rewards::ActiveEffectsManager* effects = nullptr,
+                      EnergyPriceSource prices = {});
 
   core::PopupType Type() const override { return core::PopupType::Loose; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -45,6 +47,8 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
   void OnCancelClicked();
 
   engine::Text& LevelText() const { return *_levelId; }
+  /// Restart's energy price.
+  store::EnergyCostTextView& EnergyCost() const { return *_energyCostText; }
   engine::Node& MissionItemsHolder() const override { return *_missionHolder; }
 
  protected:
@@ -53,7 +57,7 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
 
  private:
   engine::Text* _levelId = nullptr;
-  core::widgets::Counter* _energyCostText = nullptr;
+  store::EnergyCostTextView* _energyCostText = nullptr;
   engine::Button* _restartButton = nullptr;
   engine::Button* _cancelButton = nullptr;
   engine::Node* _missionHolder = nullptr;

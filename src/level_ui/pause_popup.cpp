@@ -17,6 +17,7 @@
 #include "level_ui/game_hud_popup.h"
 #include "level_ui/level_telemetry.h"
 #include "level_ui/thief_offer_banner.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -33,7 +34,8 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 
 }  // namespace
 
-PausePopup::PausePopup(core::PopupManager& popups) : AbstractPopupBase("PausePopup", popups) {
+PausePopup::PausePopup(core::PopupManager& popups, EnergyPriceSource prices)
+    : AbstractPopupBase("PausePopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -58,8 +60,9 @@ PausePopup::PausePopup(core::PopupManager& popups) : AbstractPopupBase("PausePop
   _restartButton = &widgets::AddButton(buttons, "Restart", widgets::ButtonColor::Green,
                                        Localized("pause_restart"), {340, 140});
   _restartButton->SetPosition(glm::vec2(190, 0));
-  _energyCost = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
-  _energyCost->SetPosition(glm::vec2(190, -120));
+  _energyCost =
+      &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
+  _energyCost->Parent()->SetPosition(glm::vec2(190, -120));
   _pressToWinButton = &widgets::AddButton(panel, "PressToWin", widgets::ButtonColor::Blue,
                                           Localized("devtools_press_to_win"), {340, 100});
   _pressToWinButton->SetPosition(glm::vec2(0, 150));
@@ -113,10 +116,10 @@ void PausePopup::OnHide() {
 
 void PausePopup::SetLevelInfo(const level::LevelData& levelData) {
   _levelInfo->SetText(engine::Localization::Current().Format("levelpopupTop", {levelData.Name()}));
-  _energyCost->SetValue(std::to_string(levelData.EnergyCost()));
+  _energyCost->Init(levelData.EnergyCost());
   const bool replayable = level::LevelUtils::GetLevelIndexFromId(levelData.LevelId()) != 0;
   _restartButton->SetActive(replayable);
-  _energyCost->SetActive(replayable);
+  _energyCost->Parent()->SetActive(replayable);
   _levelInfo->SetActive(replayable);
 }
 

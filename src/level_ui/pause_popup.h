@@ -6,12 +6,10 @@
 #include "core/popups/popup.h"
 #include "engine/owner.h"
 #include "engine/signal.h"
+#include "level_ui/energy_price.h"
 
 namespace core {
 class EventAggregator;
-}
-namespace core::widgets {
-class Counter;
 }
 namespace engine {
 class Button;
@@ -22,6 +20,9 @@ namespace level {
 class LevelData;
 class LevelModel;
 }  // namespace level
+namespace store {
+class EnergyCostTextView;
+}
 namespace wallet {
 class CurrenciesController;
 }
@@ -39,7 +40,7 @@ struct SettingsPopupArgs {
 /// to the map and Close. The battle is paused while it is up.
 class PausePopup : public core::AbstractPopupBase {
  public:
-  explicit PausePopup(core::PopupManager& popups);
+  explicit PausePopup(core::PopupManager& popups, EnergyPriceSource prices = {});
 
   core::PopupType Type() const override { return core::PopupType::Pause; }
 
@@ -73,7 +74,7 @@ class PausePopup : public core::AbstractPopupBase {
   engine::Toggle* _music = nullptr;
   engine::Toggle* _vibration = nullptr;
   engine::Text* _levelInfo = nullptr;
-  core::widgets::Counter* _energyCost = nullptr;
+  store::EnergyCostTextView* _energyCost = nullptr;
   engine::Button* _quitButton = nullptr;
   engine::Button* _closeButton = nullptr;
   engine::Button* _restartButton = nullptr;

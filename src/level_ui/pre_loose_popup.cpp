@@ -18,6 +18,7 @@
 #include "level/economy/reward_entities.h"
 #include "level/elements/board_services.h"
 #include "player_data/save/user_model.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -68,8 +69,8 @@ int MovesPerVideo() {
 }  // namespace
 
 PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
-                             player_data::UserModel* user)
-    : ContinueOfferPopup("PreLoosePopup", popups, ads), _userModel(user) {
+                             player_data::UserModel* user, wallet::CurrenciesController* coins)
+    : ContinueOfferPopup("PreLoosePopup", popups, ads, coins), _userModel(user) {
   const engine::Localization& texts = engine::Localization::Current();
   // The video layout adds a way on for a video above the coin offer.
   engine::Node& panel = BuildOffer({.PanelSize = kPanelSize,
@@ -104,7 +105,7 @@ void PreLoosePopup::OnShow(const std::any& args) {
   _preLoseData = std::any_cast<const battle::PreLooseStageEntered&>(args);
   _paying = false;
   const level::MovesBuyData* offer = _preLoseData.MovesBuy.get();
-  _costText->SetValue(std::to_string(offer ? offer->Cost() : 0));
+  _costText->Init(offer ? offer->Cost() : 0);
   _thiefOfferBanner->Show(_levelModel, "thief_offer_bubble_moves");
   BindButtons();
   ResetVideo();
@@ -115,7 +116,7 @@ void PreLoosePopup::OnShow(const std::any& args) {
   _movesCount->SetText("+" + std::to_string(offer ? offer->Moves() : 0));
   // An offer with nothing to buy leaves only giving up.
   _continueButton->SetActive(offer && offer->Moves() > 0);
-  _costText->SetActive(offer && offer->Moves() > 0);
+  _costText->Parent()->SetActive(offer && offer->Moves() > 0);
 
   std::vector<level::RewardEntityPtr> bonus;
   try {

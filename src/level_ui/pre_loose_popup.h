@@ -29,7 +29,8 @@ class PreLoosePopup : public ContinueOfferPopup {
 
   /// Without the ads there is no video offer; without the player record the bonus is only shown.
   explicit PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr,
-                         player_data::UserModel* user = nullptr);
+                         player_data::UserModel* user = nullptr,
+                         wallet::CurrenciesController* coins = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::PreLoose; }
 

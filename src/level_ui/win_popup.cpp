@@ -24,6 +24,7 @@
 #include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
 #include "rewards/authentication_manager.h"
+#include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
 
 namespace level_ui {
@@ -83,7 +84,7 @@ engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, fl
 
 WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
                    rewards::AuthenticationManager* authentication,
-                   const core::FeatureUtils* features)
+                   const core::FeatureUtils* features, EnergyPriceSource prices)
     : AbstractPopupBase("WinPopup", popups),
       _adsManager(ads),
       _authenticationManager(authentication),
@@ -149,8 +150,9 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   _replayButton = &widgets::AddButton(buttons, "Replay", widgets::ButtonColor::Blue,
                                       Localized("win_replay"), kButtonSize);
   _replayButton->SetPosition(glm::vec2(-200, 0));
-  _energyCostTextView = &buttons.AddChild<widgets::Counter>("EnergyCost", "ui/icons/energy", 170);
-  _energyCostTextView->SetPosition(glm::vec2(-200, -125));
+  _energyCostTextView =
+      &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
+  _energyCostTextView->Parent()->SetPosition(glm::vec2(-200, -125));
   _nextButton = &widgets::AddButton(buttons, "Next", widgets::ButtonColor::Green,
                                     Localized("win_next"), kButtonSize);
   _nextButton->SetPosition(glm::vec2(200, 0));
@@ -216,7 +218,7 @@ engine::Task<> WinPopup::ShowSequence() {
   }
   SubscribeAds(true);
   core::AudioManager::StopAll(core::PlaybackType::Music);
-  _energyCostTextView->SetValue(std::to_string(_data.EnergyCost));
+  _energyCostTextView->Init(_data.EnergyCost);
   SetScore(0);
   _goldText->SetText("0");
   const battle::OutcomeServices& services = battle::OutcomeServices::Current();
@@ -441,7 +443,7 @@ void WinPopup::EnableWinPopupButtons(bool enabled) {
   const bool replay = enabled && !pvp && LevelIndex() != 0;
   _replayButton->SetActive(replay);
   _replayButton->SetEnabled(replay);
-  _energyCostTextView->SetActive(replay);
+  _energyCostTextView->Parent()->SetActive(replay);
 }
 
 void WinPopup::OnNextClicked() {

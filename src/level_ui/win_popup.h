@@ -12,6 +12,7 @@
 #include "core/popups/popup.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level_ui/energy_price.h"
 
 namespace core {
 class FeatureUtils;
@@ -21,6 +22,9 @@ class Counter;
 }
 namespace rewards {
 class AuthenticationManager;
+}
+namespace store {
+class EnergyCostTextView;
 }
 namespace telemetry {
 class IAdsManager;
@@ -67,7 +71,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   /// switches nothing is shared.
   explicit WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr,
                     rewards::AuthenticationManager* authentication = nullptr,
-                    const core::FeatureUtils* features = nullptr);
+                    const core::FeatureUtils* features = nullptr, EnergyPriceSource prices = {});
 
   core::PopupType Type() const override { return core::PopupType::Win; }
   bool PreventBackButtonToClose() const override { return true; }
@@ -161,7 +165,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Button* _skipButton = nullptr;
   engine::Button* _replayButton = nullptr;
   engine::Button* _shareButton = nullptr;
-  core::widgets::Counter* _energyCostTextView = nullptr;
+  store::EnergyCostTextView* _energyCostTextView = nullptr;
   std::array<engine::Image*, kStarCount> _stars{};
   engine::Node* _hudWatchAd = nullptr;
   engine::Button* _adsButton = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/text/fonts.h"
+#include "engine/text/rich_text.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "core/dialogs/message_dialogs.h"
@@ -26,7 +27,9 @@
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "store/shop/balance_views.h"
 #include "screen_fixture.h"
+#include "wallet/currencies_controller.h"
 
 namespace level_ui {
 namespace {
@@ -285,6 +288,73 @@ TEST_F(LevelEndPopupsTest, TheLosePopupRestartsOrLeavesAndTheBackKeyKeepsIt) {
   Button(loose, "Panel/Buttons/Cancel").Click();
   EXPECT_EQ(log, (std::vector<std::string>{"restart", "cancel"}));
   EXPECT_FALSE(loose.IsShowed());
+}
+
+/// The player's balances as the wallet reads them; writes complete at once.
+class Balances : public wallet::ICurrenciesDataSource {
+ public:
+  float Coins = 0;
+  float Energy = 0;
+  float GetCurrency(wallet::RewardDataEntityTypes type) const override {
+    return type == wallet::RewardDataEntityTypes::Coin     ? Coins
+           : type == wallet::RewardDataEntityTypes::Energy ? Energy
+                                                           : 0;
+  }
+  engine::Task<> SetCurrency(wallet::RewardDataEntityTypes type, float amount) override {
+    (type == wallet::RewardDataEntityTypes::Coin ? Coins : Energy) = amount;
+    return engine::CompletedTask();
+  }
+  engine::Task<> RefreshCurrencies() override { return engine::CompletedTask(); }
+};
+
+bool LooksNotEnough(const std::string& label) {
+  return label.find("CostNotEnough") != std::string::npos;
+}
+
+TEST_F(LevelEndPopupsTest, PricesLookNotEnoughUntilTheBalanceCoversThem) {
+  testing::NoSegments segments;
+  Balances local;
+  Balances server;
+  wallet::CurrenciesController currencies{segments, local, server};
+  engine::Signal<int> energyUpdated;
+
+  // Restart's energy: it follows the regenerator's changes.
+  local.Energy = 4;
+  auto& loose = root->AddChild<LoosePopup>(popups, nullptr, nullptr,
+                                           EnergyPriceSource{&currencies, &energyUpdated});
+  battle::GameEnded record;
+  record.LevelName = "12";
+  record.EnergyCost = 5;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Loose, record);
+  const store::CostTextView& energy = loose.EnergyCost();
+  EXPECT_TRUE(LooksNotEnough(energy.Text())) << energy.Text();
+  EXPECT_EQ(engine::StripRichText(energy.Text()), "  5");
+  local.Energy = 5;
+  energyUpdated.Invoke(5);
+  EXPECT_FALSE(LooksNotEnough(energy.Text())) << energy.Text();
+  local.Energy = 0;
+  energyUpdated.Invoke(0);
+  EXPECT_TRUE(LooksNotEnough(energy.Text()));
+
+  // The moves offer's coins: they follow the wallet's coins.
+  local.Coins = 1000;
+  auto& offer = root->AddChild<PreLoosePopup>(popups, nullptr, nullptr, &currencies);
+  battle::PreLooseStageEntered entered;
+  auto moves = std::make_shared<level::MovesBuyData>();
+  moves->_cost = 1200;
+  moves->_moves = 5;
+  entered.MovesBuy = moves;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
+  const store::CostTextView& coins = offer.CostText();
+  EXPECT_TRUE(LooksNotEnough(coins.Text())) << coins.Text();
+  EXPECT_EQ(engine::StripRichText(coins.Text()), "  1,200");
+  currencies.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                         wallet::RewardDataEntityTypes::Coin, 1200, true);
+  Advance(0.1);
+  EXPECT_FALSE(LooksNotEnough(coins.Text())) << coins.Text();
+  // The labels let go of the wallet before it ends.
+  loose.Destroy();
+  offer.Destroy();
 }
 
 class PreLooseTest : public LevelEndPopupsTest {

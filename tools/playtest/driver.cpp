@@ -560,7 +560,10 @@ void Driver::Type(const std::string& text) {
 
 void Driver::Expect(const std::string& name, const std::string& text) {
   engine::Node& node = WaitFor(name, 5);
-  const std::string shown = TextOf(node);
+  // Spaces around the text (an inline icon's, a blank prefix's) are not what a script checks.
+  std::string shown = TextOf(node);
+  shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
+  shown.erase(shown.find_last_not_of(' ') + 1);
   if (shown != text) throw StepFailure(name + " shows \"" + shown + "\", not \"" + text + "\"");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/popups/popup_manager.h"
 #include "core/string_extensions.h"
+#include "core/widgets/widgets.h"
 #include "core/ui_helpers/text_material_utils.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
@@ -22,6 +23,20 @@ std::string BalanceText(float value) {
 
 std::string Prefix(const std::string& key) {
   return key.empty() ? std::string() : engine::Localization::Current().Get(key);
+}
+
+constexpr float kCostLabelHeight = 84;
+
+// The counter's back with a number label over its whole width; the icon is inline in the text.
+engine::Text& AddCostLabelBox(engine::Node& parent, std::string name, float width) {
+  auto& box = parent.AddChild<engine::Node>(std::move(name));
+  box.SetPivot({0.5f, 0.5f});
+  box.SetSize({width, kCostLabelHeight});
+  core::widgets::AddImage(box, "Back", "ui/counter", box.Size(), true);
+  auto& label = core::widgets::AddLabel(box, "Value", "", {width - 24, kCostLabelHeight * 0.8f}, 50,
+                                        core::widgets::LabelStyle::Number);
+  label.SetPosition(glm::vec2(0, -2));
+  return label;
 }
 
 }  // namespace
@@ -129,7 +144,7 @@ void StarBalanceView::OnBalanceUpdated(bool isAnimated) {
 
 // --- CostTextView -------------------------------------------------------------------------------
 
-CostTextView::CostTextView(std::string name, wallet::CurrenciesController& wallet,
+CostTextView::CostTextView(std::string name, wallet::CurrenciesController* wallet,
                            level::RewardDataEntityTypes currency, std::string_view icon,
                            engine::Text& text, std::string prependKey, core::Material& enough,
                            core::Material& notEnough)
@@ -150,7 +165,7 @@ void CostTextView::Init(int cost) {
 const std::string& CostTextView::Text() const { return _costText.GetText(); }
 
 void CostTextView::Refresh() {
-  const bool enough = _wallet.GetCurrency(_currency) >= static_cast<float>(_cost);
+  const bool enough = !_wallet || _wallet->GetCurrency(_currency) >= static_cast<float>(_cost);
   _costText.SetText(
       CostText(Prefix(_prependKey), _icon, enough, _enough, _notEnough, Amount(_cost)));
 }
@@ -158,6 +173,10 @@ void CostTextView::Refresh() {
 // --- CoinsCostTextView --------------------------------------------------------------------------
 
 CoinsCostTextView::CoinsCostTextView(std::string name, wallet::CurrenciesController& wallet,
+                                     engine::Text& text, std::string prependKey)
+    : CoinsCostTextView(std::move(name), &wallet, text, std::move(prependKey)) {}
+
+CoinsCostTextView::CoinsCostTextView(std::string name, wallet::CurrenciesController* wallet,
                                      engine::Text& text, std::string prependKey)
     : CostTextView(std::move(name), wallet, Currency::Coin, level::TextIconConstants::Coin, text,
                    std::move(prependKey), _coinsEnoughMaterial, _coinsNotEnoughMaterial) {}
@@ -167,17 +186,22 @@ std::string CoinsCostTextView::Amount(int cost) const {
 }
 
 void CoinsCostTextView::OnEnable() {
-  _wallet.OnCoinsUpdated.Add(*this, &CoinsCostTextView::OnCoins);
+  if (_wallet) _wallet->OnCoinsUpdated.Add(*this, &CoinsCostTextView::OnCoins);
   Refresh();
 }
 
 void CoinsCostTextView::OnDisable() {
-  _wallet.OnCoinsUpdated.Remove(*this, &CoinsCostTextView::OnCoins);
+  if (_wallet) _wallet->OnCoinsUpdated.Remove(*this, &CoinsCostTextView::OnCoins);
 }
 
 // --- EnergyCostTextView -------------------------------------------------------------------------
 
 EnergyCostTextView::EnergyCostTextView(std::string name, wallet::CurrenciesController& wallet,
+                                       engine::Signal<int>* energyUpdated, engine::Text& text,
+                                       std::string prependKey)
+    : EnergyCostTextView(std::move(name), &wallet, energyUpdated, text, std::move(prependKey)) {}
+
+EnergyCostTextView::EnergyCostTextView(std::string name, wallet::CurrenciesController* wallet,
                                        engine::Signal<int>* energyUpdated, engine::Text& text,
                                        std::string prependKey)
     : CostTextView(std::move(name), wallet, Currency::Energy, level::TextIconConstants::Energy,
@@ -192,6 +216,22 @@ void EnergyCostTextView::OnEnable() {
 
 void EnergyCostTextView::OnDisable() {
   if (_energyUpdated) _energyUpdated->Remove(*this, &EnergyCostTextView::OnEnergy);
+}
+
+// --- Placed labels --------------------------------------------------------------------------------
+
+EnergyCostTextView& AddEnergyCostLabel(engine::Node& parent, std::string name,
+                                       wallet::CurrenciesController* wallet,
+                                       engine::Signal<int>* energyUpdated, float width) {
+  engine::Text& label = AddCostLabelBox(parent, std::move(name), width);
+  return label.Parent()->AddChild<EnergyCostTextView>("EnergyCostTextView", wallet, energyUpdated,
+                                                      label);
+}
+
+CoinsCostTextView& AddCoinsCostLabel(engine::Node& parent, std::string name,
+                                     wallet::CurrenciesController* wallet, float width) {
+  engine::Text& label = AddCostLabelBox(parent, std::move(name), width);
+  return label.Parent()->AddChild<CoinsCostTextView>("CoinsCostTextView", wallet, label);
 }
 
 }  // namespace store

@@ -105,7 +105,8 @@ class CostTextView : public engine::Node {
   const std::string& Text() const;
 
  protected:
-  CostTextView(std::string name, wallet::CurrenciesController& wallet,
+  /// Without a wallet every price shows as payable.
+  CostTextView(std::string name, wallet::CurrenciesController* wallet,
                level::RewardDataEntityTypes currency, std::string_view icon, engine::Text& text,
                std::string prependKey, core::Material& enough, core::Material& notEnough);
 
@@ -113,7 +114,7 @@ class CostTextView : public engine::Node {
   /// The price as the label writes it.
   virtual std::string Amount(int cost) const = 0;
 
-  wallet::CurrenciesController& _wallet;
+  wallet::CurrenciesController* _wallet;
 
  private:
   level::RewardDataEntityTypes _currency;
@@ -129,6 +130,8 @@ class CostTextView : public engine::Node {
 class CoinsCostTextView : public CostTextView {
  public:
   CoinsCostTextView(std::string name, wallet::CurrenciesController& wallet, engine::Text& text,
+                    std::string prependKey = {});
+  CoinsCostTextView(std::string name, wallet::CurrenciesController* wallet, engine::Text& text,
                     std::string prependKey = {});
 
   core::Material _coinsEnoughMaterial{"CostEnough"};
@@ -150,6 +153,9 @@ class EnergyCostTextView : public CostTextView {
   EnergyCostTextView(std::string name, wallet::CurrenciesController& wallet,
                      engine::Signal<int>* energyUpdated, engine::Text& text,
                      std::string prependKey = {});
+  EnergyCostTextView(std::string name, wallet::CurrenciesController* wallet,
+                     engine::Signal<int>* energyUpdated, engine::Text& text,
+                     std::string prependKey = {});
 
   core::Material _energyEnoughMaterial{"CostEnough"};
   core::Material _energyNotEnoughMaterial{"CostNotEnough"};
@@ -164,6 +170,14 @@ class EnergyCostTextView : public CostTextView {
 
   engine::Signal<int>* _energyUpdated;
 };
+
+/// A price label on a counter's back, as the level and camp screens place them: a node named
+/// `name`, `width` wide, whose label the returned view writes (its parent is that node).
+EnergyCostTextView& AddEnergyCostLabel(engine::Node& parent, std::string name,
+                                       wallet::CurrenciesController* wallet,
+                                       engine::Signal<int>* energyUpdated, float width);
+CoinsCostTextView& AddCoinsCostLabel(engine::Node& parent, std::string name,
+                                     wallet::CurrenciesController* wallet, float width);
 
 /// The label of a price: prefix, icon, the look of whether the player can pay, the amount.
 std::string CostText(std::string_view prefix, std::string_view icon, bool enough,
