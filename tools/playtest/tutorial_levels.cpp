@@ -62,6 +62,7 @@ struct Lesson {
 
 // What the tutorial stages ask of their levels' first turns, level by level.
 const Lesson kLessons[] = {
+    {0, "+3"},
     {1, "4"},
     {2, "5 6"},
     {3, "3"},
