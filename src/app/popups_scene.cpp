@@ -1,3 +1,4 @@
+#include "app/composition/bonus_wheel_bindings.h"
 #include "app/composition/raffle_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
@@ -233,6 +234,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddMapDialogs(root, services, popups, bus);
     // The shop popup and the energy shop, over the map and the level's screens.
     store::AddShopPopups(root, services);
+    // The bonus wheel, under the rewards that fly out of it.
+    AddBonusWheelPopup(root, services);
     // The score chest's bar, under the chest that it pays.
     root.AddChild<rewards::ScoreBonusProgressPopup>(popups);
     // Chests and granted rewards, above the map's dialogs and under the message dialogs.

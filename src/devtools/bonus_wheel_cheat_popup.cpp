@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "bonuses/wheel/bonus_wheel_controller.h"
+#include "bonuses/wheel/bonus_wheel_popup.h"
+#include "core/popups/popup_manager.h"
+
 #include "core/widgets/widgets.h"
 #include "devtools/dev_widgets.h"
 #include "engine/localization.h"
@@ -52,9 +56,33 @@ std::vector<std::string> RewardNames() {
 const std::vector<std::string> kWedgeTypes = {"Regular", "Golden"};
 const std::vector<std::string> kRequestStatuses = {"Success", "Fail", "Offline"};
 
+/// What a wedge of each kind pays: coins, energy, stars, and a quarter of an hour of each buff
+/// (for the blue, red and green units).
+std::vector<level::RewardEntityPtr> RewardAmounts() {
+  std::vector<level::RewardEntityPtr> amounts = {std::make_shared<level::CoinsRewardEntity>(100),
+                                                 std::make_shared<level::EnergyRewardEntity>(5),
+                                                 std::make_shared<level::StarsRewardEntity>(2)};
+  const std::pair<level::ActiveEffectType, level::ColorType> buffs[] = {
+      {level::ActiveEffectType::BackupAttack, level::ColorType::Color1},
+      {level::ActiveEffectType::SplashAttack, level::ColorType::Color2},
+      {level::ActiveEffectType::BoostedAttack, level::ColorType::Color3}};
+  for (const auto& [type, color] : buffs) {
+    auto buff = std::make_shared<level::ActiveEffectRewardEntity>(15);
+    buff->_activeEffectType = type;
+    buff->_unitColor = color;
+    amounts.push_back(buff);
+  }
+  return amounts;
+}
+
 }  // namespace
 
-BonusWheelCheatPopup::BonusWheelCheatPopup() : engine::Node("BonusWheelCheatPopup") {
+BonusWheelCheatPopup::BonusWheelCheatPopup(core::PopupManager* popups,
+                                           bonuses::BonusWheelController* controller)
+    : engine::Node("BonusWheelCheatPopup"),
+      _popupManager(popups),
+      _controller(controller),
+      _rewardArrayMapping(RewardAmounts()) {
   widgets::AddDimmer(*this);
   auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
   widgets::AddRibbon(panel, "Title", Localized("wheelcheat_title"), 760)
@@ -163,11 +191,16 @@ BonusWheelCheatPopup::RingChoice BonusWheelCheatPopup::Choice(const WheelCheat& 
   return choice;
 }
 
-BonusWheelCheatPopup::RequestStatusType BonusWheelCheatPopup::SpinRequestStatus() const {
-  const std::string caption = _spin_RequestStatusDropdown->Caption();
+BonusWheelCheatPopup::RequestStatusType BonusWheelCheatPopup::StatusOf(
+    const DropdownField& dropdown) const {
+  const std::string caption = dropdown.Caption();
   if (caption == "Fail") return RequestStatusType::Fail;
   if (caption == "Offline") return RequestStatusType::Offline;
   return RequestStatusType::Success;
+}
+
+BonusWheelCheatPopup::RequestStatusType BonusWheelCheatPopup::SpinRequestStatus() const {
+  return StatusOf(*_spin_RequestStatusDropdown);
 }
 
 BonusWheelCheatPopup::SpinChoice BonusWheelCheatPopup::ResultOf(const RingChoice& inner,
@@ -186,11 +219,87 @@ BonusWheelCheatPopup::SpinChoice BonusWheelCheatPopup::ResultOf(const RingChoice
   return result;
 }
 
+level::SkuData BonusWheelCheatPopup::GetSkuFromWedge(ValidRewardTypes type) const {
+  for (const level::RewardEntityPtr& entity : _rewardArrayMapping) {
+    const auto kind = level::SkuDataUtil::GetTypeFromEntity(entity.get());
+    if (static_cast<int>(kind) == static_cast<int>(type)) {
+      return level::SkuDataUtil::BuildSkuDataFromEntity(entity.get());
+    }
+    const auto* buff = dynamic_cast<const level::ActiveEffectRewardEntity*>(entity.get());
+    if (buff && static_cast<int>(buff->ActiveEffectType()) == static_cast<int>(type)) {
+      return level::SkuDataUtil::BuildSkuDataFromEntity(entity.get());
+    }
+  }
+  return level::SkuDataUtil::BuildSkuDataFromEntity(_rewardArrayMapping.front().get());
+}
+
+bonuses::BonusWheelDetails BonusWheelCheatPopup::Fill_BonusWheelDetails() const {
+  bonuses::BonusWheelDetails details;
+  details.WheelId = "CheatWheel";
+  details.FillExtraData(nullptr, 10);
+  details.Type = bonuses::WheelType::Regular;
+  const auto ring = [this](const WheelCheat& wheel) {
+    std::vector<bonuses::BonusWheelWedgeDetails> wedges;
+    for (const WedgeChoice& wedge : Choice(wheel).Wedges) {
+      wedges.push_back({wedge.Type == WedgeType::Golden ? bonuses::WedgeType::Golden
+                                                        : bonuses::WedgeType::Regular,
+                        {GetSkuFromWedge(wedge.Reward)}});
+    }
+    return wedges;
+  };
+  details.InnerWedges = ring(_innerWheel);
+  details.OuterWedges = ring(_outerWheel);
+  return details;
+}
+
+bonuses::BonusWheelSpinDetails BonusWheelCheatPopup::Fill_BonusWheelSpinDetails() const {
+  const RingChoice inner = Choice(_innerWheel);
+  const RingChoice outer = Choice(_outerWheel);
+  const SpinChoice choice = ResultOf(inner, outer);
+  bonuses::BonusWheelSpinDetails spin;
+  spin.InnerRingWedge.Index = inner.WinIndex;
+  spin.OuterRingWedge.Index = outer.WinIndex;
+  spin.ResultType = choice.Jackpot ? bonuses::SpinResultType::Jackpot
+                                   : bonuses::SpinResultType::Regular;
+  for (ValidRewardTypes reward : choice.Rewards) spin.Rewards.push_back(GetSkuFromWedge(reward));
+  return spin;
+}
+
 void BonusWheelCheatPopup::GoToBonusWheel() {
-  const SpinChoice spin = ResultOf(Choice(_innerWheel), Choice(_outerWheel));
-  spdlog::info("Wheel cheat: a {} spin paying {} rewards; the bonus wheel is not in this game",
-               spin.Jackpot ? "jackpot" : "regular", spin.Rewards.size());
-  _status->SetText(Localized("wheelcheat_not_available"));
+  auto* wheel = _popupManager ? _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(
+                                    core::PopupType::BonusWheel)
+                              : nullptr;
+  if (!_controller || !wheel) {
+    spdlog::warn("Wheel cheat: the bonus wheel is not in this game");
+    _status->SetText(Localized("wheelcheat_off"));
+    return;
+  }
+  _cheatDataSource.RequestStatuses.RequestStatus_BonusWheelSpinDetails =
+      StatusOf(*_spin_RequestStatusDropdown);
+  _cheatDataSource.RequestStatuses.RequestStatus_GoldenSpinDetails =
+      StatusOf(*_superSpin_DetailsRequestStatusDropdown);
+  _cheatDataSource.RequestStatuses.RequestStatus_GoldenSpin_SpinDetails =
+      StatusOf(*_superSpin_SpinRequestStatusDropdown);
+  _cheatDataSource.BonusWheelDetails = Fill_BonusWheelDetails();
+  _cheatDataSource.BonusWheelSpinDetails = Fill_BonusWheelSpinDetails();
+  // The controller plays the panel's wheels until this wheel closes.
+  if (!_remembered) _remembered = &_controller->DataSource();
+  _controller->UseDataSource(_cheatDataSource);
+  if (_closeSubscription) wheel->OnClosePopup.Remove(_closeSubscription);
+  _closeSubscription = wheel->OnClosePopup.Add(*this, [this] { RestoreDataSource(); });
+  _status->SetText(Localized("wheelcheat_opened"));
+  wheel->Show(std::any(_cheatDataSource.BonusWheelDetails));
+}
+
+void BonusWheelCheatPopup::RestoreDataSource() {
+  if (auto* wheel = _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(
+          core::PopupType::BonusWheel);
+      wheel && _closeSubscription) {
+    wheel->OnClosePopup.Remove(_closeSubscription);
+  }
+  _closeSubscription = 0;
+  if (_controller && _remembered) _controller->UseDataSource(*_remembered);
+  _remembered = nullptr;
 }
 
 }  // namespace devtools

@@ -5,21 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "devtools/bonus_wheel_data_sources.h"
 #include "engine/node.h"
+#include "engine/signal.h"
+#include "level/economy/reward_entities.h"
 
 namespace engine {
 class Button;
 class Text;
 }  // namespace engine
 
+namespace bonuses {
+class BonusWheelController;
+}
+namespace core {
+class PopupManager;
+}
+
 namespace devtools {
 
 class DropdownField;
 
 /// The bonus wheel's developer panel: every wedge's reward and type, the landing wedge of each
-/// ring and the outcome of the three server calls of a spin. The wheel itself is not in this game
-/// yet, so the panel keeps the choices and says so instead of opening it. Opened from the cheat
-/// popup of a developer start.
+/// ring and the outcome of the three server calls of a spin; then it opens the wheel on those
+/// choices, with its own data source in the controller until the wheel closes. Opened from the
+/// cheat popup of a developer start.
 class BonusWheelCheatPopup : public engine::Node {
  public:
   /// The reward kinds a wedge may hold, with the numbers of the reward entity types.
@@ -36,7 +46,7 @@ class BonusWheelCheatPopup : public engine::Node {
       ValidRewardTypes::Star,         ValidRewardTypes::BackupAttack,
       ValidRewardTypes::SplashAttack, ValidRewardTypes::BoostedAttack};
   enum class WedgeType { Regular = 0, Golden = 1 };
-  enum class RequestStatusType { Success = 0, Fail = 1, Offline = 2 };
+  using RequestStatusType = BonusWheelCheatDataSource::RequestStatusType;
   static constexpr int kWedges = 8;
 
   /// One wedge's choices on the screen.
@@ -67,17 +77,27 @@ class BonusWheelCheatPopup : public engine::Node {
   };
   static SpinChoice ResultOf(const RingChoice& inner, const RingChoice& outer);
 
-  BonusWheelCheatPopup();
+  /// Without the wheel's controller (the feature is not composed) the panel only keeps choices.
+  explicit BonusWheelCheatPopup(core::PopupManager* popups = nullptr,
+                                bonuses::BonusWheelController* controller = nullptr);
 
   /// Shows the panel with fresh choices: each landing wedge and each reward drawn at random,
   /// every wedge regular.
   void Show();
   void Hide() { SetActive(false); }
-  /// Gathers the choices; the wheel they are for is not in this game, which the panel says.
+  /// Fills the cheat data source with the choices and opens the wheel on them.
   void GoToBonusWheel();
+  /// The wheel of the choices: "CheatWheel", no bonus box, ten stars.
+  bonuses::BonusWheelDetails Fill_BonusWheelDetails() const;
+  /// The spin of the choices: a jackpot when both landed wedges are golden.
+  bonuses::BonusWheelSpinDetails Fill_BonusWheelSpinDetails() const;
+  /// The reward record of a kind: the first entity of that kind in the panel's amounts.
+  level::SkuData GetSkuFromWedge(ValidRewardTypes type) const;
+  BonusWheelCheatDataSource& CheatDataSource() { return _cheatDataSource; }
 
   RingChoice Choice(const WheelCheat& ring) const;
   RequestStatusType SpinRequestStatus() const;
+  RequestStatusType StatusOf(const DropdownField& dropdown) const;
   const WheelCheat& InnerWheel() const { return _innerWheel; }
   const WheelCheat& OuterWheel() const { return _outerWheel; }
   engine::Button& GoButton() const { return *_goButton; }
@@ -91,6 +111,15 @@ class BonusWheelCheatPopup : public engine::Node {
   WheelCheat BuildRing(engine::Node& panel, const std::string& name, float x);
   void Randomize(WheelCheat& ring);
 
+  void RestoreDataSource();
+
+  core::PopupManager* _popupManager;
+  bonuses::BonusWheelController* _controller;
+  BonusWheelCheatDataSource _cheatDataSource;
+  bonuses::IBonusWheelDataSource* _remembered = nullptr;
+  engine::SubscriptionId _closeSubscription = 0;
+  /// The amounts a wedge of each kind pays.
+  std::vector<level::RewardEntityPtr> _rewardArrayMapping;
   WheelCheat _outerWheel;
   WheelCheat _innerWheel;
   DropdownField* _spin_RequestStatusDropdown = nullptr;

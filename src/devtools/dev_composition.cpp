@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accounts/game/account_facade.h"
+#include "bonuses/wheel/bonus_wheel_controller.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
@@ -55,7 +56,8 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services) {
   auto* wallet = services.TryResolve<wallet::CurrenciesController>();
   auto* features = services.TryResolve<core::FeatureUtils>();
   if (progress && wallet && features) {
-    auto& wheel = root.AddChild<BonusWheelCheatPopup>();
+    auto& wheel = root.AddChild<BonusWheelCheatPopup>(
+        &popups, services.TryResolve<bonuses::BonusWheelController>());
     root.AddChild<CheatPopup>(
         popups, CheatPopupServices{
                     .Bus = services.Resolve<core::EventAggregator>(),

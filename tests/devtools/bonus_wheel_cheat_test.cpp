@@ -6,6 +6,7 @@
 
 #include "devtools/dev_widgets.h"
 #include "engine/app.h"
+#include "bonuses/wheel/bonus_wheel_controller.h"
 #include "engine/scene.h"
 
 namespace devtools {
@@ -63,6 +64,75 @@ TEST(BonusWheelCheat, ThePanelOpensWithRegularWedgesAndReadsItsChoices) {
   EXPECT_EQ(changed.Wedges[4].Type, Wedge::Golden);
   EXPECT_EQ(changed.Wedges[4].Reward, Reward::BoostedAttack);
   EXPECT_EQ(panel.SpinRequestStatus(), Popup::RequestStatusType::Success);
+}
+
+}  // namespace
+}  // namespace devtools
+
+namespace devtools {
+namespace {
+
+TEST(BonusWheelCheat, ThePanelsChoicesBecomeTheCheatWheelAndItsSpin) {
+  engine::App app{{.Windowless = true}};
+  auto& panel = app.Scenes().AddLoaded("Popups").Root().AddChild<Popup>();
+  app.Step();
+  panel.Show();
+  for (auto* ring : {&panel.InnerWheel(), &panel.OuterWheel()}) {
+    ring->winIndexDropdown->Dropdown().SetValue(2);
+    ring->wedges[2].wedgeTypeDropdown->Dropdown().SetValue(1);
+  }
+  panel.InnerWheel().wedges[2].rewardDropdown->Dropdown().SetValue(2);  // stars
+  const bonuses::BonusWheelDetails wheel = panel.Fill_BonusWheelDetails();
+  EXPECT_EQ(wheel.WheelId, "CheatWheel");
+  EXPECT_FALSE(wheel.BonusBox);
+  EXPECT_EQ(wheel.TotalStars, 10);
+  ASSERT_EQ(wheel.InnerWedges.size(), 8u);
+  EXPECT_EQ(wheel.InnerWedges[2].Type, bonuses::WedgeType::Golden);
+  EXPECT_EQ(wheel.InnerWedges[2].Rewards.at(0).skuId, 4500007);
+  const bonuses::BonusWheelSpinDetails jackpot = panel.Fill_BonusWheelSpinDetails();
+  EXPECT_EQ(jackpot.ResultType, bonuses::SpinResultType::Jackpot);
+  ASSERT_EQ(jackpot.Rewards.size(), 16u);
+  EXPECT_EQ(jackpot.Rewards[2].skuId, 4500007) << "the inner ring's rewards come first";
+
+  panel.OuterWheel().wedges[2].wedgeTypeDropdown->Dropdown().SetValue(0);
+  const bonuses::BonusWheelSpinDetails regular = panel.Fill_BonusWheelSpinDetails();
+  EXPECT_EQ(regular.ResultType, bonuses::SpinResultType::Regular);
+  ASSERT_EQ(regular.Rewards.size(), 2u);
+  EXPECT_EQ(regular.Rewards[0].skuId, 4500007);
+  EXPECT_EQ(regular.InnerRingWedge.Index, 2);
+  // A buff wedge pays that buff.
+  EXPECT_EQ(panel.GetSkuFromWedge(Reward::SplashAttack).additionalData->effectPower,
+            level::ActiveEffectRewardEntity::kDefaultEffectPower);
+}
+
+TEST(BonusWheelCheat, AnOfflineRequestFailsAtOnceAndAFailedOneAfterItsTime) {
+  engine::App app{{.Windowless = true}};
+  BonusWheelCheatDataSource source;
+  using Status = BonusWheelCheatDataSource::RequestStatusType;
+  source.RequestStatuses.RequestStatus_BonusWheelSpinDetails = Status::Offline;
+  auto offline = source.SpinBonusWheel("x");
+  ASSERT_TRUE(offline.IsDone());
+  EXPECT_THROW(offline.Result(), std::runtime_error);
+  source.RequestStatuses.RequestStatus_BonusWheelSpinDetails = Status::Fail;
+  auto failed = source.SpinBonusWheel("x");
+  for (int i = 0; i < 29; ++i) app.Step();
+  EXPECT_FALSE(failed.IsDone());
+  for (int i = 0; i < 2; ++i) app.Step();
+  ASSERT_TRUE(failed.IsDone());
+  try {
+    failed.Result();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Status = Fail");
+  }
+  EXPECT_FALSE(source.GetBonusWheelStatuses().Result().SpunWheelIds);
+
+  EXPECT_EQ(bonuses::BonusWheelController::GetGoldenWedgesIndexes(
+                MockBonusWheelDataSource::GoldenWheel().InnerWedges),
+            std::vector<int>{6});
+  EXPECT_EQ(bonuses::BonusWheelController::GetGoldenWedgesIndexes(
+                MockBonusWheelDataSource::GoldenWheel().OuterWedges),
+            std::vector<int>{7});
+  EXPECT_EQ(MockBonusWheelDataSource::StandardWheel("").OuterWedges.size(), 8u);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "app/composition/raffle_bindings.h"
 #include "app/composition/installers.h"
 
-#include "app/absent_services.h"
 #include "app/composition/account_bindings.h"
 #include "app/composition/wallet_bindings.h"
 #include "app/composition/back_button_features.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
+#include "app/composition/bonus_wheel_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
@@ -199,8 +199,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindTutorialServices(services);
   BindShopServices(services);
   BindRaffleServices(services);
+  BindBonusWheelServices(services);
   TelemetryInstaller(services, context);
-  BindAbsentServices(services);
 }
 
 void CDNInstaller(engine::Container& services, const CompositionContext&) {

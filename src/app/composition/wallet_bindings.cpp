@@ -1,7 +1,6 @@
 #include "app/composition/wallet_bindings.h"
 
 #include "accounts/game/account_facade.h"
-#include "app/absent_services.h"
 #include "app/composition/account_bindings.h"
 #include "app/composition/server_platform_adapters.h"
 #include "battle/outcome/outcome_services.h"

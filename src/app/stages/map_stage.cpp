@@ -9,6 +9,7 @@
 #include "battle_view/background_view.h"
 #include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/raffle/raffle_controller.h"
+#include "bonuses/wheel/bonus_wheel_controller.h"
 #include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
@@ -102,6 +103,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
     if (auto* piggy = _services.TryResolve<store::PiggyController>()) piggy->Init();
+    if (auto* wheel = _services.TryResolve<bonuses::BonusWheelController>()) wheel->Init();
     if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) score->Init();
     if (auto* effects = _services.TryResolve<rewards::ActiveEffectsPopupController>()) {
       effects->Init();
@@ -171,6 +173,16 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   // A thief raffle left unfinished when the app stopped.
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
     co_await raffle->ResumeUnfinishedGame();
+  }
+  // A golden spin bought and not played, in this run or an earlier one.
+  if (auto* wheel = _services.TryResolve<bonuses::BonusWheelController>()) {
+    try {
+      co_await wheel->ShowPendingGoldenWheels();
+    } catch (const engine::Cancelled&) {
+      throw;
+    } catch (const std::exception& failure) {
+      spdlog::error("The pending golden wheel did not open: {}", failure.what());
+    }
   }
   // Today's daily chest, when a pick is possible.
   if (auto* chest = _services.TryResolve<bonuses::ChestDailyBonusPresenter>()) {

@@ -79,6 +79,19 @@ const GalleryRegistrar kWheelCheats{
       panel->Show();
     }};
 
+/// The bonus wheel opened from its panel on the panel's own wheel.
+const GalleryRegistrar kWheelFromCheats{
+    "dev_wheel_cheats_wheel", [](Driver& driver) {
+      engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
+      if (!panel) throw StepFailure("no bonus wheel panel");
+      panel->Show();
+      panel->GoToBonusWheel();
+      panel->Hide();
+      driver.WaitFor("BonusWheelPopup/Panel/SpinButton");
+      driver.Advance(1);
+    }};
+
 /// The pause menu of a developer start, with its win button.
 const GalleryRegistrar kPauseWin{
     "dev_pause_win", [](Driver& driver) {
