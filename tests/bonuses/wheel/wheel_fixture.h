@@ -47,14 +47,14 @@ class NoEconomy : public level::IEconomySource {
 };
 
 /// The app comes first, so that its scheduler is the one that runs the screens and the requests.
-struct WindowlessApp {
+struct WheelApp {
   engine::App app{{.Windowless = true}};
 };
 
 /// The wheel as the game composes it, over the real backend and the real purchase service on the
 /// desktop store, with the map's popups standing in. `StartGame` and `KillGame` are a run of the
 /// game; the backend and the store's pending purchases outlive them.
-class WheelFixture : public WindowlessApp, public store::testing::PurchaseFixture {
+class WheelFixture : public WheelApp, public store::testing::PurchaseFixture {
  public:
   WheelFixture();
   ~WheelFixture();
