@@ -67,6 +67,7 @@
 #include "store/shop/shop_utils.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/ads/placeholder_video_view.h"
+#include "tutorial/active_effects_map_popup.h"
 #include "tutorial/tutorial_highlights.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial/tutorial_screen.h"
@@ -251,7 +252,6 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                     .Ads = ads,
                     .Wallet = wallet,
                 });
-    root.AddChild<rewards::BonusRewardsPopup>(popups, bus, wallet);
     root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, wallet,
                                                services.TryResolve<rewards::IRewardMapServices>());
     root.AddChild<quests::QuestPopup>(popups);
@@ -266,10 +266,14 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     // The tutorials' overlay over every screen whose elements it lifts, with its popups.
     auto& tutorialScreen =
         root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());
+    // A chapter's reward stands above the overlay: its lesson points at its own claim button.
+    root.AddChild<rewards::BonusRewardsPopup>(popups, bus, wallet);
     tutorial::RegisterHudHighlights(tutorialScreen, root);
+    tutorial::RegisterScreenHighlights(tutorialScreen, root);
     root.AddChild<tutorial::UnitUnlockedPopup>(popups,
                                                services.TryResolve<level::UnitSpriteResolver>());
     root.AddChild<tutorial::MentorRewardPopup>(popups);
+    root.AddChild<tutorial::ActiveEffectsMapTutorialPopup>(popups);
     // The developer's menus, above the game's screens and under the message dialogs.
     devtools::AddDeveloperPopups(root, services);
     root.AddChild<core::ConfirmationPopup>(popups);

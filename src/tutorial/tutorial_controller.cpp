@@ -16,6 +16,7 @@
 #include "player_data/save/user_model.h"
 #include "rewards/popups/bonus_rewards_popup.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "tutorial/stages/slot_stages.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial/tutorial_screen.h"
 #include "wallet/currencies_controller.h"
@@ -48,6 +49,15 @@ TutorialScreen* TutorialController::Screen() const { return _tutorialScreen.Get(
 
 std::shared_ptr<core::Awaiter<>> TutorialController::TutorialAwaiter() const {
   return _currentTutorialStage ? _currentTutorialStage->Awaiter() : nullptr;
+}
+
+bool TutorialController::IsMetaStageCurrent() const {
+  return _currentTutorialStage && _currentTutorialStage->StageType() == TutorialStageType::Meta;
+}
+
+std::shared_ptr<core::Awaiter<>> TutorialController::SlotRewardTutorialAwaiter() const {
+  if (!dynamic_cast<const SlotRewardTutorialStage*>(_currentTutorialStage.get())) return nullptr;
+  return _currentTutorialStage->Awaiter();
 }
 
 // --- launch and registration --------------------------------------------------------------------
@@ -128,6 +138,9 @@ void TutorialController::PointCompleted(TutorialPoint& point) {
                                     "Step Id: " + std::to_string(point.Id()));
   }
   EnableOkButton(true);
+  // Lines of the point not yet shown ask for what the player has done already (he spun before
+  // reading on, say); shown now, one without OK would leave him under the dim for good.
+  _bubbleMessages.clear();
   // Held: the stage may end and be dropped inside this call.
   const TutorialStagePtr stage = _currentTutorialStage;
   stage->MoveToNextPoint(point);

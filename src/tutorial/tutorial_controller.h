@@ -75,7 +75,11 @@ class TutorialController : public engine::Owner,
 
   TutorialStage* CurrentStage() const { return _currentTutorialStage.get(); }
   /// The current stage's awaiter; none when no stage is current.
-  std::shared_ptr<core::Awaiter<>> TutorialAwaiter() const;
+  std::shared_ptr<core::Awaiter<>> TutorialAwaiter() const override;
+  bool IsMetaStageCurrent() const override;
+  /// The awaiter of a current stage that explains a spin's result (the wild or the jackpot);
+  /// the slot machine shows the reward only once it completes. None for any other stage.
+  std::shared_ptr<core::Awaiter<>> SlotRewardTutorialAwaiter() const;
   void ResetTutorialStage(int stageId);
   /// The back key while the overlay is shown.
   void OkClicked() { OkClicked(false); }

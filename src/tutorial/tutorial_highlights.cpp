@@ -4,10 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include "camp/camp_screen.h"
 #include "core/widgets/widgets.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/game_hud_popup.h"
+#include "level_ui/slots/game_hud_slots_popup.h"
+#include "level_ui/slots/slots_popup.h"
 #include "map/world/map_hud.h"
+#include "quests/quest_popup.h"
+#include "rewards/popups/bonus_rewards_popup.h"
+#include "store/piggy/piggy_views.h"
+#include "store/shop/shop_chest_view.h"
+#include "store/shop/shop_screen.h"
 #include "tutorial/tutorial_screen.h"
 
 namespace tutorial {
@@ -75,6 +83,73 @@ void RegisterHudHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
     items.push_back(Tab(*map, Type::PVPTab, "PVPTab"));
     screen.SetTutorialHighlightItems(items);
   }
+}
+
+namespace {
+
+/// The elements of one kind found under several screens, in the order given.
+core::TutorialItem Across(Type type, std::initializer_list<std::pair<engine::Node*, const char*>> paths) {
+  core::TutorialItem item{.HighlightType = type};
+  for (const auto& [screen, path] : paths) {
+    if (!screen) continue;
+    if (engine::Node* node = screen->Find(path)) item.Items.push_back(node);
+  }
+  return item;
+}
+
+void AddCamp(std::vector<core::TutorialItem>& items, camp::CampScreen& camp) {
+  // The camp's first lessons: the second colour's card and the first booster's.
+  for (camp::UnitCardController* card : camp.UnitCards()) {
+    if (card->Color() != level::ColorType::Color2) continue;
+    items.push_back({.HighlightType = Type::CampUnit, .Items = {card}});
+    items.push_back({.HighlightType = Type::CampUnitUpgrade, .Items = {&card->UpgradeButton()}});
+  }
+  for (camp::BoosterCardController* card : camp.BoosterCards()) {
+    if (card->Booster() != level::BoosterType::LeaderGang) continue;
+    items.push_back({.HighlightType = Type::CampBoosterUpgrade, .Items = {&card->UpgradeButton()}});
+  }
+  items.push_back({.HighlightType = Type::CampBoosterTab, .Items = {&camp.BoostersTab()}});
+}
+
+}  // namespace
+
+void RegisterScreenHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
+  std::vector<core::TutorialItem> items;
+  if (auto* camp = popupRoot.FindOfType<camp::CampScreen>()) AddCamp(items, *camp);
+  if (auto* shop = popupRoot.FindOfType<store::ShopScreen>(); shop && shop->GetShopChestView()) {
+    // The chest's own button: the paw points at what opens it.
+    items.push_back(
+        {.HighlightType = Type::HourlyReward, .Items = {&shop->GetShopChestView()->ClaimButton()}});
+  }
+  if (auto* quests = popupRoot.FindOfType<quests::QuestPopup>()) {
+    // The first daily quest is shown as a copy: its row's looks (the row itself, which binds its
+    // claim button, is not copied).
+    items.push_back(Across(Type::DailyQuest, {{quests, "Panel/Daily1/Back"},
+                                              {quests, "Panel/Daily1/QuestIcon"},
+                                              {quests, "Panel/Daily1/Active"}}));
+    items.push_back(Across(Type::QuestCounters,
+                           {{quests, "Panel/Step1"}, {quests, "Panel/Step2"}, {quests, "Panel/Step3"}}));
+  }
+  if (auto* piggy = popupRoot.FindOfType<store::PiggyPopup>()) {
+    auto entries = Entries(*piggy, {{Type::PiggyCoins, "Panel/Sequence/CoinCount"}});
+    items.insert(items.end(), entries.begin(), entries.end());
+  }
+  if (auto* rewards = popupRoot.FindOfType<rewards::BonusRewardsPopup>()) {
+    items.push_back({.HighlightType = Type::ClaimButton, .Items = {&rewards->ClaimButton()}});
+  }
+  auto* slots = popupRoot.FindOfType<level_ui::SlotsPopup>();
+  auto* hud = popupRoot.FindOfType<level_ui::GameHUDSlotsPopup>();
+  items.push_back(Across(Type::SpinButton, {{slots, "Panel/Machine/SpinButton"}}));
+  items.push_back(Across(Type::SpinButtonAndClose, {{slots, "Panel/Machine/SpinButton"},
+                                                    {hud, "Panel/SlotsButtons/SlotsClose"}}));
+  items.push_back(Across(Type::SpinRewardAllReels, {{slots, "Panel/Machine/Reel0"},
+                                                    {slots, "Panel/Machine/Reel1"},
+                                                    {slots, "Panel/Machine/Reel2"}}));
+  items.push_back(Across(Type::SpinRewardCenterReel, {{slots, "Panel/Machine/Reel1"}}));
+  items.push_back(Across(Type::OpenSlotsButton, {{hud, "Panel/SlotsButtons/SlotsOpen"}}));
+  // A kind none of the screens has stays out: it highlights nothing.
+  std::erase_if(items, [](const core::TutorialItem& item) { return item.Items.empty(); });
+  screen.SetTutorialHighlightItems(items);
 }
 
 }  // namespace tutorial

@@ -236,6 +236,9 @@ void TutorialScreen::SetBackgroundMode(TutorialBackgroundMode mode) {
     DisableHighlightedItems();
     return;
   }
+  // A message without text took the panel down with the mentor; its dim (and what the step
+  // lifts above it) still shows, or the element the player is to press would vanish with it.
+  if (!IsShowed()) Show();
   _backgroundBlocker->SetActive(true);
   _background->SetActive(true);
   if (engine::Node* black = _blackField.Get()) black->SetActive(false);

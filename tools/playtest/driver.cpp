@@ -38,6 +38,7 @@
 #include "map/time/energy_counter.h"
 #include "map/world/chapter_page_view.h"
 #include "player_data/save/user_model.h"
+#include "tutorial/tutorial_screen.h"
 #include "wallet/currencies_controller.h"
 #include "platform/social_sdk.h"
 
@@ -472,6 +473,29 @@ const char* Driver::TutorialPopupClose() {
     if (CanTap(close)) return close;
   }
   return nullptr;
+}
+
+bool Driver::TapTutorialPaw() {
+  tutorial::TutorialUIPointer* paw = nullptr;
+  // Only shown nodes are walked, so a paw found is on screen.
+  WalkScenes([&](engine::Node& node) {
+    if (!paw) paw = dynamic_cast<tutorial::TutorialUIPointer*>(&node);
+  });
+  if (!paw || !paw->Parent()) return false;
+  engine::Node& target = *paw->Parent();
+  engine::Input& input = _game->GetApp().GetInput();
+  if (const auto centre = ScreenCentre(target); centre && target.IsInteractableInHierarchy()) {
+    if (engine::Node* hit = input.HitTest(*centre); hit && hit->IsUnder(target)) {
+      TapAt(*centre);
+      return true;
+    }
+  }
+  // A paw whose taps the overlay takes (the building's claim) is pressed where it stands.
+  if (!paw->IsPointerActive()) return false;
+  const auto spot = ScreenCentre(*paw);
+  if (!spot) return false;
+  TapAt(*spot);
+  return true;
 }
 
 void Driver::FollowHintsUntil(const std::string& name, int moves) {

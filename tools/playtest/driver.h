@@ -92,6 +92,9 @@ class Driver {
   bool SwipeTutorialTip();
   /// The level being played, if any.
   level::LevelModel* PlayedModel() const;
+  /// Presses what the tutorial's paw points at (a lifted button, or the spot of a map object
+  /// whose tap the overlay takes); false when no paw shows or nothing there can be pressed.
+  bool TapTutorialPaw();
   /// The mentor's OK in the tutorial overlay.
   static constexpr const char* kTutorialOk = "SpeechBubble/Ok";
   /// The close button of a popup that a tutorial opens over the level (a new cat, a buff, the
@@ -104,6 +107,8 @@ class Driver {
   glm::vec2 ScreenOfCell(level::GridCell cell);
   /// The first open unit of the current stage, bottom row first.
   std::optional<level::GridCell> AnyUnitCell();
+  /// The close of the popup in which the mentor hands over a reward.
+  static constexpr const char* kMentorRewardOk = "MentorRewardPopup/Panel/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes.
   void FollowHintsUntil(const std::string& name, int moves);

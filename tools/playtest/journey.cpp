@@ -28,6 +28,8 @@ constexpr Choice kChoices[] = {
     {"LoginPopup/Panel/Play", "login_offer"},
     {"WinPopup/Panel/Buttons/Next", "win"},
     {"BoosterUnlockedPopup/Panel/Confirm", "booster_unlocked", true},
+    {Driver::kMentorRewardOk, "mentor_reward"},
+    {"ActiveEffectsMapTutorialPopup/Panel/GotIt", "active_effects_tutorial"},
     {"RewardPopup/Panel/Claim", "reward"},
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
     {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
@@ -37,6 +39,7 @@ constexpr Choice kChoices[] = {
     {"QuestPopup/Panel/Weekly/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Close", "quests", false, true},
     {"RateUsPopup/Panel/Close", "rate_us"},
+    {"UpgradeScreen/Panel/Close", "camp_upgraded"},
     {"OfferPopup/Panel/Close", "personal_offer"},
     {"LevelPopup/Panel/Play", "level_popup"},
     {"NextChapterDoor", "next_chapter_door", false, true},
@@ -53,14 +56,44 @@ constexpr const char* kEnergyRefill =
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
 
+/// A lesson waiting for the player: he reads the mentor's line and presses OK, or presses what
+/// the paw points at. False when no lesson waits.
+bool AnswerTutorial(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  if (driver.CanTap(Driver::kTutorialOk)) {
+    shot("tutorial");
+    driver.Tap(Driver::kTutorialOk);
+    return true;
+  }
+  if (driver.Shows("Pointer/Paw")) {
+    shot("tutorial_paw");
+    return driver.TapTutorialPaw();
+  }
+  return false;
+}
+
 /// The level-start slot machine, when the level has one: the player takes its free spin and, once
-/// what it paid has flown to the HUD, closes it if it is still offering paid spins.
+/// what it paid has flown to the HUD, closes it if it is still offering paid spins. A lesson of
+/// the machine is answered as it comes; one that offers a paid spin is declined by the close.
 void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&)>& shot) {
   constexpr double kStep = 0.5;
   constexpr double kSpin = 15;
   shot("slot_machine");
-  driver.Tap("SpinButton");
+  bool spun = false;
   for (double waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
+    // The mentor's line is read before anything is pressed.
+    const bool lesson = driver.Shows("TutorialScreen/Panel/MentorBottomPanel");
+    if (spun && lesson && driver.CanTap("SlotsClose") && !driver.CanTap(Driver::kTutorialOk)) {
+      driver.Tap("SlotsClose");
+      waited = 0;
+    } else if (AnswerTutorial(driver, shot)) {
+      // The paw of the machine's lesson points at its spin.
+      spun = spun || !driver.Shows("Pointer/Paw");
+      waited = 0;
+    } else if (!spun && !lesson && driver.CanTap("SpinButton")) {
+      driver.Tap("SpinButton");
+      spun = true;
+      waited = 0;
+    }
     if (waited >= kSpin && driver.CanTap("SlotsClose")) {
       driver.Tap("SlotsClose");
       waited = 0;
@@ -82,7 +115,7 @@ void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)
     waited += kStep;
   }
   for (waited = 0; waited < kArrival; waited += kStep) {
-    if (driver.CanTap("SpinButton")) {
+    if (driver.Shows("SlotsPopup/Panel")) {
       PlaySlotMachine(driver, shot);
       waited = 0;
     } else if (driver.CanTap("ThiefOfferChallengePopup/Panel/Deny")) {
@@ -163,10 +196,16 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       continue;
     }
     bool pressed = false;
-    if (driver.CanTap("EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton")) {
+    // A map lesson without OK waits for what its paw points at.
+    if (!driver.CanTap(Driver::kTutorialOk) && driver.Shows("Pointer/Paw")) {
+      shot("tutorial_paw");
+      pressed = driver.TapTutorialPaw();
+    }
+    if (!pressed &&
+        driver.CanTap("EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton")) {
       WatchEnergyVideo(driver, shot);
       pressed = true;
-    } else if (driver.CanTap(kEnergyRefill)) {
+    } else if (!pressed && driver.CanTap(kEnergyRefill)) {
       // No video left for now: the player buys the refill in the stand-in store.
       BuyEnergyRefill(driver, shot);
       pressed = true;
@@ -192,6 +231,15 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       shot("comics");
       // The page of the level just won.
       driver.Tap(fmt::format("ComicsScreen/Panel/Window/Strip/ComicsPage{}", reached.value_or(0)));
+      pressed = true;
+    }
+    // Done in the camp or the shop: back to the map.
+    constexpr const char* kMapTab = "MapHUDPopup/Panel/Tabs/MapTab";
+    if (!pressed && idle >= kMapIdleSeconds &&
+        (driver.Shows("CampScreen/Panel") || driver.Shows("ShopScreen/Panel")) &&
+        driver.CanTap(kMapTab)) {
+      shot("back_to_map");
+      driver.Tap(kMapTab);
       pressed = true;
     }
     // Nothing offered on the map (a new chapter's page, say): the player taps the next level.

@@ -1,14 +1,21 @@
 #include "app/composition/tutorial_bindings.h"
 
 #include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/pause_popup.h"
+#include "level_ui/slots/slots_controller.h"
+#include "map/world/comics.h"
+#include "map/world/map_hud.h"
 #include "map/world/map_controller.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/reward_entity_resolver.h"
 #include "rewards/score_bonus_progress.h"
+#include "store/piggy/piggy_controller.h"
 #include "tutorial/stages/tutorial_stages.h"
 #include "tutorial/tutorial_controller.h"
 #include "wallet/currencies_controller.h"
@@ -27,12 +34,28 @@ void BindTutorialServices(engine::Container& services) {
         .Pause = container.TryResolve<level_ui::PausePopupController>(),
         .Currencies = container.TryResolve<wallet::CurrenciesController>(),
     };
-    auto* score = container.TryResolve<rewards::ScoreBonusProgressController>();
-    return std::make_unique<tutorial::TutorialController>(
-        popups, bus, user, extra, [&bus, &popups, &user, score] {
-          return tutorial::BuildTutorialStages(
-              {.Bus = bus, .Popups = popups, .User = user, .ScoreBonus = score});
+    // The stages are built at launch, when every service they watch is bound.
+    auto controller = std::make_unique<tutorial::TutorialController>(
+        popups, bus, user, extra, [&container, &bus, &popups, &user] {
+          return tutorial::BuildTutorialStages({
+              .Bus = bus,
+              .Popups = popups,
+              .User = user,
+              .ScoreBonus = container.TryResolve<rewards::ScoreBonusProgressController>(),
+              .MapHud = container.TryResolve<map::MapHudController>(),
+              .Comics = container.TryResolve<map::ComicsController>(),
+              .Piggy = container.TryResolve<store::PiggyController>(),
+              .Features = container.TryResolve<core::FeatureUtils>(),
+              .Slots = container.TryResolve<level_ui::SlotsController>(),
+              .Effects = container.TryResolve<rewards::ActiveEffectsManager>(),
+              .Rewards = container.TryResolve<rewards::RewardEntityResolver>(),
+          });
         });
+    // The slot machine holds a spin's reward while a stage explains the spin.
+    if (auto* slots = container.TryResolve<level_ui::SlotsController>()) {
+      slots->SetTutorialWait([tutorials = controller.get()] { return tutorials->SlotRewardTutorialAwaiter(); });
+    }
+    return controller;
   });
 }
 

@@ -55,6 +55,8 @@ using Funnel = telemetry::LoadingFunnelState;
 constexpr int kFirstTutorialLevel = 0;
 /// The short wait before the sequence, a plain timer and not the battle's pause gate.
 constexpr int kSequenceDelayMs = 10;
+/// How often the sequence looks whether a running lesson has ended.
+constexpr int kTutorialPollMs = 100;
 
 void RecordFunnel(Funnel state, bool flush) {
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
@@ -211,6 +213,8 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     co_return;
   }
   co_await SetupMap();
+  // A lesson that the closing popups started (the score bar, a comic) plays out first.
+  co_await WaitForTutorial();
   // The first-time sign-in rewards of a vendor are paid once, here or after a sign-in.
   if (auto* authentication = _services.TryResolve<rewards::AuthenticationManager>()) {
     co_await authentication->TryGiveLoginBonus();
@@ -238,6 +242,7 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   }
   // The rating prompt is the last of the overlays.
   if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
+  co_await WaitForTutorial();
   SetupNext();
 }
 
@@ -254,8 +259,19 @@ engine::Task<> MapStage::SetupMap() {
   }
 }
 
+engine::Task<> MapStage::WaitForTutorial() {
+  auto& tutorials = _services.Resolve<core::ITutorialController>();
+  // Until the current stage ends, or is cleared without ending (its awaiter then stays locked).
+  for (auto awaiter = tutorials.TutorialAwaiter(); awaiter && awaiter->IsLocked();
+       awaiter = tutorials.TutorialAwaiter()) {
+    co_await engine::DelayMs(kTutorialPollMs);
+  }
+}
+
 void MapStage::SetupNext() {
   if (!_args) return;
+  // A map lesson leaves the next step to the player.
+  if (_services.Resolve<core::ITutorialController>().IsMetaStageCurrent()) return;
   auto& hud = _services.Resolve<map::MapHudController>();
   if (hud.CurrentState() == map::MapHudState::PVP) return;
   const int played = _services.Resolve<player_data::LevelsProgressController>().LastPlayedLevel();

@@ -63,6 +63,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   engine::Task<> TriggerFullScreenPopups();
   engine::Task<> TriggerMapOverlayPopups();
   engine::Task<> SetupMap();
+  /// Waits while a tutorial stage runs.
+  engine::Task<> WaitForTutorial();
   void SetupNext();
   void OnPageChanged();
   engine::Task<> OnLevelSceneLoaded();

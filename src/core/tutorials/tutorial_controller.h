@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "core/awaiter.h"
+
 namespace core {
 
 /// What the map asks of the tutorials: to prepare their overlay when the map is set up, and to
@@ -10,6 +14,10 @@ class ITutorialController {
   virtual ~ITutorialController() = default;
   virtual void MapInit() = 0;
   virtual void MapShown() = 0;
+  /// The current stage's awaiter, completed when it ends; none when no stage is current.
+  virtual std::shared_ptr<Awaiter<>> TutorialAwaiter() const = 0;
+  /// Whether the current stage teaches the map (the map then starts no level by itself).
+  virtual bool IsMetaStageCurrent() const = 0;
 };
 
 }  // namespace core

@@ -582,6 +582,10 @@ engine::Task<> SlotsController::PayAndPresent(level::EconomyRewardArray reward,
       _bus.SendEvent(core::SlotWildEvent{});
     }
   }
+  // A stage that the event started explains the result first; the reward follows its end.
+  if (_tutorialWait) {
+    if (const std::shared_ptr<core::Awaiter<>> tutorial = _tutorialWait()) co_await *tutorial;
+  }
 
   SlotsPopup* popup = Popup();
   const auto first = [this](const level::EconomyRewardArray& paid) { SlotFlyAnimationFinished(paid); };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+#include "core/awaiter.h"
 
 #include "battle/outcome/outcome_services.h"
 #include "engine/owner.h"
@@ -114,6 +118,11 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   /// The level of the current start, null once its battle is gone.
   level::LevelModel* Level() const { return _levelModel; }
 
+  /// Answers the awaiter of a running tutorial stage that explains a spin's result (the wild,
+  /// the jackpot); the reward is shown only once it completes. None: nothing to wait for.
+  using TutorialWait = std::function<std::shared_ptr<core::Awaiter<>>()>;
+  void SetTutorialWait(TutorialWait wait) { _tutorialWait = std::move(wait); }
+
   // The developer tools.
   void SetSlotConfigId(int id, bool updateNow);
   void PlayReelId(int configId, int reelSetIndex);
@@ -190,6 +199,7 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   /// A paid spin's wallet write is in flight.
   bool _isPaying = false;
   level::EconomyRewardArray _totalReward;
+  TutorialWait _tutorialWait;
 };
 
 }  // namespace level_ui

@@ -1,0 +1,25 @@
+// The map's lessons: the buffs explained on the map, on its second page.
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/animator.h"
+#include "engine/container.h"
+#include "tutorial/active_effects_map_popup.h"
+
+namespace playtest {
+namespace {
+
+const GalleryRegistrar kActiveEffectsMap{"tutorial_active_effects_map", [](Driver& driver) {
+  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+  popups.ShowPopupByType(core::PopupType::MapHUD);
+  auto* popup = popups.GetPopupByType<tutorial::ActiveEffectsMapTutorialPopup>(
+      core::PopupType::ActiveEffectsMapTutorial);
+  if (!popup) return;
+  popup->Show();
+  driver.Advance(0.5);
+  // A swipe to the left turns to the second kind.
+  driver.Swipe(700, 900, "left");
+  driver.Advance(0.6);
+}};
+
+}  // namespace
+}  // namespace playtest
