@@ -2,6 +2,8 @@
 #include "app/composition/raffle_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
+#include "app/composition/gifts_bindings.h"
+#include "app/stages/stage_controller.h"
 
 #include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
@@ -142,7 +144,7 @@ void AddShopToTheHud(engine::Node& root, engine::Container& services) {
 
 void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity,
                          bool developer) {
-  scenes.Register(std::string(kPopupsScene), [&activity, developer](engine::Scene& scene) {
+  scenes.Register(std::string(kPopupsScene), [&scenes, &activity, developer](engine::Scene& scene) {
     // Made from the services of the day: a soft relaunch loads the scene again from new ones.
     engine::Container& services = engine::ProjectContainer();
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
@@ -263,6 +265,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
     AddShopToTheHud(root, services);
+    // The gifts: the login streak, the friend invite and the in-app messages.
+    AddGiftPopups(root, services,
+                  [&scenes] { return scenes.IsLoaded(StageController::kMapScene); });
     // The tutorials' overlay over every screen whose elements it lifts, with its popups.
     auto& tutorialScreen =
         root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());

@@ -268,6 +268,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddBonusRoutes(impl.Routes, services);
   AddSegmentationRoutes(impl.Routes, services);
   AddCouponRoutes(impl.Routes, services);
+  AddCumulativeBonusRoutes(impl.Routes, services);
+  AddBundleRoutes(impl.Routes, services);
   AddAssetRoutes(impl.Routes, services);
   AddProgressionRoutes(impl.Routes, services);
   AddAccountRoutes(impl.Routes, services);

@@ -42,6 +42,10 @@ void AddInAppRoutes(Router& router, Services& services);
 void AddBonusRoutes(Router& router, Services& services);
 void AddSegmentationRoutes(Router& router, Services& services);
 void AddCouponRoutes(Router& router, Services& services);
+/// The login streak: its state and the claim of its lowest due gift.
+void AddCumulativeBonusRoutes(Router& router, Services& services);
+/// Reward bundles, and the friend-invite service's bundle.
+void AddBundleRoutes(Router& router, Services& services);
 void AddAssetRoutes(Router& router, Services& services);
 void AddProgressionRoutes(Router& router, Services& services);
 void AddAccountRoutes(Router& router, Services& services);
@@ -108,10 +112,12 @@ void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t pay
 /// Whether the player has an active offer, not yet run out, priced by `paymentPageId`.
 bool IsOfferOnSale(Services& services, std::int64_t userId, std::int64_t paymentPageId);
 
-/// Keeps a bonus for the player until collected; once per idempotence id. Answers its record.
+/// Keeps a bonus for the player until collected; once per idempotence id. Answers its record. It is
+/// offered from `activeFromSeconds` on, for `activeSeconds` from now.
 Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusTypeId,
                     const Json& skuUnits, const Json& additionalData,
-                    const std::string& idempotenceId, std::int64_t activeSeconds);
+                    const std::string& idempotenceId, std::int64_t activeSeconds,
+                    std::int64_t activeFromSeconds = 0);
 
 /// The prefix of the test hook routes.
 inline constexpr const char* kTestHookPrefix = "/_test/";

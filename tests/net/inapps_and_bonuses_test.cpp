@@ -17,12 +17,15 @@ class InAppsAndBonusesTest : public ::testing::Test, public testing::ClientFixtu
 
 TEST_F(InAppsAndBonusesTest, MessagesComeByEventIdsAndAllAndViewsAreCounted) {
   const auto login = Wait(inApps.GetInAppsForEvent("login", {}));
-  ASSERT_EQ(login.size(), 1u);
-  EXPECT_EQ(login[0].Id, 5001);
-  EXPECT_EQ(login[0].Event, 1);
-  EXPECT_EQ(login[0].DataJson.Value()["title"], "inapp_welcome_title");
-  EXPECT_EQ(Wait(inApps.GetInAppsForEvent("login", "5", {})).size(), 1u);
-  EXPECT_EQ(Wait(inApps.GetInApps({})).size(), 2u);
+  ASSERT_EQ(login.size(), 3u);
+  EXPECT_EQ(login[2].Id, 5001);
+  EXPECT_EQ(login[2].Event, 1);
+  EXPECT_EQ(login[2].DataJson.Value()["title"], "inapp_welcome_title");
+  // The layouts name their pictures on the host the request reached.
+  EXPECT_EQ(login[0].DataJson.Value()["assets"]["okButton"]["url"],
+            backend.Url("inapps/public/pictures/button_energy.png"));
+  EXPECT_EQ(Wait(inApps.GetInAppsForEvent("login", "5", {})).size(), 3u);
+  EXPECT_EQ(Wait(inApps.GetInApps({})).size(), 4u);
   EXPECT_EQ(Wait(inApps.GetInAppsByIds({5002, 7}, {})).at(0).Id, 5002);
 
   Wait(inApps.SetInAppsAsViewedByIds({5001}, {}));
@@ -39,18 +42,18 @@ TEST_F(InAppsAndBonusesTest, AnActionGrantsABonusOnceThatIsCollectedOnce) {
   const inapps::ActionResult result = Wait(inApps.SendInAppUserAction(5001, "claim", 1, {}));
   ASSERT_TRUE(result.Bonus);
   ASSERT_EQ(result.Rewards.size(), 1u);
-  EXPECT_EQ(result.Rewards[0].SkuId, 1);
+  EXPECT_EQ(result.Rewards[0].SkuId, 4500001);
   const inapps::ActionResult again = Wait(inApps.SendInAppUserAction(5001, "claim", 1, {}));
   EXPECT_EQ(again.Bonus->Id, result.Bonus->Id);
   const inapps::ActionResult nothing = Wait(inApps.SendInAppUserAction(5002, "close", 0, {}));
   EXPECT_FALSE(nothing.Bonus);
   EXPECT_TRUE(nothing.Rewards.empty());
 
-  // Two welcome gifts and the message's bonus wait to be collected.
+  // The message's bonus waits to be collected; the welcome gifts only from the next day on.
   const std::vector<bonuses::Bonus> waiting = Wait(bonusService.GetUserBonusesAsync({}));
-  ASSERT_EQ(waiting.size(), 3u);
+  ASSERT_EQ(waiting.size(), 1u);
   ASSERT_TRUE(waiting[0].SkuUnits);
-  EXPECT_EQ(waiting[0].SkuUnits->at(0)->SkuId, 1);
+  EXPECT_EQ(waiting[0].SkuUnits->at(0)->SkuId, 4500001);
 
   const bonuses::CollectedBonus collected = Wait(bonusService.CollectBonusAsync(waiting[0].Id, {}));
   EXPECT_EQ(collected.Status, "OK");
@@ -68,18 +71,30 @@ TEST_F(InAppsAndBonusesTest, AnActionGrantsABonusOnceThatIsCollectedOnce) {
         0u);
   }
 
-  const bonuses::CollectedBonusBatch batch = Wait(bonusService.CollectBonusesAsync(
-      std::vector<std::int64_t>{waiting[1].Id, waiting[2].Id}, {}));
-  ASSERT_EQ(batch.CollectResults->size(), 2u);
-  EXPECT_EQ(batch.CollectResults->at(1)->Id, waiting[2].Id);
   EXPECT_TRUE(Wait(bonusService.GetUserBonusesAsync({})).empty());
+
+  // A day later the two welcome gifts are offered; the clock's move outlives the session.
+  backend.Hook("clock?shiftSeconds=86400");
+  const std::string later = engine::json::Parse(
+      backend.Hook("session?userId=" + std::to_string(userId)))["sessionToken"];
+  bonuses::BonusApiService nextDay{backend.BaseUrl(), testing::MakeSessionService(later),
+                                   formatter};
+  const std::vector<bonuses::Bonus> welcome = Wait(nextDay.GetUserBonusesAsync({}));
+  ASSERT_EQ(welcome.size(), 2u);
+  const bonuses::CollectedBonusBatch batch = Wait(nextDay.CollectBonusesAsync(
+      std::vector<std::int64_t>{welcome[0].Id, welcome[1].Id}, {}));
+  ASSERT_EQ(batch.CollectResults->size(), 2u);
+  EXPECT_EQ(batch.CollectResults->at(1)->Id, welcome[1].Id);
+  EXPECT_TRUE(Wait(nextDay.GetUserBonusesAsync({})).empty());
 }
 
 TEST_F(InAppsAndBonusesTest, BonusErrorsAndDeletion) {
   EXPECT_THROW(Wait(bonusService.CollectBonusesAsync(std::nullopt, {})), NullArgumentError);
   EXPECT_THROW(Wait(bonusService.CollectBonusesAsync(std::vector<std::int64_t>{}, {})),
                std::invalid_argument);
+  Wait(inApps.SendInAppUserAction(5001, "claim", 1, {}));
   const auto waiting = Wait(bonusService.GetUserBonusesAsync({}));
+  ASSERT_FALSE(waiting.empty());
   Wait(bonusService.DeleteBonusAsync(waiting[0].Id, {}));  // answered 204: fine for a delete
   EXPECT_EQ(Wait(bonusService.GetUserBonusesAsync({})).size(), waiting.size() - 1);
 }

@@ -88,6 +88,21 @@ foreach(kind effects music)
   endforeach()
 endforeach()
 
+# The pictures of the in-app messages, which the local backend serves for download:
+# content/inapp_pictures/NAME.svg -> inapp_pictures/NAME.png.
+file(GLOB inapp_pictures CONFIGURE_DEPENDS ${content_source}/inapp_pictures/*.svg)
+foreach(picture IN LISTS inapp_pictures)
+  get_filename_component(id ${picture} NAME_WE)
+  set(output ${content_out}/inapp_pictures/${id}.png)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${content_tool} picture --source ${picture} --out ${output}
+    DEPENDS content_build ${picture}
+    COMMENT "Content: inapp_pictures/${id}"
+    VERBATIM)
+  list(APPEND content_outputs ${output})
+endforeach()
+
 # Files that the game reads as they are.
 function(tw_copy_content source output)
   add_custom_command(

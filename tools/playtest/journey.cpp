@@ -33,6 +33,8 @@ constexpr Choice kChoices[] = {
     {"RewardPopup/Panel/Claim", "reward"},
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
     {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
+    {"CumulativeBonusPopup/Panel/Continue", "streak"},
+    {"GenericInAppPopup/Panel/Content/Close", "inapp_message"},
     {"QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Daily2/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Daily3/Claim/Pulse/ClaimButton", "quest_claim"},

@@ -7,6 +7,7 @@
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
 #include "app/composition/bonus_wheel_bindings.h"
+#include "app/composition/gifts_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
@@ -200,6 +201,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindShopServices(services);
   BindRaffleServices(services);
   BindBonusWheelServices(services);
+  BindGiftServices(services);
   TelemetryInstaller(services, context);
 }
 

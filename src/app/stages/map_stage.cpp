@@ -7,12 +7,18 @@
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
+#include "bonuses/coupons/coupons.h"
 #include "bonuses/daily_chest/chest_controller.h"
+#include "bonuses/gifts/user_bonuses.h"
+#include "bonuses/inapp/inapps_presenter.h"
+#include "bonuses/invites/friends.h"
 #include "bonuses/raffle/raffle_controller.h"
+#include "bonuses/streak/cumulative_bonus_popup.h"
 #include "bonuses/wheel/bonus_wheel_controller.h"
 #include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
+#include "core/events/map_events.h"
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
@@ -102,6 +108,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _services.Resolve<map::MapHudController>().Init();
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();
+    _bus.SendEvent(core::InitMapContentEvent{});
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
     if (auto* piggy = _services.TryResolve<store::PiggyController>()) piggy->Init();
@@ -170,8 +177,7 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   if (_gameLaunchDone) co_return;
   _gameLaunchDone = true;
   ShowEnergyTimers(_services, false);
-  // The deep link's friends invite waits for the friends feature; the parameter is used up.
-  _deepLinkParameter.reset();
+  co_await *ProcessDeeplink();
   // A thief raffle left unfinished when the app stopped.
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
     co_await raffle->ResumeUnfinishedGame();
@@ -186,11 +192,31 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
       spdlog::error("The pending golden wheel did not open: {}", failure.what());
     }
   }
+  if (auto* coupons = _services.TryResolve<bonuses::ICouponsPresenter>()) {
+    co_await coupons->TryShowCouponResult();
+  }
   // Today's daily chest, when a pick is possible.
   if (auto* chest = _services.TryResolve<bonuses::ChestDailyBonusPresenter>()) {
     co_await *chest->TryShowChestDailyBonus();
   }
+  if (auto* streak = _services.TryResolve<bonuses::CumulativeBonusPresenter>()) {
+    co_await *streak->TryShowCumulativeBonus();
+  }
   ShowEnergyTimers(_services, true);
+}
+
+std::shared_ptr<core::Awaiter<>> MapStage::ProcessDeeplink() {
+  auto awaiter = std::make_shared<core::Awaiter<>>();
+  awaiter->AddRef();
+  auto* friends = _services.TryResolve<bonuses::FriendsPresenter>();
+  if (friends && _deepLinkParameter &&
+      _deepLinkParameter->find("friendshub") != std::string::npos) {
+    friends->TryOpenFriendsPopup(awaiter, true);
+  } else {
+    awaiter->Release();
+  }
+  _deepLinkParameter.reset();
+  return awaiter;
 }
 
 engine::Task<> MapStage::TriggerFullScreenPopups() {
@@ -230,6 +256,10 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
     co_await *boosters->TryUnlockNewBooster(highest - 1);
   }
+  // The server's messages for the map, one after another.
+  if (auto* inApps = _services.TryResolve<bonuses::InAppsPresenter>()) {
+    co_await inApps->TryShowInApps(false);
+  }
   // A personal offer pops up once by itself; the PVP screen shows its own.
   if (auto* offers = _services.TryResolve<store::PersonalOffersPresenter>();
       offers && _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
@@ -242,6 +272,10 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   }
   // The rating prompt is the last of the overlays.
   if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
+  // Gifts kept by the server show over the map; nobody waits for them.
+  if (auto* gifts = _services.TryResolve<bonuses::IBonusesPresenter>()) {
+    gifts->VerifyAvailableBonuses();
+  }
   co_await WaitForTutorial();
   SetupNext();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/stages/stage.h"
+#include "core/awaiter.h"
 #include "engine/task.h"
 #include "level/model/temporary_data_container.h"
 #include "map/world/level_button.h"
@@ -60,6 +61,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   void OnLevelPopupPlay(level::LevelButtonData button);
   engine::Task<> MapSequence();
   engine::Task<> TriggerGameLaunchPopups();
+  /// The friend-invite flow of a kept "friendshub" deep link; the kept parameter is used up.
+  std::shared_ptr<core::Awaiter<>> ProcessDeeplink();
   engine::Task<> TriggerFullScreenPopups();
   engine::Task<> TriggerMapOverlayPopups();
   engine::Task<> SetupMap();

@@ -25,7 +25,7 @@ void GrantWelcome(Services& services, std::int64_t userId) {
   for (const Json& bonus : Items(services.Rule.Get("bonuses"), "welcome")) {
     GrantUserBonus(services, userId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
                    bonus.value("additionalData", Json::object()), bonus.value("idempotenceId", ""),
-                   bonus.value("activeSeconds", 0));
+                   bonus.value("activeSeconds", 0), bonus.value("activeFromSeconds", 0));
   }
 }
 
@@ -55,13 +55,15 @@ Json Collect(Services& services, std::int64_t userId, std::int64_t bonusId) {
 
 Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusTypeId,
                     const Json& skuUnits, const Json& additionalData,
-                    const std::string& idempotenceId, std::int64_t activeSeconds) {
+                    const std::string& idempotenceId, std::int64_t activeSeconds,
+                    std::int64_t activeFromSeconds) {
   const std::int64_t now = services.Time.NowMs();
   // The idempotence id makes a grant that is sent twice count once.
   services.Db.Run(
       "INSERT OR IGNORE INTO user_bonuses (user_id, idempotence_id, bonus_type_id, active_from,"
       " active_to, created, additional_data, sku_units) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {userId, idempotenceId, bonusTypeId, now, now + activeSeconds * 1000, now,
+      {userId, idempotenceId, bonusTypeId, now + activeFromSeconds * 1000, now + activeSeconds * 1000,
+       now,
        additionalData.dump(), skuUnits.dump()});
   const auto rows = services.Db.Query("SELECT " + kColumns +
                                           " FROM user_bonuses WHERE user_id = ?"
@@ -87,8 +89,8 @@ void AddBonusRoutes(Router& router, Services& services) {
     for (const auto& row :
          services.Db.Query("SELECT " + kColumns +
                                " FROM user_bonuses WHERE user_id = ? AND collected = 0 AND"
-                               " deleted = 0 AND active_to > ? ORDER BY id",
-                           {session.UserId, services.Time.NowMs()})) {
+                               " deleted = 0 AND active_from <= ? AND active_to > ? ORDER BY id",
+                           {session.UserId, services.Time.NowMs(), services.Time.NowMs()})) {
       bonuses.push_back(BonusBody(row));
     }
     return ApiResponse::FromJson(bonuses);

@@ -1,4 +1,8 @@
 // In-app messages by game event; an action on a message grants its bonus once.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "backend/services.h"
 
 namespace backend {
@@ -6,10 +10,31 @@ namespace {
 
 const std::string kRoot = "/inapps/public/client";
 
-Json MessageBody(Services& services, const Json& message, std::int64_t userId) {
+/// A message's layout with its placeholders filled: "{base}" is the address the request reached
+/// (where the pictures are), "{timerEnd}" the Unix second its countdown ends.
+Json FilledData(Services& services, const Json& message, const ApiRequest& request) {
+  std::string text = message.value("data", Json::object()).dump();
+  auto replace = [&text](const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
+      text.replace(at, what.size(), with);
+    }
+  };
+  replace("{base}", BaseUrlOf(request));
+  replace("{timerEnd}",
+          std::to_string(services.Time.NowSeconds() + message.value("timerSeconds", 0)));
+  return Json::parse(text);
+}
+
+std::int64_t ViewCount(Services& services, const Json& message, std::int64_t userId) {
   const auto views =
       services.Db.Query("SELECT count FROM inapp_views WHERE user_id = ? AND inapp_id = ?",
                         {userId, message.value("id", 0)});
+  return views.empty() ? 0 : AsInt(views.front()[0]);
+}
+
+Json MessageBody(Services& services, const Json& message, std::int64_t userId,
+                 const ApiRequest& request) {
   const Json& events = Items(services.Rule.Get("inapps"), "events");
   return Json{{"action", message.value("action", 0)},
               {"bonuses", Json::object()},
@@ -21,8 +46,8 @@ Json MessageBody(Services& services, const Json& message, std::int64_t userId) {
               {"priority", message.value("priority", 0)},
               {"trigger", message.value("trigger", 0)},
               {"type", message.value("type", 0)},
-              {"viewCount", views.empty() ? 0 : AsInt(views.front()[0])},
-              {"data", message.value("data", Json::object())}};
+              {"viewCount", ViewCount(services, message, userId)},
+              {"data", FilledData(services, message, request)}};
 }
 
 template <class Filter>
@@ -30,7 +55,10 @@ ApiResponse List(Services& services, ApiRequest& request, Filter wanted) {
   const Session session = services.Auth.Require(request);
   Json list = Json::array();
   for (const Json& message : Items(services.Rule.Get("inapps"), "messages")) {
-    if (wanted(message)) list.push_back(MessageBody(services, message, session.UserId));
+    // A message with a limit is no longer offered once it was viewed that often.
+    const std::int64_t limit = message.value("maxViews", std::int64_t{0});
+    if (limit > 0 && ViewCount(services, message, session.UserId) >= limit) continue;
+    if (wanted(message)) list.push_back(MessageBody(services, message, session.UserId, request));
   }
   return ApiResponse::FromJson(list);
 }
@@ -38,6 +66,26 @@ ApiResponse List(Services& services, ApiRequest& request, Filter wanted) {
 }  // namespace
 
 void AddInAppRoutes(Router& router, Services& services) {
+  // The messages' pictures, from the content build's folder beside the delivery tree. No session:
+  // a picture is downloaded as any web picture is.
+  router.Add("GET", "/inapps/public/pictures/{name}", [&services](ApiRequest& request) {
+    const std::string name = request.Params["name"];
+    const bool plain = !name.empty() && name.size() <= 64 &&
+                       name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") ==
+                           std::string::npos &&
+                       name.find("..") == std::string::npos && name.ends_with(".png");
+    if (!plain || services.CdnDir.empty()) throw ApiError(404, 404, "Not found");
+    const std::filesystem::path file =
+        std::filesystem::path(services.CdnDir).parent_path() / "inapp_pictures" / name;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ApiError(404, 404, "Not found");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ApiResponse response = ApiResponse::Text(bytes.str());
+    response.ContentType = "image/png";
+    return response;
+  });
+
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS inapp_views (user_id INTEGER, inapp_id INTEGER, count INTEGER,"
       " PRIMARY KEY (user_id, inapp_id));");

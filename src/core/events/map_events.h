@@ -10,6 +10,10 @@
 
 namespace core {
 
+/// The map's content was created (each time the map stage sets the map up).
+class InitMapContentEvent : public EventData {};
+BOOST_DESCRIBE_STRUCT(InitMapContentEvent, (EventData), ())
+
 /// A map page was set up.
 class PageLoaded : public EventData {};
 BOOST_DESCRIBE_STRUCT(PageLoaded, (EventData), ())

@@ -12,6 +12,7 @@
 #include "preview.h"
 #include "rig.h"
 #include "sound.h"
+#include "svg.h"
 #include "team_colors.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +103,13 @@ int main(int argc, char** argv) {
   soundCommand->add_option("--sox", tools.Sox);
   soundCommand->add_option("--soundfont", tools.SoundFont);
 
+  fs::path pictureSource;
+  fs::path pictureOut;
+  CLI::App* pictureCommand =
+      cli.add_subcommand("picture", "one SVG picture into a PNG of its own size");
+  pictureCommand->add_option("--source", pictureSource, "the picture")->required();
+  pictureCommand->add_option("--out", pictureOut, "the .png to write")->required();
+
   CLI11_PARSE(cli, argc, argv);
   try {
     if (*atlasCommand) {
@@ -114,6 +122,10 @@ int main(int argc, char** argv) {
       for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
       std::printf("%zu problems in %s\n", problems.size(), checkOut.c_str());
       return problems.empty() ? 0 : 1;
+    } else if (*pictureCommand) {
+      const content::SvgDocument picture = content::SvgDocument::Load(pictureSource);
+      fs::create_directories(pictureOut.parent_path());
+      picture.Render("", content::Rect{0, 0, picture.Width(), picture.Height()}).WritePng(pictureOut);
     } else if (*soundCommand) {
       content::BuildSound(soundSource, soundOut,
                           music ? content::SoundKind::Music : content::SoundKind::Effect, tools,

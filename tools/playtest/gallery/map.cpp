@@ -11,10 +11,8 @@
 
 namespace playtest {
 
-void ToTheMap(Driver& driver, int frontier) {
-  constexpr const char* kOfferClose = "OfferPopup/Panel/Close";
+void ToTheMapWithout(Driver& driver, int frontier) {
   constexpr double kReachTheBoardSeconds = 8;
-  constexpr double kMapSettlesSeconds = 4;
   driver.Advance(kReachTheBoardSeconds);
   engine::Container& services = driver.GetGame().Services();
   auto& user = services.Resolve<player_data::UserModel>();
@@ -26,7 +24,14 @@ void ToTheMap(Driver& driver, int frontier) {
   user.SetLastPassedLevel(frontier);
   progress.Load();
   services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+}
+
+void ToTheMap(Driver& driver, int frontier) {
+  constexpr const char* kOfferClose = "OfferPopup/Panel/Close";
+  constexpr double kMapSettlesSeconds = 4;
+  ToTheMapWithout(driver, frontier);
   driver.Advance(kMapSettlesSeconds);
+  DismissLaunchGifts(driver);
   // The launch's personal offer pops up on the first map; these pictures are of what lies under.
   if (driver.CanTap(kOfferClose)) {
     driver.Tap(kOfferClose);

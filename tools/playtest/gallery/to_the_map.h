@@ -13,6 +13,12 @@ void ToTheMap(Driver& driver, int frontier);
 /// made), so that the level's own screens can be shown over it without the mentor.
 void ToTheFirstBoard(Driver& driver);
 
+/// As ToTheMap, but the first map's own popups (the streak, the messages, the offer) stay.
+void ToTheMapWithout(Driver& driver, int frontier);
+
+/// Closes the login streak, the sign-in gift and the in-app messages that the first map shows.
+void DismissLaunchGifts(Driver& driver);
+
 /// The map with its first popups gone: the sign-in gift claimed and the launch's offer closed.
 void ToTheQuietMap(Driver& driver, int frontier);
 

@@ -1,0 +1,103 @@
+#include "bonuses/inapp/in_app_pictures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/files.h"
+#include "player_data/config/download_client.h"
+
+namespace bonuses {
+namespace {
+
+/// The width and height of a PNG picture, read from its header; nothing for anything else.
+std::optional<glm::ivec2> PngSize(const std::string& bytes) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()))) {
+    return std::nullopt;
+  }
+  auto big = [&bytes](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+  };
+  const std::uint32_t width = big(16);
+  const std::uint32_t height = big(20);
+  constexpr std::uint32_t kLargest = 4096;
+  if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
+  return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+}
+
+/// A stable name for an address (FNV-1a, 64 bits).
+std::string DigestOf(const std::string& text) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return fmt::format("{:016x}", hash);
+}
+
+}  // namespace
+
+InAppPictures::InAppPictures(std::filesystem::path folder)
+    // No time-out of its own: a slow picture keeps the popup waiting, and the back key leaves it.
+    : _folder(std::move(folder)), _client(std::make_unique<player_data::DownloadClient>("", 0)) {}
+
+InAppPictures::~InAppPictures() = default;
+
+bool InAppPictures::IsWebAddress(const std::string& url) {
+  std::string scheme = url.substr(0, std::min<std::size_t>(url.size(), 8));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme.starts_with("http://") || scheme.starts_with("https://");
+}
+
+engine::Task<const engine::SpriteFrame*> InAppPictures::Load(std::string url) {
+  if (!IsWebAddress(url)) {
+    spdlog::debug("An in-app picture's address is not a web address");
+    co_return nullptr;
+  }
+  const std::string key = DigestOf(url);
+  const std::string spritePath = "inapp/" + key;
+  auto* library = engine::SpriteLibrary::Current();
+  if (library && library->Has(spritePath)) co_return library->Find(spritePath);
+  player_data::DownloadAnswer answer;
+  try {
+    answer = co_await _client->Get(url);
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& error) {
+    spdlog::debug("An in-app picture could not be downloaded: {}", error.what());
+    co_return nullptr;
+  }
+  const std::optional<glm::ivec2> size = PngSize(answer.Body);
+  if (!size) {
+    spdlog::debug("An in-app picture is not a PNG picture");
+    co_return nullptr;
+  }
+  const std::filesystem::path file = _folder / (key + ".png");
+  try {
+    std::filesystem::create_directories(_folder);
+    engine::files::WriteAtomically(file, answer.Body);
+  } catch (const std::exception& error) {
+    spdlog::warn("An in-app picture could not be kept: {}", error.what());
+    co_return nullptr;
+  }
+  if (!library) co_return nullptr;
+  engine::SpriteFrame frame;
+  frame.Path = spritePath;
+  frame.ImagePath = file.string();
+  frame.ImageSize = *size;
+  frame.Pixels = engine::Rect{{0, 0}, glm::vec2(*size)};
+  library->Add(frame);
+  co_return library->Find(spritePath);
+}
+
+}  // namespace bonuses

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "bonuses/inapp/generic_in_app_popup.h"
+#include "bonuses/inapp/in_app_pictures.h"
+#include "bonuses/inapp/inapps.h"
+#include "bonuses/inapp/inapps_presenter.h"
+#include "gifts_fixture.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/events/stage_events.h"
+#include "engine/app.h"
+#include "engine/draw/sprites.h"
+#include "engine/localization.h"
+#include "engine/preferences.h"
+#include "engine/text/fonts.h"
+
+namespace bonuses {
+namespace {
+
+using wallet::testing::RecordingPopup;
+using Json = nlohmann::ordered_json;
+
+InAppPopup Message(std::int64_t id, int priority, Json data = Json::object(), int type = 0) {
+  return InAppPopup{.Id = id, .Priority = priority, .Type = type, .DataJson = net::AnyJson(data)};
+}
+
+/// Answers fetches when the test says so and records the viewed marks.
+class HeldInApps : public IInAppsDataSource {
+ public:
+  void FetchInApps(InAppCallback<std::vector<InAppPopup>>, InAppErrorCallback) override {}
+  void FetchInAppsByIds(std::vector<std::int64_t>, InAppCallback<std::vector<InAppPopup>>,
+                        InAppErrorCallback) override {}
+  void FetchInAppsByEvent(std::string event, InAppCallback<std::vector<InAppPopup>> onSuccess,
+                          InAppErrorCallback onError) override {
+    events.push_back(event);
+    pending.push_back({std::move(onSuccess), std::move(onError)});
+  }
+  void SendInAppUserAction(std::int32_t, std::string, std::int32_t,
+                           InAppCallback<InAppActionResult>, InAppErrorCallback) override {}
+  void SetInAppsAsViewedByIds(std::vector<std::int64_t> ids, std::function<void()>,
+                              InAppErrorCallback) override {
+    viewed.insert(viewed.end(), ids.begin(), ids.end());
+  }
+  void Answer(std::vector<InAppPopup> batch) {
+    auto [onSuccess, onError] = std::move(pending.front());
+    pending.erase(pending.begin());
+    onSuccess(batch);
+  }
+  void Fail() {
+    auto [onSuccess, onError] = std::move(pending.front());
+    pending.erase(pending.begin());
+    onError(std::make_exception_ptr(std::runtime_error("offline")));
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::pair<InAppCallback<std::vector<InAppPopup>>, InAppErrorCallback>> pending;
+  std::vector<std::int64_t> viewed;
+};
+
+class InAppsControllerTest : public ::testing::Test {
+ protected:
+  core::EventAggregator bus;
+  core::PopupManager popups;
+  HeldInApps source;
+  InAppsController controller{popups, bus, source};
+};
+
+TEST_F(InAppsControllerTest, EachBatchIsSortedByPriorityAndJoinsTheQueueBehindEarlierOnes) {
+  int updates = 0;
+  controller.OnUpdated.Add(controller, [&] { ++updates; });
+  controller.FetchByEvent(InAppEvents::Login, nullptr, nullptr);
+  controller.FetchByEvent(InAppEvents::AfterAdventure, nullptr, nullptr);
+  controller.FetchByEvent(InAppEvents::ArrivePVPScreen, nullptr, nullptr);
+  EXPECT_TRUE(controller.IsFetching());
+  source.Answer({Message(1, 5), Message(2, 1)});
+  source.Answer({});
+  EXPECT_EQ(updates, 1) << "an empty batch raises nothing";
+  source.Fail();
+  EXPECT_FALSE(controller.IsFetching());
+  controller.FetchByEvent(InAppEvents::AfterAdventure, nullptr, nullptr);
+  source.Answer({Message(3, 0)});
+  std::vector<std::int64_t> order;
+  while (auto next = controller.GetNextInApp(false)) order.push_back(next->Id);
+  EXPECT_EQ(order, (std::vector<std::int64_t>{2, 1, 3}));
+  EXPECT_EQ(source.viewed, order) << "each taken message is marked viewed";
+  EXPECT_EQ(controller.GetNextInApp(true), nullptr);
+  EXPECT_EQ(source.viewed.size(), 3u);
+}
+
+TEST_F(InAppsControllerTest, AFinishedLevelOrMatchAsksForItsOwnMessages) {
+  controller.Initialize();
+  bus.SendEvent(core::ExitGameModeEvent(core::ExitGameModeEvent::Mode::PVE));
+  bus.SendEvent(core::ExitGameModeEvent(core::ExitGameModeEvent::Mode::PVP));
+  source.Answer({Message(1, 0)});
+  source.Answer({Message(2, 0)});
+  EXPECT_EQ(source.events, (std::vector<std::string>{"afterAdventure", "afterBattlegrounds"}));
+  EXPECT_EQ(controller.QueuedCount(false), 1u);
+  EXPECT_EQ(controller.QueuedCount(true), 1u);
+}
+
+TEST(InAppActionTest, TheActionDataNamesTheAction) {
+  struct Case {
+    const char* data;
+    InAppActions action;
+  };
+  const Case kCases[] = {
+      {"gotocamp", InAppActions::GoToCamp},
+      {"5", InAppActions::GoToQuest},
+      {"coupon=ABC&source=inapp", InAppActions::RedeemCoupon},
+      {"OpenUrl?https://example.org/coupon", InAppActions::OpenUrl},
+      {"", InAppActions::Unknown},
+      {"Dance", InAppActions::Unknown},
+  };
+  for (const Case& test : kCases) {
+    InAppLayout layout;
+    layout.configuration = InAppLayoutConfiguration{.actionData = test.data};
+    EXPECT_EQ(InAppsPresenter::GetAction(layout).first, test.action) << test.data;
+  }
+  EXPECT_EQ(InAppsPresenter::GetAction(InAppLayout{}).first, InAppActions::Unknown);
+  EXPECT_EQ(InAppsPresenter::UrlOf("OpenUrl?https://example.org/?u=[UserId]&v=[UserId]", "42"),
+            "https://example.org/?u=42&v=42");
+}
+
+TEST(InAppActionTest, CouponTokensAreMaskedInLogs) {
+  EXPECT_EQ(MaskCouponTokens(R"({"actionData":"coupon=SECRET&source=inapp"})"),
+            R"({"actionData":"coupon=***&source=inapp"})");
+  EXPECT_EQ(MaskCouponTokens("GoToCamp"), "GoToCamp");
+}
+
+TEST(InAppPicturesTest, OnlyWebAddressesAreDownloaded) {
+  for (const char* url : {"http://127.0.0.1/a.png", "HTTPS://example.org/a.png"}) {
+    EXPECT_TRUE(InAppPictures::IsWebAddress(url)) << url;
+  }
+  for (const char* url :
+       {"file:///etc/passwd", "ftp://example.org/a.png", "/tmp/a.png", "javascript:alert(1)", ""}) {
+    EXPECT_FALSE(InAppPictures::IsWebAddress(url)) << url;
+  }
+}
+
+/// Pictures that the test hands out, some of them never.
+class FakePictures : public engine::Owner, public IInAppPictures {
+ public:
+  FakePictures() {
+    frame.Path = "inapp/test";
+    frame.Pixels = engine::Rect{{0, 0}, {300, 120}};
+  }
+  engine::Task<const engine::SpriteFrame*> Load(std::string url) override {
+    asked.push_back(url);
+    if (url.find("hang") != std::string::npos) co_await never.GetTask();
+    co_await engine::DelayMs(5);
+    co_return url.find("missing") != std::string::npos ? nullptr : &frame;
+  }
+  engine::SpriteFrame frame;
+  engine::TaskSource<bool> never;
+  std::vector<std::string> asked;
+};
+
+Json Asset(std::string url, Json x = 0, Json y = 0) {
+  return Json{{"enabled", true}, {"url", url}, {"x", x}, {"y", y}};
+}
+
+/// The popup and the presenter over a windowless app.
+class InAppPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spdlog::set_level(spdlog::level::off);
+    engine::FontLibrary::SetCurrent(&fonts);
+    fonts.SetDefaultFont("Dosis-Medium");
+    popups.RegisterPopup(loading);
+    popups.RegisterPopup(wait);
+    popup = &app.Scenes().AddLoaded("Popups").Root().AddChild<GenericInAppPopup>(
+        popups, GenericInAppPopup::Services{.Pictures = pictures,
+                                            .Ticker = nullptr,
+                                            .IsMapLoaded = [this] { return mapLoaded; },
+                                            .Now = [this] { return now; }});
+    Frames(1);
+  }
+  void TearDown() override {
+    popup->Destroy();
+    Frames(1);
+    engine::FontLibrary::SetCurrent(nullptr);
+    spdlog::set_level(spdlog::level::info);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app.RunFrame();
+  }
+  void Show(Json assets) {
+    InAppViewModel model;
+    model.InApp = std::make_shared<InAppPopup>(Message(1, 0));
+    model.Layout = InAppLayout::Read(net::AnyJson(Json{{"assets", assets}}));
+    popups.ShowPopupByTypeAndArgs(core::PopupType::GenericInApp, model);
+    Frames(3);
+  }
+
+  core::PopupManager popups;
+  engine::App app{{.Windowless = true}};
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  FakePictures pictures;
+  RecordingPopup loading{core::PopupType::Loading};
+  RecordingPopup wait{core::PopupType::Wait};
+  bool mapLoaded = true;
+  engine::DateTime now = engine::DateTime::FromParts(2026, 12, 29, 10, 0, 0);
+  GenericInAppPopup* popup = nullptr;
+};
+
+TEST_F(InAppPopupTest, ButtonsShowWhenTheirPictureLoadsAndTheirPlaceIsGiven) {
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")},
+            {"okButton", Asset("http://h/ok.png", nullptr, 40)},
+            {"cancelButton", Json{{"url", "http://h/close.png"}}}});
+  EXPECT_TRUE(popup->IsLaidOut());
+  EXPECT_FALSE(popup->IsActionShown()) << "x given as null";
+  EXPECT_TRUE(popup->HasCloseButton()) << "a left-out x and y are 0";
+  EXPECT_TRUE(popup->PreventBackButtonToClose()) << "the close button closes, not the back key";
+
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")},
+            {"okButton", Json{{"url", "http://h/ok.png"}}}});
+  EXPECT_TRUE(popup->IsActionShown());
+  EXPECT_EQ(popup->ActionPosition(), glm::vec2(0, 0));
+  EXPECT_FALSE(popup->HasCloseButton());
+  EXPECT_FALSE(popup->PreventBackButtonToClose());
+}
+
+TEST_F(InAppPopupTest, ABackgroundThatCannotBeLoadedClosesThePopup) {
+  Show(Json{{"backgroundImage", Asset("http://h/missing.png")}});
+  EXPECT_FALSE(popup->IsShowed());
+  Show(Json::object());
+  EXPECT_FALSE(popup->IsShowed()) << "a layout without assets";
+}
+
+TEST_F(InAppPopupTest, AnEarlierCloseButtonDoesNotKeepTheBackKeyFromAHangingDownload) {
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")},
+            {"cancelButton", Asset("http://h/close.png")}});
+  ASSERT_TRUE(popup->PreventBackButtonToClose());
+  popup->Hide();
+  Frames(1);
+  Show(Json{{"backgroundImage", Asset("http://h/hang.png")}});
+  EXPECT_TRUE(popup->IsShowed());
+  EXPECT_FALSE(popup->IsLaidOut());
+  EXPECT_FALSE(popup->PreventBackButtonToClose()) << "the back key leaves the waiting popup";
+}
+
+TEST_F(InAppPopupTest, ShownWithoutTheMapOrOverLoadingItClosesAgain) {
+  mapLoaded = false;
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")}});
+  EXPECT_FALSE(popup->IsShowed());
+  mapLoaded = true;
+  loading.shown = true;
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")}});
+  EXPECT_FALSE(popup->IsShowed());
+  EXPECT_TRUE(pictures.asked.empty());
+}
+
+TEST_F(InAppPopupTest, TheCountdownShowsTheTimeLeftUntilItsEnd) {
+  const std::int64_t start = now.ToUnixSeconds();
+  struct Case {
+    Json timer;
+    std::string prefix;  // empty: no countdown
+  };
+  const Case kCases[] = {
+      {Json{{"enabled", true}, {"text", std::to_string(start + 90 * 60)}, {"x", 0}, {"y", 0}},
+       "01:30:00"},
+      {Json{{"enabled", true}, {"text", std::to_string(start + 49 * 3600)}, {"x", 0}, {"y", 0}},
+       "2.01:00:00"},
+      {Json{{"enabled", true}, {"text", "soon"}, {"x", 0}, {"y", 0}}, ""},
+      {Json{{"text", std::to_string(start + 60)}, {"x", 0}, {"y", 0}}, ""},
+      {Json{{"enabled", true}, {"text", std::to_string(start - 60)}, {"x", 0}, {"y", 0}}, ""},
+  };
+  for (const Case& test : kCases) {
+    Show(Json{{"backgroundImage", Asset("http://h/bg.png")}, {"timer", test.timer}});
+    EXPECT_EQ(popup->IsTimerShown(), !test.prefix.empty()) << test.timer.dump();
+    if (!test.prefix.empty()) EXPECT_EQ(popup->TimerText(), test.prefix) << test.timer.dump();
+    popup->Hide();
+    Frames(1);
+  }
+}
+
+TEST_F(InAppPopupTest, TheActionButtonWorksOnce) {
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")},
+            {"okButton", Asset("http://h/ok.png", 0, 300)}});
+  int clicks = 0;
+  popup->OnActionClicked.Add(*popup, [&] { ++clicks; });
+  auto* button = dynamic_cast<engine::Button*>(popup->Find("Panel/Content/Action"));
+  ASSERT_NE(button, nullptr);
+  button->OnClick.Invoke();
+  button->OnClick.Invoke();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->IsInteractable());
+  EXPECT_FALSE(popup->IsLaidOut()) << "invisible while the action runs";
+}
+
+/// What the actions reach, recorded.
+class RecordingTargets : public IInAppActionTargets {
+ public:
+  void SwitchMapHud(MapTab tab) override { tabs.push_back(tab); }
+  bool IsQuestsUnlocked() const override { return false; }
+  void ShowQuests() override {}
+  void Share() override {}
+  std::string UserId() const override { return "42"; }
+  void OpenUrl(const std::string& url) override { urls.push_back(url); }
+  std::vector<MapTab> tabs;
+  std::vector<std::string> urls;
+};
+
+/// Two messages of the real backend, with their downloaded pictures and their actions.
+class InAppsServerTest : public InAppPopupTest, public wallet::testing::PlatformFixture {};
+
+TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorkingActions) {
+  // The presenter and the popup run on the app's loop; the requests are pumped by it too.
+  rewards::testing::TempFolder pictureFolder;
+  engine::SpriteLibrary library;
+  engine::SpriteLibrary::SetCurrent(&library);
+  engine::Preferences preferences{pictureFolder.path / "preferences.json"};
+  InAppPictures downloads{pictureFolder.path / "pictures"};
+  auto& real = app.Scenes()
+                   .AddLoaded("RealPopups")
+                   .Root()
+                   .AddChild<GenericInAppPopup>(
+                       popups, GenericInAppPopup::Services{.Pictures = downloads,
+                                                           .IsMapLoaded = [] { return true; }});
+  popups.Unregister(*popup);
+  popups.RegisterPopup(real);
+  RecordingPopup energyShop{core::PopupType::EnergyShop};
+  RecordingPopup bonusPopup{core::PopupType::BonusRewards};
+  RecordingPopup flying{core::PopupType::FlyingRewards};
+  for (auto* recorded : {&energyShop, &bonusPopup, &flying}) popups.RegisterPopup(*recorded);
+  engine::Localization texts;
+  testing::WalletPieces pieces;
+  InAppsKIVService service{platform};
+  InAppsKIVDataSource source{service};
+  InAppsController controller{popups, pieces.bus, source};
+  CouponsKIVService couponService{platform};
+  CouponsKIVDataSource couponSource{couponService};
+  CouponsController coupons{couponSource, pieces.bus};
+  CouponsPresenter couponResults{coupons, pieces.bus, popups, pieces.resolver};
+  RecordingTargets targets;
+  InAppsPresenter presenter{{.Controller = controller,
+                             .Coupons = coupons,
+                             .CouponResults = couponResults,
+                             .Popups = popups,
+                             .Friends = nullptr,
+                             .Targets = targets}};
+  auto until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) Frames(1);
+    return done();
+  };
+
+  const engine::Task<> launched = controller.OnLaunch();
+  ASSERT_TRUE(until([&] { return launched.IsDone(); }));
+  const engine::Task<> chain = presenter.TryShowInApps(false);
+  ASSERT_TRUE(until([&] { return real.IsLaidOut(); }));
+  EXPECT_TRUE(real.IsActionShown()) << "the energy message first (priority 0)";
+  EXPECT_TRUE(real.HasCloseButton());
+  auto* action = dynamic_cast<engine::Button*>(real.Find("Panel/Content/Action"));
+  ASSERT_NE(action, nullptr);
+  action->OnClick.Invoke();
+  EXPECT_TRUE(energyShop.shown);
+  energyShop.Hide();
+  energyShop.OnClosePopup.Invoke();
+  EXPECT_FALSE(real.IsShowed()) << "released when the energy shop closed";
+
+  ASSERT_TRUE(until([&] { return real.IsLaidOut(); }));
+  EXPECT_TRUE(real.IsTimerShown()) << "the coupon message, with its countdown";
+  EXPECT_EQ(real.TimerText().substr(0, 2), "1.");
+  action->OnClick.Invoke();
+  ASSERT_TRUE(until([&] { return bonusPopup.shown; }));
+  EXPECT_TRUE(real.IsShowed()) << "kept, invisible, until the coupon result is shown";
+  bonusPopup.Hide();
+  flying.Hide();
+  flying.OnClosePopup.Invoke();
+  ASSERT_TRUE(until([&] { return chain.IsDone(); }));
+  EXPECT_EQ(pieces.user.coins, 300);
+  EXPECT_FALSE(real.IsShowed());
+  real.Destroy();
+  Frames(1);
+  engine::SpriteLibrary::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace bonuses
