@@ -235,6 +235,10 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddRafflePopups(root, services);
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
+    // The gifts: the in-app messages, the login streak and the friend invite, under the shops,
+    // chests and rewards that they open.
+    AddGiftPopups(root, services,
+                  [&scenes] { return scenes.IsLoaded(StageController::kMapScene); });
     // The shop popup and the energy shop, over the map and the level's screens.
     store::AddShopPopups(root, services);
     // The bonus wheel, under the rewards that fly out of it.
@@ -265,9 +269,6 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
     AddShopToTheHud(root, services);
-    // The gifts: the login streak, the friend invite and the in-app messages.
-    AddGiftPopups(root, services,
-                  [&scenes] { return scenes.IsLoaded(StageController::kMapScene); });
     // The tutorials' overlay over every screen whose elements it lifts, with its popups.
     auto& tutorialScreen =
         root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());

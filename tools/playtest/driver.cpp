@@ -161,6 +161,7 @@ Driver::Driver(Options options) : _options(std::move(options)) {
   game.Windowless = !_options.Window;
   game.BackendUrl = _options.BackendUrl;
   game.Dev = _options.Dev;
+  game.Link = _options.Link;
   _game = std::make_unique<app::Game>(game);
   const std::string problem = _game->Start();
   if (!problem.empty() && _options.Window) throw StepFailure("no window: " + problem);

@@ -44,6 +44,8 @@ class Driver {
     std::string BackendUrl;
     /// A developer start: the setup screen first, then the cheats and developer buttons.
     bool Dev = false;
+    /// A deep link that opens the game.
+    std::string Link;
   };
   explicit Driver(Options options);
   ~Driver();

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   cli.add_option("--backend", options.BackendUrl,
                  "a running backend to play against (default: the embedded one)");
   cli.add_flag("--dev", options.Dev, "a developer start: the setup screen, cheats and tools");
+  cli.add_option("--link", options.Link, "a deep link that opens the game");
   cli.require_subcommand(1);
 
   std::string scriptFile;

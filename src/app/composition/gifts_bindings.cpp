@@ -199,10 +199,6 @@ void BindGiftServices(engine::Container& services) {
 void AddGiftPopups(engine::Node& root, engine::Container& services,
                    std::function<bool()> isMapLoaded) {
   auto& popups = services.Resolve<core::PopupManager>();
-  root.AddChild<CumulativeBonusPopup>(popups);
-  root.AddChild<FriendsInvitePopup>(popups, services.Resolve<rewards::AuthenticationManager>(),
-                                    services.Resolve<IBundlesController>(),
-                                    services.Resolve<IBonusesPresenter>());
   root.AddChild<GenericInAppPopup>(popups,
                                    GenericInAppPopup::Services{
                                        .Pictures = services.Resolve<IInAppPictures>(),
@@ -210,6 +206,10 @@ void AddGiftPopups(engine::Node& root, engine::Container& services,
                                        .IsMapLoaded = std::move(isMapLoaded),
                                        .Now = [] { return engine::DateTime::UtcNow(); },
                                    });
+  root.AddChild<CumulativeBonusPopup>(popups);
+  root.AddChild<FriendsInvitePopup>(popups, services.Resolve<rewards::AuthenticationManager>(),
+                                    services.Resolve<IBundlesController>(),
+                                    services.Resolve<IBonusesPresenter>());
 }
 
 }  // namespace app
