@@ -43,6 +43,8 @@ constexpr Choice kChoices[] = {
     {"RateUsPopup/Panel/Close", "rate_us"},
     {"UpgradeScreen/Panel/Close", "camp_upgraded"},
     {"OfferPopup/Panel/Close", "personal_offer"},
+    {"BonusWheelPopup/Panel/SpinButton", "bonus_wheel"},
+    {"BonusWheelPopup/Panel/OfferWindow/Close", "bonus_wheel_offer"},
     {"LevelPopup/Panel/Play", "level_popup"},
     {"NextChapterDoor", "next_chapter_door", false, true},
 };
