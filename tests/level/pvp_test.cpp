@@ -100,8 +100,8 @@ TEST(PVPLevelModel, EachPlayerHasItsOwnRecords) {
   EXPECT_EQ(model->CurrentPlayer(), me);
   EXPECT_EQ(model->LocalPlayerModel().CaptainColor, ColorType::Color1);
   EXPECT_EQ(model->RemotePlayerModel().CaptainColor, ColorType::Color5);
-  EXPECT_EQ(model->RemotePlayerModel().BoosterGaugeModel->MaxPoints, 12);
-  EXPECT_EQ(model->RemotePlayerModel().ColorBombGaugeModel->MaxPoints, 30);
+  EXPECT_EQ(model->RemotePlayerModel().BoosterGaugeModel->MaxPts(), 12);
+  EXPECT_EQ(model->RemotePlayerModel().ColorBombGaugeModel->MaxPts(), 30);
   EXPECT_EQ(model->RemotePlayerModel().EquippedBooster, BoosterType::ArrowsRain);
   // The file's moves stay with the base model.
   EXPECT_EQ(model->LooseProvider().TurnsCount, 0);

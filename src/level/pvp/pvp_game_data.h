@@ -9,14 +9,16 @@
 
 #include "core/event_data.h"
 #include "level/boosters/booster_type.h"
+#include "level/pvp/pvp_gauge_models.h"
 
 namespace level {
 
 /// What an equipped item of a PVP player says of its gauge.
 struct PVPItemMetaData {
   int32_t MaxPointsToFill = 0;
-  std::map<std::string, int32_t> MatchPointsTable;
-  std::map<std::string, float> ChainCascadeBonusTable;
+  /// In the order the server sent them: the gauges read the first and last entries.
+  PVPMatchPointsTable MatchPointsTable;
+  PVPChainPointsTable ChainCascadeBonusTable;
 };
 
 /// An item of a PVP player's inventory as the server describes it.
@@ -91,22 +93,6 @@ class PVPTurnSwitchedEvent : public core::EventData {
   int32_t CurrentActionInTurn = 0;
   int32_t MaxActionInTurn = 0;
   bool IsInitializingRound = false;
-};
-
-/// The gauge that fires a PVP player's equipped booster.
-struct PvpBoosterGaugeModel {
-  int32_t InitialPoints = 0;
-  int32_t MaxPoints = 0;
-  std::map<std::string, int32_t> MatchPointsTable;
-  BoosterType Booster = BoosterType::ColorBomb;
-};
-
-/// The gauge that fires a PVP player's colour bomb.
-struct PvpColorBombGaugeModel {
-  int32_t InitialPoints = 0;
-  int32_t MaxPoints = 0;
-  std::map<std::string, int32_t> MatchPointsTable;
-  std::map<std::string, float> ChainBonusTable;
 };
 
 }  // namespace level

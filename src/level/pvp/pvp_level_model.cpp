@@ -65,11 +65,11 @@ void PVPLevelModel::InitializePlayers() {
     model->CaptainColor = *colour;
     model->EquippedBooster = *booster;
     const PVPItemMetaData& bomb = player->SpecialBooster.MetaData;
-    model->ColorBombGaugeModel = std::make_shared<PvpColorBombGaugeModel>(PvpColorBombGaugeModel{
-        0, bomb.MaxPointsToFill, bomb.MatchPointsTable, bomb.ChainCascadeBonusTable});
+    model->ColorBombGaugeModel = std::make_shared<PvpColorBombGaugeModel>(
+        0, bomb.MaxPointsToFill, bomb.MatchPointsTable, bomb.ChainCascadeBonusTable);
     const PVPItemMetaData& gauge = player->Booster.MetaData;
     model->BoosterGaugeModel = std::make_shared<PvpBoosterGaugeModel>(
-        PvpBoosterGaugeModel{0, gauge.MaxPointsToFill, gauge.MatchPointsTable, *booster});
+        0, gauge.MaxPointsToFill, gauge.MatchPointsTable, *booster);
   }
 }
 
