@@ -1,9 +1,14 @@
 // The map HUD: tabs locked by progress, switching in code even when locked, the screens behind
 // the tabs and the top bar.
 
+#include <map>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "core/event_aggregator.h"
+#include "core/game_mode_utils.h"
+#include "level/constants/game_constants.h"
 #include "core/popups/popup_manager.h"
 #include "engine/localization.h"
 #include "map/world/map_hud.h"
@@ -154,6 +159,100 @@ TEST_F(MapHudTest, SettingsCountAsASignInHintOnlyWhenSignInIsOffered) {
   hud->OnClickedSettings.Invoke();
   EXPECT_FALSE(user.CheckHasBeenHintedToLogin());
   EXPECT_FALSE(hud->Badge("Settings").IsActiveSelf());
+}
+
+/// The PVP tab's routing by the first-time step, the main-screen flag and the track's new reward.
+class PvpTabTest : public MapHudTest {
+ protected:
+  void SetUp() override {
+    MapHudTest::SetUp();
+    using core::PopupType;
+    for (auto type : {PopupType::PVP_Teaser, PopupType::PVP_MainScreen,
+                      PopupType::PVP_Progression, PopupType::PVP_SelectionScreen,
+                      PopupType::PVP_MatchMaking}) {
+      screens[type] = &world.root->AddChild<Screen>(popups, type);
+    }
+    MapHudPvpSources sources;
+    sources.stepDone = [this](player_data::PVPFtueStep s) {
+      return s < step || step == player_data::PVPFtueStep::Complete;
+    };
+    sources.ftueComplete = [this] { return step == player_data::PVPFtueStep::Complete; };
+    sources.takeNewTrackReward = [this] { return std::exchange(newReward, false); };
+    sources.clearLevelTempData = [this] { ++cleared; };
+    controller.SetPvpSources(std::move(sources));
+    core::GameModeUtils::ShowPVPMainScreen = true;
+    level::PVPConstants::IsFTUEMatchA = false;
+    Start(20);
+  }
+  /// The one PVP screen shown, or MapHUD for none.
+  core::PopupType Shown() const {
+    for (const auto& [type, screen] : screens) {
+      if (screen->IsShowed()) return type;
+    }
+    return core::PopupType::MapHUD;
+  }
+
+  std::map<core::PopupType, Screen*> screens;
+  player_data::PVPFtueStep step = player_data::PVPFtueStep::None;
+  bool newReward = false;
+  int cleared = 0;
+};
+
+TEST_F(PvpTabTest, TheStepDecidesBetweenTeaserMatchAAndSelection) {
+  using player_data::PVPFtueStep;
+  using core::PopupType;
+  const std::pair<PVPFtueStep, PopupType> cases[] = {
+      {PVPFtueStep::None, PopupType::PVP_Teaser},
+      {PVPFtueStep::PVPScreenStage, PopupType::PVP_SelectionScreen},
+      {PVPFtueStep::PVPMedalsIntro, PopupType::PVP_SelectionScreen},
+  };
+  for (const auto& [at, expected] : cases) {
+    step = at;
+    core::GameModeUtils::ShowPVPMainScreen = true;
+    hud->SetScreen(MapHudState::PVP);
+    EXPECT_EQ(Shown(), expected) << static_cast<int>(at);
+    hud->SetScreen(MapHudState::Map);
+    EXPECT_EQ(Shown(), PopupType::MapHUD) << "the map tab hides it";
+  }
+  // After the intro the tab launches the first scripted match at once.
+  step = PVPFtueStep::PVPMatchA;
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), PopupType::PVP_MatchMaking);
+  EXPECT_TRUE(level::PVPConstants::IsFTUEMatchA);
+  EXPECT_FALSE(hud->IsShowed());
+  EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(PvpTabTest, AfterAMatchANewTrackRewardOpensTheTrackOnce) {
+  step = player_data::PVPFtueStep::Complete;
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_MainScreen);
+  EXPECT_TRUE(core::GameModeUtils::ShowPVPMainScreen);
+
+  newReward = true;
+  hud->SetScreen(MapHudState::Map);
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_MainScreen);
+  EXPECT_TRUE(newReward) << "the flag is not read while the main screen may open";
+
+  hud->SetScreen(MapHudState::Map);
+  core::GameModeUtils::ShowPVPMainScreen = false;  // back from a match
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_Progression);
+  hud->SetScreen(MapHudState::Map);
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_MainScreen);
+
+  hud->SetScreen(MapHudState::Map);
+  core::GameModeUtils::ShowPVPMainScreen = false;
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_SelectionScreen) << "no new reward";
+
+  // A visit to another tab after a match sets the flag again.
+  core::GameModeUtils::ShowPVPMainScreen = false;
+  hud->SetScreen(MapHudState::Shop);
+  hud->SetScreen(MapHudState::PVP);
+  EXPECT_EQ(Shown(), core::PopupType::PVP_MainScreen);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/composition/social_bindings.h"
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
+#include "app/composition/pvp_lobby_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/shop_bindings.h"
 #include "app/composition/quest_bindings.h"
@@ -202,6 +203,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindRaffleServices(services);
   BindBonusWheelServices(services);
   BindGiftServices(services);
+  BindPvpLobbyServices(services);
   TelemetryInstaller(services, context);
 }
 

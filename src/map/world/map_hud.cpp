@@ -11,12 +11,14 @@
 #include "core/events/account_events.h"
 #include "core/events/map_events.h"
 #include "core/features/feature_utils.h"
+#include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
 #include "engine/ui/toggle.h"
+#include "level/constants/game_constants.h"
 #include "level_ui/pause_popup.h"
 #include "map/time/energy_counter.h"
 #include "map/time/energy_item.h"
@@ -24,6 +26,7 @@
 #include "map/world/view_utils.h"
 #include "player_data/save/user_model.h"
 #include "store/shop/balance_views.h"
+#include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
 namespace map {
@@ -386,8 +389,8 @@ void MapHudController::SetupUserDefaultName() {
 }
 
 bool MapHudController::IsPvpOnboardingDone() const {
-  using player_data::PVPFtueStep;
-  return _user.GetCurrentPVPFtueStep() == PVPFtueStep::Complete;
+  if (_pvp.ftueComplete) return _pvp.ftueComplete();
+  return _user.GetCurrentPVPFtueStep() == player_data::PVPFtueStep::Complete;
 }
 
 void MapHudController::HideScreenOf(MapHudState state) {
@@ -400,9 +403,13 @@ void MapHudController::HideScreenOf(MapHudState state) {
       _popups.HidePopupByType(PopupType::CampScreen);
       break;
     case MapHudState::PVP:
-      for (auto type : {PopupType::PVP_Teaser, PopupType::PVP_MainScreen,
-                        PopupType::PVP_Progression, PopupType::PVP_SelectionScreen}) {
-        _popups.HidePopupByType(type);
+      if (ArePvpScreensOpen()) {
+        for (auto type : {PopupType::PVP_MainScreen, PopupType::PVP_Progression,
+                          PopupType::PVP_SelectionScreen}) {
+          _popups.HidePopupByType(type);
+        }
+      } else {
+        _popups.HidePopupByType(PopupType::PVP_Teaser);
       }
       break;
     case MapHudState::Map:
@@ -423,10 +430,49 @@ void MapHudController::ShowScreenOf(MapHudState state) {
       show(PopupType::CampScreen);
       break;
     case MapHudState::PVP:
-      show(IsPvpOnboardingDone() ? PopupType::PVP_SelectionScreen : PopupType::PVP_Teaser);
+      ShowPvpScreen();
       break;
     case MapHudState::Map:
       break;
+  }
+}
+
+bool MapHudController::IsPvpStepDone(player_data::PVPFtueStep step) const {
+  return _pvp.stepDone && _pvp.stepDone(step);
+}
+
+bool MapHudController::ArePvpScreensOpen() const {
+  using player_data::PVPFtueStep;
+  return IsPvpStepDone(PVPFtueStep::PVPMatchA) || IsPvpStepDone(PVPFtueStep::PVPIntroStage);
+}
+
+void MapHudController::ShowPvpScreen() {
+  using core::PopupType;
+  using player_data::PVPFtueStep;
+  auto show = [this](PopupType type) {
+    if (_popups.GetPopupByType(type)) _popups.ShowPopupByType(type);
+  };
+  if (!IsPvpStepDone(PVPFtueStep::PVPMatchA) && !IsPvpStepDone(PVPFtueStep::PVPIntroStage)) {
+    show(PopupType::PVP_Teaser);
+  } else if (!IsPvpStepDone(PVPFtueStep::PVPMatchA)) {
+    LaunchFirstScriptedMatch();
+  } else if (!(_pvp.ftueComplete && _pvp.ftueComplete())) {
+    show(PopupType::PVP_SelectionScreen);
+  } else if (core::GameModeUtils::ShowPVPMainScreen) {
+    show(PopupType::PVP_MainScreen);
+  } else if (_pvp.takeNewTrackReward && _pvp.takeNewTrackReward()) {
+    show(PopupType::PVP_Progression);
+  } else {
+    show(PopupType::PVP_SelectionScreen);
+  }
+}
+
+void MapHudController::LaunchFirstScriptedMatch() {
+  level::PVPConstants::IsFTUEMatchA = true;
+  _popups.HidePopupByType(core::PopupType::MapHUD);
+  if (_pvp.clearLevelTempData) _pvp.clearLevelTempData();
+  if (_popups.GetPopupByType(core::PopupType::PVP_MatchMaking)) {
+    _popups.ShowPopupByType(core::PopupType::PVP_MatchMaking);
   }
 }
 
@@ -434,10 +480,13 @@ void MapHudController::SetCurrentPopup(MapHudState state) {
   if (_currentState) HideScreenOf(*_currentState);
   _currentState = state;
   ShowScreenOf(state);
+  // Only the first routing after a match may skip the main screen.
+  core::GameModeUtils::ShowPVPMainScreen = true;
   StateChanged.Invoke(state);
 }
 
 void MapHudController::OnPVP() {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPClickEvent();
   _bus.SendEvent(core::PVPTabClickedEvent{});
   SetCurrentPopup(MapHudState::PVP);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class Text;
 }  // namespace engine
 namespace player_data {
 class UserModel;
+enum class PVPFtueStep : int32_t;
 }
 namespace wallet {
 class CurrenciesController;
@@ -62,6 +64,18 @@ struct MapHudSources {
   std::function<bool()> hourlyRewardAvailable;
   /// The adventure offer's remaining seconds, when there is one.
   std::function<std::optional<double>()> offerSeconds;
+};
+
+/// What the PVP tab's routing asks of the PVP mode, built above the map; without an answer the
+/// tab acts as for a new player.
+struct MapHudPvpSources {
+  /// Whether a step of the first-time PVP sequence is done.
+  std::function<bool(player_data::PVPFtueStep)> stepDone;
+  std::function<bool()> ftueComplete;
+  /// Whether the medal track gained a reward since the last question; asking clears it.
+  std::function<bool()> takeNewTrackReward;
+  /// Forgets the map's cached level data before a match is set up.
+  std::function<void()> clearLevelTempData;
 };
 
 /// The frame of the screens between battles: four tabs, the coin and energy counters, settings
@@ -187,6 +201,7 @@ class MapHudController : public engine::Owner {
   void SetupUserDefaultName();
   std::optional<MapHudState> CurrentState() const { return _currentState; }
   void SetCurrentPopup(MapHudState state);
+  void SetPvpSources(MapHudPvpSources sources) { _pvp = std::move(sources); }
 
   engine::Signal<MapHudState> StateChanged;
 
@@ -201,6 +216,11 @@ class MapHudController : public engine::Owner {
   void HideScreenOf(MapHudState state);
   void ShowScreenOf(MapHudState state);
   bool IsPvpOnboardingDone() const;
+  bool IsPvpStepDone(player_data::PVPFtueStep step) const;
+  /// The intro or the first scripted match is done: the PVP screens stand behind the tab.
+  bool ArePvpScreensOpen() const;
+  void ShowPvpScreen();
+  void LaunchFirstScriptedMatch();
   bool IsSocialSignInOffered() const;
 
   core::PopupManager& _popups;
@@ -208,6 +228,7 @@ class MapHudController : public engine::Owner {
   player_data::UserModel& _user;
   core::FeatureUtils* _features;
   MapHUDPopup* _hud = nullptr;
+  MapHudPvpSources _pvp;
   std::optional<MapHudState> _currentState;
   bool _listening = false;
 };
