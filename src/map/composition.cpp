@@ -1,5 +1,6 @@
 #include "map/composition.h"
 
+#include "accounts/game/user_profile_service.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
@@ -27,6 +28,8 @@
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
+#include "rewards/player_avatar_icon.h"
 #include "rewards/reward_model.h"
 #include "wallet/currencies_controller.h"
 
@@ -54,7 +57,12 @@ void MapInstaller(engine::Container& services) {
     return std::make_unique<PlayerAvatarController>(
         container.Resolve<LevelController>(),
         container.Resolve<player_data::LevelsProgressController>(),
-        container.Resolve<player_data::UserModel>());
+        container.Resolve<player_data::UserModel>(),
+        rewards::AvatarPictureSources{
+            .Authentication = container.TryResolve<rewards::AuthenticationManager>(),
+            .Bus = &container.Resolve<core::EventAggregator>(),
+            .Profile = container.TryResolve<accounts::UPSController>(),
+            .Pictures = container.TryResolve<rewards::ProfilePictures>()});
   });
   services.Bind<ComicsController>([](engine::Container& container) {
     return std::make_unique<ComicsController>(container.Resolve<core::PopupManager>(),

@@ -146,6 +146,9 @@ class FakePictures : public engine::Owner, public IInAppPictures {
     frame.Path = "inapp/test";
     frame.Pixels = engine::Rect{{0, 0}, {300, 120}};
   }
+  engine::Task<player_data::WebPicture> Fetch(std::string url) override {
+    co_return player_data::WebPicture{.Sprite = co_await Load(std::move(url))};
+  }
   engine::Task<const engine::SpriteFrame*> Load(std::string url) override {
     asked.push_back(url);
     if (url.find("hang") != std::string::npos) co_await never.GetTask();

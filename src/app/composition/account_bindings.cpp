@@ -9,6 +9,7 @@
 #include "core/features/feature_utils.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
 #include "engine/container.h"
 #include "level/economy/economy_source.h"
 #include "player_data/connection_validator.h"
@@ -16,6 +17,7 @@
 #include "player_data/profile_repository.h"
 #include "player_data/profile_sync_controller.h"
 #include "player_data/save/user_model.h"
+#include "rewards/player_avatar_icon.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/engagement/engagement_manager.h"
 #include "wallet/segments_controller.h"
@@ -82,6 +84,10 @@ void BindAccountServices(engine::Container& services) {
 }
 
 void BindUserProfileServices(engine::Container& services) {
+  services.Bind<rewards::ProfilePictures>([](engine::Container&) {
+    return std::make_unique<rewards::ProfilePictures>(core::SaveUtils::PersistentDataPath() /
+                                                      "ProfilePictures");
+  });
   services.BindWithInterfaces<accounts::UPSController, engine::IInitializable, engine::IDisposable,
                               core::ILaunchable>([](engine::Container& container) {
     return std::make_unique<accounts::UPSController>(

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accounts/game/user_profile_service.h"
 #include "app/dialogs/avatar_popups.h"
 #include "app/dialogs/rate_us.h"
 #include "app/dialogs/settings_popup.h"
@@ -14,6 +15,7 @@
 #include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
 #include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
 
 namespace app {
 
@@ -35,7 +37,13 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
   actions.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
   root.AddChild<SettingsPopup>(popups, bus, services.Resolve<ISettingsAccount>(), user,
                                services.TryResolve<core::FeatureUtils>(),
-                               services.TryResolve<level::IEconomySource>(), std::move(actions));
+                               services.TryResolve<level::IEconomySource>(), std::move(actions),
+                               rewards::AvatarPictureSources{
+                                   .Authentication =
+                                       services.TryResolve<rewards::AuthenticationManager>(),
+                                   .Bus = &bus,
+                                   .Profile = services.TryResolve<accounts::UPSController>(),
+                                   .Pictures = services.TryResolve<rewards::ProfilePictures>()});
   root.AddChild<RateUsPopup>(popups);
   // The avatar and name choices are registered; nothing opens them yet.
   player_data::UserCustomizablesScriptableObject avatars;

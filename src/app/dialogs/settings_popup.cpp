@@ -51,14 +51,15 @@ void Record(std::function<void(telemetry::AnalyticsManager&)> event) {
 SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& bus,
                              ISettingsAccount& account, player_data::UserModel& userModel,
                              const core::FeatureUtils* features, level::IEconomySource* economy,
-                             SettingsActions actions)
+                             SettingsActions actions, rewards::AvatarPictureSources avatarSources)
     : AbstractPopupBase("SettingsPopup", popups),
       _bus(bus),
       _account(account),
       _userModel(userModel),
       _features(features),
       _economy(economy),
-      _actions(std::move(actions)) {
+      _actions(std::move(actions)),
+      _avatarSources(avatarSources) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
   SetPanel(panel);
@@ -72,10 +73,11 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   profile.SetPosition(glm::vec2(0, -590));
   auto& avatar = widgets::AddImage(profile, "Avatar", "ui/card", {150, 150}, true);
   avatar.SetPosition(glm::vec2(-310, 0));
-  _avatarLetter = &widgets::AddLabel(avatar, "Letter", "", {130, 130}, 96,
-                                     widgets::LabelStyle::Title);
-  _avatarPicture = &widgets::AddImage(avatar, "Picture", "", {138, 138});
-  _avatarPicture->SetActive(false);
+  // The profile picture when there is one, else the chosen cat, else the name's first letter.
+  _playerAvatarIcon =
+      &avatar.AddChild<rewards::PlayerAvatarIcon>("Picture", glm::vec2(138, 138), "ui/card");
+  _avatarLetter = &widgets::AddLabel(_playerAvatarIcon->DefaultImage(), "Letter", "", {130, 130},
+                                     96, widgets::LabelStyle::Title);
   _userNameText = &widgets::AddLabel(profile, "Name", "", {560, 80}, 56, widgets::LabelStyle::Title);
   _userNameText->SetPosition(glm::vec2(80, -35));
   _userIdText = &widgets::AddLabel(profile, "UserId", "", {560, 60}, 38);
@@ -174,6 +176,7 @@ void SettingsPopup::OnShow(const std::any& args) {
     Popups().ShowPopupByType(core::PopupType::Cheat);
   });
 
+  _playerAvatarIcon->Init(_avatarSources);
   const std::string userId = _account.UserId();
   _userIdText->SetText(userId.empty() ? "" : "ID : " + userId);
   _versionText->SetText("Version " + _actions.BuildSignature);
@@ -322,8 +325,7 @@ void SettingsPopup::RefreshUserName() {
   }
   const auto* avatar = _avatars->Find(_userModel.GetSelectedAvatarId());
   const bool picture = avatar && !avatar->AvatarSprite.empty();
-  if (picture) _avatarPicture->SetSprite(avatar->AvatarSprite);
-  _avatarPicture->SetActive(picture);
+  _playerAvatarIcon->SetDefaultPicture(picture ? std::string_view(avatar->AvatarSprite) : "ui/card");
   _avatarLetter->SetActive(!picture);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/task.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_customizables.h"
+#include "rewards/player_avatar_icon.h"
 
 namespace core {
 class EventAggregator;
@@ -70,7 +71,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   SettingsPopup(core::PopupManager& popups, core::EventAggregator& bus,
                 ISettingsAccount& account, player_data::UserModel& userModel,
                 const core::FeatureUtils* features, level::IEconomySource* economy,
-                SettingsActions actions);
+                SettingsActions actions, rewards::AvatarPictureSources avatarSources = {});
 
   core::PopupType Type() const override { return core::PopupType::Settings; }
 
@@ -91,6 +92,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   void ShowDeveloperButton(bool shown) { _developerButtonShown = shown; }
   engine::Button& DeveloperButton() const { return *_openCheatButton; }
   engine::Node& AppleGroup() const { return *_appleAuthRoot; }
+  rewards::PlayerAvatarIcon& AvatarIcon() const { return *_playerAvatarIcon; }
 
  protected:
   void OnShow(const std::any& args) override;
@@ -134,6 +136,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   const core::FeatureUtils* _features;
   level::IEconomySource* _economy;
   SettingsActions _actions;
+  rewards::AvatarPictureSources _avatarSources;
 
   engine::Button* _closeButton = nullptr;
   engine::Button* _openCheatButton = nullptr;
@@ -147,7 +150,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   engine::Text* _userIdText = nullptr;
   engine::Text* _userNameText = nullptr;
   engine::Text* _avatarLetter = nullptr;
-  engine::Image* _avatarPicture = nullptr;
+  rewards::PlayerAvatarIcon* _playerAvatarIcon = nullptr;
   std::optional<player_data::UserCustomizablesScriptableObject> _avatars;
   engine::Node* _authentication = nullptr;
   engine::Node* _signInWith = nullptr;

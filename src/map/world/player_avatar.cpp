@@ -24,14 +24,17 @@ PlayerAvatarView::PlayerAvatarView() : engine::Node("PlayerAvatar") {
   auto& frame = AddMapImage(*this, "Frame", MapSprite("map/avatar_frame", "ui/card"), {0, 0},
                             {kFrameSize, kFrameSize});
   (void)frame;
-  _picture = &AddMapImage(*this, "Picture", "", {0, -4}, {kPictureSize, kPictureSize});
+  _picture = &AddChild<rewards::PlayerAvatarIcon>("Picture", glm::vec2(kPictureSize, kPictureSize),
+                                                   "", MapSprite("map/avatar_frame", "ui/card"));
+  _picture->SetPosition(glm::vec2(0, -4));
   SetAvatarPicture(0);
 }
 
 void PlayerAvatarView::SetAvatarPicture(int avatarId) {
   const std::string wanted = "map/avatar_" + std::to_string(std::max(avatarId, 0));
-  SetMapSprite(*_picture, MapSprite(wanted, MapSprite("map/avatar_0", "ui/icons/star")));
-  if (!_picture->Sprite()) _picture->SetColor(core::widgets::palette::Gold);
+  engine::Image& picture = _picture->DefaultImage();
+  SetMapSprite(picture, MapSprite(wanted, MapSprite("map/avatar_0", "ui/icons/star")));
+  if (!picture.Sprite()) picture.SetColor(core::widgets::palette::Gold);
 }
 
 void PlayerAvatarView::SetIsActive(bool active) {
@@ -80,8 +83,9 @@ void PlayerAvatarView::SetHighLayerActive(bool active) {
 
 PlayerAvatarController::PlayerAvatarController(LevelController& levels,
                                                player_data::LevelsProgressController& progress,
-                                               player_data::UserModel& user)
-    : _levels(levels), _progress(progress), _user(user) {}
+                                               player_data::UserModel& user,
+                                               rewards::AvatarPictureSources pictures)
+    : _levels(levels), _progress(progress), _user(user), _pictures(pictures) {}
 
 void PlayerAvatarController::LoadAvatarView() {
   if (!_holder) return;
@@ -89,6 +93,7 @@ void PlayerAvatarController::LoadAvatarView() {
   auto& view = AdvancedResourceLoader::Instantiate<PlayerAvatarView>(kTemplatePath, *_holder);
   view.SetIsActive(false);
   view.SetAvatarPicture(_user.GetSelectedAvatarId());
+  view.Init(_pictures);
   _view = &view;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/owner.h"
 #include "engine/task.h"
+#include "rewards/player_avatar_icon.h"
 
 namespace engine {
 class Image;
@@ -47,8 +48,11 @@ class PlayerAvatarView : public engine::Node {
   engine::Task<> Move(glm::vec3 from, glm::vec3 to);
   /// Lifts the avatar over the page's buttons.
   void SetHighLayerActive(bool active);
-  /// Shows the picture of the avatar `avatarId`.
+  /// Shows the picture of the avatar `avatarId` when the player has no profile picture.
   void SetAvatarPicture(int avatarId);
+  /// Binds the picture to the player's profile picture.
+  void Init(const rewards::AvatarPictureSources& sources) { _picture->Init(sources); }
+  rewards::PlayerAvatarIcon& Picture() { return *_picture; }
   /// The height of the page it stands on, for turning y up into the screen's y down.
   void SetPageHeight(float height) { _pageHeight = height; }
   bool IsMoving() const { return _moving; }
@@ -58,7 +62,7 @@ class PlayerAvatarView : public engine::Node {
  private:
   void Place(glm::vec2 pagePosition);
 
-  engine::Image* _picture = nullptr;
+  rewards::PlayerAvatarIcon* _picture = nullptr;
   bool _isActive = false;
   bool _moving = false;
   int _moveTriggers = 0;
@@ -74,7 +78,7 @@ class PlayerAvatarController : public engine::Owner {
   static constexpr const char* kTemplatePath = "Prefabs/Map/PlayerAvatar";
 
   PlayerAvatarController(LevelController& levels, player_data::LevelsProgressController& progress,
-                         player_data::UserModel& user);
+                         player_data::UserModel& user, rewards::AvatarPictureSources pictures = {});
 
   /// Places the avatar under `holder` at the highest unlocked level and prepares the walk.
   void SetupAvatar(engine::Node& holder, float pageHeight);
@@ -100,6 +104,7 @@ class PlayerAvatarController : public engine::Owner {
   LevelController& _levels;
   player_data::LevelsProgressController& _progress;
   player_data::UserModel& _user;
+  rewards::AvatarPictureSources _pictures;
   engine::NodeHandle<> _holder;
   engine::NodeHandle<PlayerAvatarView> _view;
   std::optional<PendingMove> _animationAction;

@@ -7,13 +7,16 @@
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
+#include "gallery/to_the_map.h"
 #include "level/economy/economy_source.h"
 #include "player_data/save/user_model.h"
 
 namespace playtest {
 namespace {
 
+/// The map's dialogs open over the map, as a player sees them.
 core::PopupManager& Popups(Driver& driver) {
+  ToTheMap(driver, 6);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
@@ -40,12 +43,13 @@ class FacebookOn : public core::IFeatureSegments {
 const GalleryRegistrar kSettingsAccount{"settings_account", [](Driver& driver) {
   static FacebookOn segments;
   static core::FeatureUtils features{segments};
+  core::PopupManager& popups = Popups(driver);
   auto& services = driver.GetGame().Services();
   auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
   engine::Node* root = scene ? scene->Root().Find("PopupRoot") : nullptr;
   if (!root) return;
   auto& popup = root->AddChild<app::SettingsPopup>(
-      Popups(driver), services.Resolve<core::EventAggregator>(),
+      popups, services.Resolve<core::EventAggregator>(),
       services.Resolve<app::ISettingsAccount>(), services.Resolve<player_data::UserModel>(),
       &features, services.TryResolve<level::IEconomySource>(), app::SettingsActions{});
   driver.Advance(0.1);

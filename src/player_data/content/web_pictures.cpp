@@ -1,8 +1,9 @@
-#include "bonuses/inapp/in_app_pictures.h"
+#include "player_data/content/web_pictures.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -10,7 +11,7 @@
 #include "engine/files.h"
 #include "player_data/config/download_client.h"
 
-namespace bonuses {
+namespace player_data {
 namespace {
 
 /// The width and height of a PNG picture, read from its header; nothing for anything else.
@@ -46,58 +47,60 @@ std::string DigestOf(const std::string& text) {
 
 }  // namespace
 
-InAppPictures::InAppPictures(std::filesystem::path folder)
-    // No time-out of its own: a slow picture keeps the popup waiting, and the back key leaves it.
-    : _folder(std::move(folder)), _client(std::make_unique<player_data::DownloadClient>("", 0)) {}
+engine::Task<const engine::SpriteFrame*> WebPictures::Load(std::string url) {
+  const WebPicture picture = co_await Fetch(std::move(url));
+  if (!picture.Error.empty()) spdlog::debug("A picture could not be had: {}", picture.Error);
+  co_return picture.Sprite;
+}
 
-InAppPictures::~InAppPictures() = default;
+WebPictures::WebPictures(std::filesystem::path folder, std::string spritePrefix)
+    // No time-out of its own: a slow picture keeps its screen waiting, and the back key leaves it.
+    : _folder(std::move(folder)),
+      _spritePrefix(std::move(spritePrefix)),
+      _client(std::make_unique<DownloadClient>("", 0)) {}
 
-bool InAppPictures::IsWebAddress(const std::string& url) {
+WebPictures::~WebPictures() = default;
+
+bool WebPictures::IsWebAddress(const std::string& url) {
   std::string scheme = url.substr(0, std::min<std::size_t>(url.size(), 8));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return scheme.starts_with("http://") || scheme.starts_with("https://");
 }
 
-engine::Task<const engine::SpriteFrame*> InAppPictures::Load(std::string url) {
-  if (!IsWebAddress(url)) {
-    spdlog::debug("An in-app picture's address is not a web address");
-    co_return nullptr;
-  }
+engine::Task<WebPicture> WebPictures::Fetch(std::string url) {
+  if (!IsWebAddress(url)) co_return WebPicture{.Error = "the address is not a web address"};
   const std::string key = DigestOf(url);
-  const std::string spritePath = "inapp/" + key;
+  const std::string spritePath = _spritePrefix + key;
   auto* library = engine::SpriteLibrary::Current();
-  if (library && library->Has(spritePath)) co_return library->Find(spritePath);
-  player_data::DownloadAnswer answer;
+  if (library && library->Has(spritePath)) co_return WebPicture{.Sprite = library->Find(spritePath)};
+  DownloadAnswer answer;
   try {
     answer = co_await _client->Get(url);
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& error) {
-    spdlog::debug("An in-app picture could not be downloaded: {}", error.what());
-    co_return nullptr;
+    co_return WebPicture{.Error = error.what()};
   }
   const std::optional<glm::ivec2> size = PngSize(answer.Body);
-  if (!size) {
-    spdlog::debug("An in-app picture is not a PNG picture");
-    co_return nullptr;
-  }
+  // An answer without a picture in it is not an error: there is just no picture.
+  if (!size) co_return WebPicture{};
   const std::filesystem::path file = _folder / (key + ".png");
   try {
     std::filesystem::create_directories(_folder);
     engine::files::WriteAtomically(file, answer.Body);
   } catch (const std::exception& error) {
-    spdlog::warn("An in-app picture could not be kept: {}", error.what());
-    co_return nullptr;
+    spdlog::warn("A downloaded picture could not be kept: {}", error.what());
+    co_return WebPicture{.Error = error.what()};
   }
-  if (!library) co_return nullptr;
+  if (!library) co_return WebPicture{};
   engine::SpriteFrame frame;
   frame.Path = spritePath;
   frame.ImagePath = file.string();
   frame.ImageSize = *size;
   frame.Pixels = engine::Rect{{0, 0}, glm::vec2(*size)};
   library->Add(frame);
-  co_return library->Find(spritePath);
+  co_return WebPicture{.Sprite = library->Find(spritePath)};
 }
 
-}  // namespace bonuses
+}  // namespace player_data
