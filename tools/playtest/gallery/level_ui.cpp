@@ -213,10 +213,28 @@ const GalleryRegistrar kBoosterUnlocked{
       driver.Advance(0.5);
     }};
 
+/// The pause of a level played from the map (the first lesson's pause has no quit or restart).
 const GalleryRegistrar kPause{
     "level_pause", [](Driver& driver) {
-      Popups(driver);
-      driver.GetGame().Services().Resolve<level_ui::PausePopupController>().OpenPausePopup();
+      // Level 7 teaches nothing: no mentor over the pause.
+      constexpr int kFrontier = 7;
+      constexpr double kBoardSettlesSeconds = 6;
+      ToTheMap(driver, kFrontier);
+      engine::Container& services = driver.GetGame().Services();
+      map::LevelPopupRequest request;
+      request.Button = {.LevelName = "7", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
+      services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+      driver.Advance(0.5);
+      driver.Tap("LevelPopup/Panel/Play");
+      driver.Advance(kBoardSettlesSeconds);
+      // The level-start slot machine: its free spin taken, then closed.
+      if (driver.CanTap("SpinButton")) {
+        driver.Tap("SpinButton");
+        driver.Advance(kBoardSettlesSeconds);
+      }
+      if (driver.CanTap("SlotsClose")) driver.Tap("SlotsClose");
+      driver.Advance(2);
+      services.Resolve<level_ui::PausePopupController>().OpenPausePopup();
     }};
 
 }  // namespace
