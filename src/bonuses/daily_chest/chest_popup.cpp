@@ -339,21 +339,24 @@ ChestDailyBonusPopup::ChestDailyBonusPopup(core::PopupManager& popups)
     chestViews.push_back(&view);
   }
 
-  epRoot = &widgets::AddPanel(*animator, "Offer", {900, 400});
+  epRoot = &widgets::AddPanel(*animator, "Offer", {900, 460});
   epRoot->SetPosition({0, 700});
   auto& badge = widgets::AddImage(*epRoot, "Badge", "rewards/multiplier_badge", {220, 150});
-  badge.SetPosition({-300, -95});
+  badge.SetPosition({-310, -125});
   epMultiplierBadgeText =
       &widgets::AddLabel(badge, "Label", "", {190, 100}, 72, widgets::LabelStyle::Title);
   epMultiplierContentText =
-      &widgets::AddLabel(*epRoot, "Content", "", {420, 140}, 110, widgets::LabelStyle::Title);
-  epMultiplierContentText->SetPosition({80, -85});
+      &widgets::AddLabel(*epRoot, "Content", "", {420, 100}, 84, widgets::LabelStyle::Title);
+  epMultiplierContentText->SetPosition({110, -165});
+  // What the price buys, beside the multiplier.
+  widgets::AddLabel(*epRoot, "Text", Texts().Get("chestDailyBonus_offer_text"), {560, 90}, 36)
+      .SetPosition({110, -45});
   epPurchaseBtn =
       &widgets::AddButton(*epRoot, "Purchase", widgets::ButtonColor::Green, "", {460, 150});
-  epPurchaseBtn->SetPosition({0, 95});
+  epPurchaseBtn->SetPosition({0, 120});
   epPriceText = widgets::ButtonLabel(*epPurchaseBtn);
   epCloseBtn = &widgets::AddCloseButton(*epRoot);
-  epCloseBtn->SetPosition({410, -160});
+  epCloseBtn->SetPosition({410, -190});
   epRoot->SetActive(false);
 
   tapToContinueText = &widgets::AddLabel(*animator, "Tap", "", {900, 80}, 48,

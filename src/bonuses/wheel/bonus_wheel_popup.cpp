@@ -69,7 +69,8 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   SetPanel(panel);
 
   _ribbon = &widgets::AddRibbon(panel, "Ribbon", Localized("bonusWheel_title"), 760);
-  _ribbon->SetPosition({0, -770});
+  // Below the counters that the flying rewards bring up over the screen's top.
+  _ribbon->SetPosition({0, -650});
 
   _wheel = &panel.AddChild<engine::Node>("Wheel");
   _wheel->SetPosition(kWheelCentre);
@@ -126,9 +127,9 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   _fullscreenLoadingSpinner->SetActive(false);
 
   // The outer ring stops last, so it presents the result.
-  _wheels.push_back(&BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 345, 100, &outerPointer,
+  _wheels.push_back(&BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 345, 120, &outerPointer,
                                true));
-  _wheels.push_back(&BuildRing(*_innerGroup, "InnerWheel", kInnerRadius, 172, 78, &innerPointer,
+  _wheels.push_back(&BuildRing(*_innerGroup, "InnerWheel", kInnerRadius, 172, 96, &innerPointer,
                                false));
   _wheels[1]->EndPhase()._extraSpinCount = 0;
 }
@@ -523,6 +524,9 @@ void BonusWheelPopup::OnHide() {
   DisableLoadingSpinner();
   ShowOffer(false);
   _jackpotBanner->SetActive(false);
+  // An offer declined or left by a close must not come back with the golden ribbon of a later
+  // showing, over the spin button of a bought spin.
+  SetAnimatorBool("hasOffer", false);
   if (!_bonusWheelDetails) return;
   ResetRings();
   for (BonusWheelStateMachine* ring : _wheels) {

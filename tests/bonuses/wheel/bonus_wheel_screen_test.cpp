@@ -4,6 +4,7 @@
 
 #include "bonuses/wheel/wheel_fixture.h"
 #include "engine/draw/image.h"
+#include "engine/ui/button.h"
 
 namespace bonuses::testing {
 namespace {
@@ -111,6 +112,20 @@ TEST_F(BonusWheelScreenTest, TheHumStartsOnlyForAWheelStillOpen) {
   popup->Show(std::any(Wheel({}, {})));
   RunSeconds(2);
   EXPECT_EQ(popup->OpeningHums(), 1);
+}
+
+TEST_F(BonusWheelScreenTest, AnOfferLeftOpenDoesNotCoverALaterBoughtSpin) {
+  popup->Show(std::any(Wheel({}, {})));
+  popup->SetAnimatorBool("hasOffer", true);
+  popup->SetAnimatorBool("isRibbonGolden", true);
+  ASSERT_TRUE(popup->OfferWindow().IsActiveSelf());
+  popup->Hide();
+  RunSeconds(0.5);
+  popup->ShowPendingSuperSpin(Wheel({0, 3}, {5}));
+  RunSeconds(0.5);
+  EXPECT_TRUE(popup->AnimatorBool("isRibbonGolden"));
+  EXPECT_FALSE(popup->OfferWindow().IsActiveSelf()) << "a bought spin is played, not sold again";
+  EXPECT_TRUE(popup->SpinButton().IsActiveSelf());
 }
 
 TEST_F(BonusWheelScreenTest, AWheelThatCannotBeLaidOutIsAnErrorAndNothingOpens) {
