@@ -13,16 +13,6 @@ namespace bonuses {
 
 using level::SkuDataUtil;
 
-template <class T>
-engine::Task<T> ChestDailyBonusServiceApiBase::Send(std::string endPoint, std::string body) {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + endPoint);
-  auto request = net::MakeRequest(net::HttpMethod::Post, url);
-  if (!body.empty()) request->WithJsonContent(body);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this, HttpService()->GetStringResponseAsync(request, engine::CancellationToken()), url);
-  co_return ValidateAndParseResponse<T>(response, "Send");
-}
-
 engine::Task<BonusGenerateStateResponse> BonusGenerateStateRequest::Send() {
   return ChestDailyBonusServiceApiBase::Send<BonusGenerateStateResponse>(EndPoint, {});
 }

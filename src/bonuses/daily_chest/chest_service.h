@@ -33,8 +33,12 @@ class ChestDailyBonusServiceApiBase : public net::UserServiceApiBase {
   using UserServiceApiBase::UserServiceApiBase;
 
  protected:
+  /// Every request is a POST.
   template <class T>
-  engine::Task<T> Send(std::string endPoint, std::string body);
+  engine::Task<T> Send(std::string endPoint, std::string body) {
+    return SendAndParse<T>(net::HttpMethod::Post, std::string(ServiceRoot) + endPoint,
+                           std::move(body), "Send");
+  }
 };
 
 class BonusGenerateStateRequest : public ChestDailyBonusServiceApiBase {

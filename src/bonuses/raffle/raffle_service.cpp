@@ -20,17 +20,6 @@ level::EconomyRewardArray ThiefRaffleRewardsDetails::GetRewardArray() const {
 
 ThiefRaffleConfig::ThiefRaffleConfig() : ThiefRaffleId(telemetry::NewGuidText()) {}
 
-template <class T>
-engine::Task<T> ThiefRaffleServiceApiBase::Send(net::HttpMethod method, std::string endPoint,
-                                                std::string body) {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + endPoint);
-  auto request = net::MakeRequest(method, url);
-  if (method == net::HttpMethod::Post) request->WithJsonContent(body);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this, HttpService()->GetStringResponseAsync(request, engine::CancellationToken()), url);
-  co_return ValidateAndParseResponse<T>(response, "Send");
-}
-
 engine::Task<ThiefRaffleGetConfigResponse> ThiefRaffleGetConfigRequest::Send() {
   return ThiefRaffleServiceApiBase::Send<ThiefRaffleGetConfigResponse>(net::HttpMethod::Get,
                                                                        EndPoint, {});

@@ -20,7 +20,9 @@ class ThiefRaffleServiceApiBase : public net::UserServiceApiBase {
  protected:
   /// A readable answer of a success status, else it throws the typed API error.
   template <class T>
-  engine::Task<T> Send(net::HttpMethod method, std::string endPoint, std::string body);
+  engine::Task<T> Send(net::HttpMethod method, std::string endPoint, std::string body) {
+    return SendAndParse<T>(method, std::string(ServiceRoot) + endPoint, std::move(body), "Send");
+  }
 };
 
 class ThiefRaffleGetConfigRequest : public ThiefRaffleServiceApiBase {

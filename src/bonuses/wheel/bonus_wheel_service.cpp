@@ -19,17 +19,6 @@ std::string WheelPath(const std::string& wheelId) {
 
 }  // namespace
 
-template <class T>
-engine::Task<T> BonusWheelServiceApiBase::Send(net::HttpMethod method, std::string path,
-                                               std::string body) {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + path);
-  auto request = net::MakeRequest(method, url);
-  if (!body.empty()) request->WithJsonContent(body);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this, HttpService()->GetStringResponseAsync(request, engine::CancellationToken()), url);
-  co_return ValidateAndParseResponse<T>(response, "Send");
-}
-
 engine::Task<BonusWheelStatusResponse> BonusWheelStatusRequest::Send() {
   return BonusWheelServiceApiBase::Send<BonusWheelStatusResponse>(net::HttpMethod::Get, kWheels,
                                                                   {});

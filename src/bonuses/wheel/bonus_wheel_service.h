@@ -22,7 +22,9 @@ class BonusWheelServiceApiBase : public net::UserServiceApiBase {
  protected:
   /// Status 200 with a readable answer of type T, else it throws.
   template <class T>
-  engine::Task<T> Send(net::HttpMethod method, std::string path, std::string body);
+  engine::Task<T> Send(net::HttpMethod method, std::string path, std::string body) {
+    return SendAndParse<T>(method, std::string(ServiceRoot) + path, std::move(body), "Send");
+  }
 };
 
 class BonusWheelStatusRequest : public BonusWheelServiceApiBase {

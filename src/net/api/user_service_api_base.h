@@ -70,6 +70,12 @@ class UserServiceApiBase : public ApiServiceBase {
   template <class T>
   T ValidateAndParseResponse(const HttpStringResponsePtr& response,
                              const std::string& methodName) const;
+  /// Sends one request to CompleteUrl(path), with `body` as its JSON content unless it is empty,
+  /// and reads the answer by ValidateAndParseResponse under `methodName`. Every failure reaches
+  /// the caller. Defined in net/api/user_service_api_base_io.h.
+  template <class T>
+  engine::Task<T> SendAndParse(HttpMethod method, std::string path, std::string body,
+                               std::string methodName);
   virtual UserServiceApiException CreateUserServiceApiException(
       const std::string& methodName, const std::string& errorCode,
       const std::string& errorDescription, const std::string& incidentId,

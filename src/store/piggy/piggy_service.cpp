@@ -28,12 +28,8 @@ PiggyStatusTypes PiggyStatusFromName(std::string_view state) {
 
 engine::Task<PiggyResponse> PiggyServiceApi::Send(net::HttpMethod method, std::string endPoint,
                                                   std::string body) {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + endPoint);
-  auto request = net::MakeRequest(method, url);
-  if (!body.empty()) request->WithJsonContent(body);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this, HttpService()->GetStringResponseAsync(request, engine::CancellationToken()), url);
-  co_return ValidateAndParseResponse<PiggyResponse>(response, "Send");
+  return SendAndParse<PiggyResponse>(method, std::string(ServiceRoot) + endPoint,
+                                     std::move(body), "Send");
 }
 
 engine::Task<PiggyResponse> PiggyGetStatusRequest::Send() {
