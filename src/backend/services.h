@@ -91,6 +91,8 @@ void AddWalletTestHookRoutes(Router& router, Services& services);
 double GetBalance(Services& services, std::int64_t userId, std::int64_t skuId);
 /// Moves a server balance by `delta`, never below 0; answers the new balance.
 double AddBalance(Services& services, std::int64_t userId, std::int64_t skuId, double delta);
+/// Keeps the most medals the player has held, which unlock the medal track's nodes.
+void NoteProgressionPeak(Services& services, std::int64_t userId, double medals);
 /// Adds to the stock of the player's inventory item of that SKU (a booster); never below 0.
 void CreditInventoryItem(Services& services, std::int64_t userId, const std::string& skuId,
                          std::int64_t amount);

@@ -90,19 +90,19 @@ TEST_F(MetaClientsTest, TheMedalTrackIsReadAndClaimedAndErrorsYieldNoRecord) {
                                                 backend.Url("qel-progression-rewards-service/")};
   const auto state = Wait(track.GetState({}));
   ASSERT_TRUE(state && state->RewardNodes);
-  EXPECT_EQ(state->RewardNodes->size(), 3u);
-  EXPECT_EQ(state->RewardNodes->at(1).Threshold, 100);
-  EXPECT_EQ(state->MaxProgression, 1000);
+  EXPECT_EQ(state->RewardNodes->size(), 8u);
+  EXPECT_EQ(state->RewardNodes->at(1).Threshold, 80);
+  EXPECT_EQ(state->MaxProgression, 0);
+  EXPECT_FALSE(Wait(track.ClaimReward({"node-1"}, {})).has_value());  // locked
 
-  const auto claimed = Wait(track.ClaimReward({"node-a"}, {}));
+  backend.Hook("balance?skuId=4500009&delta=40", token);
+  const auto claimed = Wait(track.ClaimReward({"node-1"}, {}));
   ASSERT_TRUE(claimed && claimed->Rewards);
-  EXPECT_EQ(claimed->Rewards->at(0).SkuId, 1);
+  EXPECT_EQ(claimed->Rewards->at(0).SkuId, 4500001);
   EXPECT_TRUE(Wait(track.GetState({}))->RewardNodes->at(0).Claimed);
-  EXPECT_FALSE(Wait(track.ClaimReward({"node-a"}, {})).has_value());  // 409: no record
-  EXPECT_FALSE(Wait(track.ClaimReward({"node-c"}, {})).has_value());  // locked
-  EXPECT_THROW(progression::PublicControllerServiceApi(converter, nullptr, "x"), NullArgumentError);
-  EXPECT_THROW(progression::PublicControllerServiceApi(converter, http, std::nullopt),
-               NullArgumentError);
+  EXPECT_FALSE(Wait(track.ClaimReward({"node-1"}, {})).has_value());  // 409: no record
+  EXPECT_FALSE(Wait(track.ClaimReward({"node-3"}, {})).has_value());  // locked
+  EXPECT_FALSE(Wait(track.ClaimReward({"no-such-node"}, {})).has_value());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/pvp_lobby_bindings.h"
+#include "app/composition/pvp_hud_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/shop_bindings.h"
 #include "app/composition/quest_bindings.h"
@@ -204,6 +205,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindBonusWheelServices(services);
   BindGiftServices(services);
   BindPvpLobbyServices(services);
+  BindPvpHudServices(services);
   TelemetryInstaller(services, context);
 }
 

@@ -16,6 +16,7 @@
 #include "player_data/connection_validator.h"
 #include "player_data/ntp_client.h"
 #include "player_data/profile_client.h"
+#include "pvp/medal_track/reward_progression_service_api.h"
 #include "wallet/segments_controller.h"
 
 namespace app {
@@ -78,6 +79,9 @@ void KIVInstaller(engine::Container& services, const CompositionContext&) {
         std::make_shared<ProfileSyncSetup>(std::make_shared<player_data::UserProfileSyncKIVService>(
             Borrowed<const player_data::IDocumentServiceConfigProvider>(
                 container.Resolve<player_data::IDocumentServiceConfigProvider>())));
+    auto& config = container.Resolve<accounts::IKIVConfigProvider>();
+    features.RewardProgression = std::make_shared<pvp::RewardProgressionServiceApi>(
+        [&config] { return config.GetBaseUrl(); });
     return std::make_unique<accounts::TarnwickKIVModule>(
         logger, container.Resolve<accounts::IClientInfoProvider>(),
         container.Resolve<accounts::IKIVConfigProvider>(), std::move(kiv), std::move(features));

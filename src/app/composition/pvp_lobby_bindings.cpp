@@ -9,6 +9,7 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "tutorial/tutorial_controller.h"
 
 namespace app {
@@ -33,6 +34,10 @@ void BindPvpLobbyServices(engine::Container& services) {
             return ftue->IsStepComplete(step);
           };
           sources.ftueComplete = [ftue = manager.get()] { return ftue->IsFTUEComplete(); };
+          sources.takeNewTrackReward = [&container] {
+            auto* track = container.TryResolve<pvp::PvpRewardProgressionController>();
+            return track && track->HasNewRewardAdded();
+          };
           sources.clearLevelTempData = [&container] {
             if (auto* levels = container.TryResolve<map::LevelController>()) {
               levels->ClearTempData();

@@ -5,6 +5,7 @@ namespace backend {
 namespace {
 
 const std::string kRoot = "/qel-economy-service/public/balances";
+constexpr std::int64_t kMedalSku = 4500009;
 
 /// Gives the player the rules' starting balances it does not hold yet.
 void Seed(Services& services, std::int64_t userId) {
@@ -33,6 +34,7 @@ double AddBalance(Services& services, std::int64_t userId, std::int64_t skuId, d
       " ON CONFLICT (user_id, sku_id) DO UPDATE SET balance = excluded.balance,"
       " last_updated = excluded.last_updated",
       {userId, skuId, balance, services.Time.NowMs()});
+  if (skuId == kMedalSku) NoteProgressionPeak(services, userId, balance);
   return balance;
 }
 

@@ -1,15 +1,24 @@
-// The progression-rewards (medal) track: a node is claimed once its threshold is reached.
+// The progression-rewards (medal) track: the player's progression is the medal balance, and the
+// most medals ever held unlock the nodes, so a node once reached stays claimable after a loss.
+// A node is claimed once.
 #include "backend/services.h"
 
 namespace backend {
 namespace {
 
 const std::string kRoot = "/qel-progression-rewards-service/public/state";
+constexpr std::int64_t kMedalSku = 4500009;
 
-double Progression(Services& services, std::int64_t userId) {
+double Peak(Services& services, std::int64_t userId) {
   const auto rows = services.Db.Query("SELECT value FROM progression WHERE user_id = ?", {userId});
-  if (rows.empty()) return services.Rule.Get("progression").value("startProgression", 0.0);
-  return std::get<double>(rows.front()[0]);
+  return rows.empty() ? 0.0 : std::get<double>(rows.front()[0]);
+}
+
+/// The most medals the player has held, the current balance included.
+double MaxProgression(Services& services, std::int64_t userId) {
+  const double current = GetBalance(services, userId, kMedalSku);
+  NoteProgressionPeak(services, userId, current);
+  return std::max(current, Peak(services, userId));
 }
 
 Json Rewards(const Json& node) {
@@ -22,6 +31,13 @@ Json Rewards(const Json& node) {
 }
 
 }  // namespace
+
+void NoteProgressionPeak(Services& services, std::int64_t userId, double medals) {
+  services.Db.Run(
+      "INSERT INTO progression (user_id, value) VALUES (?, ?)"
+      " ON CONFLICT (user_id) DO UPDATE SET value = MAX(value, excluded.value)",
+      {userId, medals});
+}
 
 void AddProgressionRoutes(Router& router, Services& services) {
   services.Db.Exec(
@@ -48,8 +64,8 @@ void AddProgressionRoutes(Router& router, Services& services) {
         Json{{"rewardNodes", nodes},
              {"battlePassApplied", false},
              {"uiSettings", rules.value("uiSettings", Json::object())},
-             {"maxProgression", rules.value("maxProgression", 0.0)},
-             {"currentProgression", Progression(services, session.UserId)}});
+             {"maxProgression", MaxProgression(services, session.UserId)},
+             {"currentProgression", GetBalance(services, session.UserId, kMedalSku)}});
   });
 
   router.Add("POST", kRoot + "/claim", [&services](ApiRequest& request) {
@@ -57,14 +73,16 @@ void AddProgressionRoutes(Router& router, Services& services) {
     const std::string nodeId = request.JsonBody().value("nodeId", "");
     for (const Json& node : Items(services.Rule.Get("progression"), "nodes")) {
       if (node.value("nodeId", "") != nodeId) continue;
-      if (Progression(services, session.UserId) < node.value("threshold", 0.0)) {
+      if (MaxProgression(services, session.UserId) < node.value("threshold", 0.0)) {
         throw ApiError(400, 400, "The node is locked");
       }
+      Database::Transaction transaction(services.Db);
       if (services.Db.Run("INSERT OR IGNORE INTO progression_claims VALUES (?, ?, ?)",
                           {session.UserId, nodeId, services.Time.NowMs()}) == 0) {
         throw ApiError(409, 409, "The node was claimed");
       }
       CreditServerGoods(services, session.UserId, node.value("rewards", Json::array()));
+      transaction.Commit();
       return ApiResponse::FromJson(Json{{"rewards", Rewards(node)}});
     }
     throw ApiError(404, 404, "No such node");

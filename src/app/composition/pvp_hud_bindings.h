@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/container.h"
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+/// The screens of a running PVP match and the medal track: the match's UI controller and the
+/// track's controller over the server platform's progression client. Needs the level screens'
+/// pause and out-of-moves controllers.
+void BindPvpHudServices(engine::Container& services);
+
+}  // namespace app

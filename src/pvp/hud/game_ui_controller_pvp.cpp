@@ -1,0 +1,100 @@
+#include "pvp/hud/game_ui_controller_pvp.h"
+
+#include "battle/loop/battle_events.h"
+#include "battle/outcome/outcome_events.h"
+#include "battle_view/combo_events.h"
+#include "core/app_events.h"
+#include "core/event_aggregator.h"
+#include "core/events/stage_events.h"
+#include "core/popups/popup_manager.h"
+#include "level/pvp/pvp_level_model.h"
+#include "level_ui/level_popup.h"
+#include "level_ui/level_telemetry.h"
+#include "level_ui/pause_popup.h"
+#include "level_ui/pre_loose_controller.h"
+#include "level_ui/win_popup.h"
+#include "telemetry/analytics/action_phase_data.h"
+#include "telemetry/analytics/analytics_manager.h"
+
+namespace pvp {
+
+GameUIControllerPVP::GameUIControllerPVP(core::PopupManager& popups,
+                                         level_ui::PausePopupController& pause,
+                                         core::EventAggregator& bus,
+                                         level_ui::PreLooseController& preLoose)
+    : _popups(popups), _pause(pause), _bus(bus), _preLoose(preLoose) {}
+
+GameUIControllerPVP::~GameUIControllerPVP() { Unsubscribe(); }
+
+void GameUIControllerPVP::Initialize(level::PVPLevelModel& levelModel) {
+  // A match that was never let go is let go now, so no handler runs twice.
+  Unsubscribe();
+  _bus.Add(*this, &GameUIControllerPVP::OpenPreLoosePopup);
+  _bus.Add(*this, &GameUIControllerPVP::HandleShowShufflePopup);
+  _bus.Add(*this, &GameUIControllerPVP::HandleCombos);
+  _bus.Add(*this, &GameUIControllerPVP::StartLevel);
+  _pause.ForceExitGameClicked.Add(*this, &GameUIControllerPVP::OnExitGame);
+  if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
+    win->OnShowed.Add(*this, &GameUIControllerPVP::OnWinPopup);
+  }
+  if (auto* start =
+          _popups.GetPopupByType<level_ui::StartLevelPopup>(core::PopupType::StartLevel)) {
+    start->OnPlay.Add(*this, &GameUIControllerPVP::OnStartLevel);
+  }
+  _subscribed = true;
+  _levelModel = &levelModel;
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::PVP_GameHUD, _levelModel);
+}
+
+void GameUIControllerPVP::Unsubscribe() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  _bus.Remove(*this, &GameUIControllerPVP::OpenPreLoosePopup);
+  _bus.Remove(*this, &GameUIControllerPVP::HandleShowShufflePopup);
+  _bus.Remove(*this, &GameUIControllerPVP::HandleCombos);
+  _bus.Remove(*this, &GameUIControllerPVP::StartLevel);
+  _pause.ForceExitGameClicked.Remove(*this, &GameUIControllerPVP::OnExitGame);
+  if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
+    win->OnShowed.Remove(*this, &GameUIControllerPVP::OnWinPopup);
+  }
+  if (auto* start =
+          _popups.GetPopupByType<level_ui::StartLevelPopup>(core::PopupType::StartLevel)) {
+    start->OnPlay.Remove(*this, &GameUIControllerPVP::OnStartLevel);
+  }
+  // The match's model goes with the PVP stage: nothing may keep pointing at it.
+  _levelModel = nullptr;
+}
+
+void GameUIControllerPVP::OpenPreLoosePopup(battle::PreLooseStageEntered& event) {
+  _preLoose.Init(event);
+}
+
+void GameUIControllerPVP::HandleShowShufflePopup(battle::StartShuffleEvent&) {
+  _popups.ShowPopupByTypeWithTimer(core::PopupType::Shuffle, kShufflePopupSeconds);
+}
+
+void GameUIControllerPVP::HandleCombos(battle_view::CombosEvent& event) {
+  // No queue: a combo while the banner is up is dropped.
+  if (_popups.IsPopupShowed(core::PopupType::Combo)) return;
+  _popups.ShowPopupByTypeAndArgsWithTimer(core::PopupType::Combo, kComboPopupSeconds,
+                                          event.ComboPopupArgs);
+}
+
+void GameUIControllerPVP::StartLevel(core::OnStartLevel&) { OnStartLevel(); }
+
+void GameUIControllerPVP::OnStartLevel() {
+  if (!_levelModel) return;
+  // The only level type.
+  if (auto* analytics = level_ui::LevelAnalytics()) {
+    analytics->ActionPhaseAnalytics().LevelType = "Main";
+  }
+  core::StartGameMessage message;
+  message.LevelId = _levelModel->LevelId;
+  message.LevelVersion = _levelModel->Version;
+  message.StartingTurnCount = _levelModel->LooseProvider().TurnsCount;
+  _bus.SendEvent(message);
+}
+
+void GameUIControllerPVP::OnExitGame() { ExitToMap.Invoke(false); }
+
+}  // namespace pvp

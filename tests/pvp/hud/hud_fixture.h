@@ -1,0 +1,76 @@
+#pragma once
+// What the match screens' tests share: a windowless app with a popups scene, and a match of two
+// players on a one-tile board.
+
+#include <memory>
+#include <string>
+
+#include "core/event_aggregator.h"
+#include "core/popups/popup.h"
+#include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
+#include "engine/app.h"
+#include "level/file/level_reader.h"
+#include "level/pvp/pvp_level_model.h"
+
+namespace pvp::testing {
+
+using core::testing::ScreenEnvironment;
+
+/// Stands for a popup of another screen: it only shows and hides.
+class StandInPopup : public core::AbstractPopupBase {
+ public:
+  StandInPopup(core::PopupManager& popups, core::PopupType type)
+      : AbstractPopupBase("StandIn" + std::to_string(static_cast<int>(type)), popups),
+        _type(type) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return _type; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+ private:
+  core::PopupType _type;
+};
+
+/// The running game that the level model and the screens read.
+class Games : public level::IPVPGameSource {
+ public:
+  std::shared_ptr<level::PVPGameModel> Game = std::make_shared<level::PVPGameModel>();
+  std::shared_ptr<level::PVPGameModel> CurrentGameData() override { return Game; }
+};
+
+inline std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool local,
+                                                    const char* captain) {
+  auto player = std::make_shared<level::PVPPlayerData>();
+  player->UserId = id;
+  player->IsLocalPlayer = local;
+  player->Captain.RawItem.SkuId = captain;
+  player->Booster.RawItem.SkuId = "4500102";
+  player->Booster.MetaData.MaxPointsToFill = 12;
+  player->SpecialBooster.RawItem.SkuId = "4500006";
+  player->SpecialBooster.MetaData.MaxPointsToFill = 30;
+  return player;
+}
+
+/// A match of the local player "me" (captain colour 1) against "rival" (colour 5).
+struct Match {
+  explicit Match(core::EventAggregator& bus) {
+    me = Player("me", true, "4500401");
+    rival = Player("rival", false, "4500405");
+    games.Game->Game.GameId = "game-1";
+    games.Game->Players = {{"me", me}, {"rival", rival}};
+    games.Game->LocalPlayer = me;
+    games.Game->RemotePlayer = rival;
+    level::LevelFileReader::Populate(*model, R"({"turns": {"count": 2}, "map": [[{"id": 1}]]})");
+    model->Init(bus, games);
+  }
+  ~Match() { model->DeInit(); }
+
+  Games games;
+  std::shared_ptr<level::PVPPlayerData> me;
+  std::shared_ptr<level::PVPPlayerData> rival;
+  std::unique_ptr<level::PVPLevelModel> model = std::make_unique<level::PVPLevelModel>();
+};
+
+}  // namespace pvp::testing
