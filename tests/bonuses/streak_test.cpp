@@ -4,12 +4,11 @@
 
 #include "bonuses/streak/cumulative_bonus_controller.h"
 #include "bonuses/streak/cumulative_bonus_popup.h"
-#include "gifts_fixture.h"
 #include "core/save_utils.h"
 #include "engine/app.h"
 #include "engine/json.h"
-#include "engine/preferences.h"
 #include "engine/text/fonts.h"
+#include "gifts_fixture.h"
 #include "rewards/popups/reward_popup_args.h"
 
 namespace bonuses {
@@ -143,26 +142,31 @@ TEST_F(StreakServerTest, AFailedRequestLeavesTheErrorFlowAndCallsTheFailureOnly)
   EXPECT_EQ(state.Flow, Flow::Error);
 }
 
-TEST_F(StreakServerTest, WithoutADailyChestTheLaunchFetchesOncePerServerDay) {
-  rewards::testing::TempFolder folder;
-  engine::Preferences preferences{folder.path / "preferences.json"};
+TEST_F(StreakServerTest, TheLaunchFetchesNothingAndEachDailyPickFetchesTheLadder) {
   testing::WalletPieces pieces;
   pieces.SwitchOn(core::FeatureUtils::ChestDailyBonus);
   pieces.SwitchOn(core::FeatureUtils::CumulativeBonus);
-  std::int64_t day = 20000;
+  engine::Signal<> picks;
   CumulativeBonusController controller({.DataSource = source,
                                         .Features = pieces.features,
                                         .Resolver = pieces.resolver,
-                                        .DailyPicks = nullptr,
-                                        .ServerDay = [&day] { return day; }});
-  Wait(controller.OnLaunch());
+                                        .DailyPicks = picks});
+  const engine::Task<> launched = controller.OnLaunch();
+  EXPECT_TRUE(launched.IsDone()) << "the launch does not wait for the server";
+  net::testing::RunUntil(scheduler, [] { return false; }, 0.3);
+  EXPECT_EQ(state.Flow, Flow::Null) << "nothing is fetched before a pick";
+
+  picks.Invoke();
+  net::testing::RunUntil(scheduler, [&] { return state.Flow != Flow::Null; });
   EXPECT_EQ(state.Flow, Flow::Progress);
+  EXPECT_EQ(state.CurrentSequence, 1);
+
+  // With the streak switched off, a pick asks for nothing.
   state.Flow = Flow::Null;
-  Wait(controller.OnLaunch());
-  EXPECT_EQ(state.Flow, Flow::Null) << "a restart the same day fetches nothing";
-  ++day;
-  Wait(controller.OnLaunch());
-  EXPECT_EQ(state.Flow, Flow::Progress);
+  pieces.segments.active.erase(std::string(core::FeatureUtils::CumulativeBonus));
+  picks.Invoke();
+  net::testing::RunUntil(scheduler, [] { return false; }, 0.3);
+  EXPECT_EQ(state.Flow, Flow::Null);
 }
 
 TEST(CumulativeBonusControllerTest, OffWhenTheDailyChestIsOffWhateverItsOwnSwitchSays) {
@@ -170,8 +174,11 @@ TEST(CumulativeBonusControllerTest, OffWhenTheDailyChestIsOffWhateverItsOwnSwitc
   pieces.SwitchOn(core::FeatureUtils::CumulativeBonus);
   CumulativeBonusKIVService service{nullptr};
   CumulativeBonusKIVDataSource source{service};
-  CumulativeBonusController controller(
-      {.DataSource = source, .Features = pieces.features, .Resolver = pieces.resolver});
+  engine::Signal<> picks;
+  CumulativeBonusController controller({.DataSource = source,
+                                        .Features = pieces.features,
+                                        .Resolver = pieces.resolver,
+                                        .DailyPicks = picks});
   EXPECT_FALSE(controller.IsUnlocked());
 }
 
@@ -241,8 +248,11 @@ class StreakPopupTest : public ::testing::Test {
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   testing::WalletPieces pieces;
   HeldStreakSource source;
-  CumulativeBonusController controller{
-      {.DataSource = source, .Features = pieces.features, .Resolver = pieces.resolver}};
+  engine::Signal<> picks;
+  CumulativeBonusController controller{{.DataSource = source,
+                                        .Features = pieces.features,
+                                        .Resolver = pieces.resolver,
+                                        .DailyPicks = picks}};
   CumulativeBonusPresenter presenter{controller, popups};
   RecordingPopup reward{core::PopupType::Reward};
   RecordingPopup wait{core::PopupType::Wait};

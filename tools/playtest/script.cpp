@@ -33,6 +33,11 @@ int RunScript(Driver& driver, std::istream& script) {
         std::string direction;
         if (!(words >> x >> y >> direction)) throw StepFailure("usage: swipe X Y DIRECTION");
         driver.Swipe(x, y, direction);
+      } else if (verb == "tap-at") {
+        // A touch at a point of the window, for screens that take a tap anywhere.
+        float x = 0, y = 0;
+        if (!(words >> x >> y)) throw StepFailure("usage: tap-at X Y");
+        driver.TapAt({x, y});
       } else if (verb == "swipe-hint") {
         driver.SwipeHint();
       } else if (verb == "follow-hints-until") {

@@ -3,6 +3,7 @@
 #include "accounts/game/account_facade.h"
 #include "app/composition/server_platform_adapters.h"
 #include "bonuses/coupons/coupons.h"
+#include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/gifts/bundles.h"
 #include "bonuses/gifts/user_bonuses.h"
 #include "bonuses/inapp/generic_in_app_popup.h"
@@ -22,7 +23,6 @@
 #include "platform/browser/browser.h"
 #include "platform/share_sheet.h"
 #include "player_data/config/api_utils.h"
-#include "player_data/time_utils.h"
 #include "player_data/timer.h"
 #include "quests/quest_controller.h"
 #include "rewards/authentication_manager.h"
@@ -32,8 +32,6 @@ namespace app {
 namespace {
 
 using namespace bonuses;
-
-constexpr std::int64_t kDaySeconds = 86400;
 
 /// The map HUD, the quests, the share sheet and the browser, for the in-app messages' actions.
 class InAppActionTargets : public IInAppActionTargets {
@@ -96,10 +94,7 @@ void BindGiftServices(engine::Container& services) {
             .DataSource = container.Resolve<ICumulativeBonusDataSource>(),
             .Features = container.Resolve<core::FeatureUtils>(),
             .Resolver = container.Resolve<rewards::RewardEntityResolver>(),
-            // Without a daily chest the first launch of each server day stands for its pick.
-            .DailyPicks = nullptr,
-            .ServerDay =
-                [] { return player_data::TimeUtils::CurrentTime().ToUnixSeconds() / kDaySeconds; },
+            .DailyPicks = container.Resolve<ChestDailyBonusController>().OnOptionSelected,
         });
       });
   services.Bind<CumulativeBonusPresenter>([](engine::Container& container) {

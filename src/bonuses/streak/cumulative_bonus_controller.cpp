@@ -1,10 +1,5 @@
 #include "bonuses/streak/cumulative_bonus_controller.h"
 
-#include <memory>
-
-#include "core/awaiter.h"
-#include "core/save_utils.h"
-
 namespace bonuses {
 
 CumulativeBonusController::CumulativeBonusController(Services services)
@@ -15,29 +10,8 @@ bool CumulativeBonusController::IsUnlocked() const {
 }
 
 engine::Task<> CumulativeBonusController::OnLaunch() {
-  if (!IsUnlocked()) co_return;
-  if (_services.DailyPicks) {
-    _services.DailyPicks->Add(*this, &CumulativeBonusController::FetchState);
-    co_return;
-  }
-  co_await FetchOncePerDay();
-}
-
-engine::Task<> CumulativeBonusController::FetchOncePerDay() {
-  if (!_services.ServerDay) co_return;
-  const std::int64_t today = _services.ServerDay();
-  using Prefs = core::SaveUtils::PlayerPrefs;
-  if (Prefs::GetString(LastFetchDayKey) == std::to_string(today)) co_return;
-  auto answered = std::make_shared<core::Awaiter<>>();
-  answered->AddRef();
-  _services.DataSource.FetchState(
-      [answered, today](CumulativeBonusState&) {
-        Prefs::SetString(LastFetchDayKey, std::to_string(today));
-        Prefs::Save();
-        answered->Release();
-      },
-      [answered](CumulativeBonusState&) { answered->Release(); });
-  co_await *answered;
+  if (IsUnlocked()) _services.DailyPicks.Add(*this, &CumulativeBonusController::FetchState);
+  co_return;
 }
 
 void CumulativeBonusController::FetchState() {

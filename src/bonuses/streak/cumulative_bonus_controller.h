@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "bonuses/streak/cumulative_bonus_service.h"
 #include "core/features/feature_utils.h"
@@ -13,27 +12,20 @@ namespace bonuses {
 
 /// The login streak's rules: the ladder is fetched after each daily chest pick, once its rewards
 /// are granted, and the gifts that the popup claims are granted here.
-///
-/// Where the game has no daily chest, the first launch of each server day stands for the pick:
-/// the streak is fetched then, and a later launch of the same day fetches nothing.
 class CumulativeBonusController : public engine::Owner, public core::ILaunchable {
  public:
-  /// The preference that keeps the server day of the last fetch without a daily chest.
-  static constexpr const char* LastFetchDayKey = "CumulativeBonus_LastFetchDay";
-
   struct Services {
     ICumulativeBonusDataSource& DataSource;
     core::FeatureUtils& Features;
     rewards::RewardEntityResolver& Resolver;
-    /// The daily chest's pick signal; null when the game has no daily chest.
-    engine::Signal<>* DailyPicks = nullptr;
-    /// The server's day number now (Unix days); for the launch without a daily chest.
-    std::function<std::int64_t()> ServerDay;
+    /// The daily chest's signal, raised after the rewards of each pick have been granted.
+    engine::Signal<>& DailyPicks;
   };
   explicit CumulativeBonusController(Services services);
 
   /// Both the daily chest and the streak switch are on.
   bool IsUnlocked() const;
+  /// Listens to the daily chest's picks; nothing is fetched at launch.
   engine::Task<> OnLaunch() override;
   CumulativeBonusState& GetState() { return _services.DataSource.GetCumulativeBonusState(); }
   void FetchState();
@@ -43,7 +35,6 @@ class CumulativeBonusController : public engine::Owner, public core::ILaunchable
   engine::Task<> ResolveReceivedRewards(const CumulativeBonusState& state);
 
  private:
-  engine::Task<> FetchOncePerDay();
   engine::Task<> Grant(std::vector<level::RewardEntityPtr> rewards);
 
   Services _services;
