@@ -14,21 +14,6 @@
 namespace bonuses {
 namespace {
 
-InAppBonus Convert(const net::inapps::Bonus& bonus) {
-  InAppBonus converted{.Id = bonus.Id,
-                       .IdempotenceId = bonus.IdempotenceId,
-                       .Type = bonus.Type,
-                       .ActiveFrom = bonus.ActiveFrom,
-                       .Expiration = bonus.Expiration,
-                       .Created = bonus.Created,
-                       .AdditionalData = bonus.AdditionalData,
-                       .SkuUnits = {}};
-  for (const auto& unit : bonus.SkuUnits) {
-    converted.SkuUnits.push_back(InAppSku{.Id = unit.Id, .AdditionalData = unit.AdditionalData});
-  }
-  return converted;
-}
-
 /// Runs one client call and hands its outcome to exactly one callback.
 template <class T, class Convert>
 engine::Task<> Deliver(engine::Owner&, std::shared_ptr<net::inapps::InAppsClient> client,
@@ -143,58 +128,21 @@ void InAppsKIVService::SetInAppsAsViewedByIds(std::vector<std::int64_t> ids,
 
 // --- the data source
 
-std::vector<InAppPopup> InAppsKIVDataSource::Convert(
-    const std::vector<net::inapps::InApp>& inApps) {
-  std::vector<InAppPopup> converted;
-  for (const net::inapps::InApp& inApp : inApps) {
-    InAppPopup popup{.Action = inApp.Action,
-                     .Bonuses = {},
-                     .ContentType = inApp.ContentType,
-                     .Event = inApp.Event,
-                     .Expiration = inApp.Expiration,
-                     .Group = inApp.Group,
-                     .Id = inApp.Id,
-                     .Priority = inApp.Priority,
-                     .Trigger = inApp.Trigger,
-                     .Type = inApp.Type,
-                     .ViewCount = inApp.ViewCount,
-                     .DataJson = inApp.DataJson};
-    for (const auto& [outer, inner] : inApp.Bonuses) {
-      for (const auto& [key, bonus] : inner) popup.Bonuses[outer][key] = bonuses::Convert(bonus);
-    }
-    converted.push_back(std::move(popup));
-  }
-  return converted;
-}
-
-namespace {
-
-InAppCallback<std::vector<net::inapps::InApp>> Converting(
-    InAppCallback<std::vector<InAppPopup>> onSuccess) {
-  return [onSuccess = std::move(onSuccess)](const std::vector<net::inapps::InApp>& inApps) {
-    const std::vector<InAppPopup> converted = InAppsKIVDataSource::Convert(inApps);
-    if (onSuccess) onSuccess(converted);
-  };
-}
-
-}  // namespace
-
 void InAppsKIVDataSource::FetchInApps(InAppCallback<std::vector<InAppPopup>> onSuccess,
                                       InAppErrorCallback onError) {
-  _service.FetchInApps(Converting(std::move(onSuccess)), std::move(onError));
+  _service.FetchInApps(std::move(onSuccess), std::move(onError));
 }
 
 void InAppsKIVDataSource::FetchInAppsByIds(std::vector<std::int64_t> ids,
                                            InAppCallback<std::vector<InAppPopup>> onSuccess,
                                            InAppErrorCallback onError) {
-  _service.FetchInAppsByIds(std::move(ids), Converting(std::move(onSuccess)), std::move(onError));
+  _service.FetchInAppsByIds(std::move(ids), std::move(onSuccess), std::move(onError));
 }
 
 void InAppsKIVDataSource::FetchInAppsByEvent(std::string eventName,
                                              InAppCallback<std::vector<InAppPopup>> onSuccess,
                                              InAppErrorCallback onError) {
-  _service.FetchInAppsByEvent(std::move(eventName), Converting(std::move(onSuccess)),
-                              std::move(onError));
+  _service.FetchInAppsByEvent(std::move(eventName), std::move(onSuccess), std::move(onError));
 }
 
 void InAppsKIVDataSource::SendInAppUserAction(std::int32_t id, std::string userAction,
@@ -205,14 +153,8 @@ void InAppsKIVDataSource::SendInAppUserAction(std::int32_t id, std::string userA
       id, std::move(userAction), actionValue,
       [onSuccess = std::move(onSuccess)](const net::inapps::ActionResult& result) {
         if (!result.Bonus) throw std::runtime_error("The action result has no bonus");
-        InAppActionResult converted{.Bonus = bonuses::Convert(*result.Bonus), .Rewards = {}};
-        for (const auto& reward : result.Rewards) {
-          converted.Rewards.push_back(InAppReward{.SkuId = reward.SkuId,
-                                                  .StatusCode = reward.StatusCode,
-                                                  .Status = reward.Status,
-                                                  .Result = reward.Result});
-        }
-        if (onSuccess) onSuccess(converted);
+        if (onSuccess)
+          onSuccess(InAppActionResult{.Bonus = *result.Bonus, .Rewards = result.Rewards});
       },
       std::move(onError));
 }

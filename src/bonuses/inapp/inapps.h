@@ -23,48 +23,15 @@ class ExitGameModeEvent;
 
 namespace bonuses {
 
-struct InAppSku {
-  std::int64_t Id = 0;
-  net::AnyJson AdditionalData;
-};
+// The game's records of a message are the client's own, field for field.
+using InAppSku = net::inapps::SkuUnit;
+using InAppBonus = net::inapps::Bonus;
+/// One in-app message: a priority, a type and the layout document that says what it shows. Only
+/// type 0 is shown; the queues are ordered by priority, ascending.
+using InAppPopup = net::inapps::InApp;
+using InAppReward = net::inapps::Reward;
 
-struct InAppBonus {
-  std::int64_t Id = 0;
-  std::string IdempotenceId;
-  std::int64_t Type = 0;
-  std::int64_t ActiveFrom = 0;
-  std::int64_t Expiration = 0;
-  std::int64_t Created = 0;
-  net::AnyJson AdditionalData;
-  std::vector<InAppSku> SkuUnits;
-};
-
-/// One in-app message: a priority, a type and the layout document that says what it shows.
-struct InAppPopup {
-  std::int32_t Action = 0;
-  std::map<std::string, std::map<std::string, InAppBonus>> Bonuses;
-  std::int64_t ContentType = 0;
-  std::int32_t Event = 0;
-  std::int64_t Expiration = 0;
-  std::int32_t Group = 0;
-  std::int64_t Id = 0;
-  /// The queues' order, ascending.
-  std::int32_t Priority = 0;
-  std::int32_t Trigger = 0;
-  /// Only type 0 is shown.
-  std::int32_t Type = 0;
-  std::int32_t ViewCount = 0;
-  /// The layout document.
-  net::AnyJson DataJson;
-};
-
-struct InAppReward {
-  std::int64_t SkuId = 0;
-  std::int64_t StatusCode = 0;
-  std::string Status;
-  net::AnyJson Result;
-};
-
+/// What a user action produced: unlike the client's answer, it always has its bonus.
 struct InAppActionResult {
   InAppBonus Bonus;
   std::vector<InAppReward> Rewards;
@@ -147,7 +114,7 @@ class IInAppsDataSource {
                                       InAppErrorCallback onError) = 0;
 };
 
-/// The client's records as the game's, field by field.
+/// The service's answers for the game: missing lists empty, an action result with its bonus.
 class InAppsKIVDataSource : public IInAppsDataSource {
  public:
   explicit InAppsKIVDataSource(IInAppsService& service) : _service(service) {}
@@ -164,8 +131,6 @@ class InAppsKIVDataSource : public IInAppsDataSource {
                            InAppErrorCallback onError) override;
   void SetInAppsAsViewedByIds(std::vector<std::int64_t> ids, std::function<void()> onSuccess,
                               InAppErrorCallback onError) override;
-
-  static std::vector<InAppPopup> Convert(const std::vector<net::inapps::InApp>& inApps);
 
  private:
   IInAppsService& _service;

@@ -1,7 +1,6 @@
 #include "bonuses/streak/cumulative_bonus_popup.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <spdlog/spdlog.h>
 #include <boost/describe/enum_to_string.hpp>
@@ -44,6 +43,22 @@ const char* ChestName(core::RewardChestType type) {
       return "diamond";
     default:
       return "bronze";
+  }
+}
+
+/// The chest type as telemetry names it.
+const char* ChestTypeName(core::RewardChestType type) {
+  switch (type) {
+    case core::RewardChestType::Bronze:
+      return "Bronze";
+    case core::RewardChestType::Silver:
+      return "Silver";
+    case core::RewardChestType::Gold:
+      return "Gold";
+    case core::RewardChestType::Diamond:
+      return "Diamond";
+    default:
+      return "None";
   }
 }
 
@@ -126,12 +141,6 @@ std::shared_ptr<const engine::AnimatorController> ThiefController() {
   return controller;
 }
 
-std::int64_t UnixSecondsNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 telemetry::AnalyticsManager* Analytics() { return telemetry::AnalyticsManager::Instance(); }
 
 }  // namespace
@@ -199,7 +208,7 @@ void CumulativeBonusPopup::OnShow(const std::any& args) {
     return;
   }
   if (auto* analytics = Analytics()) {
-    analytics->AddOpenedPopupTelemetry("CumulativeBonusOpened", std::to_string(UnixSecondsNow()));
+    analytics->AddOpenedPopupTelemetry("CumulativeBonusOpened", "OpenedTime");
   }
   Run();
 }
@@ -401,7 +410,7 @@ void CumulativeBonusPopup::ShowRewardPopup() {
   args.Rewards = state.ReceivedRewards;
   args.RewardChestType = _claimableChestTypes.front();
   Popups().ShowPopupByTypeAndArgs(core::PopupType::Reward, args);
-  std::string description = std::string(ChestName(args.RewardChestType)) + " - ";
+  std::string description = std::string(ChestTypeName(args.RewardChestType)) + " - ";
   for (const level::RewardEntityPtr& reward : state.ReceivedRewards) {
     description += std::string(boost::describe::enum_to_string(reward->RewardEntityType(), "")) +
                    " - " + std::to_string(reward->RewardCount()) + " - ";
