@@ -83,7 +83,10 @@ class Signal {
     return RemoveFirst(Identity::Of(object.get(), method));
   }
   bool Remove(void (*function)(Args...)) { return RemoveFirst(Identity::Of(nullptr, function)); }
+  /// Removes the callable added under `id`. Entries of objects and functions carry no id, so 0
+  /// (an id never handed out, also a subscription never made) removes nothing.
   bool Remove(SubscriptionId id) {
+    if (id == 0) return false;
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       if ((*it)->id == id) {
         Detach(it);

@@ -97,6 +97,13 @@ void TutorialController::ResetTutorialStage(int stageId) {
   }
 }
 
+bool TutorialController::HasBoardLessonFor(int levelId) const {
+  return std::any_of(_allStages.begin(), _allStages.end(), [levelId](const TutorialStagePtr& s) {
+    const auto* battle = dynamic_cast<const ActionPhaseTutorialStage*>(s.get());
+    return battle && battle->LevelId() == levelId && battle->TeachesOnTheBoard();
+  });
+}
+
 // --- stage events -------------------------------------------------------------------------------
 
 void TutorialController::ListenToOverlay(bool on) {

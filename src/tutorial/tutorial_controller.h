@@ -81,6 +81,10 @@ class TutorialController : public engine::Owner,
   /// the slot machine shows the reward only once it completes. None for any other stage.
   std::shared_ptr<core::Awaiter<>> SlotRewardTutorialAwaiter() const;
   void ResetTutorialStage(int stageId);
+  /// Whether a registered stage will teach on the board of `levelId` when it starts. A level
+  /// whose lesson was left unfinished in this run has none until the next launch: its groups
+  /// then have nobody to open them, so the battle plays it without blocking the board.
+  bool HasBoardLessonFor(int levelId) const;
   /// The back key while the overlay is shown.
   void OkClicked() { OkClicked(false); }
   void OkClicked(bool isForced);

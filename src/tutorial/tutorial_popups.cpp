@@ -41,9 +41,10 @@ MentorRewardPopup::MentorRewardPopup(core::PopupManager& popups)
                                         Localized("buttonOk"), {360, 130});
   _okButton->SetPosition(glm::vec2(0, size.y / 2 - 110));
   _okButton->OnClick.Add(*this, [this] { Hide(); });
-  // The mentor leans in from above the panel with his line.
-  auto& bubble = AddChild<engine::Node>("MentorBubble");
-  bubble.SetPosition(glm::vec2(80, -size.y / 2 - 100));
+  // The mentor leans in from above the panel with his line; he belongs to the panel, so that he
+  // leaves with it when the popup closes.
+  auto& bubble = panel.AddChild<engine::Node>("MentorBubble");
+  bubble.SetPosition(glm::vec2(80, -size.y / 2 - 180));
   _mentorBubble = &bubble;
   core::widgets::AddImage(bubble, "Mentor", "tutorial/mentor", {260, 260})
       .SetPosition(glm::vec2(-360, 0));

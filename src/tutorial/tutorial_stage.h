@@ -125,6 +125,9 @@ class ActionPhaseTutorialStage : public TutorialStage {
   TutorialStageType StageType() const override { return TutorialStageType::ActionPhase; }
   /// The level whose start arms the stage; stored among the passed levels with the stage.
   virtual int LevelId() const = 0;
+  /// Whether the stage starts on the board's block and opens the level's groups with its
+  /// messages (the slot machine's lessons do neither).
+  virtual bool TeachesOnTheBoard() const { return true; }
   /// The stage is armed and waits for the board's first block.
   bool IsInitPoint = false;
 };

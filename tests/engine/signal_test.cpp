@@ -48,6 +48,24 @@ TEST_F(SignalTest, RemovesByObjectAndMethodOneAtATime) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"b2", "a2", "aother2"}));
 }
 
+TEST_F(SignalTest, RemovesByIdOnlyWhatThatIdAdded) {
+  Signal<int> signal;
+  Listener a("a"), b("b");
+  signal.Add(a, &Listener::On);  // carries no id
+  const SubscriptionId id =
+      signal.Add(b, [](int value) { gLog.push_back("b" + std::to_string(value)); });
+  // 0 is what a holder keeps before it subscribes: removing it must not take another's entry.
+  EXPECT_FALSE(signal.Remove(SubscriptionId{0}));
+  signal.Invoke(1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a1", "b1"}));
+
+  gLog.clear();
+  EXPECT_TRUE(signal.Remove(id));
+  EXPECT_FALSE(signal.Remove(id));
+  signal.Invoke(2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a2"}));
+}
+
 TEST_F(SignalTest, CallsACopyOfTheList) {
   Signal<int> signal;
   Listener a("a"), b("b"), c("c");

@@ -11,6 +11,7 @@
 #include "core/popups/popup.h"
 #include "map/world/map_hud.h"
 #include "tutorial/stages/effect_stages.h"
+#include "tutorial/stages/map_points.h"
 #include "tutorial/stages/map_stages.h"
 #include "tutorial/stages/slot_stages.h"
 #include "tutorial/tutorial_popups.h"
@@ -38,13 +39,15 @@ class PlainPopup : public core::AbstractPopupBase {
   core::PopupType _type;
 };
 
-/// The remote switches: the buffs' one on or off.
+/// The remote switches: the buffs' and the piggy's on or off.
 class Switches : public core::IFeatureSegments {
  public:
   bool IsFeatureActive(std::string_view id) const override {
-    return buffs && id == "active-effects.feature-available";
+    return (buffs && id == "active-effects.feature-available") ||
+           (piggy && id == "piggy.feature-available");
   }
   bool buffs = true;
+  bool piggy = true;
 };
 
 class MetaStagesTest : public TutorialWorld {
@@ -165,6 +168,46 @@ TEST_F(MetaStagesTest, OnlyAChapterRewardAboutToBeClaimedStartsTheNewWorldLesson
   rewards.Show();
   rewards.Hide();
   EXPECT_EQ(Passed(), (std::vector<int>{NewWorldTutorialStage::kId}));
+}
+
+TEST_F(MetaStagesTest, ThePiggyLessonWaitsForThePiggysButtonAndGivesUpWithoutIt) {
+  auto& rewards = AddPopup(core::PopupType::BonusRewards);
+  Switches switches;
+  core::FeatureUtils features(switches);
+  // The map HUD's button, which shows once the piggy's status is fetched after the reward.
+  auto& button = PopupRoot().AddChild<engine::Node>("PiggyButton");
+  button.SetActive(false);
+  screen->SetTutorialHighlightItems(
+      {core::TutorialItem{.HighlightType = TutorialHighlightType::PiggyIcon,
+                          .Items = {engine::NodeHandle<engine::Node>(button)}}});
+  for (const bool comesUp : {false, true}) {
+    SCOPED_TRACE(comesUp ? "the button comes up" : "the button never comes up");
+    user.GetTutorialProgressData() = {};
+    button.SetActive(false);
+    Launch({std::make_shared<PiggyTutorialStage>(bus, popups, &features, nullptr,
+                                                 [] { return true; })});
+    core::ChapterRewardEvent event;
+    event.ChapterId = PiggyTutorialStage::kChapterId;
+    bus.SendEvent(event);
+    ASSERT_EQ(CurrentId(), PiggyTutorialStage::kId);
+    rewards.Show();
+    rewards.Hide();
+    Seconds(1);
+    EXPECT_FALSE(screen->IsShowingBubble) << "no button to point at yet";
+    EXPECT_TRUE(Passed().empty());
+    if (comesUp) {
+      button.SetActive(true);
+      Seconds(0.2);
+      EXPECT_EQ(Spoken(), texts.Get("metaTutorialPiggy_1"));
+      EXPECT_TRUE(Passed().empty()) << "it waits for the piggy to open";
+    } else {
+      Seconds(RewardClosedButtonShownTutorialPoint::kButtonWaitMs / 1000.0);
+      EXPECT_EQ(Passed(), (std::vector<int>{PiggyTutorialStage::kId}))
+          << "the lesson ends with the reward, as without a network";
+      EXPECT_FALSE(screen->IsShowingBubble) << "nothing left over the map";
+    }
+    controller->MapShown();
+  }
 }
 
 TEST_F(MetaStagesTest, TheComicsLessonsWakeWhenTheComicClosesOnTheirLevel) {

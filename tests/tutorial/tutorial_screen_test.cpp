@@ -233,6 +233,14 @@ TEST_F(TutorialScreenTest, TheRewardPopupShowsOnlyWhatItIsGivenAndCallsBackOnce)
   popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward, 7);
   popup.Hide();
   EXPECT_EQ(closed, 1) << "foreign arguments keep nothing to call";
+
+  // The mentor's line leaves the screen with the popup.
+  popups.ShowPopupByTypeAndArgs(
+      core::PopupType::MentorReward,
+      MentorRewardPopupArgs{.MentorTextKey = std::string("lineTaptoContinue")});
+  EXPECT_TRUE(popup.MentorBubble().IsActiveInHierarchy());
+  popup.Hide();
+  EXPECT_FALSE(popup.MentorBubble().IsActiveInHierarchy());
 }
 
 }  // namespace

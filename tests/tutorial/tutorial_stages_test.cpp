@@ -6,6 +6,9 @@
 #include "battle/attacks/attack_events.h"
 #include "core/events/stage_events.h"
 #include "tutorial/stages/battle_stages.h"
+#include "tutorial/stages/battle_stages_boosters.h"
+#include "tutorial/stages/battle_stages_later.h"
+#include "tutorial/stages/slot_stages.h"
 #include "tutorial/thief_tutorial.h"
 #include "tutorial_fixture.h"
 
@@ -73,6 +76,39 @@ TEST_F(TutorialStagesTest, AStageArmedInALevelThatEndedBeforeItsTriggerStaysAsle
   StartLevel(0);
   Board(core::BlockFieldEvent::BlockEventType::FieldBlocked);
   EXPECT_EQ(CurrentId(), ZeroLevelTutorialStage::kId);
+}
+
+TEST_F(TutorialStagesTest, ALevelWhoseLessonWasLeftUnfinishedIsPlayedWithoutTheBoardBlock) {
+  // Both lessons open their first group for a message: that group holds no swap of its own, so a
+  // replay of the level without the stage would show a blocked board with no move.
+  controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [this] {
+    return std::vector<TutorialStagePtr>{
+        std::make_shared<SlotsSpinTutorialStage>(bus, &popups),
+        std::make_shared<MultiscreenTutorialStage>(bus, popups),
+        std::make_shared<PrisonersTutorialStage>(bus)};
+  });
+  controller->OnLaunch();
+  controller->MapInit();
+  EXPECT_TRUE(controller->HasBoardLessonFor(PrisonersTutorialStage::kLevelId));
+  EXPECT_TRUE(controller->HasBoardLessonFor(MultiscreenTutorialStage::kLevelId));
+  EXPECT_FALSE(controller->HasBoardLessonFor(SlotsSpinTutorialStage::kLevelId))
+      << "the slot machine's lesson opens no group";
+  EXPECT_FALSE(controller->HasBoardLessonFor(3)) << "a level without a lesson";
+
+  for (const int level : {PrisonersTutorialStage::kLevelId, MultiscreenTutorialStage::kLevelId}) {
+    StartLevel(level);
+    Board();
+    ASSERT_NE(CurrentId(), -1) << level;
+    EXPECT_TRUE(screen->IsShowed()) << level;
+    // The player leaves for the map before the lesson's match.
+    controller->MapShown();
+    EXPECT_EQ(CurrentId(), -1) << level;
+  }
+  EXPECT_FALSE(controller->HasBoardLessonFor(PrisonersTutorialStage::kLevelId))
+      << "cleared unfinished: it returns only at the next launch";
+  EXPECT_TRUE(controller->HasBoardLessonFor(MultiscreenTutorialStage::kLevelId))
+      << "the two-screen lesson is renewed at once and runs again";
+  EXPECT_TRUE(user.GetTutorialProgressData().PassedTutorialLevels.empty());
 }
 
 }  // namespace

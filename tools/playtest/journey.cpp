@@ -41,6 +41,7 @@ constexpr Choice kChoices[] = {
     {"QuestPopup/Panel/Weekly/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Close", "quests", false, true},
     {"RateUsPopup/Panel/Close", "rate_us"},
+    {"PiggyPopup/Panel/Close", "piggy"},
     {"UpgradeScreen/Panel/Close", "camp_upgraded"},
     {"OfferPopup/Panel/Close", "personal_offer"},
     {"BonusWheelPopup/Panel/SpinButton", "bonus_wheel"},

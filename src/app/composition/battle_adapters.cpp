@@ -35,6 +35,10 @@ bool BattleUserModel::IsTutorialLevelPassed(int levelId) const {
   return _user.IsTutorialLevelPassed(levelId);
 }
 
+bool BattleUserModel::HasBoardLesson(int levelId) const {
+  return !_hasBoardLesson || _hasBoardLesson(levelId);
+}
+
 int BattleUserModel::LastLevelUnlocked() const { return _user.GetLastLevelPassedId(); }
 
 std::vector<int> BattleUserModel::GetSelectedBoosters() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace battle {
 class BoosterUsedEvent;
 class PlayerSwipedEvent;
-}
+}  // namespace battle
 namespace core {
 class EventAggregator;
 }
@@ -41,6 +42,11 @@ class BattleUserModel : public battle::IBattleUserModel, public battle::IOutcome
 
   bool IsTutorialSkipped() const override;
   bool IsTutorialLevelPassed(int levelId) const override;
+  bool HasBoardLesson(int levelId) const override;
+  /// Where the tutorials say whether a level's lesson will run; without it every level has one.
+  void SetBoardLessonLookup(std::function<bool(int)> lookup) {
+    _hasBoardLesson = std::move(lookup);
+  }
   int LastLevelUnlocked() const override;
   std::vector<int> GetSelectedBoosters() const override;
   int GetUserLooseCountForLevel(int levelId) const override;
@@ -57,6 +63,7 @@ class BattleUserModel : public battle::IBattleUserModel, public battle::IOutcome
 
  private:
   player_data::UserModel& _user;
+  std::function<bool(int)> _hasBoardLesson;
 };
 
 /// The player's timed attack buffs as the battle asks for them: the buff manager drops the expired

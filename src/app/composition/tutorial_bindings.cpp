@@ -1,5 +1,7 @@
 #include "app/composition/tutorial_bindings.h"
 
+#include "app/composition/battle_adapters.h"
+
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/launchables.h"
@@ -51,6 +53,13 @@ void BindTutorialServices(engine::Container& services) {
               .Rewards = container.TryResolve<rewards::RewardEntityResolver>(),
           });
         });
+    // A lesson left unfinished comes back only at the next launch: until then its level is
+    // played without the board block.
+    if (auto* battleUser = container.TryResolve<BattleUserModel>()) {
+      battleUser->SetBoardLessonLookup([tutorials = controller.get()](int levelId) {
+        return tutorials->HasBoardLessonFor(levelId);
+      });
+    }
     // The slot machine holds a spin's reward while a stage explains the spin.
     if (auto* slots = container.TryResolve<level_ui::SlotsController>()) {
       slots->SetTutorialWait([tutorials = controller.get()] { return tutorials->SlotRewardTutorialAwaiter(); });

@@ -22,6 +22,12 @@ class IBattleUserModel {
   /// The player chose to skip the tutorials.
   virtual bool IsTutorialSkipped() const = 0;
   virtual bool IsTutorialLevelPassed(int levelId) const = 0;
+  /// Whether a lesson is there to open the blocked groups of `levelId` in this run; a level
+  /// without one is played without the board block, which nothing would lift.
+  virtual bool HasBoardLesson(int levelId) const {
+    (void)levelId;
+    return true;
+  }
   virtual int LastLevelUnlocked() const = 0;
   /// The ids of the boosters selected for the level, in selection order.
   virtual std::vector<int> GetSelectedBoosters() const = 0;

@@ -100,8 +100,9 @@ engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelI
   level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
   const BattleServices& services = BattleServices::Current();
   if (services.User) {
-    data.TutorialTemporaryData.IsTutorialSkipped =
-        services.User->IsTutorialSkipped() || services.User->IsTutorialLevelPassed(levelId);
+    data.TutorialTemporaryData.IsTutorialSkipped = services.User->IsTutorialSkipped() ||
+                                                   services.User->IsTutorialLevelPassed(levelId) ||
+                                                   !services.User->HasBoardLesson(levelId);
     data.UserLastLevelId = services.User->LastLevelUnlocked();
   }
 

@@ -209,6 +209,17 @@ void RewardPopupTutorialPoint::Enable() {
   }
 }
 
+engine::Task<> RewardClosedButtonShownTutorialPoint::WaitForButton() {
+  for (int waited = 0; !_buttonShown(); waited += kLookEveryMs) {
+    if (waited >= kButtonWaitMs) {
+      if (_onButtonMissing) _onButtonMissing();
+      break;
+    }
+    co_await engine::DelayMs(kLookEveryMs);
+  }
+  Complete();
+}
+
 void OpenPiggyTutorialPoint::Enable() {
   if (!_piggy || _listening) return;
   _piggy->OnPiggyOpened.Add(*this, &OpenPiggyTutorialPoint::Opened);

@@ -191,6 +191,31 @@ class ChapterRewardClosedTutorialPoint : public PopupTutorialPoint {
   void Enable() override { WatchClosed(); }
 };
 
+/// The chapter's reward closed and a button that the next point lifts has come up: the piggy's
+/// shows once its status is fetched after the reward raised its tier. A button that does not
+/// come up within `kButtonWaitMs` is given up (`onButtonMissing`), and the point completes, so
+/// that the lesson never lifts a button that is not there.
+class RewardClosedButtonShownTutorialPoint : public ChapterRewardClosedTutorialPoint {
+ public:
+  static constexpr int kButtonWaitMs = 10000;
+  static constexpr int kLookEveryMs = 100;
+  RewardClosedButtonShownTutorialPoint(core::AbstractPopupBase* popup, MentorBubblePtr bubble,
+                                       std::function<bool()> buttonShown,
+                                       std::function<void()> onButtonMissing)
+      : ChapterRewardClosedTutorialPoint(popup, std::move(bubble)),
+        _buttonShown(std::move(buttonShown)),
+        _onButtonMissing(std::move(onButtonMissing)) {}
+
+ protected:
+  void OnPopupClosed() override { WaitForButton(); }
+
+ private:
+  engine::Task<> WaitForButton();
+
+  std::function<bool()> _buttonShown;
+  std::function<void()> _onButtonMissing;
+};
+
 /// 700 ms after the quests popup showed.
 class QuestsScreenTutorialPoint : public PopupTutorialPoint {
  public:

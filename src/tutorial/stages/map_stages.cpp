@@ -1,5 +1,6 @@
 #include "tutorial/stages/map_stages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camp/camp_screen.h"
@@ -221,15 +222,22 @@ void ChapterRewardTutorialStage::ChapterReward(core::ChapterRewardEvent& event) 
   Start();
 }
 
-TutorialPointPtr ChapterRewardTutorialStage::ChapterRewardPoint() {
+MentorBubblePtr ChapterRewardTutorialStage::ChapterRewardBubble() {
   MentorMessage claim = Silence();
   claim.SpecialAction = TutorialSpecialAction::OpenChapterReward;
   claim.HighlightType = Type::ClaimButton;
   claim.BackgroundMode = Mode::Transparent;
   claim.IsPawPointer = true;
-  return std::make_shared<ChapterRewardClosedTutorialPoint>(
-      _popupManager.GetPopupByType<core::AbstractPopupBase>(core::PopupType::BonusRewards),
-      Bubble({claim}));
+  return Bubble({claim});
+}
+
+core::AbstractPopupBase* ChapterRewardTutorialStage::ChapterRewardPopup() {
+  return _popupManager.GetPopupByType<core::AbstractPopupBase>(core::PopupType::BonusRewards);
+}
+
+TutorialPointPtr ChapterRewardTutorialStage::ChapterRewardPoint() {
+  return std::make_shared<ChapterRewardClosedTutorialPoint>(ChapterRewardPopup(),
+                                                            ChapterRewardBubble());
 }
 
 void NewWorldTutorialStage::BuildPoints() { InitTutorialPoint(ChapterRewardPoint()); }
@@ -241,12 +249,19 @@ void NewWorldTutorialStage::End(MentorBubblePtr) {
 bool PiggyTutorialStage::CanStart() { return _featureUtils && _featureUtils->IsPiggyEnabled(); }
 
 void PiggyTutorialStage::BuildPoints() {
-  InitTutorialPoint(ChapterRewardPoint());
   // Read once, as the reward shows: without a network the piggy could not open.
   const bool online = _hasNetwork ? _hasNetwork()
                                   : platform::CurrentReachability() !=
                                         platform::NetworkReachability::NotReachable;
-  if (!online) return;
+  if (!online) {
+    InitTutorialPoint(ChapterRewardPoint());
+    return;
+  }
+  // The piggy's button comes up on the map once the piggy's status has been fetched after the
+  // reward raised its tier: the lesson goes on only when it is there to be lifted.
+  InitTutorialPoint(std::make_shared<RewardClosedButtonShownTutorialPoint>(
+      ChapterRewardPopup(), ChapterRewardBubble(), [this] { return IsPiggyButtonShown(); },
+      [this] { DropPiggyPoints(); }));
   MentorMessage open = Pointing(Line("metaTutorialPiggy_1"), Type::PiggyIcon);
   open.VerticalMentorState = VerticalMentorState::Top;
   InitTutorialPoint(std::make_shared<OpenPiggyTutorialPoint>(_piggyController, Bubble({open})));
@@ -256,6 +271,28 @@ void PiggyTutorialStage::BuildPoints() {
   coins.BackgroundMode = Mode::Black;
   coins.SpecialAction = TutorialSpecialAction::DelayByAnimationLength;
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({coins})));
+}
+
+bool PiggyTutorialStage::IsPiggyButtonShown() const {
+  auto* screen = _popupManager.GetPopupByType<TutorialScreen>(core::PopupType::Tutorial);
+  if (!screen) return false;
+  for (const core::TutorialItem& entry : screen->HighlightItems()) {
+    if (entry.HighlightType != Type::PiggyIcon) continue;
+    return !entry.Items.empty() && std::all_of(entry.Items.begin(), entry.Items.end(),
+                                               [](const engine::NodeHandle<engine::Node>& item) {
+                                                 const engine::Node* node = item.Get();
+                                                 return node && node->IsActiveInHierarchy();
+                                               });
+  }
+  return false;
+}
+
+void PiggyTutorialStage::DropPiggyPoints() {
+  // Only the reward's point is left: its completion ends the stage, as without a network.
+  while (_tutorialPoints.size() > 1) {
+    _tutorialPoints.back()->Disable();
+    _tutorialPoints.pop_back();
+  }
 }
 
 int PiggyTutorialStage::SpecialAction_DelayAmount() const {

@@ -7,6 +7,7 @@
 #include "tutorial/tutorial_stage.h"
 
 namespace core {
+class AbstractPopupBase;
 class FeatureUtils;
 class PopupManager;
 }  // namespace core
@@ -218,6 +219,8 @@ class ChapterRewardTutorialStage : public MetaTutorialStage {
   virtual bool CanStart() { return true; }
   /// The first point: the reward's claim, the paw on its button.
   TutorialPointPtr ChapterRewardPoint();
+  MentorBubblePtr ChapterRewardBubble();
+  core::AbstractPopupBase* ChapterRewardPopup();
   virtual void BuildPoints() = 0;
 
   core::PopupManager& _popupManager;
@@ -262,6 +265,9 @@ class PiggyTutorialStage : public ChapterRewardTutorialStage {
   void BuildPoints() override;
 
  private:
+  bool IsPiggyButtonShown() const;
+  void DropPiggyPoints();
+
   core::FeatureUtils* _featureUtils;
   store::PiggyController* _piggyController;
   std::function<bool()> _hasNetwork;

@@ -87,6 +87,7 @@ class SlotSpinAdditionalTutorialPoint
 /// another level's slot machine. An armed stage of a level started again is armed afresh.
 class SlotTutorialStage : public ActionPhaseTutorialStage {
  public:
+  bool TeachesOnTheBoard() const override { return false; }
   using ActionPhaseTutorialStage::ActionPhaseTutorialStage;
 
   void Init() override;
