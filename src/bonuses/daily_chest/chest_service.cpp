@@ -70,7 +70,10 @@ namespace {
 std::vector<level::RewardEntityPtr> Entities(const std::vector<level::SkuData>& records) {
   std::vector<level::RewardEntityPtr> entities;
   for (const level::SkuData& record : records) {
-    entities.push_back(SkuDataUtil::BuildEntityFromSkuData(&record));
+    // A record of a reward this game does not know is left out, as every other grant does.
+    if (auto entity = SkuDataUtil::BuildEntityFromSkuData(&record)) {
+      entities.push_back(std::move(entity));
+    }
   }
   return entities;
 }

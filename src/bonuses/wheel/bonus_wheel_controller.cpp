@@ -275,6 +275,7 @@ engine::Task<> BonusWheelController::ShowPendingGoldenWheels() {
   const std::vector<std::string>& pending = Listed(_bonusWheelStatuses->PendingSuperSpinWheelIds);
   if (pending.empty()) co_return;
   BonusWheelDetails details = co_await GetSingleBonusWheelDetails(pending.front());
+  BonusWheelPopup::CheckLayout(details);
   auto* popup = _popups.GetPopupByType<BonusWheelPopup>(core::PopupType::BonusWheel);
   if (!popup || popup->IsShowed()) co_return;
   auto closed = std::make_shared<core::Awaiter<>>();

@@ -182,6 +182,20 @@ void BonusWheelPopup::OnShowLate() {
   PlayOpeningSounds(_showing).IgnoreFailure();
 }
 
+void BonusWheelPopup::CheckLayout(const BonusWheelDetails& details) {
+  for (const auto* ring : {&details.OuterWedges, &details.InnerWedges}) {
+    if (ring->size() < static_cast<std::size_t>(kWedgesPerRing)) {
+      throw std::out_of_range("The wheel's ring has fewer than eight wedges");
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kWedgesPerRing); ++i) {
+      const BonusWheelWedgeDetails& wedge = (*ring)[i];
+      if (wedge.Rewards.empty()) throw std::out_of_range("A wedge of the wheel pays nothing");
+      // Throws for a record without its data, as laying the wedge out would.
+      level::SkuDataUtil::BuildEntityFromSkuData(&wedge.Rewards.front());
+    }
+  }
+}
+
 void BonusWheelPopup::ShowPendingSuperSpin(BonusWheelDetails details) {
   Show(std::any(std::move(details)));
   SetAnimatorBool("isRibbonGolden", true);

@@ -57,6 +57,10 @@ class BonusWheelPopup : public core::AbstractPopupBase {
   std::string ShowSound() const override { return {}; }
   std::string HideSound() const override { return {}; }
 
+  /// Throws std::out_of_range or std::invalid_argument unless both rings have eight wedges and
+  /// every wedge a first reward that can be shown: a wheel is checked before it is shown, so
+  /// that no half-laid screen stays up.
+  static void CheckLayout(const BonusWheelDetails& details);
   /// Opens on a wheel whose bought super spin was not played: golden ribbon, no offer after it.
   void ShowPendingSuperSpin(BonusWheelDetails details);
   /// Lays another wheel out on the open screen.

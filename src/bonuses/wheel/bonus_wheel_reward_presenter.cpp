@@ -12,21 +12,6 @@
 #include "player_data/error_popups.h"
 
 namespace bonuses {
-namespace {
-
-/// The rings show eight wedges each, and each wedge its first reward.
-void CheckLayout(const BonusWheelDetails& details) {
-  for (const auto* ring : {&details.OuterWedges, &details.InnerWedges}) {
-    if (ring->size() < static_cast<std::size_t>(BonusWheelPopup::kWedgesPerRing)) {
-      throw std::out_of_range("The wheel's ring has fewer than eight wedges");
-    }
-    for (const BonusWheelWedgeDetails& wedge : *ring) {
-      if (wedge.Rewards.empty()) throw std::out_of_range("A wedge of the wheel pays nothing");
-    }
-  }
-}
-
-}  // namespace
 
 BonusWheelRewardPresenter::BonusWheelRewardPresenter(BonusWheelController& controller,
                                                      core::PopupManager& popups,
@@ -62,7 +47,7 @@ engine::Task<> BonusWheelRewardPresenter::Open(std::shared_ptr<IWheelBonusBox> b
   BonusWheelDetails details = co_await _controller.GetSingleBonusWheelDetails(std::to_string(box->Id()));
   _popups.HidePopupByType(core::PopupType::Wait);
   details.FillExtraData(std::move(box), totalStars);
-  CheckLayout(details);
+  BonusWheelPopup::CheckLayout(details);
   auto* popup = _popups.GetPopupByType<BonusWheelPopup>(core::PopupType::BonusWheel);
   if (!popup) throw std::runtime_error("The bonus wheel screen is missing");
   auto closed = std::make_shared<core::Awaiter<>>();

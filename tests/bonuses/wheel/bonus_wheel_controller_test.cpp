@@ -158,6 +158,24 @@ TEST_F(BonusWheelControllerTest, OnlyTheFirstPendingGoldenWheelOpensAndAnOpenWhe
   EXPECT_EQ(popup->Details()->WheelId, "9") << "an open wheel is not replaced";
 }
 
+TEST_F(BonusWheelControllerTest, APendingWheelThatCannotBeLaidOutFailsAndNothingOpens) {
+  BonusWheelDetails noData = PlainWheel();
+  noData.InnerWedges[4].Rewards[0].additionalData.reset();
+  BonusWheelDetails shortRing = PlainWheel();
+  shortRing.OuterWedges.resize(7);
+  BonusWheelDetails noReward = PlainWheel();
+  noReward.OuterWedges[0].Rewards.clear();
+  scripted.statuses.PendingSuperSpinWheelIds = std::vector<std::string>{"9"};
+  for (const BonusWheelDetails& wheel : {noData, shortRing, noReward}) {
+    scripted.wheel = wheel;
+    EXPECT_ANY_THROW(Wait(wheels->ShowPendingGoldenWheels()));
+    EXPECT_FALSE(popup->IsShowed()) << "no half-laid wheel stays up";
+  }
+  scripted.wheel = PlainWheel();
+  wheels->ShowPendingGoldenWheels().IgnoreFailure();
+  EXPECT_TRUE(RunFrames([&] { return popup->IsShowed(); }, 5));
+}
+
 TEST_F(BonusWheelControllerTest, InitListensOnceAndLeavesTheOtherSellersListening) {
   const std::size_t succeed = iap->ProductPurchaseSucceed.Count();
   const std::size_t failed = iap->ProductPurchaseFailed.Count();
