@@ -77,10 +77,11 @@ std::shared_ptr<PVPPlayerData> Player(const std::string& id, bool local, const c
   auto player = std::make_shared<PVPPlayerData>();
   player->UserId = id;
   player->IsLocalPlayer = local;
-  player->Captain.RawItem.SkuId = captain;
-  player->Booster.RawItem.SkuId = "4500102";
-  player->Booster.MetaData.MaxPointsToFill = 12;
-  player->SpecialBooster.MetaData.MaxPointsToFill = 30;
+  auto& slots = player->Inventory.emplace().Slots;
+  slots[PVPSlots::Captain].RawItem.SkuId = captain;
+  slots[PVPSlots::Booster].RawItem.SkuId = "4500102";
+  slots[PVPSlots::Booster].MetaData.MaxPointsToFill = 12;
+  slots[PVPSlots::SpecialBooster].MetaData.MaxPointsToFill = 30;
   return player;
 }
 

@@ -52,22 +52,24 @@ void PVPLevelModel::InitializePlayers() {
     const bool local = model->PlayerData && model->PlayerData->IsLocalPlayer;
     const auto& player = local ? _game->LocalPlayer : _game->RemotePlayer;
     if (!player) throw std::logic_error("The PVP game lacks the player of " + userId);
-    const auto colour = TypeOfSku<ColorType>(player->Captain.RawItem.SkuId);
+    const InventoryItem& captain = player->Captain();
+    const InventoryItem& equipped = player->Booster();
+    const auto colour = TypeOfSku<ColorType>(captain.RawItem.SkuId);
     if (!colour) {
-      throw std::runtime_error("The captain SKU " + player->Captain.RawItem.SkuId +
-                               " names no colour");
+      throw std::runtime_error("The captain SKU " + captain.RawItem.SkuId + " names no colour");
     }
-    const auto booster = TypeOfSku<BoosterType>(player->Booster.RawItem.SkuId);
+    const auto booster = TypeOfSku<BoosterType>(equipped.RawItem.SkuId);
     if (!booster) {
-      throw std::runtime_error("The booster SKU " + player->Booster.RawItem.SkuId +
+      throw std::runtime_error("The booster SKU " + equipped.RawItem.SkuId +
                                " names no booster");
     }
     model->CaptainColor = *colour;
     model->EquippedBooster = *booster;
-    const PVPItemMetaData& bomb = player->SpecialBooster.MetaData;
+    const MetaData& bomb = player->SpecialBooster().MetaData;
     model->ColorBombGaugeModel = std::make_shared<PvpColorBombGaugeModel>(
-        0, bomb.MaxPointsToFill, bomb.MatchPointsTable, bomb.ChainCascadeBonusTable);
-    const PVPItemMetaData& gauge = player->Booster.MetaData;
+        0, bomb.MaxPointsToFill, bomb.MatchPointsTable,
+        bomb.ChainCascadeBonusTable.value_or(PVPChainPointsTable{}));
+    const MetaData& gauge = equipped.MetaData;
     model->BoosterGaugeModel = std::make_shared<PvpBoosterGaugeModel>(
         0, gauge.MaxPointsToFill, gauge.MatchPointsTable, *booster);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/ordered_map.h"
 #include "engine/strings.h"
 #include "net/messaging/client/messaging_subscription.h"
 
@@ -62,7 +63,8 @@ void JsonObjectToStringConverter::Apply(engine::json::Value& json) {
     if (json.is_array()) {
       for (auto& item : json) Apply<typename T::value_type>(item);
     }
-  } else if constexpr (IsSpecialization<T, std::map>::value) {
+  } else if constexpr (IsSpecialization<T, std::map>::value ||
+                       IsSpecialization<T, engine::OrderedMap>::value) {
     if (json.is_object()) {
       for (auto& [key, item] : json.items()) Apply<typename T::mapped_type>(item);
     }
