@@ -45,11 +45,12 @@ inline std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool 
   auto player = std::make_shared<level::PVPPlayerData>();
   player->UserId = id;
   player->IsLocalPlayer = local;
-  player->Captain.RawItem.SkuId = captain;
-  player->Booster.RawItem.SkuId = "4500102";
-  player->Booster.MetaData.MaxPointsToFill = 12;
-  player->SpecialBooster.RawItem.SkuId = "4500006";
-  player->SpecialBooster.MetaData.MaxPointsToFill = 30;
+  auto& slots = player->Inventory.emplace().Slots;
+  slots[level::PVPSlots::Captain].RawItem.SkuId = captain;
+  slots[level::PVPSlots::Booster].RawItem.SkuId = "4500102";
+  slots[level::PVPSlots::Booster].MetaData.MaxPointsToFill = 12;
+  slots[level::PVPSlots::SpecialBooster].RawItem.SkuId = "4500006";
+  slots[level::PVPSlots::SpecialBooster].MetaData.MaxPointsToFill = 30;
   return player;
 }
 
