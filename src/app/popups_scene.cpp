@@ -3,6 +3,7 @@
 #include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
 #include "app/composition/gifts_bindings.h"
+#include "app/composition/pvp_lobby_bindings.h"
 #include "app/stages/stage_controller.h"
 
 #include "app/dialogs/app_notices.h"
@@ -186,7 +187,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     }
     // The shop tab is a base screen under the HUD's bars too.
     store::AddShopScreen(root, services);
+    AddPvpLobbyScreens(root, services);
     map::AddMapPopups(root, services);
+    AddPvpLobbyPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);
     root.AddChild<PolicyPopup>(popups, activity, ConsentAddresses{}, platform::OpenUrl);
     root.AddChild<IDFAPopup>(popups, ConsentAddresses{}, platform::OpenUrl);

@@ -1,18 +1,39 @@
 #include "app/composition/pvp_lobby_bindings.h"
 
+#include "bonuses/inapp/inapps.h"
+#include "bonuses/inapp/inapps_presenter.h"
 #include "core/event_aggregator.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "level/economy/economy_source.h"
+#include "level/sprites/unit_sprite_resolver.h"
 #include "map/world/level_button.h"
 #include "map/world/map_hud.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "player_data/timer.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/lobby/pvp_boosters_shop.h"
+#include "pvp/lobby/pvp_captain.h"
+#include "pvp/lobby/pvp_lobby_services.h"
+#include "pvp/lobby/pvp_popups.h"
+#include "pvp/lobby/pvp_screen.h"
+#include "store/offers/personal_offers_controller.h"
+#include "store/offers/personal_offers_presenter.h"
+#include "store/purchases/payment_pages.h"
+#include "store/shop/shop_controller.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "tutorial/tutorial_controller.h"
+#include "wallet/economy_service_controller.h"
+#include "wallet/inventory_service_controller.h"
 
 namespace app {
+
+/// What the lobby's screens hold for the container's life.
+struct PvpLobbyComposition {
+  pvp::PVPLobbyServices Lobby;
+  pvp::PVPCaptainServices Captains;
+};
 
 void BindPvpLobbyServices(engine::Container& services) {
   services.BindWithInterfaces<pvp::PVPFtueManager, core::ILaunchable, engine::IDisposable>(
@@ -47,6 +68,65 @@ void BindPvpLobbyServices(engine::Container& services) {
         }
         return manager;
       });
+  services.BindWithInterfaces<pvp::PVPBoostersShopManager, engine::IInitializable,
+                              engine::IDisposable>([](engine::Container& container) {
+    return std::make_unique<pvp::PVPBoostersShopManager>(
+        container.Resolve<core::EventAggregator>(), container.Resolve<store::PaymentPageController>(),
+        container.Resolve<wallet::InventoryServiceController>(),
+        container.TryResolve<store::ShopController>());
+  });
+  services.Bind<PvpLobbyComposition>([](engine::Container& container) {
+    auto& inventory = container.Resolve<wallet::InventoryServiceController>();
+    auto& user = container.Resolve<player_data::UserModel>();
+    const auto* units = container.TryResolve<level::UnitSpriteResolver>();
+    return std::make_unique<PvpLobbyComposition>(PvpLobbyComposition{
+        .Lobby =
+            pvp::PVPLobbyServices{
+                .Popups = container.Resolve<core::PopupManager>(),
+                .Bus = container.Resolve<core::EventAggregator>(),
+                .User = user,
+                .Inventory = inventory,
+                .Shop = container.Resolve<pvp::PVPBoostersShopManager>(),
+                .Ftue = container.Resolve<pvp::PVPFtueManager>(),
+                .Balances = container.TryResolve<wallet::EconomyServiceController>(),
+                .Ticker = container.TryResolve<player_data::TimeTicker>(),
+                .Units = units,
+                .InApps = container.TryResolve<bonuses::InAppsController>(),
+                .InAppsPresenter = container.TryResolve<bonuses::InAppsPresenter>(),
+                .Offers = container.TryResolve<store::PersonalOffersController>(),
+                .OffersPresenter = container.TryResolve<store::PersonalOffersPresenter>(),
+                .ClearLevelTempData =
+                    [&container] {
+                      if (auto* levels = container.TryResolve<map::LevelController>()) {
+                        levels->ClearTempData();
+                      }
+                    },
+                .IsHealthy = {},
+            },
+        .Captains = pvp::PVPCaptainServices{.User = user, .Units = units, .Inventory = inventory},
+    });
+  });
+}
+
+void AddPvpLobbyScreens(engine::Node& root, engine::Container& services) {
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& lobby = services.Resolve<PvpLobbyComposition>();
+  root.AddChild<pvp::PVPTeaserScreen>(popups, lobby.Lobby.User,
+                                      services.TryResolve<level::IEconomySource>(),
+                                      &lobby.Lobby.Ftue, lobby.Lobby.Units);
+  root.AddChild<pvp::PVPScreen>(popups, lobby.Lobby, lobby.Captains);
+}
+
+void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& lobby = services.Resolve<PvpLobbyComposition>();
+  auto& ftue = lobby.Lobby.Ftue;
+  root.AddChild<pvp::PVPCaptainPopup>(popups, lobby.Captains);
+  root.AddChild<pvp::PVPBuyBoostersPopup>(popups, lobby.Lobby.Shop);
+  root.AddChild<pvp::PVPTutorialPopup>(popups);
+  root.AddChild<pvp::PVPPausePopup>(popups, &ftue);
+  root.AddChild<pvp::PVPBackToBattlePopup>(popups);
+  root.AddChild<pvp::PVPGameEndPopup>(popups);
 }
 
 }  // namespace app
