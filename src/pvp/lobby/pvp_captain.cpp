@@ -48,6 +48,8 @@ PVPCaptainBadge::PVPCaptainBadge(std::string name, const PVPCaptainServices& ser
   lock.SetPosition(glm::vec2(0, -size.y * 0.12f));
   _captainFlag = &widgets::AddImage(*this, "CaptainFlag", "ui/icons/check", size * 0.26f);
   _captainFlag->SetPosition(glm::vec2(-size.x * 0.36f, -size.y * 0.36f));
+  // No badge is the captain until it is marked.
+  _captainFlag->SetActive(false);
   const glm::vec2 line{size.x * 0.9f, 44};
   _textHLevel = &widgets::AddLabel(*this, "Level", "", line, 32);
   _textHLevel->SetPosition(glm::vec2(0, size.y * 0.25f));

@@ -1,0 +1,354 @@
+// The lobby's screens on a windowless app: booster slots by stock, price and cooldown, the booster
+// shop's pages, the captain badges, the medal counter and the small popups.
+
+#include <gtest/gtest.h>
+
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/draw/image.h"
+#include <nlohmann/json.hpp>
+#include "net/api/any_json.h"
+#include "engine/localization.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/constants/game_constants.h"
+#include "level_ui/pause_popup.h"
+#include "core/events/pvp_events.h"
+#include "engine/scene.h"
+#include "net/api/payments/payment_records.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
+#include "player_data/time_utils.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/lobby/pvp_boosters_shop.h"
+#include "pvp/lobby/pvp_captain.h"
+#include "pvp/lobby/pvp_medal_counter.h"
+#include "pvp/lobby/pvp_popups.h"
+#include "pvp/lobby/pvp_screen.h"
+#include "store/purchases/payment_pages.h"
+#include "wallet/inventory_records.h"
+#include "wallet/inventory_service.h"
+#include "wallet/inventory_service_controller.h"
+#include "wallet/wallet_user_model.h"
+
+namespace pvp {
+namespace {
+
+using level::BoosterType;
+using level::ColorType;
+using Const = wallet::InventoryServiceConst;
+
+class MemoryWalletUser : public wallet::IWalletUserModel {
+ public:
+  int Coins() const override { return 0; }
+  void SetCoins(int) override {}
+  float Energy() const override { return 0; }
+  void SetEnergy(float) override {}
+  int Stars() const override { return 0; }
+  void SetStars(int) override {}
+  void SetMedals(int) override {}
+  void Save() override {}
+  engine::Signal<>& UnitUpgraded() override { return signal; }
+  engine::Signal<>& BoosterUpgraded() override { return signal; }
+  engine::Signal<> signal;
+};
+
+/// An inventory of the six cats (some owned as captains) that answers at once.
+class FixedInventory : public wallet::IInventoryServiceDataSource {
+ public:
+  engine::Task<std::optional<wallet::GetItemsResponse>> GetItems() override {
+    return engine::FromResult(std::optional(items));
+  }
+  engine::Task<std::optional<wallet::GetSlotsResponse>> GetSlots() override {
+    return engine::FromResult(std::optional(slots));
+  }
+  engine::Task<wallet::EmptyResponse> EquipCaptain(std::string) override {
+    return engine::FromResult(wallet::EmptyResponse{});
+  }
+  engine::Task<wallet::EmptyResponse> EquipBooster(std::string) override {
+    return engine::FromResult(wallet::EmptyResponse{});
+  }
+  engine::Task<wallet::EmptyResponse> MarkItemAsSeen(std::string) override {
+    return engine::FromResult(wallet::EmptyResponse{});
+  }
+  wallet::GetItemsResponse items;
+  wallet::GetSlotsResponse slots;
+};
+
+class NoPages : public store::IPaymentPageDataSource {
+ public:
+  void FetchPaymentPageById(std::int32_t, store::PageCallback, store::ErrorCallback) override {}
+  void FetchPaymentPageByType(std::int32_t type, store::PageCallback,
+                              store::ErrorCallback) override {
+    asked.push_back(type);
+  }
+  std::vector<std::int32_t> asked;
+};
+
+net::payments::Option SoftOption(int cost, int boosterCount, std::int64_t attribute) {
+  net::payments::Option option;
+  option.cost = cost;
+  option.currencyId = 4500001;  // coins
+  option.pageAttributeId = attribute;
+  net::payments::Bundle bundle;
+  bundle.skuId = 4500000 + static_cast<int>(BoosterType::SurpriseSkirmish);
+  bundle.skuData = net::AnyJson(
+      nlohmann::ordered_json{{"amount", boosterCount}, {"pvpAmount", boosterCount}});
+  option.bundle.push_back(bundle);
+  return option;
+}
+
+class PVPLobbyTest : public ::testing::Test {
+ protected:
+  PVPLobbyTest() {
+    texts.Set("pvp_captain_unlock", "Opens at {0}");
+    texts.Set("pvp_param_level", "Level {0}");
+    texts.Set("pvp_param_attack", "Attack {0}");
+    root = &app.Scenes().AddLoaded("Popups").Root();
+  }
+
+  PVPBoosterSlotItem& Slot(PVPBoosterSlotItemData data) {
+    auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", services);
+    slot.Setup(std::move(data), *root);
+    slot.UpdateState();
+    return slot;
+  }
+  static PVPBoosterSlotItemData Booster(BoosterType type, int stock, bool unlocked = true) {
+    PVPBoosterSlotItemData data;
+    data.Entity = std::make_shared<level::BoosterRewardEntity>(type, stock, 0);
+    data.IsUnlocked = unlocked;
+    return data;
+  }
+  void Step(double seconds = 0.1) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.Step();
+  }
+
+  player_data::testing::SaveFolder folder;
+  engine::App app{{.Windowless = true}};
+  engine::Localization texts;
+  core::EventAggregator bus;
+  core::PopupManager popups;
+  player_data::UserModel user;
+  MemoryWalletUser walletUser;
+  FixedInventory inventorySource;
+  wallet::InventoryServiceController inventory{bus, walletUser, inventorySource};
+  NoPages pages;
+  store::PaymentPageController pageController{pages};
+  PVPBoostersShopManager shop{bus, pageController, inventory, nullptr};
+  PVPFtueManager ftue{user, bus, popups};
+  PVPLobbyServices services{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
+                            .Shop = shop, .Ftue = ftue};
+  engine::Node* root = nullptr;
+};
+
+TEST_F(PVPLobbyTest, ASlotOffersPlayByStockPriceAndCooldown) {
+  ftue.SkipAllSteps();
+  auto coins = std::make_shared<level::CoinsRewardEntity>(300);
+  struct Case {
+    const char* name;
+    PVPBoosterSlotItemData data;
+    bool play, price, buy, stock, locked;
+  };
+  auto priced = Booster(BoosterType::SurpriseSkirmish, 0);
+  priced.PriceTagSingle = coins;
+  auto packOnly = Booster(BoosterType::SurpriseSkirmish, 0);
+  packOnly.PriceTagPacked = coins;
+  auto cooling = Booster(BoosterType::SurpriseSkirmish, 2);
+  cooling.TimeToNextMS =
+      player_data::TimeUtils::CurrentTime().ToUnixSeconds() * 1000 + 60'000;
+  auto past = Booster(BoosterType::SurpriseSkirmish, 2);
+  past.TimeToNextMS = 1000;
+  Case cases[] = {
+      {"in stock", Booster(BoosterType::SurpriseSkirmish, 3), true, false, false, true, false},
+      {"empty with a single price", priced, true, true, false, false, false},
+      {"empty with only a pack", packOnly, false, false, true, false, false},
+      {"empty without prices", Booster(BoosterType::SurpriseSkirmish, 0), false, false, false,
+       false, false},
+      {"cooling down", cooling, true, false, false, true, false},
+      {"a cooldown in the past", past, true, false, false, true, false},
+      {"locked", Booster(BoosterType::SurpriseSkirmish, 0, false), false, false, false, false,
+       true},
+  };
+  for (Case& c : cases) {
+    auto& slot = Slot(c.data);
+    slot.Select();  // its own event selects it
+    EXPECT_TRUE(slot.IsSelected || c.locked) << c.name;
+    EXPECT_EQ(slot.PlayButton().IsActiveSelf(), c.play) << c.name;
+    EXPECT_EQ(slot.PlayButton().FindChild("PricedPlayIcon")->IsActiveSelf(), c.price) << c.name;
+    EXPECT_EQ(slot.BuyButton().IsActiveSelf(), c.buy) << c.name;
+    EXPECT_EQ(slot.StockGroup().IsActiveSelf(), c.stock) << c.name;
+    EXPECT_EQ(slot.LockedIcon().IsActiveSelf(), c.locked) << c.name;
+    EXPECT_EQ(slot.Cooldown().IsActiveSelf(), std::string(c.name) == "cooling down") << c.name;
+    slot.Destroy();
+    Step();
+  }
+}
+
+TEST_F(PVPLobbyTest, OnlyTheChosenSlotIsSelectedUnlessALessonLocksIt) {
+  ftue.SkipAllSteps();
+  auto& first = Slot(Booster(BoosterType::SurpriseSkirmish, 1));
+  auto& second = Slot(Booster(BoosterType::BarrelBarrage, 1));
+  first.Select();
+  EXPECT_TRUE(first.IsSelected);
+  EXPECT_FALSE(second.IsSelected);
+  EXPECT_FALSE(first.SelectButton().IsInteractable()) << "a selected slot is not selected again";
+  second.FTUESelectBtnLocked = true;
+  second.Select();
+  EXPECT_FALSE(second.IsSelected);
+  EXPECT_FALSE(first.IsSelected);
+}
+
+TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking) {
+  user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchB);
+  PVPFtueManager atMatchB{user, bus, popups};
+  PVPLobbyServices lobby{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
+                         .Shop = shop, .Ftue = atMatchB};
+  auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
+  slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  int matching = 0;
+  engine::Owner listener;
+  bus.Add<core::PVPStartMatchingEvent>(listener, [&](core::PVPStartMatchingEvent&) { ++matching; });
+  level::PVPConstants::IsFTUEMatchB = false;
+  level::PVPConstants::IsFTUEMatchC = true;
+  slot.OnClickedPlayButton();
+  EXPECT_TRUE(level::PVPConstants::IsFTUEMatchB);
+  EXPECT_FALSE(level::PVPConstants::IsFTUEMatchC);
+  EXPECT_EQ(matching, 1);
+
+  // Unhealthy, Play on a stocked slot asks the player to come back later.
+  PVPLobbyServices unhealthy{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
+                             .Shop = shop, .Ftue = atMatchB, .IsHealthy = [] { return false; }};
+  auto& other = root->AddChild<PVPBoosterSlotItem>("Other", unhealthy);
+  other.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  other.OnClickedPlayButton();
+  EXPECT_EQ(matching, 1);
+  level::PVPConstants::IsFTUEMatchB = false;
+}
+
+TEST_F(PVPLobbyTest, ABoosterPageGivesASingleUnitAndAPack) {
+  net::payments::PaymentPage page;
+  page.pageTypeId = 712;
+  page.options = {SoftOption(10, 1, 7121), SoftOption(25, 5, 7122)};
+  net::payments::Option store = SoftOption(0, 1, 7123);
+  store.currencyId = 1;  // real money
+  store.mobileProductName = "tarnwick.boosters";
+  page.options.push_back(store);
+  int updates = 0;
+  engine::Owner listener;
+  shop.OnUpdated.Add(listener, [&] { ++updates; });
+  shop.OnPageArrived(BoosterType::SurpriseSkirmish, &page);
+  auto single = shop.GetProduct(BoosterType::SurpriseSkirmish, true);
+  auto pack = shop.GetProduct(BoosterType::SurpriseSkirmish, false);
+  ASSERT_NE(single, nullptr);
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(single->PageAttributeId(), 7121) << "the store option is never stored";
+  EXPECT_EQ(single->Cost(), 10);
+  EXPECT_EQ(pack->PageAttributeId(), 7122);
+  EXPECT_EQ(updates, 1);
+
+  net::payments::PaymentPage twos;
+  twos.pageTypeId = 711;
+  twos.options = {SoftOption(18, 2, 7111)};
+  shop.OnPageArrived(BoosterType::BarrelBarrage, &twos);
+  EXPECT_EQ(shop.GetProduct(BoosterType::BarrelBarrage, true), nullptr);
+  EXPECT_NE(shop.GetProduct(BoosterType::BarrelBarrage, false), nullptr);
+  shop.OnPageArrived(BoosterType::LeaderGang, nullptr);
+  EXPECT_EQ(updates, 2) << "no page raises nothing";
+}
+
+TEST_F(PVPLobbyTest, CaptainBadgesShowWhyAColourIsLocked) {
+  user.SetLastPassedLevel(3);  // the archer of colour 3 opens later
+  PVPCaptainServices captains{.User = user, .Inventory = inventory};
+  auto& archer = root->AddChild<PVPCaptainBadge>("Archer", captains, ColorType::Color3,
+                                                 glm::vec2(200, 260));
+  auto& knight = root->AddChild<PVPCaptainBadge>("Knight", captains, ColorType::Color2,
+                                                 glm::vec2(200, 260));
+  Step();
+  EXPECT_TRUE(archer.Locked().IsActiveSelf());
+  EXPECT_TRUE(archer.AttackText().GetText().starts_with("Opens at")) << archer.AttackText().GetText();
+  EXPECT_TRUE(knight.Locked().IsActiveSelf()) << "unlocked by progress but owned as no captain";
+  EXPECT_EQ(knight.AttackText().GetText(), "");
+  knight.SetCaptain(true);
+  knight.SetBadge(true);
+  EXPECT_FALSE(knight.Locked().IsActiveSelf()) << "the captain is drawn unlocked";
+  knight.SetCatIconFTUEOverride(true);
+  EXPECT_EQ(knight.CatIcon().GetColor().R, 0);
+}
+
+TEST_F(PVPLobbyTest, TheMedalCounterWritesDeltasAndBigNumbers) {
+  auto& plain = root->AddChild<PVPMedalCounter>("Plain", nullptr, nullptr,
+                                                PVPMedalCounterMode{.IsAnimated = false});
+  auto& delta = root->AddChild<PVPMedalCounter>(
+      "Delta", nullptr, nullptr, PVPMedalCounterMode{.IsAnimated = false, .IsDeltaCounter = true});
+  const std::tuple<float, std::string, std::string> cases[] = {
+      {0, "0", "+0"}, {-5, "-5", "-5"}, {12.7f, "12", "+12"}, {123456, "123K", "+123K"}};
+  for (const auto& [value, shown, shownDelta] : cases) {
+    plain.UpdateCount(value);
+    delta.UpdateCount(value);
+    EXPECT_EQ(plain.Text(), shown);
+    EXPECT_EQ(delta.Text(), shownDelta);
+  }
+  auto& manual = root->AddChild<PVPMedalCounter>(
+      "Manual", nullptr, nullptr,
+      PVPMedalCounterMode{.IsManuallyUpdated = true, .IsDeltaCounter = true});
+  manual.SetActive(false);
+  manual.UpdateCount(12);
+  manual.ShowLoseGlow();
+  EXPECT_EQ(manual.Text(), "+0");
+  manual.SetActive(true);
+  Step(0.9);
+  EXPECT_EQ(manual.Text(), "+0") << "a loss waits a second";
+  Step(2.5);
+  EXPECT_EQ(manual.LastTrigger(), PVPMedalCounter::Lost);
+  EXPECT_EQ(manual.Text(), "-12");
+  manual.UpdateVisibility();
+  EXPECT_FALSE(manual.IsActiveSelf()) << "hidden without a finished first-time sequence";
+}
+
+TEST_F(PVPLobbyTest, HowToPlaySwipesBetweenThreePages) {
+  auto& tutorial = root->AddChild<PVPTutorialPopup>(popups);
+  Step();
+  tutorial.Show();
+  auto swipe = [&](float dx) {
+    tutorial.OnPointerDownAt({500, 900});
+    tutorial.OnPointerUpAt({500 + dx, 900});
+    return tutorial.Current();
+  };
+  EXPECT_EQ(swipe(300), "A") << "right on the first page";
+  EXPECT_EQ(swipe(-60), "A") << "a short drag";
+  EXPECT_EQ(swipe(-300), "B");
+  EXPECT_EQ(swipe(-300), "C");
+  EXPECT_EQ(swipe(-300), "C");
+  EXPECT_EQ(swipe(300), "B");
+  tutorial.Hide();
+  tutorial.Show();
+  EXPECT_EQ(tutorial.Current(), "A");
+}
+
+TEST_F(PVPLobbyTest, TheDeveloperScoreComparisonAndThePauseQuit) {
+  auto& end = root->AddChild<PVPGameEndPopup>(popups);
+  Step();
+  end.Show(PVPGameEndPopupArgs{.Player1Score = 10, .Player2Score = 10});
+  EXPECT_EQ(end.WinText().GetText(), "IT'S A TIE!");
+  end.Show(PVPGameEndPopupArgs{.Player1Score = 11, .Player1DisplayName = "Ann", .Player2Score = 10});
+  EXPECT_EQ(end.WinText().GetText(), "YOU WON!");
+  EXPECT_EQ(end.Player1ScoreText().GetText(), "Ann:\n11");
+
+  user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchA);
+  PVPFtueManager early{user, bus, popups};
+  auto& pause = root->AddChild<PVPPausePopup>(popups, &early);
+  Step();
+  pause.Show(level_ui::SettingsPopupArgs{});
+  EXPECT_FALSE(pause.QuitButton().IsActiveSelf()) << "no quitting the first scripted match";
+  pause.Hide();
+  user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchC);
+  PVPFtueManager matchC{user, bus, popups};
+  auto& later = root->AddChild<PVPPausePopup>(popups, &matchC);
+  Step();
+  later.Show(level_ui::SettingsPopupArgs{});
+  EXPECT_TRUE(later.QuitButton().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace pvp
