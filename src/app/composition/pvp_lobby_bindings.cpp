@@ -17,6 +17,7 @@
 #include "pvp/lobby/pvp_captain.h"
 #include "pvp/lobby/pvp_lobby_services.h"
 #include "pvp/lobby/pvp_popups.h"
+#include "pvp/lobby/pvp_main_screen.h"
 #include "pvp/lobby/pvp_screen.h"
 #include "store/offers/personal_offers_controller.h"
 #include "store/offers/personal_offers_presenter.h"
@@ -115,6 +116,8 @@ void AddPvpLobbyScreens(engine::Node& root, engine::Container& services) {
                                       services.TryResolve<level::IEconomySource>(),
                                       &lobby.Lobby.Ftue, lobby.Lobby.Units);
   root.AddChild<pvp::PVPScreen>(popups, lobby.Lobby, lobby.Captains);
+  root.AddChild<pvp::PVPMainScreen>(popups, lobby.Lobby,
+                                    services.TryResolve<pvp::PvpRewardProgressionController>());
 }
 
 void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {

@@ -19,6 +19,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/map_events.h"
+#include "core/events/pvp_events.h"
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
@@ -98,6 +99,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
   _args = std::dynamic_pointer_cast<MapStageArgs>(data);
   if (!_subscribed) {
     _bus.Add(*this, &MapStage::HandleDeepLink);
+    _bus.Add(*this, &MapStage::HandleNewPVPGame);
     _subscribed = true;
   }
   SetUpRemindersAndEnergy(_services);
@@ -434,6 +436,36 @@ engine::Task<> MapStage::OnLevelSceneLoaded() {
   StageLoaded(this, StageCallbackEventArgs{_callback, args});
 }
 
+void MapStage::HandleNewPVPGame(core::PVPNewGameRequestedEvent&) { OpenPVPMatch(); }
+
+engine::Task<> MapStage::OpenPVPMatch() {
+  // The match-making screen found a rival: the match is played in the level scene.
+  _popups.CloseAllPopups();
+  _popups.ShowPopupByType(PopupType::Loading);
+  for (auto type : {PopupType::MapHUD, PopupType::PVP_SelectionScreen, PopupType::PVP_MainScreen}) {
+    _popups.HidePopupByType(type);
+  }
+  co_await _scenes.UnloadAsync(StageController::kMapScene);
+  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  _scenes.SetActive(StageController::kLevelScene);
+  auto args = std::make_shared<PVPStageArgs>();
+  auto& loader = _services.Resolve<player_data::ChapterLoader>();
+  // PVP matches stand on the scenery of the first chapter.
+  const auto description = loader.GetLevelBackgroundView(0);
+  auto background = battle_view::MakeBackgroundView();
+  if (description && description->is_object()) {
+    if (auto found = description->find("Sprite");
+        found != description->end() && found->is_string()) {
+      background->BackSprite = found->get<std::string>();
+    }
+  }
+  if (engine::Node* camera = FindBoardCamera(_scenes)) {
+    args->BackgroundView = &camera->Adopt(std::move(background));
+  }
+  Deinit();
+  StageLoaded(this, StageCallbackEventArgs{_callback, args});
+}
+
 engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
   // Nothing was handed over: the level scene goes, the map comes back, and the player is told.
   spdlog::error("The level {} cannot be opened: {}", _currentLevel.LevelId, what);
@@ -454,6 +486,7 @@ void MapStage::Deinit() {
   if (auto* quests = QuestsIfOn()) quests->Deinit();
   if (_subscribed) {
     _bus.Remove(*this, &MapStage::HandleDeepLink);
+    _bus.Remove(*this, &MapStage::HandleNewPVPGame);
     _subscribed = false;
   }
   if (auto* hud = _services.TryResolve<map::MapHudController>()) hud->DeInit();

@@ -12,6 +12,7 @@
 
 namespace core {
 class DeeplinkReceivedEvent;
+class PVPNewGameRequestedEvent;
 class EventAggregator;
 class PopupManager;
 }  // namespace core
@@ -74,6 +75,9 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   /// A level that cannot be handed over: the error message, and back to the map.
   engine::Task<> ReturnToMapAfterFailure(std::string what);
   void HandleDeepLink(core::DeeplinkReceivedEvent& event);
+  /// The match-making screen found a rival: on to the PVP stage.
+  void HandleNewPVPGame(core::PVPNewGameRequestedEvent& event);
+  engine::Task<> OpenPVPMatch();
   bool IsTutorialLevelPassed() const;
 
   engine::Container& _services;

@@ -31,6 +31,21 @@ void ToThePvpTab(Driver& driver, bool ftueComplete) {
   driver.Advance(0.2);
 }
 
+// A player past the first-time steps, on the map; scripts go on from here.
+const GalleryRegistrar kPlayer{"pvp_player", [](Driver& driver) {
+  ToTheQuietMap(driver, 2003);
+  if (auto* ftue = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>()) {
+    ftue->SkipAllSteps();
+  }
+  driver.Advance(0.5);
+}};
+
+const GalleryRegistrar kMain{"pvp_main", [](Driver& driver) {
+  ToThePvpTab(driver, true);
+  Popups(driver).ShowPopupByType(core::PopupType::PVP_MainScreen);
+  driver.Advance(2);
+}};
+
 const GalleryRegistrar kTeaser{"pvp_teaser", [](Driver& driver) {
   ToThePvpTab(driver, false);
   Popups(driver).ShowPopupByType(core::PopupType::PVP_Teaser);
