@@ -125,7 +125,6 @@ class PVPLobbyTest : public ::testing::Test {
   }
 
   player_data::testing::SaveFolder folder;
-  engine::App app{{.Windowless = true}};
   engine::Localization texts;
   core::EventAggregator bus;
   core::PopupManager popups;
@@ -139,6 +138,8 @@ class PVPLobbyTest : public ::testing::Test {
   PVPFtueManager ftue{user, bus, popups};
   PVPLobbyServices services{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
                             .Shop = shop, .Ftue = ftue};
+  // Last, so that its nodes go first: they unhook from the services as they go.
+  engine::App app{{.Windowless = true}};
   engine::Node* root = nullptr;
 };
 
