@@ -112,6 +112,8 @@ void MeasureLevelsMemory(nlohmann::ordered_json& result) {
     std::cerr << "the levels stopped after " << afterLevel.size() << ": " << stopped << std::endl;
   }
   result["levels_measured"] = afterLevel.size();
+  // The curve itself, for telling a leak (a steady climb) from new content (steps).
+  result["rss_mb_after_level"] = afterLevel;
   result["peak_mb"] = StatusMegabytes("VmHWM");
   if (afterLevel.size() > kEarly) {
     result["memory_growth"] = afterLevel.back() / afterLevel[kEarly - 1];

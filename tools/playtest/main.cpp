@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
   gallery->add_option("dir", galleryDir, "where the pictures go")->required();
   std::string galleryOnly;
   gallery->add_option("--only", galleryOnly, "the screens whose names start with this");
+  int galleryShard = 0;
+  int galleryShards = 1;
+  gallery->add_option("--shard", galleryShard, "with --shards: the part to take, from 0");
+  gallery->add_option("--shards", galleryShards, "take every n-th screen, so parts run side by side")
+      ->check(CLI::PositiveNumber);
 
   int journeyUntil = 0;
   std::string journeyShots;
@@ -105,7 +110,9 @@ int main(int argc, char** argv) {
       result = playtest::RunBattle(battleOptions);
     } else if (*gallery) {
       int screens = 0;
+      int index = -1;
       for (const auto& entry : playtest::GalleryEntries()) {
+        if (++index % galleryShards != galleryShard) continue;
         if (!entry.Name.starts_with(galleryOnly)) continue;
         // Each picture shows its screen alone, as a returning player sees it.
         auto returning = options;
