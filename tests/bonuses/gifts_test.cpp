@@ -150,6 +150,29 @@ TEST_F(GiftsServerTest, PendingBonusesAreCollectedInOneBatchAndThenNoneArePendin
   EXPECT_EQ(backend.Seen("/bonus-frontend/v3/bonus/batch-collect"), 1) << "nothing to collect";
 }
 
+TEST_F(GiftsServerTest, AnOverlappingCheckGetsWhatItReallyCollected) {
+  EXPECT_TRUE(Collected().empty());
+  NextDay();
+  std::vector<Bonus> listed;
+  bool answered = false;
+  source.GetUserBonuses([&](const std::vector<Bonus>& bonuses) { listed = bonuses; },
+                        [](std::exception_ptr) {});
+  net::testing::RunUntil(scheduler, [&] { return !listed.empty(); });
+  ASSERT_EQ(listed.size(), 2u);
+  // Another check collected the first one meanwhile.
+  source.CollectBonus(listed[0].Id, [&](const Bonus&) { answered = true; },
+                      [&](std::exception_ptr) { answered = true; });
+  net::testing::RunUntil(scheduler, [&] { return answered; });
+
+  std::optional<std::vector<Bonus>> collected;
+  source.CollectBonuses({listed[0].Id, listed[1].Id},
+                        [&](const std::vector<Bonus>& bonuses) { collected = bonuses; },
+                        [&](std::exception_ptr) { collected = std::vector<Bonus>{}; });
+  net::testing::RunUntil(scheduler, [&] { return collected.has_value(); });
+  ASSERT_EQ(collected->size(), 1u) << "the second gift is collected and handed over, not lost";
+  EXPECT_EQ(collected->front().Id, listed[1].Id);
+}
+
 TEST_F(GiftsServerTest, TheCheckGrantsEachTypeAndShowsItsPopupThenTheFlyingRewards) {
   engine::Localization texts;
   for (const char* key : {"successPopupSingle_title", "successPopupSingle_body", "buttonClaim"}) {

@@ -110,13 +110,14 @@ void AddBonusRoutes(Router& router, Services& services) {
     Json results = Json::array();
     for (const std::string& id : request.QueryValues("bonusId")) {
       const std::int64_t bonusId = ParseInt(id, "bonusId");
+      // Only what this request really collects comes back: the game takes every record as
+      // collected, and one without details would fail the whole answer, losing the others.
       try {
         results.push_back(Json{{"status", "OK"},
                                {"id", bonusId},
                                {"collectDetails", Collect(services, session.UserId, bonusId)}});
-      } catch (const ApiError& error) {
-        results.push_back(
-            Json{{"status", error.what()}, {"id", bonusId}, {"collectDetails", nullptr}});
+      } catch (const ApiError&) {
+        // Collected before (by an overlapping check), deleted, or not the player's.
       }
     }
     transaction.Commit();
