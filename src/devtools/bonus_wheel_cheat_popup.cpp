@@ -19,7 +19,7 @@ namespace {
 namespace widgets = core::widgets;
 
 constexpr glm::vec2 kPanel{1000, 1760};
-constexpr float kColumnX = 240;
+constexpr float kColumnX = 226;
 constexpr float kFirstWedgeY = -580;
 constexpr float kWedgeStep = 96;
 constexpr glm::vec2 kRewardField{260, 82};

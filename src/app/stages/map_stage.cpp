@@ -41,6 +41,7 @@
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "quests/quest_controller.h"
 #include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/score_bonus_progress.h"
@@ -258,22 +259,30 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
     const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
     co_await *boosters->TryUnlockNewBooster(highest - 1);
   }
+  // While a first-time PVP lesson holds them back, the server's messages and the offer, quest and
+  // rating popups after them wait for a later visit.
+  auto* pvpLessons = _services.TryResolve<pvp::PVPFtueManager>();
+  const bool showInApps = !pvpLessons || pvpLessons->ShowInApps();
   // The server's messages for the map, one after another.
-  if (auto* inApps = _services.TryResolve<bonuses::InAppsPresenter>()) {
+  if (auto* inApps = _services.TryResolve<bonuses::InAppsPresenter>(); inApps && showInApps) {
     co_await inApps->TryShowInApps(false);
   }
   // A personal offer pops up once by itself; the PVP screen shows its own.
   if (auto* offers = _services.TryResolve<store::PersonalOffersPresenter>();
-      offers && _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
+      offers && showInApps &&
+      _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
     co_await offers->TryShowOffer(false);
   }
   // The quests decide themselves: new, completed or expired ones.
   if (auto* quests = _services.TryResolve<quests::QuestController>();
-      quests && _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
+      quests && showInApps &&
+      _services.Resolve<map::MapHudController>().CurrentState() != map::MapHudState::PVP) {
     co_await *quests->TryShowQuest();
   }
   // The rating prompt is the last of the overlays.
-  if (auto* rateUs = _services.TryResolve<RateUsController>()) co_await rateUs->TryShowRateUs();
+  if (auto* rateUs = _services.TryResolve<RateUsController>(); rateUs && showInApps) {
+    co_await rateUs->TryShowRateUs();
+  }
   // Gifts kept by the server show over the map; nobody waits for them.
   if (auto* gifts = _services.TryResolve<bonuses::IBonusesPresenter>()) {
     gifts->VerifyAvailableBonuses();

@@ -19,7 +19,8 @@ using engine::AnimatedProperty;
 using Flow = CumulativeBonusFlow;
 
 constexpr glm::vec2 kPanelSize{980, 1180};
-constexpr float kBarWidth = 840;
+// Narrower than the panel by a chest, so that the last chest, at the bar's end, stays inside.
+constexpr float kBarWidth = 760;
 constexpr float kBarY = -10;
 constexpr float kChestY = -135;
 constexpr glm::vec2 kChestSize{110, 110};
@@ -153,7 +154,7 @@ CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
   widgets::AddRibbon(panel, "Title", Text("cumulativeBonus_title"), 760)
       .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   widgets::AddLabel(panel, "Subtitle", Text("cumulativeBonus_subtitle"), {820, 110}, 42)
-      .SetPosition(glm::vec2(0, -480));
+      .SetPosition(glm::vec2(0, -470));
 
   _slider = &panel.AddChild<widgets::ProgressBar>("Slider", glm::vec2(kBarWidth, 56));
   _slider->SetPosition(glm::vec2(0, kBarY));
@@ -189,8 +190,9 @@ CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
   auto& bubble =
       widgets::AddTooltip(thief, "Bubble", Text("cumulativeBonus_thiefTalk"), {480, 210});
   bubble.SetPosition(glm::vec2(410, -70));
+  // The bubble's tail, on its left edge, points at the thief.
   if (auto* arrow = bubble.Find("Arrow")) {
-    arrow->SetPosition(glm::vec2(-255, 30));
+    arrow->SetPosition(glm::vec2(-240, 30));
     arrow->SetRotation(90);
   }
   _speechThief = &thief;
