@@ -7,14 +7,15 @@
 #include "bonuses/inapp/in_app_pictures.h"
 #include "bonuses/inapp/inapps.h"
 #include "bonuses/inapp/inapps_presenter.h"
-#include "gifts_fixture.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/events/stage_events.h"
+#include "core/save_utils.h"
 #include "engine/app.h"
 #include "engine/draw/sprites.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/text/fonts.h"
+#include "gifts_fixture.h"
 
 namespace bonuses {
 namespace {
@@ -378,6 +379,79 @@ TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorki
   real.Destroy();
   Frames(1);
   engine::SpriteLibrary::SetCurrent(nullptr);
+}
+
+/// The presenter over a queue that the test fills: which message it takes, drops or shows.
+class InAppChainTest : public InAppPopupTest {
+ protected:
+  static Json Layout(const std::string& actionData) {
+    return Json{{"configuration", {{"actionData", actionData}}},
+                {"assets", {{"backgroundImage", Asset("http://h/bg.png")}}}};
+  }
+  /// The launch's fetch, answered with `batch`.
+  void Queue(std::vector<InAppPopup> batch) {
+    controller.FetchByEvent(InAppEvents::Login, nullptr, nullptr);
+    source.Answer(std::move(batch));
+  }
+  engine::Task<> Chain() {
+    const engine::Task<> chain = presenter.TryShowInApps(false);
+    Frames(30);
+    return chain;
+  }
+
+  rewards::testing::TempFolder folder;
+  engine::Preferences preferences{folder.path / "preferences.json"};
+  core::EventAggregator bus;
+  HeldInApps source;
+  InAppsController controller{popups, bus, source};
+  testing::WalletPieces pieces;
+  CouponsKIVService couponService{nullptr};
+  CouponsKIVDataSource couponSource{couponService};
+  CouponsController coupons{couponSource, pieces.bus};
+  CouponsPresenter couponResults{coupons, pieces.bus, popups, pieces.resolver};
+  RecordingTargets targets;
+  InAppsPresenter presenter{{.Controller = controller,
+                             .Coupons = coupons,
+                             .CouponResults = couponResults,
+                             .Popups = popups,
+                             .Friends = nullptr,
+                             .Targets = targets}};
+};
+
+TEST_F(InAppChainTest, AMessageThatCannotShowIsTakenAndEndsTheChain) {
+  struct Case {
+    const char* name;
+    InAppPopup head;
+  };
+  const Case kCases[] = {
+      {"another type", Message(1, 0, Layout("GoToCamp"), 1)},
+      {"a locked action", Message(1, 0, Layout("GoToQuest"))},
+      {"no layout", Message(1, 0, Json(nullptr))},
+  };
+  for (const Case& test : kCases) {
+    source.viewed.clear();
+    Queue({test.head, Message(2, 1, Layout("GoToCamp"))});
+    const engine::Task<> chain = Chain();
+    EXPECT_TRUE(chain.IsDone()) << test.name;
+    EXPECT_FALSE(popup->IsShowed()) << test.name;
+    EXPECT_EQ(source.viewed, std::vector<std::int64_t>{1}) << test.name << ": marked viewed";
+    EXPECT_EQ(controller.QueuedCount(false), 1u) << test.name << ": the next one waits";
+    // The next chain shows the one left; its close ends that chain.
+    const engine::Task<> next = Chain();
+    ASSERT_TRUE(popup->IsShowed()) << test.name;
+    popup->Hide();
+    Frames(30);
+    EXPECT_TRUE(next.IsDone()) << test.name;
+  }
+}
+
+TEST_F(InAppChainTest, SwitchedOffByTheDeveloperPreferenceNothingIsTaken) {
+  Queue({Message(1, 0, Layout("GoToCamp"))});
+  core::SaveUtils::PlayerPrefs::SetInt(InAppsPresenter::DisableInApps, 1);
+  EXPECT_TRUE(Chain().IsDone());
+  EXPECT_FALSE(popup->IsShowed());
+  EXPECT_TRUE(source.viewed.empty());
+  EXPECT_EQ(controller.QueuedCount(false), 1u);
 }
 
 }  // namespace
