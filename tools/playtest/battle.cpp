@@ -29,6 +29,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
+#include "built_content.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/draw_list.h"
@@ -65,41 +66,20 @@ constexpr float kCameraHalfHeight = 7.25f;
 constexpr int kPauseEveryFrames = 97;
 constexpr int kPauseForFrames = 23;
 
-/// The economy files of the built content, each read once.
-class ContentEconomy : public level::IEconomySource {
+/// The player's units: given tiers by colour, or every colour at tier 1 as a new player has.
+class PlayerUnits : public level::IUserUnitsDataProvider, public level::IReadOnlyUserUnitsData {
  public:
-  explicit ContentEconomy(std::filesystem::path folder) : _folder(std::move(folder)) {}
-  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
-    const std::string key(name);
-    if (auto found = _records.find(key); found != _records.end()) return found->second;
-    std::shared_ptr<const level::AbstractEconomy> record;
-    const std::filesystem::path file = _folder / (key + ".json");
-    if (std::filesystem::exists(file)) {
-      std::ifstream in(file);
-      std::stringstream text;
-      text << in.rdbuf();
-      record = level::ReadEconomy(key, text.str());
-    }
-    _records[key] = record;
-    return record;
+  explicit PlayerUnits(std::optional<std::array<int, 6>> tiers) : _tiers(tiers) {}
+  const level::IReadOnlyUserUnitsData& GetUserUnitsData() override { return *this; }
+  int GetUnitTier(level::ColorType color) const override {
+    const int index = static_cast<int>(color) - 1;
+    if (!_tiers || index < 0 || index >= static_cast<int>(_tiers->size())) return 1;
+    return std::max(1, (*_tiers)[index]);
   }
 
  private:
-  std::filesystem::path _folder;
-  std::map<std::string, std::shared_ptr<const level::AbstractEconomy>> _records;
+  std::optional<std::array<int, 6>> _tiers;
 };
-
-/// A new player's units: every colour at tier 1.
-class FirstTierUnits : public level::IUserUnitsDataProvider, public level::IReadOnlyUserUnitsData {
- public:
-  const level::IReadOnlyUserUnitsData& GetUserUnitsData() override { return *this; }
-  int GetUnitTier(level::ColorType) const override { return 1; }
-};
-
-std::filesystem::path ContentDir() {
-  std::filesystem::path beside = engine::ContentBesideExecutable();
-  return beside.empty() ? std::filesystem::path("content") : beside;
-}
 
 std::unique_ptr<level::LevelModel> LoadLevel(const std::filesystem::path& content,
                                              const std::string& level, int& levelId) {
@@ -140,6 +120,20 @@ class BoardHash {
  private:
   uint64_t _hash = 1469598103934665603ull;
 };
+
+/// Takes the tutorial's board block (its covers and tips) off every unit.
+void EndLessons(level::LevelModel& model) {
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      level::Tile* tile = model.GetGeneralTile(row, column);
+      if (!tile || !tile->CurrentItem) continue;
+      std::erase_if(tile->CurrentItem->ElementOverlays(), [](const auto& overlay) {
+        return overlay->Type() == level::ElementOverlayType::BlockedOverlay ||
+               overlay->Type() == level::ElementOverlayType::BlockedAdditionalOverlay;
+      });
+    }
+  }
+}
 
 std::string HashOf(level::LevelModel& model) {
   BoardHash hash;
@@ -297,7 +291,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   if (!options.Trace) spdlog::set_level(spdlog::level::err);
   // The pictures' folder is made as the script's shots are: a new one is fine.
   if (!options.Shots.empty()) std::filesystem::create_directories(options.Shots);
-  const std::filesystem::path content = ContentDir();
+  const std::filesystem::path content = BuiltContentDir();
   engine::Resources resources(content);
   engine::App app({.Windowless = !options.Window, .ContentDir = content});
   if (options.Window) {
@@ -317,13 +311,14 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
 
   core::EventAggregator bus;
   ContentEconomy economy(content / "economy");
-  FirstTierUnits units;
+  PlayerUnits units(options.UnitTiers);
   level::BoardServicesScope services(
       level::BoardServices{.Bus = &bus, .Economy = &economy, .UserUnits = &units});
   core::Pause::SetAggregator(&bus);
 
   int levelId = 0;
   std::unique_ptr<level::LevelModel> model = LoadLevel(content, options.Level, levelId);
+  if (options.PastLessons) EndLessons(*model);
   camera.SetPosition(glm::vec2((model->Width() - 1) / 2.0f, (model->Height() - 1) / 2.0f));
   // The combo banner, just above the board.
   battle_view::ComboBannerListener comboBanner(
@@ -346,6 +341,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   battle::BattleServicesScope battleServices(battle::BattleServices{.Boosters = &boosterBar});
   BoosterBot boosterBot(bus, boosterBar);
   int moves = 0;
+  // The moves made when the goals were met: the thief's run or the win, whichever comes first.
+  std::optional<int> movesToWin;
   bool ended = false;
   bool won = false;
   int score = 0;
@@ -377,11 +374,15 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     if (event.State == battle::GameState::PlayerAction && booster && !lastTurn && !ended) {
       boosterBot.OnPlayerTurn(*booster);
     }
+    if (event.State == battle::GameState::Win && !movesToWin) movesToWin = moves;
     if (event.State == battle::GameState::PlayerAction && turn != moves) {
       turn = moves;
       turnEnded = true;
       if (lastTurn) stop();
     }
+  });
+  bus.Add<battle::StartThiefEvent>(bot, [&](battle::StartThiefEvent&) {
+    if (!movesToWin) movesToWin = moves;
   });
   bus.Add<battle::PreLooseStageEntered>(bot, [&](battle::PreLooseStageEntered&) {
     bus.SendEvent(core::PreLooseMessage{});
@@ -464,6 +465,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   nlohmann::ordered_json result;
   result["won"] = won;
   result["moves"] = moves;
+  if (won) result["moves_to_win"] = movesToWin.value_or(moves);
   result["score"] = ended ? score : data.ScoreCount;
   result["hash"] = hash;
   result["game_seconds"] = gameSeconds;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,11 @@ struct BattleOptions {
   /// A booster kind (its name, as "ArrowsRain") that the bot uses every few turns; the bot then
   /// plays as a player past the colour bomb's unlock, and fires the bomb when it is full.
   std::string Booster;
+  /// Plays a tutorial's level as it stands once its lessons are over: the board block's covers
+  /// and tips are taken off before the start.
+  bool PastLessons = false;
+  /// The player's unit tiers by colour (Color1 first); every colour at tier 1 when left out.
+  std::optional<std::array<int, 6>> UnitTiers;
   /// Called with the app once the run has ended, before the battle is torn down.
   std::function<void(engine::App&)> OnEnd;
   /// Plays the level's first turns in place of the bot: called with the board and the bus before
@@ -41,7 +48,9 @@ struct BattleOptions {
   std::function<void(level::LevelModel&, core::EventAggregator&)> Coach;
 };
 
-/// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds.
+/// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds,
+/// and for a won level moves_to_win (the moves made when its goals were met, before the thief's
+/// run on the moves left).
 nlohmann::ordered_json RunBattle(const BattleOptions& options);
 
 /// The battle's budgets: battle_speedup (windowless game time over wall time), and of a standing

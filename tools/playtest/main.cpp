@@ -7,6 +7,7 @@
 
 #include "battle.h"
 #include "bench.h"
+#include "campaign.h"
 #include "driver.h"
 #include "journey.h"
 #include "monkey.h"
@@ -79,6 +80,14 @@ int main(int argc, char** argv) {
   tutorials->add_option("--level", tutorialLevel, "only this level (default: all of them)");
   tutorials->add_option("--seeds", tutorialSeeds, "each level is played with seeds 1 to this");
 
+  playtest::CampaignOptions campaignOptions;
+  auto* campaign = cli.add_subcommand(
+      "campaign", "the bot plays every shipped level, as a player who never pays would");
+  campaign->add_option("--chapter", campaignOptions.Chapter, "only this chapter");
+  campaign->add_option("--tries", campaignOptions.Tries, "tries of each level (seeds 1 to this)");
+  campaign->add_option("--jobs", campaignOptions.Jobs, "levels played at once");
+  campaign->add_option("--every", campaignOptions.Every, "only every this many levels of a chapter");
+
   auto* bench = cli.add_subcommand("bench", "measures the budgets");
 
   CLI11_PARSE(cli, argc, argv);
@@ -103,6 +112,10 @@ int main(int argc, char** argv) {
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
     } else if (*tutorials) {
       result = playtest::RunTutorialLevels(tutorialLevel, tutorialSeeds);
+    } else if (*campaign) {
+      result = playtest::RunCampaign(campaignOptions);
+      // Every level must be won at least once in its tries.
+      if (!result["unwon"].empty()) return Finish(result, false);
     } else if (*bench) {
       result = playtest::Bench();
     } else if (*battle) {

@@ -1,0 +1,562 @@
+// Writes a chapter's levels in the chapter text form from a recipe file: hand-drawn board shapes
+// and kinds of level, varied by a seeded draw, each level checked as the level build checks it and
+// played by the battle's bot, whose play sets its moves and star scores. The same recipe and seed
+// write the same file.
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "battle.h"
+#include "built_content.h"
+#include "driver.h"
+#include "engine/files.h"
+#include "level/elements/board_services.h"
+#include "level/file/level_linter.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "player_tiers.h"
+#include "recipe.h"
+#include "workers.h"
+
+namespace level_author {
+
+namespace {
+
+/// Moves given while the bot finds out how many a level takes.
+constexpr int kProbeMoves = 70;
+/// Layouts tried for a level before the most winnable one is taken.
+constexpr int kAttempts = 5;
+/// A layout is kept once the bot wins this share of its tries with the probe's moves.
+constexpr double kProbeWinShare = 0.8;
+constexpr int kFewestMoves = 12;
+/// Star scores are rounded to this.
+constexpr int kScoreStep = 50;
+/// The change of the bot's win rate over each five levels (one building): the fourth is the
+/// hardest, the fifth eases off after it.
+constexpr double kBuildingCurve[5] = {0.06, 0.0, -0.05, -0.14, 0.10};
+constexpr double kLowestWinRate = 0.2;
+constexpr double kHighestWinRate = 0.95;
+
+/// The seeded draw of the tool: plain modulo over the generator's own sequence, which is the
+/// same everywhere (the standard distributions are not).
+class Draw {
+ public:
+  explicit Draw(unsigned seed) : _engine(seed) {}
+  int Below(int bound) {
+    return bound <= 0 ? 0 : static_cast<int>(_engine() % static_cast<unsigned>(bound));
+  }
+  template <class T>
+  void Shuffle(std::vector<T>& items) {
+    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i) {
+      std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(Below(i + 1))]);
+    }
+  }
+
+ private:
+  std::mt19937 _engine;
+};
+
+/// The shape and kind of each generated level, and whether its shape is mirrored.
+struct Plan {
+  int Shape = -1;
+  int Recipe = -1;
+  bool Mirrored = false;
+};
+
+/// Neighbours never share a shape or a kind; otherwise the least used eligible one comes next.
+std::vector<Plan> PlanChapter(const RecipeBook& book) {
+  Draw draw(book.Seed);
+  std::vector<Plan> plans(static_cast<size_t>(book.Levels) + 1);
+  std::vector<int> shapeUses(book.Shapes.size(), 0);
+  std::vector<int> recipeUses(book.Recipes.size(), 0);
+  Plan previous;
+  for (int index = 1; index <= book.Levels; ++index) {
+    if (book.Hand.contains(index)) {
+      previous = Plan{};
+      continue;
+    }
+    const auto pick = [&](std::vector<int>& uses, int avoid, auto eligible) {
+      std::vector<int> choices;
+      for (int i = 0; i < static_cast<int>(uses.size()); ++i) {
+        if (i != avoid && eligible(i)) choices.push_back(i);
+      }
+      if (choices.empty())
+        throw RecipeError(0, "no kind of level fits level " + std::to_string(index));
+      const int fewest = *std::min_element(choices.begin(), choices.end(), [&](int a, int b) {
+        return uses[static_cast<size_t>(a)] < uses[static_cast<size_t>(b)];
+      });
+      std::erase_if(choices, [&](int i) {
+        return uses[static_cast<size_t>(i)] != uses[static_cast<size_t>(fewest)];
+      });
+      const int chosen = choices[static_cast<size_t>(draw.Below(static_cast<int>(choices.size())))];
+      ++uses[static_cast<size_t>(chosen)];
+      return chosen;
+    };
+    Plan plan;
+    plan.Shape = pick(shapeUses, previous.Shape, [](int) { return true; });
+    plan.Recipe = pick(recipeUses, previous.Recipe, [&](int i) {
+      const Recipe& recipe = book.Recipes[static_cast<size_t>(i)];
+      return recipe.From <= index && (recipe.Until == 0 || index <= recipe.Until);
+    });
+    plan.Mirrored = draw.Below(2) == 1;
+    plans[static_cast<size_t>(index)] = plan;
+    previous = plan;
+  }
+  return plans;
+}
+
+double TargetWinRate(const RecipeBook& book, int index) {
+  const double along = book.Levels > 1 ? static_cast<double>(index - 1) / (book.Levels - 1) : 0;
+  const double rate = book.FirstWinRate + (book.LastWinRate - book.FirstWinRate) * along +
+                      kBuildingCurve[(index - 1) % 5];
+  return std::clamp(rate, kLowestWinRate, kHighestWinRate);
+}
+
+/// A generated board: each cell's word, top row first, and the barricade lines.
+struct Layout {
+  std::vector<std::vector<std::string>> Cells;
+  std::vector<std::string> Barricades;
+  int Placed = 0;
+};
+
+Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& recipe, bool mirrored,
+                  Draw& draw) {
+  const int height = static_cast<int>(shape.Rows.size());
+  const int width = static_cast<int>(shape.Rows.front().size());
+  const auto open = [&](int r, int c) {
+    const int column = mirrored ? width - 1 - c : c;
+    return shape.Rows[static_cast<size_t>(r)][static_cast<size_t>(column)] == '.';
+  };
+  Layout layout;
+  layout.Cells.assign(static_cast<size_t>(height),
+                      std::vector<std::string>(static_cast<size_t>(width)));
+  // Units rise from the lowest tile of each column, where the spawn zone lies.
+  std::vector<int> spawnRow(static_cast<size_t>(width), -1);
+  for (int c = 0; c < width; ++c) {
+    for (int r = height - 1; r >= 0; --r) {
+      if (open(r, c)) {
+        spawnRow[static_cast<size_t>(c)] = r;
+        break;
+      }
+    }
+    for (int r = spawnRow[static_cast<size_t>(c)]; r > 0; --r) {
+      if (!open(r, c) && open(r - 1, c)) {
+        throw RecipeError(0, "shape " + shape.Name + ": a wall splits column " + std::to_string(c));
+      }
+    }
+  }
+  std::vector<std::pair<int, int>> free;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      if (open(r, c) && spawnRow[static_cast<size_t>(c)] != r) free.emplace_back(r, c);
+    }
+  }
+  draw.Shuffle(free);
+  std::vector<std::vector<std::string>> extras(
+      layout.Cells.size(), std::vector<std::string>(static_cast<size_t>(width)));
+  std::vector<std::vector<bool>> items(layout.Cells.size(),
+                                       std::vector<bool>(static_cast<size_t>(width)));
+  size_t next = 0;
+  for (const Placement& place : recipe.Places) {
+    for (int n = 0; n < place.Count && next < free.size(); ++n, ++next) {
+      const auto [r, c] = free[next];
+      if (book.Legends.at(place.Symbol) == LegendKind::Item) {
+        items[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
+        layout.Cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = place.Symbol;
+      } else {
+        extras[static_cast<size_t>(r)][static_cast<size_t>(c)] = place.Symbol;
+      }
+      if (&place == &recipe.Places.front()) ++layout.Placed;
+    }
+  }
+  // Barricades and mountains stand over two tiles of one column, above the spawn row.
+  std::set<int> barricaded;
+  const auto stand = [&](int count, const std::string& what) {
+    for (int n = 0, tries = 0; n < count && tries < 200; ++tries) {
+      const int c = draw.Below(width);
+      const int r = 1 + draw.Below(std::max(1, height - 2));
+      if (barricaded.contains(c) || !open(r, c) || !open(r - 1, c)) continue;
+      if (spawnRow[static_cast<size_t>(c)] <= r) continue;
+      barricaded.insert(c);
+      const int y = height - 1 - r;
+      layout.Barricades.push_back(what + " " + std::to_string(c) + " " + std::to_string(y) + " " +
+                                  std::to_string(c) + " " + std::to_string(y + 1));
+      ++n;
+    }
+  };
+  stand(recipe.Barricades, "barricade");
+  for (auto& line : layout.Barricades) line += " tier=" + std::to_string(recipe.BarricadeTier);
+  stand(recipe.Mountains, "mountain");
+  // Colours drawn so that no three of one colour stand in a line at the start.
+  std::vector<std::vector<int>> colours(layout.Cells.size(),
+                                        std::vector<int>(static_cast<size_t>(width), -1));
+  const int count = static_cast<int>(book.Colors.size());
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      auto& cell = layout.Cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (!open(r, c)) {
+        cell = "#";
+        continue;
+      }
+      if (items[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
+      int colour = draw.Below(count);
+      for (int tries = 0; tries < 3 * count; ++tries) {
+        const auto same = [&](int dr, int dc) {
+          const int r1 = r - dr, c1 = c - dc, r2 = r - 2 * dr, c2 = c - 2 * dc;
+          return r2 >= 0 && c2 >= 0 &&
+                 colours[static_cast<size_t>(r1)][static_cast<size_t>(c1)] == colour &&
+                 colours[static_cast<size_t>(r2)][static_cast<size_t>(c2)] == colour;
+        };
+        if (!same(0, 1) && !same(1, 0)) break;
+        colour = draw.Below(count);
+      }
+      colours[static_cast<size_t>(r)][static_cast<size_t>(c)] = colour;
+      cell = book.Colors[static_cast<size_t>(colour)] +
+             extras[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (spawnRow[static_cast<size_t>(c)] == r) cell += "s";
+    }
+  }
+  return layout;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+/// A level's lines with "{moves}" and "{stars}" still to fill.
+struct Draft {
+  std::string Text;
+  std::string Board;  // the drawn board alone, to tell boards apart
+  std::string Note;
+};
+
+Draft GeneratedDraft(const RecipeBook& book, const Plan& plan, int index, int attempt) {
+  Draw draw(book.Seed * 1000003u + static_cast<unsigned>(index) * 7919u +
+            static_cast<unsigned>(attempt) * 104729u);
+  const Shape& shape = book.Shapes[static_cast<size_t>(plan.Shape)];
+  const Recipe& recipe = book.Recipes[static_cast<size_t>(plan.Recipe)];
+  const Layout layout = MakeLayout(book, shape, recipe, plan.Mirrored, draw);
+  std::ostringstream text;
+  text << "moves {moves}\nstars {stars}\nchances";
+  for (const auto& colour : book.Colors) text << " " << colour;
+  text << "\n";
+  for (const auto& line : book.AllLines) text << line << "\n";
+  for (const auto& line : recipe.Lines) {
+    text << Replace(line, "{n}", std::to_string(layout.Placed)) << "\n";
+  }
+  for (const auto& line : layout.Barricades) text << line << "\n";
+  size_t widest = 1;
+  for (const auto& row : layout.Cells) {
+    for (const auto& cell : row) widest = std::max(widest, cell.size());
+  }
+  std::string drawn;
+  for (const auto& row : layout.Cells) {
+    std::string line = " ";
+    for (const auto& cell : row) line += " " + cell + std::string(widest - cell.size() + 1, ' ');
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    drawn += line + "\n";
+  }
+  text << "board\n" << drawn << "end\n";
+  return {.Text = text.str(),
+          .Board = drawn,
+          .Note = "; " + shape.Name + (plan.Mirrored ? " (mirrored)" : "") + ", " + recipe.Name};
+}
+
+Draft HandDraft(const RecipeBook& book, int index) {
+  std::string text;
+  std::string board;
+  bool inBoard = false;
+  // The block's own indentation goes; the board keeps its columns.
+  size_t indent = std::string::npos;
+  for (const auto& line : book.Hand.at(index)) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) indent = std::min(indent, first);
+  }
+  for (std::string line : book.Hand.at(index)) {
+    line = line.size() > indent ? line.substr(indent) : std::string();
+    const std::string trimmed = Replace(line, " ", "");
+    if (trimmed == "movesauto") line = "moves {moves}";
+    if (trimmed == "starsauto") line = "stars {stars}";
+    if (inBoard) board += line + "\n";
+    if (trimmed == "board") inBoard = true;
+    text += line + "\n";
+  }
+  return {.Text = text + "end\n", .Board = board, .Note = "; made by hand"};
+}
+
+std::string Filled(const std::string& draft, int moves, const std::array<int, 3>& stars) {
+  return Replace(
+      Replace(draft, "{moves}", std::to_string(moves)), "{stars}",
+      std::to_string(stars[0]) + " " + std::to_string(stars[1]) + " " + std::to_string(stars[2]));
+}
+
+/// The chapter's head: its number and legends, which every level of it reads.
+std::string ChapterHead(const RecipeBook& book) {
+  std::string head = "chapter " + std::to_string(book.Chapter) + "\n\n";
+  for (const auto& line : book.LegendLines) head += line + "\n";
+  return head + "\n";
+}
+
+/// Compiles and checks one level; the reasons it is refused, or none.
+std::vector<std::string> Check(const std::string& chapterText, const std::string& file,
+                               std::string& json, playtest::ContentEconomy& economy) {
+  std::vector<std::string> problems;
+  try {
+    const auto levels = level::LevelTextCompiler::Compile(chapterText, file);
+    if (levels.size() != 1) return {"expected one level"};
+    json = levels.front().Json;
+    auto model = level::LevelFileReader::Read(json, file);
+    class NewPlayer : public level::IUserUnitsDataProvider, public level::IReadOnlyUserUnitsData {
+     public:
+      const IReadOnlyUserUnitsData& GetUserUnitsData() override { return *this; }
+      int GetUnitTier(level::ColorType) const override { return 1; }
+    } player;
+    level::BoardServicesScope services(
+        level::BoardServices{.Economy = &economy, .UserUnits = &player});
+    auto issues = level::LevelLinter::Lint(*model, levels.front().Lines, false);
+    if (issues.empty()) issues = level::LevelLinter::CheckSetUp(*model, levels.front().Lines);
+    for (const auto& issue : issues)
+      problems.push_back(std::to_string(issue.Line) + ": " + issue.Reason);
+  } catch (const std::exception& error) {
+    problems.push_back(error.what());
+  }
+  return problems;
+}
+
+/// One try of the bot; its result, or none when the run failed.
+std::optional<nlohmann::ordered_json> Play(const std::filesystem::path& file, int seed,
+                                           const std::array<int, 6>& tiers) {
+  playtest::BattleOptions options;
+  options.Level = file.string();
+  options.Seed = seed;
+  options.UnitTiers = tiers;
+  try {
+    return playtest::RunBattle(options);
+  } catch (const std::exception& error) {
+    std::cerr << file.filename().string() << " seed " << seed << ": " << error.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+int RoundScore(double score) {
+  return std::max(kScoreStep, static_cast<int>(std::lround(score / kScoreStep)) * kScoreStep);
+}
+
+/// Writes and sets one level: answers {"text", "board", "wins", "problem"}.
+nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Plan>& plans,
+                                   int index, const std::filesystem::path& scratch) {
+  const int levelId = book.Chapter * 1000 + index;
+  const std::string head = ChapterHead(book);
+  const std::string file =
+      "chapter_" + std::to_string(book.Chapter) + " level " + std::to_string(index);
+  playtest::ContentEconomy economy(playtest::BuiltContentDir() / "economy");
+  const std::array<int, 6> tiers = playtest::NonPayingUnitTiers(economy, levelId);
+  const std::filesystem::path path = scratch / ("Level" + std::to_string(levelId) + ".json");
+  const bool hand = book.Hand.contains(index);
+  const std::array<int, 3> probeStars = {1, 2, 3};
+
+  struct Candidate {
+    Draft draft;
+    std::vector<int> needed;  // moves the bot took in each won try
+  };
+  std::optional<Candidate> best;
+  std::string problem;
+  for (int attempt = 0; attempt < (hand ? 1 : kAttempts); ++attempt) {
+    Draft draft = hand ? HandDraft(book, index)
+                       : GeneratedDraft(book, plans[static_cast<size_t>(index)], index, attempt);
+    std::string json;
+    const std::string level = "level " + std::to_string(index) + "\n";
+    const auto problems =
+        Check(head + level + Filled(draft.Text, kProbeMoves, probeStars), file, json, economy);
+    if (!problems.empty()) {
+      problem = problems.front();
+      continue;
+    }
+    engine::files::WriteAtomically(path, json);
+    Candidate candidate{draft, {}};
+    for (int seed = 1; seed <= book.Tries; ++seed) {
+      const auto played = Play(path, seed, tiers);
+      if (played && (*played)["won"].get<bool>()) {
+        candidate.needed.push_back((*played)["moves_to_win"].get<int>());
+      }
+    }
+    const bool better = !best || candidate.needed.size() > best->needed.size();
+    if (better) best = std::move(candidate);
+    if (static_cast<double>(best->needed.size()) >= kProbeWinShare * book.Tries) break;
+  }
+  nlohmann::ordered_json answer;
+  answer["problem"] = "";
+  if (!best) {
+    answer["problem"] = "no layout passes the checks: " + problem;
+    return answer;
+  }
+  if (best->needed.empty()) {
+    answer["problem"] = "the bot never won it with " + std::to_string(kProbeMoves) + " moves";
+    best->needed.push_back(kProbeMoves);
+  }
+  // The moves that let the bot win the level's target share of its tries.
+  std::vector<int> needed = best->needed;
+  std::sort(needed.begin(), needed.end());
+  const double rate = TargetWinRate(book, index);
+  const int wanted = std::clamp(static_cast<int>(std::ceil(rate * book.Tries)), 1,
+                                static_cast<int>(needed.size()));
+  const int moves = std::max(kFewestMoves, needed[static_cast<size_t>(wanted - 1)]);
+
+  // Played again with those moves: how often it is won, and the scores of the wins.
+  std::string json;
+  const std::string level = "level " + std::to_string(index) + "\n";
+  Check(head + level + Filled(best->draft.Text, moves, probeStars), file, json, economy);
+  engine::files::WriteAtomically(path, json);
+  std::vector<int> scores;
+  for (int seed = 1; seed <= book.Tries; ++seed) {
+    const auto played = Play(path, seed, tiers);
+    if (played && (*played)["won"].get<bool>()) scores.push_back((*played)["score"].get<int>());
+  }
+  if (scores.empty()) scores.push_back(kScoreStep * 10);
+  std::sort(scores.begin(), scores.end());
+  const auto at = [&](double share) {
+    return scores[std::min(scores.size() - 1,
+                           static_cast<size_t>(share * static_cast<double>(scores.size())))];
+  };
+  // One star for any win the bot made, two for its middle one, three for its best fifth.
+  std::array<int, 3> stars = {RoundScore(scores.front() * 0.8 - kScoreStep / 2.0),
+                              RoundScore(at(0.5)), RoundScore(at(0.8) * 1.05)};
+  stars[0] = std::min(stars[0], scores.front() / kScoreStep * kScoreStep);
+  stars[0] = std::max(stars[0], kScoreStep);
+  stars[1] = std::max(stars[1], stars[0] + kScoreStep);
+  stars[2] = std::max(stars[2], stars[1] + kScoreStep);
+
+  std::ostringstream text;
+  text << "level " << index << "\n"
+       << best->draft.Note << "; the bot won " << scores.size() << " of " << book.Tries
+       << " tries\n"
+       << Filled(best->draft.Text, moves, stars);
+  answer["text"] = text.str();
+  answer["board"] = best->draft.Board;
+  answer["wins"] = static_cast<int>(scores.size());
+  return answer;
+}
+
+/// The recipe's text with each "include FILE" line (a file beside it) put in its place.
+std::string Expanded(const std::filesystem::path& file, int depth = 0) {
+  if (depth > 4) throw std::runtime_error("includes nest too deep at " + file.filename().string());
+  const auto text = engine::files::Read(file);
+  if (!text) throw std::runtime_error("cannot read " + file.string());
+  std::istringstream in(*text);
+  std::string expanded;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("include ")) {
+      const std::string name = line.substr(8);
+      // Only a plain file name beside the recipe.
+      if (name.empty() || name.find('/') != std::string::npos ||
+          name.find("..") != std::string::npos) {
+        throw std::runtime_error("an include names a file beside the recipe: " + name);
+      }
+      expanded += Expanded(file.parent_path() / name, depth + 1);
+      continue;
+    }
+    expanded += line + "\n";
+  }
+  return expanded;
+}
+
+/// The boards of the other chapter texts, so that no two levels of the game share one.
+std::set<std::string> BoardsOf(const std::filesystem::path& folder,
+                               const std::filesystem::path& skip) {
+  std::set<std::string> boards;
+  if (folder.empty() || !std::filesystem::exists(folder)) return boards;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".txt" || std::filesystem::equivalent(entry.path(), skip))
+      continue;
+    std::istringstream in(engine::files::Read(entry.path()).value_or(""));
+    std::string line, board;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      const std::string trimmed = Replace(line, " ", "");
+      if (trimmed == "board") {
+        inside = true;
+        board.clear();
+      } else if (trimmed == "end" && inside) {
+        inside = false;
+        boards.insert(Replace(board, " ", ""));
+      } else if (inside) {
+        board += line + "\n";
+      }
+    }
+  }
+  return boards;
+}
+
+}  // namespace
+
+}  // namespace level_author
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes a chapter's levels from a recipe file, set by the bot's play"};
+  std::filesystem::path recipeFile;
+  std::filesystem::path out;
+  int jobs = 3;
+  app.add_option("recipe", recipeFile, "the chapter's recipe file")
+      ->required()
+      ->check(CLI::ExistingFile);
+  app.add_option("--out", out, "the chapter text to write")->required();
+  app.add_option("--jobs", jobs, "levels played at once");
+  CLI11_PARSE(app, argc, argv);
+
+  using namespace level_author;
+  try {
+    const RecipeBook book = RecipeBook::Parse(Expanded(recipeFile));
+    const std::vector<Plan> plans = PlanChapter(book);
+    std::string pattern = (std::filesystem::temp_directory_path() / "level-author-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    const std::filesystem::path scratch(pattern);
+    const auto answers = playtest::RunInWorkers(
+        book.Levels, jobs, [&](int i) { return AuthorLevel(book, plans, i + 1, scratch).dump(); });
+    std::filesystem::remove_all(scratch);
+
+    std::set<std::string> boards = BoardsOf(out.parent_path(), out);
+    std::string text;
+    for (const auto& line : book.Header) text += line + "\n";
+    text += "; Written by tools/level_author from " + recipeFile.filename().string() +
+            ": change the recipe and write it again rather than editing the levels here.\n";
+    text += ChapterHead(book);
+    std::vector<std::string> problems;
+    int wins = 0;
+    for (size_t i = 0; i < answers.size(); ++i) {
+      const auto answer = nlohmann::json::parse(answers[i]);
+      const std::string level = std::to_string(book.Chapter * 1000 + static_cast<int>(i) + 1);
+      if (!answer["problem"].get<std::string>().empty()) {
+        problems.push_back(level + ": " + answer["problem"].get<std::string>());
+      }
+      if (!answer.contains("text")) continue;
+      if (!boards.insert(Replace(answer["board"].get<std::string>(), " ", "")).second) {
+        problems.push_back(level + ": its board is another level's");
+      }
+      wins += answer["wins"].get<int>();
+      text += answer["text"].get<std::string>() + "\n";
+    }
+    engine::files::WriteAtomically(out, text);
+    for (const auto& problem : problems) std::cerr << problem << "\n";
+    std::cout << nlohmann::ordered_json{{"levels", book.Levels},
+                                        {"win_rate",
+                                         static_cast<double>(wins) / (book.Levels * book.Tries)},
+                                        {"problems", problems.size()}}
+                     .dump()
+              << std::endl;
+    return problems.empty() ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << recipeFile.filename().string() << ": " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,22 @@
+#!/bin/sh
+# The authoring tool writes the same chapter from the same recipe, whatever the number of jobs;
+# each level it writes passes the level build's checks; neighbours differ in shape and goal.
+set -e
+tool="$1"
+level_build="$2"
+recipe="$(dirname "$0")/two_levels.txt"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/a" "$work/b"
+"$tool" "$recipe" --out "$work/a/chapter.txt" --jobs 1 > /dev/null
+"$tool" "$recipe" --out "$work/b/chapter.txt" --jobs 3 > /dev/null
+cmp "$work/a/chapter.txt" "$work/b/chapter.txt"
+cp "$work/a/chapter.txt" "$work/one.txt"
+"$level_build" --check "$work/one.txt"
+[ "$(grep -c '^level ' "$work/one.txt")" -eq 3 ]
+grep -q '^stars 100 200 300$' "$work/one.txt"
+# The two generated levels stand on either side of the hand-made one, each of its own shape and goal.
+first="$(sed -n '/^level 1$/{n;p;}' "$work/one.txt")"
+third="$(sed -n '/^level 3$/{n;p;}' "$work/one.txt")"
+[ "$first" != "$third" ]
+echo "same chapter from 1 and 3 jobs"
