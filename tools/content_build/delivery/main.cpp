@@ -163,6 +163,18 @@ Json ComicsAsset(std::int32_t chapter, const fs::path& mapDir) {
   return Json::parse(ReadFile(drawn));
 }
 
+/// The chapter's battlefield: content/map/Background{N}.json names its picture, else the first
+/// chapters' field.
+Json BackgroundAsset(std::int32_t chapter, const fs::path& mapDir) {
+  const fs::path drawn = mapDir / ("Background" + std::to_string(chapter) + ".json");
+  if (mapDir.empty() || !fs::exists(drawn)) return Json{{"Sprite", "backgrounds/battle"}};
+  Json asset = Json::parse(ReadFile(drawn));
+  if (!asset.is_object() || !asset.contains("Sprite") || !asset["Sprite"].is_string()) {
+    throw std::runtime_error(drawn.string() + ": the background names its picture as \"Sprite\"");
+  }
+  return asset;
+}
+
 int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& mapDir,
         const fs::path& out,
         const fs::path& preloadedOut, const std::string& appVersion,
@@ -241,7 +253,7 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& m
                           appVersion);
     chapter.Background =
         Publish(trees, n, CDNContentType::Background, "Background" + number,
-                Bundle("Background" + number, Json{{"Sprite", "backgrounds/battle"}}), appVersion);
+                Bundle("Background" + number, BackgroundAsset(n, mapDir)), appVersion);
     const std::string economy = ReadFile(economyDir / ("ChapterEconomy" + number + ".json"));
     level::ReadChapterEconomy(economy);
     chapter.Economy = Publish(trees, n, CDNContentType::ChapterEconomy, "ChapterEconomy" + number,
