@@ -34,6 +34,8 @@ namespace {
 constexpr int kProbeMoves = 70;
 /// Layouts tried for a level before the most winnable one is taken.
 constexpr int kAttempts = 5;
+/// Layouts drawn at most for a level, those refused by the checks included.
+constexpr int kMostDraws = 40;
 /// A layout is kept once the bot wins this share of its tries with the probe's moves.
 constexpr double kProbeWinShare = 0.8;
 constexpr int kFewestMoves = 12;
@@ -102,8 +104,16 @@ std::vector<Plan> PlanChapter(const RecipeBook& book) {
     };
     Plan plan;
     plan.Shape = pick(shapeUses, previous.Shape, [](int) { return true; });
+    // A kind that starts at this level is brought in here; otherwise any kind that may be used.
+    const auto introduced = [&](int i) {
+      return book.Recipes[static_cast<size_t>(i)].From == index && index > 1;
+    };
+    const bool introduces =
+        std::any_of(book.Recipes.begin(), book.Recipes.end(),
+                    [&](const Recipe& r) { return r.From == index && index > 1; });
     plan.Recipe = pick(recipeUses, previous.Recipe, [&](int i) {
       const Recipe& recipe = book.Recipes[static_cast<size_t>(i)];
+      if (introduces) return introduced(i);
       return recipe.From <= index && (recipe.Until == 0 || index <= recipe.Until);
     });
     plan.Mirrored = draw.Below(2) == 1;
@@ -341,6 +351,8 @@ std::optional<nlohmann::ordered_json> Play(const std::filesystem::path& file, in
   options.Level = file.string();
   options.Seed = seed;
   options.UnitTiers = tiers;
+  // A lesson's level is played as the player meets it once the lesson is over.
+  options.PastLessons = true;
   try {
     return playtest::RunBattle(options);
   } catch (const std::exception& error) {
@@ -372,7 +384,9 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
   };
   std::optional<Candidate> best;
   std::string problem;
-  for (int attempt = 0; attempt < (hand ? 1 : kAttempts); ++attempt) {
+  // Layouts that fail the checks are drawn again without counting against the ones played.
+  for (int attempt = 0, played = 0;
+       attempt < (hand ? 1 : kMostDraws) && played < (hand ? 1 : kAttempts); ++attempt) {
     Draft draft = hand ? HandDraft(book, index)
                        : GeneratedDraft(book, plans[static_cast<size_t>(index)], index, attempt);
     std::string json;
@@ -384,11 +398,12 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
       continue;
     }
     engine::files::WriteAtomically(path, json);
+    ++played;
     Candidate candidate{draft, {}};
     for (int seed = 1; seed <= book.Tries; ++seed) {
-      const auto played = Play(path, seed, tiers);
-      if (played && (*played)["won"].get<bool>()) {
-        candidate.needed.push_back((*played)["moves_to_win"].get<int>());
+      const auto run = Play(path, seed, tiers);
+      if (run && (*run)["won"].get<bool>()) {
+        candidate.needed.push_back((*run)["moves_to_win"].get<int>());
       }
     }
     const bool better = !best || candidate.needed.size() > best->needed.size();
@@ -420,8 +435,8 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
   engine::files::WriteAtomically(path, json);
   std::vector<int> scores;
   for (int seed = 1; seed <= book.Tries; ++seed) {
-    const auto played = Play(path, seed, tiers);
-    if (played && (*played)["won"].get<bool>()) scores.push_back((*played)["score"].get<int>());
+    const auto run = Play(path, seed, tiers);
+    if (run && (*run)["won"].get<bool>()) scores.push_back((*run)["score"].get<int>());
   }
   if (scores.empty()) scores.push_back(kScoreStep * 10);
   std::sort(scores.begin(), scores.end());

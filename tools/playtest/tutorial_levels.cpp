@@ -83,6 +83,9 @@ const Lesson kLessons[] = {
     {2001, "+3"},
     {2008, "+4"},
     {2015, "+++4"},
+    {3001, "+3"},
+    {5001, "+3"},
+    {6001, "+4"},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
