@@ -282,6 +282,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddSoftPaymentRoutes(impl.Routes, services);
   AddEventRoutes(impl.Routes, services);
   AddMessagingRoutes(impl.Routes, services);
+  AddPVPGameRoutes(impl.Routes, services);
+  AddPVPMatchMakingRoutes(impl.Routes, services);
   if (impl.Options.TestHooks) {
     AddMessagingTestHookRoutes(impl.Routes, services);
     AddTestHookRoutes(impl.Routes, services);

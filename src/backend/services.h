@@ -99,6 +99,15 @@ void CreditInventoryItem(Services& services, std::int64_t userId, const std::str
 /// The levels of the player's cats and boosters follow the unit and booster tiers of an
 /// uploaded profile document's content.
 void SyncInventoryLevels(Services& services, std::int64_t userId, const Json& profileContent);
+/// A player's PVP items as the game service sends them: the slots "captain", "booster" and
+/// "special-booster" (the game's defaults where nothing is equipped) and the cats.
+Json PVPInventoryOf(Services& services, std::int64_t userId);
+/// PVP match-making: enter, check and cancel; two players waiting in one bracket are paired.
+void AddPVPMatchMakingRoutes(Router& router, Services& services);
+/// PVP games: ready, action, submit-turn and surrender; the topics go out through the node.
+void AddPVPGameRoutes(Router& router, Services& services);
+/// A new PVP game of two players: GAME_CREATED goes to both. Answers its id.
+std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64_t secondUser);
 /// Credits what the server counts itself of reward bundles ({skuId, skuData}): the "pvpAmount"
 /// of boosters goes to the inventory and of medals to the balance; coins, energy and stars are
 /// the game's own.

@@ -13,6 +13,7 @@
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/pvp_lobby_bindings.h"
 #include "app/composition/pvp_hud_bindings.h"
+#include "app/composition/pvp_server_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/shop_bindings.h"
 #include "app/composition/quest_bindings.h"
@@ -206,6 +207,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindGiftServices(services);
   BindPvpLobbyServices(services);
   BindPvpHudServices(services);
+  BindPvpServerServices(services);
   TelemetryInstaller(services, context);
 }
 

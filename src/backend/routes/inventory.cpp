@@ -143,6 +143,35 @@ void CreditInventoryItem(Services& services, std::int64_t userId, const std::str
       {amount, userId, skuId});
 }
 
+Json PVPInventoryOf(Services& services, std::int64_t userId) {
+  Seed(services, userId);
+  // The game equips these when the player has chosen nothing.
+  const std::vector<std::pair<std::string, std::string>> kDefaults = {
+      {"captain", "4500401"}, {"booster", "4500113"}, {"special-booster", "4500006"}};
+  const std::vector<Database::Row> rows = ItemRows(services, userId);
+  const auto itemOfSku = [&](const std::string& sku) -> Json {
+    for (const Database::Row& row : rows) {
+      if (AsText(row[1]) == sku) return ItemBody(services, row);
+    }
+    return nullptr;
+  };
+  Json slots = Json::object();
+  for (const auto& [slotId, fallback] : kDefaults) {
+    const auto equipped = services.Db.Query(
+        "SELECT i.sku_id FROM inventory_slots s JOIN inventory_items i ON i.user_id = s.user_id"
+        " AND i.item_id = s.equipped_item_id WHERE s.user_id = ? AND s.slot_id = ?",
+        {userId, slotId});
+    Json item = itemOfSku(equipped.empty() ? fallback : AsText(equipped.front()[0]));
+    if (item.is_null()) item = itemOfSku(fallback);
+    if (!item.is_null()) slots[slotId] = std::move(item);
+  }
+  Json cats = Json::array();
+  for (const Database::Row& row : rows) {
+    if (AsText(row[2]) == "cat") cats.push_back(ItemBody(services, row));
+  }
+  return Json{{"slots", std::move(slots)}, {"cats", std::move(cats)}};
+}
+
 void SyncInventoryLevels(Services& services, std::int64_t userId, const Json& profileContent) {
   Seed(services, userId);
   const Json* user = Member(profileContent, "userData");

@@ -1,0 +1,121 @@
+// PVP match-making. A search waits in the bracket of the player's medal balance and is paired
+// with the search that has waited longest there, provided that one still asks (a search whose
+// player stopped checking is never paired). The pair's game is created at once and announced by
+// GAME_CREATED to both; the answers only say how the search stands. Every answer is a 200 with
+// the search's id and the delay before the next check.
+#include "backend/services.h"
+
+namespace backend {
+namespace {
+
+const std::string kRoot = "/tarnwick-matchmaking-service/public/matchmaking/";
+constexpr std::int64_t kMedalSku = 4500009;
+constexpr int kNoSuchSearch = 4401;
+/// A search whose player has not asked for this many check delays is left alone.
+constexpr std::int64_t kStaleChecks = 5;
+
+const Json& MatchRules(const Services& services) { return services.Rule.Get("pvp_matchmaking"); }
+
+std::int64_t CallDelayMs(const Services& services) {
+  return std::max<std::int64_t>(1, MatchRules(services).value("nextMatchCallDelayMs", 1000));
+}
+
+/// The highest bracket whose "fromMedals" the balance reaches.
+std::int64_t BracketOf(Services& services, std::int64_t userId) {
+  const double medals = GetBalance(services, userId, kMedalSku);
+  std::int64_t bracket = 0;
+  double reached = -1;
+  for (const Json& entry : Items(MatchRules(services), "brackets")) {
+    const double from = entry.value("fromMedals", 0.0);
+    if (medals >= from && from > reached) {
+      reached = from;
+      bracket = entry.value("bracket", 0);
+    }
+  }
+  return bracket;
+}
+
+ApiResponse Answer(const Services& services, const char* status, const std::string& sessionId) {
+  return ApiResponse::FromJson(Json{{"matchingStatus", status},
+                                    {"nextMatchCallDelayMs", CallDelayMs(services)},
+                                    {"matchmakingSessionId", sessionId}});
+}
+
+/// Pairs the search with the longest-waiting live search of another player in its bracket.
+/// Answers whether it found one.
+bool TryPair(Services& services, const std::string& sessionId, std::int64_t userId,
+             std::int64_t bracket) {
+  const std::int64_t now = services.Time.NowMs();
+  const auto rivals = services.Db.Query(
+      "SELECT session_id, user_id FROM pvp_searches WHERE state = 'WAITING' AND bracket = ?"
+      " AND user_id != ? AND last_seen_ms >= ? ORDER BY entered_ms, rowid LIMIT 1",
+      {bracket, userId, now - kStaleChecks * CallDelayMs(services)});
+  if (rivals.empty()) return false;
+  const std::string rivalSession = AsText(rivals.front()[0]);
+  const std::int64_t rival = AsInt(rivals.front()[1]);
+  const std::string gameId = CreatePVPGame(services, rival, userId);
+  services.Db.Run(
+      "UPDATE pvp_searches SET state = 'MATCHED', game_id = ? WHERE session_id IN (?, ?)",
+      {gameId, rivalSession, sessionId});
+  return true;
+}
+
+std::string NewSearchId() { return "mm-" + RandomToken().substr(0, 32); }
+
+}  // namespace
+
+void AddPVPMatchMakingRoutes(Router& router, Services& services) {
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS pvp_searches (session_id TEXT PRIMARY KEY, user_id INTEGER NOT"
+      " NULL, bracket INTEGER NOT NULL, entered_ms INTEGER NOT NULL, last_seen_ms INTEGER NOT"
+      " NULL, state TEXT NOT NULL, game_id TEXT)");
+
+  router.Add("POST", kRoot + "enter", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    // A new search replaces the player's old one.
+    services.Db.Run(
+        "UPDATE pvp_searches SET state = 'CANCELLED' WHERE user_id = ? AND state = 'WAITING'",
+        {session.UserId});
+    const std::string sessionId = NewSearchId();
+    const std::int64_t bracket = BracketOf(services, session.UserId);
+    const std::int64_t now = services.Time.NowMs();
+    services.Db.Run(
+        "INSERT INTO pvp_searches (session_id, user_id, bracket, entered_ms, last_seen_ms, state)"
+        " VALUES (?, ?, ?, ?, ?, 'WAITING')",
+        {sessionId, session.UserId, bracket, now, now});
+    const bool paired = TryPair(services, sessionId, session.UserId, bracket);
+    return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
+  });
+
+  router.Add("POST", kRoot + "check", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    const std::string sessionId = request.Header("matchmaking_session_id");
+    const auto rows = services.Db.Query(
+        "SELECT state, bracket, entered_ms FROM pvp_searches WHERE session_id = ? AND user_id = ?",
+        {sessionId, session.UserId});
+    if (rows.empty()) throw ApiError(404, kNoSuchSearch, "No such search");
+    const std::string state = AsText(rows.front()[0]);
+    if (state == "MATCHED") return Answer(services, "OPPONENT_FOUND", sessionId);
+    if (state != "WAITING") return Answer(services, "NO_MATCHING_OPPONENTS", sessionId);
+    const std::int64_t now = services.Time.NowMs();
+    if (now - AsInt(rows.front()[2]) >= MatchRules(services).value("searchTimeoutMs", 60000)) {
+      services.Db.Run("UPDATE pvp_searches SET state = 'TIMED_OUT' WHERE session_id = ?",
+                      {sessionId});
+      return Answer(services, "NO_MATCHING_OPPONENTS", sessionId);
+    }
+    services.Db.Run("UPDATE pvp_searches SET last_seen_ms = ? WHERE session_id = ?",
+                    {now, sessionId});
+    const bool paired = TryPair(services, sessionId, session.UserId, AsInt(rows.front()[1]));
+    return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
+  });
+
+  router.Add("POST", kRoot + "cancel", [&services](ApiRequest& request) {
+    const Session session = services.Auth.Require(request);
+    services.Db.Run(
+        "UPDATE pvp_searches SET state = 'CANCELLED' WHERE user_id = ? AND state = 'WAITING'",
+        {session.UserId});
+    return ApiResponse::FromJson(Json::object());
+  });
+}
+
+}  // namespace backend
