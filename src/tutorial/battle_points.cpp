@@ -169,14 +169,26 @@ void BoosterUnlockPopupPoint::Enable() {
     _popup = _popupManager.GetPopupByType(core::PopupType::BoosterUnlocked);
     _fetched = true;
   }
-  if (_listening || !_popup) return;
-  _popup->OnClosePopup.Add(*this, &BoosterUnlockPopupPoint::PopupClosed);
-  _listening = true;
+  if (_enabled) return;
+  _enabled = true;
+  if (_popup) {
+    _popup->OnClosePopup.Add(*this, &BoosterUnlockPopupPoint::PopupClosed);
+    _listening = true;
+  }
+  CompleteUnlessShown();
 }
 
 void BoosterUnlockPopupPoint::Disable() {
   StopListening();
+  _enabled = false;
   Reset();
+}
+
+engine::Task<> BoosterUnlockPopupPoint::CompleteUnlessShown() {
+  co_await engine::DelayMs(kShowWaitMs);
+  if (!_enabled || IsCompleted() || (_popup && _popup->IsShowed())) co_return;
+  StopListening();
+  Complete();
 }
 
 void BoosterUnlockPopupPoint::StopListening() {

@@ -132,6 +132,9 @@ class UnitUnlockedClosedTutorialPoint : public TutorialPoint {
 /// is first enabled. (It takes the bus like every point of a battle stage, and needs none.)
 class BoosterUnlockPopupPoint : public TutorialPoint {
  public:
+  /// How long the point waits for the popup to come up before it takes the booster for one that
+  /// was unlocked already: nothing then opens, and the lesson must not wait for a close.
+  static constexpr int kShowWaitMs = 500;
   BoosterUnlockPopupPoint(core::EventAggregator& eventAggregator, core::PopupManager& popupManager,
                           MentorBubblePtr bubble);
 
@@ -142,11 +145,13 @@ class BoosterUnlockPopupPoint : public TutorialPoint {
  private:
   void PopupClosed();
   void StopListening();
+  engine::Task<> CompleteUnlessShown();
 
   core::PopupManager& _popupManager;
   core::IPopup* _popup = nullptr;
   bool _fetched = false;
   bool _listening = false;
+  bool _enabled = false;
 };
 
 }  // namespace tutorial

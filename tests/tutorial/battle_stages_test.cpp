@@ -258,6 +258,26 @@ TEST_F(BattleStagesTest, TheLeaderGangIsPickedAimedAndConfirmedThenBecomesThePla
   EXPECT_TRUE(Enabled("Panel/BoosterSubmit/BoosterCancel"));
 }
 
+TEST_F(BattleStagesTest, TheLeaderGangLessonEndsWhenItsBoosterWasUnlockedAlready) {
+  LaunchGame();
+  StartLevel(1002);
+  Board();
+  ASSERT_EQ(CurrentId(), 112);
+  // The pick, the aim (its words read) and the use; the booster is the player's already, so no
+  // unlock popup opens at the last step.
+  Answer(*controller->CurrentStage()->CurrentPoint());
+  Ok();
+  Answer(*controller->CurrentStage()->CurrentPoint());
+  Answer(*controller->CurrentStage()->CurrentPoint());
+  ASSERT_EQ(controller->CurrentStage()->CurrentPoint()->Id(),
+            TutorialPointsConsts::BoosterUlockPopupShow);
+  Seconds(0.3);
+  EXPECT_FALSE(Passed(112)) << "the popup may still be on its way";
+  Seconds(0.3);
+  EXPECT_TRUE(Passed(112));
+  EXPECT_TRUE(Enabled("Panel/BoosterSubmit/BoosterCancel"));
+}
+
 TEST_F(BattleStagesTest, TheChainLightningLessonKeepsItsAimingWordsAndEndsHalfASecondAfterTheTurn) {
   LaunchGame();
   StartLevel(1010);

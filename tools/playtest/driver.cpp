@@ -447,20 +447,25 @@ std::optional<std::string> Driver::LiftedLessonControl() {
   return std::nullopt;
 }
 
-std::optional<level::GridCell> Driver::AnyUnitCell() {
+std::vector<level::GridCell> Driver::OpenCells() {
+  std::vector<level::GridCell> units;
+  std::vector<level::GridCell> others;
   level::LevelModel* model = PlayedModel();
-  if (!model) return std::nullopt;
+  if (!model) return units;
   for (int row = 0; row < model->Height(); ++row) {
     for (int column = 0; column < model->Width(); ++column) {
       const level::Tile* tile = model->TryGetTile(row, column);
-      // An open unit: under the board block only those take a tap.
-      if (tile && tile->CurrentItem && tile->CurrentItem->IsSwipeable() &&
-          tile->CurrentItem->ElementType() == level::ElementType::Standard) {
-        return tile->IndexInMatrix;
-      }
+      if (!tile || !tile->CurrentItem) continue;
+      auto cover =
+          level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(*tile->CurrentItem);
+      if (cover && cover->IsCurrentBlocked) continue;
+      const bool unit = tile->CurrentItem->IsSwipeable() &&
+                        tile->CurrentItem->ElementType() == level::ElementType::Standard;
+      (unit ? units : others).push_back(tile->IndexInMatrix);
     }
   }
-  return std::nullopt;
+  units.insert(units.end(), others.begin(), others.end());
+  return units;
 }
 
 void Driver::PrintUi() const {
@@ -499,7 +504,11 @@ bool Driver::TapTutorialPaw() {
   return true;
 }
 
-void Driver::FollowHintsUntil(const std::string& name, int moves) {
+void Driver::FollowHintsUntil(const std::string& name, int moves,
+                              const std::function<void(const std::string&)>& shot) {
+  auto picture = [&](const std::string& what) {
+    if (shot) shot(what);
+  };
   constexpr double kPause = 0.5;
   // A hint is searched for as the player's turn begins and stays until the next turn's search,
   // so a swipe waits until the last one was counted and the board had time to settle.
@@ -531,13 +540,20 @@ void Driver::FollowHintsUntil(const std::string& name, int moves) {
       continue;
     }
     // A lesson that lifts the hint button, the colour bomb or a booster above the dim: the hint is
-    // pressed; the bomb or booster is picked, aimed at an open unit and confirmed.
+    // pressed; the bomb or booster is picked, aimed at what the board leaves open (a unit first,
+    // then an enemy, until the confirmation can be pressed) and confirmed.
     if (const std::optional<std::string> lifted = LiftedLessonControl()) {
+      picture("lesson_lifted");
       Tap(*lifted);
       Advance(kPause);
       if (lifted->find("/Hint") == std::string::npos) {
-        if (const auto unit = AnyUnitCell()) TapAt(ScreenOfCell(*unit));
-        Advance(kPause);
+        picture("lesson_aim");
+        for (const level::GridCell cell : OpenCells()) {
+          TapAt(ScreenOfCell(cell));
+          Advance(kPause);
+          if (CanTap(kBoosterConfirm)) break;
+        }
+        picture("lesson_aimed");
         if (CanTap(kBoosterConfirm)) Tap(kBoosterConfirm);
         Advance(kPause);
       }

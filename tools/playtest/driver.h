@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,13 +108,16 @@ class Driver {
   static constexpr const char* kBoosterConfirm = "BoosterSubmit/BoosterConfirm";
   /// The screen point of a board cell (a whole-grid index) of the level being played.
   glm::vec2 ScreenOfCell(level::GridCell cell);
-  /// The first open unit of the current stage, bottom row first.
-  std::optional<level::GridCell> AnyUnitCell();
+  /// The cells of the current stage that the board block leaves open, bottom row first: the
+  /// player's units, then what else stands there (the enemies a booster may be aimed at).
+  std::vector<level::GridCell> OpenCells();
   /// The close of the popup in which the mentor hands over a reward.
   static constexpr const char* kMentorRewardOk = "MentorRewardPopup/Panel/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes.
-  void FollowHintsUntil(const std::string& name, int moves);
+  /// `shot`, when given, takes a picture of each lesson step it answers (named by the step).
+  void FollowHintsUntil(const std::string& name, int moves,
+                        const std::function<void(const std::string&)>& shot = {});
   void Key(const std::string& key);
   void Type(const std::string& text);
   /// Fails unless the visible node `name` (or its label) shows exactly `text`.

@@ -191,7 +191,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
          (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
       PlayLevelStart(driver, shot);
-      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel);
+      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot);
       std::cout << "won level " << *level << std::endl;
       reached = level;
       ++levelsWon;

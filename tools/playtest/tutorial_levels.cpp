@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,16 +18,22 @@
 
 #include "battle.h"
 #include "battle/attacks/attack_events.h"
+#include "battle/boosters/booster_component.h"
+#include "battle/boosters/booster_events.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
+#include "battle_view/board_input_events.h"
 #include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
 #include "core/events/tutorial_events.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/scheduler.h"
+#include "level/boosters/booster_item.h"
 #include "level/elements/color_type.h"
+#include "level/elements/enum_names.h"
 #include "level/elements/map_element.h"
 #include "level/elements/overlays.h"
 #include "level/model/feature_data.h"
@@ -45,13 +52,26 @@ using BlockType = core::BlockFieldEvent::BlockEventType;
 
 /// One blocked turn of a lesson, written as a word: a "+" for each message that opens the next
 /// group before the player acts, then what the player does there: N (the one swap, which lines up
-/// N units; a colour letter after it names their colour) or "*" (any swap, at least one).
+/// N units; a colour letter after it names their colour), "*" (any swap, at least one), or a
+/// booster the lesson hands him, aimed at a unit of the open group and confirmed: L (leader
+/// gang), A (arrows rain) or C (chain lightning). A "+" after a booster is a group that the
+/// lesson opens once the booster is aimed.
 struct LessonTurn {
   int OpensBefore = 0;
   char Action = '*';
   int Units = 0;
   level::ColorType Color = level::ColorType::None;
+  int OpensAfter = 0;
 };
+
+std::optional<level::BoosterType> LessonBooster(char action) {
+  switch (action) {
+    case 'L': return level::BoosterType::LeaderGang;
+    case 'A': return level::BoosterType::ArrowsRain;
+    case 'C': return level::BoosterType::ChainLightning;
+    default: return std::nullopt;
+  }
+}
 
 struct Lesson {
   int LevelId;
@@ -72,10 +92,13 @@ const Lesson kLessons[] = {
     {9, "3P"},
     {10, "7 7"},
     {1001, "+3"},
+    {1002, "+L+"},
     {1004, "++3"},
+    {1005, "A"},
     {1006, "3Y"},
     {1007, "3"},
     {1008, "+5"},
+    {1010, "+C+"},
     {1011, "4B"},
     {1013, "3"},
     {1016, "4R"},
@@ -115,6 +138,9 @@ std::vector<LessonTurn> ParseTurns(const std::string& text) {
       }
     } else if (at < text.size()) {
       turn.Action = text[at++];
+      if (LessonBooster(turn.Action)) {
+        while (at < text.size() && text[at] == '+') ++turn.OpensAfter, ++at;
+      }
     }
     turns.push_back(turn);
   }
@@ -242,6 +268,11 @@ class LessonCoach : public engine::Owner {
       _figures.push_back({event.Count, unit ? unit->ColorType() : level::ColorType::None});
     });
     _bus.Add<battle::PlayerSwipedEvent>(*this, [this](battle::PlayerSwipedEvent&) { ++_moves; });
+    _bus.Add<core::BoosterHighlightChanged>(*this, [this](core::BoosterHighlightChanged& event) {
+      _canApply = event.CanApplyBooster;
+      if (!event.IsInitialHighlight) _aimedAt = event.CanApplyBooster;
+    });
+    _bus.Add<battle::BoosterUsedEvent>(*this, [this](battle::BoosterUsedEvent&) { ++_uses; });
     _bus.Add<battle::GameEnded>(*this, [this](battle::GameEnded& event) {
       if (!_done) {
         Fail(fmt::format("the level ends ({}) after turn {}, inside the lesson",
@@ -321,7 +352,9 @@ class LessonCoach : public engine::Owner {
     const LessonTurn asked = _turns[_turn];
     ++_group;  // the turn's own
     for (int i = 0; i < asked.OpensBefore; ++i) OpenNextGroup();
-    if (!Blocked() || OpenUnits(_model) == 0) {
+    // A booster's group may hold only its targets, the enemies.
+    const bool booster = LessonBooster(asked.Action).has_value();
+    if (!Blocked() || (booster ? OpenCells().empty() : OpenUnits(_model) == 0)) {
       Fail(fmt::format("turn {}: group {} is missing", _turn, _group));
       co_return;
     }
@@ -331,8 +364,12 @@ class LessonCoach : public engine::Owner {
     const std::vector<Swap> swaps = LegalSwaps(_model);
     std::string listed;
     for (const Swap& swap : swaps) listed += " " + Describe(swap);
-    if (swaps.empty()) {
+    if (swaps.empty() && !booster) {
       Fail(fmt::format("turn {}: no swap in group {}", _turn - 1, _group));
+      co_return;
+    }
+    if (booster) {
+      co_await UseBooster(asked, *LessonBooster(asked.Action));
       co_return;
     }
     if (asked.Action == 'N') {
@@ -358,6 +395,61 @@ class LessonCoach : public engine::Owner {
     }
   }
 
+  /// The lesson's free booster, picked as the lifted button would, aimed at the open units one
+  /// after another until the booster takes one, then confirmed.
+  engine::Task<> UseBooster(LessonTurn asked, level::BoosterType type) {
+    const level::BoosterItemPtr item = level::BoosterFactory::Create(type);
+    item->IsAdditionalBooster = true;
+    battle::SelectingTargetEvent select;
+    select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
+    select.BoosterItem = item;
+    _aimedAt = false;
+    _canApply = false;
+    _bus.SendEvent(select);
+    // The lessons of the leader gang and the lightning wait for the tap on the target itself; the
+    // arrows fall wherever the board is tapped, and the button confirms them as they stand.
+    const bool needsTap = type != level::BoosterType::ArrowsRain;
+    for (const GridCell cell : OpenCells()) {
+      if (!needsTap && _canApply) break;
+      for (const auto kind : {battle_view::ItemPointerEvent::PointerType::Down,
+                              battle_view::ItemPointerEvent::PointerType::Up}) {
+        battle_view::ItemPointerEvent pointer;
+        pointer.Type = kind;
+        pointer.MapIndex = cell;
+        _bus.SendEvent(pointer);
+      }
+      if (_aimedAt) break;
+    }
+    if (needsTap ? !_aimedAt : !_canApply) {
+      Fail(fmt::format("turn {}: the {} finds no target in group {}", _turn - 1,
+                       level::NameOf(type), _group));
+      co_return;
+    }
+    for (int i = 0; i < asked.OpensAfter; ++i) OpenNextGroup();
+    const int usesBefore = _uses;
+    battle::SendBoosterConfirmation(_bus, _model.TemporaryDataContainer().BoosterSelectedTiles,
+                                    item);
+    co_await engine::Delay(kMoveWaitSeconds, engine::TimeKind::Unscaled);
+    if (!_done && _uses == usesBefore) {
+      Fail(fmt::format("turn {}: the {} was refused", _turn - 1, level::NameOf(type)));
+    }
+  }
+
+  /// The whole-grid cells of the current screen whose items the board block leaves open.
+  std::vector<GridCell> OpenCells() const {
+    std::vector<GridCell> cells;
+    for (int row = 0; row < _model.Height(); ++row) {
+      for (int column = 0; column < _model.Width(); ++column) {
+        Tile* tile = _model.TryGetTile(row, column);
+        if (!tile || !tile->CurrentItem) continue;
+        auto cover =
+            level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(*tile->CurrentItem);
+        if (!cover || !cover->IsCurrentBlocked) cells.push_back(tile->IndexInMatrix);
+      }
+    }
+    return cells;
+  }
+
   const Lesson& _lesson;
   std::vector<LessonTurn> _turns;
   level::LevelModel& _model;
@@ -368,6 +460,9 @@ class LessonCoach : public engine::Owner {
   int _group = -1;
   int _moves = 0;
   bool _done = false;
+  bool _aimedAt = false;
+  bool _canApply = false;
+  int _uses = 0;
 };
 
 }  // namespace
