@@ -397,6 +397,19 @@ const EffectRecipe kEffects[] = {
       {.Sprite = kSpark, .Color = 0xE3C6FF, .Count = 0, .Speed = {0.2f, 0.6f},
        .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
        .Rate = 50, .EmitSeconds = 0.6, .LeftBehind = true}}},
+    // PVP: a captain-colour figure's spark flying to its player's booster gauge and its glow on
+    // the tile; a killed enemy's points flying to the player's score.
+    {"CaptainTrail",
+     {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f),
+      {.Sprite = kSpark, .Color = 0xFFF2C2, .Count = 0, .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
+       .Rate = 50, .EmitSeconds = 0.6, .LeftBehind = true}}},
+    {"CaptainGlow", {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
+    {"ScoreTrail",
+     {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f),
+      {.Sprite = kSpark, .Color = 0xD6F5FF, .Count = 0, .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
+       .Rate = 50, .EmitSeconds = 0.8, .LeftBehind = true}}},
 };
 
 const EffectRecipe* RecipeFor(std::string_view fileName) {
@@ -516,9 +529,11 @@ void DressThiefGold(BaseView& view) {
   particles.SetSorting(layers::kAction, 45);
 }
 
-/// Effect templates are named "VFX_..." (one, of the splash buff, "vfx_...").
+/// Effect templates are named "VFX_..." (one, of the splash buff, "vfx_..."); the PVP match's
+/// three keep their own names.
 bool IsEffect(std::string_view fileName) {
-  return fileName.starts_with("VFX_") || fileName.starts_with("vfx_");
+  return fileName.starts_with("VFX_") || fileName.starts_with("vfx_") ||
+         fileName == "CaptainTrail" || fileName == "CaptainGlow" || fileName == "ScoreTrail";
 }
 
 template <class T, class... Args>
@@ -726,6 +741,9 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<LightningBoltBullet>(pool, "LightningBolt");
   Add<LightningBoltBullet>(pool, "LightningBoltBullet");
   Add<TrailVFXView>(pool, "VFX_ColorBombCharger");
+  Add<TrailVFXView>(pool, "CaptainTrail");
+  Add<TrailVFXView>(pool, "ScoreTrail");
+  Add<VFXView>(pool, "CaptainGlow");
   RegisterBoosterViews(pool);
   Add<ThiefGoldView>(pool, "ThiefGold");
   for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {

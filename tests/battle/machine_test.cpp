@@ -53,6 +53,7 @@ TEST_F(MachineTest, OpeningWaitsForTheStartSignalAndAWonBoardStaysInWin) {
 TEST_F(MachineTest, ABattleAfterAPvpMatchPlaysBySinglePlayerDamageRules) {
   struct PvpRules : level::IPvpDamageRules {
     int GetCatDamage(level::ColorType) override { return 999; }
+    float GetBoosterPower(level::BoosterType) override { return 999; }
   } rules;
   level::DamageCalculator::InitializeDamageCalculation(true, &rules);
   Start(kBoard);

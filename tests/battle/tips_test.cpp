@@ -99,6 +99,7 @@ TEST(Tips, HintsStopOnAValidMoveAndAtTheTurnsEnd) {
 class NoPvpDamage : public level::IPvpDamageRules {
  public:
   int GetCatDamage(level::ColorType) override { return 1; }
+  float GetBoosterPower(level::BoosterType) override { return 1; }
 };
 
 TEST(Tips, InPvpTheTipIsKeptButNotShown) {

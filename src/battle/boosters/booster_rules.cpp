@@ -36,7 +36,13 @@ bool BoosterRules::IsFreeUnitAt(const level::IStageMap& stage, level::GridCell s
   return IsUnit(tile->CurrentItem.get()) && !tile->CurrentItem->IsBlocked();
 }
 
-float BoosterRules::GetBoosterPower(level::BoosterType type) { return UpgradeUtils::GetCurrentDamage(type); }
+float BoosterRules::GetBoosterPower(level::BoosterType type) {
+  // In a match the power is the current player's item's, the same on both clients.
+  if (level::IPvpDamageRules* rules = level::DamageCalculator::PvpRules()) {
+    return rules->GetBoosterPower(type);
+  }
+  return UpgradeUtils::GetCurrentDamage(type);
+}
 
 level::MatchForm BoosterRules::Figure(Tile& tile, float power) {
   level::MatchForm form;

@@ -106,12 +106,16 @@ engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelI
     data.UserLastLevelId = services.User->LastLevelUnlocked();
   }
 
+  co_await BuildAndRun();
+}
+
+engine::Task<> GameStateMachine::BuildAndRun() {
   _eventAggregator.Add(*this, &GameStateMachine::OnStageChange);
   _subscribedToStages = true;
   BuildGameStages(*_levelModel);
   FilterGeneralComponents();
   FilterComponents(nullptr);
-  if (services.Ui) services.Ui->Initialize(*_levelModel);
+  if (IGameUiController* ui = Ui()) ui->Initialize(*_levelModel);
 
   _running = true;
   try {
@@ -122,6 +126,8 @@ engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelI
   _running = false;
 }
 
+IGameUiController* GameStateMachine::Ui() const { return BattleServices::Current().Ui; }
+
 void GameStateMachine::LogStopped(const char* reason) {
   if (_stoppedLogged) return;
   _stoppedLogged = true;
@@ -131,9 +137,12 @@ void GameStateMachine::LogStopped(const char* reason) {
 engine::Task<> GameStateMachine::Run() {
   const engine::CancellationToken token = _cts.Token();
   _currentGameStage = &GetState(GameState::Start);
+  const IGameState* previous = nullptr;
   while (true) {
     token.ThrowIfCancelled();
     IGameState& state = *_currentGameStage;
+    if (&state != previous) spdlog::debug("Entering State {}", GameStateName(state.StateName()));
+    previous = &state;
     state.SendStateEvent();
     co_await state.StartRun();
     token.ThrowIfCancelled();
@@ -335,7 +344,7 @@ void GameStateMachine::UnSubscribe() {
   if (_levelModel) {
     for (const auto& mission : _levelModel->GetAllGlobalMissions()) mission->DeInitialize();
   }
-  if (IGameUiController* ui = BattleServices::Current().Ui) ui->Unsubscribe();
+  if (IGameUiController* ui = Ui()) ui->Unsubscribe();
   if (_subscribedToStages) _eventAggregator.Remove(*this, &GameStateMachine::OnStageChange);
   _cts.Cancel();
   _eventAggregator.Remove(*this, &GameStateMachine::StopIfRequested);

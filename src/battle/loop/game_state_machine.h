@@ -22,6 +22,8 @@ class LevelModel;
 
 namespace battle {
 
+class IGameUiController;
+
 /// The turn engine of one single-player level. The level stage makes one machine per attempt,
 /// calls Start with the loaded level, and calls UnSubscribe when it leaves or restarts the level
 /// (then destroys the machine at the end of the frame).
@@ -68,6 +70,11 @@ class GameStateMachine : public IGameStateMachine, public engine::Owner {
  protected:
   /// Fills the catalogue; a variant of the machine adds or changes states here.
   virtual void BuildGameStages(level::LevelModel& levelModel);
+  /// The in-level UI the machine starts and lets go of; the single-player one by default.
+  virtual IGameUiController* Ui() const;
+  /// The rest of Start once `_levelModel` holds the prepared board: builds and filters the
+  /// states, starts the UI and runs the loop until Exit or the tear-down.
+  engine::Task<> BuildAndRun();
 
   /// Constructs a component of the machine; it lives until the tear-down.
   template <class T, class... Args>
@@ -85,9 +92,10 @@ class GameStateMachine : public IGameStateMachine, public engine::Owner {
     made.Setup();
     return made;
   }
-  template <class S>
-  void AddState(std::vector<IStateComponent*> list) {
-    auto state = std::make_unique<S>(std::move(list));
+  /// Registers a state made from `args` (a variant's own states take the machine) and the list.
+  template <class S, class... Args>
+  void AddState(std::vector<IStateComponent*> list, Args&&... args) {
+    auto state = std::make_unique<S>(std::forward<Args>(args)..., std::move(list));
     _gameStages.Insert(state->StateName(), state.get());
     _states.push_back(std::move(state));
   }

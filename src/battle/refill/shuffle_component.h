@@ -40,15 +40,18 @@ class ShuffleComponent : public BaseComponent {
 
  protected:
   virtual void PlayerSwiped(PlayerSwipedEvent& data);
-
- private:
+  /// The tile holds a unit that a shuffle moves.
   bool IsAvailable(const level::Tile* tile) const;
-  void Lose();
 
   level::ILevelModel& _stageMap;
-  level::LooseByTurnsData& _looseProvider;
+  /// The next shuffle leaves a match standing; set by a swipe.
   bool isNeedActiveMatch = true;
   std::vector<PossibleMatches> _possibleMatches;
+
+ private:
+  void Lose();
+
+  level::LooseByTurnsData& _looseProvider;
 };
 
 }  // namespace battle

@@ -24,6 +24,8 @@ void DamageCalculator::InitializeDamageCalculation(bool isPVP, IPvpDamageRules* 
 
 bool DamageCalculator::IsPVP() { return g_isPVP; }
 
+IPvpDamageRules* DamageCalculator::PvpRules() { return g_isPVP ? g_pvpRules : nullptr; }
+
 int DamageCalculator::GetDamage(const StandardElement& element) {
   if (g_isPVP) {
     if (g_pvpRules == nullptr) throw std::logic_error("PVP damage rules are on but not bound");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/boosters/booster_type.h"
 #include "level/elements/color_type.h"
 
 namespace level {
@@ -11,10 +12,12 @@ class Tile;
 struct ActiveEffect;
 struct MatchForm;
 
-/// The PVP rules of unit damage: the current player's strike for a colour.
+/// The PVP rules of damage: the current player's strike for a colour, and the power of the
+/// current player's booster or colour bomb.
 class IPvpDamageRules {
  public:
   virtual int GetCatDamage(ColorType color) = 0;
+  virtual float GetBoosterPower(BoosterType type) = 0;
 
  protected:
   ~IPvpDamageRules() = default;
@@ -29,6 +32,8 @@ class DamageCalculator {
   /// when a later call switches PVP off; they are read only while PVP is on.
   static void InitializeDamageCalculation(bool isPVP, IPvpDamageRules* pvpRules = nullptr);
   static bool IsPVP();
+  /// The PVP rules while PVP is on; null otherwise.
+  static IPvpDamageRules* PvpRules();
 
   /// In PVP the current player's damage for the unit's colour; otherwise the unit's own damage
   /// when above 0, else the fighting table's for its colour and tier.

@@ -1,0 +1,131 @@
+#include "pvp/engine/pvp_game_end_component.h"
+
+#include <cmath>
+
+#include "battle/loop/battle_events.h"
+#include "battle/loop/battle_services.h"
+#include "battle/outcome/outcome_services.h"
+#include "core/popups/popup.h"
+#include "core/popups/popup_manager.h"
+#include "level/economy/sku_data.h"
+#include "level/pvp/pvp_level_model.h"
+#include "pvp/engine/pvp_engine_services.h"
+#include "telemetry/analytics/analytics_manager.h"
+
+namespace pvp {
+
+using battle::GameState;
+
+namespace {}  // namespace
+
+PVPGameEndComponent::PVPGameEndComponent(level::PVPLevelModel& levelModel)
+    : _levelModel(levelModel) {
+  _eventAggregator.Add(*this, &PVPGameEndComponent::OnGameFinished);
+  _subscribed = true;
+  IsNoActions = false;
+}
+
+void PVPGameEndComponent::UnSubscribe() {
+  BaseComponent::UnSubscribe();
+  if (_subscribed) _eventAggregator.Remove(*this, &PVPGameEndComponent::OnGameFinished);
+  _subscribed = false;
+  if (_popup) _popup->OnClosePopup.Remove(*this, &PVPGameEndComponent::OnPopupClosed);
+  _popup = nullptr;
+}
+
+void PVPGameEndComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
+  if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
+    telemetry->AddClientLog("PVPGameEndComponent.OnGameFinished", payload.GameId);
+  }
+  if (payload.GameId.find("BotGame") != std::string::npos) {
+    if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+      analytics->AddPVPFTUEMatchCompleted(
+          payload.GameId, payload.Outcome.OutcomeType == level::GameOutcomeType::Win);
+    }
+  }
+  // The first payload is kept for the rest of the match.
+  _gameFinishedMessage = payload;
+  _eventAggregator.Remove(*this, &PVPGameEndComponent::OnGameFinished);
+  _subscribed = false;
+}
+
+int PVPGameEndComponent::RetrieveAmountsFromMessage(
+    const level::PVPGameFinishedMessagePayload& payload, level::RewardDataEntityTypes rewardType) {
+  const auto& list = payload.Outcome.OutcomeType == level::GameOutcomeType::Loss
+                         ? payload.Outcome.Deductions
+                         : payload.Outcome.Rewards;
+  if (!list) return 0;
+  const int wanted = level::SkuDataUtil::GetSkuIdFromType(rewardType);
+  for (const auto& record : *list) {
+    if (record.skuId != wanted) continue;
+    if (!record.skuData) return 0;
+    const double amount = record.skuData->amount;
+    if (!std::isfinite(amount) || std::fabs(amount) > 2.0e9) return 0;
+    return static_cast<int>(std::trunc(amount));
+  }
+  return 0;
+}
+
+engine::Task<> PVPGameEndComponent::Run() {
+  IsNoActions = false;
+  if (!_gameFinishedMessage) {
+    IsNoActions = true;
+    SetResult(GameState::PVPGameLogic);
+    co_return;
+  }
+  const level::PVPGameFinishedMessagePayload payload = *_gameFinishedMessage;
+  const level::GameOutcomeType outcome = payload.Outcome.OutcomeType;
+  if (outcome != level::GameOutcomeType::Cancel) {
+    co_await engine::Delay(kResultDelayMilliseconds / 1000.0);
+  }
+  const PVPEngineServices& services = PVPEngineServices::Current();
+  if (services.Popups) _popup = services.Popups->GetPopupByType(core::PopupType::Win);
+  if (_popup) _popup->OnClosePopup.Add(*this, &PVPGameEndComponent::OnPopupClosed);
+
+  const bool winOrTie =
+      outcome == level::GameOutcomeType::Win || outcome == level::GameOutcomeType::Tie;
+  const bool firstTime = services.FirstTime && services.FirstTime->OverrideEndMatchStats();
+  battle::GameEnded ended;
+  ended.LevelId = _levelModel.LevelId;
+  if (const battle::IOutcomeUser* user = battle::OutcomeServices::Current().User) {
+    ended.LastLevelPassedId = user->GetLastLevelPassedId();
+    ended.UserUnitsData = user->GetUserUnitsData();
+  }
+  level::PVPPlayerModel& local = _levelModel.LocalPlayerModel();
+  level::PVPPlayerModel& remote = _levelModel.RemotePlayerModel();
+  ended.ScoreCount = local.TemporaryDataContainer.ScoreCount;
+  ended.PreviousStarsCount = 0;
+  ended.StarsCount =
+      firstTime ? kFtueStarCount : static_cast<int>(payload.Outcome.WinType) + (winOrTie ? 1 : 0);
+  ended.GoldCount = firstTime
+                        ? kFtueGoldCount
+                        : RetrieveAmountsFromMessage(payload, level::RewardDataEntityTypes::Coin);
+  ended.MedalCount = RetrieveAmountsFromMessage(payload, level::RewardDataEntityTypes::Medal);
+  ended.EnergyCost = 0;
+  ended.Win = outcome == level::GameOutcomeType::Win;
+  ended.OutcomeType = static_cast<battle::GameOutcomeType>(static_cast<int>(outcome));
+  ended.Disconnected = (local.PlayerData && local.PlayerData->IsDisconnected) ||
+                       (remote.PlayerData && remote.PlayerData->IsDisconnected);
+  ended.UnitsExpDelta = local.TemporaryDataContainer.ExperienceData;
+  ended.Missions = _levelModel.GetMissionsForView();
+  _eventAggregator.SendEvent(ended);
+
+  if (_popup) {
+    _awaiter.AddRef();
+    services.Popups->ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
+    co_await _awaiter;
+  } else if (services.Hud) {
+    // No result screen (a test, or a build without it): leave at once.
+    services.Hud->OnExitGame();
+  }
+  SetResult(GameState::Exit);
+}
+
+void PVPGameEndComponent::OnPopupClosed() {
+  if (IPVPMatchHud* hud = PVPEngineServices::Current().Hud) hud->OnExitGame();
+  if (_popup) _popup->OnClosePopup.Remove(*this, &PVPGameEndComponent::OnPopupClosed);
+  _popup = nullptr;
+  _awaiter.Release();
+}
+
+}  // namespace pvp

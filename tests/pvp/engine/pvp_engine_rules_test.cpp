@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "battle/boosters/booster_events.h"
+#include "battle/loop/battle_events.h"
+#include "level/elements/element_events.h"
+#include "pvp/engine/pvp_events.h"
+#include "pvp/engine/pvp_game_end_component.h"
+#include "pvp/engine/pvp_match_fixture.h"
+
+namespace pvp::testing {
+namespace {
+
+constexpr int kLevel = 1;
+constexpr int32_t kSeed = 99;
+
+TEST(PVPGameSettings, TheFirstSetSwitchChoosesTheBackEnd) {
+  struct Case {
+    bool offline, a, b, c;
+    PVPGameType type;
+    bool isBot;
+  };
+  const Case kCases[] = {
+      {false, false, false, false, PVPGameType::Online, false},
+      {true, true, false, false, PVPGameType::Offline, true},
+      {false, true, true, false, PVPGameType::FTUEMatchA, true},
+      {false, false, true, false, PVPGameType::FTUEMatchB, true},
+      {false, false, false, true, PVPGameType::FTUEMatchC, true},
+  };
+  FakeGameDataSource online, bot, firstTime;
+  PVPGameSettingsController controller({nullptr, &online}, {nullptr, &bot}, {nullptr, &firstTime});
+  for (const Case& c : kCases) {
+    PVPConstants::CheatIsOfflineGameActive = c.offline;
+    PVPConstants::IsFTUEMatchA = c.a;
+    PVPConstants::IsFTUEMatchB = c.b;
+    PVPConstants::IsFTUEMatchC = c.c;
+    EXPECT_EQ(PVPGameSettingsController::GetPVPGameType(), c.type);
+    controller.InitializeGameSettings();
+    EXPECT_EQ(controller.Settings()->IsBotGame, c.isBot);
+  }
+  PVPConstants::IsFTUEMatchC = false;
+  EXPECT_EQ(controller.Settings()->PVPGameDataSource, &firstTime);
+  controller.InitializeGameSettings();
+  EXPECT_EQ(controller.Settings()->PVPGameDataSource, &online);
+  EXPECT_EQ(online.Initializations, 2);  // every choice initialises the chosen source again
+  EXPECT_EQ(controller.SetupPVPGame(static_cast<PVPGameType>(9))->PVPGameDataSource, nullptr);
+}
+
+level::SkuData Reward(int skuId, std::optional<double> amount) {
+  level::SkuData record;
+  record.skuId = skuId;
+  if (amount) record.skuData = level::SkuAdditionalData{.amount = *amount};
+  return record;
+}
+
+TEST(PVPGameEnd, AmountsComeFromTheRewardsOrOnALossFromTheDeductions) {
+  level::PVPGameFinishedMessagePayload payload;
+  payload.Outcome.OutcomeType = level::GameOutcomeType::Win;
+  payload.Outcome.Rewards =
+      std::vector{Reward(4500001, 12.9), Reward(4500009, 7), Reward(4500009, 1)};
+  payload.Outcome.Deductions = std::vector{Reward(4500009, 3)};
+  using level::RewardDataEntityTypes;
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Coin),
+            12);
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Medal),
+            7);
+  payload.Outcome.OutcomeType = level::GameOutcomeType::Loss;
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Medal),
+            3);
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Coin),
+            0);
+  payload.Outcome.Deductions = std::vector{Reward(4500009, std::nullopt)};
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Medal),
+            0);
+  payload.Outcome.Deductions.reset();
+  EXPECT_EQ(PVPGameEndComponent::RetrieveAmountsFromMessage(payload, RewardDataEntityTypes::Medal),
+            0);
+}
+
+TEST(PVPGameEnd, TheServersOutcomeBecomesTheEndRecordAndTheMatchLeaves) {
+  struct Case {
+    level::GameOutcomeType outcome;
+    level::WinType winType;
+    int stars;
+    bool win;
+  };
+  const Case kCases[] = {
+      {level::GameOutcomeType::Tie, level::WinType::Regular, 1, false},
+      {level::GameOutcomeType::Win, level::WinType::Glorious, 3, true},
+      {level::GameOutcomeType::Loss, level::WinType::Impressive, 1, false},
+  };
+  for (const Case& c : kCases) {
+    PVPClient client("me", kLevel, kSeed);
+    client.AutoSwitch = false;
+    auto ended = client.World.Record<battle::GameEnded>();
+    client.Start();
+    client.SendGameStarted();
+    client.World.Advance(1);
+    level::PVPGameFinishedMessagePayload finished;
+    finished.GameId = "game-1";
+    finished.Outcome.OutcomeType = c.outcome;
+    finished.Outcome.WinType = c.winType;
+    client.World.Bus.SendEvent(finished);
+    client.World.Advance(3);
+    ASSERT_EQ(ended->size(), 1u);
+    EXPECT_EQ(ended->front().StarsCount, c.stars);
+    EXPECT_EQ(ended->front().Win, c.win);
+    EXPECT_EQ(ended->front().LevelId, client.Level->LevelId);
+    EXPECT_EQ(client.Hud.Exits, 1);
+  }
+}
+
+TEST(PVPGameEnd, ARefusedReadyEndsTheMatchAsCancelledWithNothingWon) {
+  PVPClient client("me", kLevel, kSeed);
+  client.Data.ReadyStatus = 409;
+  auto ended = client.World.Record<battle::GameEnded>();
+  client.Start();
+  client.World.Advance(2);
+  ASSERT_EQ(ended->size(), 1u);
+  EXPECT_EQ(ended->front().OutcomeType, battle::GameOutcomeType::Cancel);
+  EXPECT_EQ(ended->front().StarsCount, 0);
+  EXPECT_EQ(ended->front().GoldCount, 0);
+  EXPECT_FALSE(ended->front().Win);
+  EXPECT_EQ(client.Hud.Exits, 1);
+  EXPECT_TRUE(client.Data.Submissions.empty());
+}
+
+TEST(PVPGauges, AFiredGaugeStaysFullUntilThePlayersNextTurnThenDrainsOnce) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(1);
+  auto changes = client.World.Record<PVPGaugeChangedEvent>();
+  level::PVPAbstractGaugeModel& bomb = *client.Level->LocalPlayerModel().ColorBombGaugeModel;
+  bomb.UpdatePts(bomb.MaxPts());
+
+  battle::BoosterUsedEvent other;
+  other.BoosterUsed = level::BoosterType::LeaderGang;
+  client.World.Bus.SendEvent(other);
+  battle::BoosterUsedEvent used;
+  used.BoosterUsed = level::BoosterType::ColorBomb;
+  client.World.Bus.SendEvent(used);
+  for (battle::GameState state : {battle::GameState::Match, battle::GameState::Fall}) {
+    battle::GameStateChangedEvent change;
+    change.State = state;
+    client.World.Bus.SendEvent(change);
+  }
+  EXPECT_TRUE(bomb.IsFull());
+  battle::GameStateChangedEvent back;
+  back.State = battle::GameState::PlayerAction;
+  client.World.Bus.SendEvent(back);
+  client.World.Bus.SendEvent(back);
+  EXPECT_EQ(bomb.CurrentPts(), 0);
+  const auto drained = std::count_if(changes->begin(), changes->end(), [](const auto& e) {
+    return e.Action == PVPGaugeChangedEvent::ActionType::Drained;
+  });
+  EXPECT_EQ(drained, 1);
+}
+
+TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(1);
+  auto announced = client.World.Record<PVPScoreCountChanged>();
+  const auto kill = [&](level::ElementType type, bool enemy) {
+    level::KillElementEvent event;
+    event.Type = type;
+    event.IsEnemy = enemy;
+    client.World.Bus.SendEvent(event);
+  };
+  kill(level::ElementType::Guardian, true);  // the table says "GUARDIAN": case does not matter
+  kill(level::ElementType::Guardian, true);
+  kill(level::ElementType::Guardian, false);
+  kill(level::ElementType::Healer, true);  // not in the table
+  int& score = client.Level->LocalPlayerModel().TemporaryDataContainer.ScoreCount;
+  EXPECT_EQ(score, 50);  // at once
+  EXPECT_TRUE(announced->empty());
+  client.World.Advance(1);
+  ASSERT_EQ(announced->size(), 2u);  // 800 ms later, each with the full total
+  EXPECT_EQ(announced->back().ScoreCount, 50);
+  EXPECT_EQ(client.Level->RemotePlayerModel().TemporaryDataContainer.ScoreCount, 0);
+}
+
+}  // namespace
+}  // namespace pvp::testing
+
+namespace pvp::testing {
+namespace {
+
+TEST(PVPMachine, ARunningMatchEndsAtTheTearDown) {
+  PVPClient client("me", 1, 5);
+  client.AutoSwitch = false;
+  auto states = client.World.RecordStates();
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(1);
+  ASSERT_FALSE(states->empty());
+  client.Machine.UnSubscribe();
+  const size_t seen = states->size();
+  client.World.Advance(2);
+  EXPECT_EQ(states->size(), seen);
+  EXPECT_FALSE(client.Machine.TurnTimer);  // and the tick loop with it
+}
+
+}  // namespace
+}  // namespace pvp::testing

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/attacks/attack_events.h"
+#include "battle/rules/match_utils.h"
+#include "level/boosters/booster_item.h"
+#include "pvp/engine/pvp_events.h"
+#include "pvp/engine/pvp_match_fixture.h"
+#include "pvp/engine/pvp_replay_components.h"
+
+namespace pvp::testing {
+namespace {
+
+using level::GridCell;
+
+constexpr int kLevel = 1;  // the second shipped board: two guardians to score on
+constexpr int32_t kSeed = 1234;
+
+/// A swap of neighbours on the current stage that lines up `size` units, as (unit, direction).
+std::optional<std::pair<GridCell, GridCell>> FindSwap(level::PVPLevelModel& level, size_t size) {
+  for (int row = 0; row < level.Height(); ++row) {
+    for (int column = 0; column < level.Width(); ++column) {
+      level::Tile* from = level.GetTile(row, column);
+      if (!from || from->Empty() || !from->CurrentItem->IsSwipeable()) continue;
+      for (GridCell direction : {GridCell{1, 0}, GridCell{0, 1}}) {
+        level::Tile* to =
+            level.TryGetTile(level::Offset(level.IndexInStageMatrix(*from), direction));
+        if (!to || to->Empty() || !to->CurrentItem->IsSwipeable()) continue;
+        std::swap(from->CurrentItem, to->CurrentItem);
+        size_t best = 0;
+        for (level::Tile* tile : {from, to}) {
+          best = std::max({best, battle::MatchUtils::GetMatchesHorizontally(*tile, level).size(),
+                           battle::MatchUtils::GetMatchesVertically(*tile, level).size()});
+        }
+        std::swap(from->CurrentItem, to->CurrentItem);
+        if (best == size) return std::make_pair(from->IndexInMatrix, direction);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+level::SwipeGesturedEvent Swipe(GridCell at, GridCell direction) {
+  level::SwipeGesturedEvent swipe;
+  swipe.MapIndex = at;
+  swipe.Direction = direction;
+  return swipe;
+}
+
+TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  auto ticks = client.World.Record<PVPTimerUpdated>();
+  auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
+  client.Start();
+  ASSERT_EQ(client.Data.Readies, std::vector<std::string>{"game-1"});
+  client.SendGameStarted();
+  client.World.Advance(2);
+  ASSERT_FALSE(notices->empty());
+  EXPECT_EQ(notices->front().Type, NotificationType::YourTurn);
+  EXPECT_NE(notices->front().Message.find(" 1 "), std::string::npos);  // the round prefix
+  EXPECT_FALSE(client.Hud.DarkOverlay);
+
+  client.World.Advance(20);
+  ASSERT_EQ(client.Data.Submissions.size(), 1u);
+  const auto& submission = client.Data.Submissions[0];
+  EXPECT_EQ(submission.TurnSubmission.Type, "TIMEOUT");
+  EXPECT_EQ(submission.TurnSubmission.PlayedActionsCount, 0);
+  ASSERT_EQ(submission.TurnSubmission.TotalScores.Size(), 2u);
+  EXPECT_EQ(submission.TurnSubmission.TotalScores.begin()->first, "me");  // the local one first
+  EXPECT_TRUE(
+      std::any_of(notices->begin(), notices->end(), [](const auto& n) { return n.IsTimeUp; }));
+  // The timer ticked all the way down on the local side, through its last quarter.
+  ASSERT_GT(ticks->size(), 100u);
+  EXPECT_TRUE(
+      std::all_of(ticks->begin(), ticks->end(), [](const auto& t) { return t.TimerRatio >= 0; }));
+  EXPECT_TRUE(std::any_of(ticks->begin(), ticks->end(),
+                          [](const auto& t) { return t.TimerRatio > 0 && t.TimerRatio <= 0.25f; }));
+  for (size_t i = 1; i < ticks->size(); ++i) {
+    ASSERT_LE((*ticks)[i].TimerRatio, (*ticks)[i - 1].TimerRatio) << i;
+  }
+}
+
+TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Start();
+  client.Hud.QueueEmpty = false;
+  client.SendGameStarted();
+  client.World.Advance(5);
+  ASSERT_TRUE(client.Machine.TurnTimer);
+  EXPECT_NEAR(client.Machine.TurnTimer->TimeLeft().TotalSeconds(), 20.0, 0.05);
+
+  client.Hud.QueueEmpty = true;
+  client.World.Advance(2);
+  const double before = client.Machine.TurnTimer->TimeLeft().TotalSeconds();
+  EXPECT_NEAR(before, 18.0, 0.1);
+
+  const auto swap = FindSwap(*client.Level, 3);
+  ASSERT_TRUE(swap);
+  std::vector<std::pair<battle::GameState, double>> atStateChanges;
+  engine::Owner listener;
+  client.World.Bus.Add<battle::GameStateChangedEvent>(
+      listener, [&](battle::GameStateChangedEvent& e) {
+        atStateChanges.emplace_back(e.State, client.Machine.TurnTimer->TimeLeft().TotalSeconds());
+      });
+  auto swipe = Swipe(swap->first, swap->second);
+  client.World.Bus.SendEvent(swipe);
+  const double startedAt = client.World.Scheduler.Seconds();
+  client.World.Advance(4);
+  // From the move's Match state to the turn machine's next run the time left did not move,
+  // though the move took its time.
+  const auto isState = [](battle::GameState state) {
+    return [state](const auto& change) { return change.first == state; };
+  };
+  const auto match =
+      std::find_if(atStateChanges.begin(), atStateChanges.end(), isState(battle::GameState::Match));
+  ASSERT_NE(match, atStateChanges.end());
+  const auto back =
+      std::find_if(match, atStateChanges.end(), isState(battle::GameState::PVPGameLogic));
+  ASSERT_NE(back, atStateChanges.end());
+  EXPECT_NEAR(back->second, match->second, 0.05);
+  EXPECT_GT(std::count_if(match, back, [](const auto&) { return true; }), 3);
+  EXPECT_GT(client.World.Scheduler.Seconds() - startedAt, 1.0);
+  EXPECT_EQ(client.Game->RemainingMoves, 1);
+}
+
+TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  auto extra = client.World.Record<PVPExtraMoveMessageEvent>();
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(2);
+  const auto swap = FindSwap(*client.Level, 4);
+  ASSERT_TRUE(swap) << "the first board has a swap that makes four";
+  auto swipe = Swipe(swap->first, swap->second);
+  client.World.Bus.SendEvent(swipe);
+  client.World.Advance(5);
+  EXPECT_EQ(extra->size(), 1u);
+  EXPECT_EQ(client.Game->RemainingMoves, 2);  // one spent, one given back
+}
+
+TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(2);
+  EXPECT_TRUE(client.Hud.DarkOverlay);
+  const std::string board = client.BoardHash();
+
+  int32_t number = 0;
+  const auto relaySwipe = [&](GridCell at, GridCell direction) {
+    level::ValidSwipeStartEvent move;
+    move.MapIndex = at;
+    move.Direction = direction;
+    move.IsLocalEvent = false;
+    move.SequentialId = ++number;
+    client.World.Bus.SendEvent(move);
+  };
+  const auto relayBooster = [&](std::shared_ptr<level::BoosterItem> item,
+                                std::vector<GridCell> cells) {
+    level::PVPBoosterStartedUsingEvent use;
+    use.BoosterItem = std::move(item);
+    use.TilePositions = std::move(cells);
+    use.IsLocalEvent = false;
+    use.SequentialId = ++number;
+    client.World.Bus.SendEvent(use);
+  };
+  relaySwipe({99, -4}, {1, 0});  // off the board
+  relaySwipe({2, 2}, {3, 0});    // no single step
+  relaySwipe({2, 2}, {1, 1});    // diagonal
+  relayBooster(level::BoosterFactory::Create(level::BoosterType::LeaderGang),
+               {{2, 2}});  // not equipped
+  relayBooster(level::BoosterFactory::Create(level::BoosterType::ArrowsRain), {{-5, 40}});
+  relayBooster(nullptr, {{2, 2}});
+  client.World.Advance(3);
+  EXPECT_EQ(client.Game->CurrentTurnActionCount, number);
+  EXPECT_TRUE(PVPActionsQueueHandlerComponent::Actions.empty());
+  EXPECT_EQ(client.BoardHash(), board);
+  EXPECT_EQ(client.Game->RemainingMoves, 2);
+
+  // A sound move after them still plays.
+  const auto swap = FindSwap(*client.Level, 3);
+  ASSERT_TRUE(swap);
+  relaySwipe(swap->first, swap->second);
+  client.World.Advance(4);
+  EXPECT_NE(client.BoardHash(), board);
+  EXPECT_EQ(client.Game->RemainingMoves, 1);
+}
+
+TEST(PVPReplay, MovesReplayInTheirOrderAndOnceEach) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(2);
+  auto replayed = client.World.Record<level::SwipeGesturedEvent>();
+  const auto relay = [&](int32_t number, GridCell at) {
+    level::ValidSwipeStartEvent move;
+    move.MapIndex = at;
+    move.Direction = {1, 0};
+    move.IsLocalEvent = false;
+    move.SequentialId = number;
+    client.World.Bus.SendEvent(move);
+  };
+  relay(2, {5, 5});
+  client.World.Advance(1);
+  EXPECT_TRUE(replayed->empty());  // the first has not come yet
+  relay(1, {4, 4});
+  relay(1, {4, 4});  // a repeat
+  client.World.Advance(8);
+  ASSERT_EQ(replayed->size(), 2u);
+  EXPECT_EQ((*replayed)[0].MapIndex, (GridCell{4, 4}));
+  EXPECT_EQ((*replayed)[1].MapIndex, (GridCell{5, 5}));
+}
+
+/// Plays a whole match on one client. Its own moves follow the hint; the rival's come from
+/// `rivalMoves` (turn by turn) or, when empty, follow the hint on this board too. Returns the
+/// moves this client made itself and the ones it replayed, turn by turn.
+struct PlayedMoves {
+  std::vector<std::vector<level::ValidSwipeStartEvent>> Own;
+  std::vector<std::vector<level::ValidSwipeStartEvent>> Rival;
+};
+
+PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
+  PlayedMoves played;
+  engine::Owner listener;
+  std::vector<level::ValidSwipeStartEvent> ownRelays;
+  client.World.Bus.Add<level::ValidSwipeStartEvent>(listener, [&](level::ValidSwipeStartEvent& e) {
+    if (e.IsLocalEvent) ownRelays.push_back(e);
+  });
+  int turn = -1;
+  std::string lastTurnId;
+  size_t ownIndex = 0;
+  size_t rivalIndex = 0;
+  client.Start();
+  client.SendGameStarted();
+  for (int frame = 0; frame < 60 * 400 && client.Hud.Exits == 0; ++frame) {
+    client.World.Frame();
+    if (client.Game->GameState.CurrentTurn.Id != lastTurnId) {
+      lastTurnId = client.Game->GameState.CurrentTurn.Id;
+      ++turn;
+      ownIndex = rivalIndex = 0;
+      played.Own.emplace_back();
+      played.Rival.emplace_back();
+      ownRelays.clear();
+    }
+    if (!client.InPlayerAction() || client.Game->RemainingMoves < 1) continue;
+    const bool mine =
+        client.Game->GameState.CurrentTurn.ActivePlayerId == client.Game->LocalPlayer->UserId;
+    if (mine) {
+      level::SwipeGesturedEvent swipe;
+      if (script) {
+        const auto& moves = script->Rival.at(static_cast<size_t>(turn));
+        if (ownIndex >= moves.size()) continue;
+        swipe = Swipe(moves[ownIndex].MapIndex, moves[ownIndex].Direction);
+      } else {
+        const level::TipElement tip = client.Level->TemporaryDataContainer().Tip;
+        if (!tip.ElementMapIndex) continue;
+        swipe = Swipe(
+            {tip.ElementMapIndex->X - tip.Direction.X, tip.ElementMapIndex->Y - tip.Direction.Y},
+            tip.Direction);
+      }
+      const size_t relays = ownRelays.size();
+      client.World.Bus.SendEvent(swipe);
+      client.World.Advance(3);
+      // A gesture the board did not take is made again.
+      if (ownRelays.size() > relays) ++ownIndex;
+      played.Own.back() = ownRelays;
+    } else {
+      if (!PVPActionsQueueHandlerComponent::Actions.empty() ||
+          client.Game->CurrentTurnActionCount != static_cast<int32_t>(rivalIndex)) {
+        continue;
+      }
+      level::ValidSwipeStartEvent move;
+      if (script) {
+        const auto& moves = script->Own.at(static_cast<size_t>(turn));
+        if (rivalIndex >= moves.size()) continue;
+        move = moves[rivalIndex];
+      } else {
+        const level::TipElement tip = client.Level->TemporaryDataContainer().Tip;
+        if (!tip.ElementMapIndex) continue;
+        move.MapIndex = {tip.ElementMapIndex->X - tip.Direction.X,
+                         tip.ElementMapIndex->Y - tip.Direction.Y};
+        move.Direction = tip.Direction;
+      }
+      move.IsLocalEvent = false;
+      move.SequentialId = static_cast<int32_t>(++rivalIndex);
+      const std::string before = client.BoardHash();
+      client.World.Bus.SendEvent(move);
+      client.World.Advance(3);
+      // A hint that no longer held was refused here; the rival's own client would not have
+      // sent it.
+      if (client.BoardHash() != before) played.Rival.back().push_back(move);
+    }
+  }
+  return played;
+}
+
+/// Three rounds of three moves, against guardians that take a few matches to fall.
+const MatchRules kLongRules{.MovesPerTurn = 3,
+                            .TurnDurationSec = 30,
+                            .Rounds = 3,
+                            .ExtraMoveThreshold = 4,
+                            .EnemyHealth = 2000};
+
+TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
+  PlayedMoves first;
+  std::vector<std::string> firstHashes;
+  {
+    PVPClient me("me", kLevel, kSeed, kLongRules);
+    first = PlayMatch(me, nullptr);
+    EXPECT_EQ(me.Hud.Exits, 1) << "the match ran to its end";
+    firstHashes = me.Hashes;
+  }
+  ASSERT_EQ(firstHashes.size(), 6u);  // three rounds of two turns
+  size_t moves = 0;
+  for (const auto& turn : first.Own) moves += turn.size();
+  EXPECT_GE(moves, 2u);
+
+  PVPClient bot("bot", kLevel, kSeed, kLongRules);
+  PlayMatch(bot, &first);
+  // Every turn ended by its moves, on both sides.
+  for (const auto& submission : bot.Data.Submissions) {
+    EXPECT_EQ(submission.TurnSubmission.Type, "REGULAR");
+  }
+  EXPECT_EQ(bot.Hud.Exits, 1);
+  ASSERT_EQ(bot.Hashes.size(), firstHashes.size());
+  for (size_t i = 0; i < firstHashes.size(); ++i) {
+    EXPECT_EQ(bot.Hashes[i], firstHashes[i]) << "after turn " << i + 1;
+  }
+  // The match scored: the rules ran, not an idle board.
+  EXPECT_NE(firstHashes.front(), firstHashes.back());
+}
+
+}  // namespace
+}  // namespace pvp::testing
