@@ -6,6 +6,10 @@
 #include "app/composition/back_button_features.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
+#include "app/composition/pvp_engine_bindings.h"
+#include "app/stages/pvp_stage.h"
+#include "pvp/medal_track/pvp_reward_progression_controller.h"
+#include "pvp/server/pvp_messaging_observer.h"
 #include "app/composition/bonus_wheel_bindings.h"
 #include "app/composition/gifts_bindings.h"
 #include "app/composition/social_bindings.h"
@@ -63,6 +67,14 @@
 #include "player_data/timer.h"
 
 namespace app {
+namespace {
+
+/// The medal track fetched anew, its answer dropped.
+engine::Task<> RefreshTrack(pvp::PvpRewardProgressionController& track) {
+  co_await track.ForceDataUpdate(false);
+}
+
+}  // namespace
 
 void GameInstaller(engine::Container& services, const CompositionContext& context) {
   services.BindWithInterfaces<core::EventAggregator, engine::IDisposable>();
@@ -79,6 +91,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         if (dev) stages.Setup = &container.Resolve<SetupStage>();
         stages.Loading = &container.Resolve<LoadingStage>();
         stages.AP = &container.Resolve<APStage>();
+        stages.PVP = &container.Resolve<PVPStage>();
         stages.Map = &container.Resolve<MapStage>();
         return std::make_unique<StageController>(stages, host,
                                                  container.Resolve<core::EventAggregator>(),
@@ -176,6 +189,19 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<APStage>(container, *scenes);
   });
+  services.Bind<PVPStage>([scenes = context.Scenes](engine::Container& container) {
+    PVPStageHooks hooks;
+    if (auto* observer = container.TryResolve<pvp::PVPMessagingObserver>()) {
+      hooks.LeaveMatch = [observer] { observer->OnClear(); };
+    }
+    if (auto* track = container.TryResolve<pvp::PvpRewardProgressionController>()) {
+      hooks.RefreshMedalTrack = [track]() -> engine::Task<> {
+        return RefreshTrack(*track);
+      };
+    }
+    return std::make_unique<PVPStage>(container, *scenes, std::move(hooks));
+  });
+  BindPVPEngineServices(services);
   services.BindWithInterfaces<MapStage, map::ILevelPopupPresenter>(
       [scenes = context.Scenes](engine::Container& container) {
         return std::make_unique<MapStage>(container, *scenes);

@@ -1,0 +1,75 @@
+#include "app/composition/pvp_engine_bindings.h"
+
+#include <memory>
+
+#include "app/stages/pvp_stage.h"
+#include "core/popups/popup_manager.h"
+#include "engine/scene.h"
+#include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_game_settings.h"
+#include "pvp/hud/game_ui_controller_pvp.h"
+#include "pvp/server/pvp_messaging_observer.h"
+
+namespace app {
+namespace {
+
+/// The match's screens as the engine drives them: the match UI controller (which the PVP stage
+/// listens to for the exit).
+class StageMatchHud final : public pvp::IPVPMatchHud {
+ public:
+  explicit StageMatchHud(engine::Container& services) : _services(services) {}
+
+  void Initialize(level::PVPLevelModel& levelModel) override {
+    if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>()) ui->Initialize(levelModel);
+  }
+  void Unsubscribe() override {
+    if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>()) ui->Unsubscribe();
+  }
+  void OnExitGame() override {
+    if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>()) {
+      ui->OnExitGame();
+    } else if (auto* stage = _services.TryResolve<PVPStage>()) {
+      stage->ExitToMap(true);
+    }
+  }
+  bool IsTurnNotificationMessageQueueEmpty() const override { return true; }
+  void SetDarkOverlayVisible(bool) override {}
+  std::optional<glm::vec3> ScoreTargetWorldPosition(bool) const override { return std::nullopt; }
+
+ private:
+  engine::Container& _services;
+};
+
+/// Binds the engine's services for the life of the container.
+class PVPEngineBinding final : public engine::IInitializable, public engine::IDisposable {
+ public:
+  explicit PVPEngineBinding(engine::Container& services) : _services(services), _hud(services) {}
+
+  void Initialize() override {
+    auto* observer = _services.TryResolve<pvp::PVPMessagingObserver>();
+    pvp::PVPEngineServices bound{.Games = observer,
+                                 .Settings = _services.TryResolve<pvp::PVPGameSettingsController>(),
+                                 .Hud = &_hud,
+                                 .Popups = &_services.Resolve<core::PopupManager>()};
+    if (observer) {
+      bound.FinishGame = [observer](const level::PVPGameFinishedMessagePayload& payload) {
+        observer->OnReceivedGameFinished(payload);
+      };
+    }
+    pvp::PVPEngineServices::Bind(bound);
+  }
+  void Dispose() override { pvp::PVPEngineServices::Bind({}); }
+
+ private:
+  engine::Container& _services;
+  StageMatchHud _hud;
+};
+
+}  // namespace
+
+void BindPVPEngineServices(engine::Container& services) {
+  services.BindWithInterfaces<PVPEngineBinding, engine::IInitializable, engine::IDisposable>(
+      [](engine::Container& container) { return std::make_unique<PVPEngineBinding>(container); });
+}
+
+}  // namespace app

@@ -1,0 +1,203 @@
+#include "app/stages/pvp_stage.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/stages/stage_controller.h"
+#include "battle/loop/battle_events.h"
+#include "core/app_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/events/stage_events.h"
+#include "core/features/feature_utils.h"
+#include "core/pause.h"
+#include "core/popups/popup_manager.h"
+#include "engine/container.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "level/economy/level_economy.h"
+#include "level/model/view.h"
+#include "level/pvp/pvp_level_model.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "player_data/content/chapter_loader.h"
+#include "player_data/save/user_model.h"
+#include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_game_state_machine.h"
+#include "pvp/hud/game_ui_controller_pvp.h"
+#include "quests/quest_controller.h"
+#include "telemetry/analytics/analytics_manager.h"
+
+namespace app {
+
+PVPStage::PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks)
+    : _services(services),
+      _scenes(scenes),
+      _hooks(std::move(hooks)),
+      _bus(services.Resolve<core::EventAggregator>()),
+      _popups(services.Resolve<core::PopupManager>()) {}
+
+PVPStage::~PVPStage() { EndBattle(); }
+
+quests::QuestController* PVPStage::QuestsIfOn() const {
+  auto* features = _services.TryResolve<core::FeatureUtils>();
+  if (!features || !features->IsQuestFeatureUnlocked()) return nullptr;
+  return _services.TryResolve<quests::QuestController>();
+}
+
+engine::Task<> PVPStage::Init(std::shared_ptr<StageArgs> data, StageCallback callback) {
+  _callback = std::move(callback);
+  _args = std::dynamic_pointer_cast<PVPStageArgs>(data);
+  if (!_args) co_return;
+  if (!_subscribed) {
+    _bus.Add(*this, &PVPStage::OnFillColorBombStartValue);
+    _bus.Add(*this, &PVPStage::OnShowEndGamePopup);
+    _subscribed = true;
+  }
+  if (auto* quests = QuestsIfOn()) quests->Init();
+}
+
+engine::Task<> PVPStage::Show() {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::ShowActionStage,
+                                     _showCounter == 0);
+  }
+  ++_showCounter;
+  if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>(); ui && !_requestsBound) {
+    ui->ExitToMap.Add(*this, &PVPStage::ExitToMap);
+    ui->OnCloseLevel.Add(*this, &PVPStage::ExitToMap);
+    _requestsBound = true;
+  }
+  _leaving = false;
+  StartLevel();
+  co_return;
+}
+
+void PVPStage::StartLevel() {
+  EndBattle();
+  level::IPVPGameSource* games = pvp::PVPEngineServices::Current().Games;
+  if (!games || !games->CurrentGameData()) throw std::logic_error("No PVP game to play");
+  _battle = std::make_unique<pvp::PVPGameStateMachine>();
+  // The server names the level; the loader takes plain resource names only.
+  const std::string name = games->CurrentGameData()->Game.LevelId;
+  _levelModel = _services.Resolve<player_data::ChapterLoader>().GetPVPLevelModel(name);
+  _levelModel->Init(_bus, *games);
+  if (_args) _levelModel->BackgroundView = dynamic_cast<level::IView*>(_args->BackgroundView);
+  _levelModel->LevelId = kPVPLevelId;
+  level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
+  data.LevelId = kPVPLevelId;
+  data.ChapterId = kPVPChapterId;
+  data.LevelData = std::make_shared<level::LevelData>();
+  data.BoostersBought.clear();
+  data.CurrentThiefOffer = nullptr;
+  PlayLevelMusic();
+  _battle->Start(_levelModel.get());
+  if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
+    boosters->SetLevelModelData(&_levelModel->TemporaryDataContainer());
+  }
+  WaitAndStartLevel();
+}
+
+void PVPStage::PlayLevelMusic() {
+  core::AudioManager::StopAll(core::PlaybackType::Music);
+  const std::string& music = _levelModel->MusicName;
+  if (music.empty() ||
+      !core::AudioManager::PlayAudioLoop(music, false, true, core::PlaybackType::Music)) {
+    core::AudioManager::PlayAudioLoop(kFallbackMusic, false, true, core::PlaybackType::Music);
+  }
+}
+
+engine::Task<> PVPStage::WaitAndStartLevel() {
+  co_await core::Pause::Delay(*this, kStartDelayMilliseconds);
+  // Twice, as the match HUD expects: each sets its gauges up and answers with the start.
+  _bus.SendEvent(core::OnStartLevel{});
+  _bus.SendEvent(core::OnStartLevel{});
+  _bus.SendEvent(core::LeveLStartDataUpdatedEvent{});
+}
+
+void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
+  if (!_levelModel) return;
+  const level::ColorBombData& bomb = _levelModel->ColorBombLevelData();
+  if (bomb.Value() <= 0) return;
+  core::ColorBombFilledEvent filled;
+  filled.MaxValue = bomb.MaxValue;
+  filled.CurrentValue = bomb.Value();
+  _bus.SendEvent(filled);
+}
+
+void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
+  _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
+}
+
+void PVPStage::ExitToMap(bool) {
+  if (_leaving) return;
+  _leaving = true;
+  if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
+  if (_battle) _battle->IsGameFinished = true;
+  if (_hooks.LeaveMatch) _hooks.LeaveMatch();
+  _services.Resolve<player_data::UserModel>().ResetBoosters();
+  _popups.CloseAllPopups();
+  _popups.ShowPopupByType(core::PopupType::Loading);
+  if (_levelModel) _levelModel->DeInit();
+  LeaveForMap();
+  _popups.HidePopupByType(core::PopupType::PVP_GameHUD);
+  _bus.SendEvent(core::ExitGameModeEvent(core::ExitGameModeEvent::Mode::PVP));
+}
+
+engine::Task<> PVPStage::LeaveForMap() {
+  // The battle lets go of the scene's views before the scene goes.
+  EndBattle();
+  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  co_await _scenes.LoadAsync(StageController::kMapScene);
+  co_await OnMapLoaded();
+}
+
+engine::Task<> PVPStage::OnMapLoaded() {
+  _scenes.SetActive(StageController::kMapScene);
+  Deinit();
+  if (_hooks.RefreshMedalTrack) {
+    try {
+      co_await _hooks.RefreshMedalTrack();
+    } catch (const engine::Cancelled&) {
+      throw;
+    } catch (const std::exception& failure) {
+      // The map shows without a fresh track rather than never.
+      spdlog::error("The medal track could not be refreshed after the match: {}", failure.what());
+    }
+  }
+  auto next = std::make_shared<MapStageArgs>();
+  next->IsStartingNextLevel = false;
+  next->IsTransitingNextChapter = false;
+  next->IsPvp = true;
+  StageLoaded(this, StageCallbackEventArgs{_callback, next});
+}
+
+void PVPStage::EndBattle() {
+  if (!_battle) return;
+  _battle->UnSubscribe();
+  // The battle may be inside one of its own handlers: it goes at the end of the frame, and the
+  // level it plays with it.
+  engine::Scheduler::Current().DestroyLater(std::move(_battle));
+  if (_levelModel) engine::Scheduler::Current().DestroyLater(std::move(_levelModel));
+}
+
+void PVPStage::Deinit() {
+  if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>(); ui && _requestsBound) {
+    ui->OnCloseLevel.Remove(*this, &PVPStage::ExitToMap);
+    ui->ExitToMap.Remove(*this, &PVPStage::ExitToMap);
+    _requestsBound = false;
+  }
+  for (auto type : {core::PopupType::Win, core::PopupType::PreLoose, core::PopupType::Loose,
+                    core::PopupType::GameHUD, core::PopupType::PVP_Pause}) {
+    _popups.HidePopupByType(type);
+  }
+  if (_subscribed) {
+    _bus.Remove(*this, &PVPStage::OnFillColorBombStartValue);
+    _bus.Remove(*this, &PVPStage::OnShowEndGamePopup);
+    _subscribed = false;
+  }
+  EndBattle();
+  if (auto* quests = QuestsIfOn()) quests->Deinit();
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/stages/stage.h"
+#include "engine/task.h"
+
+namespace battle {
+class GameEnded;
+}
+namespace core {
+class EventAggregator;
+class PopupManager;
+class StartGameMessage;
+}  // namespace core
+namespace engine {
+class Container;
+class SceneManager;
+}  // namespace engine
+namespace level {
+class PVPLevelModel;
+}
+namespace pvp {
+class PVPGameStateMachine;
+}
+namespace quests {
+class QuestController;
+}
+
+namespace app {
+
+/// What the PVP stage needs of the match's server side and the medal track, bound by the
+/// composition: leaving PVP's messaging, and the track's refresh before the map shows.
+struct PVPStageHooks {
+  /// Leaves PVP: local moves are no longer posted, the game's topics are unsubscribed.
+  std::function<void()> LeaveMatch;
+  /// Fetches the medal track again.
+  std::function<engine::Task<>()> RefreshMedalTrack;
+};
+
+/// One match in the Level scene: loads the match's level from the built-in PVP levels, starts
+/// the PVP battle (seeded by the server), publishes the start after a pausable second, reports
+/// the end to telemetry and the profile sync, and goes back to the map on its PVP screen. The
+/// end screens are the match HUD's. One instance serves every match.
+class PVPStage : public AbstractStageBase {
+ public:
+  static constexpr int kStartDelayMilliseconds = 1000;
+  static constexpr const char* kFallbackMusic = "music_action";
+  /// Every match plays as this level of no chapter, whatever the server names.
+  static constexpr int kPVPLevelId = 10000000;
+  static constexpr int kPVPChapterId = -1;
+
+  PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks);
+  ~PVPStage() override;
+
+  std::string TriggerBy() const override { return "in game"; }
+  engine::Task<> Init(std::shared_ptr<StageArgs> data, StageCallback callback) override;
+  engine::Task<> Show() override;
+  void Deinit() override;
+
+  /// Leaves the match for the map (the result screen's close, or the pause menu's forced exit).
+  void ExitToMap(bool fromResult);
+
+  pvp::PVPGameStateMachine* GameStateMachine() const { return _battle.get(); }
+  level::PVPLevelModel* LevelModel() const { return _levelModel.get(); }
+
+ private:
+  quests::QuestController* QuestsIfOn() const;
+  void StartLevel();
+  engine::Task<> WaitAndStartLevel();
+  void OnShowEndGamePopup(battle::GameEnded& record);
+  void OnFillColorBombStartValue(core::StartGameMessage& message);
+  engine::Task<> LeaveForMap();
+  engine::Task<> OnMapLoaded();
+  void PlayLevelMusic();
+  void EndBattle();
+
+  engine::Container& _services;
+  engine::SceneManager& _scenes;
+  PVPStageHooks _hooks;
+  core::EventAggregator& _bus;
+  core::PopupManager& _popups;
+  StageCallback _callback;
+  std::shared_ptr<PVPStageArgs> _args;
+  std::unique_ptr<level::PVPLevelModel> _levelModel;
+  std::unique_ptr<pvp::PVPGameStateMachine> _battle;
+  int _showCounter = 0;
+  bool _subscribed = false;
+  bool _requestsBound = false;
+  bool _leaving = false;
+};
+
+}  // namespace app
