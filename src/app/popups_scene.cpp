@@ -1,4 +1,5 @@
 #include "app/composition/bonus_wheel_bindings.h"
+#include "app/composition/pvp_hud_bindings.h"
 #include "app/composition/raffle_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "app/popups_scene.h"
@@ -188,6 +189,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     // The shop tab is a base screen under the HUD's bars too.
     store::AddShopScreen(root, services);
     AddPvpLobbyScreens(root, services);
+    // The match HUD and the medal track: the track is the PVP tab's base screen.
+    AddPvpHudPopups(root, services);
     map::AddMapPopups(root, services);
     AddPvpLobbyPopups(root, services);
     root.AddChild<core::LoadingPopup>(popups, bus);

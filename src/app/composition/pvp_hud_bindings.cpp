@@ -3,19 +3,39 @@
 #include "accounts/game/kiv_module.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "level/boosters/boosters_sprite_resolver.h"
+#include "level/pvp/pvp_game_data.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
+#include "pvp/hud/pvp_gauge_presenter.h"
+#include "pvp/hud/pvp_player_ui_presenter.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
+#include "pvp/medal_track/pvp_reward_progression_popup.h"
 #include "pvp/medal_track/reward_progression_service_api.h"
+#include "rewards/reward_entity_resolver.h"
 
 namespace app {
 
 void BindPvpHudServices(engine::Container& services) {
+  services.Bind<pvp::PVPGaugePresenter>([](engine::Container& container) {
+    return std::make_unique<pvp::PVPGaugePresenter>(
+        container.Resolve<core::EventAggregator>(), container.TryResolve<level::IPVPGameSource>(),
+        container.TryResolve<level::BoostersSpriteResolver>(),
+        container.TryResolve<level::UnitSpriteResolver>());
+  });
+  services.Bind<pvp::PVPPlayerUIPresenter>([](engine::Container& container) {
+    return std::make_unique<pvp::PVPPlayerUIPresenter>(
+        container.TryResolve<level::IPVPGameSource>());
+  });
   services.Bind<pvp::GameUIControllerPVP>([](engine::Container& container) {
     return std::make_unique<pvp::GameUIControllerPVP>(
         container.Resolve<core::PopupManager>(), container.Resolve<level_ui::PausePopupController>(),
-        container.Resolve<core::EventAggregator>(),
+        container.Resolve<core::EventAggregator>(), container.Resolve<pvp::PVPGaugePresenter>(),
         container.Resolve<level_ui::PreLooseController>());
   });
   services.BindWithInterfaces<pvp::PvpRewardProgressionController, core::ILaunchable>(
@@ -27,6 +47,25 @@ void BindPvpHudServices(engine::Container& services) {
                   module.GetRewardProgressionService());
             });
       });
+}
+
+void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& bus = services.Resolve<core::EventAggregator>();
+  pvp::PVPHudServices hud{.Bus = bus, .Panels = services.Resolve<pvp::PVPPlayerUIPresenter>()};
+  hud.Boosters = services.TryResolve<level_ui::BoostersController>();
+  hud.Ftue = services.TryResolve<pvp::PVPFtueManager>();
+  hud.UnitSprites = services.TryResolve<level::UnitSpriteResolver>();
+  auto& matchHud = root.AddChild<pvp::GameHUDSlotsPopupPVP>(popups, std::move(hud));
+  // The settings button opens the PVP pause menu.
+  matchHud.OnSettingsClicked.Add(matchHud, [&popups] {
+    if (popups.GetPopupByType(core::PopupType::PVP_Pause)) {
+      popups.ShowPopupByType(core::PopupType::PVP_Pause);
+    }
+  });
+  root.AddChild<pvp::PVPRewardProgressionPopup>(
+      popups, bus, services.Resolve<pvp::PvpRewardProgressionController>(),
+      services.TryResolve<rewards::RewardEntityResolver>());
 }
 
 }  // namespace app

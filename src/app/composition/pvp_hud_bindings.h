@@ -8,9 +8,12 @@ class Node;
 
 namespace app {
 
-/// The screens of a running PVP match and the medal track: the match's UI controller and the
-/// track's controller over the server platform's progression client. Needs the level screens'
-/// pause and out-of-moves controllers.
+/// The screens of a running PVP match and the medal track: the match's UI controller, the panel
+/// and gauge presenters, and the track's controller over the server platform's progression
+/// client. Needs the level screens' pause and out-of-moves controllers.
 void BindPvpHudServices(engine::Container& services);
+
+/// The match HUD and the medal track screen in the popups scene.
+void AddPvpHudPopups(engine::Node& root, engine::Container& services);
 
 }  // namespace app

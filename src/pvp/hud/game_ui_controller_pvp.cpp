@@ -5,6 +5,7 @@
 #include "battle_view/combo_events.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
 #include "level/pvp/pvp_level_model.h"
@@ -13,6 +14,9 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/win_popup.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
+#include "pvp/hud/pvp_disconnection_screen.h"
+#include "pvp/hud/pvp_gauge_presenter.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -20,19 +24,25 @@ namespace pvp {
 
 GameUIControllerPVP::GameUIControllerPVP(core::PopupManager& popups,
                                          level_ui::PausePopupController& pause,
-                                         core::EventAggregator& bus,
+                                         core::EventAggregator& bus, PVPGaugePresenter& gauges,
                                          level_ui::PreLooseController& preLoose)
-    : _popups(popups), _pause(pause), _bus(bus), _preLoose(preLoose) {}
+    : _popups(popups), _pause(pause), _bus(bus), _pvpGaugePresenter(gauges), _preLoose(preLoose) {}
 
 GameUIControllerPVP::~GameUIControllerPVP() { Unsubscribe(); }
 
 void GameUIControllerPVP::Initialize(level::PVPLevelModel& levelModel) {
   // A match that was never let go is let go now, so no handler runs twice.
   Unsubscribe();
+  _bus.Add(*this, &GameUIControllerPVP::SetTurnText);
   _bus.Add(*this, &GameUIControllerPVP::OpenPreLoosePopup);
   _bus.Add(*this, &GameUIControllerPVP::HandleShowShufflePopup);
   _bus.Add(*this, &GameUIControllerPVP::HandleCombos);
   _bus.Add(*this, &GameUIControllerPVP::StartLevel);
+  _gameHud = _popups.GetPopupByType<GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
+  if (_gameHud) {
+    _pvpGaugePresenter.Init(_gameHud->ColorBombGaugePlayer(), _gameHud->ColorBombGaugeOpponent(),
+                            _gameHud->BoosterGaugePlayer(), _gameHud->BoosterGaugeOpponent());
+  }
   _pause.ForceExitGameClicked.Add(*this, &GameUIControllerPVP::OnExitGame);
   if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
     win->OnShowed.Add(*this, &GameUIControllerPVP::OnWinPopup);
@@ -49,10 +59,12 @@ void GameUIControllerPVP::Initialize(level::PVPLevelModel& levelModel) {
 void GameUIControllerPVP::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
+  _bus.Remove(*this, &GameUIControllerPVP::SetTurnText);
   _bus.Remove(*this, &GameUIControllerPVP::OpenPreLoosePopup);
   _bus.Remove(*this, &GameUIControllerPVP::HandleShowShufflePopup);
   _bus.Remove(*this, &GameUIControllerPVP::HandleCombos);
   _bus.Remove(*this, &GameUIControllerPVP::StartLevel);
+  _pvpGaugePresenter.DeInit();
   _pause.ForceExitGameClicked.Remove(*this, &GameUIControllerPVP::OnExitGame);
   if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
     win->OnShowed.Remove(*this, &GameUIControllerPVP::OnWinPopup);
@@ -63,6 +75,10 @@ void GameUIControllerPVP::Unsubscribe() {
   }
   // The match's model goes with the PVP stage: nothing may keep pointing at it.
   _levelModel = nullptr;
+}
+
+void GameUIControllerPVP::SetTurnText(core::TurnsCountChangedEvent& event) {
+  if (_gameHud) _gameHud->SetTurn(event.Count, event.WasTurnsAdded);
 }
 
 void GameUIControllerPVP::OpenPreLoosePopup(battle::PreLooseStageEntered& event) {
@@ -84,6 +100,8 @@ void GameUIControllerPVP::StartLevel(core::OnStartLevel&) { OnStartLevel(); }
 
 void GameUIControllerPVP::OnStartLevel() {
   if (!_levelModel) return;
+  _pvpGaugePresenter.SetupGauges();
+  if (_gameHud) _gameHud->DisconnectionScreen().Initialize();
   // The only level type.
   if (auto* analytics = level_ui::LevelAnalytics()) {
     analytics->ActionPhaseAnalytics().LevelType = "Main";

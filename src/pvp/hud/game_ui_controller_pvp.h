@@ -14,6 +14,7 @@ namespace core {
 class EventAggregator;
 class OnStartLevel;
 class PopupManager;
+class TurnsCountChangedEvent;
 }  // namespace core
 namespace level {
 class PVPLevelModel;
@@ -24,6 +25,9 @@ class PreLooseController;
 }  // namespace level_ui
 
 namespace pvp {
+
+class GameHUDSlotsPopupPVP;
+class PVPGaugePresenter;
 
 /// The screens of a running PVP match: shows the match HUD, opens the shuffle and combo banners
 /// and the out-of-moves flow, answers every level start with the start message, and turns the
@@ -37,7 +41,8 @@ class GameUIControllerPVP : public engine::Owner {
   static constexpr float kComboPopupSeconds = 0.7f;
 
   GameUIControllerPVP(core::PopupManager& popups, level_ui::PausePopupController& pause,
-                      core::EventAggregator& bus, level_ui::PreLooseController& preLoose);
+                      core::EventAggregator& bus, PVPGaugePresenter& gauges,
+                      level_ui::PreLooseController& preLoose);
   ~GameUIControllerPVP() override;
 
   /// Binds the controller to one match and shows the HUD with its level model.
@@ -58,6 +63,7 @@ class GameUIControllerPVP : public engine::Owner {
   level::PVPLevelModel* CurrentLevel() const { return _levelModel; }
 
  private:
+  void SetTurnText(core::TurnsCountChangedEvent& event);
   void OpenPreLoosePopup(battle::PreLooseStageEntered& event);
   void HandleShowShufflePopup(battle::StartShuffleEvent& event);
   void HandleCombos(battle_view::CombosEvent& event);
@@ -69,7 +75,9 @@ class GameUIControllerPVP : public engine::Owner {
   core::PopupManager& _popups;
   level_ui::PausePopupController& _pause;
   core::EventAggregator& _bus;
+  PVPGaugePresenter& _pvpGaugePresenter;
   level_ui::PreLooseController& _preLoose;
+  GameHUDSlotsPopupPVP* _gameHud = nullptr;
   level::PVPLevelModel* _levelModel = nullptr;
   bool _subscribed = false;
 };

@@ -10,6 +10,7 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
+#include "pvp/hud/pvp_gauge_presenter.h"
 
 namespace pvp {
 namespace {
@@ -34,7 +35,8 @@ class GameUIControllerPVPTest : public ::testing::Test {
   core::EventAggregator bus;
   level_ui::PausePopupController pause{popups, bus, nullptr};
   level_ui::PreLooseController preLoose{popups, bus};
-  GameUIControllerPVP controller{popups, pause, bus, preLoose};
+  PVPGaugePresenter gauges{bus, nullptr, nullptr, nullptr};
+  GameUIControllerPVP controller{popups, pause, bus, gauges, preLoose};
   testing::Match match{bus};
   engine::Owner listener;
   std::vector<core::StartGameMessage> starts;

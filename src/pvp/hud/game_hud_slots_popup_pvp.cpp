@@ -1,0 +1,523 @@
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
+
+#include "battle/loop/battle_events.h"
+#include "battle/loop/game_state.h"
+#include "battle/moves/move_events.h"
+#include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
+#include "core/events/pvp_events.h"
+#include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/node_tweens.h"
+#include "engine/ui/layout.h"
+#include "level/pvp/pvp_level_model.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "player_data/time_utils.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/hud/pvp_disconnection_screen.h"
+#include "pvp/hud/pvp_gauge_view.h"
+#include "pvp/hud/pvp_player_ui_presenter.h"
+
+namespace pvp {
+namespace widgets = core::widgets;
+namespace {
+
+constexpr float kPanelsY = -830;
+constexpr float kPanelX = 275;
+constexpr float kTimerY = -475;
+constexpr glm::vec2 kTimerSize{940, 46};
+constexpr float kRoundsY = -415;
+constexpr int kRoundPips = 5;
+constexpr float kBottomY = 860;
+constexpr float kDarkOverlayEndAlpha = 0.83529f;
+constexpr float kBlurAlpha = 0.8f;
+constexpr glm::vec2 kGaugeShadeSize{330, 230};
+constexpr float kGaugeShadeY = kPanelsY + 205;
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+}  // namespace
+
+GameHUDSlotsPopupPVP::GameHUDSlotsPopupPVP(core::PopupManager& popups, PVPHudServices services)
+    : AbstractPopupBase("GameHUDSlotsPopupPVP", popups), _s(services) {
+  Build();
+}
+
+GameHUDSlotsPopupPVP::~GameHUDSlotsPopupPVP() = default;
+
+void GameHUDSlotsPopupPVP::Build() {
+  auto& panel = AddChild<engine::Node>("Panel");
+  SetPanel(panel);
+
+  _enemyStateBlurImage =
+      &widgets::AddImage(panel, "EnemyStateBlur", "ui/panel_inner", {1080, 1920}, true);
+  _enemyStateBlurImage->SetColor(engine::Color{0.1f, 0.07f, 0.15f, 0});
+
+  // The top: both panels, the turn timer they share and the round pips.
+  auto& top = panel.AddChild<engine::Node>("Top");
+  _bottomPanelObject = &top;
+  widgets::AddImage(top, "Shade", "pvp_hud/top_shade", {1080, 620}, true)
+      .SetPosition(glm::vec2(0, -650));
+  PVPTurnParts shared;
+  auto& playerDark = widgets::AddImage(top, "PlayerDarkenBoosterHolder", "pvp_hud/gauge_shade",
+                                       kGaugeShadeSize, true);
+  playerDark.SetPosition(glm::vec2(-kPanelX - 45, kGaugeShadeY));
+  auto& opponentDark = widgets::AddImage(top, "OpponentDarkenBoosterHolder",
+                                         "pvp_hud/gauge_shade", kGaugeShadeSize, true);
+  opponentDark.SetPosition(glm::vec2(kPanelX + 45, kGaugeShadeY));
+  shared.PlayerDarkenBoosterHolder = &playerDark;
+  shared.OpponentDarkenBoosterHolder = &opponentDark;
+
+  auto& timer = top.AddChild<engine::Node>("Timer");
+  timer.SetPosition(glm::vec2(0, kTimerY));
+  shared.TimerObject = &timer;
+  widgets::AddImage(timer, "Back", "ui/bar_back", kTimerSize, true);
+  auto& block = timer.AddChild<engine::Node>("TimerBlock");
+  shared.TimerBlock = &block;
+  // The bar runs out toward the side whose turn it is: the rival's mirrors it.
+  auto& gauge = block.AddChild<engine::Node>("TimerGauge");
+  gauge.SetPosition(glm::vec2(-kTimerSize.x / 2 + 10, 0));
+  shared.TimerGauge = &gauge;
+  auto& meter = widgets::AddImage(gauge, "Meter", "pvp_hud/timer_meter",
+                                  {kTimerSize.x - 20, kTimerSize.y - 14}, true);
+  meter.SetPosition(glm::vec2((kTimerSize.x - 20) / 2, 0));
+  shared.TimerMeterBg = &meter;
+  shared.RemainingTimeLabel = &timer.AddChild<engine::Node>("RemainingTimeLabel");
+  shared.TimerTurnMessage =
+      &widgets::AddLabel(timer, "Message", "", {480, 46}, 34, widgets::LabelStyle::Title);
+  shared.TimerTurnMessageSecs =
+      &widgets::AddLabel(timer, "Seconds", "", {90, 46}, 40, widgets::LabelStyle::Number);
+  shared.TimerTurnMessageSecs->SetPosition(glm::vec2(290, 0));
+
+  _playerUIView = &top.AddChild<PVPPlayerUIView>("PlayerPanel", false, shared, _s.UnitSprites);
+  _playerUIView->SetPosition(glm::vec2(-kPanelX, kPanelsY));
+  _opponentUIView = &top.AddChild<PVPPlayerUIView>("OpponentPanel", true, shared, _s.UnitSprites);
+  _opponentUIView->SetPosition(glm::vec2(kPanelX, kPanelsY));
+  // The darkening lies over the gauges.
+  playerDark.SetSiblingIndex(static_cast<int>(top.Children().size()) - 1);
+  opponentDark.SetSiblingIndex(static_cast<int>(top.Children().size()) - 1);
+  _playerMovesContainer = &_playerUIView->Move1Container();
+  _playerBoosterLockImg = &widgets::AddImage(top, "PlayerBoosterLock", "ui/icons/lock", {70, 70});
+  _playerBoosterLockImg->SetPosition(glm::vec2(-kPanelX + 40, kGaugeShadeY));
+  _botBoosterLockImg = &widgets::AddImage(top, "BotBoosterLock", "ui/icons/lock", {70, 70});
+  _botBoosterLockImg->SetPosition(glm::vec2(kPanelX - 40, kGaugeShadeY));
+  _thingsToHide = {&playerDark, &opponentDark};
+
+
+  _roundsContainer = &top.AddChild<engine::RowLayout>("Rounds");
+  _roundsContainer->SetPosition(glm::vec2(0, kRoundsY));
+  _roundsContainer->SetSize({500, 80});
+  static_cast<engine::RowLayout*>(_roundsContainer)->Spacing = 18;
+  static_cast<engine::RowLayout*>(_roundsContainer)->MainAlign = engine::Align::Center;
+  for (int i = 0; i < kRoundPips; ++i) {
+    _roundCounterItems.push_back(
+        &_roundsContainer->AddChild<PVPRoundCounterItem>("Round" + std::to_string(i + 1)));
+  }
+
+  // The tooltips of the captains' and boosters' levels.
+  _tooltipButton = &top.AddChild<engine::Button>("TooltipButton");
+  _tooltipButton->SetSize({90, 90});
+  _tooltipButton->SetPosition(glm::vec2(0, kPanelsY + 10));
+  widgets::AddImage(*_tooltipButton, "Icon", "pvp_hud/info", {80, 80});
+  _tooltipsContainer = &top.AddChild<engine::Node>("Tooltips");
+  _tooltipsContainer->SetPosition(glm::vec2(0, kPanelsY + 330));
+  const auto addTip = [&](std::string name, float x, float y) {
+    auto& tip = widgets::AddTooltip(*_tooltipsContainer, name, "", {300, 80});
+    tip.SetPosition(glm::vec2(x, y));
+    return dynamic_cast<engine::Text*>(tip.FindChild("Label"));
+  };
+  _playerTooltipCatLevel = addTip("PlayerCat", -kPanelX, 0);
+  _playerTooltipBoosterLevel = addTip("PlayerBooster", -kPanelX, 90);
+  _opponentTooltipCatLevel = addTip("OpponentCat", kPanelX, 0);
+  _opponentTooltipBoosterLevel = addTip("OpponentBooster", kPanelX, 90);
+  _tooltipsContainer->SetActive(false);
+
+  // The banner of turn notices.
+  auto& banner = panel.AddChild<engine::Node>("Notification");
+  banner.SetPosition(glm::vec2(PVPPlayerUIPresenter::kBannerOffscreenX, -40));
+  _notificationGroup.PvpNotification = &banner;
+  _notificationGroup.notificationAlpha = &banner;
+  _notificationGroup.Banner =
+      &widgets::AddImage(banner, "Banner", "pvp_hud/banner", {1080, 190}, true);
+  _notificationGroup.PvpTurnText =
+      &widgets::AddLabel(banner, "Text", "", {900, 120}, 84, widgets::LabelStyle::Title);
+  auto& finalRound = widgets::AddLabel(banner, "FinalRound", Localized("pvp_game_final_round"),
+                                       {600, 56}, 40, widgets::LabelStyle::Title);
+  finalRound.SetColor(widgets::palette::Gold);
+  finalRound.SetPosition(glm::vec2(0, -110));
+  _notificationGroup.FinalRoundText = &finalRound;
+  banner.SetAlpha(0);
+
+  // The extra move's text, over the board.
+  _extraMoveOverlay = &panel.AddChild<engine::Node>("ExtraMove");
+  _extraMoveText =
+      &widgets::AddLabel(*_extraMoveOverlay, "Text", "", {700, 120}, 80, widgets::LabelStyle::Title);
+  _extraMoveText->SetColor(widgets::palette::Gold);
+  _extraMoveOverlay->SetActive(false);
+
+  // The bottom: settings, hint, the moves left and the booster confirmation.
+  auto& bottom = panel.AddChild<engine::Node>("Bottom");
+  bottom.SetPosition(glm::vec2(0, kBottomY));
+  _settingsButton = &bottom.AddChild<engine::Button>("SettingsButton");
+  _settingsButton->SetSize({130, 130});
+  _settingsButton->SetPosition(glm::vec2(-440, 0));
+  widgets::AddImage(*_settingsButton, "Icon", "ui/icons/settings", {120, 120});
+  _hintButton = &bottom.AddChild<engine::Button>("HintButton");
+  _hintButton->SetSize({130, 130});
+  _hintButton->SetPosition(glm::vec2(440, 0));
+  widgets::AddImage(*_hintButton, "Icon", "ui/icons/hint", {120, 120});
+  _autoplayButton = &bottom.AddChild<engine::Button>("AutoplayButton");
+  _autoplayButton->SetSize({120, 120});
+  _autoplayButton->SetPosition(glm::vec2(300, 0));
+  widgets::AddImage(*_autoplayButton, "Icon", "ui/icons/autoplay", {110, 110});
+  _skipIntroButton = &widgets::AddButton(bottom, "SkipIntroButton", widgets::ButtonColor::Blue,
+                                         Localized("pvp_game_skip"), {240, 100});
+  _skipIntroButton->SetPosition(glm::vec2(0, -140));
+  _skipIntroButton->SetActive(false);
+  auto& moves = bottom.AddChild<engine::Node>("Moves");
+  widgets::AddImage(moves, "Back", "ui/counter", {200, 90}, true);
+  _turnText = &widgets::AddLabel(moves, "TurnText", "0", {180, 80}, 56, widgets::LabelStyle::Number);
+  _turnsAddedVfxHolder = &widgets::AddImage(moves, "TurnsAdded", "pvp_hud/move_glow", {220, 220});
+  _turnsAddedVfxHolder->SetActive(false);
+  moves.SetActive(false);
+
+  _submitBar = &bottom.AddChild<engine::Node>("SubmitBar");
+  _submitBar->SetPosition(glm::vec2(0, -150));
+  widgets::AddImage(*_submitBar, "Back", "ui/panel_inner", {760, 190}, true);
+  _submitButton = &widgets::AddButton(*_submitBar, "SubmitButton", widgets::ButtonColor::Green,
+                                      Localized("pvp_game_use_booster"), {330, 120});
+  _submitButton->SetPosition(glm::vec2(-170, 0));
+  _submitLabel = widgets::ButtonLabel(*_submitButton);
+  _submitCancelButton = &widgets::AddButton(*_submitBar, "SubmitCancelButton",
+                                            widgets::ButtonColor::Red, Localized("pvp_game_cancel"),
+                                            {300, 120});
+  _submitCancelButton->SetPosition(glm::vec2(190, 0));
+  _submitBar->SetActive(false);
+
+  _disconnectionScreen = &panel.AddChild<PVPDisconnectionScreen>(
+      "DisconnectionScreen", _s.MatchClock, [] { return player_data::TimeUtils::CurrentTime(); });
+
+  // While the turn machine shows a notice, or the board plays out, the player waits.
+  _inputBlocker = &panel.AddChild<engine::Button>("InputBlocker");
+  _inputBlocker->SetSize({1080, 1920});
+  _inputBlocker->SetActive(false);
+  _darkOverlay = &widgets::AddImage(panel, "DarkOverlay", "ui/panel_inner", {1080, 1920}, true);
+  static_cast<engine::Image*>(_darkOverlay)->SetColor(engine::Color{0.05f, 0.03f, 0.1f, 0.6f});
+  _darkOverlay->SetActive(false);
+  // The winner's celebration stands over the dark overlay.
+  auto& celebration = panel.AddChild<engine::Node>("Celebration");
+  _playerWinCrown = &widgets::AddImage(celebration, "PlayerWinCrown", "pvp_hud/crown", {150, 110});
+  _playerWinCrown->SetPosition(glm::vec2(-kPanelX - 165, kPanelsY - 40));
+  _opponentWinCrown =
+      &widgets::AddImage(celebration, "OpponentWinCrown", "pvp_hud/crown", {150, 110});
+  _opponentWinCrown->SetPosition(glm::vec2(kPanelX + 165, kPanelsY - 40));
+}
+
+PVPGaugeView& GameHUDSlotsPopupPVP::ColorBombGaugePlayer() const {
+  return _playerUIView->ColorBombGaugeView();
+}
+PVPGaugeView& GameHUDSlotsPopupPVP::ColorBombGaugeOpponent() const {
+  return _opponentUIView->ColorBombGaugeView();
+}
+PVPGaugeView& GameHUDSlotsPopupPVP::BoosterGaugePlayer() const {
+  return _playerUIView->BoosterGaugeView();
+}
+PVPGaugeView& GameHUDSlotsPopupPVP::BoosterGaugeOpponent() const {
+  return _opponentUIView->BoosterGaugeView();
+}
+
+void GameHUDSlotsPopupPVP::OnStart() {
+  _settingsButton->OnClick.Add(*this, [this] { OnSettingsClicked.Invoke(); });
+  _hintButton->OnClick.Add(*this, [this] {
+    Popups().ShowPopupByType(core::PopupType::Hint);
+    OnHint.Invoke();
+  });
+  _autoplayButton->OnClick.Add(*this,
+                               [this] { _s.Bus.SendEvent(battle::AutoplayClickedEvent{}); });
+  _skipIntroButton->OnClick.Add(*this, [this] { _s.Bus.SendEvent(battle::SkipClickEvent{}); });
+  _submitButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmit);
+  _submitCancelButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmitCancel);
+  _tooltipButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnTooltipClick);
+}
+
+bool GameHUDSlotsPopupPVP::GetBool(std::string_view parameter) const {
+  return parameter == Skip ? _isSkip : _isSubmit;
+}
+
+void GameHUDSlotsPopupPVP::SetBool(std::string_view parameter, bool value) {
+  if (parameter == Skip) {
+    _isSkip = value;
+  } else {
+    _isSubmit = value;
+    _submitBar->SetActive(value);
+  }
+}
+
+void GameHUDSlotsPopupPVP::Subscribe(bool subscribe) {
+  if (subscribe == _subscribed) return;
+  _subscribed = subscribe;
+  auto& bus = _s.Bus;
+  if (subscribe) {
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnGameStateChanged);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnSelectingTarget);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnBoosterHighlightChanged);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnAutoplayStateChanged);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnMatchUnits);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnTurnSwitching);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnTurnsCountChanged);
+  } else {
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnGameStateChanged);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnSelectingTarget);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnBoosterHighlightChanged);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnAutoplayStateChanged);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnMatchUnits);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnTurnSwitching);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnTurnsCountChanged);
+  }
+}
+
+void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
+  _inputBlocker->SetActive(false);
+  Subscribe(true);
+  SetBool(Skip, false);
+  SetBool(Submit, false);
+  _winnerTriggers.clear();
+  _playerWinCrown->SetActive(false);
+  _opponentWinCrown->SetActive(false);
+  auto* const* model = std::any_cast<level::PVPLevelModel*>(&args);
+  if (!model || !*model) return;
+  _pvpLevelModel = *model;
+  SetTurn(_pvpLevelModel->LooseProvider().TurnsCount, false);
+  FillTooltips();
+  // The round pips: one per round of the match.
+  const int rounds = std::clamp(_s.Rounds ? _s.Rounds() : kRoundPips, 1, kRoundPips);
+  for (std::size_t i = 0; i < _roundCounterItems.size(); ++i) {
+    _roundCounterItems[i]->SetActive(static_cast<int>(i) < rounds);
+  }
+  if (_s.Ftue && _s.Ftue->CurrentStep() != player_data::PVPFtueStep::Complete) {
+    const bool clash = _s.Ftue->ClashScreenVisible();
+    for (engine::Node* node : _thingsToHide) node->SetActive(clash);
+    _playerBoosterLockImg->SetActive(!clash);
+    _botBoosterLockImg->SetActive(!clash);
+  } else {
+    _playerBoosterLockImg->SetActive(false);
+    _botBoosterLockImg->SetActive(false);
+  }
+  std::vector<PVPRoundCounterItem*> pips;
+  for (auto* pip : _roundCounterItems) {
+    if (pip->IsActiveSelf()) pips.push_back(pip);
+  }
+  _s.Panels.Init(*_playerUIView, *_opponentUIView, _notificationGroup, _s.Bus, *_pvpLevelModel,
+                 this, pips);
+  for (PVPPlayerUIView* view : {_playerUIView, _opponentUIView}) {
+    view->DisableActionCountIcons(true);
+    view->SetActiveScoreAddedContainer(false);
+  }
+  _playerUIView->DisableBothBoosterHolders();
+  for (auto* pip : _roundCounterItems) pip->Revert();
+  _initialDarkOverlayAlpha = static_cast<engine::Image*>(_darkOverlay)->GetColor().A;
+}
+
+void GameHUDSlotsPopupPVP::OnHide() {
+  _enemyStateBlurImage->SetColor(engine::Color{0.1f, 0.07f, 0.15f, 0});
+  Subscribe(false);
+  SetBool(Skip, false);
+  SetBool(Submit, false);
+  _playerWinCrown->SetActive(false);
+  _opponentWinCrown->SetActive(false);
+  auto* overlay = static_cast<engine::Image*>(_darkOverlay);
+  engine::Color colour = overlay->GetColor();
+  colour.A = _initialDarkOverlayAlpha;
+  overlay->SetColor(colour);
+  _darkOverlay->SetActive(false);
+  if (auto* slots = Popups().GetPopupByType(core::PopupType::Slots)) {
+    if (slots->IsShowed()) slots->Hide();
+  }
+  _s.Panels.Deinit();
+  _pvpLevelModel = nullptr;
+}
+
+void GameHUDSlotsPopupPVP::FillTooltips() {
+  const auto captain = [](const std::shared_ptr<level::PVPPlayerData>&) {
+    return Localized("pvp_game_tooltip_captain_lvl") + " 1";
+  };
+  try {
+    _playerTooltipCatLevel->SetText(captain(_pvpLevelModel->LocalPlayerModel().PlayerData));
+    _opponentTooltipCatLevel->SetText(captain(_pvpLevelModel->RemotePlayerModel().PlayerData));
+  } catch (const std::logic_error&) {
+    // A match without both players shows no levels.
+  }
+  _playerTooltipBoosterLevel->SetText("");
+  _opponentTooltipBoosterLevel->SetText("");
+}
+
+void GameHUDSlotsPopupPVP::SetTurn(int turn, bool increased) {
+  _turnText->SetText(std::to_string(turn));
+  if (increased) {
+    _turnsAddedVfxHolder->SetActive(false);
+    _turnsAddedVfxHolder->SetActive(true);
+  } else {
+    _turnsAddedVfxHolder->SetActive(false);
+  }
+}
+
+void GameHUDSlotsPopupPVP::EnableAutoplayButton(bool enabled) { _autoplayButton->SetActive(enabled); }
+void GameHUDSlotsPopupPVP::SetSubmitInteractable(bool interactable) {
+  _submitButton->SetInteractable(interactable);
+}
+void GameHUDSlotsPopupPVP::SetSettingsButtonInteractable(bool interactable) {
+  _settingsButton->SetInteractable(interactable);
+}
+void GameHUDSlotsPopupPVP::SetHintButtonInteractable(bool interactable) {
+  _hintButton->SetInteractable(interactable);
+}
+
+void GameHUDSlotsPopupPVP::EnableSettingsButton(bool enabled) {
+  if (auto* icon = dynamic_cast<engine::Image*>(_settingsButton->FindChild("Icon"))) {
+    icon->SetColor(enabled ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1});
+  }
+}
+
+void GameHUDSlotsPopupPVP::OnSlotMachineStateChanged(bool shown) {
+  _isSlotMachineShown = shown;
+  ApplyBlockerStates();
+}
+
+void GameHUDSlotsPopupPVP::OnTooltipClick() {
+  _tooltipsContainer->SetActive(!_tooltipsContainer->IsActiveSelf());
+}
+
+void GameHUDSlotsPopupPVP::OnGameStateChanged(battle::GameStateChangedEvent& event) {
+  using battle::GameState;
+  _currentGameState = static_cast<int>(event.State);
+  const bool action =
+      event.State == GameState::PlayerAction || event.State == GameState::PVPOpponentAction;
+  if (action != _isPlayerAction) {
+    _isPlayerAction = action;
+    engine::FadeColorTo(*_enemyStateBlurImage, action ? 0 : kBlurAlpha, 1);
+  }
+  ApplyBlockerStates();
+}
+
+void GameHUDSlotsPopupPVP::ApplyBlockerStates() {
+  using battle::GameState;
+  const auto state = static_cast<GameState>(_currentGameState);
+  if (_skipIntroButton) {
+    _skipIntroButton->SetActive((state == GameState::Start && !_isSlotMachineShown) ||
+                                state == GameState::Transition);
+  }
+  if (state != GameState::PlayerAction && state != GameState::PVPGameLogic) {
+    CancelPendingConfirmation();
+  }
+}
+
+void GameHUDSlotsPopupPVP::OnSelectingTarget(battle::SelectingTargetEvent& event) {
+  using Action = battle::SelectingTargetEvent::SelectingActionType;
+  if (event.ActionType != Action::Select) {
+    SetBool(Submit, false);
+    return;
+  }
+  _selectedItem = event.BoosterItem;
+  if (_cantApplyBoosterReason.empty() && _selectedItem) {
+    _submitLabel->SetText(Localized(
+        "boosterHint" + std::to_string(static_cast<int>(_selectedItem->Type()))));
+  }
+  SetBool(Submit, true);
+}
+
+void GameHUDSlotsPopupPVP::OnBoosterHighlightChanged(core::BoosterHighlightChanged& event) {
+  if (event.IsAdditionalBooster) return;
+  _submitCancelButton->SetInteractable(true);
+  _submitCancelButton->SetActive(true);
+  _submitButton->SetInteractable(event.CanApplyBooster);
+  if (!event.CanApplyBooster && !event.CantApplyReason.empty()) {
+    _cantApplyBoosterReason = event.CantApplyReason;
+    _submitLabel->SetText(Localized(_cantApplyBoosterReason));
+  } else {
+    _cantApplyBoosterReason.clear();
+  }
+}
+
+void GameHUDSlotsPopupPVP::OnSubmit() {
+  if (!_isSubmit) return;
+  if (_s.Boosters && _selectedItem) _s.Boosters->ConfirmBoosterUse(_selectedItem);
+  SetBool(Submit, false);
+}
+
+void GameHUDSlotsPopupPVP::OnSubmitCancel() { CancelPendingConfirmation(); }
+
+void GameHUDSlotsPopupPVP::CancelPendingConfirmation() {
+  if (!_isSubmit) return;
+  if (_s.Boosters && _selectedItem) _s.Boosters->DeclineBoosterUse(_selectedItem);
+  SetBool(Submit, false);
+}
+
+void GameHUDSlotsPopupPVP::OnTurnSwitching(core::PVPTurnSwitchingEvent&) {
+  CancelPendingConfirmation();
+  _selectedItem.reset();
+}
+
+void GameHUDSlotsPopupPVP::OnAutoplayStateChanged(battle::InputBlockerEvent& event) {
+  _inputBlocker->SetActive(event.IsBlocked);
+}
+
+void GameHUDSlotsPopupPVP::OnMatchUnits(core::MatchUnitsEvent& event) {
+  EnableSettingsButton(!event.IsStarted);
+  _settingsButton->SetInteractable(!event.IsStarted);
+}
+
+void GameHUDSlotsPopupPVP::OnTurnsCountChanged(core::TurnsCountChangedEvent& event) {
+  _turnText->SetText(std::to_string(event.Count));
+}
+
+void GameHUDSlotsPopupPVP::PlayAvatarEndResultAnimation(PVPMatchOutcome outcome) {
+  _darkOverlay->SetActive(true);
+  auto* overlay = static_cast<engine::Image*>(_darkOverlay);
+  engine::Color colour = overlay->GetColor();
+  colour.A = kDarkOverlayEndAlpha;
+  overlay->SetColor(colour);
+  const auto cheer = [this](engine::Node* crown, const char* who) {
+    _winnerTriggers.emplace_back(who);
+    crown->SetActive(true);
+    crown->SetScale(0.0f);
+    engine::ScaleTo(*crown, 1.0f, 0.5).SetEase(engine::Ease::OutBack);
+  };
+  switch (outcome) {
+    case PVPMatchOutcome::Win:
+      cheer(_playerWinCrown, "player");
+      break;
+    case PVPMatchOutcome::Loss:
+      cheer(_opponentWinCrown, "opponent");
+      break;
+    case PVPMatchOutcome::Tie:
+      cheer(_playerWinCrown, "player");
+      cheer(_opponentWinCrown, "opponent");
+      break;
+    case PVPMatchOutcome::Cancel:
+      break;
+  }
+}
+
+engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool localTurn,
+                                                          int moveIcon) {
+  _extraMoveText->SetText(text);
+  _extraMoveOverlay->SetActive(true);
+  _extraMoveOverlay->SetAlpha(1);
+  _extraMoveOverlay->SetPosition(glm::vec2(0, 0));
+  _extraMoveOverlay->SetScale(1.0f);
+  engine::Node& target = localTurn ? (moveIcon == 1 ? Move1ContainerPlayer() : Move2ContainerPlayer())
+                                   : (moveIcon == 1 ? Move1ContainerOpponent()
+                                                    : Move2ContainerOpponent());
+  engine::Sequence sequence(*_extraMoveOverlay);
+  sequence.Append(engine::ScaleTo(*_extraMoveOverlay, 1.5f, 0.3))
+      .Append(engine::ScaleTo(*_extraMoveOverlay, 1.0f, 0.3))
+      .Append(engine::MoveLocalTo(*_extraMoveOverlay, glm::vec2(0, -60), 0.3))
+      .Append(engine::FadeTo(*_extraMoveOverlay, 0, 0.3))
+      .Append(engine::MoveTo(*_extraMoveOverlay, glm::vec2(target.WorldPosition()), 0.5))
+      .AppendInterval(1);
+  co_await sequence.Completion();
+  _extraMoveOverlay->SetActive(false);
+}
+
+}  // namespace pvp

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/popups/popup.h"
+#include "engine/draw/image.h"
+#include "engine/task.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "level/boosters/booster_item.h"
+#include "pvp/hud/pvp_notification_group.h"
+#include "pvp/hud/pvp_player_ui_view.h"
+
+namespace battle {
+class GameStateChangedEvent;
+class InputBlockerEvent;
+class SelectingTargetEvent;
+}  // namespace battle
+namespace core {
+class BoosterHighlightChanged;
+class EventAggregator;
+class MatchUnitsEvent;
+class PVPTurnSwitchingEvent;
+class TurnsCountChangedEvent;
+}  // namespace core
+namespace level {
+class PVPLevelModel;
+class UnitSpriteResolver;
+}  // namespace level
+namespace level_ui {
+class BoostersController;
+}
+namespace pvp {
+
+class IPVPMatchClock;
+class PVPDisconnectionScreen;
+class PVPFtueManager;
+class PVPGaugeView;
+class PVPPlayerUIPresenter;
+class PVPRoundCounterItem;
+enum class PVPMatchOutcome;
+
+/// What the match HUD works with; any may be absent.
+struct PVPHudServices {
+  core::EventAggregator& Bus;
+  PVPPlayerUIPresenter& Panels;
+  level_ui::BoostersController* Boosters = nullptr;
+  const PVPFtueManager* Ftue = nullptr;
+  const level::UnitSpriteResolver* UnitSprites = nullptr;
+  /// The rounds of the running match (all pips when absent).
+  std::function<int()> Rounds;
+  /// The running match's clocks for the disconnection countdown.
+  const IPVPMatchClock* MatchClock = nullptr;
+};
+
+/// The HUD of a PVP match: both players' panels with their gauges, the turn timer they share,
+/// the round pips, the banner of turn notices, the booster confirmation, the settings and hint
+/// buttons, the disconnection screen, and the winner's celebration at the end.
+class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
+ public:
+  using NotificationGroup = pvp::NotificationGroup;
+  static constexpr const char* Skip = "IsSkip";
+  static constexpr const char* Submit = "IsSubmit";
+
+  GameHUDSlotsPopupPVP(core::PopupManager& popups, PVPHudServices services);
+  ~GameHUDSlotsPopupPVP() override;
+
+  core::PopupType Type() const override { return core::PopupType::PVP_GameHUD; }
+  bool PreventBackButtonToClose() const override { return true; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+  engine::Signal<> OnSettingsClicked;
+  engine::Signal<> OnAvatarClicked;
+  engine::Signal<> OnHint;
+
+  PVPGaugeView& ColorBombGaugePlayer() const;
+  PVPGaugeView& ColorBombGaugeOpponent() const;
+  PVPGaugeView& BoosterGaugePlayer() const;
+  PVPGaugeView& BoosterGaugeOpponent() const;
+  PVPDisconnectionScreen& DisconnectionScreen() const { return *_disconnectionScreen; }
+  engine::Node& Move1ContainerPlayer() const { return _playerUIView->Move1Container(); }
+  engine::Node& Move2ContainerPlayer() const { return _playerUIView->Move2Container(); }
+  engine::Node& Move1ContainerOpponent() const { return _opponentUIView->Move1Container(); }
+  engine::Node& Move2ContainerOpponent() const { return _opponentUIView->Move2Container(); }
+  engine::Node& ScoreToAddPlayer() const { return _playerUIView->ScoreToAddContainer(); }
+  engine::Node& ScoreToAddOpponent() const { return _opponentUIView->ScoreToAddContainer(); }
+  engine::Node& PlayerMovesContainer() const { return *_playerMovesContainer; }
+  PVPPlayerUIView& PlayerUIView() const { return *_playerUIView; }
+  PVPPlayerUIView& OpponentUIView() const { return *_opponentUIView; }
+  const NotificationGroup& Notifications() const { return _notificationGroup; }
+  const std::vector<PVPRoundCounterItem*>& RoundCounterItems() const { return _roundCounterItems; }
+
+  void SetTurn(int turn, bool increased);
+  void EnableAutoplayButton(bool enabled);
+  void SetSubmitInteractable(bool interactable);
+  void SetSettingsButtonInteractable(bool interactable);
+  void SetHintButtonInteractable(bool interactable);
+  void EnableSettingsButton(bool enabled);
+  void OnSlotMachineStateChanged(bool shown);
+  void OnTooltipClick();
+  /// The winner's celebration: the dark overlay, then the winner's panel cheers.
+  void PlayAvatarEndResultAnimation(PVPMatchOutcome outcome);
+  /// The extra move's text over the board, flying to the move icon of the player on turn.
+  engine::Task<> PlayExtraMoveOverlay(std::string text, bool localTurn, int moveIcon);
+
+  bool GetBool(std::string_view parameter) const;
+  /// The "WinningAnim" triggers set so far: "player", "opponent".
+  const std::vector<std::string>& WinnerTriggers() const { return _winnerTriggers; }
+  engine::Button& SettingsButton() const { return *_settingsButton; }
+  engine::Button& SubmitButton() const { return *_submitButton; }
+  engine::Button& SubmitCancelButton() const { return *_submitCancelButton; }
+  engine::Node& InputBlocker() const { return *_inputBlocker; }
+  engine::Node& DarkOverlay() const { return *_darkOverlay; }
+  engine::Node& SubmitBar() const { return *_submitBar; }
+  engine::Text& TurnText() const { return *_turnText; }
+  engine::Node& TurnsAddedVfx() const { return *_turnsAddedVfxHolder; }
+  engine::Text& SubmitLabel() const { return *_submitLabel; }
+  const std::shared_ptr<level::BoosterItem>& SelectedItem() const { return _selectedItem; }
+
+ protected:
+  void OnShow(const std::any& args) override;
+  void OnHide() override;
+  void OnStart() override;
+
+ private:
+  void Build();
+  void SetBool(std::string_view parameter, bool value);
+  void OnGameStateChanged(battle::GameStateChangedEvent& event);
+  void ApplyBlockerStates();
+  void OnSelectingTarget(battle::SelectingTargetEvent& event);
+  void OnBoosterHighlightChanged(core::BoosterHighlightChanged& event);
+  void OnAutoplayStateChanged(battle::InputBlockerEvent& event);
+  void OnMatchUnits(core::MatchUnitsEvent& event);
+  void OnTurnSwitching(core::PVPTurnSwitchingEvent& event);
+  void OnTurnsCountChanged(core::TurnsCountChangedEvent& event);
+  void OnSubmit();
+  void OnSubmitCancel();
+  void CancelPendingConfirmation();
+  void FillTooltips();
+  void Subscribe(bool subscribe);
+
+  PVPHudServices _s;
+  level::PVPLevelModel* _pvpLevelModel = nullptr;
+  PVPPlayerUIView* _playerUIView = nullptr;
+  PVPPlayerUIView* _opponentUIView = nullptr;
+  NotificationGroup _notificationGroup;
+  engine::Node* _roundsContainer = nullptr;
+  std::vector<PVPRoundCounterItem*> _roundCounterItems;
+  PVPDisconnectionScreen* _disconnectionScreen = nullptr;
+  engine::Text* _turnText = nullptr;
+  engine::Node* _turnsAddedVfxHolder = nullptr;
+  engine::Node* _playerMovesContainer = nullptr;
+  engine::Button* _settingsButton = nullptr;
+  engine::Button* _hintButton = nullptr;
+  engine::Button* _autoplayButton = nullptr;
+  engine::Button* _skipIntroButton = nullptr;
+  engine::Button* _submitButton = nullptr;
+  engine::Button* _submitCancelButton = nullptr;
+  engine::Node* _submitBar = nullptr;
+  engine::Text* _submitLabel = nullptr;
+  engine::Node* _inputBlocker = nullptr;
+  engine::Node* _darkOverlay = nullptr;
+  engine::Image* _enemyStateBlurImage = nullptr;
+  engine::Node* _bottomPanelObject = nullptr;
+  engine::Node* _tooltipsContainer = nullptr;
+  engine::Button* _tooltipButton = nullptr;
+  engine::Text* _playerTooltipCatLevel = nullptr;
+  engine::Text* _playerTooltipBoosterLevel = nullptr;
+  engine::Text* _opponentTooltipCatLevel = nullptr;
+  engine::Text* _opponentTooltipBoosterLevel = nullptr;
+  std::vector<engine::Node*> _thingsToHide;
+  engine::Node* _playerBoosterLockImg = nullptr;
+  engine::Node* _botBoosterLockImg = nullptr;
+  engine::Node* _playerWinCrown = nullptr;
+  engine::Node* _opponentWinCrown = nullptr;
+  engine::Node* _extraMoveOverlay = nullptr;
+  engine::Text* _extraMoveText = nullptr;
+  std::shared_ptr<level::BoosterItem> _selectedItem;
+  std::string _cantApplyBoosterReason;
+  std::vector<std::string> _winnerTriggers;
+  bool _isSkip = false;
+  bool _isSubmit = false;
+  bool _isPlayerAction = true;
+  bool _isSlotMachineShown = false;
+  bool _subscribed = false;
+  int _currentGameState = 0;
+  float _initialDarkOverlayAlpha = 0.6f;
+};
+
+}  // namespace pvp

@@ -1,0 +1,318 @@
+#include "pvp/hud/pvp_player_ui_presenter.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "battle/loop/game_state.h"
+#include "battle/moves/move_events.h"
+#include "core/audio/audio_manager.h"
+#include "core/event_aggregator.h"
+#include "engine/localization.h"
+#include "engine/node_tweens.h"
+#include "level/pvp/pvp_level_model.h"
+#include "pvp/engine/pvp_events.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
+#include "pvp/hud/pvp_player_ui_view.h"
+
+namespace pvp {
+namespace {
+
+constexpr int kOutlineWidth = 4;
+/// The result banner stands a little lower than the turn notices.
+constexpr float kGameOverBannerY = 270;
+
+std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+void PlaceBanner(const NotificationGroup& group, float x, float alpha) {
+  if (group.PvpNotification) {
+    group.PvpNotification->SetPosition(glm::vec2(x, group.PvpNotification->Position().y));
+  }
+  if (group.notificationAlpha) group.notificationAlpha->SetAlpha(alpha);
+}
+
+/// Slides the banner's x to `x` while it fades to `alpha`; completes when both are done.
+engine::Task<> Slide(engine::Owner& owner, NotificationGroup group, float x, float alpha,
+                     double hold) {
+  if (!group.PvpNotification) co_return;
+  engine::Sequence slide(*group.PvpNotification);
+  slide.Append(engine::MoveLocalTo(*group.PvpNotification,
+                                   glm::vec2(x, group.PvpNotification->Position().y),
+                                   PVPPlayerUIPresenter::kSlideSeconds));
+  if (group.notificationAlpha) {
+    slide.Join(engine::FadeTo(*group.notificationAlpha, alpha, PVPPlayerUIPresenter::kSlideSeconds));
+  }
+  if (hold > 0) slide.AppendInterval(hold);
+  (void)owner;
+  co_await slide.Completion();
+}
+
+void Style(const NotificationGroup& group, engine::Color outline, engine::Color banner) {
+  if (group.PvpTurnText) group.PvpTurnText->SetOutline(kOutlineWidth, outline);
+  if (group.Banner) group.Banner->SetColor(banner);
+}
+
+}  // namespace
+
+PVPPlayerUIPresenter::PVPPlayerUIPresenter(level::IPVPGameSource* games) : _games(games) {}
+
+void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& opponentUIView,
+                                NotificationGroup notification,
+                                core::EventAggregator& eventAggregator,
+                                level::PVPLevelModel& levelModel, GameHUDSlotsPopupPVP* gameHud,
+                                std::vector<PVPRoundCounterItem*> roundCounterItems) {
+  Deinit();
+  _isWaitingForTurnSwitched = false;
+  _isInMessageQueue = false;
+  _isGameOver = false;
+  _pvpGameFinishedEvent.reset();
+  _isInitialized = true;
+  _playerUIView = &playerUIView;
+  _opponentUIView = &opponentUIView;
+  _notifications = notification;
+  _eventAggregator = &eventAggregator;
+  _levelModel = &levelModel;
+  _gameHud = gameHud;
+  _roundCounterItems = std::move(roundCounterItems);
+
+  auto& bus = eventAggregator;
+  bus.Add(*this, &PVPPlayerUIPresenter::UpdateScoreHud);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnActionCountChanged);
+  bus.Add(*this, &PVPPlayerUIPresenter::SwitchTurn);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnTurnSwitching);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnTimerUpdated);
+  bus.Add(*this, &PVPPlayerUIPresenter::UpdateScore);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnPVPTurnNotificationReceived);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnPVPExtraMoveMessageEventReceived);
+
+  try {
+    _playerUIView->SetColor(levelModel.LocalPlayerModel().CaptainColor);
+    _opponentUIView->SetColor(levelModel.RemotePlayerModel().CaptainColor);
+  } catch (const std::logic_error&) {
+    // A match without both players keeps the panels' colours.
+  }
+  // The server's records name no one yet: the panels say who is who.
+  _playerUIView->UpdatePlayerName(Localized("pvp_game_you"));
+  _opponentUIView->UpdatePlayerName(Localized("pvp_game_rival"));
+  core::PVPTimerUpdated start;
+  start.TimerRatio = 1;
+  OnTimerUpdated(start);
+  StartMessagesQueue();
+}
+
+void PVPPlayerUIPresenter::Deinit() {
+  if (!_isInitialized) return;
+  _isInitialized = false;
+  ++_loopGeneration;
+  auto& bus = *_eventAggregator;
+  bus.Remove(*this, &PVPPlayerUIPresenter::UpdateScoreHud);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnActionCountChanged);
+  bus.Remove(*this, &PVPPlayerUIPresenter::SwitchTurn);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnTurnSwitching);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnTimerUpdated);
+  bus.Remove(*this, &PVPPlayerUIPresenter::UpdateScore);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnPVPTurnNotificationReceived);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnPVPExtraMoveMessageEventReceived);
+}
+
+PVPPlayerUIView* PVPPlayerUIPresenter::ViewOf(
+    const std::shared_ptr<level::PVPPlayerData>& player) const {
+  return player && player->IsLocalPlayer ? _playerUIView : _opponentUIView;
+}
+
+void PVPPlayerUIPresenter::BlockInput(bool blocked) {
+  battle::InputBlockerEvent event;
+  event.IsBlocked = blocked;
+  _eventAggregator->SendEvent(event);
+}
+
+void PVPPlayerUIPresenter::OnTimerUpdated(core::PVPTimerUpdated& event) {
+  _playerUIView->UpdateTimerRatio(event.TimerRatio);
+  _opponentUIView->UpdateTimerRatio(event.TimerRatio);
+  const double left = std::chrono::duration<double>(event.TimeLeft).count();
+  const int seconds = left <= 0.5 ? 0 : static_cast<int>(std::ceil(left - 0.5));
+  const auto game = _games ? _games->CurrentGameData() : nullptr;
+  // The configuration's defaults until the server's game record carries them.
+  constexpr int kTurnTimeLeftInSeconds = 5;
+  constexpr int kTurnImpendingExpirationInSeconds = 3;
+  if (seconds > kTurnTimeLeftInSeconds || seconds == timerTextSecondsLastUpdated) return;
+  timerTextSecondsLastUpdated = seconds;
+  _playerUIView->UpdateTimerTextAlmostOver(seconds, kTurnImpendingExpirationInSeconds);
+  _opponentUIView->UpdateTimerTextAlmostOver(seconds, kTurnImpendingExpirationInSeconds);
+  (void)game;
+}
+
+void PVPPlayerUIPresenter::OnTurnSwitching(core::PVPTurnSwitchingEvent&) {
+  _isWaitingForTurnSwitched = true;
+}
+
+void PVPPlayerUIPresenter::SwitchTurn(level::PVPTurnSwitchedEvent& event) {
+  _isWaitingForTurnSwitched = false;
+  _isLocalPlayerTurn = event.Player && event.Player->IsLocalPlayer;
+  for (PVPPlayerUIView* view : {_playerUIView, _opponentUIView}) {
+    if (!view->Shared().TimerGauge) continue;
+    engine::Sequence pulse(*view->Shared().TimerGauge);
+    pulse.Append(engine::FadeTo(*view->Shared().TimerGauge, 1, 0.5))
+        .Append(engine::FadeTo(*view->Shared().TimerGauge, 0.75f, 0.5));
+    break;  // one shared bar
+  }
+  const int round = event.CurrentTurnNumber;
+  for (std::size_t i = 0; i < _roundCounterItems.size(); ++i) {
+    const int pip = static_cast<int>(i) + 1;
+    if (pip < round) {
+      _roundCounterItems[i]->Inactive();
+    } else if (pip == round) {
+      _roundCounterItems[i]->Active();
+    } else {
+      _roundCounterItems[i]->Revert();
+    }
+  }
+  _playerUIView->SetActiveTurn(_isLocalPlayerTurn);
+  _opponentUIView->SetActiveTurn(!_isLocalPlayerTurn);
+  if (event.IsInitializingRound) {
+    _playerUIView->UpdateActionCount(event.MaxActionInTurn);
+    _opponentUIView->UpdateActionCount(event.MaxActionInTurn);
+  }
+  PVPPlayerUIView* onTurn = _isLocalPlayerTurn ? _playerUIView : _opponentUIView;
+  PVPPlayerUIView* waiting = _isLocalPlayerTurn ? _opponentUIView : _playerUIView;
+  onTurn->DisableActionCountIcons(false);
+  onTurn->UpdateActionCount(event.MaxActionInTurn - event.CurrentActionInTurn + 1);
+  waiting->DisableActionCountIcons(true);
+}
+
+void PVPPlayerUIPresenter::OnActionCountChanged(PVPActionCountChanged& event) {
+  ApplyActionCount(event.Player, event.CurrentActionInTurn, event.MaxActionInTurn);
+}
+
+engine::Task<> PVPPlayerUIPresenter::ApplyActionCount(std::shared_ptr<level::PVPPlayerData> player,
+                                                      int current, int max) {
+  while (_isWaitingForEndOfExtraMoveAnim) co_await engine::DelayMs(100);
+  if (PVPPlayerUIView* view = ViewOf(player)) view->UpdateActionCount(max - current + 1);
+}
+
+void PVPPlayerUIPresenter::UpdateScoreHud(PVPScoreCountChanged& event) {
+  if (PVPPlayerUIView* view = ViewOf(event.Player)) view->UpdateScoreToAdd(event.ScoreCount);
+}
+
+void PVPPlayerUIPresenter::UpdateScore(battle::GameStateChangedEvent& event) {
+  using battle::GameState;
+  if (event.State != GameState::PlayerAction && event.State != GameState::Win &&
+      event.State != GameState::Loose) {
+    return;
+  }
+  _playerUIView->UpdateScoreTotal();
+  _opponentUIView->UpdateScoreTotal();
+}
+
+void PVPPlayerUIPresenter::MoveCounterGlow(int currentActionInTurn, bool enabled) {
+  PVPPlayerUIView* view = _isLocalPlayerTurn ? _playerUIView : _opponentUIView;
+  if (view) view->MoveCounterGlow(currentActionInTurn == 1 ? 1 : 2, enabled);
+}
+
+void PVPPlayerUIPresenter::InactiveAllRoundCounters() {
+  for (PVPRoundCounterItem* pip : _roundCounterItems) pip->Inactive();
+}
+
+void PVPPlayerUIPresenter::OnPVPTurnNotificationReceived(
+    core::PVPTurnNotificationMessageEvent& event) {
+  _messageQueue.push_back(event);
+}
+
+engine::Task<> PVPPlayerUIPresenter::StartMessagesQueue() {
+  const int generation = _loopGeneration;
+  _messageQueue.clear();
+  while (_isInitialized && generation == _loopGeneration) {
+    if (!_messageQueue.empty()) {
+      _isInMessageQueue = true;
+      BlockInput(true);
+      const core::PVPTurnNotificationMessageEvent notice = _messageQueue.front();
+      PlaceBanner(_notifications, -kBannerOffscreenX, 0);
+      if (_notifications.FinalRoundText) {
+        _notifications.FinalRoundText->SetActive(notice.FinalRoundOfMatch);
+      }
+      if (_notifications.PvpTurnText) _notifications.PvpTurnText->SetText(notice.Message);
+      if (notice.IsTimeUp) {
+        Style(_notifications, _notifications.TimeUpOutlineMaterial,
+              _notifications.TimeUpBannerColor);
+      } else if (notice.IsPlayer1Turn) {
+        Style(_notifications, _notifications.PlayerTurnOutlineMaterial,
+              _notifications.PlayerBannerColor);
+      } else {
+        Style(_notifications, _notifications.OpponentTurnOutlineMaterial,
+              _notifications.OpponentBannerColor);
+      }
+      co_await Slide(*this, _notifications, 0, 1, kHoldSeconds);
+      // The banner stays up until the turn has switched.
+      while (_isWaitingForTurnSwitched) co_await engine::DelayMs(10);
+      co_await Slide(*this, _notifications, kBannerOffscreenX, 0, 0);
+      if (!_messageQueue.empty()) _messageQueue.pop_front();
+      BlockInput(!notice.IsLocalEvent);
+    } else {
+      _isInMessageQueue = false;
+      if (_isGameOver && _pvpGameFinishedEvent != PVPMatchOutcome::Cancel) {
+        _isGameOver = false;
+        ShowGameOverBanner();
+      }
+    }
+    co_await engine::DelayMs(100);
+  }
+}
+
+void PVPPlayerUIPresenter::OnGameOver(PVPMatchOutcome outcome, bool isLocalEvent) {
+  _pvpGameFinishedEvent = outcome;
+  _gameFinishedIsLocal = isLocalEvent;
+  _isWaitingForTurnSwitched = false;
+  _isGameOver = true;
+  if (outcome == PVPMatchOutcome::Cancel || _isInMessageQueue) return;
+  _isGameOver = false;
+  ShowGameOverBanner();
+}
+
+engine::Task<> PVPPlayerUIPresenter::ShowGameOverBanner() {
+  if (!_pvpGameFinishedEvent || !_notifications.PvpNotification) co_return;
+  const PVPMatchOutcome outcome = *_pvpGameFinishedEvent;
+  BlockInput(true);
+  engine::Node& banner = *_notifications.PvpNotification;
+  const float rememberedY = banner.Position().y;
+  banner.SetPosition(glm::vec2(-kBannerOffscreenX, kGameOverBannerY));
+  if (_notifications.notificationAlpha) _notifications.notificationAlpha->SetAlpha(0);
+  if (_notifications.FinalRoundText) _notifications.FinalRoundText->SetActive(false);
+  if (_notifications.PvpTurnText) _notifications.PvpTurnText->SetActive(true);
+  if (_gameHud) _gameHud->PlayAvatarEndResultAnimation(outcome);
+  std::string_view key = "pvpendresulttie";
+  engine::Color colour = _notifications.PlayerBannerColor;
+  if (outcome == PVPMatchOutcome::Win) {
+    key = "pvpendresultwin";
+  } else if (outcome == PVPMatchOutcome::Loss) {
+    key = "pvpendresultlose";
+    colour = _notifications.OpponentBannerColor;
+  }
+  if (_notifications.PvpTurnText) _notifications.PvpTurnText->SetText(Localized(key));
+  Style(_notifications, _notifications.PlayerTurnOutlineMaterial, colour);
+  co_await Slide(*this, _notifications, 0, 1, kHoldSeconds);
+  co_await engine::DelayMs(1000);
+  co_await Slide(*this, _notifications, kBannerOffscreenX, 0, 0);
+  BlockInput(!_gameFinishedIsLocal);
+  co_await engine::DelayMs(100);
+  banner.SetPosition(glm::vec2(kBannerOffscreenX, rememberedY));
+}
+
+void PVPPlayerUIPresenter::OnPVPExtraMoveMessageEventReceived(PVPExtraMoveMessageEvent& event) {
+  PlayExtraMove(event);
+}
+
+engine::Task<> PVPPlayerUIPresenter::PlayExtraMove(PVPExtraMoveMessageEvent event) {
+  _isWaitingForEndOfExtraMoveAnim = true;
+  if (_gameHud) {
+    std::string text = event.Message;
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    co_await _gameHud->PlayExtraMoveOverlay(text, _isLocalPlayerTurn,
+                                            event.MovesLeftAfterExtraMove == 1 ? 1 : 2);
+  }
+  MoveCounterGlow(event.MovesLeftAfterExtraMove, true);
+  core::AudioManager::PlayAudio("SFX_ExtrGldnWdge", core::AudioPlayMode::Overlay, 1);
+  _isWaitingForEndOfExtraMoveAnim = false;
+  co_await engine::DelayMs(1000);
+  MoveCounterGlow(event.MovesLeftAfterExtraMove, false);
+}
+
+}  // namespace pvp

@@ -1,0 +1,256 @@
+// The match HUD in a running match: notices hold the turn until it has switched, the result
+// waits for the notices, only the local player's full gauge can be tapped on the local turn,
+// the pips follow the rounds, and a dropped rival shows the countdown.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/loop/game_state.h"
+#include "battle/moves/move_events.h"
+#include "core/events/battle_events.h"
+#include "engine/localization.h"
+#include "hud_fixture.h"
+#include "pvp/engine/pvp_events.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
+#include "pvp/hud/pvp_disconnection_screen.h"
+#include "pvp/hud/pvp_gauge_presenter.h"
+#include "pvp/hud/pvp_gauge_view.h"
+#include "pvp/hud/pvp_player_ui_presenter.h"
+
+namespace pvp {
+namespace {
+
+class MatchHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    texts.LoadText(R"({"pvp_game_your_turn": "Your turn", "pvp_game_rivals_turn": "Rival's turn",
+                       "pvp_technical_win_in": "Win in {0}", "pvp_game_cancelled_in": "Off in {0}",
+                       "pvp_technical_loss_in": "Loss in {0}"})");
+    auto& root = app.Scenes().AddLoaded("Popups").Root();
+    panels.emplace(&match.games);
+    gauges.emplace(bus, &match.games, nullptr, nullptr);
+    hud = &root.AddChild<GameHUDSlotsPopupPVP>(popups, PVPHudServices{.Bus = bus, .Panels = *panels});
+    Frames(1);
+    bus.Add<battle::SelectingTargetEvent>(listener,
+                                          [this](battle::SelectingTargetEvent&) { ++selections; });
+    bus.Add<battle::InputBlockerEvent>(
+        listener, [this](battle::InputBlockerEvent& e) { blocked.push_back(e.IsBlocked); });
+  }
+  // The presenters' loops end while the main loop is still there.
+  void TearDown() override {
+    if (hud->IsShowed()) hud->Hide();
+    gauges.reset();
+    panels.reset();
+  }
+  void Frames(int count) { core::testing::Frames(app, count); }
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
+  void ShowHud() {
+    hud->Show(match.model.get());
+    gauges->Init(hud->ColorBombGaugePlayer(), hud->ColorBombGaugeOpponent(),
+                hud->BoosterGaugePlayer(), hud->BoosterGaugeOpponent());
+    Frames(1);
+  }
+  void Turn(bool local, int round = 1) {
+    level::PVPTurnSwitchedEvent turn;
+    turn.Player = local ? match.me : match.rival;
+    turn.CurrentTurnNumber = round;
+    turn.MaxTurnCount = 3;
+    turn.CurrentActionInTurn = 1;
+    turn.MaxActionInTurn = 2;
+    turn.IsInitializingRound = local;
+    bus.SendEvent(turn);
+  }
+  void State(battle::GameState state) {
+    battle::GameStateChangedEvent event;
+    event.State = state;
+    bus.SendEvent(event);
+  }
+  void Fill(bool local, level::PVPGaugeType target, int points, int max) {
+    PVPGaugeChangedEvent event;
+    event.Player = local ? match.me : match.rival;
+    event.Target = target;
+    event.Action = PVPGaugeChangedEvent::ActionType::Filled;
+    event.CurrentPts = points;
+    event.MaxPts = max;
+    bus.SendEvent(event);
+  }
+  void Notice(const char* text) {
+    core::PVPTurnNotificationMessageEvent notice;
+    notice.Message = text;
+    bus.SendEvent(notice);
+  }
+
+  testing::ScreenEnvironment screen;
+  engine::Localization texts;
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  testing::Match match{bus};
+  std::optional<PVPPlayerUIPresenter> panels;
+  std::optional<PVPGaugePresenter> gauges;
+  engine::Owner listener;
+  int selections = 0;
+  std::vector<bool> blocked;
+  GameHUDSlotsPopupPVP* hud = nullptr;
+  engine::App app{{.Windowless = true}};
+};
+
+TEST_F(MatchHudTest, ANoticeHoldsTheTimerUntilTheTurnHasSwitched) {
+  ShowHud();
+  EXPECT_TRUE(panels->IsTurnNotificationMessageQueueEmpty());
+  bus.SendEvent(core::PVPTurnSwitchingEvent{});
+  Notice("Rival's turn");
+  Notice("Your turn");
+  EXPECT_FALSE(panels->IsTurnNotificationMessageQueueEmpty());
+  Seconds(2);
+  // The first banner waits for the switch; the input stays blocked meanwhile.
+  EXPECT_EQ(hud->Notifications().PvpTurnText->GetText(), "Rival's turn");
+  EXPECT_TRUE(hud->InputBlocker().IsActiveSelf());
+  EXPECT_FALSE(panels->IsTurnNotificationMessageQueueEmpty());
+  Turn(false);
+  Seconds(0.6);
+  EXPECT_EQ(hud->Notifications().PvpTurnText->GetText(), "Your turn");
+  Seconds(1.5);
+  EXPECT_TRUE(panels->IsTurnNotificationMessageQueueEmpty());
+  EXPECT_FALSE(hud->InputBlocker().IsActiveSelf());
+  ASSERT_GE(blocked.size(), 2u);
+  EXPECT_FALSE(blocked.back());
+}
+
+TEST_F(MatchHudTest, TheResultWaitsForTheNoticesAndACancelledGameShowsNone) {
+  ShowHud();
+  Notice("Your turn");
+  Seconds(0.2);  // the notice is on screen
+  panels->OnGameOver(PVPMatchOutcome::Win);
+  EXPECT_TRUE(hud->WinnerTriggers().empty());
+  Seconds(1.5);
+  EXPECT_EQ(hud->WinnerTriggers(), std::vector<std::string>{"player"});
+  EXPECT_TRUE(hud->DarkOverlay().IsActiveSelf());
+
+  hud->Hide();
+  ShowHud();
+  panels->OnGameOver(PVPMatchOutcome::Cancel);
+  Seconds(3);
+  EXPECT_TRUE(hud->WinnerTriggers().empty());
+  hud->PlayAvatarEndResultAnimation(PVPMatchOutcome::Tie);
+  EXPECT_EQ(hud->WinnerTriggers(), (std::vector<std::string>{"player", "opponent"}));
+}
+
+TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
+  ShowHud();
+  Turn(true);
+  auto* seconds = hud->PlayerUIView().Shared().TimerTurnMessageSecs;
+  const auto tick = [&](int ms) {
+    core::PVPTimerUpdated timer;
+    timer.TimerRatio = 0.5f;
+    timer.TimeLeft = std::chrono::milliseconds(ms);
+    bus.SendEvent(timer);
+  };
+  tick(9000);
+  EXPECT_FALSE(seconds->IsActiveSelf());
+  tick(4400);
+  EXPECT_TRUE(seconds->IsActiveSelf());
+  EXPECT_EQ(seconds->GetText(), "4");
+  tick(400);
+  EXPECT_EQ(seconds->GetText(), "0");
+  // Whose turn it is: the shared texts read right because the rival's panel writes last.
+  Turn(false);
+  EXPECT_EQ(hud->PlayerUIView().Shared().TimerTurnMessage->GetText(), "Rival's turn");
+  EXPECT_TRUE(hud->PlayerUIView().Shared().PlayerDarkenBoosterHolder->IsActiveSelf());
+  EXPECT_FALSE(hud->PlayerUIView().Shared().OpponentDarkenBoosterHolder->IsActiveSelf());
+  Turn(true);
+  EXPECT_EQ(hud->PlayerUIView().Shared().TimerTurnMessage->GetText(), "Your turn");
+  EXPECT_FALSE(hud->PlayerUIView().Shared().PlayerDarkenBoosterHolder->IsActiveSelf());
+}
+
+TEST_F(MatchHudTest, PipsFollowTheRounds) {
+  ShowHud();
+  Turn(true, 3);
+  const auto& pips = hud->RoundCounterItems();
+  EXPECT_EQ(pips[0]->Size().x, 56);
+  EXPECT_TRUE(pips[0]->Overlay()->IsActiveSelf());
+  EXPECT_EQ(pips[2]->Size().x, 75);
+  EXPECT_FALSE(pips[2]->Overlay()->IsActiveSelf());
+  EXPECT_FALSE(pips[3]->Overlay()->IsActiveSelf());
+}
+
+TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
+  ShowHud();
+  Turn(false);
+  Fill(true, level::PVPGaugeType::ColorBomb, 30, 30);
+  Fill(false, level::PVPGaugeType::Booster, 12, 12);
+  Seconds(1.4);
+  auto& mine = hud->ColorBombGaugePlayer();
+  auto& theirs = hud->BoosterGaugeOpponent();
+  EXPECT_TRUE(mine.IsConsumable());
+  EXPECT_FALSE(mine.UseButton().IsInteractable());  // the rival's turn
+  EXPECT_TRUE(theirs.IsAvailable());
+  EXPECT_TRUE(theirs.Glow().IsActiveSelf());
+  EXPECT_FALSE(theirs.UseButton().IsInteractable());  // never tappable
+
+  Turn(true);
+  State(battle::GameState::PlayerAction);
+  EXPECT_TRUE(mine.UseButton().IsInteractable());
+  State(battle::GameState::Match);
+  EXPECT_FALSE(mine.UseButton().IsInteractable());
+  State(battle::GameState::PlayerAction);
+  gauges->SetupGauges();  // a level start within the match
+  Fill(true, level::PVPGaugeType::ColorBomb, 30, 30);
+  Seconds(1.4);
+  State(battle::GameState::PlayerAction);
+  mine.UseButton().OnClick.Invoke();
+  EXPECT_EQ(selections, 1);
+  EXPECT_FALSE(mine.UseButton().IsInteractable());
+  bus.SendEvent(core::BoosterActionChanged{});
+  EXPECT_TRUE(mine.UseButton().IsInteractable());
+  // A target that is neither gauge changes nothing.
+  Fill(true, static_cast<level::PVPGaugeType>(7), 1, 1);
+  EXPECT_TRUE(mine.IsConsumable());
+}
+
+class FixedClock : public IPVPMatchClock {
+ public:
+  bool HasGame() const override { return true; }
+  bool IsStarted() const override { return started; }
+  std::optional<double> TurnSecondsLeft() const override { return turnLeft; }
+  double DisconnectionGracePeriodMs() const override { return 12000; }
+  double SecondsLeftWhenSubmittingTurn() const override { return submitted; }
+  double OpponentReadyTimeoutMs() const override { return 10000; }
+  bool started = false;
+  double turnLeft = 0;
+  double submitted = 0;
+};
+
+TEST_F(MatchHudTest, ADroppedRivalShowsTheCountdownAndTheFirstShownStays) {
+  ShowHud();
+  FixedClock clock;
+  engine::DateTime now = engine::DateTime::FromParts(2026, 1, 1);
+  PVPDisconnectionScreen& screen =
+      app.Scenes().Find("Popups")->Root().AddChild<PVPDisconnectionScreen>(
+          "Screen", &clock, [&now] { return now; });
+  screen.Show(match.rival);
+  EXPECT_EQ(screen.CounterText().GetText(), "Off in 7s");
+  now = now + engine::TimeSpan::FromSeconds(3.1);
+  Frames(1);
+  EXPECT_EQ(screen.CounterText().GetText(), "Off in 3s");
+  now = now + engine::TimeSpan::FromSeconds(30);
+  Frames(1);
+  EXPECT_EQ(screen.CounterText().GetText(), "Off in 0s");
+
+  screen.Show(match.me);  // ignored while shown
+  EXPECT_EQ(screen.DisconnectedPlayer(), match.rival);
+  screen.Hide();
+  Seconds(0.5);
+  EXPECT_FALSE(screen.Panel().IsActiveSelf());
+  clock.started = true;
+  clock.turnLeft = 4.5;
+  clock.submitted = 2.6;
+  screen.Show(match.rival);
+  EXPECT_EQ(screen.CounterText().GetText(), "Win in 13s");  // 4.5 + 12 - 2.6 = 13.9
+  EXPECT_FALSE(screen.Spinner().IsActiveSelf());
+  screen.Initialize();
+  screen.Show(match.me);
+  EXPECT_TRUE(screen.Spinner().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace pvp
