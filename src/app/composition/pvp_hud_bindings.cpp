@@ -9,6 +9,7 @@
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
+#include "pvp/engine/pvp_game_settings.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
@@ -33,10 +34,21 @@ void BindPvpHudServices(engine::Container& services) {
         container.TryResolve<level::IPVPGameSource>());
   });
   services.Bind<pvp::GameUIControllerPVP>([](engine::Container& container) {
+    pvp::PVPMatchSources match;
+    match.Games = container.TryResolve<level::IPVPGameSource>();
+    // The match's settings are chosen anew for every match: read them when asked.
+    match.IsBotGame = [&container] {
+      auto* settings = container.TryResolve<pvp::PVPGameSettingsController>();
+      return settings && settings->Settings() && settings->Settings()->IsBotGame;
+    };
+    match.GameDataSource = [&container]() -> pvp::IPVPGameDataSource* {
+      auto* settings = container.TryResolve<pvp::PVPGameSettingsController>();
+      return settings && settings->Settings() ? settings->Settings()->PVPGameDataSource : nullptr;
+    };
     return std::make_unique<pvp::GameUIControllerPVP>(
         container.Resolve<core::PopupManager>(), container.Resolve<level_ui::PausePopupController>(),
         container.Resolve<core::EventAggregator>(), container.Resolve<pvp::PVPGaugePresenter>(),
-        container.Resolve<level_ui::PreLooseController>());
+        container.Resolve<level_ui::PreLooseController>(), std::move(match));
   });
   services.BindWithInterfaces<pvp::PvpRewardProgressionController, core::ILaunchable>(
       [](engine::Container& container) {
@@ -56,6 +68,11 @@ void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
   hud.Boosters = services.TryResolve<level_ui::BoostersController>();
   hud.Ftue = services.TryResolve<pvp::PVPFtueManager>();
   hud.UnitSprites = services.TryResolve<level::UnitSpriteResolver>();
+  hud.Rounds = [&services] {
+    auto* games = services.TryResolve<level::IPVPGameSource>();
+    const auto game = games ? games->CurrentGameData() : nullptr;
+    return game ? game->Game.GameConfig.RoundNumber : 0;
+  };
   auto& matchHud = root.AddChild<pvp::GameHUDSlotsPopupPVP>(popups, std::move(hud));
   // The settings button opens the PVP pause menu.
   matchHud.OnSettingsClicked.Add(matchHud, [&popups] {

@@ -291,7 +291,8 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
   SetTurn(_pvpLevelModel->LooseProvider().TurnsCount, false);
   FillTooltips();
   // The round pips: one per round of the match.
-  const int rounds = std::clamp(_s.Rounds ? _s.Rounds() : kRoundPips, 1, kRoundPips);
+  const int configured = _s.Rounds ? _s.Rounds() : 0;
+  const int rounds = std::clamp(configured > 0 ? configured : kRoundPips, 1, kRoundPips);
   for (std::size_t i = 0; i < _roundCounterItems.size(); ++i) {
     _roundCounterItems[i]->SetActive(static_cast<int>(i) < rounds);
   }
@@ -339,17 +340,31 @@ void GameHUDSlotsPopupPVP::OnHide() {
 }
 
 void GameHUDSlotsPopupPVP::FillTooltips() {
-  const auto captain = [](const std::shared_ptr<level::PVPPlayerData>&) {
-    return Localized("pvp_game_tooltip_captain_lvl") + " 1";
+  const auto fill = [](const std::shared_ptr<level::PVPPlayerData>& player, engine::Text* cat,
+                       engine::Text* booster) {
+    cat->SetText("");
+    booster->SetText("");
+    if (!player) return;
+    try {
+      cat->SetText(Localized("pvp_game_tooltip_captain_lvl") + " " +
+                   std::to_string(player->Captain().RawItem.SkuData.Level));
+      // Only a booster that has levels tells its level.
+      const int level = player->Booster().RawItem.SkuData.Level;
+      if (level > 0) {
+        booster->SetText(Localized("pvp_game_tooltip_booster_lvl") + " " + std::to_string(level));
+      }
+    } catch (const std::out_of_range&) {
+      // A player without the item shows no level.
+    }
   };
   try {
-    _playerTooltipCatLevel->SetText(captain(_pvpLevelModel->LocalPlayerModel().PlayerData));
-    _opponentTooltipCatLevel->SetText(captain(_pvpLevelModel->RemotePlayerModel().PlayerData));
+    fill(_pvpLevelModel->LocalPlayerModel().PlayerData, _playerTooltipCatLevel,
+         _playerTooltipBoosterLevel);
+    fill(_pvpLevelModel->RemotePlayerModel().PlayerData, _opponentTooltipCatLevel,
+         _opponentTooltipBoosterLevel);
   } catch (const std::logic_error&) {
     // A match without both players shows no levels.
   }
-  _playerTooltipBoosterLevel->SetText("");
-  _opponentTooltipBoosterLevel->SetText("");
 }
 
 void GameHUDSlotsPopupPVP::SetTurn(int turn, bool increased) {

@@ -5,7 +5,11 @@
 #include "battle_view/combo_events.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
+#include <spdlog/spdlog.h>
+
 #include "core/events/battle_events.h"
+#include "core/events/pvp_events.h"
+#include "core/game_mode_utils.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
 #include "level/pvp/pvp_level_model.h"
@@ -17,6 +21,7 @@
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_presenter.h"
+#include "pvp/server/pvp_game_service.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -25,8 +30,14 @@ namespace pvp {
 GameUIControllerPVP::GameUIControllerPVP(core::PopupManager& popups,
                                          level_ui::PausePopupController& pause,
                                          core::EventAggregator& bus, PVPGaugePresenter& gauges,
-                                         level_ui::PreLooseController& preLoose)
-    : _popups(popups), _pause(pause), _bus(bus), _pvpGaugePresenter(gauges), _preLoose(preLoose) {}
+                                         level_ui::PreLooseController& preLoose,
+                                         PVPMatchSources match)
+    : _popups(popups),
+      _pause(pause),
+      _bus(bus),
+      _pvpGaugePresenter(gauges),
+      _preLoose(preLoose),
+      _match(std::move(match)) {}
 
 GameUIControllerPVP::~GameUIControllerPVP() { Unsubscribe(); }
 
@@ -38,11 +49,13 @@ void GameUIControllerPVP::Initialize(level::PVPLevelModel& levelModel) {
   _bus.Add(*this, &GameUIControllerPVP::HandleShowShufflePopup);
   _bus.Add(*this, &GameUIControllerPVP::HandleCombos);
   _bus.Add(*this, &GameUIControllerPVP::StartLevel);
+  _bus.Add(*this, &GameUIControllerPVP::HandlePlayerConnectionChanged);
   _gameHud = _popups.GetPopupByType<GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
   if (_gameHud) {
     _pvpGaugePresenter.Init(_gameHud->ColorBombGaugePlayer(), _gameHud->ColorBombGaugeOpponent(),
                             _gameHud->BoosterGaugePlayer(), _gameHud->BoosterGaugeOpponent());
   }
+  _pause.ExitGameClicked.Add(*this, &GameUIControllerPVP::Surrender);
   _pause.ForceExitGameClicked.Add(*this, &GameUIControllerPVP::OnExitGame);
   if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
     win->OnShowed.Add(*this, &GameUIControllerPVP::OnWinPopup);
@@ -64,7 +77,9 @@ void GameUIControllerPVP::Unsubscribe() {
   _bus.Remove(*this, &GameUIControllerPVP::HandleShowShufflePopup);
   _bus.Remove(*this, &GameUIControllerPVP::HandleCombos);
   _bus.Remove(*this, &GameUIControllerPVP::StartLevel);
+  _bus.Remove(*this, &GameUIControllerPVP::HandlePlayerConnectionChanged);
   _pvpGaugePresenter.DeInit();
+  _pause.ExitGameClicked.Remove(*this, &GameUIControllerPVP::Surrender);
   _pause.ForceExitGameClicked.Remove(*this, &GameUIControllerPVP::OnExitGame);
   if (auto* win = _popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
     win->OnShowed.Remove(*this, &GameUIControllerPVP::OnWinPopup);
@@ -113,6 +128,51 @@ void GameUIControllerPVP::OnStartLevel() {
   _bus.SendEvent(message);
 }
 
-void GameUIControllerPVP::OnExitGame() { ExitToMap.Invoke(false); }
+void GameUIControllerPVP::HandlePlayerConnectionChanged(core::PlayerConnectionChangedEvent&) {
+  if (_match.IsBotGame && _match.IsBotGame()) return;
+  if (!_gameHud) return;
+  const auto game = _match.Games ? _match.Games->CurrentGameData() : nullptr;
+  if (!game) return;
+  PVPDisconnectionScreen& screen = _gameHud->DisconnectionScreen();
+  // The local player comes first when both are gone.
+  if (game->LocalPlayer && game->LocalPlayer->IsDisconnected) {
+    screen.Show(game->LocalPlayer);
+  } else if (game->RemotePlayer && game->RemotePlayer->IsDisconnected) {
+    screen.Show(game->RemotePlayer);
+  } else {
+    screen.Hide();
+  }
+}
+
+void GameUIControllerPVP::Surrender() { SurrenderRequest(0); }
+
+engine::Task<> GameUIControllerPVP::SurrenderRequest(int retryCount) {
+  const auto game = _match.Games ? _match.Games->CurrentGameData() : nullptr;
+  IPVPGameDataSource* source = _match.GameDataSource ? _match.GameDataSource() : nullptr;
+  const std::string gameId = game ? game->Game.GameId : std::string();
+  spdlog::info("Surrendering game {}.", gameId);
+  std::string failure;
+  try {
+    if (!source) throw std::runtime_error("no match is being played");
+    co_await source->Surrender(gameId);
+    // The match ends with the game-finished message (or the scripted match's own exit).
+    co_return;
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  spdlog::error("Got an exception while surrendering. Exception Details: {}", failure);
+  if (retryCount == 0) {
+    co_await SurrenderRequest(1);
+  } else {
+    OnExitGame();
+  }
+}
+
+void GameUIControllerPVP::OnExitGame() {
+  core::GameModeUtils::ShowPVPMainScreen = false;
+  ExitToMap.Invoke(false);
+}
 
 }  // namespace pvp

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/owner.h"
 #include "engine/signal.h"
+#include "engine/task.h"
 
 namespace battle {
 class PreLooseStageEntered;
@@ -13,12 +17,14 @@ class CombosEvent;
 namespace core {
 class EventAggregator;
 class OnStartLevel;
+class PlayerConnectionChangedEvent;
 class PopupManager;
 class TurnsCountChangedEvent;
 }  // namespace core
 namespace level {
+class IPVPGameSource;
 class PVPLevelModel;
-}
+}  // namespace level
 namespace level_ui {
 class PausePopupController;
 class PreLooseController;
@@ -27,7 +33,18 @@ class PreLooseController;
 namespace pvp {
 
 class GameHUDSlotsPopupPVP;
+class IPVPGameDataSource;
 class PVPGaugePresenter;
+
+/// What the controller asks of the match in hand; each may be empty.
+struct PVPMatchSources {
+  /// The running game's data (the messaging observer).
+  level::IPVPGameSource* Games = nullptr;
+  /// Whether the rival is played on this device.
+  std::function<bool()> IsBotGame;
+  /// The back end the match is played against.
+  std::function<IPVPGameDataSource*()> GameDataSource;
+};
 
 /// The screens of a running PVP match: shows the match HUD, opens the shuffle and combo banners
 /// and the out-of-moves flow, answers every level start with the start message, and turns the
@@ -42,7 +59,7 @@ class GameUIControllerPVP : public engine::Owner {
 
   GameUIControllerPVP(core::PopupManager& popups, level_ui::PausePopupController& pause,
                       core::EventAggregator& bus, PVPGaugePresenter& gauges,
-                      level_ui::PreLooseController& preLoose);
+                      level_ui::PreLooseController& preLoose, PVPMatchSources match = {});
   ~GameUIControllerPVP() override;
 
   /// Binds the controller to one match and shows the HUD with its level model.
@@ -51,6 +68,8 @@ class GameUIControllerPVP : public engine::Owner {
   void Unsubscribe();
   /// Leaves the match for the map at once (the PVP stage listens to ExitToMap).
   void OnExitGame();
+  /// Asks the back end to give the match up; a second failure leaves for the map.
+  void Surrender();
 
   /// Raised to close the level; the PVP stage's exit-to-map handler listens.
   engine::Signal<bool> OnCloseLevel;
@@ -68,6 +87,8 @@ class GameUIControllerPVP : public engine::Owner {
   void HandleShowShufflePopup(battle::StartShuffleEvent& event);
   void HandleCombos(battle_view::CombosEvent& event);
   void StartLevel(core::OnStartLevel& event);
+  void HandlePlayerConnectionChanged(core::PlayerConnectionChangedEvent& event);
+  engine::Task<> SurrenderRequest(int retryCount);
   void OnWinPopup() {}
   /// Runs at every level start and at the start popup's play.
   void OnStartLevel();
@@ -77,6 +98,7 @@ class GameUIControllerPVP : public engine::Owner {
   core::EventAggregator& _bus;
   PVPGaugePresenter& _pvpGaugePresenter;
   level_ui::PreLooseController& _preLoose;
+  PVPMatchSources _match;
   GameHUDSlotsPopupPVP* _gameHud = nullptr;
   level::PVPLevelModel* _levelModel = nullptr;
   bool _subscribed = false;

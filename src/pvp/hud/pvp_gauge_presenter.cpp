@@ -16,12 +16,27 @@
 namespace pvp {
 namespace {
 
-/// The item's level as the server gives it; the first tier while the record carries none.
-constexpr int kDefaultItemLevel = 1;
+/// The item of a slot, or none when the player has not equipped one.
+const level::InventoryItem* ItemOf(const level::PVPPlayerData& player,
+                                   const level::InventoryItem& (level::PVPPlayerData::*slot)()
+                                       const) {
+  try {
+    return &(player.*slot)();
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+}
 
-level::BoosterType BoosterOf(const level::PVPInventoryItem& item, level::BoosterType fallback) {
-  return level::SkuDataUtil::GetBoosterFromSkuId(std::string_view(item.RawItem.SkuId))
+level::BoosterType BoosterOf(const level::InventoryItem* item, level::BoosterType fallback) {
+  if (!item) return fallback;
+  return level::SkuDataUtil::GetBoosterFromSkuId(std::string_view(item->RawItem.SkuId))
       .value_or(fallback);
+}
+
+int LevelOf(const level::InventoryItem* item) { return item ? item->RawItem.SkuData.Level : 0; }
+
+int MaxPointsOf(const level::InventoryItem* item) {
+  return item ? item->MetaData.MaxPointsToFill : 0;
 }
 
 }  // namespace
@@ -64,24 +79,28 @@ void PVPGaugePresenter::Init(PVPGaugeView& colorBombGaugePlayer,
                             Side{game ? game->RemotePlayer : nullptr, _colorBombGaugeOpponent,
                                  _boosterGaugeOpponent, &_captainOpponent}}) {
     if (!side.player) continue;
-    *side.captain =
-        level::SkuDataUtil::GetColorFromSkuId(std::string_view(side.player->Captain.RawItem.SkuId))
-            .value_or(level::ColorType::None);
-    const auto bombType = BoosterOf(side.player->SpecialBooster, level::BoosterType::ColorBomb);
-    const auto boosterType = BoosterOf(side.player->Booster, level::BoosterType::ColorBomb);
+    const level::InventoryItem* captain = ItemOf(*side.player, &level::PVPPlayerData::Captain);
+    const level::InventoryItem* bomb = ItemOf(*side.player, &level::PVPPlayerData::SpecialBooster);
+    const level::InventoryItem* booster = ItemOf(*side.player, &level::PVPPlayerData::Booster);
+    *side.captain = captain ? level::SkuDataUtil::GetColorFromSkuId(
+                                  std::string_view(captain->RawItem.SkuId))
+                                  .value_or(level::ColorType::None)
+                            : level::ColorType::None;
+    const auto bombType = BoosterOf(bomb, level::BoosterType::ColorBomb);
+    const auto boosterType = BoosterOf(booster, level::BoosterType::ColorBomb);
     side.bomb->SetItem(bombType);
     side.booster->SetItem(boosterType);
     if (_boosterSpriteResolver) {
       const int bombTier =
-          _boosterSpriteResolver->GetVisualTierForTypeAndLevel(bombType, kDefaultItemLevel);
+          _boosterSpriteResolver->GetVisualTierForTypeAndLevel(bombType, LevelOf(bomb));
       const int boosterTier =
-          _boosterSpriteResolver->GetVisualTierForTypeAndLevel(boosterType, kDefaultItemLevel);
+          _boosterSpriteResolver->GetVisualTierForTypeAndLevel(boosterType, LevelOf(booster));
       side.bomb->SetIconBooster(_boosterSpriteResolver->GetSprite(bombType, bombTier));
       side.booster->SetIconBooster(_boosterSpriteResolver->GetSprite(boosterType, boosterTier));
     }
     if (_unitSpriteResolver && *side.captain != level::ColorType::None) {
       side.booster->SetIconCaptain(
-          _unitSpriteResolver->GetSpriteForTierAndColor(kDefaultItemLevel, *side.captain));
+          _unitSpriteResolver->GetSpriteForTierAndColor(LevelOf(captain), *side.captain));
     }
   }
 
@@ -99,8 +118,8 @@ void PVPGaugePresenter::SetupGauges() {
   const auto game = _games ? _games->CurrentGameData() : nullptr;
   const auto maxOf = [](const std::shared_ptr<level::PVPPlayerData>& player, bool bomb) {
     if (!player) return 0;
-    return bomb ? player->SpecialBooster.MetaData.MaxPointsToFill
-                : player->Booster.MetaData.MaxPointsToFill;
+    return MaxPointsOf(ItemOf(*player, bomb ? &level::PVPPlayerData::SpecialBooster
+                                            : &level::PVPPlayerData::Booster));
   };
   const auto local = game ? game->LocalPlayer : nullptr;
   const auto remote = game ? game->RemotePlayer : nullptr;

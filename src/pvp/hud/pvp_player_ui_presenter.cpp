@@ -83,6 +83,7 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   bus.Add(*this, &PVPPlayerUIPresenter::UpdateScore);
   bus.Add(*this, &PVPPlayerUIPresenter::OnPVPTurnNotificationReceived);
   bus.Add(*this, &PVPPlayerUIPresenter::OnPVPExtraMoveMessageEventReceived);
+  bus.Add(*this, &PVPPlayerUIPresenter::OnGameFinished);
 
   try {
     _playerUIView->SetColor(levelModel.LocalPlayerModel().CaptainColor);
@@ -90,9 +91,20 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   } catch (const std::logic_error&) {
     // A match without both players keeps the panels' colours.
   }
-  // The server's records name no one yet: the panels say who is who.
-  _playerUIView->UpdatePlayerName(Localized("pvp_game_you"));
-  _opponentUIView->UpdatePlayerName(Localized("pvp_game_rival"));
+  const auto game = _games ? _games->CurrentGameData() : nullptr;
+  // A player without a name reads "You" or "Rival".
+  const auto name = [](const std::shared_ptr<level::PVPPlayerData>& player, std::string_view key) {
+    return player && !player->Profile.DisplayName.empty() ? player->Profile.DisplayName
+                                                           : Localized(key);
+  };
+  _playerUIView->UpdatePlayerName(name(game ? game->LocalPlayer : nullptr, "pvp_game_you"));
+  _opponentUIView->UpdatePlayerName(name(game ? game->RemotePlayer : nullptr, "pvp_game_rival"));
+  if (game && game->LocalPlayer) {
+    _playerUIView->UpdatePlayerPortrait(game->LocalPlayer->Profile.AvatarUrl);
+  }
+  if (game && game->RemotePlayer) {
+    _opponentUIView->UpdatePlayerPortrait(game->RemotePlayer->Profile.AvatarUrl);
+  }
   core::PVPTimerUpdated start;
   start.TimerRatio = 1;
   OnTimerUpdated(start);
@@ -112,6 +124,7 @@ void PVPPlayerUIPresenter::Deinit() {
   bus.Remove(*this, &PVPPlayerUIPresenter::UpdateScore);
   bus.Remove(*this, &PVPPlayerUIPresenter::OnPVPTurnNotificationReceived);
   bus.Remove(*this, &PVPPlayerUIPresenter::OnPVPExtraMoveMessageEventReceived);
+  bus.Remove(*this, &PVPPlayerUIPresenter::OnGameFinished);
 }
 
 PVPPlayerUIView* PVPPlayerUIPresenter::ViewOf(
@@ -131,14 +144,11 @@ void PVPPlayerUIPresenter::OnTimerUpdated(core::PVPTimerUpdated& event) {
   const double left = std::chrono::duration<double>(event.TimeLeft).count();
   const int seconds = left <= 0.5 ? 0 : static_cast<int>(std::ceil(left - 0.5));
   const auto game = _games ? _games->CurrentGameData() : nullptr;
-  // The configuration's defaults until the server's game record carries them.
-  constexpr int kTurnTimeLeftInSeconds = 5;
-  constexpr int kTurnImpendingExpirationInSeconds = 3;
-  if (seconds > kTurnTimeLeftInSeconds || seconds == timerTextSecondsLastUpdated) return;
+  const level::PVPGameConfig config = game ? game->Game.GameConfig : level::PVPGameConfig{};
+  if (seconds > config.TurnTimeLeftInSeconds || seconds == timerTextSecondsLastUpdated) return;
   timerTextSecondsLastUpdated = seconds;
-  _playerUIView->UpdateTimerTextAlmostOver(seconds, kTurnImpendingExpirationInSeconds);
-  _opponentUIView->UpdateTimerTextAlmostOver(seconds, kTurnImpendingExpirationInSeconds);
-  (void)game;
+  _playerUIView->UpdateTimerTextAlmostOver(seconds, config.TurnImpendingExpirationInSeconds);
+  _opponentUIView->UpdateTimerTextAlmostOver(seconds, config.TurnImpendingExpirationInSeconds);
 }
 
 void PVPPlayerUIPresenter::OnTurnSwitching(core::PVPTurnSwitchingEvent&) {
@@ -255,6 +265,10 @@ engine::Task<> PVPPlayerUIPresenter::StartMessagesQueue() {
     }
     co_await engine::DelayMs(100);
   }
+}
+
+void PVPPlayerUIPresenter::OnGameFinished(level::PVPGameFinishedMessagePayload& event) {
+  OnGameOver(static_cast<PVPMatchOutcome>(event.Outcome.OutcomeType), event.IsLocalEvent);
 }
 
 void PVPPlayerUIPresenter::OnGameOver(PVPMatchOutcome outcome, bool isLocalEvent) {

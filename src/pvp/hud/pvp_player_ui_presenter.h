@@ -18,6 +18,7 @@ class EventAggregator;
 }
 namespace level {
 class IPVPGameSource;
+class PVPGameFinishedMessagePayload;
 class PVPLevelModel;
 struct PVPPlayerData;
 class PVPTurnSwitchedEvent;
@@ -32,7 +33,7 @@ class PVPPlayerUIView;
 class PVPRoundCounterItem;
 class PVPScoreCountChanged;
 
-/// What the banner says at a match's end.
+/// What the banner says at a match's end; the numbers of the game-finished message's outcome.
 enum class PVPMatchOutcome { Tie = 0, Win = 1, Loss = 2, Cancel = 3 };
 
 /// Drives both player panels from the match engine's events: scores, moves, the turn timer, the
@@ -74,6 +75,7 @@ class PVPPlayerUIPresenter : public engine::Owner {
   void UpdateScore(battle::GameStateChangedEvent& event);
   void OnPVPTurnNotificationReceived(core::PVPTurnNotificationMessageEvent& event);
   void OnPVPExtraMoveMessageEventReceived(PVPExtraMoveMessageEvent& event);
+  void OnGameFinished(level::PVPGameFinishedMessagePayload& event);
   engine::Task<> ApplyActionCount(std::shared_ptr<level::PVPPlayerData> player, int current,
                                   int max);
   engine::Task<> StartMessagesQueue();

@@ -94,23 +94,27 @@ class GalleryGames : public level::IPVPGameSource {
   std::shared_ptr<level::PVPGameModel> CurrentGameData() override { return Game; }
 };
 
-std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool local, const char* captain) {
+std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool local, const char* captain,
+                                             const char* name) {
   auto player = std::make_shared<level::PVPPlayerData>();
   player->UserId = id;
   player->IsLocalPlayer = local;
-  player->Captain.RawItem.SkuId = captain;
-  player->Booster.RawItem.SkuId = "4500102";
-  player->Booster.MetaData.MaxPointsToFill = 12;
-  player->SpecialBooster.RawItem.SkuId = "4500006";
-  player->SpecialBooster.MetaData.MaxPointsToFill = 30;
+  player->Profile.DisplayName = name;
+  auto& slots = player->Inventory.emplace().Slots;
+  slots[level::PVPSlots::Captain].RawItem.SkuId = captain;
+  slots[level::PVPSlots::Captain].RawItem.SkuData.Level = 3;
+  slots[level::PVPSlots::Booster].RawItem.SkuId = "4500102";
+  slots[level::PVPSlots::Booster].MetaData.MaxPointsToFill = 12;
+  slots[level::PVPSlots::SpecialBooster].RawItem.SkuId = "4500006";
+  slots[level::PVPSlots::SpecialBooster].MetaData.MaxPointsToFill = 30;
   return player;
 }
 
 /// A match frozen mid-round, the board left out: the HUD over the quiet map.
 struct GalleryMatch {
   GalleryMatch(core::EventAggregator& bus) {
-    me = Player("me", true, "4500401");
-    rival = Player("rival", false, "4500405");
+    me = Player("me", true, "4500401", "Whiskers");
+    rival = Player("rival", false, "4500405", "Sir Pounce");
     games.Game->Players = {{"me", me}, {"rival", rival}};
     games.Game->LocalPlayer = me;
     games.Game->RemotePlayer = rival;
