@@ -19,6 +19,11 @@
 #include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_main_screen.h"
 #include "pvp/lobby/pvp_screen.h"
+#include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
+#include "pvp/medal_track/pvp_reward_progression_controller.h"
+#include "pvp/server/pvp_matchmaking.h"
+#include "pvp/server/pvp_messaging_observer.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "store/offers/personal_offers_controller.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/purchases/payment_pages.h"
@@ -102,7 +107,11 @@ void BindPvpLobbyServices(engine::Container& services) {
                         levels->ClearTempData();
                       }
                     },
-                .IsHealthy = {},
+                .IsHealthy =
+                    [&container] {
+                      auto* health = container.TryResolve<pvp::IPVPFeatureHealthStatus>();
+                      return !health || health->IsHealthy();
+                    },
             },
         .Captains = pvp::PVPCaptainServices{.User = user, .Units = units, .Inventory = inventory},
     });
@@ -130,6 +139,23 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
   root.AddChild<pvp::PVPPausePopup>(popups, &ftue);
   root.AddChild<pvp::PVPBackToBattlePopup>(popups);
   root.AddChild<pvp::PVPGameEndPopup>(popups);
+  // The search for a rival needs the match's back ends; without them there is no PVP to start.
+  auto* matchmaking = services.TryResolve<pvp::PVPMatchMakingController>();
+  auto* observer = services.TryResolve<pvp::PVPMessagingObserver>();
+  if (matchmaking && observer) {
+    root.AddChild<pvp::PVPMatchMakingScreen>(
+        popups, pvp::PVPMatchMakingServices{
+                    .Controller = *matchmaking,
+                    .Observer = *observer,
+                    // The game settings choose the match's back end once they are bound.
+                    .InitializeGameSettings = {},
+                    .Bus = lobby.Lobby.Bus,
+                    .User = lobby.Lobby.User,
+                    .Ftue = &ftue,
+                    .Units = lobby.Lobby.Units,
+                    .Boosters = services.TryResolve<level::BoostersSpriteResolver>(),
+                });
+  }
 }
 
 }  // namespace app

@@ -8,6 +8,14 @@
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/lobby/pvp_lobby_records.h"
+#include "core/event_aggregator.h"
+#include "level/boosters/boosters_sprite_resolver.h"
+#include "level/pvp/pvp_game_data.h"
+#include "level/sprites/unit_sprite_resolver.h"
+#include "net/messaging/game/messaging_controller.h"
+#include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
+#include "pvp/server/pvp_matchmaking.h"
+#include "pvp/server/pvp_messaging_observer.h"
 #include "to_the_map.h"
 
 namespace playtest {
@@ -82,6 +90,86 @@ const GalleryRegistrar kBackToBattle{"pvp_back_to_battle", [](Driver& driver) {
   ToThePvpTab(driver, true);
   Popups(driver).ShowPopupByType(core::PopupType::PVPBackToBattlePopup);
   driver.Advance(0.5);
+}};
+
+/// A search that never ends, for the pictures of the waiting and the clash.
+class EndlessSearch : public pvp::IPVPMatchMakingDataSource {
+ public:
+  engine::Task<pvp::PVPMatchingState> StartMatchMaking(std::string, bool) override {
+    return engine::FromResult(Pending());
+  }
+  engine::Task<pvp::PVPMatchingState> CheckMatchMaking(std::string) override {
+    return engine::FromResult(Pending());
+  }
+  void CancelMatchMaking() override {}
+  static pvp::PVPMatchingState Pending() {
+    return {.NextMatchCallDelayMs = 1000, .MatchmakingSessionId = "gallery"};
+  }
+};
+
+class NoMessaging : public net::messaging::IMessagingController {
+ public:
+  void Connect() override {}
+  void Disconnect() override {}
+  void Subscribe(std::shared_ptr<net::messaging::IMessagingSubscription>) override {}
+  void Unsubscribe(const std::string&) override {}
+};
+
+/// The match-making screen over a search of its own, shown at once, or with a rival found.
+pvp::PVPMatchMakingScreen& OpenMatchMaking(Driver& driver) {
+  ToThePvpTab(driver, true);
+  auto& services = driver.GetGame().Services();
+  auto& bus = services.Resolve<core::EventAggregator>();
+  // Each picture has a game of its own: the stand-ins are made anew for it.
+  struct StandIns {
+    explicit StandIns(core::EventAggregator& bus)
+        : controller([this]() -> pvp::IPVPMatchMakingDataSource& { return search; },
+                     [] { return true; }),
+          observer(bus, messaging,
+                   []() -> pvp::IPVPGameDataSource& { throw std::logic_error("no game"); },
+                   [] { return std::string("gallery"); }) {}
+    EndlessSearch search;
+    NoMessaging messaging;
+    pvp::PVPMatchMakingController controller;
+    pvp::PVPMessagingObserver observer;
+  };
+  // Kept to the end of the run: a screen of an earlier picture may still hold its own.
+  static std::vector<std::unique_ptr<StandIns>> kept;
+  kept.push_back(std::make_unique<StandIns>(bus));
+  auto& controller = kept.back()->controller;
+  auto& observer = kept.back()->observer;
+  auto* root = Popups(driver).GetPopupByType<core::AbstractPopupBase>(core::PopupType::MapHUD);
+  auto& screen = root->Parent()->AddChild<pvp::PVPMatchMakingScreen>(
+      Popups(driver),
+      pvp::PVPMatchMakingServices{.Controller = controller,
+                                  .Observer = observer,
+                                  .Bus = bus,
+                                  .User = services.Resolve<player_data::UserModel>(),
+                                  .Ftue = services.TryResolve<pvp::PVPFtueManager>(),
+                                  .Units = services.TryResolve<level::UnitSpriteResolver>(),
+                                  .Boosters = services.TryResolve<level::BoostersSpriteResolver>()});
+  driver.Advance(0.1);
+  screen.Show();
+  return screen;
+}
+
+const GalleryRegistrar kMatchMaking{"pvp_matchmaking", [](Driver& driver) {
+  OpenMatchMaking(driver);
+  driver.Advance(3.2);
+}};
+
+const GalleryRegistrar kRivalFound{"pvp_matchmaking_found", [](Driver& driver) {
+  auto& screen = OpenMatchMaking(driver);
+  driver.Advance(1.5);
+  level::PVPGameModel game;
+  game.Game.GameId = "gallery";
+  game.GameState.Status = level::GameStatus::Created;
+  game.LocalPlayer = std::make_shared<level::PVPPlayerData>();
+  game.RemotePlayer = std::make_shared<level::PVPPlayerData>();
+  game.RemotePlayer->Profile.DisplayName = "Sir Whiskers";
+  game.RemotePlayer->Economy.Insert("4500009", 240);
+  screen.ReceivedGameCreatedMessage(game);
+  driver.Advance(2.6);
 }};
 
 }  // namespace
