@@ -133,11 +133,12 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(Driver& driver) {
     pvp::PVPMatchMakingController controller;
     pvp::PVPMessagingObserver observer;
   };
-  // Kept to the end of the run: a screen of an earlier picture may still hold its own.
-  static std::vector<std::unique_ptr<StandIns>> kept;
-  kept.push_back(std::make_unique<StandIns>(bus));
-  auto& controller = kept.back()->controller;
-  auto& observer = kept.back()->observer;
+  // Kept to the end of the run and never destroyed: a screen of an earlier picture may still hold
+  // its own, and their buses are gone by the time the process ends.
+  static auto* kept = new std::vector<std::unique_ptr<StandIns>>();
+  kept->push_back(std::make_unique<StandIns>(bus));
+  auto& controller = kept->back()->controller;
+  auto& observer = kept->back()->observer;
   auto* root = Popups(driver).GetPopupByType<core::AbstractPopupBase>(core::PopupType::MapHUD);
   auto& screen = root->Parent()->AddChild<pvp::PVPMatchMakingScreen>(
       Popups(driver),
