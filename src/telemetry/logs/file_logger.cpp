@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include <fmt/chrono.h>
 #include <spdlog/sinks/sink.h>
@@ -45,44 +46,55 @@ std::string LocalTimeNow() {
 
 }  // namespace
 
-/// Forwards the messages of the main thread; a message logged while forwarding is not heard again.
+/// Forwards the messages of the main thread to the loggers alive; a message logged while
+/// forwarding is not heard again. One sink serves the process and is never taken out of the
+/// default logger: worker threads log through that logger at any time, and changing its list of
+/// sinks under them would pull a sink away in the middle of a call.
 class AbstractLogger::Sink : public spdlog::sinks::sink {
  public:
-  explicit Sink(AbstractLogger& owner) : _owner(&owner), _mainThread(std::this_thread::get_id()) {}
-  void Detach() {
+  Sink() : _mainThread(std::this_thread::get_id()) {}
+  void Attach(AbstractLogger& owner) {
     std::lock_guard lock(_mutex);
-    _owner = nullptr;
+    _owners.push_back(&owner);
+  }
+  void Detach(AbstractLogger& owner) {
+    std::lock_guard lock(_mutex);
+    std::erase(_owners, &owner);
   }
 
   void log(const spdlog::details::log_msg& message) override {
     thread_local bool inside = false;
     if (inside || std::this_thread::get_id() != _mainThread) return;
     std::lock_guard lock(_mutex);
-    if (_owner == nullptr) return;
+    if (_owners.empty()) return;
     inside = true;
-    _owner->LogCallback(std::string(message.payload.data(), message.payload.size()), "",
-                        TypeOf(message.level));
+    const std::string text(message.payload.data(), message.payload.size());
+    for (AbstractLogger* owner : _owners) owner->LogCallback(text, "", TypeOf(message.level));
     inside = false;
   }
   void flush() override {}
   void set_pattern(const std::string&) override {}
   void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
+  /// The process's sink, added to the default logger the first time it is asked for.
+  static std::shared_ptr<Sink> Shared() {
+    static const std::shared_ptr<Sink> sink = [] {
+      auto made = std::make_shared<Sink>();
+      spdlog::default_logger()->sinks().push_back(made);
+      return made;
+    }();
+    return sink;
+  }
+
  private:
   std::mutex _mutex;
-  AbstractLogger* _owner;
+  std::vector<AbstractLogger*> _owners;
   std::thread::id _mainThread;
 };
 
-AbstractLogger::AbstractLogger() : _sink(std::make_shared<Sink>(*this)) {
-  spdlog::default_logger()->sinks().push_back(_sink);
-}
+AbstractLogger::AbstractLogger() : _sink(Sink::Shared()) { _sink->Attach(*this); }
 
-AbstractLogger::~AbstractLogger() {
-  _sink->Detach();
-  auto& sinks = spdlog::default_logger()->sinks();
-  std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(_sink));
-}
+AbstractLogger::~AbstractLogger() { _sink->Detach(*this); }
 
 FileLogger::FileLogger(std::filesystem::path folder)
     : _logPath((folder.empty() ? core::SaveUtils::PersistentDataPath() : folder) /
