@@ -275,6 +275,9 @@ TEST_F(PVPLobbyTest, CaptainBadgesShowWhyAColourIsLocked) {
   EXPECT_FALSE(knight.Locked().IsActiveSelf()) << "the captain is drawn unlocked";
   knight.SetCatIconFTUEOverride(true);
   EXPECT_EQ(knight.CatIcon().GetColor().R, 0);
+  // The badges hold the services above, which end with this test: the badges go first.
+  archer.Destroy();
+  knight.Destroy();
 }
 
 TEST_F(PVPLobbyTest, TheMedalCounterWritesDeltasAndBigNumbers) {
