@@ -4,6 +4,7 @@
 
 #include "battle/components/level_analyze_component.h"
 #include "battle_fixture.h"
+#include "core/game_mode_utils.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "level/elements/damage_calculator.h"
@@ -50,14 +51,16 @@ TEST_F(MachineTest, OpeningWaitsForTheStartSignalAndAWonBoardStaysInWin) {
   EXPECT_EQ(thiefStarts, 1);
 }
 
-TEST_F(MachineTest, ABattleAfterAPvpMatchPlaysBySinglePlayerDamageRules) {
+TEST_F(MachineTest, ABattleAfterAPvpMatchPlaysBySinglePlayerRules) {
   struct PvpRules : level::IPvpDamageRules {
     int GetCatDamage(level::ColorType) override { return 999; }
     float GetBoosterPower(level::BoosterType) override { return 999; }
   } rules;
   level::DamageCalculator::InitializeDamageCalculation(true, &rules);
+  core::GameModeUtils::IsPVP = true;
   Start(kBoard);
   EXPECT_FALSE(level::DamageCalculator::IsPVP());
+  EXPECT_FALSE(core::GameModeUtils::IsPVP);
 }
 
 TEST_F(MachineTest, PlayerTurnPollsUntilAComponentChoosesAndExitEndsTheLoop) {

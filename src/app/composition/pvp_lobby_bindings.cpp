@@ -5,6 +5,7 @@
 #include "core/event_aggregator.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/economy_source.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "map/world/level_button.h"
@@ -12,23 +13,22 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/timer.h"
+#include "pvp/engine/pvp_game_settings.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/lobby/pvp_boosters_shop.h"
 #include "pvp/lobby/pvp_captain.h"
 #include "pvp/lobby/pvp_lobby_services.h"
-#include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_main_screen.h"
+#include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_screen.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
-#include "level/boosters/boosters_sprite_resolver.h"
 #include "store/offers/personal_offers_controller.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/purchases/payment_pages.h"
 #include "store/shop/shop_controller.h"
-#include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "tutorial/tutorial_controller.h"
 #include "wallet/economy_service_controller.h"
 #include "wallet/inventory_service_controller.h"
@@ -144,17 +144,20 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
   auto* observer = services.TryResolve<pvp::PVPMessagingObserver>();
   if (matchmaking && observer) {
     root.AddChild<pvp::PVPMatchMakingScreen>(
-        popups, pvp::PVPMatchMakingServices{
-                    .Controller = *matchmaking,
-                    .Observer = *observer,
-                    // The game settings choose the match's back end once they are bound.
-                    .InitializeGameSettings = {},
-                    .Bus = lobby.Lobby.Bus,
-                    .User = lobby.Lobby.User,
-                    .Ftue = &ftue,
-                    .Units = lobby.Lobby.Units,
-                    .Boosters = services.TryResolve<level::BoostersSpriteResolver>(),
-                });
+        popups,
+        pvp::PVPMatchMakingServices{
+            .Controller = *matchmaking,
+            .Observer = *observer,
+            .InitializeGameSettings =
+                [&services] {
+                  services.Resolve<pvp::PVPGameSettingsController>().InitializeGameSettings();
+                },
+            .Bus = lobby.Lobby.Bus,
+            .User = lobby.Lobby.User,
+            .Ftue = &ftue,
+            .Units = lobby.Lobby.Units,
+            .Boosters = services.TryResolve<level::BoostersSpriteResolver>(),
+        });
   }
 }
 

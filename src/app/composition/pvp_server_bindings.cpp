@@ -46,6 +46,23 @@ pvp::PVPGameSettings* CurrentSettings(engine::Container& container) {
   return settings && settings->Settings() ? settings->Settings().get() : nullptr;
 }
 
+/// Moves go to the back end of the match in hand; before any choice, to the game service.
+std::unique_ptr<pvp::PVPMessagingObserver> MakeObserver(engine::Container& container) {
+  using namespace pvp;
+  return std::make_unique<PVPMessagingObserver>(
+      container.Resolve<core::EventAggregator>(),
+      container.Resolve<net::messaging::IMessagingController>(),
+      [&container]() -> IPVPGameDataSource& {
+        auto* settings = CurrentSettings(container);
+        if (settings && settings->PVPGameDataSource) return *settings->PVPGameDataSource;
+        return container.Resolve<PVPGameDataSourceKIV>();
+      },
+      [&container] {
+        auto* account = container.TryResolve<accounts::KIVAccountFacade>();
+        return account && account->GetUserId() ? *account->GetUserId() : std::string();
+      });
+}
+
 }  // namespace
 
 void BindPvpServerServices(engine::Container& services) {
@@ -63,21 +80,7 @@ void BindPvpServerServices(engine::Container& services) {
     return std::make_unique<PVPMatchMakingKIVDataSource>(
         container.Resolve<PVPMatchMakingKIVService>());
   });
-  // Moves go to the back end of the match in hand; before any choice, to the game service.
-  services.Bind<PVPMessagingObserver>([](engine::Container& container) {
-    return std::make_unique<PVPMessagingObserver>(
-        container.Resolve<core::EventAggregator>(),
-        container.Resolve<net::messaging::IMessagingController>(),
-        [&container]() -> IPVPGameDataSource& {
-          auto* settings = CurrentSettings(container);
-          if (settings && settings->PVPGameDataSource) return *settings->PVPGameDataSource;
-          return container.Resolve<PVPGameDataSourceKIV>();
-        },
-        [&container] {
-          auto* account = container.TryResolve<accounts::KIVAccountFacade>();
-          return account && account->GetUserId() ? *account->GetUserId() : std::string();
-        });
-  });
+  services.BindWithInterfaces<PVPMessagingObserver, level::IPVPGameSource>(MakeObserver);
   services.Bind<PVPMatchMakingController>([](engine::Container& container) {
     auto* features = container.TryResolve<core::FeatureUtils>();
     return std::make_unique<PVPMatchMakingController>(
@@ -114,6 +117,17 @@ void BindPvpServerServices(engine::Container& services) {
   services.Bind<FTUEGamePVPMatchMakingDataSource>([](engine::Container& container) {
     return std::make_unique<FTUEGamePVPMatchMakingDataSource>(
         container.Resolve<FTUEGamePVPGameDataSource>());
+  });
+  // Each opening of the match-making screen picks one of the three pairs: the services, the
+  // bot simulated here (developer switch) or the scripted first-time matches.
+  services.Bind<PVPGameSettingsController>([](engine::Container& container) {
+    return std::make_unique<PVPGameSettingsController>(
+        PVPBackend{&container.Resolve<PVPMatchMakingKIVDataSource>(),
+                   &container.Resolve<PVPGameDataSourceKIV>()},
+        PVPBackend{&container.Resolve<BotGamePVPMatchMakingDataSource>(),
+                   &container.Resolve<BotGamePVPGameDataSource>()},
+        PVPBackend{&container.Resolve<FTUEGamePVPMatchMakingDataSource>(),
+                   &container.Resolve<FTUEGamePVPGameDataSource>()});
   });
 }
 

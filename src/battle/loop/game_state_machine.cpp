@@ -54,6 +54,7 @@
 #include "battle/refill/spawn_component.h"
 #include "battle/refill/special_spawn_components.h"
 #include "battle/setup/initialize_controller.h"
+#include "core/game_mode_utils.h"
 #include "level/elements/damage_calculator.h"
 #include "level/model/level_model.h"
 
@@ -92,7 +93,8 @@ int32_t GameStateMachine::LocalTimeSeed() {
 engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelId,
                                        std::optional<int32_t> seed) {
   InitializeController::ResetForBattle();
-  // A single-player battle plays by the single-player damage rules, also after a PVP match.
+  // A single-player battle plays by the single-player rules, also after a PVP match.
+  core::GameModeUtils::IsPVP = false;
   level::DamageCalculator::InitializeDamageCalculation(false);
   _levelModel =
       &InitializeController::Initialize(*levelModel, levelId, seed ? *seed : LocalTimeSeed());

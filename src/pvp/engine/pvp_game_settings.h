@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "level/constants/game_constants.h"
+
 namespace pvp {
 
 class IPVPGameDataSource;
@@ -18,17 +20,9 @@ enum class PVPGameType : int32_t {
   FTUEMatchC = 5,
 };
 
-/// The process-wide switches that choose the next match's kind. All start false.
-struct PVPConstants {
-  /// Set only from the developers' PVP cheat panel.
-  static inline bool CheatIsOfflineGameActive = false;
-  /// Set when the first-time teaser, or the map's launch of the first scripted match, opens the
-  /// match-making screen; stays set until the first-time manager clears the three together.
-  static inline bool IsFTUEMatchA = false;
-  /// Set by the booster slot's play button from the first-time step (match B or C).
-  static inline bool IsFTUEMatchB = false;
-  static inline bool IsFTUEMatchC = false;
-};
+/// The process-wide switches that choose the next match's kind are the level model's: the map,
+/// the lobby, the lessons and the developer tools set them there.
+using level::PVPConstants;
 
 /// The back end of the match in hand: read by match-making, the messaging observer and the
 /// autoplay. Giving a game data source initialises it at once.

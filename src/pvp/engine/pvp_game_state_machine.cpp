@@ -39,6 +39,7 @@
 #include "battle/refill/spawn_component.h"
 #include "battle/refill/special_spawn_components.h"
 #include "battle/setup/initialize_controller.h"
+#include "core/game_mode_utils.h"
 #include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_level_model.h"
 #include "pvp/engine/pvp_board_components.h"
@@ -123,6 +124,7 @@ engine::Task<> PVPGameStateMachine::Start(level::PVPLevelModel* levelModel) {
   const std::shared_ptr<level::PVPGameModel> game = CurrentGameData();
   if (!game || !levelModel) throw std::logic_error("A PVP match starts without a running game");
   InitializeController::ResetForBattle();
+  core::GameModeUtils::IsPVP = true;
   _damageRules = std::make_shared<CurrentPlayerDamage>(*levelModel);
   level::DamageCalculator::InitializeDamageCalculation(true, _damageRules.get());
   // Both clients roll the same board from the server's seed.

@@ -4,6 +4,7 @@
 
 #include "battle/attacks/attack_events.h"
 #include "battle/rules/match_utils.h"
+#include "core/game_mode_utils.h"
 #include "level/boosters/booster_item.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/engine/pvp_match_fixture.h"
@@ -54,6 +55,7 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
   auto ticks = client.World.Record<PVPTimerUpdated>();
   auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
   client.Start();
+  EXPECT_TRUE(core::GameModeUtils::IsPVP);
   ASSERT_EQ(client.Data.Readies, std::vector<std::string>{"game-1"});
   client.SendGameStarted();
   client.World.Advance(2);
