@@ -12,13 +12,7 @@
 
 namespace bonuses {
 engine::Task<std::vector<BundleDto>> BundleServiceApiBase::Get(std::string path) {
-  const std::string url = CompleteUrl(path);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this,
-      HttpService()->GetStringResponseAsync(net::MakeRequest(net::HttpMethod::Get, url),
-                                            engine::CancellationToken()),
-      url);
-  co_return ValidateAndParseResponse<std::vector<BundleDto>>(response, "Send");
+  return SendAndParse<std::vector<BundleDto>>(net::HttpMethod::Get, std::move(path), {}, "Send");
 }
 
 std::string GetBundleRequest::ArrayToUrlParameter(const std::vector<std::int32_t>& ids) {

@@ -11,23 +11,13 @@
 
 namespace bonuses {
 engine::Task<BonusStateResponse> BonusStateRequest::Send() {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + EndPoint);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this,
-      HttpService()->GetStringResponseAsync(net::MakeRequest(net::HttpMethod::Get, url),
-                                            engine::CancellationToken()),
-      url);
-  co_return ValidateAndParseResponse<BonusStateResponse>(response, "Send");
+  return SendAndParse<BonusStateResponse>(net::HttpMethod::Get, std::string(ServiceRoot) + EndPoint,
+                                          {}, "Send");
 }
 
 engine::Task<BonusClaimResponse> BonusClaimRequest::Send() {
-  const std::string url = CompleteUrl(std::string(ServiceRoot) + EndPoint);
-  const net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
-      *this,
-      HttpService()->GetStringResponseAsync(net::MakeRequest(net::HttpMethod::Post, url),
-                                            engine::CancellationToken()),
-      url);
-  co_return ValidateAndParseResponse<BonusClaimResponse>(response, "Send");
+  return SendAndParse<BonusClaimResponse>(net::HttpMethod::Post,
+                                          std::string(ServiceRoot) + EndPoint, {}, "Send");
 }
 
 void CumulativeBonusKIVService::FetchState(std::function<void(const BonusStateResponse&)> onSuccess,
