@@ -89,9 +89,10 @@ TEST(StompFrame, WritesHeadersInOrderAndEscaped) {
   EXPECT_EQ(Write(connect),
             "CONNECT\naccept-version:1.2\nhost:node\nheart-beat:10000,10000\n\n\0"s);
 
+  // "ack" stays first, also when the mode is set after other headers.
   StompSubscribeFrame subscribe;
-  subscribe.SetAcknowledgeMode(StompAcknowledgeMode::ClientIndividual);
   subscribe.SetDestination("/d");
+  subscribe.SetAcknowledgeMode(StompAcknowledgeMode::ClientIndividual);
   EXPECT_EQ(Write(subscribe), "SUBSCRIBE\nack:client-individual\ndestination:/d\n\n\0"s);
 
   StompSendFrame send;
@@ -111,7 +112,10 @@ TEST(StompHeartbeat, ParsesAndNegotiates) {
   EXPECT_EQ(S::Parse("10000"), S::NoHeartbeat());
   EXPECT_EQ(S::Parse("1,2,3"), S::NoHeartbeat());
   EXPECT_EQ(S::Parse(std::nullopt), S::NoHeartbeat());
-  EXPECT_THROW(S::Parse("a,1"), std::invalid_argument);
+  EXPECT_EQ(S::Parse("+5,-1"), S(5, -1));
+  for (const char* bad : {"a,1", "+-5,1", "+,1", "++5,1", ",1", "1 2,1"}) {
+    EXPECT_THROW(S::Parse(bad), std::invalid_argument) << bad;
+  }
   EXPECT_EQ(S(10000, 10000).NegotiateWith(S(0, 0)), S(0, 0));
   EXPECT_EQ(S(10000, 10000).NegotiateWith(S(20000, 5000)), S(10000, 20000));
   EXPECT_EQ(S(10000, 10000).NegotiateWith(std::nullopt), S(0, 0));

@@ -7,6 +7,10 @@ namespace net::messaging {
 namespace {
 const Logger kLog("Heartbeat");
 const Logger kTaskLog("InternalTaskExtensions");
+
+// A monitor let go from inside its own Lost handler leaves its thread running on; the thread
+// learns of it here and leaves without touching the monitor again.
+thread_local const Heartbeat* tDestroyedOnItsThread = nullptr;
 }  // namespace
 
 Heartbeat::Heartbeat(std::chrono::milliseconds threshold, std::chrono::milliseconds checkDelay,
@@ -24,7 +28,8 @@ Heartbeat::~Heartbeat() {
   _changed.notify_all();
   if (_thread.joinable()) {
     if (_thread.get_id() == std::this_thread::get_id()) {
-      _thread.detach();  // destroyed from its own Lost handler; the loop leaves at once
+      tDestroyedOnItsThread = this;  // destroyed from its own Lost handler
+      _thread.detach();
     } else {
       _thread.join();
     }
@@ -92,10 +97,11 @@ void Heartbeat::ReportLoss() {
     _lost = true;
   }
   kLog.Info(_logContext, _key + " -> Lost, " + std::to_string(_threshold.count()) + "ms passed");
+  const LogContext logContext = _logContext;  // a handler may let the monitor go
   try {
     Lost.Raise();
   } catch (...) {
-    kTaskLog.Warn(_logContext, "Task is faulted", std::current_exception());
+    kTaskLog.Warn(logContext, "Task is faulted", std::current_exception());
   }
 }
 
@@ -115,6 +121,7 @@ void Heartbeat::Loop() {
     if (!alive && _generation == generation && _isStarted) {
       lock.unlock();
       ReportLoss();
+      if (tDestroyedOnItsThread == this) return;
       lock.lock();
     }
   }

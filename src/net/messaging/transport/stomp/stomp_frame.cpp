@@ -108,8 +108,7 @@ bool StompHeaderCollection::Remove(const std::string& name) {
 std::string StompFrameBase::ToString() const { return StompFrameConverter().GetFrameString(*this); }
 
 void StompSubscribeFrame::SetAcknowledgeMode(StompAcknowledgeMode mode) {
-  // Removing first and setting again leaves "ack" where it was put by the constructor.
-  Headers.Remove("ack");
+  // "ack" keeps the place the constructor gave it, first, whatever was set in between.
   Headers.Set("ack", AcknowledgeModeText(mode));
 }
 
