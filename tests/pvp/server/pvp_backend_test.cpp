@@ -195,7 +195,8 @@ TEST(PVPBackend, APostThatFailsIsSentAgainAndArrivesOnce) {
   active.Swipe(2, 3);
   ASSERT_TRUE(match.loop.RunUntil([&] { return waiting.relayed.size() == 2; }));
   EXPECT_EQ(waiting.relayed, (std::vector<int>{1, 2}));  // the second waited for the first
-  EXPECT_EQ(active.observer.PendingPostCount(), 0u);
+  // The rival may hear of the move before the sender's post has its answer.
+  EXPECT_TRUE(match.loop.RunUntil([&] { return active.observer.PendingPostCount() == 0; }));
 
   // A repeat of an action the server has (an answer lost on the way) is dropped.
   level::PVPPlayerActionMessagePayload again;
