@@ -15,6 +15,7 @@
 #include "battle_view/view_catalog.h"
 #include "core/app_events.h"
 #include "core/audio/audio_manager.h"
+#include "core/awaiter.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/events/stage_events.h"
@@ -29,6 +30,7 @@
 #include "level_ui/game_ui_controller.h"
 #include "level_ui/level_telemetry.h"
 #include "player_data/content/chapter_loader.h"
+#include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "store/piggy/piggy_controller.h"
@@ -107,7 +109,16 @@ engine::Task<> APStage::StartLevel() {
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
 
   EndBattle();
-  _levelModel = loader.GetLevelModel(levelId, chapter);
+  std::string failure;
+  try {
+    _levelModel = loader.GetLevelModel(levelId, chapter);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (!_levelModel) {
+    co_await ReturnToMapAfterFailure(failure.empty() ? "no level model" : std::move(failure));
+    co_return;
+  }
   if (_args->LevelData) OverrideTurnsCountAndStarsFromEconomy(*_levelModel, *_args->LevelData);
   _levelModel->BackgroundView = dynamic_cast<level::IView*>(_args->BackgroundView);
   _levelModel->LevelId = levelId;
@@ -132,6 +143,22 @@ engine::Task<> APStage::StartLevel() {
   _battle->Start(_levelModel.get(), levelId);
   progress.LastPlayedLevel(levelId);
   co_await WaitAndStartLevel();
+}
+
+engine::Task<> APStage::ReturnToMapAfterFailure(std::string what) {
+  // The level cannot be played: the player is told and the map comes back.
+  // The map comes back when the player has read it: a new player's map opens the first level
+  // again at once, which must not turn into a loop.
+  spdlog::error("The level {} cannot be started: {}", _args->Level, what);
+  _startNextLevel = false;
+  _transitNextChapter = false;
+  auto read = std::make_shared<core::Awaiter<>>();
+  read->AddRef();
+  _popups.ShowPopupByTypeAndArgs(
+      core::PopupType::Simple,
+      player_data::ErrorPopupUtils::ErrorSomethingWrongArgs([read] { read->Release(); }));
+  co_await *read;
+  co_await LeaveForMap();
 }
 
 void APStage::PlayLevelMusic() {

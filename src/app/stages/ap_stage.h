@@ -81,6 +81,8 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   engine::Task<> ShowEndGamePopup(battle::GameEnded record);
   engine::Task<> ApplyLevelProgress(battle::GameEnded record);
   engine::Task<> LeaveForMap();
+  /// A level that cannot be built: logged, the player is told, and the map comes back.
+  engine::Task<> ReturnToMapAfterFailure(std::string what);
   void OnShowEndGamePopup(battle::GameEnded& record);
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   void PlayLevelMusic();
