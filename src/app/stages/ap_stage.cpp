@@ -36,6 +36,7 @@
 #include "store/piggy/piggy_controller.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "wallet/currencies_controller.h"
 
 namespace app {
 namespace {
@@ -252,7 +253,27 @@ engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
   _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
 }
 
-void APStage::OnRestartLevel() { DoRestartLevel(); }
+void APStage::OnRestartLevel() { RestartOrOfferEnergy(); }
+
+engine::Task<> APStage::RestartOrOfferEnergy() {
+  if (!HasEnergyForRestart()) {
+    // Not enough energy to pay again: the energy shop first, and the map when it stays short.
+    if (_popups.GetPopupByType(core::PopupType::EnergyShop)) {
+      co_await _popups.ShowAndWait(core::PopupType::EnergyShop, {});
+    }
+    if (!HasEnergyForRestart()) {
+      ExitToMap(false);
+      co_return;
+    }
+  }
+  co_await DoRestartLevel();
+}
+
+bool APStage::HasEnergyForRestart() const {
+  const int cost = _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0;
+  auto* wallet = _services.TryResolve<wallet::CurrenciesController>();
+  return !wallet || wallet->GetCurrency(level::RewardDataEntityTypes::Energy) >= cost;
+}
 
 engine::Task<> APStage::DoRestartLevel() {
   _popups.CloseAllPopups();

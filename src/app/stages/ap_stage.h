@@ -77,6 +77,9 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   quests::QuestController* QuestsIfOn() const;
   engine::Task<> StartLevel();
   engine::Task<> WaitAndStartLevel();
+  /// A restart pays the level's energy again; without enough, the energy shop is offered.
+  engine::Task<> RestartOrOfferEnergy();
+  bool HasEnergyForRestart() const;
   engine::Task<> DoRestartLevel();
   engine::Task<> ShowEndGamePopup(battle::GameEnded record);
   engine::Task<> ApplyLevelProgress(battle::GameEnded record);
