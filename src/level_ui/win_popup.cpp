@@ -243,7 +243,8 @@ engine::Task<> WinPopup::ShowSequence() {
 
   co_await Animate();
   if (showing != _showing) co_return;
-  if (services.IsThiefOfferEnabled && !IsPvp() && services.ThiefOffers) {
+  if (services.IsThiefOfferEnabled && services.IsThiefOfferEnabled() && !IsPvp() &&
+      services.ThiefOffers) {
     co_await services.ThiefOffers->TryToShowOutcomePopup();
     if (showing != _showing) co_return;
   }

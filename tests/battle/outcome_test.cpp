@@ -261,7 +261,7 @@ TEST_F(OutcomeTest, WithTheSlotsOnEachBoosterHeldStrikesThreeTimesAfterTheMoves)
   _user.Selected = {3};
   _user.BoosterCounts[3] = 2;
   OutcomeServicesScope withSlots(
-      OutcomeServices{.User = &_user, .Wallet = &_wallet, .IsSlotsEnabled = true});
+      OutcomeServices{.User = &_user, .Wallet = &_wallet, .IsSlotsEnabled = [] { return true; }});
   auto counts = _world.Record<core::TurnsCountChangedEvent>();
   auto boosters = _world.Record<core::BoosterCountChangedEvent>();
   const int resetsBefore = _user.Resets;

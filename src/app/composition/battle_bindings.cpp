@@ -10,6 +10,7 @@
 #include "battle/outcome/outcome_services.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "core/event_aggregator.h"
+#include "core/features/feature_utils.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
 #include "engine/resources.h"
@@ -100,6 +101,10 @@ void BattleBindings::Initialize() {
   outcome.Wallet = &_services.Resolve<OutcomeWallet>();
   outcome.OfferAnalytics = _telemetry.get();
   outcome.Slots = _services.TryResolve<level_ui::SlotsController>();
+  if (auto* features = _services.TryResolve<core::FeatureUtils>()) {
+    outcome.IsSlotsEnabled = [features] { return features->IsSlotsEnabled(); };
+    outcome.IsThiefOfferEnabled = [features] { return features->IsThiefOfferEnabled(); };
+  }
   if (auto* tutorials = _services.TryResolve<tutorial::TutorialController>()) {
     _thiefTutorial = std::make_unique<tutorial::ThiefTutorial>(*tutorials);
     outcome.Tutorial = _thiefTutorial.get();

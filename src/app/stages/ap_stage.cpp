@@ -132,7 +132,11 @@ engine::Task<> APStage::StartLevel() {
     _levelModel->LooseProvider().SetMovesBuy(moves->GetChapterMovesBuy(chapter));
   }
   data.PreviousStarsCollected = progress.GetStars(levelId);
-  if (auto* thief = _services.TryResolve<battle::ThiefOfferManager>(); thief && _args->LevelData) {
+  auto* features = _services.TryResolve<core::FeatureUtils>();
+  auto* thief = features && features->IsThiefOfferEnabled()
+                    ? _services.TryResolve<battle::ThiefOfferManager>()
+                    : nullptr;
+  if (thief && _args->LevelData) {
     thief->Initialize(*_levelModel);
     data.CurrentThiefOffer = thief->GetThiefOfferForLevel(*_args->LevelData, true);
   } else {

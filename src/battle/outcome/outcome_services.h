@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,8 +124,10 @@ struct OutcomeServices {
   IThiefOfferAnalytics* OfferAnalytics = nullptr;
   ILevelsProgress* Progress = nullptr;
   ThiefOfferManager* ThiefOffers = nullptr;
-  bool IsSlotsEnabled = false;
-  bool IsThiefOfferEnabled = false;
+  /// The server's switches, asked each time they matter: the player's segments load after the
+  /// services are bound. Null is off.
+  std::function<bool()> IsSlotsEnabled;
+  std::function<bool()> IsThiefOfferEnabled;
 
   static const OutcomeServices& Current();
   static void Bind(const OutcomeServices& services);

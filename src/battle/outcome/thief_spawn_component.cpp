@@ -55,7 +55,8 @@ ThiefSpawnComponent::ThiefSpawnComponent(level::LooseByTurnsData& looseProvider,
                                          level::IStageMap& stageMap)
     : MatchAttackComponent(stageMap),
       _looseProvider(looseProvider),
-      _slotsEnable(OutcomeServices::Current().IsSlotsEnabled) {
+      _slotsEnable(OutcomeServices::Current().IsSlotsEnabled &&
+                   OutcomeServices::Current().IsSlotsEnabled()) {
   _eventAggregator.Add(*this, &ThiefSpawnComponent::OnSkipThiefEvent);
 }
 
