@@ -149,12 +149,24 @@ void PausePopupController::Bind(core::IPopup* popup) {
   }
 }
 
-void PausePopupController::OpenPausePopup() {
+namespace {
+
+SettingsPopupArgs CurrentSwitches() {
   SettingsPopupArgs args;
   args.IsSoundOn = !core::AudioManager::SoundIsMuted();
   args.IsMusicOn = !core::AudioManager::MusicIsMuted();
   args.IsVibrationOn = !core::VibrationManager::VibrationIsMuted();
-  _popups.ShowPopupByTypeAndArgs(core::PopupType::Pause, args);
+  return args;
+}
+
+}  // namespace
+
+void PausePopupController::OpenPausePopup() {
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Pause, CurrentSwitches());
+}
+
+void PausePopupController::OpenPVPPausePopup() {
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::PVP_Pause, CurrentSwitches());
 }
 
 void PausePopupController::SetLevelInfo(const level::LevelData& levelData,

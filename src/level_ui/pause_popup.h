@@ -96,6 +96,8 @@ class PausePopupController : public engine::Owner {
   engine::Signal<> RestartGameClicked;
 
   void OpenPausePopup();
+  /// The same for a PVP match's pause menu.
+  void OpenPVPPausePopup();
   /// Kept from the start of each level.
   void SetLevelInfo(const level::LevelData& levelData, level::LevelModel* levelModel);
 

@@ -1,5 +1,7 @@
 #include "app/composition/back_button_features.h"
 
+#include "app/stages/pvp_stage.h"
+#include "app/stages/stage_controller.h"
 #include "engine/container.h"
 #include "level_ui/pause_popup.h"
 #include "map/world/map_hud.h"
@@ -18,7 +20,16 @@ void BackButtonFeatures::TutorialOkClicked() {
 }
 
 void BackButtonFeatures::OpenPausePopup() {
-  if (auto* pause = _services.TryResolve<level_ui::PausePopupController>()) pause->OpenPausePopup();
+  auto* pause = _services.TryResolve<level_ui::PausePopupController>();
+  if (!pause) return;
+  // A match has its own pause menu: the campaign's would restart a level that is not running.
+  auto* stages = _services.TryResolve<StageController>();
+  auto* match = _services.TryResolve<PVPStage>();
+  if (stages && match && stages->Stage() == match) {
+    pause->OpenPVPPausePopup();
+  } else {
+    pause->OpenPausePopup();
+  }
 }
 
 }  // namespace app
