@@ -30,6 +30,7 @@
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "quests/quest_controller.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/authentication_manager.h"
@@ -169,7 +170,7 @@ void CheatPopup::BuildActions(engine::Node& panel) {
   }
   // Features this game does not have yet: their buttons stay greyed.
   if (!_s.Piggy) ActionButton("ContributePiggy").SetEnabled(false);
-  ActionButton("SkipPvpFtue").SetEnabled(false);
+  if (!_s.PvpFtue) ActionButton("SkipPvpFtue").SetEnabled(false);
   if (!_s.Ads) ActionButton("TestAds").SetEnabled(false);
   if (!_s.OpenWheelCheats) ActionButton("WheelCheats").SetEnabled(false);
   if (!_s.Account) {
@@ -238,6 +239,7 @@ void CheatPopup::OnShow() {
       {"DeleteAccount", [this] { DeleteAccount(); }},
       {"SoftRelaunch", [this] { SoftRelaunch(); }},
       {"Logout", [this] { Logout(); }},
+      {"SkipPvpFtue", [this] { SkipPvpFtue(); }},
       {"QuestCheats", [this] { OpenQuestCheats(); }},
       {"PvpCheats", [this] { OpenPvpCheats(); }},
       {"TestAds", [this] { TestAdsIntegration(); }},
@@ -447,6 +449,11 @@ void CheatPopup::DeleteAccount() {
 void CheatPopup::SoftRelaunch() { SendSoftRelaunch(_s.Bus, false); }
 
 void CheatPopup::Logout() { _s.Account->Logout({}, {}); }
+
+void CheatPopup::SkipPvpFtue() {
+  Hide();
+  if (_s.PvpFtue) _s.PvpFtue->SkipAllSteps();
+}
 
 void CheatPopup::OpenQuestCheats() {
   Hide();

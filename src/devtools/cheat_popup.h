@@ -32,6 +32,9 @@ class ChapterUpdateManager;
 class LevelsProgressController;
 class UserModel;
 }  // namespace player_data
+namespace pvp {
+class PVPFtueManager;
+}  // namespace pvp
 namespace quests {
 class QuestController;
 }
@@ -68,6 +71,7 @@ struct CheatPopupServices {
   player_data::ChapterUpdateManager* ChapterUpdates = nullptr;
   telemetry::IAdsManager* Ads = nullptr;
   store::PiggyController* Piggy = nullptr;
+  pvp::PVPFtueManager* PvpFtue = nullptr;
   /// Opens the bonus wheel's panel; empty: its button is greyed.
   std::function<void()> OpenWheelCheats;
 };
@@ -118,6 +122,7 @@ class CheatPopup : public core::AbstractPopupBase {
   void DeleteAccount();
   void SoftRelaunch();
   void Logout();
+  void SkipPvpFtue();
   void OpenQuestCheats();
   void OpenPvpCheats();
   void OpenWheelCheats();

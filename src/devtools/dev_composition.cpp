@@ -24,6 +24,7 @@
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "quests/quest_controller.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/reward_handlers.h"
@@ -73,6 +74,7 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services) {
                     .ChapterUpdates = services.TryResolve<player_data::ChapterUpdateManager>(),
                     .Ads = services.TryResolve<telemetry::IAdsManager>(),
                     .Piggy = services.TryResolve<store::PiggyController>(),
+                    .PvpFtue = services.TryResolve<pvp::PVPFtueManager>(),
                     .OpenWheelCheats = [&wheel] { wheel.Show(); },
                 });
   }

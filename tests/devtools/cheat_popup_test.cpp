@@ -25,6 +25,7 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "wallet/currencies_controller.h"
 
 namespace devtools {
@@ -186,13 +187,34 @@ TEST_F(CheatPopupTest, ApplyUnlocksTheChosenLevelSkipsLevelsWithoutContentAndRel
 
 TEST_F(CheatPopupTest, FeaturesThisGameLacksHaveGreyedButtons) {
   Show();
+  // No account facade, no ads, no piggy bank, no wheel panel and no PVP lessons in this fixture.
   EXPECT_FALSE(popup->ActionButton("SkipPvpFtue").IsEnabled());
-  // No account facade, no ads, no piggy bank and no wheel panel in this fixture.
   EXPECT_FALSE(popup->ActionButton("ContributePiggy").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("WheelCheats").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("DeleteAccount").IsEnabled());
   EXPECT_FALSE(popup->ActionButton("TestAds").IsEnabled());
   EXPECT_TRUE(popup->ActionButton("Apply").IsEnabled());
+}
+
+TEST_F(CheatPopupTest, SkippingThePvpLessonsEndsTheirSequenceAndClosesTheMenu) {
+  user.SetCurrentPVPFtueStep(player_data::PVPFtueStep::PVPMatchA);
+  pvp::PVPFtueManager lessons{user, bus, popups};
+  auto& withLessons = app.Scenes().Find("Popups")->Root().AddChild<CheatPopup>(
+      popups, CheatPopupServices{.Bus = bus,
+                                 .User = user,
+                                 .Progress = progress,
+                                 .Wallet = wallet,
+                                 .Features = features,
+                                 .PvpFtue = &lessons});
+  app.Step();
+  withLessons.Show();
+  app.Step();
+  ASSERT_TRUE(withLessons.ActionButton("SkipPvpFtue").IsEnabled());
+  withLessons.ActionButton("SkipPvpFtue").Click();
+  EXPECT_FALSE(withLessons.IsShowed());
+  EXPECT_EQ(lessons.CurrentStep(), player_data::PVPFtueStep::Complete);
+  EXPECT_EQ(user.GetCurrentPVPFtueStep(), player_data::PVPFtueStep::Complete);
+  EXPECT_TRUE(user.IsFirstPVPMatchComplete());
 }
 
 }  // namespace
