@@ -7,7 +7,9 @@
 #include "engine/scene.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_game_settings.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
+#include "pvp/hud/pvp_player_ui_presenter.h"
 #include "pvp/server/pvp_messaging_observer.h"
 
 namespace app {
@@ -32,11 +34,25 @@ class StageMatchHud final : public pvp::IPVPMatchHud {
       stage->ExitToMap(true);
     }
   }
-  bool IsTurnNotificationMessageQueueEmpty() const override { return true; }
-  void SetDarkOverlayVisible(bool) override {}
-  std::optional<glm::vec3> ScoreTargetWorldPosition(bool) const override { return std::nullopt; }
+  bool IsTurnNotificationMessageQueueEmpty() const override {
+    // Nothing shows notices while the panels are not bound to a match.
+    auto* panels = _services.TryResolve<pvp::PVPPlayerUIPresenter>();
+    return !panels || !panels->IsInitialized() || panels->IsTurnNotificationMessageQueueEmpty();
+  }
+  void SetDarkOverlayVisible(bool visible) override {
+    if (auto* hud = MatchHud()) hud->SetDarkOverlayVisible(visible);
+  }
+  std::optional<glm::vec3> ScoreTargetWorldPosition(bool localPlayer) const override {
+    auto* hud = MatchHud();
+    return hud ? hud->ScoreTrailTarget(localPlayer) : std::nullopt;
+  }
 
  private:
+  pvp::GameHUDSlotsPopupPVP* MatchHud() const {
+    return _services.Resolve<core::PopupManager>().GetPopupByType<pvp::GameHUDSlotsPopupPVP>(
+        core::PopupType::PVP_GameHUD);
+  }
+
   engine::Container& _services;
 };
 

@@ -1,6 +1,7 @@
 #include "app/composition/pvp_hud_bindings.h"
 
 #include "accounts/game/kiv_module.h"
+#include "accounts/game/user_profile_service.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "level/boosters/boosters_sprite_resolver.h"
@@ -18,6 +19,9 @@
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/medal_track/pvp_reward_progression_popup.h"
 #include "pvp/medal_track/reward_progression_service_api.h"
+#include "player_data/save/user_model.h"
+#include "rewards/authentication_manager.h"
+#include "rewards/player_avatar_icon.h"
 #include "rewards/reward_entity_resolver.h"
 
 namespace app {
@@ -61,6 +65,14 @@ void BindPvpHudServices(engine::Container& services) {
       });
 }
 
+rewards::AvatarPictureSources LocalPlayerPicture(engine::Container& services) {
+  return rewards::AvatarPictureSources{
+      .Authentication = services.TryResolve<rewards::AuthenticationManager>(),
+      .Bus = &services.Resolve<core::EventAggregator>(),
+      .Profile = services.TryResolve<accounts::UPSController>(),
+      .Pictures = services.TryResolve<rewards::ProfilePictures>()};
+}
+
 void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
   auto& popups = services.Resolve<core::PopupManager>();
   auto& bus = services.Resolve<core::EventAggregator>();
@@ -68,6 +80,8 @@ void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
   hud.Boosters = services.TryResolve<level_ui::BoostersController>();
   hud.Ftue = services.TryResolve<pvp::PVPFtueManager>();
   hud.UnitSprites = services.TryResolve<level::UnitSpriteResolver>();
+  hud.Pictures = services.TryResolve<rewards::ProfilePictures>();
+  hud.User = services.TryResolve<player_data::UserModel>();
   hud.Rounds = [&services] {
     auto* games = services.TryResolve<level::IPVPGameSource>();
     const auto game = games ? games->CurrentGameData() : nullptr;

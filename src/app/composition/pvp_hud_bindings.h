@@ -5,6 +5,9 @@
 namespace engine {
 class Node;
 }
+namespace rewards {
+struct AvatarPictureSources;
+}
 
 namespace app {
 
@@ -15,5 +18,8 @@ void BindPvpHudServices(engine::Container& services);
 
 /// The match HUD and the medal track screen in the popups scene.
 void AddPvpHudPopups(engine::Node& root, engine::Container& services);
+
+/// Where the local player's picture comes from on the match screens.
+rewards::AvatarPictureSources LocalPlayerPicture(engine::Container& services);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/composition/pvp_lobby_bindings.h"
 
+#include "app/composition/pvp_hud_bindings.h"
+
 #include "bonuses/inapp/inapps.h"
 #include "bonuses/inapp/inapps_presenter.h"
 #include "core/event_aggregator.h"
@@ -25,6 +27,7 @@
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
+#include "rewards/player_avatar_icon.h"
 #include "store/offers/personal_offers_controller.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/purchases/payment_pages.h"
@@ -157,6 +160,8 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
             .Ftue = &ftue,
             .Units = lobby.Lobby.Units,
             .Boosters = services.TryResolve<level::BoostersSpriteResolver>(),
+            .Pictures = services.TryResolve<rewards::ProfilePictures>(),
+            .LocalPicture = LocalPlayerPicture(services),
         });
   }
 }

@@ -3,20 +3,25 @@
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
+#include "battle_view/utils/viewport_utils.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/ui_helpers/camera_utils.h"
 #include "core/widgets/widgets.h"
+#include "engine/camera.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/ui/layout.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_view.h"
+#include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/hud/pvp_player_ui_presenter.h"
 
 namespace pvp {
@@ -32,6 +37,7 @@ constexpr int kRoundPips = 5;
 constexpr float kBottomY = 860;
 constexpr float kDarkOverlayEndAlpha = 0.83529f;
 constexpr float kBlurAlpha = 0.8f;
+constexpr double kDarkOverlayFadeSeconds = 0.3;
 constexpr glm::vec2 kGaugeShadeSize{330, 230};
 constexpr float kGaugeShadeY = kPanelsY + 205;
 
@@ -53,6 +59,11 @@ void GameHUDSlotsPopupPVP::Build() {
   _enemyStateBlurImage =
       &widgets::AddImage(panel, "EnemyStateBlur", "ui/panel_inner", {1080, 1920}, true);
   _enemyStateBlurImage->SetColor(engine::Color{0.1f, 0.07f, 0.15f, 0});
+  // The darkening of the board in the rival's turn lies under the panels, which stay readable.
+  _darkOverlay = &widgets::AddImage(panel, "DarkOverlay", "ui/panel_inner", {1080, 1920}, true);
+  static_cast<engine::Image*>(_darkOverlay)
+      ->SetColor(engine::Color{0.05f, 0.03f, 0.1f, _initialDarkOverlayAlpha});
+  _darkOverlay->SetActive(false);
 
   // The top: both panels, the turn timer they share and the round pips.
   auto& top = panel.AddChild<engine::Node>("Top");
@@ -90,9 +101,11 @@ void GameHUDSlotsPopupPVP::Build() {
       &widgets::AddLabel(timer, "Seconds", "", {90, 46}, 40, widgets::LabelStyle::Number);
   shared.TimerTurnMessageSecs->SetPosition(glm::vec2(290, 0));
 
-  _playerUIView = &top.AddChild<PVPPlayerUIView>("PlayerPanel", false, shared, _s.UnitSprites);
+  _playerUIView = &top.AddChild<PVPPlayerUIView>("PlayerPanel", false, shared, _s.UnitSprites,
+                                                 _s.Pictures);
   _playerUIView->SetPosition(glm::vec2(-kPanelX, kPanelsY));
-  _opponentUIView = &top.AddChild<PVPPlayerUIView>("OpponentPanel", true, shared, _s.UnitSprites);
+  _opponentUIView = &top.AddChild<PVPPlayerUIView>("OpponentPanel", true, shared, _s.UnitSprites,
+                                                   _s.Pictures);
   _opponentUIView->SetPosition(glm::vec2(kPanelX, kPanelsY));
   // The darkening lies over the gauges.
   playerDark.SetSiblingIndex(static_cast<int>(top.Children().size()) - 1);
@@ -202,9 +215,6 @@ void GameHUDSlotsPopupPVP::Build() {
   _inputBlocker = &panel.AddChild<engine::Button>("InputBlocker");
   _inputBlocker->SetSize({1080, 1920});
   _inputBlocker->SetActive(false);
-  _darkOverlay = &widgets::AddImage(panel, "DarkOverlay", "ui/panel_inner", {1080, 1920}, true);
-  static_cast<engine::Image*>(_darkOverlay)->SetColor(engine::Color{0.05f, 0.03f, 0.1f, 0.6f});
-  _darkOverlay->SetActive(false);
   // The winner's celebration stands over the dark overlay.
   auto& celebration = panel.AddChild<engine::Node>("Celebration");
   _playerWinCrown = &widgets::AddImage(celebration, "PlayerWinCrown", "pvp_hud/crown", {150, 110});
@@ -309,6 +319,8 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
   for (auto* pip : _roundCounterItems) {
     if (pip->IsActiveSelf()) pips.push_back(pip);
   }
+  _playerUIView->SetDefaultPortrait(
+      PVPPlayerPortrait::ChosenAvatarSprite(_s.User ? _s.User->GetSelectedAvatarId() : 0));
   _s.Panels.Init(*_playerUIView, *_opponentUIView, _notificationGroup, _s.Bus, *_pvpLevelModel,
                  this, pips);
   for (PVPPlayerUIView* view : {_playerUIView, _opponentUIView}) {
@@ -317,7 +329,11 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
   }
   _playerUIView->DisableBothBoosterHolders();
   for (auto* pip : _roundCounterItems) pip->Revert();
-  _initialDarkOverlayAlpha = static_cast<engine::Image*>(_darkOverlay)->GetColor().A;
+  // The overlay's own alpha, taken once: later fades change it.
+  if (!_darkOverlayAlphaTaken) {
+    _darkOverlayAlphaTaken = true;
+    _initialDarkOverlayAlpha = static_cast<engine::Image*>(_darkOverlay)->GetColor().A;
+  }
 }
 
 void GameHUDSlotsPopupPVP::OnHide() {
@@ -512,6 +528,27 @@ void GameHUDSlotsPopupPVP::PlayAvatarEndResultAnimation(PVPMatchOutcome outcome)
     case PVPMatchOutcome::Cancel:
       break;
   }
+}
+
+void GameHUDSlotsPopupPVP::SetDarkOverlayVisible(bool visible) {
+  auto* overlay = static_cast<engine::Image*>(_darkOverlay);
+  if (!visible) {
+    _darkOverlay->SetActive(false);
+    return;
+  }
+  if (_darkOverlay->IsActiveSelf()) return;
+  engine::Color colour = overlay->GetColor();
+  colour.A = 0;
+  overlay->SetColor(colour);
+  _darkOverlay->SetActive(true);
+  engine::FadeColorTo(*overlay, _initialDarkOverlayAlpha, kDarkOverlayFadeSeconds);
+}
+
+std::optional<glm::vec3> GameHUDSlotsPopupPVP::ScoreTrailTarget(bool localPlayer) const {
+  const engine::Camera* camera = core::CameraUtils::PopupsCamera();
+  if (!IsShowed() || !camera) return std::nullopt;
+  return battle_view::ViewportUtils::GetMovesCounterWorldPosition(
+      *camera, localPlayer ? ScoreToAddPlayer() : ScoreToAddOpponent());
 }
 
 engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool localTurn,

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "core/popups/popup.h"
 #include "engine/draw/image.h"
@@ -33,6 +36,10 @@ class UnitSpriteResolver;
 namespace level_ui {
 class BoostersController;
 }
+namespace player_data {
+class IWebPictures;
+class UserModel;
+}  // namespace player_data
 namespace pvp {
 
 class IPVPMatchClock;
@@ -54,6 +61,10 @@ struct PVPHudServices {
   std::function<int()> Rounds;
   /// The running match's clocks for the disconnection countdown.
   const IPVPMatchClock* MatchClock = nullptr;
+  /// The players' pictures from the web; without it the panels show the default pictures.
+  player_data::IWebPictures* Pictures = nullptr;
+  /// The player's record: the chosen avatar.
+  const player_data::UserModel* User = nullptr;
 };
 
 /// The HUD of a PVP match: both players' panels with their gauges, the turn timer they share,
@@ -104,6 +115,12 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   void OnTooltipClick();
   /// The winner's celebration: the dark overlay, then the winner's panel cheers.
   void PlayAvatarEndResultAnimation(PVPMatchOutcome outcome);
+  /// Darkens the board while the rival plays (fading in), lifts it on the local player's turn.
+  void SetDarkOverlayVisible(bool visible);
+  /// Where a score trail of the local player or of the rival ends: that panel's added-score field
+  /// as a point of the board camera's world. None while the HUD is hidden or without the popups'
+  /// camera.
+  std::optional<glm::vec3> ScoreTrailTarget(bool localPlayer) const;
   /// The extra move's text over the board, flying to the move icon of the player on turn.
   engine::Task<> PlayExtraMoveOverlay(std::string text, bool localTurn, int moveIcon);
 
@@ -188,7 +205,8 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   bool _isSlotMachineShown = false;
   bool _subscribed = false;
   int _currentGameState = 0;
-  float _initialDarkOverlayAlpha = 0.6f;
+  float _initialDarkOverlayAlpha = 0.45f;
+  bool _darkOverlayAlphaTaken = false;
 };
 
 }  // namespace pvp

@@ -99,12 +99,11 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   };
   _playerUIView->UpdatePlayerName(name(game ? game->LocalPlayer : nullptr, "pvp_game_you"));
   _opponentUIView->UpdatePlayerName(name(game ? game->RemotePlayer : nullptr, "pvp_game_rival"));
-  if (game && game->LocalPlayer) {
-    _playerUIView->UpdatePlayerPortrait(game->LocalPlayer->Profile.AvatarUrl);
-  }
-  if (game && game->RemotePlayer) {
-    _opponentUIView->UpdatePlayerPortrait(game->RemotePlayer->Profile.AvatarUrl);
-  }
+  const auto url = [](const std::shared_ptr<level::PVPPlayerData>& player) {
+    return player ? player->Profile.AvatarUrl : std::string();
+  };
+  _playerUIView->UpdatePlayerPortrait(url(game ? game->LocalPlayer : nullptr));
+  _opponentUIView->UpdatePlayerPortrait(url(game ? game->RemotePlayer : nullptr));
   core::PVPTimerUpdated start;
   start.TimerRatio = 1;
   OnTimerUpdated(start);

@@ -12,6 +12,7 @@
 #include "level/constants/game_constants.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "pvp/hud/pvp_gauge_view.h"
+#include "pvp/hud/pvp_player_portrait.h"
 
 namespace pvp {
 namespace widgets = core::widgets;
@@ -22,6 +23,9 @@ constexpr float kGaugeRowY = 200;
 constexpr float kEaseFactor = 5;
 constexpr glm::vec2 kMoveIconSize{62, 62};
 constexpr engine::Color kTimerRed{1, 0.2f, 0.2f, 1};
+constexpr glm::vec2 kPortraitSize{124, 124};
+constexpr const char* kLocalPortrait = "map/avatar_0";
+constexpr const char* kRivalPortrait = "pvp/avatar_general";
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -36,8 +40,11 @@ void Show(engine::Node* node, bool active) {
 }  // namespace
 
 PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts shared,
-                                 const level::UnitSpriteResolver* unitSprites)
-    : Node(std::move(name)), _shared(shared), _unitSpriteResolver(unitSprites) {
+                                 const level::UnitSpriteResolver* unitSprites,
+                                 player_data::IWebPictures* pictures)
+    : Node(std::move(name)),
+      _shared(shared),
+      _unitSpriteResolver(unitSprites) {
   const float side = mirrored ? -1.0f : 1.0f;
   SetSize(kPanelSize);
   _backgroundImage = &widgets::AddImage(*this, "Background", "pvp_hud/panel", kPanelSize, true);
@@ -50,7 +57,9 @@ PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts s
   auto& avatar = AddChild<engine::Node>("Avatar");
   avatar.SetPosition(glm::vec2(-side * 165, -8));
   widgets::AddImage(avatar, "Frame", "map/avatar_frame", {150, 150});
-  _playerImage = &widgets::AddImage(avatar, "Picture", "map/avatar_0", {124, 124});
+  _playerImage = &avatar.AddChild<PVPPlayerPortrait>(
+      "Picture", kPortraitSize, mirrored ? kRivalPortrait : kLocalPortrait, "map/avatar_frame",
+      pictures);
   auto& ring = widgets::AddImage(avatar, "CaptainRing", "pvp_hud/captain_ring", {80, 80});
   ring.SetPosition(glm::vec2(side * 52, 50));
   _colorableImages.push_back(&ring);
@@ -239,8 +248,16 @@ void PVPPlayerUIView::OnEnable() {
   Show(_shared.TimerObject, false);
   _playerMove1IconEmpty->SetActive(false);
   _playerMove2IconEmpty->SetActive(false);
-  // The rival's picture is the server's to give; the default avatar stands until then.
-  if (!_playerUrl.empty()) _playerImage->SetSprite("map/avatar_1");
+  _playerImage->ShowPicture(_playerUrl);
+}
+
+void PVPPlayerUIView::SetDefaultPortrait(const std::string& sprite) {
+  _playerImage->SetDefaultPicture(sprite);
+}
+
+void PVPPlayerUIView::UpdatePlayerPortrait(const std::string& url) {
+  _playerUrl = url;
+  if (IsActiveInHierarchy()) _playerImage->ShowPicture(_playerUrl);
 }
 
 PVPRoundCounterItem::PVPRoundCounterItem(std::string name) : Node(std::move(name)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 namespace level {
 class UnitSpriteResolver;
 }
+namespace player_data {
+class IWebPictures;
+}
 
 namespace pvp {
 
 class PVPGaugeView;
+class PVPPlayerPortrait;
 
 /// The turn timer and the darkening of the gauges: one set in the HUD, which both panels write.
 /// The rival's panel writes last, so the shared parts show whose turn it is.
@@ -48,9 +53,11 @@ class PVPPlayerUIView : public engine::Node {
   /// Seconds between two steps of a count-up.
   static constexpr double kCountStepSeconds = 0.05;
 
-  /// `mirrored`: the rival's panel, its avatar on the right.
+  /// `mirrored`: the rival's panel, its avatar on the right. `pictures` downloads the players'
+  /// pictures; without it every panel shows its default picture.
   PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts shared,
-                  const level::UnitSpriteResolver* unitSprites);
+                  const level::UnitSpriteResolver* unitSprites,
+                  player_data::IWebPictures* pictures = nullptr);
 
   TimerGradient _playerTimerGradient{engine::Color::FromHex(0x8fc6ff),
                                      engine::Color::FromHex(0x3d8bfd)};
@@ -63,7 +70,11 @@ class PVPPlayerUIView : public engine::Node {
   void UpdateScoreTotal();
   void UpdateScoreToAdd(int totalScore);
   void UpdatePlayerName(const std::string& name);
-  void UpdatePlayerPortrait(const std::string& url) { _playerUrl = url; }
+  /// The player's picture from the web address `url` (now when shown, else when next shown); the
+  /// default picture stands while it loads, and for an address that is none or not on the web.
+  void UpdatePlayerPortrait(const std::string& url);
+  /// The picture shown when the player has none (the chosen avatar, the general one of a rival).
+  void SetDefaultPortrait(const std::string& sprite);
   void DisableBothBoosterHolders();
   void DisableActionCountIcons(bool disabled);
   void UpdateActionCount(int movesLeft);
@@ -90,6 +101,7 @@ class PVPPlayerUIView : public engine::Node {
   float TimerRatio() const { return _timerRatio; }
   int ScoreLastAction() const { return _scoreLastAction; }
   const std::string& PlayerUrl() const { return _playerUrl; }
+  PVPPlayerPortrait& Portrait() const { return *_playerImage; }
 
  protected:
   void OnEnable() override;
@@ -107,7 +119,7 @@ class PVPPlayerUIView : public engine::Node {
   engine::Text* _scoreAddedText = nullptr;
   engine::Text* _playerNameText = nullptr;
   engine::Node* _scoreAddedContainer = nullptr;
-  engine::Image* _playerImage = nullptr;
+  PVPPlayerPortrait* _playerImage = nullptr;
   engine::Node* _playerMove1IconEmpty = nullptr;
   engine::Node* _playerMove1IconDisabled = nullptr;
   engine::Node* _playerMove1IconGlow = nullptr;

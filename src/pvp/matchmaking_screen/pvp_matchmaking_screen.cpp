@@ -21,6 +21,7 @@
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_animations.h"
 #include "pvp/server/pvp_messaging_observer.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -37,19 +38,25 @@ constexpr float kOverlayY = 300;
 constexpr float kOverlayAway = 1800;
 constexpr engine::Color kGreen = engine::Color::FromHex(0x6ee05a);
 constexpr engine::Color kRed = engine::Color::FromHex(0xff5a4a);
+constexpr glm::vec2 kAvatarSize{276, 276};
+constexpr const char* kRivalAvatar = "pvp/avatar_general";
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
 /// One player's side: the glow, the avatar, the name and the medal marker.
 engine::Node& AddPlayerPanel(engine::Node& parent, std::string name, engine::Image*& glow,
-                             engine::Image*& avatar, engine::Text*& label, engine::Node*& medals,
-                             engine::Text*& medalCount) {
+                             PVPPlayerPortrait*& avatar, const char* defaultAvatar,
+                             player_data::IWebPictures* pictures, engine::Text*& label,
+                             engine::Node*& medals, engine::Text*& medalCount) {
   auto& panel = parent.AddChild<engine::Node>(std::move(name));
   panel.SetSize(kPanelSize);
   glow = &widgets::AddImage(panel, "Glow", "effects/glow", kPanelSize * 1.3f);
   glow->SetColor(engine::Color::FromHex(0xffe08a, 0));
   widgets::AddCard(panel, "Back", kPanelSize);
-  avatar = &widgets::AddImage(panel, "Avatar", "", {300, 300});
+  widgets::AddImage(panel, "AvatarFrame", "map/avatar_frame", kAvatarSize + 24.0f)
+      .SetPosition(glm::vec2(0, -70));
+  avatar = &panel.AddChild<PVPPlayerPortrait>("Avatar", kAvatarSize, defaultAvatar,
+                                              "map/avatar_frame", pictures);
   avatar->SetPosition(glm::vec2(0, -70));
   label = &widgets::AddLabel(panel, "Name", "", {380, 64}, 46, widgets::LabelStyle::Title);
   label->SetPosition(glm::vec2(0, 140));
@@ -93,11 +100,12 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   _timerText->SetPosition(glm::vec2(0, 70));
 
   engine::Text* playerMedalCount = nullptr;
-  _playerPanel = &AddPlayerPanel(panel, "Player", _playerGlow, _playerAvatar, _playerName,
-                                 _playerMedals, playerMedalCount);
+  _playerPanel = &AddPlayerPanel(panel, "Player", _playerGlow, _playerAvatar, "map/avatar_0",
+                                 _s.Pictures, _playerName, _playerMedals, playerMedalCount);
   _playerPanel->SetPosition(glm::vec2(kPlayerX, kPanelsY));
   _opponentPanel = &AddPlayerPanel(panel, "Opponent", _opponentGlow, _opponentAvatar,
-                                   _opponentName, _opponentMedalMarker, _opponentMedalCount);
+                                   kRivalAvatar, _s.Pictures, _opponentName, _opponentMedalMarker,
+                                   _opponentMedalCount);
   _opponentPanel->SetPosition(glm::vec2(-kPlayerX, kPanelsY));
   // The shields scroll over the rival's avatar while the search runs.
   _shieldScroller = &_opponentPanel->AddChild<PVPMatchMakingScrollingAnimation>(
@@ -156,13 +164,13 @@ void PVPMatchMakingScreen::OnShow() {
   _cancelButton->SetActive(true);
   _cancelButton->SetAlpha(1);
   _playerName->SetText(_s.User.GetSelectedName().value_or(""));
-  if (_s.Units) {
-    _playerAvatar->SetSprite(_s.Units->GetColorCurrentSprite(
-        wallet::InventoryServiceController::GetEquippedCaptainType()));
-  }
+  _playerAvatar->SetDefaultPicture(
+      PVPPlayerPortrait::ChosenAvatarSprite(_s.User.GetSelectedAvatarId()));
+  _playerAvatar->ShowLocalPlayer(_s.LocalPicture);
   _opponentPanel->SetAlpha(1);
   _opponentName->SetText(Localized("pvp_matchmaking_searching_name"));
-  _opponentAvatar->SetSprite("characters/captain");
+  // While searching, nobody's picture: the general avatar stands behind the shields.
+  _opponentAvatar->ShowPicture("");
   _opponentMedalMarker->SetActive(false);
   _versusIcon->SetActive(false);
 
@@ -388,8 +396,7 @@ void PVPMatchMakingScreen::SetupOpponentFoundInfo() {
   _opponentMedalMarker->SetActive(MedalsShown());
   _opponentMedalCount->SetText(std::to_string(rival.MedalCount()));
   _opponentName->SetText(rival.Profile.DisplayName);
-  // Pictures from the web are not shown here; every rival wears the general avatar.
-  _opponentAvatar->SetSprite("characters/captain");
+  _opponentAvatar->ShowPicture(rival.Profile.AvatarUrl);
 }
 
 engine::Task<> PVPMatchMakingScreen::ClashAnimation() {

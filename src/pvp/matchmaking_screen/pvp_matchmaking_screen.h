@@ -10,6 +10,7 @@
 #include "engine/task.h"
 #include "engine/tween.h"
 #include "pvp/server/pvp_matchmaking.h"
+#include "rewards/player_avatar_icon.h"
 
 namespace core {
 class EventAggregator;
@@ -25,8 +26,9 @@ class PVPGameModel;
 class UnitSpriteResolver;
 }  // namespace level
 namespace player_data {
+class IWebPictures;
 class UserModel;
-}
+}  // namespace player_data
 
 namespace pvp {
 
@@ -34,6 +36,7 @@ class PVPClashOverlay;
 class PVPFtueManager;
 class PVPMatchMakingScrollingAnimation;
 class PVPMessagingObserver;
+class PVPPlayerPortrait;
 
 /// What the match-making screen calls; the sprite tables and the first-time manager may be null.
 struct PVPMatchMakingServices {
@@ -46,6 +49,10 @@ struct PVPMatchMakingServices {
   PVPFtueManager* Ftue = nullptr;
   const level::UnitSpriteResolver* Units = nullptr;
   const level::BoostersSpriteResolver* Boosters = nullptr;
+  /// The rival's picture from the web; without it the rival wears the general avatar.
+  player_data::IWebPictures* Pictures = nullptr;
+  /// The local player's own picture; a missing piece leaves the chosen avatar.
+  rewards::AvatarPictureSources LocalPicture;
 };
 
 /// The search for a rival. Shown without an argument, it chooses the kind of match, enters the
@@ -81,6 +88,8 @@ class PVPMatchMakingScreen : public core::AbstractPopupBase {
   engine::Text& TimerText() const { return *_timerText; }
   engine::Text& OpponentName() const { return *_opponentName; }
   engine::Text& OpponentMedals() const { return *_opponentMedalCount; }
+  PVPPlayerPortrait& PlayerAvatar() const { return *_playerAvatar; }
+  PVPPlayerPortrait& OpponentAvatar() const { return *_opponentAvatar; }
   bool IsSearching() const { return !_stopTryingToFindOpponent; }
   bool CancelButtonDisabled() const { return _cancelBtnDisabled; }
 
@@ -133,8 +142,8 @@ class PVPMatchMakingScreen : public core::AbstractPopupBase {
   engine::Text* _timerText = nullptr;
   engine::Node* _playerPanel = nullptr;
   engine::Node* _opponentPanel = nullptr;
-  engine::Image* _playerAvatar = nullptr;
-  engine::Image* _opponentAvatar = nullptr;
+  PVPPlayerPortrait* _playerAvatar = nullptr;
+  PVPPlayerPortrait* _opponentAvatar = nullptr;
   engine::Image* _playerGlow = nullptr;
   engine::Image* _opponentGlow = nullptr;
   engine::Text* _playerName = nullptr;

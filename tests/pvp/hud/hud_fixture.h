@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/event_aggregator.h"
 #include "core/popups/popup.h"
@@ -12,6 +13,7 @@
 #include "engine/app.h"
 #include "level/file/level_reader.h"
 #include "level/pvp/pvp_level_model.h"
+#include "player_data/content/web_pictures.h"
 
 namespace pvp::testing {
 
@@ -31,6 +33,21 @@ class StandInPopup : public core::AbstractPopupBase {
 
  private:
   core::PopupType _type;
+};
+
+/// Every picture arrives at once; the addresses asked for are kept.
+class InstantPictures : public engine::Owner, public player_data::IWebPictures {
+ public:
+  InstantPictures() { frame.Path = "profile/rival"; }
+  engine::Task<player_data::WebPicture> Fetch(std::string url) override {
+    asked.push_back(url);
+    co_return player_data::WebPicture{.Sprite = &frame};
+  }
+  engine::Task<const engine::SpriteFrame*> Load(std::string url) override {
+    co_return (co_await Fetch(std::move(url))).Sprite;
+  }
+  engine::SpriteFrame frame;
+  std::vector<std::string> asked;
 };
 
 /// The running game that the level model and the screens read.

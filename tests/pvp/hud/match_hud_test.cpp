@@ -8,6 +8,8 @@
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
 #include "core/events/battle_events.h"
+#include "engine/camera.h"
+#include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "hud_fixture.h"
 #include "pvp/engine/pvp_events.h"
@@ -15,7 +17,9 @@
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_presenter.h"
 #include "pvp/hud/pvp_gauge_view.h"
+#include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/hud/pvp_player_ui_presenter.h"
+#include "rewards/player_avatar_icon.h"
 
 namespace pvp {
 namespace {
@@ -29,7 +33,8 @@ class MatchHudTest : public ::testing::Test {
     auto& root = app.Scenes().AddLoaded("Popups").Root();
     panels.emplace(&match.games);
     gauges.emplace(bus, &match.games, nullptr, nullptr);
-    hud = &root.AddChild<GameHUDSlotsPopupPVP>(popups, PVPHudServices{.Bus = bus, .Panels = *panels});
+    hud = &root.AddChild<GameHUDSlotsPopupPVP>(
+        popups, PVPHudServices{.Bus = bus, .Panels = *panels, .Pictures = &pictures});
     Frames(1);
     bus.Add<battle::SelectingTargetEvent>(listener,
                                           [this](battle::SelectingTargetEvent&) { ++selections; });
@@ -85,6 +90,7 @@ class MatchHudTest : public ::testing::Test {
   core::PopupManager popups;
   core::EventAggregator bus;
   testing::Match match{bus};
+  testing::InstantPictures pictures;
   std::optional<PVPPlayerUIPresenter> panels;
   std::optional<PVPGaugePresenter> gauges;
   engine::Owner listener;
@@ -205,6 +211,74 @@ TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
   // A target that is neither gauge changes nothing.
   Fill(true, static_cast<level::PVPGaugeType>(7), 1, 1);
   EXPECT_TRUE(mine.IsConsumable());
+}
+
+TEST_F(MatchHudTest, ScoreTrailsEndAtEachPlayersPanelAndTheBoardDarkensInTheRivalsTurn) {
+  // The popups' screen camera over a board camera of 7 units a half-height, as in a match.
+  auto& popupsCamera = app.Scenes().Find("Popups")->Root().AddChild<engine::Camera>("Popups");
+  popupsCamera.MakeScreenCamera();
+  popupsCamera.SetTag("PopupsCamera");
+  auto& board = app.Scenes().AddLoaded("Level").Root().AddChild<engine::Camera>("Main");
+  board.SetTag("MainCamera");
+  board.SetYUp(true);
+  board.SetOrthographicSize(7);
+  board.SetPosition(glm::vec2(3, -2));
+  Frames(1);
+  EXPECT_FALSE(hud->ScoreTrailTarget(true));  // no HUD on screen
+  ShowHud();
+  const auto mine = hud->ScoreTrailTarget(true);
+  const auto theirs = hud->ScoreTrailTarget(false);
+  ASSERT_TRUE(mine && theirs);
+  // Seen through the board camera, each ends on its own panel's added score at the top.
+  const glm::vec2 myField = board.WorldToScreen(glm::vec2(*mine));
+  const glm::vec2 theirField = board.WorldToScreen(glm::vec2(*theirs));
+  const glm::vec2 myPanel =
+      popupsCamera.WorldToScreen(glm::vec2(hud->ScoreToAddPlayer().WorldPosition()));
+  EXPECT_NEAR(myField.x, myPanel.x, 1);
+  EXPECT_NEAR(myField.y, myPanel.y, 1);
+  // Left and right of the HUD's middle, near its top edge.
+  const glm::vec2 middle = popupsCamera.WorldToScreen(glm::vec2(hud->WorldPosition()));
+  EXPECT_LT(myField.x, middle.x - 50);
+  EXPECT_GT(theirField.x, middle.x + 50);
+  EXPECT_LT(myField.y, middle.y - 700);
+  EXPECT_NEAR(theirField.y, myField.y, 1);
+
+  auto& overlay = static_cast<engine::Image&>(hud->DarkOverlay());
+  hud->SetDarkOverlayVisible(true);
+  EXPECT_TRUE(overlay.IsActiveSelf());
+  Seconds(0.5);
+  const float darkness = overlay.GetColor().A;
+  EXPECT_GT(darkness, 0.2f);
+  hud->SetDarkOverlayVisible(true);  // already dark: stays as it is
+  EXPECT_EQ(overlay.GetColor().A, darkness);
+  hud->SetDarkOverlayVisible(false);
+  EXPECT_FALSE(overlay.IsActiveSelf());
+  hud->Hide();
+  EXPECT_FALSE(hud->ScoreTrailTarget(false));
+}
+
+TEST_F(MatchHudTest, EachPanelShowsItsPlayersPictureOrTheDefaultOne) {
+  const auto showsPicture = [](PVPPlayerUIView& panel) {
+    rewards::PlayerAvatarIcon* icon = panel.Portrait().Icon();
+    return icon && icon->SocialFrame().IsActiveSelf() && icon->Alpha() == 1;
+  };
+  match.rival->Profile.AvatarUrl = "https://pictures.example/rival.png";
+  // The server's placeholder is a path of its own, never asked for.
+  match.me->Profile.AvatarUrl = "/Static/PvP/Avatar_placeholder.png";
+  ShowHud();
+  Frames(2);
+  EXPECT_EQ(pictures.asked, std::vector<std::string>{"https://pictures.example/rival.png"});
+  EXPECT_TRUE(showsPicture(hud->OpponentUIView()));
+  EXPECT_FALSE(showsPicture(hud->PlayerUIView()));
+  EXPECT_TRUE(hud->PlayerUIView().Portrait().DefaultImage().IsActiveInHierarchy());
+
+  // The next rival has no picture: the last one's does not stay.
+  hud->Hide();
+  match.rival->Profile.AvatarUrl.clear();
+  ShowHud();
+  Frames(2);
+  EXPECT_EQ(pictures.asked.size(), 1u);
+  EXPECT_FALSE(showsPicture(hud->OpponentUIView()));
 }
 
 class FixedClock : public IPVPMatchClock {

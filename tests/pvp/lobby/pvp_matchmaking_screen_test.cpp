@@ -11,6 +11,7 @@
 #include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
+#include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "engine/text/text.h"
@@ -19,10 +20,13 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "map/world/map_hud.h"
+#include "../hud/hud_fixture.h"
+#include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_animations.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
+#include "rewards/player_avatar_icon.h"
 
 namespace pvp {
 namespace {
@@ -95,7 +99,8 @@ class PVPMatchMakingScreenTest : public ::testing::Test {
                                        .Observer = observer,
                                        .InitializeGameSettings = [this] { ++settingsChosen; },
                                        .Bus = bus,
-                                       .User = user});
+                                       .User = user,
+                                       .Pictures = &pictures});
     bus.Add<core::PVPNewGameRequestedEvent>(listener,
                                             [this](core::PVPNewGameRequestedEvent&) { ++games; });
     Step(0.1);
@@ -125,6 +130,7 @@ class PVPMatchMakingScreenTest : public ::testing::Test {
   PVPMessagingObserver observer{bus, messaging,
                                 []() -> IPVPGameDataSource& { throw std::logic_error("none"); },
                                 [] { return std::string("me"); }};
+  testing::InstantPictures pictures;
   int settingsChosen = 0;
   engine::Owner listener;
   // Last but the handles, so that its nodes go first.
@@ -192,9 +198,15 @@ TEST_F(PVPMatchMakingScreenTest, AFoundGameClashesAndHandsOverOnce) {
   Step(0.6);
   EXPECT_TRUE(screen->CancelButtonDisabled()) << "an old match cannot be cancelled";
   level::PVPGameModel created = CreatedGame();
+  created.RemotePlayer->Profile.AvatarUrl = "https://pictures.example/rival.png";
+  EXPECT_TRUE(pictures.asked.empty()) << "nobody's picture while searching";
   bus.SendEvent(created);
   EXPECT_FALSE(screen->IsSearching());
   EXPECT_EQ(screen->OpponentName().GetText(), "Rival");
+  Step(0.5);  // the shields have rolled away from the rival's picture
+  EXPECT_EQ(pictures.asked, std::vector<std::string>{"https://pictures.example/rival.png"});
+  ASSERT_TRUE(screen->OpponentAvatar().Icon());
+  EXPECT_TRUE(screen->OpponentAvatar().Icon()->SocialFrame().IsActiveSelf());
   level::PVPGameModel second = CreatedGame();
   second.RemotePlayer->Profile.DisplayName = "Other";
   bus.SendEvent(second);
