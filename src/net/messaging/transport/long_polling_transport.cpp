@@ -74,6 +74,7 @@ void LongPollingTransport::InternalStart(const TransportRequest& request, Channe
   {
     std::lock_guard lock(_runningMutex);
     _running = std::thread([this] {
+      _runningId = std::this_thread::get_id();
       _pollThread.join();
       _sendThread.join();
       StopHandling();
@@ -248,7 +249,7 @@ void LongPollingTransport::Stop(bool graceful) {
                                       _connectionId, graceful ? "True" : "False"));
   if (!graceful) _nonGracefulStopCts.Cancel();
   _transportCts.Cancel();
-  if (std::this_thread::get_id() != _running.get_id()) JoinRunning();
+  if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
 }
 
 }  // namespace net::messaging

@@ -78,6 +78,9 @@ class LongPollingTransport : public TransportBase {
   std::thread _sendThread;
   std::mutex _runningMutex;
   std::thread _running;
+  // The running thread's id, read without the lock by a Stop that may come from its own
+  // Stopped event while another thread holds the lock to join it.
+  std::atomic<std::thread::id> _runningId;
 };
 
 }  // namespace net::messaging

@@ -63,6 +63,7 @@ void WebSocketTransport::InternalStart(const TransportRequest& request, ChannelC
   _receiveThread = std::thread([this] { ReceiveLoop(); });
   std::lock_guard lock(_runningMutex);
   _running = std::thread([this] {
+    _runningId = std::this_thread::get_id();
     _sendThread.join();
     _receiveThread.join();
     StopHandling();
@@ -363,13 +364,13 @@ void WebSocketTransport::Stop(bool graceful) {
   if (_stopped) {
     kLog.Info(_logContext, Prefix() + ": Transport already stopped");
     // The stop handling may still be raising Stopped; a caller leaves only after it.
-    if (std::this_thread::get_id() != _running.get_id()) JoinRunning();
+    if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
     return;
   }
   kLog.Info(_logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful={1})",
                                      _connectionId, graceful ? "True" : "False"));
   CloseSocket(graceful);
-  if (std::this_thread::get_id() != _running.get_id()) JoinRunning();
+  if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
 }
 
 }  // namespace net::messaging

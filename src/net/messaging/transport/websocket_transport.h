@@ -72,6 +72,9 @@ class WebSocketTransport : public TransportBase {
   std::thread _sendThread;
   std::mutex _runningMutex;
   std::thread _running;  // joins both loops, then runs the stop handling
+  // The running thread's id, read without the lock by a Stop that may come from its own
+  // Stopped event while another thread holds the lock to join it.
+  std::atomic<std::thread::id> _runningId;
   void JoinRunning();
 };
 
