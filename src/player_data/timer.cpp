@@ -6,22 +6,22 @@
 
 namespace player_data {
 
-Timer::Timer(engine::TimeSpan rate, engine::DateTime lastEvent, int maxExceededNum)
-    : LastEvent(lastEvent == zeroDate ? TimeUtils::CurrentTime() - rate : lastEvent),
-      _rate(rate),
-      _maxExceededNum(maxExceededNum) {}
+Timer::Timer(engine::TimeSpan rate, engine::DateTime lastEvent, int maxExceededNum, Clock now)
+    : _rate(rate), _maxExceededNum(maxExceededNum), _now(std::move(now)) {
+  LastEvent = lastEvent == zeroDate ? Now() - rate : lastEvent;
+}
+
+engine::DateTime Timer::Now() const { return _now ? _now() : TimeUtils::CurrentTime(); }
 
 std::int64_t Timer::TimeExceeded(bool updateLastEvent) {
-  const engine::TimeSpan elapsed = TimeUtils::CurrentTime() - LastEvent;
+  const engine::TimeSpan elapsed = Now() - LastEvent;
   std::int64_t count = elapsed.Ticks / _rate.Ticks;
   if (count > _maxExceededNum) count = _maxExceededNum;
   if (count >= 1 && updateLastEvent) LastEvent = LastEvent + engine::TimeSpan{_rate.Ticks * count};
   return count;
 }
 
-engine::TimeSpan Timer::TimeLeftUnclamped() const {
-  return (LastEvent + _rate) - TimeUtils::CurrentTime();
-}
+engine::TimeSpan Timer::TimeLeftUnclamped() const { return (LastEvent + _rate) - Now(); }
 
 engine::TimeSpan Timer::TimeLeft() const {
   const engine::TimeSpan left = TimeLeftUnclamped();

@@ -22,8 +22,12 @@ class Timer {
   /// The zero date: no time was recorded.
   static constexpr engine::DateTime zeroDate{};
 
+  /// What a timer reads as now.
+  using Clock = std::function<engine::DateTime()>;
+
   /// `rate` must be positive. A `lastEvent` of zeroDate means one whole interval has passed.
-  Timer(engine::TimeSpan rate, engine::DateTime lastEvent, int maxExceededNum);
+  /// Without a clock of its own the timer reads the server-synchronised clock.
+  Timer(engine::TimeSpan rate, engine::DateTime lastEvent, int maxExceededNum, Clock now = {});
 
   /// The whole intervals since LastEvent, at most the cap; negative when LastEvent is an
   /// interval or more ahead. With `updateLastEvent`, LastEvent moves on by them.
@@ -37,8 +41,11 @@ class Timer {
   engine::DateTime LastEvent;
 
  private:
+  engine::DateTime Now() const;
+
   engine::TimeSpan _rate;
   int _maxExceededNum;
+  Clock _now;
 };
 
 /// Raises SecondTick about once a second of frame time with the game's time; at most one tick a

@@ -23,20 +23,66 @@
 #include "player_data/save/user_model.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_game_state_machine.h"
+#include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
+#include "pvp/hud/pvp_disconnection_screen.h"
 #include "quests/quest_controller.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace app {
+namespace {
+
+/// The match as the disconnection countdown reads it: the stage's battle and the running game.
+class StageMatchClock final : public pvp::IPVPMatchClock {
+ public:
+  explicit StageMatchClock(const PVPStage& stage) : _stage(stage) {}
+
+  bool HasGame() const override { return Game() != nullptr; }
+  bool IsStarted() const override {
+    const auto game = Game();
+    return game && game->GameState.Status != level::GameStatus::Created;
+  }
+  std::optional<double> TurnSecondsLeft() const override {
+    const pvp::PVPGameStateMachine* battle = _stage.GameStateMachine();
+    if (!battle || !battle->TurnTimer) return std::nullopt;
+    return battle->TurnTimer->TimeLeftUnclamped().TotalSeconds();
+  }
+  double DisconnectionGracePeriodMs() const override {
+    const auto game = Game();
+    const int grace = game ? game->GameState.CurrentTurn.DisconnectionGracePeriodMs : 0;
+    return grace > 0 ? grace : level::kDefaultDisconnectionGracePeriodMs;
+  }
+  double SecondsLeftWhenSubmittingTurn() const override {
+    const pvp::PVPGameStateMachine* battle = _stage.GameStateMachine();
+    return battle ? battle->SecondsLeftWhenSubmittingTurn : 0;
+  }
+  double OpponentReadyTimeoutMs() const override {
+    const auto game = Game();
+    return game ? game->Game.OpponentReadyTimeoutMs : 0;
+  }
+
+ private:
+  std::shared_ptr<level::PVPGameModel> Game() const {
+    const pvp::PVPGameStateMachine* battle = _stage.GameStateMachine();
+    return battle ? battle->CurrentGameData() : nullptr;
+  }
+
+  const PVPStage& _stage;
+};
+
+}  // namespace
 
 PVPStage::PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks)
     : _services(services),
       _scenes(scenes),
       _hooks(std::move(hooks)),
       _bus(services.Resolve<core::EventAggregator>()),
-      _popups(services.Resolve<core::PopupManager>()) {}
+      _popups(services.Resolve<core::PopupManager>()),
+      _matchClock(std::make_unique<StageMatchClock>(*this)) {}
 
 PVPStage::~PVPStage() { EndBattle(); }
+
+level::LevelModel* PVPStage::GetLevelModel() const { return _levelModel.get(); }
 
 quests::QuestController* PVPStage::QuestsIfOn() const {
   auto* features = _services.TryResolve<core::FeatureUtils>();
@@ -48,6 +94,9 @@ engine::Task<> PVPStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
   _callback = std::move(callback);
   _args = std::dynamic_pointer_cast<PVPStageArgs>(data);
   if (!_args) co_return;
+  _hud = _popups.GetPopupByType<pvp::GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
+  // The countdown of a dropped player reads this match's timer.
+  if (_hud) _hud->DisconnectionScreen().SetClock(_matchClock.get());
   if (!_subscribed) {
     _bus.Add(*this, &PVPStage::OnFillColorBombStartValue);
     _bus.Add(*this, &PVPStage::OnShowEndGamePopup);
@@ -94,6 +143,7 @@ void PVPStage::StartLevel() {
   if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
     boosters->SetLevelModelData(&_levelModel->TemporaryDataContainer());
   }
+  if (_hud) _hud->EnableAutoplayButton(false);
   WaitAndStartLevel();
 }
 

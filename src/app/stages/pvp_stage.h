@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/stages/stage.h"
+#include "app/stages/stage_controller.h"
 #include "engine/task.h"
 
 namespace battle {
@@ -23,8 +24,10 @@ namespace level {
 class PVPLevelModel;
 }
 namespace pvp {
+class GameHUDSlotsPopupPVP;
+class IPVPMatchClock;
 class PVPGameStateMachine;
-}
+}  // namespace pvp
 namespace quests {
 class QuestController;
 }
@@ -44,7 +47,7 @@ struct PVPStageHooks {
 /// the PVP battle (seeded by the server), publishes the start after a pausable second, reports
 /// the end to telemetry and the profile sync, and goes back to the map on its PVP screen. The
 /// end screens are the match HUD's. One instance serves every match.
-class PVPStage : public AbstractStageBase {
+class PVPStage : public AbstractStageBase, public ILevelModelHolder {
  public:
   static constexpr int kStartDelayMilliseconds = 1000;
   static constexpr const char* kFallbackMusic = "music_action";
@@ -65,6 +68,9 @@ class PVPStage : public AbstractStageBase {
 
   pvp::PVPGameStateMachine* GameStateMachine() const { return _battle.get(); }
   level::PVPLevelModel* LevelModel() const { return _levelModel.get(); }
+  level::LevelModel* GetLevelModel() const override;
+  /// The running match's clock as the disconnection countdown reads it.
+  const pvp::IPVPMatchClock& MatchClock() const { return *_matchClock; }
 
  private:
   quests::QuestController* QuestsIfOn() const;
@@ -86,6 +92,8 @@ class PVPStage : public AbstractStageBase {
   std::shared_ptr<PVPStageArgs> _args;
   std::unique_ptr<level::PVPLevelModel> _levelModel;
   std::unique_ptr<pvp::PVPGameStateMachine> _battle;
+  std::unique_ptr<pvp::IPVPMatchClock> _matchClock;
+  pvp::GameHUDSlotsPopupPVP* _hud = nullptr;
   int _showCounter = 0;
   bool _subscribed = false;
   bool _requestsBound = false;

@@ -40,8 +40,10 @@
 #include "battle/refill/special_spawn_components.h"
 #include "battle/setup/initialize_controller.h"
 #include "core/game_mode_utils.h"
+#include "engine/scheduler.h"
 #include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_level_model.h"
+#include "player_data/time_utils.h"
 #include "pvp/engine/pvp_board_components.h"
 #include "pvp/engine/pvp_calc_score_component.h"
 #include "pvp/engine/pvp_engine_services.h"
@@ -99,7 +101,21 @@ class CurrentPlayerDamage final : public level::IPvpDamageRules {
 
 }  // namespace
 
-PVPGameStateMachine::PVPGameStateMachine() : _ui(std::make_unique<MatchHudUi>()) {}
+PVPGameStateMachine::PVPGameStateMachine()
+    : _clockStart(player_data::TimeUtils::CurrentTime()),
+      _clockStartSeconds(engine::Scheduler::Current().Seconds()),
+      _ui(std::make_unique<MatchHudUi>()) {}
+
+engine::DateTime PVPGameStateMachine::MatchTime() const {
+  const double elapsed = engine::Scheduler::Current().Seconds() - _clockStartSeconds;
+  return _clockStart + engine::TimeSpan::FromSeconds(elapsed);
+}
+
+player_data::Timer PVPGameStateMachine::MakeTurnTimer(engine::TimeSpan rate,
+                                                      engine::DateTime lastEvent,
+                                                      int maxExceededNum) const {
+  return player_data::Timer(rate, lastEvent, maxExceededNum, [this] { return MatchTime(); });
+}
 
 PVPGameStateMachine::~PVPGameStateMachine() {
   if (_damageRules && level::DamageCalculator::PvpRules() == _damageRules.get()) {

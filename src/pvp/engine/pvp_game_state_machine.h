@@ -57,12 +57,22 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
   /// False without a timer; otherwise true once its time left is zero or an interval has passed.
   bool IsTurnTimerEnded();
 
+  /// The match's clock for its turn timer and waits: the server-synchronised time at the start,
+  /// carried on by the game loop's fixed steps. Windowless play on a sped-up virtual clock gets
+  /// turns of game time; in a window the steps follow the wall clock.
+  engine::DateTime MatchTime() const;
+  /// A new turn timer of `rate` on the match clock.
+  player_data::Timer MakeTurnTimer(engine::TimeSpan rate, engine::DateTime lastEvent,
+                                   int maxExceededNum) const;
+
  protected:
   void BuildGameStages(level::LevelModel& levelModel) override;
   battle::IGameUiController* Ui() const override;
 
  private:
   level::PVPLevelModel* _pvpLevelModel = nullptr;
+  engine::DateTime _clockStart;
+  double _clockStartSeconds = 0;
   std::unique_ptr<battle::IGameUiController> _ui;
   std::shared_ptr<level::IPvpDamageRules> _damageRules;
 };

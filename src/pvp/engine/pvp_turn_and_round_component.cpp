@@ -232,15 +232,16 @@ engine::Task<> PVPTurnAndRoundComponent::State_SendingGameReady() {
     if (const auto& finish = PVPEngineServices::Current().FinishGame) finish(cancel);
   }
   if (_currentState == State::SendingGameReady) {
-    _dateTimeGameReadySent = player_data::TimeUtils::CurrentTime();
+    _dateTimeGameReadySent = _stateMachine.MatchTime();
     SetState(State::WaitingForGameReady);
   }
 }
 
 void PVPTurnAndRoundComponent::State_WaitingForGameReady() {
-  const engine::TimeSpan left = player_data::TimeUtils::TimeLeftToPassDuration(
-      _dateTimeGameReadySent,
-      engine::TimeSpan::FromMilliseconds(TimeBeforeShowingWaitingForOpponent));
+  const engine::TimeSpan left =
+      _dateTimeGameReadySent +
+      engine::TimeSpan::FromMilliseconds(TimeBeforeShowingWaitingForOpponent) -
+      _stateMachine.MatchTime();
   if (left <= engine::TimeSpan{}) SetRemotePlayerDisconnectedValue(true);
 }
 
@@ -450,7 +451,7 @@ void PVPTurnAndRoundComponent::InitializeTimer() {
   // A turn of no length (a broken configuration) still gets a timer that can end.
   const engine::TimeSpan rate{std::max<int64_t>(
       engine::TimeSpan::FromSeconds(game->Game.GameConfig.TurnDurationSec).Ticks, 1)};
-  _stateMachine.TurnTimer.emplace(rate, player_data::TimeUtils::CurrentTime(), 1);
+  _stateMachine.TurnTimer.emplace(_stateMachine.MakeTurnTimer(rate, _stateMachine.MatchTime(), 1));
   _lastTimeLeft = _stateMachine.TurnTimer->TimeLeft();
   _currentTimerRatio = 0.01f;
   // One loop: the new turn's loop ends the old one (and its clock sound).
@@ -480,8 +481,8 @@ engine::Task<> PVPTurnAndRoundComponent::RunTimerAsync(uint64_t loop) {
       // one tick, so that a timer frozen at zero still counts.
       const engine::TimeSpan rate{std::max<int64_t>(timeLeft.Ticks, 1)};
       const engine::DateTime last =
-          player_data::NtpClient::TryGetTime() + (_lastTimeLeft - timeLeft) + (timeLeft - rate);
-      _stateMachine.TurnTimer.emplace(rate, last, 100);
+          _stateMachine.MatchTime() + (_lastTimeLeft - timeLeft) + (timeLeft - rate);
+      _stateMachine.TurnTimer.emplace(_stateMachine.MakeTurnTimer(rate, last, 100));
     }
     const auto game = Game();
     const int duration = game ? game->Game.GameConfig.TurnDurationSec : 0;

@@ -10,7 +10,7 @@
 namespace pvp::testing {
 namespace {
 
-constexpr int kLevel = 1;
+constexpr std::string_view kLevel = "PvpLevel2";
 constexpr int32_t kSeed = 99;
 
 TEST(PVPGameSettings, TheFirstSetSwitchChoosesTheBackEnd) {
@@ -190,7 +190,7 @@ namespace pvp::testing {
 namespace {
 
 TEST(PVPMachine, ARunningMatchEndsAtTheTearDown) {
-  PVPClient client("me", 1, 5);
+  PVPClient client("me", "PvpLevel2", 5);
   client.AutoSwitch = false;
   auto states = client.World.RecordStates();
   client.Start();

@@ -13,6 +13,8 @@
 #include "battle/loop/game_states.h"
 #include "engine/dates.h"
 #include "engine/files.h"
+#include "level/economy/economy_reader.h"
+#include "level/economy/global_economy.h"
 #include "level/file/level_reader.h"
 #include "level/file/level_text.h"
 #include "level/pvp/pvp_level_model.h"
@@ -82,8 +84,9 @@ inline level::InventoryItem Item(std::string skuId, int maxPoints = 0,
   return item;
 }
 
-/// A player with captain colour 1, the arrows' rain as booster, and units of attack 4.
-inline std::shared_ptr<level::PVPPlayerData> Player(std::string userId, bool local) {
+/// A player with captain colour 1, the arrows' rain as booster, and units of attack `catAttack`.
+inline std::shared_ptr<level::PVPPlayerData> Player(std::string userId, bool local,
+                                                    float catAttack = 4) {
   auto player = std::make_shared<level::PVPPlayerData>();
   player->UserId = std::move(userId);
   player->IsLocalPlayer = local;
@@ -95,7 +98,7 @@ inline std::shared_ptr<level::PVPPlayerData> Player(std::string userId, bool loc
       engine::OrderedMap<std::string, float>{{"0", 0}, {"1", 1.5f}};
   inventory.Slots[level::PVPSlots::SpecialBooster] = bomb;
   for (int colour = 1; colour <= 6; ++colour) {
-    inventory.Cats.push_back(Item(std::to_string(4500400 + colour), 0, {}, 4));
+    inventory.Cats.push_back(Item(std::to_string(4500400 + colour), 0, {}, catAttack));
   }
   player->Inventory = inventory;
   return player;
@@ -107,19 +110,38 @@ struct MatchRules {
   int TurnDurationSec = 20;
   int Rounds = 2;
   int ExtraMoveThreshold = 4;
-  /// Every enemy's health: the shipped board's two guardians should outlast a short match.
+  /// Every enemy's health, whatever its tier: the shipped board's enemies should outlast a short
+  /// match.
   int EnemyHealth = 10;
+  /// The game's own fighting tables in place of `EnemyHealth`.
+  bool ShippedFightingTables = false;
+  /// The attack of every unit colour of both players.
+  float CatAttack = 4;
+  /// Points of each enemy kind; empty: 25 a guardian.
+  engine::OrderedMap<std::string, int> EnemyPoints;
 };
+
+/// The fighting tables of the shipped global economy.
+inline level::FightingData ShippedFightingData() {
+  const std::string text = engine::files::Read("content/economy/GlobalEconomy.json").value();
+  const auto economy = std::dynamic_pointer_cast<level::GlobalEconomy>(
+      level::ReadEconomy(level::GlobalEconomy::kTypeName, text));
+  return economy->_fightingData;
+}
 
 /// One client: `local` is this client's user ("me" or "bot"); "me" has the first turn.
 class PVPClient : public level::IPVPGameSource {
  public:
   static constexpr const char* kLevels = "content/levels/pvp.txt";
 
-  PVPClient(std::string local, int levelIndex, int32_t seed, MatchRules rules = {})
+  PVPClient(std::string local, std::string_view levelName, int32_t seed, MatchRules rules = {})
       : _services(Services()) {
-    World.Economy.Global->_fightingData._defaultHealth = {rules.EnemyHealth, rules.EnemyHealth,
-                                                          rules.EnemyHealth};
+    level::FightingData& tables = World.Economy.Global->_fightingData;
+    if (rules.ShippedFightingTables) {
+      tables = ShippedFightingData();
+    } else {
+      tables._defaultHealth.assign(30, rules.EnemyHealth);
+    }
     player_data::NtpClient::SetDeviceClock([this] {
       return engine::DateTime::FromParts(2026, 1, 1) +
              engine::TimeSpan::FromSeconds(World.Scheduler.Seconds());
@@ -132,24 +154,24 @@ class PVPClient : public level::IPVPGameSource {
     Game->Game.GameConfig.TurnDurationSec = rules.TurnDurationSec;
     Game->Game.GameConfig.RoundNumber = rules.Rounds;
     Game->Game.GameConfig.ExtraMoveMatchThreshold = rules.ExtraMoveThreshold;
-    Game->Game.GameConfig.EnemyTypePointsTable = {{"GUARDIAN", 25}};
+    Game->Game.GameConfig.EnemyTypePointsTable = rules.EnemyPoints;
+    if (rules.EnemyPoints.Size() == 0)
+      Game->Game.GameConfig.EnemyTypePointsTable = {{"GUARDIAN", 25}};
     for (const char* id : {"me", "bot"}) {
-      auto player = Player(id, local == id);
+      auto player = Player(id, local == id, rules.CatAttack);
       Game->Players[id] = player;
       (local == id ? Game->LocalPlayer : Game->RemotePlayer) = player;
     }
     Game->GameState.CurrentTurn = {.Id = "turn-0", .ActivePlayerId = "me"};
 
-    // The shipped boards with a goal of their own, so that the board itself does not end the
-    // match at its first decision.
-    std::string text = engine::files::Read(kLevels).value();
-    for (size_t at = text.find("\npvp "); at != std::string::npos;
-         at = text.find("\npvp ", at + 1)) {
-      text.insert(text.find('\n', at + 1) + 1, "mission KillAllEnemies global\n");
-    }
-    const auto levels = level::LevelTextCompiler::Compile(text, "pvp.txt");
+    const auto levels =
+        level::LevelTextCompiler::Compile(engine::files::Read(kLevels).value(), "pvp.txt");
+    const auto level = std::find_if(levels.begin(), levels.end(),
+                                    [&](const auto& made) { return made.PVPName == levelName; });
+    if (level == levels.end())
+      throw std::invalid_argument("No PVP level " + std::string(levelName));
     Level = std::make_unique<level::PVPLevelModel>();
-    level::LevelFileReader::Populate(*Level, levels.at(static_cast<size_t>(levelIndex)).Json);
+    level::LevelFileReader::Populate(*Level, level->Json);
     for (int row = 0; row < Level->GHeight(); ++row) {
       for (int column = 0; column < Level->GWidth(); ++column) {
         if (level::Tile* tile = Level->GetGeneralTile(row, column))

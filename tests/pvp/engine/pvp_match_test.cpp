@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/attacks/attack_events.h"
+#include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
 #include "core/game_mode_utils.h"
 #include "level/boosters/booster_item.h"
@@ -15,7 +16,7 @@ namespace {
 
 using level::GridCell;
 
-constexpr int kLevel = 1;  // the second shipped board: two guardians to score on
+constexpr std::string_view kLevel = "PvpLevel2";
 constexpr int32_t kSeed = 1234;
 
 /// A swap of neighbours on the current stage that lines up `size` units, as (unit, direction).
@@ -82,6 +83,20 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
   for (size_t i = 1; i < ticks->size(); ++i) {
     ASSERT_LE((*ticks)[i].TimerRatio, (*ticks)[i - 1].TimerRatio) << i;
   }
+}
+
+TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  // Windowless play on a sped-up clock: the device's time hardly moves.
+  player_data::NtpClient::SetDeviceClock([] { return engine::DateTime::FromParts(2026, 1, 1); });
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(19);
+  EXPECT_TRUE(client.Data.Submissions.empty());
+  client.World.Advance(3);
+  ASSERT_EQ(client.Data.Submissions.size(), 1u);
+  EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "TIMEOUT");
 }
 
 TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
@@ -236,6 +251,10 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
   client.World.Bus.Add<level::ValidSwipeStartEvent>(listener, [&](level::ValidSwipeStartEvent& e) {
     if (e.IsLocalEvent) ownRelays.push_back(e);
   });
+  // Swaps that lined units up, on either side.
+  size_t swipes = 0;
+  client.World.Bus.Add<battle::PlayerSwipedEvent>(listener,
+                                                  [&](battle::PlayerSwipedEvent&) { ++swipes; });
   int turn = -1;
   std::string lastTurnId;
   size_t ownIndex = 0;
@@ -293,20 +312,22 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
       }
       move.IsLocalEvent = false;
       move.SequentialId = static_cast<int32_t>(++rivalIndex);
-      const std::string before = client.BoardHash();
+      const size_t swaps = swipes;
       client.World.Bus.SendEvent(move);
       client.World.Advance(3);
       // A hint that no longer held was refused here; the rival's own client would not have
       // sent it.
-      if (client.BoardHash() != before) played.Rival.back().push_back(move);
+      if (swipes > swaps) played.Rival.back().push_back(move);
     }
   }
   return played;
 }
 
-/// Three rounds of three moves, against guardians that take a few matches to fall.
+/// Three rounds of three moves, against enemies that take a few matches to fall. A turn is long
+/// enough for all the moves its extra moves bring (three seconds each here): a rival's move past
+/// the end of the turn is taken in the grace, but its own client would have stopped.
 const MatchRules kLongRules{.MovesPerTurn = 3,
-                            .TurnDurationSec = 30,
+                            .TurnDurationSec = 90,
                             .Rounds = 3,
                             .ExtraMoveThreshold = 4,
                             .EnemyHealth = 2000};
@@ -338,6 +359,49 @@ TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
   }
   // The match scored: the rules ran, not an idle board.
   EXPECT_NE(firstHashes.front(), firstHashes.back());
+}
+
+/// The bot match's figures: five rounds of two moves, units of attack 45, the game's own enemies.
+const MatchRules kBotMatchRules{.MovesPerTurn = 2,
+                                .TurnDurationSec = 90,
+                                .Rounds = 5,
+                                .ExtraMoveThreshold = 4,
+                                .ShippedFightingTables = true,
+                                .CatAttack = 45,
+                                .EnemyPoints = {{"Guardian", 5},
+                                                {"PatrolEnemy", 5},
+                                                {"Healer", 5},
+                                                {"Shielder", 10},
+                                                {"ShielderIceShaper", 10}}};
+
+int EnemiesLeft(level::PVPLevelModel& level) {
+  int enemies = 0;
+  for (int row = 0; row < level.GHeight(); ++row) {
+    for (int column = 0; column < level.GWidth(); ++column) {
+      const level::Tile* tile = level.GetGeneralTile(row, column);
+      if (tile && !tile->Empty() && tile->CurrentItem->IsEnemy()) ++enemies;
+    }
+  }
+  return enemies;
+}
+
+TEST(PVPLevels, EveryShippedBoardOutlastsABotMatchAndScores) {
+  for (const char* name :
+       {"PvpLevel1", "PvpLevel2", "PvpLevel3", "PVP_Flooded_Highlands_Bracket5"}) {
+    SCOPED_TRACE(name);
+    // A seed whose cascades run long on these boards.
+    PVPClient client("me", name, 7, kBotMatchRules);
+    PlayMatch(client, nullptr);
+    EXPECT_EQ(client.Hud.Exits, 1) << "the match ran to its end";
+    // Every turn was played by its moves: the board's goal was not met before the last round.
+    ASSERT_EQ(client.Data.Submissions.size(), 10u);
+    for (const auto& submission : client.Data.Submissions) {
+      EXPECT_EQ(submission.TurnSubmission.Type, "REGULAR");
+    }
+    EXPECT_GT(EnemiesLeft(*client.Level), 0);
+    EXPECT_GT(client.Level->ModelForPlayer("me").TemporaryDataContainer.ScoreCount, 0);
+    EXPECT_GT(client.Level->ModelForPlayer("bot").TemporaryDataContainer.ScoreCount, 0);
+  }
 }
 
 }  // namespace
