@@ -396,6 +396,28 @@ TEST(MessageSender, ConnectionChangeEndsTheLoopWithoutLosingMessages) {
   EXPECT_TRUE(a.Wait());
 }
 
+TEST(MessageSender, AWaitForTheConnectionEndedByItsLossIsReportedAsTheLoss) {
+  // The client cancels the slot a send waits on just before it reports the connection change.
+  CapturedLog log;
+  auto observer = std::make_shared<RecordingObserver>();
+  std::shared_ptr<IDeliveryManager> manager = DefaultDeliveryManagerFactory::Create(
+      DeliveryStrategyType::Multiple, observer, LogContext("Messaging"));
+  MessageSender sender(
+      manager,
+      [](const CancellationToken&) -> std::shared_ptr<IConnection> {
+        throw OperationCanceledException();
+      },
+      observer, LogContext("Messaging"));
+  sender.Start();
+  auto a = sender.Send(NewMessage("a"));
+  ASSERT_TRUE(Eventually([&] { return log.capture->Count("Send loop stopped") == 1; }));
+  EXPECT_EQ(log.capture->Count("Message [id='a] send cancelled because of network connection loss",
+                               LogInfo),
+            1);
+  EXPECT_EQ(log.capture->Count("Unhandled behavior"), 0);
+  EXPECT_FALSE(a.IsCompleted());
+}
+
 // ---- connection ----
 
 class FakeTransport : public ITransport {

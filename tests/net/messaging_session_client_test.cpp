@@ -266,6 +266,21 @@ TEST(CordaneClient, DisconnectDuringConnectCancelsIt) {
   EXPECT_FALSE(f.recorder.Has("Connected /q"));
 }
 
+TEST(CordaneClient, ARecoveryThatBeganBeforeDisconnectConnectsNothing) {
+  ClientFixture f;
+  f.client->Connect(TestEndpoint(), {});
+  f.client->Disconnect();
+  // What a heart-beat or transport handler already under way does next: a new slot, a reconnect.
+  f.client->ResetConnection();
+  f.client->Reconnect(ReconnectReason::TransportStopped);
+  EXPECT_EQ(f.client->State(), ClientState::Disconnected);
+  EXPECT_FALSE(f.recorder.Has("Reconnecting"));
+  EXPECT_FALSE(f.recorder.Has("Reconnected"));
+  EXPECT_TRUE(f.recorder.Has("observer:ReconnectFailed 4"));  // Canceled
+  EXPECT_EQ(f.script.Attempts().size(), 1u);
+  EXPECT_EQ(f.auth->prolonged, 0);
+}
+
 TEST(CordaneClient, HeartbeatLossesReconnectAtTheTolerance) {
   auto settings = ClientFixture::Quick();
   settings.HeartbeatLossToleranceCount = 2;

@@ -145,8 +145,13 @@ std::shared_ptr<IConnection> CordaneClient::GetConnection(const CancellationToke
 
 CancellationToken CordaneClient::NewConnectionToken() {
   CancellationSource source;
-  std::lock_guard lock(_mutex);
-  _connectionCts = source;
+  {
+    std::lock_guard lock(_mutex);
+    _connectionCts = source;
+  }
+  // A Disconnect that read the previous source before this one was stored could not cancel it:
+  // the run it starts must not bring the session back.
+  if (_disconnectRequested) source.Cancel();
   return source.Token();
 }
 
@@ -193,6 +198,7 @@ std::string CordaneClient::Connect(std::shared_ptr<const IConnectionEndpoint> en
 std::shared_ptr<IConnection> CordaneClient::RunRoutine(const Routine& routine,
                                                        const CancellationToken& token) {
   try {
+    token.ThrowIfCancellationRequested();
     std::shared_ptr<IConnection> connection = routine(token);
     Slot slot = CurrentSlot();
     if (slot.TrySetResult(connection)) {
@@ -393,6 +399,7 @@ void CordaneClient::Disconnect() {
   }
   kLog.Info(_logContext, "Disconnecting");
   SetState(ClientState::Disconnecting);
+  _disconnectRequested = true;
   std::optional<CancellationSource> running;
   std::optional<uint64_t> terminated;
   {
@@ -433,6 +440,13 @@ std::shared_ptr<IConnection> CordaneClient::PassThroughStrategy(const Routine& r
 void CordaneClient::Reconnect(ReconnectReason reason, Strategy strategy) {
   if (_paused) {
     kLog.Debug(_logContext, "Trying to reconnect on paused state. Skipping of reconnect");
+    _observer->ReconnectFailed(reason, ReconnectErrorReason::Canceled, "", nullptr);
+    return;
+  }
+  // A recovery that began before Disconnect ended would otherwise connect a torn-down client
+  // again, with its sender running and nobody left to stop it.
+  if (_disconnectRequested) {
+    kLog.Debug(_logContext, "Trying to reconnect after disconnect. Skipping of reconnect");
     _observer->ReconnectFailed(reason, ReconnectErrorReason::Canceled, "", nullptr);
     return;
   }

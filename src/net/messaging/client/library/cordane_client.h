@@ -226,6 +226,8 @@ class CordaneClient final : public ICordaneClient,
   std::atomic<bool> _paused = false;
   std::atomic<int32_t> _heartbeatLossCount = 0;
   std::atomic<bool> _useFallbackAsPreferredTransportType = false;
+  /// Set by Disconnect before it cancels the running connect: no reconnect may start after it.
+  std::atomic<bool> _disconnectRequested = false;
 
   mutable std::mutex _mutex;  // everything below
   Slot _connectionSlot;

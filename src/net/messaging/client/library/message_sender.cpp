@@ -117,8 +117,10 @@ bool MessageSender::DrainQueue(const CancellationToken& token) {
 bool MessageSender::Transmit(const DeliveryTaskPtr& task, const CancellationToken& token) {
   const std::shared_ptr<TextMessage>& message = task->Message();
   const std::string prefix = "Message [id='" + message->Id().value_or("");
+  bool waitingForConnection = true;
   try {
     std::shared_ptr<IConnection> connection = _getConnection(token);
+    waitingForConnection = false;
     if (!connection) throw InvalidOperationException("No connection");
     connection->Send(*message, token);
     if (!_deliveryManager->DeliveryStrategy().IsGuaranteed()) {
@@ -138,7 +140,9 @@ bool MessageSender::Transmit(const DeliveryTaskPtr& task, const CancellationToke
     }
     if (stopped) {
       kLog.Info(_logContext, prefix + "'] send cancelled by stop invocation");
-    } else if (changed || token.IsCancellationRequested()) {
+    } else if (changed || token.IsCancellationRequested() || waitingForConnection) {
+      // The client cancels the wait for its connection just before it tells the sender that the
+      // connection changed, so that cancellation is the same loss seen a moment earlier.
       kLog.Info(_logContext, prefix + "] send cancelled because of network connection loss");
     } else {
       kLog.Info(_logContext, prefix + "'] send cancelled. Unhandled behavior",
