@@ -1,0 +1,157 @@
+#pragma once
+// One scripted first-time match, headless and whole below the screens: its shipped board, the
+// running game's model, and the scripted server simulated on the device, heard through the real
+// messaging observer, as the match-making screen and the PVP stage set them up.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "engine/main_thread_dispatcher.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/pvp/pvp_level_model.h"
+#include "player_data/ntp_client.h"
+#include "pvp/engine/pvp_match_fixture.h"
+#include "pvp/server/ftue_game.h"
+#include "pvp/server/pvp_messaging_observer.h"
+
+namespace pvp::testing {
+
+/// The messaging connection of a match nobody plays online.
+struct NoMessaging : net::messaging::IMessagingController {
+  void Connect() override {}
+  void Disconnect() override {}
+  void Subscribe(std::shared_ptr<net::messaging::IMessagingSubscription>) override {}
+  void Unsubscribe(const std::string&) override {}
+};
+
+/// The player's facts as the scripted server reads them.
+inline PVPLocalPlayerFacts LocalPlayer() {
+  PVPLocalPlayerFacts facts;
+  facts.UserId = [] { return std::optional<std::string>("me"); };
+  facts.EquippedCaptain = [] { return level::ColorType::Color1; };
+  facts.UnitTier = [](level::ColorType) { return 1; };
+  return facts;
+}
+
+/// A first-time match at `step`: the game is created, the board of its level is read from the
+/// shipped first-time boards, and `Start` sets the machine going.
+class ScriptedMatch {
+ public:
+  static constexpr const char* kLevels = "content/levels/pvp_ftue.txt";
+  static constexpr const char* kEconomy = "content/economy/GlobalEconomy.json";
+
+  explicit ScriptedMatch(player_data::PVPFtueStep step, int32_t seed = 1)
+      : _step(step), _services(Services()) {
+    engine::EngineMainThreadDispatcher::Reset();
+    engine::EngineMainThreadDispatcher::OnLoaded();
+    // The shipped enemies' health, which the boards are made for.
+    const auto economy = nlohmann::json::parse(engine::files::Read(kEconomy).value());
+    World.Economy.Global->_fightingData._defaultHealth =
+        economy.at("_fightingData").at("_defaultHealth").get<std::vector<int>>();
+    player_data::NtpClient::SetDeviceClock([this] {
+      return engine::DateTime::FromParts(2026, 1, 1) +
+             engine::TimeSpan::FromSeconds(World.Scheduler.Seconds());
+    });
+    PVPConstants::IsFTUEMatchA = step == player_data::PVPFtueStep::PVPMatchA;
+    PVPConstants::IsFTUEMatchB = step == player_data::PVPFtueStep::PVPMatchB;
+    PVPConstants::IsFTUEMatchC = step == player_data::PVPFtueStep::PVPMatchC;
+    Settings.InitializeGameSettings();
+    Games.CreateFTUEGame();
+    World.Advance(0.1);
+    const auto game = Observer.CurrentGameData();
+    if (!game) throw std::logic_error("the scripted game was not created");
+    game->Game.RandomSeed = seed;
+
+    const auto text = engine::files::Read(kLevels).value();
+    for (const auto& compiled : level::LevelTextCompiler::Compile(text, "pvp_ftue.txt")) {
+      if (compiled.PVPName != game->Game.LevelId) continue;
+      Level = std::make_unique<level::PVPLevelModel>();
+      level::LevelFileReader::Populate(*Level, compiled.Json);
+    }
+    if (!Level) throw std::logic_error("no board " + game->Game.LevelId);
+    for (int row = 0; row < Level->GHeight(); ++row) {
+      for (int column = 0; column < Level->GWidth(); ++column) {
+        if (level::Tile* tile = Level->GetGeneralTile(row, column)) {
+          tile->IndexInMatrix = {column, row};
+        }
+      }
+    }
+    Level->Init(World.Bus, Observer);
+  }
+
+  ~ScriptedMatch() {
+    Machine.UnSubscribe();
+    Level->DeInit();
+    PVPConstants::IsFTUEMatchA = PVPConstants::IsFTUEMatchB = PVPConstants::IsFTUEMatchC = false;
+    player_data::NtpClient::SetDeviceClock({});
+    engine::EngineMainThreadDispatcher::Reset();
+  }
+
+  void Start() {
+    Machine.Start(Level.get());
+    World.SendStart();
+  }
+
+  /// Plays the player's turns by the hint, as a player who reads the board well.
+  void PlayByHint(bool on) { _playsByHint = on; }
+
+  /// Advances the clock in frames, playing the player's hinted swap whenever the board waits
+  /// for the player.
+  void Advance(double seconds) {
+    const int steps = static_cast<int>(seconds * engine::kStepsPerSecond + 0.5);
+    for (int i = 0; i < steps; ++i) {
+      World.Frame();
+      if (_playsByHint && IsPlayersTurnWaiting()) SwipeTheHint();
+    }
+  }
+
+  bool IsPlayersTurnWaiting() {
+    const battle::IGameState* state = Machine.CurrentGameStage();
+    return state && state->StateName() == battle::GameState::PlayerAction &&
+           Observer.CurrentGameData()->GameState.CurrentTurn.ActivePlayerId == "me" &&
+           Level->TemporaryDataContainer().Tip.ElementMapIndex.has_value();
+  }
+
+  void SwipeTheHint() {
+    const level::TipElement tip = Level->TemporaryDataContainer().Tip;
+    level::SwipeGesturedEvent swipe;
+    swipe.MapIndex = {tip.ElementMapIndex->X - tip.Direction.X,
+                      tip.ElementMapIndex->Y - tip.Direction.Y};
+    swipe.Direction = tip.Direction;
+    Level->TemporaryDataContainer().Tip = level::TipElement{};
+    World.Bus.SendEvent(swipe);
+  }
+
+  battle::testing::BattleWorld World;
+  NoMessaging Messaging;
+  PVPMessagingObserver Observer{World.Bus, Messaging,
+                                [this]() -> IPVPGameDataSource& { return Games; },
+                                [] { return std::string("me"); }};
+  FTUEGamePVPGameDataSource Games{Observer, LocalPlayer(), [this] { return _step; }};
+  FakeHud Hud;
+  PVPGameSettingsController Settings{{nullptr, &Games}, {nullptr, &Games}, {nullptr, &Games}};
+  std::unique_ptr<level::PVPLevelModel> Level;
+  PVPGameStateMachine Machine;
+
+ private:
+  PVPEngineServices Services() {
+    return PVPEngineServices{.Games = &Observer,
+                             .FinishGame =
+                                 [this](const level::PVPGameFinishedMessagePayload& payload) {
+                                   Observer.OnReceivedGameFinished(payload);
+                                 },
+                             .Settings = &Settings,
+                             .Hud = &Hud};
+  }
+
+  player_data::PVPFtueStep _step;
+  PVPEngineServicesScope _services;
+  bool _playsByHint = false;
+};
+
+}  // namespace pvp::testing
