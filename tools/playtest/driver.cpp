@@ -16,6 +16,8 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "app/stages/pvp_stage.h"
+#include "level/pvp/pvp_level_model.h"
 #include "app/stages/stage_controller.h"
 #include "core/app_events.h"
 #include "core/popups/popup.h"
@@ -362,8 +364,10 @@ void Driver::Swipe(float x, float y, const std::string& direction) {
 }
 
 level::LevelModel* Driver::PlayedModel() const {
-  auto* holder =
-      dynamic_cast<app::ILevelModelHolder*>(_game->Services().Resolve<app::StageController>().Stage());
+  auto* stage = _game->Services().Resolve<app::StageController>().Stage();
+  // A PVP match's board, whose hint the player may follow on the player's turns.
+  if (auto* match = dynamic_cast<app::PVPStage*>(stage)) return match->LevelModel();
+  auto* holder = dynamic_cast<app::ILevelModelHolder*>(stage);
   return holder ? holder->GetLevelModel() : nullptr;
 }
 

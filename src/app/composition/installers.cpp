@@ -17,6 +17,7 @@
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/pvp_lobby_bindings.h"
 #include "app/composition/pvp_hud_bindings.h"
+#include "app/composition/pvp_ftue_bindings.h"
 #include "app/composition/pvp_server_bindings.h"
 #include "app/composition/camp_bindings.h"
 #include "app/composition/shop_bindings.h"
@@ -234,6 +235,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindPvpLobbyServices(services);
   BindPvpHudServices(services);
   BindPvpServerServices(services);
+  BindPvpFtueServices(services);
   TelemetryInstaller(services, context);
 }
 

@@ -1,6 +1,7 @@
 #include "app/composition/tutorial_bindings.h"
 
 #include "app/composition/battle_adapters.h"
+#include "app/composition/pvp_ftue_bindings.h"
 
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -39,7 +40,7 @@ void BindTutorialServices(engine::Container& services) {
     // The stages are built at launch, when every service they watch is bound.
     auto controller = std::make_unique<tutorial::TutorialController>(
         popups, bus, user, extra, [&container, &bus, &popups, &user] {
-          return tutorial::BuildTutorialStages({
+          auto stages = tutorial::BuildTutorialStages({
               .Bus = bus,
               .Popups = popups,
               .User = user,
@@ -52,6 +53,8 @@ void BindTutorialServices(engine::Container& services) {
               .Effects = container.TryResolve<rewards::ActiveEffectsManager>(),
               .Rewards = container.TryResolve<rewards::RewardEntityResolver>(),
           });
+          AppendPvpTutorialStages(container, stages);
+          return stages;
         });
     // A lesson left unfinished comes back only at the next launch: until then its level is
     // played without the board block.

@@ -6,6 +6,7 @@
 
 #include "core/event_data.h"
 #include "core/events/pvp_events.h"
+#include "core/events/tutorial_events.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/pvp/pvp_gauge_models.h"
 
@@ -32,12 +33,8 @@ class PVPScoreCountChanged : public core::EventData {
 };
 
 /// A lesson of a scripted match holds or frees the rival's autoplay and the current player's
-/// turn timer.
-class PVPTimerPausedEvent : public core::EventData {
- public:
-  bool IsAutoplayPaused = false;
-  bool IsCurrentPlayerTimerPaused = false;
-};
+/// turn timer; the tutorial engine sends the same event whenever the mentor speaks.
+using core::PVPTimerPausedEvent;
 
 /// Sets a gauge to `Amount` from outside the match (a lesson fills the player's booster gauge).
 class PVPUpdateGaugeDataEvent : public core::EventData {

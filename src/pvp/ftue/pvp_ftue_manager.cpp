@@ -224,6 +224,9 @@ void PVPFtueManager::ResetPVPConstants() {
 void PVPFtueManager::SkipAllSteps() {
   if (_currentStep == PVPFtueStep::Complete) return;
   _showInApps = true;
+  // A scripted match switched on earlier would otherwise be played at a step that has none.
+  ResetPVPConstants();
+  _playBlocked = false;
   SaveStep(PVPFtueStep::Complete);
   _isInFtueStep = GetInFtueStepState();
   _userModel.SetFirstPVPMatchComplete(true);

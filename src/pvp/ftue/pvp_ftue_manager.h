@@ -102,6 +102,12 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   bool ShowInApps() const { return _showInApps; }
   void SetShowInApps(bool show) { _showInApps = show; }
 
+  /// While a lesson on the selection screen speaks, Play starts no match: a match started then
+  /// would be set up at a step that has no scripted match and never be taught. The lesson that
+  /// ends with Play frees it once it asks for it.
+  bool IsPlayBlocked() const { return _playBlocked; }
+  void BlockPlay(bool blocked) { _playBlocked = blocked; }
+
   /// Moves to the next step; past the medal lesson the sequence is complete.
   void CurrentStepComplete();
   /// One of the three fixed slot lists, chosen by the step and a running index.
@@ -110,7 +116,7 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   const std::vector<PVPFtueBoosterData>& GetFtueBoosterDataByIndex(int index) const;
   /// Clears the switches that make the next match a scripted one.
   void ResetPVPConstants();
-  /// Ends the sequence at once (developer tools).
+  /// Ends the sequence at once (developer tools); the next match is a real one.
   void SkipAllSteps();
   /// Starts the sequence again: every lesson is forgotten and the step is None.
   void ResetFTUE();
@@ -139,6 +145,7 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   player_data::LevelsProgressController* _levelProgressController = nullptr;
 
   bool _showInApps = true;
+  bool _playBlocked = false;
   std::map<PVPFtueStep, bool> _orderedFtueSteps;
   PVPFtueStep _currentStep = PVPFtueStep::None;
   int _pvpTeaserUnlockLevel = -1;

@@ -352,6 +352,7 @@ void PVPBoosterSlotItem::OnClickedBuyButton() {
 }
 
 void PVPBoosterSlotItem::OnClickedPlayButton() {
+  if (_s.Ftue.IsPlayBlocked()) return;
   const PVPFtueStep step = _s.Ftue.CurrentStep();
   level::PVPConstants::IsFTUEMatchB = step == PVPFtueStep::PVPMatchB;
   level::PVPConstants::IsFTUEMatchC = step == PVPFtueStep::PVPMatchC;

@@ -25,7 +25,8 @@ const FiguresCase kFigures[] = {
 TEST(ScriptedBoards, TheRivalsFirstFiguresAreTheOnesTheLessonsWaitFor) {
   for (const FiguresCase& c : kFigures) {
     for (int32_t seed : {1, 7, 1234, 99991, 2147483646}) {
-      ScriptedMatch match(c.step, seed);
+      ScriptedMatch match;
+      match.Create(c.step, seed);
       auto figures = match.World.Record<battle::UnitMatchedEventData>();
       match.Start();
       match.Advance(30);
@@ -39,13 +40,15 @@ TEST(ScriptedBoards, TheRivalsFirstFiguresAreTheOnesTheLessonsWaitFor) {
 
 TEST(ScriptedBoards, MatchCIsWonByAPlayerWhoPlaysTheHint) {
   for (int32_t seed : {1, 7, 1234, 99991}) {
-    ScriptedMatch match(PVPFtueStep::PVPMatchC, seed);
+    ScriptedMatch match;
+    match.Create(PVPFtueStep::PVPMatchC, seed);
     auto finished = match.World.Record<level::PVPGameFinishedMessagePayload>();
     match.PlayByHint(true);
     match.Start();
     match.Advance(400);
     ASSERT_EQ(finished->size(), 1u) << "seed " << seed;
-    EXPECT_EQ(finished->front().Outcome.OutcomeType, level::GameOutcomeType::Win) << "seed " << seed;
+    EXPECT_EQ(finished->front().Outcome.OutcomeType, level::GameOutcomeType::Win)
+        << "seed " << seed;
   }
 }
 

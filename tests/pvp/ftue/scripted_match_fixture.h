@@ -3,6 +3,7 @@
 // running game's model, and the scripted server simulated on the device, heard through the real
 // messaging observer, as the match-making screen and the PVP stage set them up.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,31 +39,51 @@ inline PVPLocalPlayerFacts LocalPlayer() {
   return facts;
 }
 
-/// A first-time match at `step`: the game is created, the board of its level is read from the
-/// shipped first-time boards, and `Start` sets the machine going.
+/// A first-time match: `Create` has the scripted server create the game of the player's step
+/// and reads the board of its level from the shipped first-time boards; `Start` sets the machine
+/// going. `frame` advances the clock by one frame (by default the battle world's own).
 class ScriptedMatch {
  public:
   static constexpr const char* kLevels = "content/levels/pvp_ftue.txt";
   static constexpr const char* kEconomy = "content/economy/GlobalEconomy.json";
 
-  explicit ScriptedMatch(player_data::PVPFtueStep step, int32_t seed = 1)
-      : _step(step), _services(Services()) {
+  explicit ScriptedMatch(std::function<void()> frame = {})
+      : _frame(std::move(frame)), _services(Services()) {
+    if (!_frame) _frame = [this] { World.Frame(); };
     engine::EngineMainThreadDispatcher::Reset();
     engine::EngineMainThreadDispatcher::OnLoaded();
     // The shipped enemies' health, which the boards are made for.
     const auto economy = nlohmann::json::parse(engine::files::Read(kEconomy).value());
     World.Economy.Global->_fightingData._defaultHealth =
         economy.at("_fightingData").at("_defaultHealth").get<std::vector<int>>();
-    player_data::NtpClient::SetDeviceClock([this] {
+    player_data::NtpClient::SetDeviceClock([] {
       return engine::DateTime::FromParts(2026, 1, 1) +
-             engine::TimeSpan::FromSeconds(World.Scheduler.Seconds());
+             engine::TimeSpan::FromSeconds(engine::Scheduler::Current().Seconds());
     });
+  }
+
+  ~ScriptedMatch() {
+    End();
+    PVPConstants::IsFTUEMatchA = PVPConstants::IsFTUEMatchB = PVPConstants::IsFTUEMatchC = false;
+    player_data::NtpClient::SetDeviceClock({});
+    engine::EngineMainThreadDispatcher::Reset();
+  }
+
+  /// The game of the match at `step`, as the match-making screen has it created.
+  void Create(player_data::PVPFtueStep step, int32_t seed = 1) {
+    StepSource = [step] { return step; };
+    Create(seed);
+  }
+  /// The game of the match at the step that `StepSource` gives.
+  void Create(int32_t seed = 1) {
+    End();
+    const player_data::PVPFtueStep step = StepSource();
     PVPConstants::IsFTUEMatchA = step == player_data::PVPFtueStep::PVPMatchA;
     PVPConstants::IsFTUEMatchB = step == player_data::PVPFtueStep::PVPMatchB;
     PVPConstants::IsFTUEMatchC = step == player_data::PVPFtueStep::PVPMatchC;
     Settings.InitializeGameSettings();
     Games.CreateFTUEGame();
-    World.Advance(0.1);
+    Advance(0.1);
     const auto game = Observer.CurrentGameData();
     if (!game) throw std::logic_error("the scripted game was not created");
     game->Game.RandomSeed = seed;
@@ -84,17 +105,18 @@ class ScriptedMatch {
     Level->Init(World.Bus, Observer);
   }
 
-  ~ScriptedMatch() {
-    Machine.UnSubscribe();
-    Level->DeInit();
-    PVPConstants::IsFTUEMatchA = PVPConstants::IsFTUEMatchB = PVPConstants::IsFTUEMatchC = false;
-    player_data::NtpClient::SetDeviceClock({});
-    engine::EngineMainThreadDispatcher::Reset();
+  void Start() {
+    Machine = std::make_unique<PVPGameStateMachine>();
+    Machine->Start(Level.get());
+    World.SendStart();
   }
 
-  void Start() {
-    Machine.Start(Level.get());
-    World.SendStart();
+  /// Tears the match down, as leaving the PVP stage does.
+  void End() {
+    if (Machine) Machine->UnSubscribe();
+    if (Level) Level->DeInit();
+    Machine.reset();
+    Level.reset();
   }
 
   /// Plays the player's turns by the hint, as a player who reads the board well.
@@ -105,13 +127,13 @@ class ScriptedMatch {
   void Advance(double seconds) {
     const int steps = static_cast<int>(seconds * engine::kStepsPerSecond + 0.5);
     for (int i = 0; i < steps; ++i) {
-      World.Frame();
+      _frame();
       if (_playsByHint && IsPlayersTurnWaiting()) SwipeTheHint();
     }
   }
 
   bool IsPlayersTurnWaiting() {
-    const battle::IGameState* state = Machine.CurrentGameStage();
+    const battle::IGameState* state = Machine ? Machine->CurrentGameStage() : nullptr;
     return state && state->StateName() == battle::GameState::PlayerAction &&
            Observer.CurrentGameData()->GameState.CurrentTurn.ActivePlayerId == "me" &&
            Level->TemporaryDataContainer().Tip.ElementMapIndex.has_value();
@@ -132,11 +154,14 @@ class ScriptedMatch {
   PVPMessagingObserver Observer{World.Bus, Messaging,
                                 [this]() -> IPVPGameDataSource& { return Games; },
                                 [] { return std::string("me"); }};
-  FTUEGamePVPGameDataSource Games{Observer, LocalPlayer(), [this] { return _step; }};
+  std::function<player_data::PVPFtueStep()> StepSource = [] {
+    return player_data::PVPFtueStep::PVPMatchA;
+  };
+  FTUEGamePVPGameDataSource Games{Observer, LocalPlayer(), [this] { return StepSource(); }};
   FakeHud Hud;
   PVPGameSettingsController Settings{{nullptr, &Games}, {nullptr, &Games}, {nullptr, &Games}};
   std::unique_ptr<level::PVPLevelModel> Level;
-  PVPGameStateMachine Machine;
+  std::unique_ptr<PVPGameStateMachine> Machine;
 
  private:
   PVPEngineServices Services() {
@@ -149,7 +174,7 @@ class ScriptedMatch {
                              .Hud = &Hud};
   }
 
-  player_data::PVPFtueStep _step;
+  std::function<void()> _frame;
   PVPEngineServicesScope _services;
   bool _playsByHint = false;
 };

@@ -181,8 +181,14 @@ TEST_F(PVPFtueManagerTest, BoosterListsFollowTheStepAndARunningIndex) {
 
 TEST_F(PVPFtueManagerTest, SkippingEndsTheSequenceOnceAndResetPVPConstantsClearsTheSwitches) {
   auto& ftue = Launch(2001, PVPFtueStep::PVPMatchB);
+  // The switch of match A stays set until match C is won: skipping must clear it, or the next
+  // match would be a scripted one at a step that has none.
+  level::PVPConstants::IsFTUEMatchA = level::PVPConstants::IsFTUEMatchB = true;
+  ftue.BlockPlay(true);
   ftue.SkipAllSteps();
   EXPECT_TRUE(ftue.IsFTUEComplete());
+  EXPECT_FALSE(level::PVPConstants::IsFTUEMatchA || level::PVPConstants::IsFTUEMatchB);
+  EXPECT_FALSE(ftue.IsPlayBlocked());
   EXPECT_TRUE(user.IsFirstPVPMatchComplete());
   user.SetFirstPVPMatchComplete(false);
   ftue.SkipAllSteps();

@@ -227,6 +227,37 @@ TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking
   level::PVPConstants::IsFTUEMatchB = false;
 }
 
+TEST_F(PVPLobbyTest, PlayWaitsWhileALessonSpeaksThenFollowsTheStepTheLessonMovesTo) {
+  // After a restart the switch of match A is gone: match B must come from the step that the
+  // captain lesson sets when matching starts.
+  user.SetCurrentPVPFtueStep(PVPFtueStep::PVPScreenStage);
+  PVPFtueManager ftue{user, bus, popups};
+  ftue.OnLaunch();
+  PVPLobbyServices lobby{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
+                         .Shop = shop, .Ftue = ftue};
+  auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
+  slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  int matching = 0;
+  engine::Owner listener;
+  bus.Add<core::PVPStartMatchingEvent>(listener, [&](core::PVPStartMatchingEvent&) {
+    ++matching;
+    ftue.CurrentStepComplete();
+  });
+  level::PVPConstants::IsFTUEMatchA = level::PVPConstants::IsFTUEMatchB = false;
+
+  ftue.BlockPlay(true);
+  slot.OnClickedPlayButton();
+  EXPECT_EQ(matching, 0) << "no match while the lesson speaks";
+  EXPECT_EQ(ftue.CurrentStep(), PVPFtueStep::PVPScreenStage);
+
+  ftue.BlockPlay(false);
+  slot.OnClickedPlayButton();
+  EXPECT_EQ(matching, 1);
+  EXPECT_EQ(ftue.CurrentStep(), PVPFtueStep::PVPMatchB);
+  EXPECT_TRUE(level::PVPConstants::IsFTUEMatchB);
+  level::PVPConstants::IsFTUEMatchB = false;
+}
+
 TEST_F(PVPLobbyTest, ABoosterPageGivesASingleUnitAndAPack) {
   net::payments::PaymentPage page;
   page.pageTypeId = 712;
