@@ -8,6 +8,7 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 
 namespace playtest {
 namespace {
@@ -170,6 +171,9 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     driver.Shot(shots / fmt::format("{:03}_{}.png", shotCount++, what));
   };
   const auto start = std::chrono::steady_clock::now();
+  // The journey walks the campaign; the first-time PVP sequence, which the Arena's lessons would
+  // lead it into once the Arena opens, is played by a script of its own (pvp_ftue.txt).
+  if (auto* pvp = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>()) pvp->SkipAllSteps();
   std::optional<int> reached;
   int tutorials = 0;
   int levelsWon = 0;
