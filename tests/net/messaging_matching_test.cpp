@@ -157,6 +157,21 @@ TEST(MessagingMatching, EveryFailureIsReportedAndRaisedAsOneOfTwoKinds) {
   }
 }
 
+TEST(MessagingMatching, MasksEveryTokenOfAnyLength) {
+  const std::string huge(200000, 'k');  // once overflowed the masking's stack
+  const std::pair<std::string, std::string> kCases[] = {
+      {R"({"token":"a\"b","x":1})", R"({"token":"***","x":1})"},
+      {R"({"token" : "a", "p":{"token":"b"}})", R"({"token" : "***", "p":{"token":"***"}})"},
+      {R"({"token":5,"accessToken":"c"})", R"({"token":5,"accessToken":"c"})"},
+      {R"({"token":"unterminated)", R"({"token":"***")"},
+      {R"({"token":")" + huge + R"("})", R"({"token":"***"})"},
+      {"no token here", "no token here"},
+  };
+  for (const auto& [text, masked] : kCases) {
+    EXPECT_EQ(MaskMatchToken(text), masked) << text.substr(0, 40);
+  }
+}
+
 TEST(MessagingMatching, CancellingEndsTheCallWithTheCancellation) {
   MatchingFixture f;
   f.backend.Hook("delay?count=1&ms=3000");

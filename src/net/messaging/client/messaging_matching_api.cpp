@@ -1,6 +1,8 @@
 #include "net/messaging/client/messaging_matching_api.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "net/api/dto_formatter_io.h"
 #include "net/messaging/client/library/authorization_service.h"
@@ -16,9 +18,31 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 std::string MaskMatchToken(const std::string& text) {
-  // The answer grants access to the node: its token never reaches a log or an error.
-  static const std::regex kToken(R"re(("token"\s*:\s*)"(?:[^"\\]|\\.)*")re");
-  return std::regex_replace(text, kToken, "$1\"***\"");
+  // The answer grants access to the node: its token never reaches a log or an error. A plain
+  // scan, since the text comes from outside and a regular expression's matcher recurses once
+  // per character (a long token overflowed the stack).
+  static constexpr std::string_view kName = "\"token\"";
+  const auto blank = [&](size_t at) {
+    return at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0;
+  };
+  std::string masked;
+  size_t copied = 0;
+  for (size_t found = text.find(kName); found != std::string::npos;
+       found = text.find(kName, found + 1)) {
+    if (found < copied) continue;
+    size_t at = found + kName.size();
+    while (blank(at)) ++at;
+    if (at >= text.size() || text[at] != ':') continue;
+    ++at;
+    while (blank(at)) ++at;
+    if (at >= text.size() || text[at] != '"') continue;
+    size_t end = at + 1;
+    while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+    masked.append(text, copied, at - copied).append("\"***\"");
+    copied = std::min(end + 1, text.size());
+  }
+  masked.append(text, copied, std::string::npos);
+  return masked;
 }
 
 MessagingMatchingApi::MessagingMatchingApi(HttpClientFactory createClient,
