@@ -184,6 +184,26 @@ TEST(MessagingServiceDtoFormatter, TextMembersTakeAnyJsonValue) {
   }
 }
 
+TEST(MessagingServiceDtoFormatter, RefusesAPayloadNestedTooDeeply) {
+  const MessagingServiceDtoFormatter formatter;
+  const auto nested = [](size_t depth, std::string_view inside = "") {
+    return R"({"gameId":"g","data":)" + std::string(depth, '[') + std::string(inside) +
+           std::string(depth, ']') + "}";
+  };
+  // Deep enough to overflow the stack when re-written as text; refused before it is read.
+  const std::string deep = nested(2'000'000);
+  EXPECT_THROW(Deserialize(formatter, DtoTypeOf<RelayDto>(), deep), DtoFormatterException);
+  EXPECT_THROW(Deserialize(JsonDtoFormatter(), DtoTypeOf<RelayDto>(), deep), DtoFormatterException);
+  // The limit counts levels, not brackets inside strings.
+  const auto shallow = std::any_cast<RelayDto>(
+      Deserialize(formatter, DtoTypeOf<RelayDto>(), nested(200, R"("[[[[{{{{\"[[")")));
+  EXPECT_EQ(shallow.data.size(), 400 + 14u);
+  // The record's own object is the first level.
+  EXPECT_NO_THROW(Deserialize(formatter, DtoTypeOf<RelayDto>(), nested(kMaxPayloadNesting - 1)));
+  EXPECT_THROW(Deserialize(formatter, DtoTypeOf<RelayDto>(), nested(kMaxPayloadNesting)),
+               DtoFormatterException);
+}
+
 TEST(DefaultHttpClientFactory, SharesOneHandlerUntilTheProxyChanges) {
   DefaultHttpClientFactory factory;
   auto first = factory.Create();

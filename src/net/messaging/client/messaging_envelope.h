@@ -30,6 +30,10 @@ struct MessagingProtocolConstants {
   static constexpr const char* ProtocolVersion2ParameterValue = "2";
 };
 
+/// How deeply a received payload may nest arrays and objects. Reading, copying and re-writing
+/// JSON recurse once per level, so a payload from outside that nests deeper is refused.
+inline constexpr size_t kMaxPayloadNesting = 256;
+
 /// The words true or false in any letter case, white space around them allowed.
 std::optional<bool> ParseBoolean(std::string_view text);
 

@@ -2,6 +2,10 @@
 
 // The runtime type of a payload record. This includes the JSON library: .cpp files only.
 
+#include <stdexcept>
+#include <string>
+
+#include "engine/json_depth.h"
 #include "net/api/dto_formatter_io.h"
 #include "net/messaging/client/json_object_to_string_converter.h"
 #include "net/messaging/client/messaging_client.h"
@@ -25,13 +29,21 @@ T DeserializeWithTextFromAnyValue(const IDtoFormatter& formatter, std::string_vi
 
 template <class T>
 const DtoType& DtoTypeOf() {
-  static const DtoType type{TypeName(typeid(T)), &typeid(T),
-                            [](const IDtoFormatter& formatter, std::string_view text) -> std::any {
-                              if (dynamic_cast<const ITextFromAnyJsonValue*>(&formatter)) {
-                                return DeserializeWithTextFromAnyValue<T>(formatter, text);
-                              }
-                              return formatter.Deserialize<T>(text);
-                            }};
+  static const DtoType type{
+      TypeName(typeid(T)), &typeid(T),
+      [](const IDtoFormatter& formatter, std::string_view text) -> std::any {
+        if (engine::JsonNestingDepth(text) > kMaxPayloadNesting) {
+          throw DtoFormatterException(
+              DeserializeErrorMessage(text, TypeName(typeid(T)), HoldsCredentials<T>::value),
+              std::make_exception_ptr(std::length_error("The payload nests deeper than " +
+                                                        std::to_string(kMaxPayloadNesting) +
+                                                        " levels")));
+        }
+        if (dynamic_cast<const ITextFromAnyJsonValue*>(&formatter)) {
+          return DeserializeWithTextFromAnyValue<T>(formatter, text);
+        }
+        return formatter.Deserialize<T>(text);
+      }};
   return type;
 }
 

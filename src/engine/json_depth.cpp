@@ -1,8 +1,8 @@
-#include "level/file/json_depth.h"
+#include "engine/json_depth.h"
 
 #include <algorithm>
 
-namespace level {
+namespace engine {
 
 size_t JsonNestingDepth(std::string_view text) {
   size_t depth = 0;
@@ -27,4 +27,4 @@ size_t JsonNestingDepth(std::string_view text) {
   return deepest;
 }
 
-}  // namespace level
+}  // namespace engine
