@@ -388,6 +388,14 @@ TEST(MessagingClient, ReceivedMessagesGoToTheSubscriptionsOfTheirType) {
   EXPECT_EQ(seen, (std::vector<std::string>{"b:4"}));
   EXPECT_EQ(f.observer->Count("SubscriptionHandlerFailed"), 2);  // once per ACTION message
 
+  // A subscription registered twice is still one member of its type's set.
+  auto once = f.client->Subscribe<MoveDto>("ONCE", record("1")).Subscription();
+  f.client->Subscribe(once);
+  seen.clear();
+  session->Received.Raise(StandInFixture::Message("ONCE", "{\"move\":5}"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:5"}));
+  f.client->Unsubscribe(once);
+
   f.client->Dispose();
   EXPECT_EQ(f.observer->Count("LeftOnDispose:4"), 1);  // b, the thrower, the number and OTHER
 }
@@ -511,6 +519,7 @@ TEST(PrimitiveTypeDtoFormatter, ReadsPlainValuesItselfAndWrapsEveryFailure) {
   const Failure kFailures[] = {
       {"Int32", "4x", false},    {"Int16", "40000", true},   {"Int32", "", false},
       {"Boolean", "yes", false}, {"Double", "1.2.3", false}, {"Int64", "- 1", false},
+      {"Double", "+-5", false},
   };
   for (const Failure& f : kFailures) {
     try {

@@ -428,7 +428,9 @@ MessagingSubscriptionToken MessagingClient::Subscribe(
     std::shared_ptr<IMessagingSubscription> subscription) {
   {
     std::lock_guard lock(_subscriptionsSync);
-    _subscriptions[subscription->Type()].push_back(subscription);
+    // The set holds each subscription once: registering it again changes nothing.
+    auto& set = _subscriptions[subscription->Type()];
+    if (std::find(set.begin(), set.end(), subscription) == set.end()) set.push_back(subscription);
   }
   return MessagingSubscriptionToken(weak_from_this(), std::move(subscription));
 }

@@ -59,6 +59,7 @@ double ParseDouble(std::string_view text) {
   double value = 0;
   const char* begin = plain.data();
   if (*begin == '+') ++begin;
+  if (begin != plain.data() && *begin == '-') ThrowFormat(text);  // one sign at most
   const auto [end, error] = std::from_chars(begin, plain.data() + plain.size(), value);
   if (error == std::errc::invalid_argument || end != plain.data() + plain.size()) {
     ThrowFormat(text);
