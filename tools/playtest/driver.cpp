@@ -518,9 +518,14 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
   // so a swipe waits until the last one was counted and the board had time to settle.
   constexpr double kSettleSeconds = 3;
   constexpr double kLimitSeconds = 600;
+  // Hints are not the best moves: now and then they lose a level, which the player plays again.
+  constexpr int kTries = 3;
+  constexpr const char* kGiveUpMoves = "PreLoosePopup/Panel/Buttons/Cancel";
+  constexpr const char* kPlayAgain = "LoosePopup/Panel/Buttons/Restart";
   auto currentModel = [this] { return PlayedModel(); };
   int swiped = 0;
   int movesBefore = -1;
+  int tries = 1;
   double sinceSwipe = kSettleSeconds;
   for (double waited = 0; waited < kLimitSeconds; waited += kPause) {
     bool shown = false;
@@ -541,6 +546,28 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
     if (const char* close = TutorialPopupClose()) {
       Tap(close);
       Advance(kPause);
+      continue;
+    }
+    if (CanTap(kGiveUpMoves)) {
+      picture("level_lost");
+      Tap(kGiveUpMoves);
+      Advance(kPause);
+      continue;
+    }
+    if (CanTap(kPlayAgain)) {
+      if (tries == kTries) {
+        PrintUi();
+        throw StepFailure(name + " not shown: the level was lost " + std::to_string(tries) +
+                          " times");
+      }
+      ++tries;
+      Tap(kPlayAgain);
+      Advance(kPause);
+      // A fresh try: its own moves and its own time.
+      swiped = 0;
+      movesBefore = -1;
+      sinceSwipe = kSettleSeconds;
+      waited = 0;
       continue;
     }
     // A lesson that lifts the hint button, the colour bomb or a booster above the dim: the hint is

@@ -114,7 +114,8 @@ class Driver {
   /// The close of the popup in which the mentor hands over a reward.
   static constexpr const char* kMentorRewardOk = "MentorRewardPopup/Panel/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
-  /// after `moves` swipes.
+  /// after `moves` swipes. A level lost on the way is played again, as a player would (the offer
+  /// of more moves declined), a few times at most.
   /// `shot`, when given, takes a picture of each lesson step it answers (named by the step).
   void FollowHintsUntil(const std::string& name, int moves,
                         const std::function<void(const std::string&)>& shot = {});

@@ -41,6 +41,7 @@
 #include "level/pvp/relayed_events.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile.h"
+#include "level/tiles/tile_zone.h"
 #include "level/tiles/tile_resolver.h"
 
 namespace playtest {
@@ -73,11 +74,21 @@ std::optional<level::BoosterType> LessonBooster(char action) {
   }
 }
 
+/// What the mentor of a lesson speaks of, which the level must therefore show.
+enum class Subject {
+  None,
+  /// A rocket among the units that the first group opens.
+  Fireworks,
+  /// A conveyor belt on the board.
+  Conveyor,
+};
+
 struct Lesson {
   int LevelId;
   const char* Turns;
   /// The lesson's figures fill the colour bomb, which the mentor then shows.
   bool FillsColorBomb = false;
+  Subject Shows = Subject::None;
 };
 
 // What the tutorial stages ask of their levels' first turns, level by level.
@@ -96,11 +107,11 @@ const Lesson kLessons[] = {
     {1004, "++3"},
     {1005, "A"},
     {1006, "3Y"},
-    {1007, "3"},
+    {1007, "3", false, Subject::Fireworks},
     {1008, "+5"},
     {1010, "+C+"},
     {1011, "4B"},
-    {1013, "3"},
+    {1013, "3", false, Subject::Conveyor},
     {1016, "4R"},
     {1021, "4G"},
     {2001, "+3"},
@@ -325,6 +336,34 @@ class LessonCoach : public engine::Owner {
                                       : kColorLetters[static_cast<int>(asked.Color)]));
   }
 
+  /// The mentor's first line names what the level shows: the level must have it.
+  void CheckSubject() {
+    switch (_lesson.Shows) {
+      case Subject::None: return;
+      case Subject::Fireworks:
+        for (const GridCell cell : OpenCells()) {
+          const Tile* tile = _model.TryGetGeneralTile(cell);
+          if (tile && tile->CurrentItem &&
+              tile->CurrentItem->ElementType() == level::ElementType::Fireworks) {
+            return;
+          }
+        }
+        Fail(fmt::format("group {} opens no fireworks, which the lesson speaks of", _group));
+        return;
+      case Subject::Conveyor:
+        for (int row = 0; row < _model.Height(); ++row) {
+          for (int column = 0; column < _model.Width(); ++column) {
+            if (level::EffectResolverUtil::GetTileZone<level::ConveyorZone>(
+                    _model.TryGetTile(row, column))) {
+              return;
+            }
+          }
+        }
+        Fail("the board has no conveyor, which the lesson speaks of");
+        return;
+    }
+  }
+
   void OpenNextGroup() {
     core::BlockFieldEvent event;
     event.EventType = BlockType::MakeBlockField;
@@ -358,6 +397,8 @@ class LessonCoach : public engine::Owner {
       Fail(fmt::format("turn {}: group {} is missing", _turn, _group));
       co_return;
     }
+    if (_turn == 0) CheckSubject();
+    if (_done) co_return;
     _figures.clear();
     const int movesBefore = _moves;
     ++_turn;
