@@ -230,7 +230,8 @@ engine::Task<> TutorialController::PerformSpecialAction(TutorialSpecialAction ac
     case TutorialSpecialAction::UnlockBooster: {
       auto* stage = dynamic_cast<BoosterTutorialStage*>(_currentTutorialStage.get());
       if (!stage || !_services.Boosters) co_return;
-      std::shared_ptr<core::Awaiter<>> unlocked = _services.Boosters->TryUnlockNewBooster(stage->LevelId());
+      std::shared_ptr<core::Awaiter<>> unlocked =
+          _services.Boosters->TryUnlockLessonBooster(stage->LevelId());
       if (unlocked) co_await *unlocked;
       co_return;
     }

@@ -93,6 +93,7 @@ engine::Image& TutorialVFXGlowing::Glow() {
 
 void TutorialVFXGlowing::SetVFXGlowing(engine::Node* target, bool isUI) {
   engine::Image* glow = &Glow();
+  _mapTarget = nullptr;
   if (!target) {
     glow->SetParent(*this);
     glow->SetActive(false);
@@ -107,10 +108,28 @@ void TutorialVFXGlowing::SetVFXGlowing(engine::Node* target, bool isUI) {
       glow->SetParent(*holder);
       // Under the lifted element, above the dim image.
       glow->SetSiblingIndex(1);
+      // A map object's world is the map camera's, not the overlay's, and the map scrolls.
+      if (target->GetScene() != holder->GetScene()) {
+        _mapTarget = target;
+        FollowMapTarget();
+      }
     }
   } else {
     glow->SetAsFirstSibling();
   }
+}
+
+void TutorialVFXGlowing::Update() { FollowMapTarget(); }
+
+void TutorialVFXGlowing::FollowMapTarget() {
+  engine::Node* target = _mapTarget.Get();
+  engine::Image* glow = _vfxGlowing.Get();
+  if (!target || !glow) return;
+  // The overlay's world units are the screen's reference pixels; so are the map's, as long as
+  // its camera stands still.
+  const glm::vec2 world(target->WorldPosition());
+  engine::Camera* camera = _mapCamera.Get();
+  glow->SetWorldPosition(camera ? camera->WorldToScreen(world) : world);
 }
 
 TutorialUIBackground::TutorialUIBackground() : Node("Background") {

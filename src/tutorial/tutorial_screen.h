@@ -6,6 +6,7 @@
 
 #include "core/popups/popup.h"
 #include "core/tutorials/tutorial_highlight.h"
+#include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
@@ -61,14 +62,25 @@ class TutorialVFXGlowing : public engine::Node {
   TutorialVFXGlowing();
   void SetBackgroundHolder(engine::Node& holder) { _backgroundHolder = holder; }
   /// Without a target the glow goes back under its own node, hidden. With one it stands on the
-  /// target; a UI target's glow moves under the dim background, above the dim image.
+  /// target; a UI target's glow moves under the dim background, above the dim image. A map object
+  /// glowing "as UI" is seen through the map's camera: the glow stands where the camera shows it,
+  /// and follows it as the map scrolls.
   void SetVFXGlowing(engine::Node* target, bool isUI);
   /// The glow; made anew when the map object it stood on went with its page.
   engine::Image& Glow();
+  void SetMapCamera(engine::Camera* camera) { _mapCamera = camera; }
+
+ protected:
+  void Update() override;
 
  private:
+  /// Puts the glow over the map object it follows, as the map's camera shows it now.
+  void FollowMapTarget();
+
   engine::NodeHandle<engine::Image> _vfxGlowing;
   engine::NodeHandle<engine::Node> _backgroundHolder;
+  engine::NodeHandle<engine::Camera> _mapCamera;
+  engine::NodeHandle<engine::Node> _mapTarget;
 };
 
 /// The dim image behind a message; it swallows taps and reports those near the paw.
@@ -132,7 +144,10 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   std::string HideSound() const override { return ""; }
 
   void Init();
-  void SetMapCamera(engine::Camera* camera) { _background->CurrentMapCamera = camera; }
+  void SetMapCamera(engine::Camera* camera) {
+    _background->CurrentMapCamera = camera;
+    _vfxGlowing->SetMapCamera(camera);
+  }
   void ShowBubble(const std::optional<std::string>& text);
   void SetVerticalMentorState(VerticalMentorState state, bool isInstant) {
     _mentorHolder->SetVerticalMentorState(state, isInstant);

@@ -246,6 +246,28 @@ TEST_F(BoostersTest, AConfirmedUseSpendsOneAndAnnouncesItInOrder) {
   EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1) << "a free booster costs none";
 }
 
+TEST_F(BoostersTest, ALessonUnlocksItsBoosterOnceWithItsGiftAndItsPopup) {
+  auto& popup = root->AddChild<FakeShop>(popups, core::PopupType::BoosterUnlocked);
+  Step();
+  // Every booster counts as unlocked: the map's step after a level gives nothing.
+  EXPECT_FALSE(controller.TryUnlockNewBooster(1)->IsLocked());
+  EXPECT_FALSE(popup.IsShowed());
+  // Every row of the fake economy unlocks at level 1; the first is the leader's cross.
+  EXPECT_FALSE(controller.TryUnlockLessonBooster(2)->IsLocked()) << "level 2 unlocks nothing";
+  const auto unlocked = controller.TryUnlockLessonBooster(1);
+  EXPECT_TRUE(popup.IsShowed());
+  EXPECT_TRUE(unlocked->IsLocked()) << "waits for the popup";
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 2 + BoostersController::kUnlockGift);
+  popups.HidePopupByType(core::PopupType::BoosterUnlocked);
+  Step();
+  EXPECT_FALSE(unlocked->IsLocked());
+
+  // The lesson again (replayed after a relaunch): nothing more.
+  EXPECT_FALSE(controller.TryUnlockLessonBooster(1)->IsLocked());
+  EXPECT_FALSE(popup.IsShowed());
+  EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 2 + BoostersController::kUnlockGift);
+}
+
 TEST_F(BoostersTest, AVideoBoosterIsGrantedOnceWhicheverNoticeComesFirst) {
   struct Case {
     const char* name;

@@ -153,6 +153,18 @@ TEST_F(MapLogicTest, ButtonsUpToTheFrontierOpenAndTheFrontierIsTheActiveLevel) {
   EXPECT_FALSE(levels.TryPlayNextLevel(1025));  // the page's last level
 }
 
+TEST_F(MapLogicTest, ALevelUnlockedAfterThePageRegisteredOpensItsButton) {
+  // The win's unlock comes after its stars are written, which the map does not wait for.
+  ChapterPageView& page = Page(1002);
+  const auto buttons = page.GetLevelButtons();
+  ASSERT_TRUE(buttons[2]->IsLocked());
+  progress.SetLevelUnlocked(1003);
+  EXPECT_FALSE(buttons[2]->IsLocked());
+  EXPECT_TRUE(buttons[2]->IsActiveLevel());
+  EXPECT_FALSE(buttons[1]->IsActiveLevel());
+  EXPECT_TRUE(buttons[2]->IsEnabled());
+}
+
 TEST_F(MapLogicTest, WithNothingUnlockedOnlyTheFirstLevelOfAPageOpens) {
   std::vector<int> ids;
   for (int i = 1; i <= 10; ++i) ids.push_back(i);

@@ -235,6 +235,7 @@ TEST_F(MetaStagesTest, TheFirstSpinLessonWaitsForTheMachineAndEndsAtTheSpin) {
   bus.SendEvent(core::SlotsSpinEvent{});
   EXPECT_FALSE(screen->IsShowed());
   EXPECT_EQ(controller->QueuedMessages(), 0u);
+  EXPECT_FALSE(screen->IsOkButtonActive()) << "the first spin's last words have no OK";
   EXPECT_EQ(Passed(), (std::vector<int>{SlotsSpinTutorialStage::ID}));
   EXPECT_EQ(PassedLevels(), (std::vector<int>{SlotsSpinTutorialStage::kLevelId}));
 }
@@ -263,6 +264,7 @@ TEST_F(MetaStagesTest, AnAdditionalSpinLessonEndsOnTheSpinOrOnTheClose) {
       bus.SendEvent(core::SlotsClosePressedEvent{});
     }
     EXPECT_EQ(Passed(), (std::vector<int>{SlotsSpinAdsTutorialStage::kId}));
+    EXPECT_TRUE(screen->IsOkButtonActive()) << "its last words leave the level's settings on";
     controller->MapShown();
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/widgets/widgets.h"
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial_fixture.h"
@@ -154,6 +155,36 @@ TEST_F(TutorialScreenTest, AGlowAndAPawOnAMapObjectThatGoesWithItsPageAreMadeAne
   EXPECT_FALSE(screen->Glowing().Glow().IsActiveSelf());
   EXPECT_FALSE(screen->Background().Pointer().IsActiveSelf());
   EXPECT_EQ(screen->Background().Pointer().Parent(), screen);
+}
+
+TEST_F(TutorialScreenTest, AGlowOnAMapObjectStandsWhereTheMapShowsItAndFollowsItsScroll) {
+  engine::Node& map = app.Scenes().AddLoaded("Map").Root();
+  auto& camera = map.AddChild<engine::Camera>("MapCamera");
+  camera.MakeScreenCamera();
+  // A camera off the screen's own place: the map's world is not the overlay's.
+  camera.SetPosition(camera.Position() + glm::vec3(0, 300, 0));
+  auto& content = map.AddChild<engine::Node>("Content");
+  auto& building = content.AddChild<engine::Node>("Building");
+  building.SetPosition(glm::vec2(240, 760));
+  Frames(1);
+  screen->SetMapCamera(&camera);
+  screen->Glowing().SetVFXGlowing(&building, true);
+  auto shownAt = [&] { return camera.WorldToScreen(glm::vec2(building.WorldPosition())); };
+  const engine::Image& glow = screen->Glowing().Glow();
+  EXPECT_EQ(glow.Parent(), &screen->Background());
+  EXPECT_EQ(glm::vec2(glow.WorldPosition()), shownAt());
+
+  // The map scrolls onto the building: the glow goes with it.
+  content.SetPosition(glm::vec2(0, -400));
+  Frames(1);
+  EXPECT_EQ(glm::vec2(glow.WorldPosition()), shownAt());
+
+  // A glow on an element of the overlay's own screens stays where it was put.
+  screen->Glowing().SetVFXGlowing(&Item("First"), true);
+  const glm::vec3 onItem = glow.WorldPosition();
+  content.SetPosition(glm::vec2(0, 0));
+  Frames(1);
+  EXPECT_EQ(glow.WorldPosition(), onItem);
 }
 
 // --- the mentor ---------------------------------------------------------------------------------

@@ -478,8 +478,8 @@ void Driver::PrintUi() const {
 }
 
 const char* Driver::TutorialPopupClose() {
-  for (const char* close : {"UnitUnlockedPopup/Panel/Confirm", "MentorRewardPopup/Panel/Ok",
-                            "HintPopup/Panel/GotIt"}) {
+  for (const char* close : {"UnitUnlockedPopup/Panel/Confirm", "BoosterUnlockedPopup/Panel/Confirm",
+                            "MentorRewardPopup/Panel/Ok", "HintPopup/Panel/GotIt"}) {
     if (CanTap(close)) return close;
   }
   return nullptr;
@@ -509,7 +509,8 @@ bool Driver::TapTutorialPaw() {
 }
 
 void Driver::FollowHintsUntil(const std::string& name, int moves,
-                              const std::function<void(const std::string&)>& shot) {
+                              const std::function<void(const std::string&)>& shot,
+                              const std::function<void()>& replayed) {
   auto picture = [&](const std::string& what) {
     if (shot) shot(what);
   };
@@ -563,6 +564,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       ++tries;
       Tap(kPlayAgain);
       Advance(kPause);
+      if (replayed) replayed();
       // A fresh try: its own moves and its own time.
       swiped = 0;
       movesBefore = -1;
@@ -628,6 +630,11 @@ void Driver::Key(const std::string& key) {
 void Driver::Type(const std::string& text) {
   _game->GetApp().GetInput().TextInput(text);
   Advance(0.1);
+}
+
+std::string Driver::ShownText(const std::string& name) const {
+  engine::Node* node = FindVisible(name);
+  return node ? TextOf(*node) : std::string();
 }
 
 void Driver::Expect(const std::string& name, const std::string& text) {

@@ -80,6 +80,8 @@ class Driver {
   bool CanTap(const std::string& name) const;
   /// Whether a node named `name` is visible.
   bool Shows(const std::string& name) const { return FindVisible(name) != nullptr; }
+  /// The text of the visible node `name` (or of its label); empty when none is shown.
+  std::string ShownText(const std::string& name) const;
   /// Fills the energy to its most, as waiting long enough would.
   void RefillEnergy();
   /// The id of the level being played, if one is.
@@ -100,8 +102,8 @@ class Driver {
   bool TapTutorialPaw();
   /// The mentor's OK in the tutorial overlay.
   static constexpr const char* kTutorialOk = "SpeechBubble/Ok";
-  /// The close button of a popup that a tutorial opens over the level (a new cat, a buff, the
-  /// hint), when it can be tapped now; null otherwise.
+  /// The close button of a popup that a tutorial opens over the level (a new cat or booster, a
+  /// buff, the hint), when it can be tapped now; null otherwise.
   const char* TutorialPopupClose();
   /// The hint button, colour bomb or booster that a lesson lifted above its dim, if any.
   std::optional<std::string> LiftedLessonControl();
@@ -115,10 +117,12 @@ class Driver {
   static constexpr const char* kMentorRewardOk = "MentorRewardPopup/Panel/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes. A level lost on the way is played again, as a player would (the offer
-  /// of more moves declined), a few times at most.
+  /// of more moves declined), a few times at most; `replayed` then plays what the level offers
+  /// before its first move (its slot machine, say).
   /// `shot`, when given, takes a picture of each lesson step it answers (named by the step).
   void FollowHintsUntil(const std::string& name, int moves,
-                        const std::function<void(const std::string&)>& shot = {});
+                        const std::function<void(const std::string&)>& shot = {},
+                        const std::function<void()>& replayed = {});
   void Key(const std::string& key);
   void Type(const std::string& text);
   /// Fails unless the visible node `name` (or its label) shows exactly `text`.

@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "engine/container.h"
+#include "engine/localization.h"
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 
@@ -77,12 +78,14 @@ bool AnswerTutorial(Driver& driver, const std::function<void(const std::string&)
   return false;
 }
 
-/// The level-start slot machine, when the level has one: the player takes its free spin and, once
-/// what it paid has flown to the HUD, closes it if it is still offering paid spins. A lesson of
-/// the machine is answered as it comes; one that offers a paid spin is declined by the close.
+/// The level-start slot machine, when the level has one: the player takes its free spins (a level
+/// played again may offer more than one) and, once what they paid has flown to the HUD, closes it
+/// if it is still offering paid spins. A lesson of the machine is answered as it comes; one that
+/// offers a paid spin is declined by the close.
 void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&)>& shot) {
   constexpr double kStep = 0.5;
   constexpr double kSpin = 15;
+  const std::string kFreeSpin = engine::Localization::Current().Get("free_spin");
   shot("slot_machine");
   bool spun = false;
   for (double waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
@@ -95,7 +98,8 @@ void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&
       // The paw of the machine's lesson points at its spin.
       spun = spun || !driver.Shows("Pointer/Paw");
       waited = 0;
-    } else if (!spun && !lesson && driver.CanTap("SpinButton")) {
+    } else if (!lesson && driver.CanTap("SpinButton") &&
+               (!spun || driver.ShownText("SpinButton/Label") == kFreeSpin)) {
       driver.Tap("SpinButton");
       spun = true;
       waited = 0;
@@ -195,7 +199,8 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
          (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
       PlayLevelStart(driver, shot);
-      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot);
+      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
+                              [&] { PlayLevelStart(driver, shot); });
       std::cout << "won level " << *level << std::endl;
       reached = level;
       ++levelsWon;

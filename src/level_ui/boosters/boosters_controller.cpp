@@ -198,13 +198,28 @@ void BoostersController::SetSelectedBoosters(std::vector<level::BoosterData> boo
 }
 
 std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlockNewBooster(int levelId) {
+  return TryUnlock(levelId, [this](level::BoosterType type) {
+    return _userModel.IsBoosterUnlocked(type);
+  });
+}
+
+std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlockLessonBooster(int levelId) {
+  // Every booster counts as unlocked for play; the lesson asks whether its unlock, with the gift
+  // and the popup, has been given yet.
+  return TryUnlock(levelId, [this](level::BoosterType type) {
+    return _userModel.WasBoosterUnlockRecorded(type);
+  });
+}
+
+std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlock(
+    int levelId, const std::function<bool(level::BoosterType)>& isUnlocked) {
   auto awaiter = std::make_shared<core::Awaiter<>>();
   awaiter->AddRef();
   const auto& rows = EconomyBoosterData();
   const auto row = std::find_if(rows.begin(), rows.end(), [levelId](const level::BoosterData& d) {
     return d.UnlockLevel == levelId;
   });
-  if (row == rows.end() || _userModel.IsBoosterUnlocked(row->Type)) {
+  if (row == rows.end() || isUnlocked(row->Type)) {
     awaiter->Release();
     return awaiter;
   }

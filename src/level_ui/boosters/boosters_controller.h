@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -95,6 +97,9 @@ class BoostersController : public engine::Owner,
   /// The booster that `levelId` unlocks: gives kUnlockGift of it and completes when its popup has
   /// closed; completed at once when the level unlocks nothing new.
   std::shared_ptr<core::Awaiter<>> TryUnlockNewBooster(int levelId);
+  /// The same for a booster lesson's unlock: given once, when no unlock of the booster is
+  /// recorded yet (every booster counts as unlocked for play, so the map's step gives nothing).
+  std::shared_ptr<core::Awaiter<>> TryUnlockLessonBooster(int levelId);
   void TryUnlockAllBoosters();
 
   /// The price of the next purchase of `type` in a level; none without an economy row.
@@ -107,6 +112,8 @@ class BoostersController : public engine::Owner,
   void OnCanceledEvent(telemetry::PlacementType placement);
 
  private:
+  std::shared_ptr<core::Awaiter<>> TryUnlock(
+      int levelId, const std::function<bool(level::BoosterType)>& isUnlocked);
   const std::vector<level::BoosterData>& EconomyBoosterData();
   const level::BoosterData* FindEconomy(level::BoosterType type);
   void FillHolders(bool adsFailed);

@@ -171,6 +171,7 @@ LevelController::LevelController(player_data::LevelsProgressController& progress
                                  rewards::RewardInitializeController* rewards)
     : _progress(progress), _popups(popups), _presenter(presenter), _rewards(rewards) {
   _progress.OnLevelStarsUpdated.Add(*this, &LevelController::OnStarsUpdated);
+  _progress.OnLevelUp.Add(*this, &LevelController::OnLevelUp);
 }
 
 void LevelController::OnStarsUpdated(player_data::LevelStarsUpdate update) {
@@ -181,11 +182,24 @@ void LevelController::RegisterLevel(LevelButton& button) {
   const int levelId = button.ButtonData.LevelId;
   LevelPositions().emplace(levelId, button.AnchoredPosition());
   _levelViews[button.Index] = &button;
+  ApplyFrontier(button);
+  button.Clicked.Add(*this, &LevelController::ShowLevelPopup);
+}
+
+void LevelController::ApplyFrontier(LevelButton& button) {
+  const int levelId = button.ButtonData.LevelId;
   const int highest = _progress.LastPassedLevel();
   if (highest >= levelId || (highest < 1 && levelId == 1)) button.SetIsLocked(false);
   button.SetIsActiveLevel(levelId == highest || (highest <= 0 && levelId == 1));
   button.UpdateButtonInteraction();
-  button.Clicked.Add(*this, &LevelController::ShowLevelPopup);
+}
+
+void LevelController::OnLevelUp(int) {
+  // A win unlocks the next level only once its stars are written, which may be after the map's
+  // page has registered its buttons: they take the new frontier now.
+  for (const auto& [index, handle] : _levelViews) {
+    if (LevelButton* button = handle.Get()) ApplyFrontier(*button);
+  }
 }
 
 void LevelController::UnRegisterLevel(LevelButton& button) {

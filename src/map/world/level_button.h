@@ -143,6 +143,9 @@ class LevelController : public engine::Owner, public IBuildingLevelsHighlighter 
 
  private:
   void OnStarsUpdated(player_data::LevelStarsUpdate update);
+  void OnLevelUp(int levelId);
+  /// The lock rule and the active level, from the progress store's frontier; only ever unlocks.
+  void ApplyFrontier(LevelButton& button);
   std::vector<engine::Node*> GetHiglightQueue(int count);
   LevelButton* FindButtonByLevel(int levelId) const;
 

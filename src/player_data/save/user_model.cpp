@@ -587,6 +587,13 @@ void UserModel::UnlockBooster(BoosterType type) {
   _currentUser->Boosters->_unlockedBoostersData.push_back(BoosterRecord(type));
 }
 
+bool UserModel::WasBoosterUnlockRecorded(BoosterType type) const {
+  if (!_currentUser->Boosters) return false;
+  const auto& unlocked = _currentUser->Boosters->_unlockedBoostersData;
+  return std::any_of(unlocked.begin(), unlocked.end(),
+                     [type](const level::BoosterData& record) { return record.Type == type; });
+}
+
 void UserModel::AddBooster(BoosterType type, int count, bool fireUpdate) {
   if (!_currentUser->Boosters) _currentUser->Boosters.emplace();
   UserBoostersData& boosters = *_currentUser->Boosters;

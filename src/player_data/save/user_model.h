@@ -257,6 +257,8 @@ class UserModel : public engine::Owner,
   void ResetBoosters();
   /// Always true: every booster counts as unlocked.
   bool IsBoosterUnlocked(level::BoosterType) const { return true; }
+  /// Whether `UnlockBooster` has recorded the type: its unlock gift has been given.
+  bool WasBoosterUnlockRecorded(level::BoosterType type) const;
   /// Always true.
   bool HasAnyActiveBoosters() const { return true; }
 

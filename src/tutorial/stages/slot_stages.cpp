@@ -69,9 +69,9 @@ void SlotTutorialStage::Clear() {
   _eventAggregator.Remove(*this, &SlotTutorialStage::LevelLeft);
 }
 
-void SlotTutorialStage::EndSilently() {
+void SlotTutorialStage::EndSilently(bool hideOk) {
   MentorMessage silence;
-  silence.HideOkButton = true;
+  silence.HideOkButton = hideOk;
   ActionPhaseTutorialStage::End(Bubble({silence}));
 }
 

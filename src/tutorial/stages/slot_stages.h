@@ -100,8 +100,9 @@ class SlotTutorialStage : public ActionPhaseTutorialStage {
   virtual void Unlisten() = 0;
   /// The start event: starts the stage once while armed.
   void Trigger();
-  /// Ends with one message without text, whatever bubble is given: the overlay goes down.
-  void EndSilently();
+  /// Ends with one message without text, whatever bubble is given: the overlay goes down. Its
+  /// OK (and with it the level's settings button) stays on unless `hideOk`.
+  void EndSilently(bool hideOk = false);
   /// Hides the overlay and tells the points that the mentor left.
   void CloseMentor(core::PopupManager* popups);
 
@@ -147,7 +148,7 @@ class SlotsSpinTutorialStage : public SlotEventTutorialStage<core::SlotsOpenEven
       : SlotEventTutorialStage(eventAggregator), _popupManager(popupManager) {}
   int Id() const override { return ID; }
   int LevelId() const override { return kLevelId; }
-  void End(MentorBubblePtr) override { EndSilently(); }
+  void End(MentorBubblePtr) override { EndSilently(true); }
 
  protected:
   void BuildPoints() override;
