@@ -58,8 +58,9 @@ class Driver {
   /// Runs frames until a control named `name` is visible; fails after `seconds` of game time.
   engine::Node& WaitFor(const std::string& name, double seconds = 30);
   /// Runs frames until one of the latest log lines holds `text`; fails after `seconds` of wall
-  /// time (the line may come from work on other threads).
-  void WaitForLog(const std::string& text, double seconds = 30);
+  /// time (the line may come from work on other threads). The limit is that of a hung step: a
+  /// loaded machine can take several times a quiet one's wall time for the same game time.
+  void WaitForLog(const std::string& text, double seconds = 120);
   /// Runs frames until no control named `name` is visible.
   void WaitGone(const std::string& name, double seconds = 30);
   /// Where the visible control `name` is, in window pixels: "NAME at X Y".
