@@ -88,11 +88,11 @@ void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
     return game ? game->Game.GameConfig.RoundNumber : 0;
   };
   auto& matchHud = root.AddChild<pvp::GameHUDSlotsPopupPVP>(popups, std::move(hud));
-  // The settings button opens the PVP pause menu.
-  matchHud.OnSettingsClicked.Add(matchHud, [&popups] {
-    if (popups.GetPopupByType(core::PopupType::PVP_Pause)) {
-      popups.ShowPopupByType(core::PopupType::PVP_Pause);
-    }
+  // The settings button opens the PVP pause menu, with the switches as they are (the menu reads
+  // them as its argument).
+  matchHud.OnSettingsClicked.Add(matchHud, [&popups, &services] {
+    auto* pause = services.TryResolve<level_ui::PausePopupController>();
+    if (pause && popups.GetPopupByType(core::PopupType::PVP_Pause)) pause->OpenPVPPausePopup();
   });
   root.AddChild<pvp::PVPRewardProgressionPopup>(
       popups, bus, services.Resolve<pvp::PvpRewardProgressionController>(),

@@ -4,12 +4,15 @@
 
 #include "bonuses/inapp/inapps.h"
 #include "bonuses/inapp/inapps_presenter.h"
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
+#include "engine/localization.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/economy_source.h"
 #include "level/sprites/unit_sprite_resolver.h"
+#include "level_ui/pause_popup.h"
 #include "map/world/level_button.h"
 #include "map/world/map_hud.h"
 #include "player_data/level_progress.h"
@@ -37,6 +40,30 @@
 #include "wallet/inventory_service_controller.h"
 
 namespace app {
+namespace {
+
+/// The match's pause menu answers as the level's does: a surrender is asked once more and then
+/// leaves through the match's exit (the match HUD surrenders it); the developers' quit leaves at
+/// once.
+void WirePvpPause(pvp::PVPPausePopup& pause, core::PopupManager& popups,
+                  level_ui::PausePopupController& controller) {
+  pause.SurrenderClicked.Add(pause, [&pause, &popups, &controller] {
+    core::SimplePopupArgs args;
+    args.IsOneButtonPopup = false;
+    args.MessageText = engine::Localization::Current().Get("retrylevelconfirmText");
+    args.ConfirmAction = [&pause, &controller] {
+      pause.Hide();
+      controller.ExitGameClicked.Invoke();
+    };
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+  });
+  pause.ForceExitClicked.Add(pause, [&pause, &controller] {
+    pause.Hide();
+    controller.ForceExitGameClicked.Invoke();
+  });
+}
+
+}  // namespace
 
 /// What the lobby's screens hold for the container's life.
 struct PvpLobbyComposition {
@@ -139,7 +166,10 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
   root.AddChild<pvp::PVPCaptainPopup>(popups, lobby.Captains);
   root.AddChild<pvp::PVPBuyBoostersPopup>(popups, lobby.Lobby.Shop);
   root.AddChild<pvp::PVPTutorialPopup>(popups);
-  root.AddChild<pvp::PVPPausePopup>(popups, &ftue);
+  auto& pause = root.AddChild<pvp::PVPPausePopup>(popups, &ftue);
+  if (auto* controller = services.TryResolve<level_ui::PausePopupController>()) {
+    WirePvpPause(pause, popups, *controller);
+  }
   root.AddChild<pvp::PVPBackToBattlePopup>(popups);
   root.AddChild<pvp::PVPGameEndPopup>(popups);
   // The search for a rival needs the match's back ends; without them there is no PVP to start.
