@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -139,6 +140,7 @@ class StandInClient : public MessagingClient {
  public:
   using MessagingClient::MessagingClient;
   std::atomic<int> connectFailures = 0;
+  std::function<void()> connectGate;  ///< runs as a connect completes, when set
   std::mutex mutex;
   std::vector<std::shared_ptr<CordaneClient>> made;
 
@@ -158,8 +160,11 @@ class StandInClient : public MessagingClient {
       throw CommunicationException("node away");
     }
     auto client = CreateCordaneClient();
-    std::lock_guard lock(mutex);
-    made.push_back(client);
+    {
+      std::lock_guard lock(mutex);
+      made.push_back(client);
+    }
+    if (connectGate) connectGate();
     return client;
   }
 };
@@ -288,6 +293,23 @@ TEST(MessagingClient, AFatalSessionEventRestartsWithANewSessionClient) {
   ASSERT_TRUE(
       Eventually([&] { return f.client->MadeCount() == 3 && f.client->State() == S::Connected; }));
   EXPECT_EQ(f.observer->Count("ErrorOccurred"), 1);
+}
+
+TEST(MessagingClient, ADisposalAsTheConnectCompletesKeepsNoSessionClient) {
+  StandInFixture f;
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  f.client->connectGate = [&entered, released] {
+    entered.set_value();
+    released.wait();
+  };
+  f.client->Start();
+  entered.get_future().wait();
+  f.client->Dispose();  // the connect is done, its loop has not yet stored the session client
+  release.set_value();
+  ASSERT_TRUE(f.client->WaitUntilIdle(5s));
+  EXPECT_EQ(f.client->State(), S::Disconnected);
+  EXPECT_EQ(f.observer->Count("ConnectFailed"), 1);  // the cancellation, reported
 }
 
 TEST(MessagingClient, PausedRestartIsSkippedAndResumeConnectsAgain) {

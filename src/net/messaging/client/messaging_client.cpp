@@ -154,13 +154,18 @@ void MessagingClient::TryConnectUntilSuccess(const CancellationToken& token) {
         CancellationSource linked = CancellationSource::Linked({token, disposed});
         client = GetConnectedClient(linked.Token());
       }
-      if (token.IsCancellationRequested()) {
-        TeardownClient(client);
-        throw OperationCanceledException();
-      }
+      // Checked and stored under the lock that Stop cancels under and Dispose takes the client
+      // under: a stop or disposal that comes as the connect completes either finds the client
+      // stored, or is seen here, and no session client outlives it unnoticed.
+      bool cancelled = false;
       {
         std::lock_guard lock(_mutex);
-        _client = client;
+        cancelled = token.IsCancellationRequested() || disposed.IsCancellationRequested();
+        if (!cancelled) _client = client;
+      }
+      if (cancelled) {
+        TeardownClient(client);
+        throw OperationCanceledException();
       }
       kLog.Info(_logContext, "Connected");
       SetState(MessagingClientState::Connected);
