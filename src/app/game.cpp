@@ -1,8 +1,10 @@
 #include "app/game.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -12,14 +14,15 @@
 #include "app/entry/version_fetcher.h"
 #include "app/popups_scene.h"
 #include "app/stages/level_scene.h"
+#include "app/windowless_rival.h"
 #include "backend/local_backend.h"
 #include "core/audio/audio_manager.h"
-#include "devtools/game_setup.h"
 #include "core/back_button/back_button_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "devtools/game_setup.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/container.h"
@@ -48,6 +51,8 @@ constexpr const char* kSecureKeyFile = "secure.key";
 constexpr const char* kCdnFolder = "cdn";
 /// The embedded backend keeps its state beside the player's data, in a folder of its own.
 constexpr const char* kBackendFolder = "local-backend";
+/// The windowless rival's own data folder, beside the player's.
+constexpr const char* kRivalFolder = "rival";
 constexpr const char* kStartMusic = "music_chapter_1";
 /// The first scene, which stays loaded for the whole run.
 constexpr std::string_view kLoadingScene = "Loading";
@@ -76,11 +81,21 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   std::filesystem::permissions(_options.DataDir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
 
+  if (!_options.RivalToken.empty()) _options.Windowless = true;
   if (_options.BackendUrl.empty()) {
-    // No servers named: a local stand-in on a free loopback port, for this run.
+    // No servers named: a local stand-in on a free loopback port, for this run. It has no other
+    // players, so a lone PVP search gets a windowless rival of this game's.
+    _rivals = std::make_unique<RivalLauncher>(
+        RivalLauncher::Settings{.Program = RivalLauncher::ProgramBesideThis(),
+                                .DataDir = _options.DataDir / kRivalFolder,
+                                .ContentDir = _options.ContentDir});
     _backend = std::make_unique<backend::LocalBackend>(
         backend::BackendOptions{.DataDir = (_options.DataDir / kBackendFolder).string(),
-                                .CdnDir = (_options.ContentDir / kCdnFolder).string()});
+                                .CdnDir = (_options.ContentDir / kCdnFolder).string(),
+                                .RivalWanted = [rivals = _rivals.get()](const std::string& token) {
+                                  rivals->Start(token);
+                                }});
+    _rivals->SetBackendUrl(_backend->BaseUrl());
     _backend->Start();
     _options.BackendUrl = _backend->BaseUrl();
   }
@@ -105,6 +120,11 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   }
   player_data::ApiUtils::SetAppVersion(VersionFetcher::GetVersion());
   _preferences = std::make_unique<engine::Preferences>(_options.DataDir / kPreferencesFile);
+  if (!_options.RivalToken.empty()) {
+    // Nobody reads a rival's terms: its consent stands, so that no popup holds its start.
+    _preferences->SetInt(core::prefs::PolicyPopup, 1);
+    _preferences->Save();
+  }
   if (!net::CryptoService::HasKey()) {
     net::CryptoService::SetKeyText(
         net::CryptoService::LoadOrCreateKeyText((_options.DataDir / kSecureKeyFile).string()));
@@ -115,6 +135,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
 }
 
 Game::~Game() {
+  _rival.reset();
   EndOwned();
   // The scenes go before the services they were built from.
   _app->Scenes().UnloadAll();
@@ -215,6 +236,10 @@ engine::Task<> Game::Launch() {
   engine::EngineMainThreadDispatcher::OnLoaded();
   core::AudioManager::PlayAudioLoop(kStartMusic, false, true, core::PlaybackType::Music);
   if (_entry) _entry->Wake();
+  if (!_options.RivalToken.empty()) {
+    _rival = std::make_unique<WindowlessRival>(*this, _options.RivalToken);
+    _rival->Play();
+  }
   if (!_options.Link.empty()) {
     // Opened by a link: its parameters go to the current container's bus.
     accounts::Deeplink link([this] { return Services().TryResolve<core::EventAggregator>(); });
@@ -222,6 +247,20 @@ engine::Task<> Game::Launch() {
   }
 }
 
-int Game::Run() { return _app->Run(); }
+int Game::Run() {
+  if (_options.RivalToken.empty()) return _app->Run();
+  // A rival plays at a player's pace: its windowless clock follows the wall clock.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  engine::Scheduler& scheduler = _app->GetScheduler();
+  const int64_t firstStep = scheduler.Steps();
+  while (_app->RunFrame()) {
+    const auto due =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(scheduler.Steps() - firstStep) / engine::kStepsPerSecond));
+    if (due > Clock::now()) std::this_thread::sleep_until(due);
+  }
+  return 0;
+}
 
 }  // namespace app

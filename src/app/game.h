@@ -28,6 +28,8 @@ class IActivity;
 namespace app {
 
 class GameEnterPoint;
+class RivalLauncher;
+class WindowlessRival;
 
 struct GameOptions {
   /// Saves and settings; the XDG data folder when empty.
@@ -42,6 +44,9 @@ struct GameOptions {
   bool Windowless = false;
   /// The content build's output; beside the program when empty.
   std::filesystem::path ContentDir;
+  /// Plays one PVP match, windowless, as the rival that a lone player's backend asked for, with
+  /// this one-time matching token; quits when the match is over.
+  std::string RivalToken;
 };
 
 /// The whole game: the engine's loop, the content, the services and the scenes. One lives for the
@@ -71,7 +76,11 @@ class Game : public engine::Owner {
   engine::Task<> Launch();
 
   GameOptions _options;
+  /// Declared before the backend, whose rival requests it serves, so that it outlives it.
+  std::unique_ptr<RivalLauncher> _rivals;
   std::unique_ptr<backend::LocalBackend> _backend;
+  /// The play of a rival process.
+  std::unique_ptr<WindowlessRival> _rival;
   std::unique_ptr<engine::App> _app;
   std::unique_ptr<engine::Resources> _resources;
   std::unique_ptr<engine::Localization> _texts;

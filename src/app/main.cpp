@@ -2,9 +2,11 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/game.h"
+#include "app/windowless_rival.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Tarnwick, a puzzle-battle game"};
@@ -17,10 +19,22 @@ int main(int argc, char** argv) {
   cli.add_option("--link", options.Link, "a deep link to open at start");
   cli.add_option("--content-dir", contentDir, "the built content (default: beside the program)");
   cli.add_flag("--dev", options.Dev, "the setup screen and cheats");
+  bool rival = false;
+  // Started by a game whose embedded backend has a lone PVP player; the token comes in the
+  // environment.
+  cli.add_flag("--rival", rival, "")->group("");
   cli.set_version_flag("--version", "Tarnwick 0.1.0");
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
   options.ContentDir = contentDir;
+  if (rival) {
+    const char* token = std::getenv(app::kRivalTokenVariable);
+    if (!token || !*token) {
+      std::fprintf(stderr, "Tarnwick: a rival needs its matching token\n");
+      return 2;
+    }
+    options.RivalToken = token;
+  }
 
   try {
     app::Game game(options);

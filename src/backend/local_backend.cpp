@@ -256,7 +256,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
   impl.Shared = std::make_unique<Services>(
       Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault, impl.Options.CdnDir,
-               &impl.Messaging});
+               &impl.Messaging, impl.Options.RivalWanted});
   Services& services = *impl.Shared;
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ struct BackendOptions {
   /// The content delivery tree (the content build's "cdn" folder), served under "/cdn/" and
   /// listed by the "ClientConfigs" asset; empty: none.
   std::string CdnDir;
+  /// Asked for a rival when a PVP search has waited alone for the rules' "loneSearchMs": a
+  /// search that enters with this matching token is paired with the lone one. Called on a thread
+  /// of the backend's, once per lone search. Only a game that embeds the backend sets it.
+  std::function<void(const std::string& matchingToken)> RivalWanted;
 };
 
 /// The stand-in of the game's servers: HTTP on the loopback interface, state in SQLite. Every

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "backend/clock.h"
 #include "backend/database.h"
 #include "backend/faults.h"
@@ -24,6 +27,8 @@ struct Services {
   std::string CdnDir;
   /// The real-time messaging node.
   messaging::MessagingNode* Messaging = nullptr;
+  /// See BackendOptions::RivalWanted; empty: a lone search waits for a real player.
+  std::function<void(const std::string&)> RivalWanted;
 };
 
 // One file of routes per service; each creates its own tables.
@@ -61,7 +66,8 @@ void AddDocumentRoutes(Router& router, Services& services);
 void AddCdnRoutes(Router& router, Services& services);
 /// The messaging node's matching and session authorisation.
 void AddMessagingRoutes(Router& router, Services& services);
-/// The messaging node's hooks: publish to a user, read what a user sent, cut every connection.
+/// The messaging node's hooks: publish to a user, read what a user sent, cut every connection or
+/// one user's, refuse WebSockets.
 void AddMessagingTestHookRoutes(Router& router, Services& services);
 /// "http://HOST/" for the host the request reached, when it is a plain host and port; else the
 /// loopback address.

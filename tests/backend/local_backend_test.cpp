@@ -3,7 +3,9 @@
 
 #include <boost/asio.hpp>
 #include <filesystem>
+#include <mutex>
 #include <regex>
+#include <vector>
 
 #include "backend/local_backend.h"
 #include "backend/router.h"
@@ -23,12 +25,13 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
 }
 
 Answer Call(const std::string& method, const std::string& url,
-            const std::string& sessionToken = "") {
+            const std::string& sessionToken = "", const std::string& extraHeader = "") {
   Answer answer;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
   if (!sessionToken.empty())
     headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  if (!extraHeader.empty()) headers = curl_slist_append(headers, extraHeader.c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
   if (method == "POST") curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
@@ -142,6 +145,46 @@ TEST(Router, MatchesDecodedSegmentsAndIgnoresATrailingSlash) {
   EXPECT_THROW(router.Dispatch(nested), ApiError);
   EXPECT_EQ(ParseQuery("a=1&b=x+y&a=%32").count("a"), 2u);
   EXPECT_EQ(ParseQuery("b=x+y").find("b")->second, "x y");
+}
+
+// A lone search of a game that embeds the backend gets a rival: the backend asks once, with a
+// one-time matching token, and a search entering with it is paired with the lone one.
+TEST(LocalBackend, ALoneSearchAsksOnceForARivalAndItsTokenPairsThem) {
+  std::mutex lock;
+  std::vector<std::string> tokens;
+  LocalBackend server({.TestHooks = true, .RivalWanted = [&](const std::string& token) {
+                         std::lock_guard guard(lock);
+                         tokens.push_back(token);
+                       }});
+  server.Start();
+  const std::string root = server.BaseUrl() + "tarnwick-matchmaking-service/public/matchmaking/";
+  const std::string lone = TokenOf(Call("POST", server.BaseUrl() + "_test/session").body);
+  const std::string rival = TokenOf(Call("POST", server.BaseUrl() + "_test/session").body);
+  const std::string stranger = TokenOf(Call("POST", server.BaseUrl() + "_test/session").body);
+  const Answer entered = Call("POST", root + "enter", lone);
+  ASSERT_EQ(entered.status, 200) << entered.body;
+  const auto sessionAt = entered.body.find("mm-");
+  const std::string search =
+      entered.body.substr(sessionAt, entered.body.find('"', sessionAt) - sessionAt);
+  const std::string sessionHeader = "matchmaking_session_id: " + search;
+
+  // Not alone long enough yet; then asked once however often the search checks.
+  EXPECT_NE(Call("POST", root + "check", lone, sessionHeader).body.find("PENDING"),
+            std::string::npos);
+  EXPECT_TRUE(tokens.empty());
+  Call("POST", server.BaseUrl() + "_test/clock?shiftSeconds=4");
+  for (int i = 0; i < 3; ++i) Call("POST", root + "check", lone, sessionHeader);
+  ASSERT_EQ(tokens.size(), 1u);
+
+  EXPECT_NE(Call("POST", root + "enter", rival, "matching_token: " + tokens[0])
+                .body.find("OPPONENT_FOUND"),
+            std::string::npos);
+  EXPECT_NE(Call("POST", root + "check", lone, sessionHeader).body.find("OPPONENT_FOUND"),
+            std::string::npos);
+  // The token served once: the next to show it waits as any search does.
+  EXPECT_NE(
+      Call("POST", root + "enter", stranger, "matching_token: " + tokens[0]).body.find("PENDING"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bench.h"
 #include "campaign.h"
 #include "driver.h"
+#include "duel.h"
 #include "journey.h"
 #include "monkey.h"
 #include "tutorial_levels.h"
@@ -90,6 +91,22 @@ int main(int argc, char** argv) {
 
   auto* bench = cli.add_subcommand("bench", "measures the budgets");
 
+  playtest::DuelOptions duelOptions;
+  auto* duel = cli.add_subcommand(
+      "duel", "two game processes play each other through one backend, turn by turn compared");
+  duel->add_option("--matches", duelOptions.Matches, "matches to play")->check(CLI::PositiveNumber);
+  duel->add_option("--seed", duelOptions.Seed, "chooses the sides' booster orders");
+  duel->add_option("--speed", duelOptions.Speed, "game time over wall time on both sides")
+      ->check(CLI::Range(0.5, 50.0));
+  duel->add_flag("--cut-socket", duelOptions.CutSocket,
+                 "cut one side's messaging connection in the middle of a turn");
+  duel->add_flag("--refuse-upgrade", duelOptions.RefuseUpgrade,
+                 "the messaging node refuses WebSockets (404): the match runs over polling");
+  duel->add_flag("--illegal-move", duelOptions.IllegalMove,
+                 "one side sends its rival a move that no board can play");
+  duel->add_flag("--lone", duelOptions.Lone,
+                 "one player with the embedded backend, against the windowless rival it gets");
+
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
 
@@ -116,6 +133,13 @@ int main(int argc, char** argv) {
       result = playtest::RunCampaign(campaignOptions);
       // Every level must be won at least once in its tries.
       if (!result["unwon"].empty()) return Finish(result, false);
+    } else if (*duel) {
+      duelOptions.BackendUrl = options.BackendUrl;
+      result = playtest::RunDuel(duelOptions);
+      const bool whole = !result.contains("failed") &&
+                         result["matches"].get<int>() == duelOptions.Matches &&
+                         result["desyncs"].get<int>() == 0;
+      return Finish(result, whole);
     } else if (*bench) {
       result = playtest::Bench();
     } else if (*battle) {

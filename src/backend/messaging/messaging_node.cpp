@@ -406,12 +406,14 @@ void MessagingNode::AcceptWebSocket(tcp::socket socket, http::request<http::stri
                                                    : ParseQuery(target.substr(question + 1));
   auto session = query.find("socket_session");
   const std::int64_t userId = session == query.end() ? 0 : UserOfSession(session->second);
-  if (userId == 0) {
-    // No session, no upgrade: the client falls back or authorises anew.
-    auto refusal = std::make_shared<http::response<http::string_body>>(http::status::unauthorized,
-                                                                       request.version());
+  if (userId == 0 || _upgradesRefused) {
+    // No session (or no WebSockets at all), no upgrade: the client falls back or authorises
+    // anew.
+    auto refusal = std::make_shared<http::response<http::string_body>>(
+        _upgradesRefused ? http::status::not_found : http::status::unauthorized, request.version());
     refusal->set(http::field::content_type, "application/json");
-    refusal->body() = R"({"code":401,"message":"Unknown socket session"})";
+    refusal->body() = _upgradesRefused ? R"({"code":404,"message":"No WebSockets here"})"
+                                       : R"({"code":401,"message":"Unknown socket session"})";
     refusal->keep_alive(false);
     refusal->prepare_payload();
     auto owned = std::make_shared<tcp::socket>(std::move(socket));
@@ -665,6 +667,13 @@ void MessagingNode::CutAll() {
   const auto links = _links;
   for (const auto& link : links) link->Close(true);
   _polling.clear();
+}
+
+void MessagingNode::Cut(std::int64_t userId) {
+  const auto links = _links;
+  for (const auto& link : links) {
+    if (link->UserId == userId) link->Close(true);
+  }
 }
 
 void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {

@@ -75,6 +75,11 @@ class MessagingNode {
   std::size_t PendingFor(std::int64_t userId) const;
   /// Ends every connection at once, as a cut network would (no close, no DISCONNECT).
   void CutAll();
+  /// Ends the connections of one user only, the same way.
+  void Cut(std::int64_t userId);
+  /// Answers every WebSocket upgrade with 404 (or takes them again), as a proxy that lets no
+  /// WebSocket through would: clients fall back to long polling.
+  void SetUpgradesRefused(bool refused) { _upgradesRefused = refused; }
   /// Forgets every access token and socket session, as a node that lost its state would.
   void Forget();
   /// Stops (or restarts) the node's heart-beats, as a stalled node would.
@@ -125,6 +130,7 @@ class MessagingNode {
   std::set<std::string> _cutPolling;
   bool _heartbeatsMuted = false;
   bool _acknowledgementsIgnored = false;
+  bool _upgradesRefused = false;
 };
 
 /// One transport connection of a client, with its STOMP session.

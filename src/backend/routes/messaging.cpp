@@ -66,8 +66,17 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
         Json{{"sent", Node(services).SentBy(userId)},
              {"pending", Node(services).PendingFor(userId)}});
   });
-  router.Add("POST", prefix + "cut", [&services](ApiRequest&) {
-    Node(services).CutAll();
+  router.Add("POST", prefix + "cut", [&services](ApiRequest& request) {
+    if (const std::string* user = request.QueryValue("userId")) {
+      Node(services).Cut(ParseInt(*user, "userId"));
+    } else {
+      Node(services).CutAll();
+    }
+    return ApiResponse::Empty(204);
+  });
+  router.Add("POST", prefix + "refuse-upgrade", [&services](ApiRequest& request) {
+    const std::string* on = request.QueryValue("on");
+    Node(services).SetUpgradesRefused(!on || *on != "0");
     return ApiResponse::Empty(204);
   });
   router.Add("POST", prefix + "forget", [&services](ApiRequest&) {

@@ -3,6 +3,11 @@
 // player stopped checking is never paired). The pair's game is created at once and announced by
 // GAME_CREATED to both; the answers only say how the search stands. Every answer is a 200 with
 // the search's id and the delay before the next check.
+//
+// A game that embeds the backend has no other players: when a search has waited alone for
+// "loneSearchMs", the backend asks it once for a rival (a windowless client of its own) with a
+// one-time matching token, and a search entering with that token is paired with the lone one,
+// whatever its bracket.
 #include "backend/services.h"
 
 namespace backend {
@@ -62,6 +67,40 @@ bool TryPair(Services& services, const std::string& sessionId, std::int64_t user
 
 std::string NewSearchId() { return "mm-" + RandomToken().substr(0, 32); }
 
+/// Asks once for a rival for the search, when it has waited alone long enough.
+void MaybeWantRival(Services& services, const std::string& sessionId, std::int64_t enteredMs) {
+  if (!services.RivalWanted) return;
+  const std::int64_t now = services.Time.NowMs();
+  if (now - enteredMs < MatchRules(services).value("loneSearchMs", 3000)) return;
+  if (!services.Db.Query("SELECT 1 FROM pvp_rival_calls WHERE session_id = ?", {sessionId})
+           .empty()) {
+    return;
+  }
+  const std::string token = RandomToken();
+  services.Db.Run("INSERT INTO pvp_rival_calls (token, session_id, made_ms) VALUES (?, ?, ?)",
+                  {token, sessionId, now});
+  services.RivalWanted(token);
+}
+
+/// Pairs a search that came with the matching token of a rival call with the lone search that
+/// asked for it, if that one still waits. Answers whether it did. The token serves once.
+bool TryPairCalledRival(Services& services, const std::string& sessionId, std::int64_t userId,
+                        const std::string& token) {
+  if (token.empty()) return false;
+  const auto calls = services.Db.Query(
+      "SELECT s.session_id, s.user_id FROM pvp_rival_calls c JOIN pvp_searches s ON"
+      " s.session_id = c.session_id WHERE c.token = ? AND s.state = 'WAITING' AND s.user_id != ?",
+      {token, userId});
+  services.Db.Run("DELETE FROM pvp_rival_calls WHERE token = ?", {token});
+  if (calls.empty()) return false;
+  const std::string loneSession = AsText(calls.front()[0]);
+  const std::string gameId = CreatePVPGame(services, AsInt(calls.front()[1]), userId);
+  services.Db.Run(
+      "UPDATE pvp_searches SET state = 'MATCHED', game_id = ? WHERE session_id IN (?, ?)",
+      {gameId, loneSession, sessionId});
+  return true;
+}
+
 }  // namespace
 
 void AddPVPMatchMakingRoutes(Router& router, Services& services) {
@@ -69,6 +108,9 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS pvp_searches (session_id TEXT PRIMARY KEY, user_id INTEGER NOT"
       " NULL, bracket INTEGER NOT NULL, entered_ms INTEGER NOT NULL, last_seen_ms INTEGER NOT"
       " NULL, state TEXT NOT NULL, game_id TEXT)");
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS pvp_rival_calls (token TEXT PRIMARY KEY, session_id TEXT NOT"
+      " NULL, made_ms INTEGER NOT NULL)");
 
   router.Add("POST", kRoot + "enter", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
@@ -83,7 +125,9 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
         "INSERT INTO pvp_searches (session_id, user_id, bracket, entered_ms, last_seen_ms, state)"
         " VALUES (?, ?, ?, ?, ?, 'WAITING')",
         {sessionId, session.UserId, bracket, now, now});
-    const bool paired = TryPair(services, sessionId, session.UserId, bracket);
+    const bool paired =
+        TryPairCalledRival(services, sessionId, session.UserId, request.Header("matching_token")) ||
+        TryPair(services, sessionId, session.UserId, bracket);
     return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
   });
 
@@ -106,6 +150,7 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
     services.Db.Run("UPDATE pvp_searches SET last_seen_ms = ? WHERE session_id = ?",
                     {now, sessionId});
     const bool paired = TryPair(services, sessionId, session.UserId, AsInt(rows.front()[1]));
+    if (!paired) MaybeWantRival(services, sessionId, AsInt(rows.front()[2]));
     return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
   });
 

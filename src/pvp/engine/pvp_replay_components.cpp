@@ -139,7 +139,9 @@ void PVPAutoPlayComponent::UnSubscribe() {
 }
 
 void PVPAutoPlayComponent::OnPVPTurnSwitched(PVPTurnSwitchedEvent& event) {
-  if (event.Player && !event.Player->IsLocalPlayer && _isOpponentABot) {
+  const bool rivalsTurn = event.Player && !event.Player->IsLocalPlayer;
+  const bool ownTurn = event.Player && event.Player->IsLocalPlayer;
+  if ((rivalsTurn && _isOpponentABot) || (ownTurn && PlaysOwnTurns)) {
     StartAutoPlaying();
   } else {
     StopAutoPlaying();
@@ -179,7 +181,7 @@ void PVPAutoPlayComponent::StopAutoPlaying() {
 }
 
 engine::Task<> PVPAutoPlayComponent::Run() {
-  if (_isOpponentABot && _isAutoPlaying) co_await MakeAutoPlayMove();
+  if (_isAutoPlaying && (_isOpponentABot || PlaysOwnTurns)) co_await MakeAutoPlayMove();
 }
 
 int PVPAutoPlayComponent::WaitMilliseconds(int seconds, int timeLeftSeconds) {

@@ -54,6 +54,10 @@ class PVPAutoPlayComponent final : public battle::BaseComponent {
 
   bool IsAutoPlaying() const { return _isAutoPlaying; }
 
+  /// This device's own turns are played the same way: a windowless rival, or a side of a duel
+  /// between two game processes. Off in a player's game.
+  static inline bool PlaysOwnTurns = false;
+
   /// The thinking time in milliseconds for a draw of `seconds` with `timeLeftSeconds` whole
   /// seconds of turn left: 80 % of the smaller of the draw and the time left less one second.
   static int WaitMilliseconds(int seconds, int timeLeftSeconds);
