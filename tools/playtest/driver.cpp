@@ -705,6 +705,8 @@ void Driver::ExpectError(const std::string& text) { Counter()->Expect(text); }
 
 void WatchProcessHealth() { Counter(); }
 
+void ExpectProcessError(const std::string& text) { Counter()->Expect(text); }
+
 void CheckProcessHealth() {
   if (auto missing = engine::MissingAssets(); !missing.empty()) {
     throw StepFailure("missing asset: " + missing.front());

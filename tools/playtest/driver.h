@@ -156,6 +156,8 @@ class Driver {
 
 /// Starts counting what the process logs at error level.
 void WatchProcessHealth();
+/// As Driver::ExpectError, for a process whose game is yet to start.
+void ExpectProcessError(const std::string& text);
 /// Fails when an error was logged or an asset was missing since WatchProcessHealth.
 void CheckProcessHealth();
 

@@ -191,6 +191,8 @@ class DuelSide : public engine::Owner {
     if (auto* ftue = Services().TryResolve<pvp::PVPFtueManager>()) ftue->SkipAllSteps();
     pvp::PVPAutoPlayComponent::PlaysOwnTurns = true;
     WatchTheNetworkCases();
+    // The rival's move that no board can play is skipped, and logged as the fault it is.
+    if (_options.IllegalMove) _driver.ExpectError("cannot be played here");
 
     auto& bus = Services().Resolve<core::EventAggregator>();
     bus.Add<level::PVPGameStartedMessagePayload>(
@@ -304,6 +306,7 @@ class DuelSide : public engine::Owner {
                                  : "";
       // A cut connection is logged as the error it is.
       _driver.ExpectError("[WebSocketTransport]");
+      _driver.ExpectError("Transport stopped");
       PostHook(_backendUrl, "messaging/cut?userId=" + me);
     }
     if (_cut && !_sawDisconnection) {
@@ -413,6 +416,8 @@ int RunSide(const Side& side, const DuelOptions& options, const std::string& bac
     game.DataDir = folder / ("side_" + side.Name);
     game.ConsentGiven = true;
     std::filesystem::create_directories(game.DataDir);
+    // Every connect first tries the WebSocket, which the node refuses, and says so.
+    if (options.RefuseUpgrade) ExpectProcessError("Web socket connection not available");
     Driver driver(game);
     DuelSide duel(driver, side, options, backendUrl, out);
     duel.Play();
@@ -540,8 +545,12 @@ Json RunDuel(const DuelOptions& options) {
   int fds[2] = {-1, -1};
   bool open[2] = {true, sideCount == 2};
   bool done[2] = {false, sideCount == 1};
+  // The windowless rival plays at a player's pace: so must its lone player, or the player's turns
+  // would run out while the rival still moves, and the server would switch without its moves.
+  DuelOptions sideOptions = options;
+  if (options.Lone) sideOptions.Speed = 1;
   for (int i = 0; i < sideCount; ++i) {
-    fds[i] = StartSide(children[i], sides[i], options, url, folder);
+    fds[i] = StartSide(children[i], sides[i], sideOptions, url, folder);
   }
 
   std::map<std::string, std::map<int, Turn>> games;
