@@ -208,6 +208,8 @@ constexpr std::string_view kSplinter = "effects/splinter";
 constexpr std::string_view kShard = "effects/shard";
 constexpr std::string_view kPlus = "effects/plus";
 constexpr std::string_view kCoin = "effects/coin";
+/// The paw of a move, as the PVP panels show it.
+constexpr std::string_view kPaw = "pvp_hud/move";
 constexpr std::string_view kBubble = "effects/bubble";
 constexpr std::string_view kSlash = "effects/slash";
 constexpr std::string_view kSkull = "effects/skull";
@@ -410,6 +412,12 @@ const EffectRecipe kEffects[] = {
       {.Sprite = kSpark, .Color = 0xD6F5FF, .Count = 0, .Speed = {0.2f, 0.6f},
        .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
        .Rate = 50, .EmitSeconds = 0.8, .LeftBehind = true}}},
+    // The extra move's paws, walking from the figure to the move it gave back.
+    {"PawTrail",
+     {Glow(0xFFE38A, 0.5f, 0.8f, 0.8f),
+      {.Sprite = kPaw, .Color = 0xFFF2C2, .Count = 0, .Speed = {0.05f, 0.2f},
+       .Size = {0.22f, 0.3f}, .Life = {0.35f, 0.55f}, .Spin = 40, .GrowFrom = 1, .GrowTo = 0.4f,
+       .Rate = 18, .EmitSeconds = 0.5, .LeftBehind = true}}},
 };
 
 const EffectRecipe* RecipeFor(std::string_view fileName) {
@@ -533,7 +541,8 @@ void DressThiefGold(BaseView& view) {
 /// three keep their own names.
 bool IsEffect(std::string_view fileName) {
   return fileName.starts_with("VFX_") || fileName.starts_with("vfx_") ||
-         fileName == "CaptainTrail" || fileName == "CaptainGlow" || fileName == "ScoreTrail";
+         fileName == "CaptainTrail" || fileName == "CaptainGlow" || fileName == "ScoreTrail" ||
+         fileName == "PawTrail";
 }
 
 template <class T, class... Args>
@@ -743,6 +752,7 @@ void RegisterBoardViews(ViewPool& pool) {
   Add<TrailVFXView>(pool, "VFX_ColorBombCharger");
   Add<TrailVFXView>(pool, "CaptainTrail");
   Add<TrailVFXView>(pool, "ScoreTrail");
+  Add<TrailVFXView>(pool, "PawTrail");
   Add<VFXView>(pool, "CaptainGlow");
   RegisterBoosterViews(pool);
   Add<ThiefGoldView>(pool, "ThiefGold");

@@ -10,6 +10,7 @@
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
+#include "map/time/energy_counter.h"
 #include "pvp/engine/pvp_game_settings.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -23,6 +24,8 @@
 #include "rewards/authentication_manager.h"
 #include "rewards/player_avatar_icon.h"
 #include "rewards/reward_entity_resolver.h"
+#include "store/piggy/piggy_controller.h"
+#include "wallet/currencies_controller.h"
 
 namespace app {
 
@@ -82,6 +85,9 @@ void AddPvpHudPopups(engine::Node& root, engine::Container& services) {
   hud.UnitSprites = services.TryResolve<level::UnitSpriteResolver>();
   hud.Pictures = services.TryResolve<rewards::ProfilePictures>();
   hud.User = services.TryResolve<player_data::UserModel>();
+  hud.Currencies = services.TryResolve<wallet::CurrenciesController>();
+  hud.Energy = services.TryResolve<map::EnergyCounter>();
+  hud.Piggy = services.TryResolve<store::PiggyController>();
   hud.Rounds = [&services] {
     auto* games = services.TryResolve<level::IPVPGameSource>();
     const auto game = games ? games->CurrentGameData() : nullptr;

@@ -1,9 +1,13 @@
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 
+#include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
+#include "battle_view/utils/hud_signs.h"
 #include "battle_view/utils/viewport_utils.h"
+#include "battle_view/view_pool.h"
+#include "battle_view/void_view.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/events/pvp_events.h"
@@ -13,16 +17,31 @@
 #include "engine/camera.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
+#include "engine/rig/rig.h"
 #include "engine/ui/layout.h"
+#include "level/elements/element_events.h"
+#include "level/missions/mission.h"
+#include "level/missions/missions_data.h"
 #include "level/pvp/pvp_level_model.h"
+#include "level/tiles/tile.h"
+#include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/game_hud_popup.h"
+#include "level_ui/level_telemetry.h"
+#include "map/time/energy_counter.h"
 #include "player_data/save/user_model.h"
+#include "player_data/save/user_record.h"
 #include "player_data/time_utils.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_view.h"
 #include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/hud/pvp_player_ui_presenter.h"
+#include "store/piggy/piggy_controller.h"
+#include "telemetry/analytics/action_phase_data.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "tutorial/tutorial_screen.h"
+#include "wallet/currencies_controller.h"
 
 namespace pvp {
 namespace widgets = core::widgets;
@@ -41,7 +60,61 @@ constexpr double kDarkOverlayFadeSeconds = 0.3;
 constexpr glm::vec2 kGaugeShadeSize{330, 230};
 constexpr float kGaugeShadeY = kPanelsY + 205;
 
+/// The bottom row: the avatar, the goals, the piggy bank; above it the energy and the thief's
+/// gold, each in its corner.
+constexpr glm::vec2 kAvatarFrameSize{150, 150};
+constexpr float kAvatarX = -285;
+constexpr float kAvatarRigScale = 0.6f;
+/// The rig's feet stand low in the frame.
+constexpr glm::vec2 kAvatarRigOffset{0, 40};
+constexpr float kMissionsX = 40;
+constexpr float kMissionSpacing = 124;
+constexpr float kPiggyX = 290;
+constexpr float kUpperRowY = -150;
+constexpr float kCornerX = 330;
+constexpr float kCounterWidth = 220;
+/// How far a counter's "+" stands out of its right end.
+constexpr float kPlusOverhang = 16;
+constexpr float kGoldSeconds = 0.5f;
+/// Past this level the hint button shows to every player (the level shows it itself).
+constexpr int kHintLevel = 1006;
+/// The extra move's text: its growth, its rise (in board units) and the trail's flight.
+constexpr double kExtraMoveStepSeconds = 0.3;
+constexpr float kExtraMoveRise = 5;
+constexpr float kPawTrailSeconds = 0.5f;
+constexpr double kExtraMoveRestSeconds = 1.0;
+constexpr const char* kPawTrail = "PawTrail";
+/// The avatars are the knights' rig in the avatar's colour.
+constexpr const char* kAvatarRig = "cat_knight";
+
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+
+/// The name of an avatar reaction's clip.
+const char* ClipName(level_ui::AvatarAnimType type) {
+  using level_ui::AvatarAnimType;
+  switch (type) {
+    case AvatarAnimType::Excited: return "Excited";
+    case AvatarAnimType::Happy: return "Happy";
+    case AvatarAnimType::Neutral: return "Neutral";
+    case AvatarAnimType::Idle: return "Idle";
+    case AvatarAnimType::Disappointed: return "Disappointed";
+    case AvatarAnimType::Scared: return "Scared";
+    case AvatarAnimType::Angry: return "Angry";
+    case AvatarAnimType::Surprised: return "Surprised";
+    case AvatarAnimType::Response: return "Response";
+  }
+  return "Idle";
+}
+
+/// A round button with an icon, as the bottom row's others.
+engine::Button& AddIconButton(engine::Node& parent, std::string name, std::string_view icon,
+                              glm::vec2 position, float size) {
+  auto& button = parent.AddChild<engine::Button>(std::move(name));
+  button.SetSize({size, size});
+  button.SetPosition(position);
+  widgets::AddImage(button, "Icon", icon, {size - 10, size - 10});
+  return button;
+}
 
 }  // namespace
 
@@ -50,7 +123,217 @@ GameHUDSlotsPopupPVP::GameHUDSlotsPopupPVP(core::PopupManager& popups, PVPHudSer
   Build();
 }
 
-GameHUDSlotsPopupPVP::~GameHUDSlotsPopupPVP() = default;
+GameHUDSlotsPopupPVP::~GameHUDSlotsPopupPVP() {
+  // The goals may outlive the HUD and must not call it.
+  ReleaseMissions();
+}
+
+void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
+  // The player's avatar; its rig is made at each show.
+  _avatarButton = &bottom.AddChild<engine::Button>("AvatarButton");
+  _avatarButton->SetSize(kAvatarFrameSize);
+  _avatarButton->SetPosition(glm::vec2(kAvatarX, 0));
+  widgets::AddImage(*_avatarButton, "Frame", "ui/counter", kAvatarFrameSize, true);
+  _avatarContainer = &_avatarButton->AddChild<engine::Node>("AvatarContainer");
+  _avatarContainer->SetClipsChildren(true);
+  _avatarContainer->SetSize(kAvatarFrameSize - glm::vec2(12));
+
+  _missionsHolder = &bottom.AddChild<engine::Node>("Missions");
+  _missionsHolder->SetPosition(glm::vec2(kMissionsX, 0));
+
+  _piggyButton = &AddIconButton(bottom, "PiggyButton", "ui/icons/piggy", {kPiggyX, 0}, 120);
+  _piggyButton->SetActive(false);
+
+  // The energy, with the way to its shop.
+  _energyItem = &bottom.AddChild<widgets::Counter>("EnergyItem", "ui/icons/energy", kCounterWidth);
+  _energyItem->SetPosition(glm::vec2(-kCornerX, kUpperRowY));
+  _energyText = &static_cast<widgets::Counter*>(_energyItem)->Label();
+  _energyShopButton = &widgets::AddButton(*_energyItem, "EnergyShopButton",
+                                          widgets::ButtonColor::Green, "+", {64, 64});
+  _energyShopButton->SetPosition(glm::vec2(kCounterWidth / 2 + kPlusOverhang, 0));
+  // The coins' way to the shop, beside the thief's gold.
+  _thiefGoldContainer =
+      &bottom.AddChild<widgets::Counter>("ThiefGold", "ui/icons/coin", kCounterWidth);
+  _thiefGoldContainer->SetPosition(glm::vec2(kCornerX, kUpperRowY));
+  _thiefGoldText = &static_cast<widgets::Counter*>(_thiefGoldContainer)->Label();
+  _thiefGoldAddedVfxHolder =
+      &widgets::AddImage(*_thiefGoldContainer, "GoldAdded", "effects/star", {60, 60});
+  _thiefGoldAddedVfxHolder->SetPosition(glm::vec2(kCounterWidth / 2, -30));
+  _thiefGoldAddedVfxHolder->SetActive(false);
+  _shopButton = &widgets::AddButton(*_thiefGoldContainer, "ShopButton",
+                                    widgets::ButtonColor::Green, "+", {64, 64});
+  _shopButton->SetPosition(glm::vec2(kCounterWidth / 2 + kPlusOverhang, 0));
+  _thiefGoldContainer->SetActive(false);
+  _skipThiefButton = &widgets::AddButton(bottom, "SkipThiefButton", widgets::ButtonColor::Blue,
+                                         Localized("pvp_game_skip"), {240, 100});
+  _skipThiefButton->SetPosition(glm::vec2(0, kUpperRowY + 10));
+  _skipThiefButton->SetActive(false);
+
+  // The rows of the board still to come, beside the round pips.
+  _lineCountView = &_bottomPanelObject->AddChild<battle_view::MultiStageSignView>("LineCount");
+  _lineCountView->SetPosition(glm::vec2(kCornerX + 60, kRoundsY));
+  _lineCountView->SetActive(false);
+
+  // The booster bar of a level has no boosters of its own in a match: the gauges fire them.
+  if (_s.Boosters) {
+    _boosterHolderView = &bottom.AddChild<level_ui::BoosterHolderView>("BoosterPanel", *_s.Boosters);
+  }
+}
+
+engine::Rig* GameHUDSlotsPopupPVP::Avatar() const { return _avatarAnimator.Get(); }
+
+void GameHUDSlotsPopupPVP::BuildAvatar() {
+  if (engine::Rig* old = _avatarAnimator.Get()) old->Destroy();
+  _avatarAnimator = {};
+  if (!_s.User) return;
+  const int id = _s.User->GetSelectedAvatarId();
+  const auto& avatars = level_ui::UserCustomizablesAsset();
+  const auto found =
+      std::find_if(avatars.begin(), avatars.end(),
+                   [id](const level_ui::UserCustomizableItem& item) { return item.Id == id; });
+  // An avatar the catalogue does not know shows none.
+  if (found == avatars.end()) return;
+  auto& rig = _avatarContainer->AddChild<engine::Rig>("Avatar",
+                                                      engine::RigData::Load(kAvatarRig));
+  // The avatars are the knights of the six colours, in the catalogue's order.
+  rig.SetSkin("Color" + std::to_string(found->Id + 1));
+  rig.SetScale(kAvatarRigScale);
+  rig.SetPosition(kAvatarRigOffset);
+  _avatarAnimator = engine::NodeHandle<engine::Rig>(&rig);
+  SetAnimation(level_ui::AvatarAnimType::Idle);
+}
+
+void GameHUDSlotsPopupPVP::SetAnimation(level_ui::AvatarAnimType type,
+                                        std::function<void()> finished) {
+  engine::Rig* rig = _avatarAnimator.Get();
+  engine::RigEntryPtr entry =
+      rig ? rig->Play(ClipName(type), type == level_ui::AvatarAnimType::Idle, 0) : nullptr;
+  if (!entry) {
+    if (finished) finished();
+    return;
+  }
+  entry->OnComplete = std::move(finished);
+  // After a reaction the avatar breathes again.
+  if (type != level_ui::AvatarAnimType::Idle) rig->Queue(ClipName(level_ui::AvatarAnimType::Idle), true);
+}
+
+void GameHUDSlotsPopupPVP::TutorialInjection() {
+  auto* screen = Popups().GetPopupByType<core::ITutorialHighlights>(core::PopupType::Tutorial);
+  if (!screen) return;
+  // The overlay keeps the level HUD's booster bar: the lessons of a level point at that one.
+  screen->SetTutorialHighlightItems(_highlightItems);
+}
+
+engine::Node* GameHUDSlotsPopupPVP::GetBoosterPos(const level::BoosterItem& item) const {
+  if (!_boosterHolderView || _boosterHolderView->ItemViews().empty()) return nullptr;
+  return &_boosterHolderView->GetItemPosition(item);
+}
+
+void GameHUDSlotsPopupPVP::CreateMissionItems() {
+  const auto& missions = _pvpLevelModel->GetMissionsForView();
+  const float left = -kMissionSpacing * static_cast<float>(missions.size() - 1) / 2;
+  int index = 0;
+  for (const level::MissionPtr& mission : missions) {
+    auto& item =
+        _missionsHolder->AddChild<level_ui::MissionHudItem>("Mission" + std::to_string(index));
+    item.SetPosition(glm::vec2(left + kMissionSpacing * static_cast<float>(index), 0));
+    item.Init(mission->Data().GetMissionSprite(), mission->MissionText());
+    engine::NodeHandle<level_ui::MissionHudItem> handle(&item);
+    mission->OnCollectedChanged = [handle](const std::string& text) {
+      if (level_ui::MissionHudItem* shown = handle.Get()) shown->UpdateCounter(text);
+    };
+    _missions.push_back(mission);
+    ++index;
+  }
+  if (auto* analytics = level_ui::LevelAnalytics()) {
+    analytics->ActionPhaseAnalytics().InitMissions(missions);
+  }
+}
+
+void GameHUDSlotsPopupPVP::ReleaseMissions() {
+  for (auto& weak : _missions) {
+    if (auto mission = weak.lock()) mission->OnCollectedChanged = nullptr;
+  }
+  _missions.clear();
+}
+
+void GameHUDSlotsPopupPVP::UpdateEnergyView(bool animated) {
+  const int energy = _s.Currencies ? static_cast<int>(_s.Currencies->GetCurrency(
+                                         level::RewardDataEntityTypes::Energy))
+                                   : 0;
+  const int cap = _s.Energy ? _s.Energy->MaxEnergy : 0;
+  _energyText->SetText(cap > 0 ? std::to_string(energy) + "/" + std::to_string(cap)
+                               : std::to_string(energy));
+  if (animated) engine::PunchScale(*_energyText, {0.2f, 0.2f}, 0.3, 6);
+}
+
+void GameHUDSlotsPopupPVP::OnStartThiefEvent(battle::StartThiefEvent& event) {
+  if (_inputBlocker->IsActiveSelf()) _inputBlocker->SetActive(false);
+  if (!_thiefGoldContainer->IsActiveSelf()) {
+    _currentGold = event.Gold;
+    _thiefGoldText->SetText(std::to_string(event.Gold));
+    _thiefGoldAddedVfxHolder->SetActive(true);
+  }
+  _thiefGoldContainer->SetActive(true);
+  _skipThiefButton->SetInteractable(true);
+  SetBool(Skip, true);
+  if (auto* slots = Popups().GetPopupByType(core::PopupType::Slots)) {
+    if (slots->IsShowed()) slots->Hide();
+  }
+}
+
+void GameHUDSlotsPopupPVP::OnThiefGoldUpdated(level::ThiefGoldUpdated& event) {
+  // A running count stops where it stands and the next one goes on from the value shown.
+  if (goldTween.IsValid()) goldTween.Kill(false);
+  const float from = static_cast<float>(_currentGold);
+  goldTween = engine::TweenTo<float>(
+      *this, [from] { return from; },
+      [this](const float& value) {
+        _currentGold = static_cast<int>(value);
+        _thiefGoldText->SetText(std::to_string(_currentGold));
+      },
+      static_cast<float>(event.Gold), kGoldSeconds);
+  _thiefGoldAddedVfxHolder->SetActive(false);
+  _thiefGoldAddedVfxHolder->SetActive(true);
+}
+
+void GameHUDSlotsPopupPVP::OnSkipThiefButtonPressed() {
+  _s.Bus.SendEvent(core::SkipThiefEvent{});
+  SetBool(Skip, false);
+}
+
+void GameHUDSlotsPopupPVP::OnGameEnded(battle::GameEnded&) { SetBool(Skip, false); }
+
+void GameHUDSlotsPopupPVP::OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event) {
+  _lineCountView->UpdateLinesCounter(event.Lines);
+}
+
+void GameHUDSlotsPopupPVP::OnAvatarClick() {
+  SetAnimation(level_ui::AvatarAnimType::Response);
+  OnAvatarClicked.Invoke();
+}
+
+void GameHUDSlotsPopupPVP::OpenShop() {
+  if (Popups().GetPopupByType(core::PopupType::ShopPopup)) {
+    Popups().ShowPopupByType(core::PopupType::ShopPopup);
+  }
+}
+
+void GameHUDSlotsPopupPVP::OpenEnergyShop() {
+  if (Popups().GetPopupByType(core::PopupType::EnergyShop)) {
+    Popups().ShowPopupByType(core::PopupType::EnergyShop);
+  }
+}
+
+void GameHUDSlotsPopupPVP::SetSubmitCancelInteractable(bool interactable) {
+  _submitCancelButton->SetInteractable(interactable);
+}
+
+void GameHUDSlotsPopupPVP::SetBoosterButtonsInteractable(bool interactable) {
+  if (_boosterHolderView) _boosterHolderView->SetBoosterButtonsInteractable(interactable);
+}
+
+void GameHUDSlotsPopupPVP::SwitchPiggyButton(bool shown) { _piggyButton->SetActive(shown); }
 
 void GameHUDSlotsPopupPVP::Build() {
   auto& panel = AddChild<engine::Node>("Panel");
@@ -168,6 +451,8 @@ void GameHUDSlotsPopupPVP::Build() {
       &widgets::AddLabel(*_extraMoveOverlay, "Text", "", {700, 120}, 80, widgets::LabelStyle::Title);
   _extraMoveText->SetColor(widgets::palette::Gold);
   _extraMoveOverlay->SetActive(false);
+  // The extra move's text stands over the board's middle while it has no figure to stand on.
+  _extraMoveOverlay->SetPosition(glm::vec2(0, 0));
 
   // The bottom: settings, hint, the moves left and the booster confirmation.
   auto& bottom = panel.AddChild<engine::Node>("Bottom");
@@ -182,7 +467,7 @@ void GameHUDSlotsPopupPVP::Build() {
   widgets::AddImage(*_hintButton, "Icon", "ui/icons/hint", {120, 120});
   _autoplayButton = &bottom.AddChild<engine::Button>("AutoplayButton");
   _autoplayButton->SetSize({120, 120});
-  _autoplayButton->SetPosition(glm::vec2(300, 0));
+  _autoplayButton->SetPosition(glm::vec2(440, 2 * kUpperRowY));
   widgets::AddImage(*_autoplayButton, "Icon", "ui/icons/autoplay", {110, 110});
   _skipIntroButton = &widgets::AddButton(bottom, "SkipIntroButton", widgets::ButtonColor::Blue,
                                          Localized("pvp_game_skip"), {240, 100});
@@ -207,6 +492,7 @@ void GameHUDSlotsPopupPVP::Build() {
                                             {300, 120});
   _submitCancelButton->SetPosition(glm::vec2(190, 0));
   _submitBar->SetActive(false);
+  BuildBottom(bottom);
 
   _disconnectionScreen = &panel.AddChild<PVPDisconnectionScreen>(
       "DisconnectionScreen", _s.MatchClock, [] { return player_data::TimeUtils::CurrentTime(); });
@@ -222,6 +508,15 @@ void GameHUDSlotsPopupPVP::Build() {
   _opponentWinCrown =
       &widgets::AddImage(celebration, "OpponentWinCrown", "pvp_hud/crown", {150, 110});
   _opponentWinCrown->SetPosition(glm::vec2(kPanelX + 165, kPanelsY - 40));
+
+  // What the first-time lessons point at.
+  using Highlight = core::TutorialHighlightType;
+  _highlightItems = {
+      {.HighlightType = Highlight::PVPPlayerBooster, .Items = {&_playerUIView->BoosterGaugeView()}},
+      {.HighlightType = Highlight::PVPBotBooster, .Items = {&_opponentUIView->BoosterGaugeView()}},
+      {.HighlightType = Highlight::HUDContainer1, .Items = {&top}},
+      {.HighlightType = Highlight::PVPTimerBar, .Items = {&timer}},
+  };
 }
 
 PVPGaugeView& GameHUDSlotsPopupPVP::ColorBombGaugePlayer() const {
@@ -249,6 +544,10 @@ void GameHUDSlotsPopupPVP::OnStart() {
   _submitButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmit);
   _submitCancelButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmitCancel);
   _tooltipButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnTooltipClick);
+  _skipThiefButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSkipThiefButtonPressed);
+  _avatarButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnAvatarClick);
+  _shopButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OpenShop);
+  _energyShopButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OpenEnergyShop);
 }
 
 bool GameHUDSlotsPopupPVP::GetBool(std::string_view parameter) const {
@@ -258,6 +557,7 @@ bool GameHUDSlotsPopupPVP::GetBool(std::string_view parameter) const {
 void GameHUDSlotsPopupPVP::SetBool(std::string_view parameter, bool value) {
   if (parameter == Skip) {
     _isSkip = value;
+    _skipThiefButton->SetActive(value);
   } else {
     _isSubmit = value;
     _submitBar->SetActive(value);
@@ -270,25 +570,38 @@ void GameHUDSlotsPopupPVP::Subscribe(bool subscribe) {
   auto& bus = _s.Bus;
   if (subscribe) {
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnGameStateChanged);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnStartThiefEvent);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnThiefGoldUpdated);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnGameEnded);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnSelectingTarget);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnBoosterHighlightChanged);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnAutoplayStateChanged);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnMatchUnits);
+    bus.Add(*this, &GameHUDSlotsPopupPVP::OnChangedCountOfLine);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnTurnSwitching);
     bus.Add(*this, &GameHUDSlotsPopupPVP::OnTurnsCountChanged);
   } else {
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnGameStateChanged);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnStartThiefEvent);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnThiefGoldUpdated);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnGameEnded);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnSelectingTarget);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnBoosterHighlightChanged);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnAutoplayStateChanged);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnMatchUnits);
+    bus.Remove(*this, &GameHUDSlotsPopupPVP::OnChangedCountOfLine);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnTurnSwitching);
     bus.Remove(*this, &GameHUDSlotsPopupPVP::OnTurnsCountChanged);
   }
 }
 
 void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
+  _thiefGoldContainer->SetActive(false);
+  _skipThiefButton->SetInteractable(false);
+  ReleaseMissions();
+  for (engine::Node* child : _missionsHolder->Children()) child->Destroy();
   _inputBlocker->SetActive(false);
+  BuildAvatar();
   Subscribe(true);
   SetBool(Skip, false);
   SetBool(Submit, false);
@@ -299,7 +612,22 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
   if (!model || !*model) return;
   _pvpLevelModel = *model;
   SetTurn(_pvpLevelModel->LooseProvider().TurnsCount, false);
+  CreateMissionItems();
+  // The rows of the whole board above the current stage's top row.
+  const bool hasBoard = !_pvpLevelModel->Stages().empty() && _pvpLevelModel->Height() > 0 &&
+                        _pvpLevelModel->Width() > 0;
+  const level::Tile* top =
+      hasBoard ? _pvpLevelModel->TryGetTile(_pvpLevelModel->Height() - 1, 0) : nullptr;
+  _lineCountView->Init(top ? _pvpLevelModel->GHeight() - 1 - top->IndexInMatrix.Y : 0);
+  SwitchPiggyButton(_s.Piggy && _s.Piggy->IsEnabled());
+  const bool tutorialSkipped = _s.User && _s.User->GetTutorialProgressData().IsSkipped;
+  _hintButton->SetActive(tutorialSkipped ||
+                         _pvpLevelModel->TemporaryDataContainer().UserLastLevelId > kHintLevel ||
+                         _pvpLevelModel->LevelId == kHintLevel);
   FillTooltips();
+  if (_boosterHolderView) _boosterHolderView->RegisterView();
+  if (_s.Currencies) _s.Currencies->OnEnergyUpdated.Add(*this, &GameHUDSlotsPopupPVP::UpdateEnergyView);
+  UpdateEnergyView(true);
   // The round pips: one per round of the match.
   const int configured = _s.Rounds ? _s.Rounds() : 0;
   const int rounds = std::clamp(configured > 0 ? configured : kRoundPips, 1, kRoundPips);
@@ -334,6 +662,7 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
     _darkOverlayAlphaTaken = true;
     _initialDarkOverlayAlpha = static_cast<engine::Image*>(_darkOverlay)->GetColor().A;
   }
+  TutorialInjection();
 }
 
 void GameHUDSlotsPopupPVP::OnHide() {
@@ -348,9 +677,17 @@ void GameHUDSlotsPopupPVP::OnHide() {
   colour.A = _initialDarkOverlayAlpha;
   overlay->SetColor(colour);
   _darkOverlay->SetActive(false);
+  if (engine::Rig* avatar = _avatarAnimator.Get()) avatar->Destroy();
+  _avatarAnimator = {};
+  if (_boosterHolderView) _boosterHolderView->UnregisterView();
+  if (goldTween.IsValid()) goldTween.Kill(false);
   if (auto* slots = Popups().GetPopupByType(core::PopupType::Slots)) {
     if (slots->IsShowed()) slots->Hide();
   }
+  if (_s.Currencies) {
+    _s.Currencies->OnEnergyUpdated.Remove(*this, &GameHUDSlotsPopupPVP::UpdateEnergyView);
+  }
+  ReleaseMissions();
   _s.Panels.Deinit();
   _pvpLevelModel = nullptr;
 }
@@ -514,6 +851,10 @@ void GameHUDSlotsPopupPVP::PlayAvatarEndResultAnimation(PVPMatchOutcome outcome)
     crown->SetScale(0.0f);
     engine::ScaleTo(*crown, 1.0f, 0.5).SetEase(engine::Ease::OutBack);
   };
+  // The player's avatar takes the result as a player would.
+  if (outcome == PVPMatchOutcome::Win) SetAnimation(level_ui::AvatarAnimType::Excited);
+  if (outcome == PVPMatchOutcome::Loss) SetAnimation(level_ui::AvatarAnimType::Disappointed);
+  if (outcome == PVPMatchOutcome::Tie) SetAnimation(level_ui::AvatarAnimType::Neutral);
   switch (outcome) {
     case PVPMatchOutcome::Win:
       cheer(_playerWinCrown, "player");
@@ -552,24 +893,48 @@ std::optional<glm::vec3> GameHUDSlotsPopupPVP::ScoreTrailTarget(bool localPlayer
 }
 
 engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool localTurn,
-                                                          int moveIcon) {
+                                                          int moveIcon,
+                                                          std::optional<glm::vec3> boardPosition) {
   _extraMoveText->SetText(text);
   _extraMoveOverlay->SetActive(true);
   _extraMoveOverlay->SetAlpha(1);
-  _extraMoveOverlay->SetPosition(glm::vec2(0, 0));
   _extraMoveOverlay->SetScale(1.0f);
+  _extraMoveOverlay->SetPosition(glm::vec2(0, 0));
   engine::Node& target = localTurn ? (moveIcon == 1 ? Move1ContainerPlayer() : Move2ContainerPlayer())
                                    : (moveIcon == 1 ? Move1ContainerOpponent()
                                                     : Move2ContainerOpponent());
+  // The figure's centre seen through the board camera, as a point of the HUD; its rise is
+  // measured in the board's units too.
+  const engine::Camera* camera = core::CameraUtils::PopupsCamera();
+  glm::vec2 rise{0, -kExtraMoveRise * 12};
+  if (camera && boardPosition) {
+    using battle_view::ViewportUtils;
+    const glm::vec3 at = ViewportUtils::GetWorldPositionFromMainCameraView(*camera, *boardPosition);
+    const glm::vec3 above = ViewportUtils::GetWorldPositionFromMainCameraView(
+        *camera, *boardPosition + glm::vec3(0, kExtraMoveRise, 0));
+    _extraMoveOverlay->SetWorldPosition(glm::vec2(at));
+    rise = glm::vec2(above - at);
+  }
+  const glm::vec2 start(_extraMoveOverlay->Position());
   engine::Sequence sequence(*_extraMoveOverlay);
-  sequence.Append(engine::ScaleTo(*_extraMoveOverlay, 1.5f, 0.3))
-      .Append(engine::ScaleTo(*_extraMoveOverlay, 1.0f, 0.3))
-      .Append(engine::MoveLocalTo(*_extraMoveOverlay, glm::vec2(0, -60), 0.3))
-      .Append(engine::FadeTo(*_extraMoveOverlay, 0, 0.3))
-      .Append(engine::MoveTo(*_extraMoveOverlay, glm::vec2(target.WorldPosition()), 0.5))
-      .AppendInterval(1);
+  sequence.Append(engine::ScaleTo(*_extraMoveOverlay, 1.5f, kExtraMoveStepSeconds))
+      .Append(engine::ScaleTo(*_extraMoveOverlay, 1.0f, kExtraMoveStepSeconds))
+      .Append(engine::MoveLocalTo(*_extraMoveOverlay, start + rise, kExtraMoveStepSeconds))
+      .Append(engine::FadeTo(*_extraMoveOverlay, 0, kExtraMoveStepSeconds));
   co_await sequence.Completion();
   _extraMoveOverlay->SetActive(false);
+  // The paw trail from the figure to the move icon it gave back.
+  battle_view::ViewPool* pool = battle_view::ViewPool::Current();
+  if (camera && boardPosition && pool) {
+    if (auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(
+            battle_view::TemplatePath("Overlay", kPawTrail))) {
+      trail->SetPosition(*boardPosition);
+      trail->FlyToUIElement(kPawTrailSeconds,
+                            battle_view::ViewportUtils::GetMovesCounterWorldPosition(*camera, target),
+                            false);
+    }
+  }
+  co_await engine::Delay(kPawTrailSeconds + kExtraMoveRestSeconds);
 }
 
 }  // namespace pvp

@@ -9,19 +9,27 @@
 #include <glm/vec3.hpp>
 
 #include "core/popups/popup.h"
+#include "core/tutorials/tutorial_highlight.h"
 #include "engine/draw/image.h"
 #include "engine/task.h"
 #include "engine/text/text.h"
+#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "level/boosters/booster_item.h"
 #include "pvp/hud/pvp_notification_group.h"
 #include "pvp/hud/pvp_player_ui_view.h"
 
 namespace battle {
+class ChangedCountOfLineEvent;
+class GameEnded;
 class GameStateChangedEvent;
 class InputBlockerEvent;
 class SelectingTargetEvent;
+class StartThiefEvent;
 }  // namespace battle
+namespace battle_view {
+class MultiStageSignView;
+}
 namespace core {
 class BoosterHighlightChanged;
 class EventAggregator;
@@ -29,12 +37,28 @@ class MatchUnitsEvent;
 class PVPTurnSwitchingEvent;
 class TurnsCountChangedEvent;
 }  // namespace core
+namespace engine {
+class Rig;
+}
 namespace level {
+class IMission;
 class PVPLevelModel;
+class ThiefGoldUpdated;
 class UnitSpriteResolver;
 }  // namespace level
 namespace level_ui {
+class BoosterHolderView;
 class BoostersController;
+enum class AvatarAnimType;
+}  // namespace level_ui
+namespace map {
+class EnergyCounter;
+}
+namespace store {
+class PiggyController;
+}
+namespace wallet {
+class CurrenciesController;
 }
 namespace player_data {
 class IWebPictures;
@@ -63,13 +87,19 @@ struct PVPHudServices {
   const IPVPMatchClock* MatchClock = nullptr;
   /// The players' pictures from the web; without it the panels show the default pictures.
   player_data::IWebPictures* Pictures = nullptr;
-  /// The player's record: the chosen avatar.
-  const player_data::UserModel* User = nullptr;
+  /// The player's record: the chosen avatar, whether the lessons were skipped.
+  player_data::UserModel* User = nullptr;
+  /// The wallet and the energy cap of the energy item; the piggy bank of its button.
+  wallet::CurrenciesController* Currencies = nullptr;
+  const map::EnergyCounter* Energy = nullptr;
+  const store::PiggyController* Piggy = nullptr;
 };
 
 /// The HUD of a PVP match: both players' panels with their gauges, the turn timer they share,
 /// the round pips, the banner of turn notices, the booster confirmation, the settings and hint
-/// buttons, the disconnection screen, and the winner's celebration at the end.
+/// buttons, the disconnection screen, and the winner's celebration at the end. Along the bottom,
+/// as in a level: the player's avatar, the level's goals, the energy, the piggy bank's button,
+/// the thief's gold and its skip, and the sign of the rows still to come.
 class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
  public:
   using NotificationGroup = pvp::NotificationGroup;
@@ -110,9 +140,19 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   void SetSubmitInteractable(bool interactable);
   void SetSettingsButtonInteractable(bool interactable);
   void SetHintButtonInteractable(bool interactable);
+  void SetSubmitCancelInteractable(bool interactable);
+  void SetBoosterButtonsInteractable(bool interactable);
+  void SwitchPiggyButton(bool shown);
   void EnableSettingsButton(bool enabled);
   void OnSlotMachineStateChanged(bool shown);
   void OnTooltipClick();
+  /// Plays an avatar reaction (looping only the idle one); `finished` runs at its end, at once
+  /// without an avatar.
+  void SetAnimation(level_ui::AvatarAnimType type, std::function<void()> finished = {});
+  /// Hands the HUD's parts that the first-time lessons point at to the lessons' overlay.
+  virtual void TutorialInjection();
+  /// The slot of the booster's type in the booster bar; none while the bar shows none.
+  engine::Node* GetBoosterPos(const level::BoosterItem& item) const;
   /// The winner's celebration: the dark overlay, then the winner's panel cheers.
   void PlayAvatarEndResultAnimation(PVPMatchOutcome outcome);
   /// Darkens the board while the rival plays (fading in), lifts it on the local player's turn.
@@ -121,8 +161,11 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   /// as a point of the board camera's world. None while the HUD is hidden or without the popups'
   /// camera.
   std::optional<glm::vec3> ScoreTrailTarget(bool localPlayer) const;
-  /// The extra move's text over the board, flying to the move icon of the player on turn.
-  engine::Task<> PlayExtraMoveOverlay(std::string text, bool localTurn, int moveIcon);
+  /// The extra move's text over the figure's centre (`boardPosition`, a point of the board's
+  /// world; the board's middle when none), then a paw trail to the move icon of the player on
+  /// turn. Completes a second after the trail has landed.
+  engine::Task<> PlayExtraMoveOverlay(std::string text, bool localTurn, int moveIcon,
+                                      std::optional<glm::vec3> boardPosition);
 
   bool GetBool(std::string_view parameter) const;
   /// The "WinningAnim" triggers set so far: "player", "opponent".
@@ -136,9 +179,25 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Text& TurnText() const { return *_turnText; }
   engine::Node& TurnsAddedVfx() const { return *_turnsAddedVfxHolder; }
   engine::Text& SubmitLabel() const { return *_submitLabel; }
+  engine::Node& MissionsHolder() const { return *_missionsHolder; }
+  battle_view::MultiStageSignView& LineCountView() const { return *_lineCountView; }
+  engine::Node& ThiefGoldContainer() const { return *_thiefGoldContainer; }
+  engine::Text& ThiefGoldText() const { return *_thiefGoldText; }
+  engine::Button& SkipThiefButton() const { return *_skipThiefButton; }
+  engine::Button& PiggyButton() const { return *_piggyButton; }
+  engine::Button& HintButton() const { return *_hintButton; }
+  engine::Node& EnergyItem() const { return *_energyItem; }
+  engine::Text& EnergyText() const { return *_energyText; }
+  engine::Node& ExtraMoveOverlay() const { return *_extraMoveOverlay; }
+  /// The avatar's rig; null before the first show and for an avatar the catalogue lacks.
+  engine::Rig* Avatar() const;
+  int CurrentGold() const { return _currentGold; }
+  const std::vector<core::TutorialItem>& HighlightItems() const { return _highlightItems; }
   const std::shared_ptr<level::BoosterItem>& SelectedItem() const { return _selectedItem; }
 
  protected:
+  /// The thief's phase begins: its gold shows and the skip is offered.
+  virtual void OnStartThiefEvent(battle::StartThiefEvent& event);
   void OnShow(const std::any& args) override;
   void OnHide() override;
   void OnStart() override;
@@ -154,6 +213,18 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   void OnMatchUnits(core::MatchUnitsEvent& event);
   void OnTurnSwitching(core::PVPTurnSwitchingEvent& event);
   void OnTurnsCountChanged(core::TurnsCountChangedEvent& event);
+  void OnThiefGoldUpdated(level::ThiefGoldUpdated& event);
+  void OnGameEnded(battle::GameEnded& event);
+  void OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event);
+  void OnSkipThiefButtonPressed();
+  void OnAvatarClick();
+  void OpenShop();
+  void OpenEnergyShop();
+  void BuildBottom(engine::Node& panel);
+  void BuildAvatar();
+  void CreateMissionItems();
+  void ReleaseMissions();
+  void UpdateEnergyView(bool animated);
   void OnSubmit();
   void OnSubmitCancel();
   void CancelPendingConfirmation();
@@ -196,6 +267,25 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Node* _opponentWinCrown = nullptr;
   engine::Node* _extraMoveOverlay = nullptr;
   engine::Text* _extraMoveText = nullptr;
+  engine::Button* _avatarButton = nullptr;
+  engine::Node* _avatarContainer = nullptr;
+  engine::NodeHandle<engine::Rig> _avatarAnimator;
+  engine::Node* _missionsHolder = nullptr;
+  std::vector<std::weak_ptr<level::IMission>> _missions;
+  battle_view::MultiStageSignView* _lineCountView = nullptr;
+  engine::Button* _skipThiefButton = nullptr;
+  engine::Node* _thiefGoldContainer = nullptr;
+  engine::Text* _thiefGoldText = nullptr;
+  engine::Node* _thiefGoldAddedVfxHolder = nullptr;
+  engine::Button* _piggyButton = nullptr;
+  engine::Button* _shopButton = nullptr;
+  engine::Node* _energyItem = nullptr;
+  engine::Text* _energyText = nullptr;
+  engine::Button* _energyShopButton = nullptr;
+  level_ui::BoosterHolderView* _boosterHolderView = nullptr;
+  std::vector<core::TutorialItem> _highlightItems;
+  engine::Tween goldTween;
+  int _currentGold = 0;
   std::shared_ptr<level::BoosterItem> _selectedItem;
   std::string _cantApplyBoosterReason;
   std::vector<std::string> _winnerTriggers;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "battle/boosters/booster_rules.h"
 #include "battle/loop/game_state.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
@@ -318,8 +319,13 @@ engine::Task<> PVPPlayerUIPresenter::PlayExtraMove(PVPExtraMoveMessageEvent even
   if (_gameHud) {
     std::string text = event.Message;
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    co_await _gameHud->PlayExtraMoveOverlay(text, _isLocalPlayerTurn,
-                                            event.MovesLeftAfterExtraMove == 1 ? 1 : 2);
+    // Where the figure stood, read now: the board moves on while the text plays.
+    std::optional<glm::vec3> centre;
+    if (event.CenterMatchTile) centre = battle::BoosterRules::ViewPosition(*event.CenterMatchTile);
+    const auto onTurn = _levelModel ? _levelModel->CurrentPlayer() : nullptr;
+    const bool localTurn = onTurn ? onTurn->IsLocalPlayer : _isLocalPlayerTurn;
+    co_await _gameHud->PlayExtraMoveOverlay(text, localTurn,
+                                            event.MovesLeftAfterExtraMove == 1 ? 1 : 2, centre);
   }
   MoveCounterGlow(event.MovesLeftAfterExtraMove, true);
   core::AudioManager::PlayAudio("SFX_ExtrGldnWdge", core::AudioPlayMode::Overlay, 1);

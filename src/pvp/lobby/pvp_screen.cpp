@@ -45,6 +45,14 @@ namespace {
 
 using level::BoosterType;
 
+/// A booster card's inside: the well of its picture, and what it does under it.
+constexpr glm::vec2 kWellSize{190, 150};
+constexpr float kIconY = -70;
+constexpr float kCardTextY = 72;
+constexpr glm::vec2 kCardTextSize{196, 116};
+constexpr float kCardTextLowY = 110;
+constexpr glm::vec2 kCardTextLowSize{196, 44};
+
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
 std::string NewGuid() {
@@ -92,27 +100,35 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _titleText = &widgets::AddLabel(*this, "Title", "", {250, 48}, 32, widgets::LabelStyle::Title);
   _titleText->SetPosition(glm::vec2(0, -176));
   _titleText->SetAutoSize(20, 32);
-  _boosterIcon = &widgets::AddImage(*this, "Icon", "", {150, 150});
-  _boosterIcon->SetPosition(glm::vec2(0, -68));
+  // The booster stands in a lit well; what it does is written under it.
+  auto& well = widgets::AddInset(*this, "IconWell", kWellSize);
+  well.SetPosition(glm::vec2(0, kIconY));
+  auto& wellGlow = widgets::AddImage(well, "Glow", "effects/glow", kWellSize * 0.95f);
+  wellGlow.SetColor(engine::Color::FromHex(0xffffff, 0.7f));
+  _boosterIcon = &widgets::AddImage(*this, "Icon", "", {140, 140});
+  _boosterIcon->SetPosition(glm::vec2(0, kIconY));
   _lockedIcon = &widgets::AddImage(*this, "Locked", "ui/icons/lock", {110, 110});
-  _lockedIcon->SetPosition(glm::vec2(0, -68));
+  _lockedIcon->SetPosition(glm::vec2(0, kIconY));
+  _cardText = &widgets::AddLabel(*this, "CardText", "", kCardTextSize, 26);
+  _cardText->SetWrap(true);
+  _cardText->SetAutoSize(17, 25);
   _shinyParticles = &widgets::AddImage(*this, "ShineSparks", "effects/star", {56, 56});
   _shinyParticles->SetPosition(glm::vec2(-82, -128));
   _level = &widgets::AddImage(*this, "LevelBadge", "ui/icons/badge", {70, 70});
-  _level->SetPosition(glm::vec2(-100, -10));
+  _level->SetPosition(glm::vec2(-100, kIconY + 70));
   _badgeLevelText =
       &widgets::AddLabel(*_level, "Value", "", {60, 48}, 34, widgets::LabelStyle::Number);
-  _levelText = &widgets::AddLabel(*this, "Level", "", {250, 36}, 28);
-  _levelText->SetPosition(glm::vec2(0, 30));
-  _attackText = &widgets::AddLabel(*this, "Attack", "", {250, 36}, 28);
-  _attackText->SetPosition(glm::vec2(0, 60));
+  _levelText = &widgets::AddLabel(*this, "Level", "", {250, 34}, 28, widgets::LabelStyle::Title);
+  _levelText->SetPosition(glm::vec2(0, 18));
+  _attackText = &widgets::AddLabel(*this, "Attack", "", {200, 30}, 24);
+  _attackText->SetPosition(glm::vec2(0, 56));
 
   auto& stock = widgets::AddImage(*this, "Stock", "ui/counter", {110, 54}, true);
-  stock.SetPosition(glm::vec2(88, -10));
+  stock.SetPosition(glm::vec2(88, kIconY + 70));
   _qtyText = &widgets::AddLabel(stock, "Quantity", "", {90, 46}, 34, widgets::LabelStyle::Number);
 
   _cooldown = &widgets::AddImage(*this, "Cooldown", "ui/panel_inner", {230, 80}, true);
-  _cooldown->SetPosition(glm::vec2(0, -68));
+  _cooldown->SetPosition(glm::vec2(0, kIconY));
   _cooldownTime =
       &widgets::AddLabel(*_cooldown, "Time", "", {210, 60}, 38, widgets::LabelStyle::Number);
 
@@ -290,6 +306,10 @@ void PVPBoosterSlotItem::UpdateState() {
                              static_cast<engine::Node*>(_attackText)}) {
     node->SetActive(U && L);
   }
+  // Under the level and attack of a booster that has them, else in their place.
+  _cardText->SetText(_descriptionText->GetText());
+  _cardText->SetPosition(glm::vec2(0, U && L ? kCardTextLowY : kCardTextY));
+  _cardText->SetSize(U && L ? kCardTextLowSize : kCardTextSize);
   if (!_s.Ftue.IsFTUEComplete()) OverrideLayout();
 }
 

@@ -79,6 +79,8 @@ class PVPBoosterSlotItem : public engine::Node {
   engine::Node& StockGroup() const;
   engine::Text& QuantityText() const { return *_qtyText; }
   engine::Text& DescriptionText() const { return *_descriptionText; }
+  engine::Text& CardText() const { return *_cardText; }
+  engine::Text& AttackText() const { return *_attackText; }
   engine::Text& CooldownText() const { return *_cooldownTime; }
   engine::Node& Tooltip() const { return *_tooltip; }
 
@@ -123,6 +125,8 @@ class PVPBoosterSlotItem : public engine::Node {
   engine::Text* _levelText = nullptr;
   engine::Text* _attackText = nullptr;
   engine::Text* _descriptionText = nullptr;
+  /// What the booster does (or when it unlocks), written inside the card.
+  engine::Text* _cardText = nullptr;
   engine::Text* _badgeLevelText = nullptr;
   engine::Node* _priceObj = nullptr;
   engine::Image* _pricedPlayIcon = nullptr;

@@ -5,12 +5,24 @@
 
 #include <vector>
 
+#include "battle/boosters/booster_rules.h"
+#include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
+#include "battle_view/built_content.h"
+#include "battle_view/utils/hud_signs.h"
 #include "battle/moves/move_events.h"
 #include "core/events/battle_events.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
+#include "engine/rig/rig.h"
+#include "level/elements/element_events.h"
+#include "level/file/level_reader.h"
+#include "level/missions/mission.h"
+#include "level/tiles/tile.h"
+#include "level_ui/game_hud_popup.h"
+#include "player_data/save/user_model.h"
+#include "player_data/save_fixture.h"
 #include "hud_fixture.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -78,6 +90,17 @@ class MatchHudTest : public ::testing::Test {
     event.CurrentPts = points;
     event.MaxPts = max;
     bus.SendEvent(event);
+  }
+  /// The popups' screen camera over a board camera of 7 units a half-height, as in a match.
+  std::pair<engine::Camera&, engine::Camera&> Cameras() {
+    auto& popupsCamera = app.Scenes().Find("Popups")->Root().AddChild<engine::Camera>("Popups");
+    popupsCamera.MakeScreenCamera();
+    popupsCamera.SetTag("PopupsCamera");
+    auto& board = app.Scenes().AddLoaded("Level").Root().AddChild<engine::Camera>("Main");
+    board.SetTag("MainCamera");
+    board.SetYUp(true);
+    board.SetOrthographicSize(7);
+    return {popupsCamera, board};
   }
   void Notice(const char* text) {
     core::PVPTurnNotificationMessageEvent notice;
@@ -214,14 +237,7 @@ TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
 }
 
 TEST_F(MatchHudTest, ScoreTrailsEndAtEachPlayersPanelAndTheBoardDarkensInTheRivalsTurn) {
-  // The popups' screen camera over a board camera of 7 units a half-height, as in a match.
-  auto& popupsCamera = app.Scenes().Find("Popups")->Root().AddChild<engine::Camera>("Popups");
-  popupsCamera.MakeScreenCamera();
-  popupsCamera.SetTag("PopupsCamera");
-  auto& board = app.Scenes().AddLoaded("Level").Root().AddChild<engine::Camera>("Main");
-  board.SetTag("MainCamera");
-  board.SetYUp(true);
-  board.SetOrthographicSize(7);
+  auto [popupsCamera, board] = Cameras();
   board.SetPosition(glm::vec2(3, -2));
   Frames(1);
   EXPECT_FALSE(hud->ScoreTrailTarget(true));  // no HUD on screen
@@ -279,6 +295,144 @@ TEST_F(MatchHudTest, EachPanelShowsItsPlayersPictureOrTheDefaultOne) {
   Frames(2);
   EXPECT_EQ(pictures.asked.size(), 1u);
   EXPECT_FALSE(showsPicture(hud->OpponentUIView()));
+}
+
+TEST_F(MatchHudTest, TheBottomRowShowsTheGoalsTheThiefsGoldAndTheRowsToCome) {
+  level::PVPLevelModel withGoal;
+  level::LevelFileReader::Populate(withGoal, R"({"turns": {"count": 2}, "map": [[{"id": 1}]],
+      "missions": [{"id": 1, "target_id": 2, "count": 3, "global": true}]})");
+  withGoal.Init(bus, match.games);
+  withGoal.InitializeMissions();
+  ASSERT_EQ(withGoal.GetMissionsForView().size(), 1u);
+  const level::MissionPtr goal = withGoal.GetMissionsForView().front();
+  hud->Show(&withGoal);
+  Frames(1);
+  ASSERT_EQ(hud->MissionsHolder().Children().size(), 1u);
+  auto* item = dynamic_cast<level_ui::MissionHudItem*>(hud->MissionsHolder().Children().front());
+  ASSERT_TRUE(item);
+  goal->OnCollectedChanged("1");
+  EXPECT_EQ(item->Counter().GetText(), "1");
+
+  // The thief's phase: its gold counts up and the skip ends it.
+  int skips = 0;
+  bus.Add<core::SkipThiefEvent>(listener, [&skips](core::SkipThiefEvent&) { ++skips; });
+  EXPECT_FALSE(hud->ThiefGoldContainer().IsActiveSelf());
+  battle::StartThiefEvent thief;
+  thief.Gold = 40;
+  bus.SendEvent(thief);
+  EXPECT_TRUE(hud->ThiefGoldContainer().IsActiveSelf());
+  EXPECT_EQ(hud->ThiefGoldText().GetText(), "40");
+  level::ThiefGoldUpdated more;
+  more.Gold = 100;
+  bus.SendEvent(more);
+  Seconds(0.7);
+  EXPECT_EQ(hud->ThiefGoldText().GetText(), "100");
+  ASSERT_TRUE(hud->SkipThiefButton().IsActiveSelf());
+  hud->SkipThiefButton().OnClick.Invoke();
+  EXPECT_EQ(skips, 1);
+  EXPECT_FALSE(hud->SkipThiefButton().IsActiveSelf());
+
+  battle::ChangedCountOfLineEvent lines;
+  lines.Lines = 3;
+  bus.SendEvent(lines);
+  EXPECT_EQ(hud->LineCountView().Counter()->GetText(), "3");
+
+  // Hidden, the HUD lets go of the goal, which lives on with the level.
+  hud->Hide();
+  EXPECT_FALSE(goal->OnCollectedChanged);
+  withGoal.DeInit();
+}
+
+TEST_F(MatchHudTest, TheExtraMoveRisesFromItsFigureAndTheMoveCountWaitsForIt) {
+  auto [popupsCamera, board] = Cameras();
+  Frames(1);
+  ShowHud();
+  Turn(true);
+  const glm::vec3 figure = battle::BoosterRules::ViewPosition(*match.model->GetGeneralTile(0, 0));
+  PVPExtraMoveMessageEvent extra;
+  extra.Message = "Extra move";
+  extra.CenterMatchTile = match.model->GetGeneralTile(0, 0);
+  extra.MovesLeftAfterExtraMove = 2;
+  bus.SendEvent(extra);
+  Frames(1);
+  engine::Node& overlay = hud->ExtraMoveOverlay();
+  ASSERT_TRUE(overlay.IsActiveSelf());
+  // The text stands where the figure shows on screen, in capitals.
+  const glm::vec2 onScreen = board.WorldToScreen(glm::vec2(figure));
+  const glm::vec2 shown = popupsCamera.WorldToScreen(glm::vec2(overlay.WorldPosition()));
+  EXPECT_NEAR(shown.x, onScreen.x, 1);
+  EXPECT_NEAR(shown.y, onScreen.y, 1);
+  EXPECT_EQ(dynamic_cast<engine::Text*>(overlay.FindChild("Text"))->GetText(), "EXTRA MOVE");
+
+  // A move spent meanwhile shows once the effect has ended.
+  PVPActionCountChanged spent;
+  spent.Player = match.me;
+  spent.CurrentActionInTurn = 2;
+  spent.MaxActionInTurn = 2;
+  bus.SendEvent(spent);
+  Seconds(0.5);
+  EXPECT_FALSE(hud->PlayerUIView().Move2Empty().IsActiveSelf());
+  Seconds(0.45);  // it has risen and fades
+  EXPECT_LT(popupsCamera.WorldToScreen(glm::vec2(overlay.WorldPosition())).y, shown.y - 20);
+  Seconds(0.55);
+  EXPECT_FALSE(overlay.IsActiveSelf());
+  Seconds(1.6);
+  EXPECT_TRUE(hud->PlayerUIView().Move2Glow().IsActiveSelf());
+  EXPECT_TRUE(hud->PlayerUIView().Move2Empty().IsActiveSelf());
+  Seconds(1.1);
+  EXPECT_FALSE(hud->PlayerUIView().Move2Glow().IsActiveSelf());
+}
+
+/// The HUD with the player's record, on the built content: the avatar's rig and its reactions.
+TEST(MatchHudAvatarTest, TheAvatarIsTheChosenKnightAndPlaysEachReaction) {
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
+  testing::ScreenEnvironment screen;
+  player_data::testing::SaveFolder folder;
+  player_data::UserModel user;
+  user.SetSelectedAvatar(2);
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  testing::Match match{bus};
+  std::optional<PVPPlayerUIPresenter> panels(&match.games);
+  engine::App app{{.Windowless = true}};
+  auto& hud = app.Scenes().AddLoaded("Popups").Root().AddChild<GameHUDSlotsPopupPVP>(
+      popups, PVPHudServices{.Bus = bus, .Panels = *panels, .User = &user});
+  core::testing::Frames(app, 1);
+  hud.Show(match.model.get());
+  core::testing::Frames(app, 1);
+  engine::Rig* avatar = hud.Avatar();
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(avatar->Skin(), "Color3");
+  ASSERT_TRUE(avatar->Current());
+  EXPECT_EQ(avatar->Current()->Clip, "Idle");
+  EXPECT_TRUE(avatar->Current()->Loop);
+  using level_ui::AvatarAnimType;
+  const std::pair<AvatarAnimType, const char*> kReactions[] = {
+      {AvatarAnimType::Excited, "Excited"},   {AvatarAnimType::Happy, "Happy"},
+      {AvatarAnimType::Neutral, "Neutral"},   {AvatarAnimType::Disappointed, "Disappointed"},
+      {AvatarAnimType::Scared, "Scared"},     {AvatarAnimType::Angry, "Angry"},
+      {AvatarAnimType::Surprised, "Surprised"}, {AvatarAnimType::Response, "Response"},
+  };
+  for (const auto& [type, clip] : kReactions) {
+    int ended = 0;
+    hud.SetAnimation(type, [&ended] { ++ended; });
+    ASSERT_TRUE(avatar->Current()) << clip;
+    EXPECT_EQ(avatar->Current()->Clip, clip);
+    EXPECT_FALSE(avatar->Current()->Loop) << clip;
+    core::testing::Frames(app, 2 * engine::kStepsPerSecond);
+    EXPECT_EQ(ended, 1) << clip;
+    // Between reactions the avatar breathes.
+    EXPECT_EQ(avatar->Current()->Clip, "Idle") << clip;
+  }
+  hud.Hide();
+  core::testing::Frames(app, 1);
+  EXPECT_FALSE(hud.Avatar());
+  int ended = 0;
+  hud.SetAnimation(AvatarAnimType::Happy, [&ended] { ++ended; });
+  EXPECT_EQ(ended, 1) << "without an avatar the reaction ends at once";
+  // The panels' loop ends while the main loop is still there.
+  panels.reset();
 }
 
 class FixedClock : public IPVPMatchClock {

@@ -186,6 +186,23 @@ TEST_F(PVPLobbyTest, ASlotOffersPlayByStockPriceAndCooldown) {
   }
 }
 
+TEST_F(PVPLobbyTest, ACardSaysWhatItsBoosterDoesOrWhenItOpens) {
+  ftue.SkipAllSteps();
+  texts.Set("boosterDesc112", "Knights leap in.");
+  auto& open = Slot(Booster(BoosterType::SurpriseSkirmish, 2));
+  EXPECT_EQ(open.CardText().GetText(), "Knights leap in.");
+  auto& locked = Slot(Booster(BoosterType::SurpriseSkirmish, 0, false));
+  EXPECT_EQ(locked.CardText().GetText().rfind("Opens at", 0), 0u) << locked.CardText().GetText();
+  // A booster with levels tells them first; its text moves below the attack.
+  auto levelled = Booster(BoosterType::SurpriseSkirmish, 2);
+  levelled.IsLeveled = true;
+  levelled.Level = 2;
+  auto& withLevels = Slot(levelled);
+  EXPECT_TRUE(withLevels.AttackText().IsActiveSelf());
+  EXPECT_GT(withLevels.CardText().Position().y - withLevels.CardText().Size().y / 2,
+            withLevels.AttackText().Position().y);
+}
+
 TEST_F(PVPLobbyTest, OnlyTheChosenSlotIsSelectedUnlessALessonLocksIt) {
   ftue.SkipAllSteps();
   auto& first = Slot(Booster(BoosterType::SurpriseSkirmish, 1));

@@ -3,12 +3,14 @@
 // running out, a notice on its way, full gauges, and a dropped rival's countdown.
 #include <nlohmann/json.hpp>
 
+#include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "core/event_aggregator.h"
 #include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "engine/text/text.h"
 #include "gallery/to_the_map.h"
 #include "level/file/level_reader.h"
 #include "level/boosters/boosters_sprite_resolver.h"
@@ -112,7 +114,7 @@ std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool local, 
 
 /// A match frozen mid-round, the board left out: the HUD over the quiet map.
 struct GalleryMatch {
-  GalleryMatch(core::EventAggregator& bus) {
+  GalleryMatch() {
     me = Player("me", true, "4500401", "Whiskers");
     rival = Player("rival", false, "4500405", "Sir Pounce");
     games.Game->Players = {{"me", me}, {"rival", rival}};
@@ -121,6 +123,9 @@ struct GalleryMatch {
     level::LevelFileReader::Populate(model, R"({"turns": {"count": 2}, "map": [[{"id": 1}]]})");
     model.Init(bus, games);
   }
+  /// The match's own bus, kept with it: the picture holds the match to the end of the run,
+  /// after the game's own bus has gone.
+  core::EventAggregator bus;
   GalleryGames games;
   std::shared_ptr<level::PVPPlayerData> me;
   std::shared_ptr<level::PVPPlayerData> rival;
@@ -138,7 +143,11 @@ class GalleryClock : public pvp::IPVPMatchClock {
   double OpponentReadyTimeoutMs() const override { return 10000; }
 };
 
-void ShowHud(Driver& driver, bool dropped) {
+/// What a HUD picture shows besides the round under way.
+enum class HudScene { Round, RivalDropped, ExtraMove };
+
+void ShowHud(Driver& driver, HudScene scene) {
+  const bool dropped = scene == HudScene::RivalDropped;
   ToTheQuietMap(driver, 6);
   auto& services = driver.GetGame().Services();
   auto& popups = services.Resolve<core::PopupManager>();
@@ -146,7 +155,7 @@ void ShowHud(Driver& driver, bool dropped) {
   auto* hud = popups.GetPopupByType<pvp::GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
   if (!hud) return;
   static std::unique_ptr<GalleryMatch> match;
-  match = std::make_unique<GalleryMatch>(bus);
+  match = std::make_unique<GalleryMatch>();
   static std::unique_ptr<pvp::PVPGaugePresenter> gauges;
   gauges = std::make_unique<pvp::PVPGaugePresenter>(
       bus, &match->games, services.TryResolve<level::BoostersSpriteResolver>(),
@@ -199,6 +208,19 @@ void ShowHud(Driver& driver, bool dropped) {
     driver.Advance(1);
     return;
   }
+  if (scene == HudScene::ExtraMove) {
+    // The thief's gold of a match that ends on a thief's phase, and an extra move on its way.
+    battle::StartThiefEvent thief;
+    thief.Gold = 120;
+    bus.SendEvent(thief);
+    pvp::PVPExtraMoveMessageEvent extra;
+    extra.Message = "Extra move!";
+    // No board under the HUD here: the text stands in the middle.
+    extra.MovesLeftAfterExtraMove = 2;
+    bus.SendEvent(extra);
+    // The gallery takes its picture half a second on: the text stands grown on the figure.
+    return;
+  }
   core::PVPTurnNotificationMessageEvent notice;
   notice.Message = "Rival's turn";
   notice.IsPlayer1Turn = false;
@@ -208,9 +230,14 @@ void ShowHud(Driver& driver, bool dropped) {
   driver.Advance(1);
 }
 
-const GalleryRegistrar kHud{"pvp_match_hud", [](Driver& driver) { ShowHud(driver, false); }};
-const GalleryRegistrar kHudDropped{"pvp_match_hud_rival_dropped",
-                                   [](Driver& driver) { ShowHud(driver, true); }};
+const GalleryRegistrar kHud{"pvp_match_hud",
+                            [](Driver& driver) { ShowHud(driver, HudScene::Round); }};
+const GalleryRegistrar kHudDropped{"pvp_match_hud_rival_dropped", [](Driver& driver) {
+                                     ShowHud(driver, HudScene::RivalDropped);
+                                   }};
+const GalleryRegistrar kHudExtraMove{"pvp_match_hud_extra_move", [](Driver& driver) {
+                                       ShowHud(driver, HudScene::ExtraMove);
+                                     }};
 
 }  // namespace
 }  // namespace playtest
