@@ -221,6 +221,43 @@ engine::Node& Driver::WaitFor(const std::string& name, double seconds) {
   }
 }
 
+void Driver::WaitText(const std::string& name, const std::string& text, double seconds) {
+  engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double until = scheduler.Seconds() + seconds;
+  std::string shown;
+  while (true) {
+    if (engine::Node* node = FindVisible(name)) {
+      shown = TextOf(*node);
+      shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      if (shown == text) return;
+    }
+    if (scheduler.Seconds() >= until) {
+      throw StepFailure(name + " never showed \"" + text + "\" (last \"" + shown + "\")");
+    }
+    Frame();
+  }
+}
+
+void Driver::PlayHintsUntil(const std::string& name, double seconds) {
+  constexpr double kPause = 0.5;
+  // A swiped move plays out before the hint of the next one is searched.
+  constexpr double kSettleSeconds = 3;
+  double sinceSwipe = kSettleSeconds;
+  for (double waited = 0; waited < seconds; waited += kPause, sinceSwipe += kPause) {
+    if (FindVisible(name)) return;
+    auto* match = dynamic_cast<level::PVPLevelModel*>(PlayedModel());
+    const bool playersTurn = match && match->CurrentPlayer() && match->CurrentPlayer()->IsLocalPlayer;
+    if (playersTurn && sinceSwipe >= kSettleSeconds &&
+        match->TemporaryDataContainer().Tip.ElementMapIndex) {
+      SwipeHint();
+      sinceSwipe = 0;
+    }
+    Advance(kPause);
+  }
+  throw StepFailure("never saw " + name + " while playing the hints");
+}
+
 void Driver::WaitForLog(const std::string& text, double seconds) {
   // Work on other threads logs too, so the limit is wall time, not the game's clock.
   const auto start = std::chrono::steady_clock::now();

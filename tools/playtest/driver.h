@@ -63,6 +63,11 @@ class Driver {
   void WaitForLog(const std::string& text, double seconds = 120);
   /// Runs frames until no control named `name` is visible.
   void WaitGone(const std::string& name, double seconds = 30);
+  /// Runs frames until the visible text `name` shows `text`; fails after `seconds` of game time.
+  void WaitText(const std::string& name, const std::string& text, double seconds = 60);
+  /// In a PVP match, swipes the hinted move whenever it is the player's turn, until a control
+  /// named `name` is visible; it never dismisses a mentor message.
+  void PlayHintsUntil(const std::string& name, double seconds = 600);
   /// Where the visible control `name` is, in window pixels: "NAME at X Y".
   std::string Locate(const std::string& name);
   /// Brings up a gallery entry's screen.

@@ -68,6 +68,12 @@ int RunScript(Driver& driver, std::istream& script) {
       } else if (verb == "expect-error") {
         if (Rest(words).empty()) throw StepFailure("usage: expect-error TEXT");
         driver.ExpectError(Rest(words));
+      } else if (verb == "wait-text") {
+        std::string name;
+        words >> name;
+        driver.WaitText(name, Rest(words));
+      } else if (verb == "play-hints-until") {
+        driver.PlayHintsUntil(Rest(words));
       } else if (verb == "wait-gone") {
         driver.WaitGone(Rest(words));
       } else if (verb == "locate") {
