@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/files.h"
 #include "engine/main_thread_dispatcher.h"
 #include "level/file/level_reader.h"
@@ -45,17 +43,14 @@ inline PVPLocalPlayerFacts LocalPlayer() {
 class ScriptedMatch {
  public:
   static constexpr const char* kLevels = "content/levels/pvp_ftue.txt";
-  static constexpr const char* kEconomy = "content/economy/GlobalEconomy.json";
 
   explicit ScriptedMatch(std::function<void()> frame = {})
       : _frame(std::move(frame)), _services(Services()) {
     if (!_frame) _frame = [this] { World.Frame(); };
     engine::EngineMainThreadDispatcher::Reset();
     engine::EngineMainThreadDispatcher::OnLoaded();
-    // The shipped enemies' health, which the boards are made for.
-    const auto economy = nlohmann::json::parse(engine::files::Read(kEconomy).value());
-    World.Economy.Global->_fightingData._defaultHealth =
-        economy.at("_fightingData").at("_defaultHealth").get<std::vector<int>>();
+    // The shipped fighting tables (health, unit damage), which the boards are made for.
+    World.Economy.Global->_fightingData = ShippedFightingData();
     player_data::NtpClient::SetDeviceClock([] {
       return engine::DateTime::FromParts(2026, 1, 1) +
              engine::TimeSpan::FromSeconds(engine::Scheduler::Current().Seconds());
