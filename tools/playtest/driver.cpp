@@ -481,7 +481,7 @@ std::optional<std::string> Driver::LiftedLessonControl() {
     if (!line.starts_with(kLifted)) continue;
     const std::string path = line.substr(std::string_view("control PopupRoot/").size());
     if (path.ends_with("ColorBomb/UseBomb") || path.ends_with("/Hint") ||
-        path.find("HudBooster") != std::string::npos) {
+        path.ends_with("/SlotsOpen") || path.find("HudBooster") != std::string::npos) {
       return path;
     }
   }
@@ -564,6 +564,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
   int swiped = 0;
   int movesBefore = -1;
   int tries = 1;
+  _levelTries = tries;
   double sinceSwipe = kSettleSeconds;
   for (double waited = 0; waited < kLimitSeconds; waited += kPause) {
     bool shown = false;
@@ -599,6 +600,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
                           " times");
       }
       ++tries;
+      _levelTries = tries;
       Tap(kPlayAgain);
       Advance(kPause);
       if (replayed) replayed();
@@ -616,6 +618,11 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       picture("lesson_lifted");
       Tap(*lifted);
       Advance(kPause);
+      // The slot machine that the lesson opens is played as at the level's start.
+      if (lifted->ends_with("/SlotsOpen")) {
+        if (replayed) replayed();
+        continue;
+      }
       if (lifted->find("/Hint") == std::string::npos) {
         picture("lesson_aim");
         for (const level::GridCell cell : OpenCells()) {

@@ -111,7 +111,8 @@ class Driver {
   /// The close button of a popup that a tutorial opens over the level (a new cat or booster, a
   /// buff, the hint), when it can be tapped now; null otherwise.
   const char* TutorialPopupClose();
-  /// The hint button, colour bomb or booster that a lesson lifted above its dim, if any.
+  /// The hint button, colour bomb, booster or slot machine's button that a lesson lifted above its
+  /// dim, if any.
   std::optional<std::string> LiftedLessonControl();
   static constexpr const char* kBoosterConfirm = "BoosterSubmit/BoosterConfirm";
   /// The screen point of a board cell (a whole-grid index) of the level being played.
@@ -124,11 +125,14 @@ class Driver {
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
   /// after `moves` swipes. A level lost on the way is played again, as a player would (the offer
   /// of more moves declined), a few times at most; `replayed` then plays what the level offers
-  /// before its first move (its slot machine, say).
+  /// before its first move (its slot machine, say); a lesson that opens the slot machine in the
+  /// middle of the level hands it to `replayed` too.
   /// `shot`, when given, takes a picture of each lesson step it answers (named by the step).
   void FollowHintsUntil(const std::string& name, int moves,
                         const std::function<void(const std::string&)>& shot = {},
                         const std::function<void()>& replayed = {});
+  /// How many tries the last `FollowHintsUntil` took (1: won at the first).
+  int LevelTries() const { return _levelTries; }
   void Key(const std::string& key);
   void Type(const std::string& text);
   /// Fails unless the visible node `name` (or its label) shows exactly `text`.
@@ -156,6 +160,7 @@ class Driver {
 
   Options _options;
   std::filesystem::path _tempDir;
+  int _levelTries = 1;
   std::unique_ptr<app::Game> _game;
 };
 

@@ -8,8 +8,10 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "engine/localization.h"
+#include "level/model/level_ids.h"
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
+#include "tutorial/tutorial_controller.h"
 
 namespace playtest {
 namespace {
@@ -26,6 +28,7 @@ struct Choice {
 
 constexpr Choice kChoices[] = {
     {Driver::kTutorialOk, "tutorial"},
+    {"GameSetup/Panel/Apply", "dev_setup"},
     {"PolicyPopup/Panel/Accept", "policy"},
     {"LoginPopup/Panel/Play", "login_offer"},
     {"WinPopup/Panel/Buttons/Next", "win"},
@@ -78,10 +81,19 @@ bool AnswerTutorial(Driver& driver, const std::function<void(const std::string&)
   return false;
 }
 
+/// Whether the mentor's line on screen is the one of one of these text keys.
+bool MentorSays(Driver& driver, std::initializer_list<const char*> keys) {
+  const std::string shown = driver.ShownText("SpeechBubble/Background/Text");
+  for (const char* key : keys) {
+    if (!shown.empty() && shown == engine::Localization::Current().Get(key)) return true;
+  }
+  return false;
+}
+
 /// The level-start slot machine, when the level has one: the player takes its free spins (a level
 /// played again may offer more than one) and, once what they paid has flown to the HUD, closes it
 /// if it is still offering paid spins. A lesson of the machine is answered as it comes; one that
-/// offers a paid spin is declined by the close.
+/// offers a paid spin is declined by the close, except the reminder's, whose gift pays the spin.
 void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&)>& shot) {
   constexpr double kStep = 0.5;
   constexpr double kSpin = 15;
@@ -91,7 +103,18 @@ void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&
   for (double waited = 0; driver.Shows("SlotsPopup/Panel"); waited += kStep) {
     // The mentor's line is read before anything is pressed.
     const bool lesson = driver.Shows("TutorialScreen/Panel/MentorBottomPanel");
-    if (spun && lesson && driver.CanTap("SlotsClose") && !driver.CanTap(Driver::kTutorialOk)) {
+    if (!spun && lesson && driver.CanTap("SpinButton") &&
+        MentorSays(driver, {"aptutorialLevel60_2", "aptutorialCoinLevel60_2"})) {
+      // The mentor has just given what one spin costs: it is spent at once.
+      shot("slot_reminder_gift");
+      driver.Tap("SpinButton");
+      if (driver.Shows("ShopPopup/Panel") || driver.Shows("EnergyShopPopup/Panel")) {
+        throw StepFailure("the mentor's gift does not pay the spin he points at");
+      }
+      spun = true;
+      waited = 0;
+    } else if (spun && lesson && driver.CanTap("SlotsClose") &&
+               !driver.CanTap(Driver::kTutorialOk)) {
       driver.Tap("SlotsClose");
       waited = 0;
     } else if (AnswerTutorial(driver, shot)) {
@@ -164,10 +187,40 @@ void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&
   driver.WaitGone("EnergyShopPopup/Panel");
 }
 
+/// A developer start: the cheats' level chooser moves the progress on to `levelId`, as if every
+/// level before it had been won.
+void JumpTo(Driver& driver, int levelId, const std::function<void(const std::string&)>& shot) {
+  constexpr int kMostSteps = 40;
+  driver.Tap("MapHUDPopup/Panel/TopBar/SettingsButton");
+  driver.Tap("SettingsPopup/Panel/Cheats");
+  for (int i = 0; i < kMostSteps && driver.ShownText("CheatPopup/Panel/LevelLabel") != "000"; ++i) {
+    driver.Tap("CheatPopup/Panel/Previous");
+  }
+  driver.Tap("CheatPopup/Panel/LevelInputField/LevelInput");
+  driver.Type(std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(levelId)));
+  driver.Expect("CheatPopup/Panel/LevelLabel", fmt::format("{:03}", levelId));
+  shot("cheat_jump");
+  driver.Tap("Actions/Apply");
+  driver.Advance(2);
+}
+
+/// After a win: every lesson of the level's own (not one of the map) has been passed.
+void CheckLessonsPassed(Driver& driver, int levelId) {
+  auto* tutorials = driver.GetGame().Services().TryResolve<tutorial::TutorialController>();
+  if (!tutorials) return;
+  const auto& user = driver.GetGame().Services().Resolve<player_data::UserModel>();
+  for (const tutorial::TutorialStagePtr& stage : tutorials->Stages()) {
+    auto* lesson = dynamic_cast<tutorial::ActionPhaseTutorialStage*>(stage.get());
+    if (!lesson || lesson->LevelId() != levelId || user.IsTutorialStagePassed(stage->Id())) continue;
+    throw StepFailure(fmt::format("level {} was won, but its lesson {} was not passed", levelId,
+                                  stage->Id()));
+  }
+}
+
 }  // namespace
 
 nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesystem::path& shots,
-                                  const std::function<bool(int level)>& onWin) {
+                                  const std::function<bool(int level)>& onWin, int from) {
   int shotCount = 0;
   auto shot = [&](const std::string& what) {
     if (shots.empty()) return;
@@ -202,6 +255,8 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
                               [&] { PlayLevelStart(driver, shot); });
       std::cout << "won level " << *level << std::endl;
+      // A level played again after a loss starts its lesson anew only at the next launch.
+      if (driver.LevelTries() == 1) CheckLessonsPassed(driver, *level);
       reached = level;
       ++levelsWon;
       lastPressed = nullptr;
@@ -210,6 +265,16 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       continue;
     }
     bool pressed = false;
+    // A journey from a later level: once the first level is won and the map offers the next,
+    // the cheats move the progress on.
+    if (from > 0 && reached && driver.CanTap("LevelPopup/Panel/Play")) {
+      driver.Key("back");
+      driver.WaitGone("LevelPopup/Panel");
+      JumpTo(driver, from, shot);
+      from = 0;
+      idle = 0;
+      continue;
+    }
     // A map lesson without OK waits for what its paw points at.
     if (!driver.CanTap(Driver::kTutorialOk) && driver.Shows("Pointer/Paw")) {
       shot("tutorial_paw");

@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   auto* journey = cli.add_subcommand("journey", "a new player, by taps alone, from first start through a level");
   journey->add_option("--until", journeyUntil, "the last level to win")->required();
   journey->add_option("--shots", journeyShots, "a picture of each screen on the way in this folder");
+  int journeyFrom = 0;
+  journey->add_option("--from", journeyFrom,
+                      "with --dev: after the first level, the cheats move the progress to this one");
 
   std::uint32_t monkeySeed = 1;
   int monkeyActions = 100;
@@ -74,11 +77,12 @@ int main(int argc, char** argv) {
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");
 
-  int tutorialLevel = 0;
+  std::vector<int> tutorialLevels;
   int tutorialSeeds = 3;
   auto* tutorials = cli.add_subcommand(
       "tutorials", "plays each tutorial level's lesson and checks its groups, swaps and tips");
-  tutorials->add_option("--level", tutorialLevel, "only this level (default: all of them)");
+  tutorials->add_option("--level", tutorialLevels,
+                        "only this level, again for more (default: all of them)");
   tutorials->add_option("--seeds", tutorialSeeds, "each level is played with seeds 1 to this");
 
   playtest::CampaignOptions campaignOptions;
@@ -123,12 +127,13 @@ int main(int argc, char** argv) {
       driver.CheckHealth();
     } else if (*journey) {
       playtest::Driver driver(options);
-      result = playtest::RunJourney(driver, journeyUntil, journeyShots);
+      if (journeyFrom > 0 && !options.Dev) throw playtest::StepFailure("--from needs --dev");
+      result = playtest::RunJourney(driver, journeyUntil, journeyShots, {}, journeyFrom);
     } else if (*monkey) {
       playtest::Driver driver(options);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
     } else if (*tutorials) {
-      result = playtest::RunTutorialLevels(tutorialLevel, tutorialSeeds);
+      result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds);
     } else if (*campaign) {
       result = playtest::RunCampaign(campaignOptions);
       // Every level must be won at least once in its tries.

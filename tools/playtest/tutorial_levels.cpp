@@ -102,6 +102,7 @@ const Lesson kLessons[] = {
     {6, "5 5", true},
     {9, "3P"},
     {10, "7 7"},
+    {11, "3"},
     {1001, "+3"},
     {1002, "+L+"},
     {1004, "++3"},
@@ -508,11 +509,20 @@ class LessonCoach : public engine::Owner {
 
 }  // namespace
 
-nlohmann::ordered_json RunTutorialLevels(int levelId, int seeds) {
+nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds) {
   nlohmann::ordered_json failures = nlohmann::ordered_json::array();
   int levels = 0;
+  for (const int levelId : levelIds) {
+    if (std::none_of(std::begin(kLessons), std::end(kLessons),
+                     [&](const Lesson& lesson) { return lesson.LevelId == levelId; })) {
+      throw StepFailure(fmt::format("{} is no tutorial level", levelId));
+    }
+  }
   for (const Lesson& lesson : kLessons) {
-    if (levelId != 0 && lesson.LevelId != levelId) continue;
+    if (!levelIds.empty() &&
+        std::find(levelIds.begin(), levelIds.end(), lesson.LevelId) == levelIds.end()) {
+      continue;
+    }
     ++levels;
     for (int seed = 1; seed <= seeds; ++seed) {
       std::unique_ptr<LessonCoach> coach;
@@ -542,10 +552,8 @@ nlohmann::ordered_json RunTutorialLevels(int levelId, int seeds) {
       for (const std::string& reason : reasons) {
         failures.push_back({{"level", lesson.LevelId}, {"seed", seed}, {"reason", reason}});
       }
-      if (!reasons.empty()) break;
     }
   }
-  if (levelId != 0 && levels == 0) throw StepFailure(fmt::format("{} is no tutorial level", levelId));
   nlohmann::ordered_json result;
   result["levels"] = levels;
   result["failures"] = failures;

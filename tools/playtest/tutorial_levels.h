@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace playtest {
@@ -7,8 +9,9 @@ namespace playtest {
 /// Plays the first turns of every shipped tutorial level as its lesson asks: each turn opens the
 /// groups of the board block that the mentor's messages open, lists the swaps the player can
 /// make, and checks them against the lesson (the one swap of the lesson's size, its tip, and
-/// that the level goes on); the bot then plays the level out. `levelId` 0 checks them all.
-/// The result has `levels` and `failures` (level id and reason); any failure fails the run.
-nlohmann::ordered_json RunTutorialLevels(int levelId, int seeds);
+/// that the level goes on); the bot then plays the level out. Without `levelIds` it checks them
+/// all. The result has `levels` and `failures` (level id, seed and reason, every failing seed);
+/// any failure fails the run.
+nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds);
 
 }  // namespace playtest

@@ -86,7 +86,7 @@ core::PopupManager& Popups(Driver& driver) {
 
 const GalleryRegistrar kMap{"map", [](Driver& driver) { ToTheMap(driver, 6); }};
 
-const GalleryRegistrar kMapTop{"map_chapter_end", [](Driver& driver) { ToTheMap(driver, 10); }};
+const GalleryRegistrar kMapTop{"map_chapter_end", [](Driver& driver) { ToTheMap(driver, 11); }};
 
 const GalleryRegistrar kTransition{
     "map_chapter_transition", [](Driver& driver) {
