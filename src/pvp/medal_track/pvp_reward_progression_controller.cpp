@@ -37,9 +37,10 @@ engine::Task<std::shared_ptr<PVPProgressData>> PvpRewardProgressionController::F
 
 void PvpRewardProgressionController::LoadData(bool cacheData) {
   const auto& state = *_currentRewardsState;
-  // The view the track screen showed before is the reference for the ghost fill and for which
-  // nodes were claimable already.
-  const PVPProgressData* reference = _previousSeenProgressionViewData.get();
+  // The view the track screen showed last is the reference for the ghost fill and for which
+  // nodes were claimable already: the screen animates from that view, so a node claimable there
+  // shows its claim button at once, and one that was not plays its unlock.
+  const PVPProgressData* reference = _newestSeenProgressionViewData.get();
   int ghostMedals = static_cast<int>(state.MaxProgression);
   if (reference) ghostMedals = std::min(reference->MaxMedals, ghostMedals);
   static const std::vector<net::progression::RewardNode> kNoNodes;

@@ -84,6 +84,21 @@ TEST_F(MedalTrackControllerTest, TheTrackScreenSeesItsOwnViewsAndARefusalKeepsTh
   EXPECT_EQ(Wait(controller.ForceDataUpdate(false)), seen);
 }
 
+TEST_F(MedalTrackControllerTest, ANodeLeftUnclaimedOffersItsClaimAtOnceAtTheNextOpening) {
+  Wait(controller.ForceDataUpdate(true));
+  AddMedals(35);
+  // Reached since the screen was last open: it unlocks before the player's eyes.
+  const auto unlocked = Wait(controller.ForceDataUpdate(true));
+  ASSERT_TRUE(unlocked);
+  EXPECT_TRUE(unlocked->RewardsProgress[0]->IsClaimable);
+  EXPECT_FALSE(unlocked->RewardsProgress[0]->WasAlreadyClaimable);
+  // Left unclaimed, it shows its claim button at once at every later opening.
+  for (int opening = 0; opening < 2; ++opening) {
+    const auto again = Wait(controller.ForceDataUpdate(true));
+    EXPECT_TRUE(again->RewardsProgress[0]->ImmediatelyShowAsClaimable()) << opening;
+  }
+}
+
 TEST(MedalTrackServiceTest, WithoutAClientNothingIsAsked) {
   engine::Scheduler scheduler;
   RewardProgressionServiceApi api(nullptr);
