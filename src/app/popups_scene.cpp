@@ -216,6 +216,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::WinPopup>(popups, ads,
                                       services.TryResolve<rewards::AuthenticationManager>(),
                                       services.TryResolve<core::FeatureUtils>(), prices);
+    AddPvpResultMedals(root, services);
     root.AddChild<level_ui::PausePopup>(popups, prices);
     root.AddChild<level_ui::ComboPopup>(popups, services.TryResolve<core::FeatureUtils>());
     root.AddChild<level_ui::ShufflePopup>(popups);

@@ -21,6 +21,7 @@
 #include "level/elements/damage_calculator.h"
 #include "level/model/level_ids.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/pvp_medal_counter_view.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
 #include "rewards/authentication_manager.h"
@@ -121,8 +122,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
 
   _medalContainer = &panel.AddChild<engine::Node>("Medals");
   _medalContainer->SetPosition(glm::vec2(150, kGoldY));
-  widgets::AddImage(*_medalContainer, "Icon", "ui/icons/star", {96, 96})
-      .SetPosition(glm::vec2(-80, 0));
+  _medalIcon = &widgets::AddImage(*_medalContainer, "Icon", "rewards/medal", {96, 96});
+  _medalIcon->SetPosition(glm::vec2(-80, 0));
   _medalText = &widgets::AddLabel(*_medalContainer, "Value", "0", {200, 90}, 70,
                                   widgets::LabelStyle::Number);
   _medalText->SetPosition(glm::vec2(50, 0));
@@ -274,12 +275,25 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
   _lineContainer->SetActive(false);
   _goldContainer->SetPosition(glm::vec2(kGoldXPvp, kGoldY));
   _scoreText->SetActive(false);
-  // The medals wait for the PVP onboarding, which is not in the game yet: until then they show.
-  _medalContainer->SetActive(true);
   const bool hasGold = _data.GoldCount >= 1;
   _goldContainer->SetActive(hasGold);
   _scoreCoinsContainer->SetActive(hasGold);
-  _medalText->SetText(std::to_string(_data.MedalCount));
+  if (_pvpMedalCounter) {
+    // Held still while it is set up: once shown, it pauses and counts the change up from 0.
+    _pvpMedalCounter->SetActive(false);
+    _pvpMedalCounter->UpdateCount(static_cast<float>(_data.MedalCount));
+    if (_data.OutcomeType == Outcome::Loss) {
+      _pvpMedalCounter->ShowLoseGlow();
+    } else {
+      _pvpMedalCounter->ShowWinGlow();
+    }
+    // The medals show only to a player past the first-time matches.
+    _pvpMedalCounter->UpdateVisibility();
+    _medalContainer->SetActive(_pvpMedalCounter->IsActiveSelf());
+  } else {
+    _medalContainer->SetActive(true);
+    _medalText->SetText(std::to_string(_data.MedalCount));
+  }
 
   bool addResult = false;
   std::string sound;
@@ -324,6 +338,12 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
 
   if (addResult) co_await AddToWallet(_data.StarsCount, _data.GoldCount);
   if (!sound.empty()) core::AudioManager::PlayAudio(sound);
+}
+
+void WinPopup::SetPvpMedalCounter(PvpMedalCounterView* counter) {
+  _pvpMedalCounter = counter;
+  _medalIcon->SetActive(!counter);
+  _medalText->SetActive(!counter);
 }
 
 engine::Task<> WinPopup::AddToWallet(int stars, int coins) {

@@ -38,6 +38,8 @@ class Text;
 
 namespace level_ui {
 
+class PvpMedalCounterView;
+
 /// The thief raffle as the win popup's Next asks for it.
 class IWinThiefRaffle {
  public:
@@ -93,6 +95,10 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void LeaveForMap();
   /// The raffle that Next may offer after a single-player win; none: Next leads to the map.
   void SetThiefRaffle(IWinThiefRaffle* raffle) { _thiefRaffle = raffle; }
+  /// The medals of a PVP result: the place that holds them, and the counter that the PVP screens
+  /// put there. Without a counter the popup writes the bare number.
+  engine::Node& MedalContainer() const { return *_medalContainer; }
+  void SetPvpMedalCounter(PvpMedalCounterView* counter);
   void OnReplayClicked();
   /// The level-end video's button: shown only when a video can multiply the gold.
   void SetupWatchAdForLevelEnd(bool available);
@@ -178,6 +184,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node* _lineContainer = nullptr;
   engine::Node* _medalContainer = nullptr;
   engine::Text* _medalText = nullptr;
+  engine::Node* _medalIcon = nullptr;
+  PvpMedalCounterView* _pvpMedalCounter = nullptr;
   engine::Node* _thiefOfferLoseOverlay = nullptr;
   engine::Text* _thiefOfferBubbleTextStars = nullptr;
   engine::Text* _thiefOfferBubbleTextNextTime = nullptr;

@@ -22,10 +22,12 @@
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/elements/board_services.h"
+#include "level/elements/damage_calculator.h"
 #include "level/elements/element_events.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
+#include "level_ui/pvp_medal_counter_view.h"
 #include "level_ui/win_popup.h"
 #include "store/shop/balance_views.h"
 #include "screen_fixture.h"
@@ -237,6 +239,58 @@ TEST_F(LevelEndPopupsTest, AFirstWinPopsThreeStarsOneByOneThenCountsUp) {
   EXPECT_TRUE(win.IsSequenceDone());
   EXPECT_TRUE(win.NextButton().IsEnabled());
   EXPECT_TRUE(win.ReplayButton().IsActiveSelf());
+}
+
+/// A PVP result's medal counter that notes what the win popup asks of it.
+class NotedMedals : public PvpMedalCounterView {
+ public:
+  explicit NotedMedals(bool pastFirstTimeMatches)
+      : PvpMedalCounterView("NotedMedals"), _past(pastFirstTimeMatches) {}
+  void UpdateVisibility() override {
+    Notes.push_back("visibility");
+    SetActive(_past);
+  }
+  void UpdateCount(float value) override {
+    Notes.push_back("count " + std::to_string(static_cast<int>(value)));
+  }
+  void ShowWinGlow() override { Notes.push_back("win glow"); }
+  void ShowLoseGlow() override { Notes.push_back("lose glow"); }
+  std::vector<std::string> Notes;
+
+ private:
+  bool _past;
+};
+
+TEST_F(LevelEndPopupsTest, APvpResultCountsItsMedalsOnlyPastTheFirstTimeMatches) {
+  using Outcome = battle::GameOutcomeType;
+  level::DamageCalculator::InitializeDamageCalculation(true);
+  auto& win = root->AddChild<WinPopup>(popups);
+  const struct {
+    Outcome outcome;
+    bool pastFirstTimeMatches;
+    const char* glow;
+    bool shown;
+  } kCases[] = {{Outcome::Win, true, "win glow", true},    {Outcome::Tie, true, "win glow", true},
+                {Outcome::Loss, true, "lose glow", true},  {Outcome::Win, false, "win glow", false},
+                {Outcome::Cancel, true, "win glow", false}};
+  for (const auto& test : kCases) {
+    auto& medals = win.MedalContainer().AddChild<NotedMedals>(test.pastFirstTimeMatches);
+    win.SetPvpMedalCounter(&medals);
+    battle::GameEnded ended = Won(0, 1, 300, 0);
+    ended.Win = test.outcome == Outcome::Win;
+    ended.OutcomeType = test.outcome;
+    ended.MedalCount = 12;
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
+    // The change first, then its glow; the counter decides whether it shows.
+    EXPECT_EQ(medals.Notes, (std::vector<std::string>{"count 12", test.glow, "visibility"}))
+        << static_cast<int>(test.outcome);
+    EXPECT_EQ(win.MedalContainer().IsActiveSelf(), test.shown) << static_cast<int>(test.outcome);
+    win.Hide();
+    Advance(0.1);
+    win.SetPvpMedalCounter(nullptr);
+    medals.Destroy();
+  }
+  level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
 TEST_F(LevelEndPopupsTest, AReplayWithoutANewStarFliesNothingAndLeavesOnce) {

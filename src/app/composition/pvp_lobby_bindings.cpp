@@ -13,6 +13,7 @@
 #include "level/economy/economy_source.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/pause_popup.h"
+#include "level_ui/win_popup.h"
 #include "map/world/level_button.h"
 #include "map/world/map_hud.h"
 #include "player_data/level_progress.h"
@@ -24,6 +25,7 @@
 #include "pvp/lobby/pvp_captain.h"
 #include "pvp/lobby/pvp_lobby_services.h"
 #include "pvp/lobby/pvp_main_screen.h"
+#include "pvp/lobby/pvp_medal_counter.h"
 #include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_screen.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
@@ -127,6 +129,7 @@ void BindPvpLobbyServices(engine::Container& services) {
                 .Balances = container.TryResolve<wallet::EconomyServiceController>(),
                 .Ticker = container.TryResolve<player_data::TimeTicker>(),
                 .Units = units,
+                .Boosters = container.TryResolve<level::BoostersSpriteResolver>(),
                 .InApps = container.TryResolve<bonuses::InAppsController>(),
                 .InAppsPresenter = container.TryResolve<bonuses::InAppsPresenter>(),
                 .Offers = container.TryResolve<store::PersonalOffersController>(),
@@ -164,7 +167,7 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
   auto& lobby = services.Resolve<PvpLobbyComposition>();
   auto& ftue = lobby.Lobby.Ftue;
   root.AddChild<pvp::PVPCaptainPopup>(popups, lobby.Captains);
-  root.AddChild<pvp::PVPBuyBoostersPopup>(popups, lobby.Lobby.Shop);
+  root.AddChild<pvp::PVPBuyBoostersPopup>(popups, lobby.Lobby.Shop, lobby.Lobby.Boosters);
   root.AddChild<pvp::PVPTutorialPopup>(popups);
   auto& pause = root.AddChild<pvp::PVPPausePopup>(popups, &ftue);
   if (auto* controller = services.TryResolve<level_ui::PausePopupController>()) {
@@ -194,6 +197,20 @@ void AddPvpLobbyPopups(engine::Node& root, engine::Container& services) {
             .LocalPicture = LocalPlayerPicture(services),
         });
   }
+}
+
+void AddPvpResultMedals(engine::Node& root, engine::Container& services) {
+  auto* win = root.FindOfType<level_ui::WinPopup>();
+  auto* lobby = services.TryResolve<PvpLobbyComposition>();
+  if (!win || !lobby) return;
+  // Set by the result: it counts the match's change from 0, signed, after a pause.
+  auto& counter = win->MedalContainer().AddChild<pvp::PVPMedalCounter>(
+      "MedalCounter", lobby->Lobby.Balances, &lobby->Lobby.Ftue,
+      pvp::PVPMedalCounterMode{.IsManuallyUpdated = true, .IsDeltaCounter = true});
+  // Clear of the gold beside it.
+  counter.SetPosition(glm::vec2(60, 0));
+  counter.SetActive(false);
+  win->SetPvpMedalCounter(&counter);
 }
 
 }  // namespace app

@@ -13,5 +13,7 @@ void BindPvpLobbyServices(engine::Container& services);
 void AddPvpLobbyScreens(engine::Node& root, engine::Container& services);
 /// The lobby's popups, over the tab's screens and under the shops they open.
 void AddPvpLobbyPopups(engine::Node& root, engine::Container& services);
+/// The medal counter of a match's result, in the win popup under `root` (when there is one).
+void AddPvpResultMedals(engine::Node& root, engine::Container& services);
 
 }  // namespace app

@@ -128,8 +128,11 @@ constexpr glm::vec2 kPanelSize{860, 1100};
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 }  // namespace
 
-PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoostersShopManager& shop)
-    : AbstractPopupBase("PVPBuyBoostersPopup", popups), _pvpBoostersShopManager(shop) {
+PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoostersShopManager& shop,
+                                         const level::BoostersSpriteResolver* boosters)
+    : AbstractPopupBase("PVPBuyBoostersPopup", popups),
+      _pvpBoostersShopManager(shop),
+      _boosters(boosters) {
   auto& dimmer = widgets::AddDimmer(*this);
   SetDarkBackground(dimmer);
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
@@ -202,7 +205,8 @@ engine::Task<> PVPBuyBoostersPopup::UpdateState() {
   _descriptionText->SetText(core::LocalizationUtils::GetBoosterDescription(BoosterType()));
   _levelText->SetText(core::LocalizationUtils::FormatLevel(_args.Level));
   _attackText->SetText(core::LocalizationUtils::FormatAttack(static_cast<float>(_args.Attack)));
-  _boosterIcon->SetSprite(booster->GetSprite());
+  _boosterIcon->SetSprite(_boosters ? booster->GetSprite(*_boosters, _args.Level)
+                                    : booster->GetSprite());
   _powerInfo->SetActive(_args.IsLeveled);
   const bool advanced = _args.Entity && _args.Entity->IsAdvanced();
   _frameSilver->SetActive(advanced);

@@ -21,6 +21,9 @@ class Button;
 class Image;
 class Text;
 }  // namespace engine
+namespace level {
+class BoostersSpriteResolver;
+}
 namespace net::payments {
 struct PaymentPage;
 }
@@ -80,7 +83,9 @@ class PVPBoostersShopManager : public engine::Owner,
 /// Opened by a booster slot's buy button with the slot's data.
 class PVPBuyBoostersPopup : public core::AbstractPopupBase {
  public:
-  PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoostersShopManager& shop);
+  /// `boosters` may be null: the pack shows the picture of the player's own booster tier.
+  PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoostersShopManager& shop,
+                      const level::BoostersSpriteResolver* boosters = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::PVP_BuyBoosters; }
   level::BoosterType BoosterType() const;
@@ -100,6 +105,7 @@ class PVPBuyBoostersPopup : public core::AbstractPopupBase {
   void Redraw() { UpdateState(); }
 
   PVPBoostersShopManager& _pvpBoostersShopManager;
+  const level::BoostersSpriteResolver* _boosters;
   PVPBoosterSlotItemData _args;
   engine::Image* _frameWood = nullptr;
   engine::Image* _frameSilver = nullptr;

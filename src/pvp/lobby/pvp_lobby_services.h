@@ -11,8 +11,9 @@ class EventAggregator;
 class PopupManager;
 }  // namespace core
 namespace level {
+class BoostersSpriteResolver;
 class UnitSpriteResolver;
-}
+}  // namespace level
 namespace player_data {
 class TimeTicker;
 class UserModel;
@@ -43,6 +44,8 @@ struct PVPLobbyServices {
   wallet::EconomyServiceController* Balances = nullptr;
   player_data::TimeTicker* Ticker = nullptr;
   const level::UnitSpriteResolver* Units = nullptr;
+  /// The boosters' pictures by level; absent: the picture of the player's own booster tier.
+  const level::BoostersSpriteResolver* Boosters = nullptr;
   bonuses::InAppsController* InApps = nullptr;
   bonuses::InAppsPresenter* InAppsPresenter = nullptr;
   store::PersonalOffersController* Offers = nullptr;

@@ -46,7 +46,7 @@ std::shared_ptr<const engine::AnimatorController> CounterController() {
 
 PVPMedalCounter::PVPMedalCounter(std::string name, wallet::EconomyServiceController* balances,
                                  PVPFtueManager* ftue, PVPMedalCounterMode mode)
-    : Node(std::move(name)),
+    : PvpMedalCounterView(std::move(name)),
       _economyServiceController(balances),
       _pvpFtueManager(ftue),
       _mode(mode) {
@@ -93,6 +93,7 @@ void PVPMedalCounter::OnEnable() {
 }
 
 void PVPMedalCounter::OnDisable() {
+  ++_manualRun;
   if (_economyServiceController && _listening) {
     _economyServiceController->OnUpdated.Remove(*this, &PVPMedalCounter::UpdateState);
   }
@@ -165,11 +166,12 @@ void PVPMedalCounter::ShowLoseGlow() {
 }
 
 engine::Task<> PVPMedalCounter::WaitAndAnimate() {
+  const int run = ++_manualRun;
   const bool win = _win;
   co_await engine::DelayMs(win ? 2000 : 1000);
+  if (run != _manualRun) co_return;
   Fire(win ? Gain : Lost);
-  // The trigger fired above; the count itself runs without a second one.
-  SmoothFillAnimation(0, _animateToInt, AnimateTimeInS);
+  UpdateCountAnimated(0, _animateToInt);
 }
 
 }  // namespace pvp

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/node.h"
 #include "engine/task.h"
 #include "engine/tween.h"
+#include "level_ui/pvp_medal_counter_view.h"
 
 namespace engine {
 class Animator;
@@ -32,8 +32,8 @@ struct PVPMedalCounterMode {
 /// The medal number of the PVP screens. In automatic mode it follows the server's medal balance
 /// and, when animated, counts from the old balance to the new one; in manual mode its owner sets
 /// a win or loss glow and it counts from 0 to the medal change after a short pause. Shown only
-/// once the first-time PVP sequence is complete.
-class PVPMedalCounter : public engine::Node {
+/// once the first-time PVP sequence is complete. The result of a match holds a manual one.
+class PVPMedalCounter : public level_ui::PvpMedalCounterView {
  public:
   static constexpr const char* Reset = "Reset";
   static constexpr const char* Gain = "Gain";
@@ -45,16 +45,16 @@ class PVPMedalCounter : public engine::Node {
                   PVPFtueManager* ftue, PVPMedalCounterMode mode = {});
 
   /// Shows the counter exactly when the first-time sequence is complete.
-  void UpdateVisibility();
+  void UpdateVisibility() override;
   /// Follows the balance (automatic mode).
   void UpdateState();
   /// Shows a value at once (cut down to a whole number).
-  void UpdateCount(float value);
+  void UpdateCount(float value) override;
   void UpdateCountAnimated(int before, int after);
   void SmoothFillAnimation(int before, int after, float duration);
   /// Prepare a manual count of the number shown now, as a gain or as a loss.
-  void ShowWinGlow();
-  void ShowLoseGlow();
+  void ShowWinGlow() override;
+  void ShowLoseGlow() override;
   void ResetAnimation();
 
   /// The server's medal balance; 0 before the first fetch.
@@ -85,6 +85,8 @@ class PVPMedalCounter : public engine::Node {
   int _countDisplayed = 0;
   int _animateToInt = 0;
   bool _win = false;
+  /// Numbers the manual counts: one that began before the counter was hidden stops there.
+  int _manualRun = 0;
   bool _listening = false;
   std::string _lastTrigger;
 };

@@ -194,7 +194,9 @@ void PVPBoosterSlotItem::SetupPrice() {
 
 void PVPBoosterSlotItem::SetupMeta() {
   if (!_data.Entity) return;
-  _boosterIcon->SetSprite(_data.Entity->GetSprite());
+  // The picture of the booster's own level, which the server tells.
+  _boosterIcon->SetSprite(_s.Boosters ? _data.Entity->GetSprite(*_s.Boosters, _data.Level)
+                                      : _data.Entity->GetSprite());
   _titleText->SetText(core::LocalizationUtils::GetBoosterName(_data.Entity->Booster()));
   _levelText->SetText(core::LocalizationUtils::FormatLevel(_data.Level));
   _attackText->SetText(core::LocalizationUtils::FormatAttack(static_cast<float>(_data.Attack)));
@@ -343,6 +345,7 @@ void PVPBoosterSlotItem::AdjustTipsBubble() {
   _parentObject = _tooltip->Parent();
   // Above its neighbours, the bubble stands under the screen's own root.
   _tooltip->SetParent(*_rootObject, true);
+  _movedTooltip = _tooltip;
   const int width = 1080;
   if (_adjustBaseline == width) return;
   _adjustBaseline = width;
@@ -365,6 +368,12 @@ void PVPBoosterSlotItem::Update() {
   if (!_tooltip->IsActiveSelf()) return;
   engine::Input* input = engine::Input::CurrentOrNull();
   if (input && input->IsPressed()) HideTipsBubble();
+}
+
+void PVPBoosterSlotItem::OnDestroy() {
+  // An open bubble stands under the screen's root: it goes with its slot rather than stay behind.
+  if (_movedTooltip && _movedTooltip->Parent() != this) _movedTooltip->Destroy();
+  Node::OnDestroy();
 }
 
 void PVPBoosterSlotItem::OnClickedBuyButton() {

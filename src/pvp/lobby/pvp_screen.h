@@ -88,6 +88,7 @@ class PVPBoosterSlotItem : public engine::Node {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void SetupPrice();
@@ -120,6 +121,8 @@ class PVPBoosterSlotItem : public engine::Node {
   engine::Node* _cooldown = nullptr;
   engine::Text* _cooldownTime = nullptr;
   engine::Node* _tooltip = nullptr;
+  /// The bubble once it stands under the screen's root, where it may outlive this slot.
+  engine::NodeHandle<engine::Node> _movedTooltip;
   engine::Node* _tooltipContent = nullptr;
   engine::Text* _titleText = nullptr;
   engine::Text* _levelText = nullptr;

@@ -1,5 +1,8 @@
 // The PVP lobby: the teaser, the selection screen with its booster slots, the captain choice,
-// the booster pack, How to play, the pause menu and the back-to-battle offer.
+// the booster pack, How to play, the pause menu, the back-to-battle offer and a match's result.
+#include <nlohmann/json.hpp>
+
+#include "battle/loop/battle_events.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
@@ -10,9 +13,13 @@
 #include "pvp/lobby/pvp_lobby_records.h"
 #include "core/event_aggregator.h"
 #include "level/boosters/boosters_sprite_resolver.h"
+#include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
+#include "net/api/any_json.h"
+#include "net/api/payments/payment_records.h"
 #include "net/messaging/game/messaging_controller.h"
+#include "pvp/lobby/pvp_boosters_shop.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
@@ -171,6 +178,57 @@ const GalleryRegistrar kRivalFound{"pvp_matchmaking_found", [](Driver& driver) {
   game.RemotePlayer->Economy.Insert("4500009", 240);
   screen.ReceivedGameCreatedMessage(game);
   driver.Advance(2.6);
+}};
+
+/// The pack of a booster that has run out: five for 300 coins, formerly 400.
+const GalleryRegistrar kBuyBoosters{"pvp_buy_boosters", [](Driver& driver) {
+  ToThePvpTab(driver, true);
+  const auto type = level::BoosterType::SurpriseSkirmish;
+  net::payments::Option pack;
+  pack.cost = 300;
+  pack.oldCost = 400;
+  pack.currencyId = 4500001;  // coins
+  pack.pageAttributeId = 1;
+  net::payments::Bundle bundle;
+  bundle.skuId = 4500000 + static_cast<int>(type);
+  bundle.skuData = net::AnyJson(nlohmann::ordered_json{{"amount", 5}, {"pvpAmount", 5}});
+  pack.bundle.push_back(bundle);
+  net::payments::PaymentPage page;
+  page.pageTypeId = 712;
+  page.options.push_back(pack);
+  driver.GetGame().Services().Resolve<pvp::PVPBoostersShopManager>().OnPageArrived(type, &page);
+  pvp::PVPBoosterSlotItemData slot;
+  slot.Entity = std::make_shared<level::BoosterRewardEntity>(type, 0, 0);
+  slot.Level = 3;
+  slot.Attack = 2;
+  slot.IsUnlocked = true;
+  slot.IsLeveled = true;
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PVP_BuyBoosters, slot);
+  driver.Advance(0.5);
+}};
+
+/// A match's result as the player sees it once the medals have counted: won or lost.
+void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
+  ToThePvpTab(driver, true);
+  battle::GameEnded ended;
+  ended.LevelId = 1;
+  ended.Win = outcome == battle::GameOutcomeType::Win;
+  ended.OutcomeType = outcome;
+  ended.StarsCount = ended.Win ? 3 : 0;
+  ended.GoldCount = ended.Win ? 40 : 0;
+  ended.MedalCount = ended.Win ? 32 : 18;
+  // The popup reads the match's rules while it sets up; the map keeps its own afterwards.
+  level::DamageCalculator::InitializeDamageCalculation(true);
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
+  driver.Advance(6);
+  level::DamageCalculator::InitializeDamageCalculation(false);
+}
+
+const GalleryRegistrar kResultWon{"pvp_result_won", [](Driver& driver) {
+  ShowResult(driver, battle::GameOutcomeType::Win);
+}};
+const GalleryRegistrar kResultLost{"pvp_result_lost", [](Driver& driver) {
+  ShowResult(driver, battle::GameOutcomeType::Loss);
 }};
 
 }  // namespace
