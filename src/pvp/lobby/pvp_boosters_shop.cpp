@@ -125,6 +125,8 @@ engine::Task<> PVPBoostersShopManager::CompletePurchase(BoosterType type, bool i
 
 namespace {
 constexpr glm::vec2 kPanelSize{860, 1100};
+/// About the width of one figure of the former price.
+constexpr float kOldPriceGlyphWidth = 21;
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 }  // namespace
 
@@ -170,6 +172,10 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   _priceText->SetPosition(glm::vec2(40, -4));
   _priceOldText = &widgets::AddLabel(panel, "OldPrice", "", {300, 60}, 40);
   _priceOldText->SetPosition(glm::vec2(0, 340));
+  // The former price, struck through.
+  _priceOldStrike = &widgets::AddImage(*_priceOldText, "Strike", "ui/bar_back", {100, 8}, true);
+  _priceOldStrike->SetColor(engine::Color::FromHex(0xd23c32));
+  _priceOldStrike->SetRotation(-8);
 }
 
 level::BoosterType PVPBuyBoostersPopup::BoosterType() const {
@@ -199,6 +205,8 @@ engine::Task<> PVPBuyBoostersPopup::UpdateState() {
   _qtyText->SetText(std::to_string(booster->Count()));
   _priceOldText->SetActive(price->OldRewardCount() > 0);
   _priceOldText->SetText(price->GetRewardDescription(static_cast<float>(price->OldRewardCount())));
+  const auto digits = static_cast<float>(_priceOldText->GetText().size());
+  _priceOldStrike->SetSize({digits * kOldPriceGlyphWidth + 24, 8});
   _priceText->SetText(price->GetRewardDescription());
   _priceIcon->SetSprite(price->GetSprite());
   _nameText->SetText(core::LocalizationUtils::GetBoosterName(BoosterType()));

@@ -117,6 +117,7 @@ class PVPBuyBoostersPopup : public core::AbstractPopupBase {
   engine::Text* _levelText = nullptr;
   engine::Text* _qtyText = nullptr;
   engine::Text* _priceOldText = nullptr;
+  engine::Image* _priceOldStrike = nullptr;
   engine::Text* _priceText = nullptr;
   engine::Image* _priceIcon = nullptr;
   engine::Button* _buyButton = nullptr;
