@@ -28,6 +28,7 @@
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "quests/quest_controller.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/attribution/apps_flyer_service.h"
 
 namespace app {
 namespace {
@@ -175,6 +176,8 @@ void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
 }
 
 void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
+  // Counted for the attribution milestones, which report the 3rd, 10th and 50th match.
+  telemetry::AppsFlyerService::InvokePVPMatchCompleted();
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
   _bus.SendEvent(core::LevelEndDataUpdatedEvent{});
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "battle/attacks/attack_events.h"
+#include "battle/loop/battle_events.h"
 #include "battle/loop/battle_services.h"
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
@@ -12,6 +15,7 @@
 #include "level/elements/enum_names.h"
 #include "level/elements/map_element.h"
 #include "level/pvp/pvp_level_model.h"
+#include "level/tiles/tile_events.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/engine/pvp_game_state_machine.h"
@@ -19,6 +23,14 @@
 namespace pvp {
 
 namespace {
+
+constexpr const char* kLogContext = "PVPCalcScoreComponent.ResolveAction";
+
+void ClientLog(const std::string& text) {
+  if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
+    telemetry->AddClientLog(kLogContext, text);
+  }
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -34,11 +46,42 @@ PVPCalcScoreComponent::PVPCalcScoreComponent(level::PVPLevelModel& levelModel,
     : _levelModel(levelModel), _stateMachine(stateMachine) {
   _levelModel.TemporaryDataContainer().ScoreCount = 0;
   UpdateScore();
+  Follow<level::OverlayDestroyedEvent>();
   _eventAggregator.Add(*this, &PVPCalcScoreComponent::OnKillElement);
+  Follow<level::TileZoneDestroyedEvent>();
+  Follow<level::BarricadeDestroyedEvent>();
+  Follow<level::KillBossEvent>();
+  Follow<battle::BoosterStartUsingEvent>();
+  Follow<level::ElementHitEvent>();
+  Follow<level::DamageDealtEvent>();
+  Follow<battle::UnitMatchedEventData>();
+}
+
+template <class E>
+void PVPCalcScoreComponent::Follow() {
+  _eventAggregator.Add(*this, &PVPCalcScoreComponent::LogAction<E>);
+}
+
+template <class E>
+void PVPCalcScoreComponent::Unfollow() {
+  _eventAggregator.Remove(*this, &PVPCalcScoreComponent::LogAction<E>);
+}
+
+template <class E>
+void PVPCalcScoreComponent::LogAction(E& event) {
+  ClientLog(event.EventDataType());
 }
 
 void PVPCalcScoreComponent::UnSubscribe() {
+  Unfollow<level::OverlayDestroyedEvent>();
   _eventAggregator.Remove(*this, &PVPCalcScoreComponent::OnKillElement);
+  Unfollow<level::TileZoneDestroyedEvent>();
+  Unfollow<level::BarricadeDestroyedEvent>();
+  Unfollow<level::KillBossEvent>();
+  Unfollow<battle::BoosterStartUsingEvent>();
+  Unfollow<level::ElementHitEvent>();
+  Unfollow<level::DamageDealtEvent>();
+  Unfollow<battle::UnitMatchedEventData>();
   BaseComponent::UnSubscribe();
 }
 
@@ -61,10 +104,7 @@ void PVPCalcScoreComponent::UpdateScore() {
 }
 
 void PVPCalcScoreComponent::OnKillElement(level::KillElementEvent& event) {
-  if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
-    telemetry->AddClientLog("PVPCalcScoreComponent.ResolveAction",
-                            std::string(level::NameOf(event.Type)));
-  }
+  ClientLog(fmt::format("{} {}", event.EventDataType(), level::NameOf(event.Type)));
   if (!event.IsEnemy) return;
   const std::optional<int> points = PointsFor(level::NameOf(event.Type));
   if (!points) return;

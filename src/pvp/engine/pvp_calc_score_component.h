@@ -16,7 +16,10 @@ class PVPGameStateMachine;
 /// A match's scores: every enemy killed during a player's turn adds its kind's points (the
 /// game configuration's table, whose names are matched ignoring case) to that player's score at
 /// once; a trail flies from the enemy to the player's score field and the new total is
-/// announced 800 ms later. Both clients reach the same totals from the same moves.
+/// announced 800 ms later. Both clients reach the same totals from the same moves. The other
+/// outcomes of a move (hits, damage, destroyed overlays, zones and barricades, bosses, booster
+/// uses, matched units) score nothing but go to the client log, so that a disputed total can be
+/// traced.
 class PVPCalcScoreComponent final : public battle::BaseComponent {
  public:
   static constexpr int kAnnounceDelayMilliseconds = 800;
@@ -30,6 +33,13 @@ class PVPCalcScoreComponent final : public battle::BaseComponent {
 
  private:
   void OnKillElement(level::KillElementEvent& event);
+  /// Writes an event that scores nothing to the client log.
+  template <class E>
+  void LogAction(E& event);
+  template <class E>
+  void Follow();
+  template <class E>
+  void Unfollow();
   engine::Task<> ScoreKill(level::KillElementEvent event, int points);
   void InstanciateScoreParticles(const level::KillElementEvent& event);
   void UpdateScore();

@@ -164,7 +164,7 @@ void PVPAutoPlayComponent::OnTimerPausedEventTriggered(PVPTimerPausedEvent& even
 
 void PVPAutoPlayComponent::StartAutoPlaying() {
   if (_isAutoPlaying) return;
-  ClientLog("[PVPAutoPlayComponent.StartAutoPlaying]", "");
+  ClientLog("", "[PVPAutoPlayComponent.StartAutoPlaying]");
   _isAutoPlaying = true;
   battle::InputBlockerEvent blocker;
   blocker.IsBlocked = true;
@@ -173,7 +173,7 @@ void PVPAutoPlayComponent::StartAutoPlaying() {
 
 void PVPAutoPlayComponent::StopAutoPlaying() {
   if (!_isAutoPlaying) return;
-  ClientLog("[PVPAutoPlayComponent.StopAutoPlaying]", "");
+  ClientLog("", "[PVPAutoPlayComponent.StopAutoPlaying]");
   _isAutoPlaying = false;
   battle::InputBlockerEvent blocker;
   blocker.IsBlocked = false;

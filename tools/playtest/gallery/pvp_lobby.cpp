@@ -166,14 +166,33 @@ const GalleryRegistrar kMatchMaking{"pvp_matchmaking", [](Driver& driver) {
   driver.Advance(3.2);
 }};
 
+/// A player of a found game with a captain and a booster, as the server sends them.
+std::shared_ptr<level::PVPPlayerData> ClashPlayer(std::string captainSku, int captainLevel,
+                                                  std::string boosterSku, std::string boosterType,
+                                                  int boosterLevel) {
+  auto player = std::make_shared<level::PVPPlayerData>();
+  auto& inventory = player->Inventory.emplace();
+  level::InventoryItem captain;
+  captain.Type = "cat";
+  captain.RawItem.SkuId = std::move(captainSku);
+  captain.RawItem.SkuData.Level = captainLevel;
+  inventory.Slots.Insert(level::PVPSlots::Captain, captain);
+  level::InventoryItem booster;
+  booster.Type = std::move(boosterType);
+  booster.RawItem.SkuId = std::move(boosterSku);
+  booster.RawItem.SkuData.Level = boosterLevel;
+  inventory.Slots.Insert(level::PVPSlots::Booster, booster);
+  return player;
+}
+
 const GalleryRegistrar kRivalFound{"pvp_matchmaking_found", [](Driver& driver) {
   auto& screen = OpenMatchMaking(driver);
   driver.Advance(1.5);
   level::PVPGameModel game;
   game.Game.GameId = "gallery";
   game.GameState.Status = level::GameStatus::Created;
-  game.LocalPlayer = std::make_shared<level::PVPPlayerData>();
-  game.RemotePlayer = std::make_shared<level::PVPPlayerData>();
+  game.LocalPlayer = ClashPlayer("4500401", 3, "4500102", "advanced-booster", 2);
+  game.RemotePlayer = ClashPlayer("4500404", 2, "4500111", "basic-booster", 1);
   game.RemotePlayer->Profile.DisplayName = "Sir Whiskers";
   game.RemotePlayer->Economy.Insert("4500009", 240);
   screen.ReceivedGameCreatedMessage(game);
