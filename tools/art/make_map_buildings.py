@@ -22,16 +22,36 @@ FADED = {"#fff8ea": "#d9d0c4", "#e9d3b0": "#b3a58f", "#cfc8dc": "#aaa3b4", "#8e8
          "#9a6040": "#7b5a4a", "#6c3f2b": "#553a30", "#b97a52": "#8c6a58", "#7d4c32": "#5e4438"}
 
 
-class Look:
-    """Colours, faded when the building is a ruin."""
+# A ruin's colour that has no faded twin above is mixed this far towards this dusty grey.
+DUST = (0x8c, 0x7f, 0x86)
+DUST_SHARE = 0.45
 
-    def __init__(self, ruin):
+
+def fade(colour, dusty):
+    if colour in FADED or not dusty:
+        return FADED.get(colour, colour)
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    mixed = [round(c + (d - c) * DUST_SHARE) for c, d in zip(rgb, DUST)]
+    return "#" + "".join(f"{c:02x}" for c in mixed)
+
+
+class Look:
+    """Colours, faded when the building is a ruin. A chapter's `theme` maps the first chapters'
+    colour pairs (a roof, the walls) to its own, so that one design can stand in another land."""
+
+    def __init__(self, ruin, theme=None):
         self.ruin = ruin
+        self.theme = theme or {}
+
+    def pair(self, pair):
+        """The chapter's version of a colour pair, unfaded."""
+        return self.theme.get(tuple(pair), tuple(pair))
 
     def __call__(self, pair):
+        themed = self.pair(pair)
         if not self.ruin:
-            return pair
-        return tuple(FADED.get(c, c) for c in pair)
+            return themed
+        return tuple(fade(c, themed != tuple(pair)) for c in themed)
 
 
 def base(svg, look, w=230):
@@ -83,6 +103,7 @@ def door(svg, look, cx, w=44, h=62, colors=WOOD):
 def roof(svg, look, left, right, eave, apex_y, colors, apex_x=None, hip=0):
     """A pitched roof; a ruin's is broken open at the top, its rafters showing."""
     ax = (left + right) / 2 if apex_x is None else apex_x
+    colors = look.pair(colors)
     if not look.ruin:
         d = (f"M{left} {eave} L{ax - hip} {apex_y} L{ax + hip} {apex_y} L{right} {eave} Z")
         rows = "".join(f'<path d="M{left + (ax - left) * t:.0f} {eave - (eave - apex_y) * t:.0f} '
@@ -165,7 +186,7 @@ def windmill(svg, look):
 
 def barn(svg, look):
     base(svg, look)
-    red = look(("#e0523e", "#a8322a")) if not look.ruin else ("#a8766c", "#7d554e")
+    red = look(("#e0523e", "#a8322a")) if not look.ruin else look.pair(("#a8766c", "#7d554e"))
     svg.shaded("M46 150 L254 150 L254 272 L46 272 Z", *red, (-6, -4), 6,
                extra="".join(f'<path d="M{x} 150 L{x} 272" stroke="{red[1]}" stroke-width="3"/>'
                              for x in range(66, 254, 22)))
@@ -291,14 +312,20 @@ BUILDINGS = {1: ("windmill", windmill), 2: ("barn", barn), 3: ("woodcutter's lod
              7: ("chapel", chapel)}
 
 
+def write_building(folder, name, design, title, theme=None):
+    """The repaired picture `name` and its ruin `name`_ruin of one design (a key of BUILDINGS);
+    `title` opens the pictures' comment."""
+    what, draw = BUILDINGS[design]
+    for ruin in (False, True):
+        state = "as the skeleton army left it" if ruin else "repaired"
+        svg = Svg(300, 300, f"{title}, the {what}, {state}.")
+        draw(svg, Look(ruin, theme))
+        svg.write(os.path.join(folder, f"{name}{'_ruin' if ruin else ''}.svg"))
+
+
 def main():
-    for bid, (what, draw) in BUILDINGS.items():
-        for ruin in (False, True):
-            state = "as the skeleton army left it" if ruin else "repaired"
-            svg = Svg(300, 300, f"Building {bid} of the map, the {what}, {state}.")
-            draw(svg, Look(ruin))
-            name = f"building_{bid}{'_ruin' if ruin else ''}"
-            svg.write(os.path.join(ROOT, name + ".svg"))
+    for bid in BUILDINGS:
+        write_building(ROOT, f"building_{bid}", bid, f"Building {bid} of the map")
 
 
 if __name__ == "__main__":

@@ -280,34 +280,36 @@ def bridge():
     svg.write(os.path.join(ROOT, "bridge.svg"))
 
 
-def castle():
-    svg = Svg(660, 520, "The cats' castle on its hill, at the top of the second chapter.")
+def castle(name="castle", folder=ROOT,
+           comment="The cats' castle on its hill, at the top of the second chapter.",
+           wall=("#e8e1f0", "#b7abc9"), joint="#cfc5dd",
+           roofs=(("#3d8bfd", "#1f58c4"), ("#f04438", "#b0222b"), ("#9d4fe2", "#6629a6")),
+           window="#ffd45a", flag=("#ffc62a", "#d5870e"), gate=WOOD):
+    """A walled castle with three towers; the later chapters' strongholds recolour it."""
+    svg = Svg(660, 520, comment)
     shadow(svg, 330, 500, 300, 20, 0.18)
-    wall = ("#e8e1f0", "#b7abc9")
     # Curtain wall with crenels, then the towers, the keep and the gate.
     svg.shaded("M90 260 L570 260 L570 490 L90 490 Z", *wall, (-8, -6), 6,
-               extra="".join(f'<path d="M90 {y} L570 {y}" stroke="#cfc5dd" stroke-width="3"/>'
+               extra="".join(f'<path d="M90 {y} L570 {y}" stroke="{joint}" stroke-width="3"/>'
                              for y in range(300, 490, 40)))
     for x in range(96, 570, 44):
         svg.shaded(f"M{x} 260 L{x} 236 L{x + 26} 236 L{x + 26} 260 Z", *wall, (-3, -3), 5)
-    for cx, top, w, roof in ((70, 170, 110, "#3d8bfd"), (590, 170, 110, "#f04438"),
-                             (330, 60, 150, "#9d4fe2")):
-        shade = {"#3d8bfd": "#1f58c4", "#f04438": "#b0222b", "#9d4fe2": "#6629a6"}[roof]
+    for cx, top, w, roof in zip((70, 590, 330), (170, 170, 60), (110, 110, 150), roofs):
         svg.shaded(f"M{cx - w / 2} {top + 70} L{cx + w / 2} {top + 70} L{cx + w / 2} 490 "
                    f"L{cx - w / 2} 490 Z", *wall, (-8, -6), 6,
                    extra=f'<path d="M{cx - 6} {top + 130} L{cx - 6} {top + 160} A6 6 0 0 1 {cx + 6} '
-                         f'{top + 160} L{cx + 6} {top + 130} Z" fill="#ffd45a" stroke="{OUTLINE}" '
+                         f'{top + 160} L{cx + 6} {top + 130} Z" fill="{window}" stroke="{OUTLINE}" '
                          f'stroke-width="4"/>')
         svg.shaded(f"M{cx - w / 2 - 14} {top + 76} L{cx} {top - 40} L{cx + w / 2 + 14} {top + 76} Z",
-                   roof, shade, (-8, -6), 6)
+                   roof[0], roof[1], (-8, -6), 6)
         svg.add(f'<path d="M{cx} {top - 40} L{cx} {top - 86}" stroke="{OUTLINE}" stroke-width="6" '
                 f'stroke-linecap="round"/>')
-        svg.shaded(f"M{cx + 2} {top - 86} L{cx + 44} {top - 76} L{cx + 2} {top - 62} Z", "#ffc62a",
-                   "#d5870e", (-3, -3), 5)
-    svg.shaded("M280 490 L280 400 C280 370 380 370 380 400 L380 490 Z", *WOOD, (-5, -4), 6,
-               extra="".join(f'<path d="M{x} 380 L{x} 490" stroke="{WOOD[1]}" stroke-width="4"/>'
+        svg.shaded(f"M{cx + 2} {top - 86} L{cx + 44} {top - 76} L{cx + 2} {top - 62} Z", *flag,
+                   (-3, -3), 5)
+    svg.shaded("M280 490 L280 400 C280 370 380 370 380 400 L380 490 Z", *gate, (-5, -4), 6,
+               extra="".join(f'<path d="M{x} 380 L{x} 490" stroke="{gate[1]}" stroke-width="4"/>'
                              for x in (305, 330, 355)))
-    svg.write(os.path.join(ROOT, "castle.svg"))
+    svg.write(os.path.join(folder, name + ".svg"))
 
 
 def gloom(name, seed, w=540, h=360):
