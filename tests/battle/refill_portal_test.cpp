@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/refill/fall_component.h"
 #include "battle/refill/portal_component.h"
 #include "battle/refill/spawn_component.h"
 #include "refill_fixture.h"
@@ -56,6 +57,23 @@ TEST(Portals, ASpawnedUnitWithoutAViewCarriesTheJumpInItsPlan) {
   ASSERT_EQ(plan->second.Path.size(), 1u);
   EXPECT_EQ(plan->second.Path[0].Position, glm::vec3(0, 2, 0));
   EXPECT_EQ(plan->second.Path[0].Time, -PortalComponent::kJumpHoldMilliseconds);
+}
+
+// The exit's column is walled at its top and the entrance stands on a column walled below it:
+// each unit that rises to the wall slides past its corner into the entrance and comes out of the
+// exit again, round and round, while nothing spawns. The portals stop once the board repeats
+// itself, and the fall ends.
+TEST(Portals, StopCarryingWhenTheItemsGoRound) {
+  RefillWorld world(Level({"# i", "G #", "Re #"}));
+  world.Make<FallComponent>(*world.model);
+  auto& portals = world.Make<PortalComponent>(*world.model);
+  constexpr int kBound = 100;
+  EXPECT_LT(world.RunFall(kBound), kBound) << "the fall goes round for ever";
+  EXPECT_NE(world.result, GameState::Fall);
+  EXPECT_TRUE(portals.Stalled());
+  EXPECT_EQ(world.Board(), (Rows{"# G", "R #", ". #"}));
+  world.Finish(portals.StartRun());
+  EXPECT_FALSE(portals.Stalled()) << "the next fall carries again";
 }
 
 }  // namespace

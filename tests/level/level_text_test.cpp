@@ -80,6 +80,12 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
       {"no three stars", Replace(good, "stars 100 200 300", "stars 0 0 0"), 19, "above 0"},
       {"a gravity circle", Replace(good, "  g  B  G\n", "  gv B  G\n"), 24, "round in a circle"},
       {"an unpaired portal", Replace(good, "  Bs Rs Gs\n", "  Bsi Rs Gs\n"), 25, "has no exit"},
+      // The exit's column is walled at its top: its units slide past the wall's corner into the
+      // entrance, on a column walled below it that no spawner fills.
+      {"a portal's way round past a wall",
+       Replace(good, "  g  B  G\n  R  G  R\n  Bs Rs Gs\n",
+               "  g  #  Gi B\n  R  G  #  R\n  Bs Rse #  Gs\n"),
+       25, "sliding past a wall's corner"},
       {"rams without their goal", Replace(good, "  g  B  G\n", "  r  B  G\n"), 17,
        "drives them out"},
       {"a goal counted from a board without its kind",

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -137,6 +138,45 @@ struct Layout {
   int Placed = 0;
 };
 
+/// Puts each portal pair of the recipe on the board: the entrance on the last tile of one
+/// column's fall (its highest tile), the exit on the lowest tile of another column, at least two
+/// columns away, so that the exit's column rises to its own end and never back into the entrance.
+/// Each column takes one portal end at most.
+template <class Open, class Put>
+void PlacePortals(const Recipe& recipe, int width, const std::vector<int>& spawnRow, Open open,
+                  Draw& draw, Put put) {
+  constexpr int kFewestRowsOfAColumn = 3;
+  constexpr int kColumnsApart = 2;
+  std::vector<bool> used(static_cast<size_t>(width), false);
+  const auto topOf = [&](int c) {
+    for (int r = 0; r <= spawnRow[static_cast<size_t>(c)]; ++r) {
+      if (open(r, c)) return r;
+    }
+    return -1;
+  };
+  const auto tall = [&](int c) {
+    const int top = topOf(c);
+    return top >= 0 && spawnRow[static_cast<size_t>(c)] - top + 1 >= kFewestRowsOfAColumn;
+  };
+  for (const PortalPlacement& portal : recipe.Portals) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int a = 0; a < width; ++a) {
+      for (int b = 0; b < width; ++b) {
+        if (std::abs(a - b) < kColumnsApart || used[static_cast<size_t>(a)] ||
+            used[static_cast<size_t>(b)] || !tall(a) || !tall(b)) {
+          continue;
+        }
+        pairs.emplace_back(a, b);
+      }
+    }
+    if (pairs.empty()) throw RecipeError(0, "no two columns take a portal");
+    const auto [a, b] = pairs[static_cast<size_t>(draw.Below(static_cast<int>(pairs.size())))];
+    used[static_cast<size_t>(a)] = used[static_cast<size_t>(b)] = true;
+    put(topOf(a), a, portal.Enter);
+    put(spawnRow[static_cast<size_t>(b)], b, portal.Exit);
+  }
+}
+
 Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& recipe, bool mirrored,
                   Draw& draw) {
   const int height = static_cast<int>(shape.Rows.size());
@@ -174,17 +214,53 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
       layout.Cells.size(), std::vector<std::string>(static_cast<size_t>(width)));
   std::vector<std::vector<bool>> items(layout.Cells.size(),
                                        std::vector<bool>(static_cast<size_t>(width)));
-  size_t next = 0;
-  for (const Placement& place : recipe.Places) {
-    for (int n = 0; n < place.Count && next < free.size(); ++n, ++next) {
-      const auto [r, c] = free[next];
-      if (book.Legends.at(place.Symbol) == LegendKind::Item) {
-        items[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
-        layout.Cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = place.Symbol;
-      } else {
-        extras[static_cast<size_t>(r)][static_cast<size_t>(c)] = place.Symbol;
+  std::vector<std::vector<bool>> taken(layout.Cells.size(),
+                                       std::vector<bool>(static_cast<size_t>(width)));
+  const auto at = [](auto& grid, int r, int c) -> decltype(auto) {
+    return grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  };
+  const auto putItem = [&](int r, int c, const std::string& symbol) {
+    at(items, r, c) = true;
+    at(taken, r, c) = true;
+    at(layout.Cells, r, c) = symbol;
+  };
+  PlacePortals(recipe, width, spawnRow, open, draw, [&](int r, int c, const std::string& zone) {
+    at(taken, r, c) = true;
+    at(extras, r, c) += zone;
+  });
+  // A log lies over two free tiles side by side, off the two lowest rows of its columns so that
+  // the units still rise past it on either side.
+  for (const LogPlacement& log : recipe.Logs) {
+    for (const auto& [r, c] : free) {
+      if (c + 1 >= width || !open(r, c + 1) || at(taken, r, c) || at(taken, r, c + 1)) continue;
+      if (r + 1 >= spawnRow[static_cast<size_t>(c)] ||
+          r + 1 >= spawnRow[static_cast<size_t>(c + 1)]) {
+        continue;
       }
+      putItem(r, c, log.Main);
+      putItem(r, c + 1, log.Part);
+      break;
+    }
+  }
+  for (const Placement& place : recipe.Places) {
+    int placed = 0;
+    for (const auto& [r, c] : free) {
+      if (placed == place.Count) break;
+      if (at(taken, r, c) || (place.High && r >= height / 2)) continue;
+      if (book.Legends.at(place.Symbol) == LegendKind::Item) {
+        putItem(r, c, place.Symbol);
+      } else {
+        at(taken, r, c) = true;
+        at(extras, r, c) += place.Symbol;
+      }
+      ++placed;
       if (&place == &recipe.Places.front()) ++layout.Placed;
+    }
+  }
+  for (const std::string& zone : recipe.Floor) {
+    for (int c = 0; c < width; ++c) {
+      const int lowest = spawnRow[static_cast<size_t>(c)];
+      if (lowest >= 0) at(extras, lowest, c) += zone;
     }
   }
   // Barricades and mountains stand over two tiles of one column, above the spawn row.

@@ -1,5 +1,6 @@
 #include "recipe.h"
 
+#include <optional>
 #include <sstream>
 
 namespace level_author {
@@ -46,6 +47,17 @@ int KeyNumber(const std::vector<std::string>& words, const std::string& key, int
     if (word.starts_with(key + "=")) return Number(word.substr(key.size() + 1), line, key.c_str());
   }
   return fallback;
+}
+
+/// Throws unless a legend gives `symbol`, of `kind` when one is asked for.
+void RequireLegend(const RecipeBook& book, const std::string& symbol,
+                   std::optional<LegendKind> kind, int line) {
+  const auto legend = book.Legends.find(symbol);
+  if (legend == book.Legends.end()) throw RecipeError(line, "no legend gives the symbol " + symbol);
+  if (kind && legend->second != *kind) {
+    throw RecipeError(line, std::string("the symbol ") + symbol + " is no " +
+                                (*kind == LegendKind::Zone ? "zone" : "item"));
+  }
 }
 
 }  // namespace
@@ -101,11 +113,26 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
       if (key == "end") {
         recipe = nullptr;
       } else if (key == "place") {
-        if (words.size() != 3) throw RecipeError(line, "place SYMBOL COUNT");
-        if (!book.Legends.contains(words[1])) {
-          throw RecipeError(line, "no legend gives the symbol " + words[1]);
+        if (words.size() != 3 && !(words.size() == 4 && words[3] == "high")) {
+          throw RecipeError(line, "place SYMBOL COUNT [high]");
         }
-        recipe->Places.push_back({words[1], Number(words[2], line, "the count")});
+        RequireLegend(book, words[1], std::nullopt, line);
+        recipe->Places.push_back(
+            {words[1], Number(words[2], line, "the count"), words.size() == 4});
+      } else if (key == "portal") {
+        if (words.size() != 3) throw RecipeError(line, "portal ENTRANCE EXIT");
+        RequireLegend(book, words[1], LegendKind::Zone, line);
+        RequireLegend(book, words[2], LegendKind::Zone, line);
+        recipe->Portals.push_back({words[1], words[2]});
+      } else if (key == "log") {
+        if (words.size() != 3) throw RecipeError(line, "log MAIN PART");
+        RequireLegend(book, words[1], LegendKind::Item, line);
+        RequireLegend(book, words[2], LegendKind::Item, line);
+        recipe->Logs.push_back({words[1], words[2]});
+      } else if (key == "floor") {
+        if (words.size() != 2) throw RecipeError(line, "floor SYMBOL");
+        RequireLegend(book, words[1], LegendKind::Zone, line);
+        recipe->Floor.push_back(words[1]);
       } else if (key == "mountains" && words.size() == 2) {
         recipe->Mountains = Number(words[1], line, "the count");
       } else if (key == "barricades") {

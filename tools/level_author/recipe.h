@@ -24,6 +24,21 @@ struct Shape {
 struct Placement {
   std::string Symbol;
   int Count = 0;
+  /// Held to the upper half of the board, far from the lowest row (rams, which walk down to it).
+  bool High = false;
+};
+
+/// A pair of portal zones: the entrance goes on the last tile of a column's fall, the exit on the
+/// lowest tile of another column, which then fills through the portal before its spawner.
+struct PortalPlacement {
+  std::string Enter;
+  std::string Exit;
+};
+
+/// A log of two tiles side by side: its main item on the left, its part on the right.
+struct LogPlacement {
+  std::string Main;
+  std::string Part;
 };
 
 /// A kind of level: its goal and what it puts on the board.
@@ -41,6 +56,10 @@ struct Recipe {
   int BarricadeTier = 1;
   /// Vertical mountains of two cells, which no attack breaks.
   int Mountains = 0;
+  std::vector<PortalPlacement> Portals;
+  std::vector<LogPlacement> Logs;
+  /// Zones put on the lowest tile of every column (the rams' gate).
+  std::vector<std::string> Floor;
 };
 
 /// What a legend symbol adds to a cell.
@@ -65,6 +84,13 @@ enum class LegendKind { Item, Zone, Overlay, Tile };
 ///       place g 4
 ///       barricades 2 tier=2
 ///       mountains 1
+///     end
+///     recipe rams
+///       mission RamMission global
+///       place r 2 high         ; in the upper half of the board
+///       floor y                ; a zone on the lowest tile of every column
+///       portal e x             ; an entrance and an exit zone of one portal
+///       log L l                ; a log's main item and its part
 ///     end
 ///     hand 35                 ; the 35th level, written out in the chapter text form to "end"
 ///       moves auto            ; auto: set from the bot's play

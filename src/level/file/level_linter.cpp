@@ -1,6 +1,7 @@
 #include "level/file/level_linter.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -31,6 +32,12 @@ constexpr int kMinChameleonRangedColours = 1;
 constexpr int kLastNestPattern = 0;
 constexpr int kLastReanimatorPattern = 3;
 constexpr GridCell kDefaultGravity{0, 1};
+
+// One way an item falls from a cell: to `To`, by a slide past a wall's corner or not.
+struct Step {
+  GridCell To;
+  bool Slide = false;
+};
 
 class Linter {
  public:
@@ -297,43 +304,94 @@ class Linter {
         "the first stage offers no swap that lines up three units");
   }
 
-  // Where an item on `cell` falls to: through an entrance portal to its exit, or one gravity step,
-  // passing over gaps. Nothing when it cannot fall further.
-  std::optional<GridCell> FallsTo(GridCell cell) const {
+  // Where an item on `cell` may fall to: through an entrance portal to its exit; one gravity
+  // step, passing over gaps; or, right under a wall, a slide past the wall's corner (the battle's
+  // fall slides there when the tile beside the wall waits unfilled). Nothing when it cannot fall.
+  std::vector<Step> FallsTo(GridCell cell) const {
     Tile* tile = At(cell);
     if (auto* enter = EffectResolverUtil::GetTileZone<PortalEnterZone>(tile)) {
       if (Tile* exit = TileResolverUtil::TryFindExitPortalTile(_model, *enter)) {
-        return exit->IndexInMatrix;
+        return {{exit->IndexInMatrix, false}};
       }
     }
     const GridCell gravity = tile->GravityDirection;
+    if (gravity == GridCell{}) return {};
     GridCell next = Offset(cell, gravity);
-    while (At(next) && At(next)->GetTileType() == TileType::Gap && !(gravity == GridCell{})) {
-      next = Offset(next, gravity);
-    }
+    while (At(next) && At(next)->GetTileType() == TileType::Gap) next = Offset(next, gravity);
     Tile* target = At(next);
-    if (!target || target->GetTileType() == TileType::Wall) return std::nullopt;
-    return next;
+    if (!target) return {};
+    if (target->GetTileType() != TileType::Wall) return {{next, false}};
+    if (next != Offset(cell, gravity)) return {};
+    return SlidesPast(*tile, next);
   }
 
-  void Falls() {
-    // Each cell leads to at most one other: a fall that comes back to itself never ends.
-    std::map<std::pair<int, int>, int> state;  // 1 being walked, 2 done
-    EachTile([&](Tile&, GridCell start) {
-      std::vector<GridCell> path;
-      std::optional<GridCell> cell = start;
-      while (cell) {
-        auto& mark = state[{cell->X, cell->Y}];
-        if (mark == 2) break;
-        if (mark == 1) {
-          Add(CellLine(*cell), fmt::format("items at {} fall round in a circle", Where(*cell)));
-          break;
+  bool Barred(const Tile& tile, GridCell direction) const {
+    return TileResolverUtil::HasBarricadeInDirection(tile, direction, _model.Barricades());
+  }
+
+  // The tiles beside the wall `ahead` that an item on `tile` slides into, as the battle's fall
+  // does: a free tile whose column against the fall reaches a wall, or runs on for a while, with
+  // no spawner on the way to keep it filled.
+  std::vector<Step> SlidesPast(Tile& tile, GridCell ahead) const {
+    constexpr int kLookBehind = 4;  // the battle's fall looks as far
+    const GridCell gravity = tile.GravityDirection;
+    const GridCell sides[2] = {{gravity.Y, gravity.X}, {-gravity.Y, -gravity.X}};
+    const auto between = [](GridCell from, GridCell to) {
+      return GridCell{to.X - from.X, to.Y - from.Y};
+    };
+    std::vector<Step> slides;
+    for (const GridCell side : sides) {
+      const GridCell at = Offset(ahead, side);
+      Tile* candidate = At(at);
+      if (!candidate || candidate->GetTileType() != TileType::Tile) continue;
+      const GridCell beside = Offset(tile.IndexInMatrix, side);
+      const bool throughAhead = !Barred(tile, gravity) && !Barred(*candidate, between(at, ahead));
+      const bool throughSide = !Barred(tile, side) && !Barred(*candidate, between(at, beside));
+      if (!throughAhead && !throughSide) continue;
+      const GridCell against{-candidate->GravityDirection.X, -candidate->GravityDirection.Y};
+      bool unfed = true;
+      if (!Barred(*candidate, against)) {
+        GridCell behind = at;
+        for (int i = 1; i <= kLookBehind; ++i) {
+          behind = Offset(behind, against);
+          Tile* cell = At(behind);
+          if (!cell) {
+            unfed = false;
+            continue;
+          }
+          if (TileResolverUtil::HasBlock(*cell)) break;
+          if (EffectResolverUtil::GetTileZone<SpawnZone>(cell)) unfed = false;
+          if (Barred(*cell, against)) break;
         }
-        mark = 1;
-        path.push_back(*cell);
-        cell = FallsTo(*cell);
       }
-      for (const GridCell& done : path) state[{done.X, done.Y}] = 2;
+      if (unfed) slides.push_back({at, true});
+    }
+    return slides;
+  }
+
+  // Falls that come back to where they began never end: the battle would carry the same items
+  // round for ever.
+  void Falls() {
+    std::map<std::pair<int, int>, int> state;  // 1 being walked, 2 done
+    std::function<bool(GridCell, bool)> walk = [&](GridCell cell, bool slid) {
+      auto& mark = state[{cell.X, cell.Y}];
+      if (mark == 2) return false;
+      if (mark == 1) {
+        Add(CellLine(cell),
+            fmt::format("items at {} fall round in a circle{}", Where(cell),
+                        slid ? ", sliding past a wall's corner into a portal's way" : ""));
+        return true;
+      }
+      mark = 1;
+      for (const Step& step : FallsTo(cell)) {
+        if (walk(step.To, slid || step.Slide)) return true;
+      }
+      state[{cell.X, cell.Y}] = 2;
+      return false;
+    };
+    bool found = false;
+    EachTile([&](Tile&, GridCell start) {
+      if (!found) found = walk(start, false);
     });
   }
 

@@ -19,4 +19,14 @@ grep -q '^stars 100 200 300$' "$work/one.txt"
 first="$(sed -n '/^level 1$/{n;p;}' "$work/one.txt")"
 third="$(sed -n '/^level 3$/{n;p;}' "$work/one.txt")"
 [ "$first" != "$third" ]
+# The portal's entrance, and its exit on a spawner; the log and its part; in the rams' level, the
+# gate under every column and the rams in the upper half of the board.
+grep -Eq ' [RGBYP]i( |$)' "$work/one.txt"
+grep -Eq ' [RGBYP]es( |$)' "$work/one.txt"
+grep -Eq ' L +l( |$)' "$work/one.txt"
+sed -n '/^mission RamMission/,/^end$/p' "$work/one.txt" > "$work/rams.txt"
+grep -Eq ' [RGBYP]ys( |$)' "$work/rams.txt"
+if grep -Eq ' [RGBYP]s( |$)' "$work/rams.txt"; then exit 1; fi
+awk '/^board/ {on = 1; next} /^end/ {on = 0} on && ++row > 3 && / r( |$)/ {bad = 1} END {exit bad}' \
+  "$work/rams.txt"
 echo "same chapter from 1 and 3 jobs"
