@@ -39,6 +39,7 @@
 #include "level/model/feature_data.h"
 #include "level/model/level_model.h"
 #include "level/pvp/relayed_events.h"
+#include "level/tiles/barricade.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
@@ -81,6 +82,18 @@ enum class Subject {
   Fireworks,
   /// A conveyor belt on the board.
   Conveyor,
+  /// A portal whose exit feeds a column of the lesson's figure.
+  Portal,
+  /// A ram beside the lesson's figure.
+  Ram,
+  /// A log beside the lesson's figure.
+  Log,
+  /// A sleeping potion, which gives moves, beside the lesson's figure.
+  AddedMoves,
+  /// A body snatcher on the board, and a tied unit beside the lesson's figure.
+  BodySnatcher,
+  /// A mountain at the foot of the lesson's figure.
+  Mountain,
 };
 
 struct Lesson {
@@ -119,6 +132,9 @@ const Lesson kLessons[] = {
     {2008, "+4"},
     {2015, "+++4"},
     {3001, "+3"},
+    {3009, "+4", false, Subject::Portal},
+    {3017, "+4", false, Subject::Ram},
+    {3025, "+5", false, Subject::Log},
     {5001, "+3"},
     {6001, "+4"},
 };
@@ -337,6 +353,37 @@ class LessonCoach : public engine::Owner {
                                       : kColorLetters[static_cast<int>(asked.Color)]));
   }
 
+  /// Whether `holds` is true of a tile of the board.
+  template <class Holds>
+  bool OnBoard(Holds holds) const {
+    for (int row = 0; row < _model.Height(); ++row) {
+      for (int column = 0; column < _model.Width(); ++column) {
+        const Tile* tile = _model.TryGetTile(row, column);
+        if (tile && holds(*tile)) return true;
+      }
+    }
+    return false;
+  }
+
+  /// Whether `holds` is true of a tile next to a unit that the current group opens.
+  template <class Holds>
+  bool BesideOpen(Holds holds) const {
+    for (const GridCell cell : OpenCells()) {
+      for (const GridCell step : {GridCell{1, 0}, GridCell{-1, 0}, GridCell{0, 1}, GridCell{0, -1}}) {
+        const Tile* tile = _model.TryGetGeneralTile({cell.X + step.X, cell.Y + step.Y});
+        if (tile && holds(*tile)) return true;
+      }
+    }
+    return false;
+  }
+
+  static auto HoldsItem(std::initializer_list<level::ElementType> kinds) {
+    return [kinds = std::vector<level::ElementType>(kinds)](const Tile& tile) {
+      return tile.CurrentItem && std::find(kinds.begin(), kinds.end(),
+                                           tile.CurrentItem->ElementType()) != kinds.end();
+    };
+  }
+
   /// The mentor's first line names what the level shows: the level must have it.
   void CheckSubject() {
     switch (_lesson.Shows) {
@@ -350,6 +397,66 @@ class LessonCoach : public engine::Owner {
           }
         }
         Fail(fmt::format("group {} opens no fireworks, which the lesson speaks of", _group));
+        return;
+      case Subject::Portal: {
+        // The new units of the figure's column come out of the exit.
+        std::set<int> fed;
+        OnBoard([&](const Tile& tile) {
+          if (level::EffectResolverUtil::GetTileZone<level::PortalExitZone>(&tile)) {
+            fed.insert(tile.IndexInMatrix.X);
+          }
+          return false;
+        });
+        for (const GridCell cell : OpenCells()) {
+          if (fed.contains(cell.X)) return;
+        }
+        Fail(fmt::format("group {} opens no unit of a column that a portal feeds, which the "
+                         "lesson speaks of",
+                         _group));
+        return;
+      }
+      case Subject::Ram:
+        if (!BesideOpen(HoldsItem({level::ElementType::Ram}))) {
+          Fail(fmt::format("group {} opens no unit beside a ram, which the lesson speaks of",
+                           _group));
+        }
+        return;
+      case Subject::Log:
+        if (!BesideOpen(HoldsItem({level::ElementType::LogElement, level::ElementType::EnemyPart}))) {
+          Fail(fmt::format("group {} opens no unit beside a log, which the lesson speaks of",
+                           _group));
+        }
+        return;
+      case Subject::AddedMoves:
+        if (!BesideOpen(HoldsItem({level::ElementType::SleepingPotion}))) {
+          Fail(fmt::format("group {} opens no unit beside the extra moves, which the lesson speaks "
+                           "of",
+                           _group));
+        }
+        return;
+      case Subject::BodySnatcher: {
+        const auto tied = [](const Tile& tile) {
+          return tile.CurrentItem &&
+                 level::EffectResolverUtil::GetItemOverlay<level::TiesOverlay>(*tile.CurrentItem);
+        };
+        if (!OnBoard(HoldsItem({level::ElementType::BodySnatcher})) || !BesideOpen(tied)) {
+          Fail(fmt::format("the board has no body snatcher or group {} opens no unit beside a "
+                           "tied one, which the lesson speaks of",
+                           _group));
+        }
+        return;
+      }
+      case Subject::Mountain:
+        for (const GridCell cell : OpenCells()) {
+          for (const auto& mountain : _model.Barricades()) {
+            if (mountain->GetBarricadeType() == level::BarricadeType::Mountain &&
+                (mountain->FromPosition == cell || mountain->ToPosition == cell)) {
+              return;
+            }
+          }
+        }
+        Fail(fmt::format("group {} opens no unit at a mountain, which the lesson speaks of",
+                         _group));
         return;
       case Subject::Conveyor:
         for (int row = 0; row < _model.Height(); ++row) {
