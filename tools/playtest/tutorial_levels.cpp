@@ -135,6 +135,8 @@ const Lesson kLessons[] = {
     {3009, "+4", false, Subject::Portal},
     {3017, "+4", false, Subject::Ram},
     {3025, "+5", false, Subject::Log},
+    {4001, "+5", false, Subject::AddedMoves},
+    {4026, "+6", false, Subject::BodySnatcher},
     {5001, "+3"},
     {6001, "+4"},
 };
