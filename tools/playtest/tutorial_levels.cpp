@@ -137,6 +137,7 @@ const Lesson kLessons[] = {
     {3025, "+5", false, Subject::Log},
     {4001, "+5", false, Subject::AddedMoves},
     {4026, "+6", false, Subject::BodySnatcher},
+    {7001, "++3", false, Subject::Mountain},
     {5001, "+3"},
     {6001, "+4"},
 };
