@@ -128,14 +128,25 @@ engine::Task<> LevelAnalyzePVPComponent::Run() {
   }
 }
 
+glm::vec3 PVPBoardFraming::GetCameraDestination() const {
+  return _stages.GetCameraDestination() - glm::vec3(0, kDrop, 0);
+}
+
+std::vector<glm::vec3> PVPBoardFraming::GetCameraPath() const {
+  std::vector<glm::vec3> path = _stages.GetCameraPath();
+  for (glm::vec3& point : path) point.y -= kDrop;
+  return path;
+}
+
 InitialPVPCameraComponent::InitialPVPCameraComponent(level::IMissionDataContainer& container)
-    : _missionContainer(container) {}
+    : _framing(container) {}
 
 engine::Task<> InitialPVPCameraComponent::StartRun() {
   glm::ivec2 window{1080, 1920};
   if (engine::App* app = engine::App::CurrentOrNull()) window = app->GetScreen().WindowSize();
-  const float size = battle::CameraFlight::OrthographicSizeFor(window.x, window.y);
-  const std::vector<glm::vec3> path = _missionContainer.GetCameraPath();
+  const float size =
+      battle::CameraFlight::OrthographicSizeFor(window.x, window.y) * PVPBoardFraming::kZoom;
+  const std::vector<glm::vec3> path = _framing.GetCameraPath();
   for (engine::Camera* camera : {battle::CameraFlight::Main(), battle::CameraFlight::OverUi()}) {
     if (!camera) continue;
     camera->SetOrthographicSize(size);

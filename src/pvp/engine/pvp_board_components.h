@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "battle/components/camera_components.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/state_component.h"
@@ -55,22 +59,53 @@ class LevelAnalyzePVPComponent final : public battle::BaseComponent {
   bool _shouldSkipBotActionNextTime = true;
 };
 
-/// Sizes both cameras for the screen and puts them at the stage's resting point, without the
-/// opening flight of a single-player level.
+/// Where the cameras of a match rest: a little wider and lower than a level's, so that the whole
+/// board of nine rows lies between the match HUD's turn timer and its bottom row. Everything else
+/// is the stages' own.
+class PVPBoardFraming final : public level::IMissionDataContainer {
+ public:
+  /// The cameras' half-height against a level's.
+  static constexpr float kZoom = 1.055f;
+  /// How far below a level's resting point the cameras stand, in world units.
+  static constexpr float kDrop = 0.124f;
+
+  explicit PVPBoardFraming(level::IMissionDataContainer& stages) : _stages(stages) {}
+
+  bool IsStageMissionCompleted() override { return _stages.IsStageMissionCompleted(); }
+  bool IsGlobalMissionCompleted() override { return _stages.IsGlobalMissionCompleted(); }
+  glm::vec3 GetCameraDestination() const override;
+  std::vector<glm::vec3> GetCameraPath() const override;
+  bool TryGetNextLevel() override { return _stages.TryGetNextLevel(); }
+  void InitializeStageMissions() override { _stages.InitializeStageMissions(); }
+
+ private:
+  level::IMissionDataContainer& _stages;
+};
+
+/// Sizes both cameras for the screen and the match and puts them at the stage's resting point,
+/// without the opening flight of a single-player level.
 class InitialPVPCameraComponent final : public battle::BaseComponent {
  public:
   explicit InitialPVPCameraComponent(level::IMissionDataContainer& missionContainer);
   engine::Task<> StartRun() override;
 
  private:
-  level::IMissionDataContainer& _missionContainer;
+  PVPBoardFraming _framing;
 };
 
-/// One straight flight of both cameras to the next stage, 0.15 s per world unit, the rest three
-/// times faster after a skip tap; announces the stage change.
-class CameraTransitionPVPComponent final : public battle::CameraTransitionComponent {
+/// The framing a transition flies to, made before the transition that holds it.
+struct PVPBoardFramingHolder {
+  explicit PVPBoardFramingHolder(level::IMissionDataContainer& stages) : Framing(stages) {}
+  PVPBoardFraming Framing;
+};
+
+/// One straight flight of both cameras to the next stage's resting point in a match, 0.15 s per
+/// world unit, the rest three times faster after a skip tap; announces the stage change.
+class CameraTransitionPVPComponent final : private PVPBoardFramingHolder,
+                                           public battle::CameraTransitionComponent {
  public:
-  using battle::CameraTransitionComponent::CameraTransitionComponent;
+  explicit CameraTransitionPVPComponent(level::IMissionDataContainer& missionContainer)
+      : PVPBoardFramingHolder(missionContainer), CameraTransitionComponent(Framing) {}
 };
 
 /// Shows the captain-colour figures of a swipe feeding the current player's booster gauge: a

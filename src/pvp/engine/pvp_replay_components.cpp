@@ -211,6 +211,21 @@ void PVPAutoPlayComponent::FireItem(std::shared_ptr<level::BoosterItem> item) {
   SetResult(GameState::Match);
 }
 
+engine::Task<> PVPAutoPlayComponent::StartAndCancel(std::shared_ptr<level::BoosterItem> item) {
+  ClientLog("", "[PVPAutoPlayComponent.StartAndCancel]");
+  spdlog::info("[PVP] The colour bomb is started and given up once before it is fired");
+  battle::SelectingTargetEvent selecting;
+  selecting.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
+  selecting.BoosterItem = item;
+  _eventAggregator.SendEvent(selecting);
+  co_await WaitTime(1, 1);
+  battle::SelectingTargetEvent cancel;
+  cancel.ActionType = battle::SelectingTargetEvent::SelectingActionType::Cancel;
+  cancel.BoosterItem = item;
+  _eventAggregator.SendEvent(cancel);
+  co_await WaitTime(1, 1);
+}
+
 engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   if (!_levelModel.TemporaryDataContainer().Tip.ElementMapIndex) co_return;
   if (!_stateMachine.TurnTimer ||
@@ -222,7 +237,15 @@ engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   if (player.ColorBombGaugeModel && player.ColorBombGaugeModel->IsFull() &&
       player.ColorBombGaugeModel->MaxPts() > 0) {
     co_await WaitTime(1, 1);
-    FireItem(level::BoosterFactory::Create(level::BoosterType::ColorBomb));
+    auto bomb = level::BoosterFactory::Create(level::BoosterType::ColorBomb);
+    if (PlaysOwnTurns && !_hasCancelledColorBomb && player.PlayerData &&
+        player.PlayerData->IsLocalPlayer) {
+      _hasCancelledColorBomb = true;
+      co_await StartAndCancel(bomb);
+      // The turn may have run out while the bomb was held.
+      if (!_isAutoPlaying) co_return;
+    }
+    FireItem(bomb);
     co_return;
   }
   if (player.BoosterGaugeModel && player.BoosterGaugeModel->IsFull() &&

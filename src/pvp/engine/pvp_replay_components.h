@@ -55,7 +55,9 @@ class PVPAutoPlayComponent final : public battle::BaseComponent {
   bool IsAutoPlaying() const { return _isAutoPlaying; }
 
   /// This device's own turns are played the same way: a windowless rival, or a side of a duel
-  /// between two game processes. Off in a player's game.
+  /// between two game processes. Off in a player's game. Playing its own turns, it starts its
+  /// first colour bomb of a match once and takes it back, as a player who thinks twice, before it
+  /// fires it: a bomb given up must leave both boards as they were.
   static inline bool PlaysOwnTurns = false;
 
   /// The thinking time in milliseconds for a draw of `seconds` with `timeLeftSeconds` whole
@@ -70,6 +72,8 @@ class PVPAutoPlayComponent final : public battle::BaseComponent {
   engine::Task<> MakeAutoPlayMove();
   engine::Task<> WaitTime(int minSeconds, int maxSeconds);
   void FireItem(std::shared_ptr<level::BoosterItem> item);
+  /// Starts the colour bomb's selection and cancels it again.
+  engine::Task<> StartAndCancel(std::shared_ptr<level::BoosterItem> item);
   void MoveTile(const level::Tile& tile, const level::Tile& towards);
 
   PVPGameStateMachine& _stateMachine;
@@ -77,6 +81,7 @@ class PVPAutoPlayComponent final : public battle::BaseComponent {
   bool _isOpponentABot = false;
   bool _isAutoPlaying = false;
   bool _followsTurns = false;
+  bool _hasCancelledColorBomb = false;
 };
 
 }  // namespace pvp

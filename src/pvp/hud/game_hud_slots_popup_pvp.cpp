@@ -47,11 +47,14 @@ namespace pvp {
 namespace widgets = core::widgets;
 namespace {
 
+/// The top, over the board: the two panels with their gauges, the round pips between the two
+/// players' gauges, and under them the turn timer; the board's top row begins below the timer.
 constexpr float kPanelsY = -830;
 constexpr float kPanelX = 275;
-constexpr float kTimerY = -475;
+constexpr float kTimerY = -488;
 constexpr glm::vec2 kTimerSize{940, 46};
-constexpr float kRoundsY = -415;
+constexpr float kRoundsY = -640;
+constexpr float kRoundsSpacing = 6;
 constexpr int kRoundPips = 5;
 constexpr float kBottomY = 860;
 constexpr float kDarkOverlayEndAlpha = 0.83529f;
@@ -70,7 +73,11 @@ constexpr glm::vec2 kAvatarRigOffset{0, 40};
 constexpr float kMissionsX = 40;
 constexpr float kMissionSpacing = 124;
 constexpr float kPiggyX = 290;
-constexpr float kUpperRowY = -150;
+constexpr float kUpperRowY = -135;
+/// The rows still to come: the count and its words side by side.
+constexpr glm::vec2 kLineCountSize{90, 56};
+constexpr glm::vec2 kLinesSize{230, 56};
+constexpr float kLineCountGap = 14;
 constexpr float kCornerX = 330;
 constexpr float kCounterWidth = 220;
 /// How far a counter's "+" stands out of its right end.
@@ -169,9 +176,24 @@ void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
   _skipThiefButton->SetPosition(glm::vec2(0, kUpperRowY + 10));
   _skipThiefButton->SetActive(false);
 
-  // The rows of the board still to come, beside the round pips.
-  _lineCountView = &_bottomPanelObject->AddChild<battle_view::MultiStageSignView>("LineCount");
-  _lineCountView->SetPosition(glm::vec2(kCornerX + 60, kRoundsY));
+  // The rows of the board still to come, under the board between the energy and the thief's gold.
+  _lineCountView = &bottom.AddChild<battle_view::MultiStageSignView>("LineCount");
+  _lineCountView->SetPosition(glm::vec2(0, kUpperRowY));
+  const auto styleSign = [](engine::Text& text, glm::vec2 size, float x, float fontSize,
+                            engine::TextAlign align) {
+    text.SetPivot({0.5f, 0.5f});
+    text.SetSize(size);
+    text.SetPosition(glm::vec2(x, 0));
+    text.SetFont(std::string(widgets::kTitleFont));
+    text.SetColor(engine::Color::White());
+    text.SetOutline(4, widgets::palette::Outline);
+    text.SetFontSize(fontSize);
+    text.SetAlignment(align, engine::TextVerticalAlign::Middle);
+  };
+  styleSign(*_lineCountView->Counter(), kLineCountSize, -kLinesSize.x / 2, 46,
+            engine::TextAlign::Right);
+  styleSign(*_lineCountView->Lines(), kLinesSize, kLineCountSize.x / 2 + kLineCountGap, 38,
+            engine::TextAlign::Left);
   _lineCountView->SetActive(false);
 
   // The booster bar of a level has no boosters of its own in a match: the gauges fire them.
@@ -404,7 +426,7 @@ void GameHUDSlotsPopupPVP::Build() {
   _roundsContainer = &top.AddChild<engine::RowLayout>("Rounds");
   _roundsContainer->SetPosition(glm::vec2(0, kRoundsY));
   _roundsContainer->SetSize({500, 80});
-  static_cast<engine::RowLayout*>(_roundsContainer)->Spacing = 18;
+  static_cast<engine::RowLayout*>(_roundsContainer)->Spacing = kRoundsSpacing;
   static_cast<engine::RowLayout*>(_roundsContainer)->MainAlign = engine::Align::Center;
   for (int i = 0; i < kRoundPips; ++i) {
     _roundCounterItems.push_back(

@@ -145,6 +145,17 @@ struct Match {
     EXPECT_EQ(first.Game()->LocalPlayer->Captain().RawItem.SkuId, "4500401");
     EXPECT_EQ(first.Game()->LocalPlayer->Inventory->Cats.size(), 6u);
     EXPECT_FALSE(first.Game()->Game.LevelId.empty());
+    // Both squads fight as the bot match's: the boards are made for attack 45.
+    for (const auto& player : {first.Game()->LocalPlayer, first.Game()->RemotePlayer}) {
+      for (int colour = 1; colour <= 6; ++colour) {
+        EXPECT_EQ(player->GetCatDamage(static_cast<level::ColorType>(colour)), 45);
+      }
+      EXPECT_EQ(player->Booster().MetaData.Attack, 2.0f);
+      EXPECT_EQ(player->Booster().MetaData.MaxPointsToFill, 6);
+      EXPECT_EQ(player->Booster().MetaData.MatchPointsTable.At("3"), 3);
+      EXPECT_EQ(player->SpecialBooster().MetaData.MaxPointsToFill, 60);
+      EXPECT_EQ(player->SpecialBooster().MetaData.MatchPointsTable.At("5"), 7);
+    }
 
     EXPECT_EQ(loop.Wait(first.games.SendGameReady(gameId)).StatusCode, 200);
     EXPECT_EQ(first.started, 0);  // the rival is not ready yet
