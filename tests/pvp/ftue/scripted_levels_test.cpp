@@ -38,8 +38,10 @@ TEST(ScriptedBoards, TheRivalsFirstFiguresAreTheOnesTheLessonsWaitFor) {
   }
 }
 
+// The rival fires every full gauge, as in the game, and each of its extra moves; the player only
+// swipes the hint.
 TEST(ScriptedBoards, MatchCIsWonByAPlayerWhoPlaysTheHint) {
-  for (int32_t seed : {1, 7, 1234, 99991}) {
+  for (int32_t seed : {1, 7, 1234, 99991, 31337, 1554188656}) {
     ScriptedMatch match;
     match.Create(PVPFtueStep::PVPMatchC, seed);
     auto finished = match.World.Record<level::PVPGameFinishedMessagePayload>();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/boosters/booster_component.h"
+#include "battle/loop/battle_services.h"
 #include "engine/files.h"
 #include "engine/main_thread_dispatcher.h"
 #include "level/file/level_reader.h"
@@ -26,6 +28,20 @@ struct NoMessaging : net::messaging::IMessagingController {
   void Disconnect() override {}
   void Subscribe(std::shared_ptr<net::messaging::IMessagingSubscription>) override {}
   void Unsubscribe(const std::string&) override {}
+};
+
+/// The booster bar's confirmation, as the game's: the item's use is announced with the cells
+/// picked, and no stock is spent. The rival's autoplay fires its full gauges through it (the
+/// colour bomb picks its colour from the board's views, which this match has none of, so only
+/// the boosters strike here).
+struct ConfirmingBoosters : battle::IBoostersController {
+  explicit ConfirmingBoosters(core::EventAggregator& bus) : Bus(bus) {}
+  void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> item) override {
+    battle::SendBoosterConfirmation(Bus, Selected ? *Selected : std::vector<level::Tile*>{},
+                                    item);
+  }
+  core::EventAggregator& Bus;
+  const std::vector<level::Tile*>* Selected = nullptr;
 };
 
 /// The player's facts as the scripted server reads them.
@@ -98,6 +114,7 @@ class ScriptedMatch {
       }
     }
     Level->Init(World.Bus, Observer);
+    Boosters.Selected = &Level->TemporaryDataContainer().BoosterSelectedTiles;
   }
 
   void Start() {
@@ -154,6 +171,8 @@ class ScriptedMatch {
   };
   FTUEGamePVPGameDataSource Games{Observer, LocalPlayer(), [this] { return StepSource(); }};
   FakeHud Hud;
+  ConfirmingBoosters Boosters{World.Bus};
+  battle::BattleServicesScope BoosterBar{battle::BattleServices{.Boosters = &Boosters}};
   PVPGameSettingsController Settings{{nullptr, &Games}, {nullptr, &Games}, {nullptr, &Games}};
   std::unique_ptr<level::PVPLevelModel> Level;
   std::unique_ptr<PVPGameStateMachine> Machine;
