@@ -1,5 +1,7 @@
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 
+#include <algorithm>
+
 #include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
@@ -18,6 +20,7 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/rig/rig.h"
+#include "engine/screen.h"
 #include "engine/ui/layout.h"
 #include "level/elements/element_events.h"
 #include "level/missions/mission.h"
@@ -90,6 +93,8 @@ constexpr double kExtraMoveStepSeconds = 0.3;
 constexpr float kExtraMoveRise = 5;
 constexpr float kPawTrailSeconds = 0.5f;
 constexpr double kExtraMoveRestSeconds = 1.0;
+/// How far from the middle the extra move's text may stand.
+constexpr float kExtraMoveMaxX = 90;
 constexpr const char* kPawTrail = "PawTrail";
 /// The avatars are the knights' rig in the avatar's colour.
 constexpr const char* kAvatarRig = "cat_knight";
@@ -934,7 +939,10 @@ engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool
     const glm::vec3 at = ViewportUtils::GetWorldPositionFromMainCameraView(*camera, *boardPosition);
     const glm::vec3 above = ViewportUtils::GetWorldPositionFromMainCameraView(
         *camera, *boardPosition + glm::vec3(0, kExtraMoveRise, 0));
-    _extraMoveOverlay->SetWorldPosition(glm::vec2(at));
+    // The text stays on the screen, grown too, however near an edge its figure lies.
+    constexpr float kMiddle = engine::kReferenceWidth / 2;
+    const float x = std::clamp(at.x, kMiddle - kExtraMoveMaxX, kMiddle + kExtraMoveMaxX);
+    _extraMoveOverlay->SetWorldPosition(glm::vec2(x, at.y));
     rise = glm::vec2(above - at);
   }
   const glm::vec2 start(_extraMoveOverlay->Position());

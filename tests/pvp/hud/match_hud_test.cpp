@@ -381,6 +381,18 @@ TEST_F(MatchHudTest, TheExtraMoveRisesFromItsFigureAndTheMoveCountWaitsForIt) {
   EXPECT_TRUE(hud->PlayerUIView().Move2Empty().IsActiveSelf());
   Seconds(1.1);
   EXPECT_FALSE(hud->PlayerUIView().Move2Glow().IsActiveSelf());
+
+  // A figure at the screen's edge: the text stands at its height, pulled in far enough to stay
+  // on the screen.
+  board.SetPosition(glm::vec2(6, 0));
+  Frames(1);
+  bus.SendEvent(extra);
+  Frames(1);
+  ASSERT_TRUE(overlay.IsActiveSelf());
+  const glm::vec2 atEdge = popupsCamera.WorldToScreen(glm::vec2(overlay.WorldPosition()));
+  EXPECT_NEAR(atEdge.x, onScreen.x - 90, 1);
+  EXPECT_NEAR(atEdge.y, board.WorldToScreen(glm::vec2(figure)).y, 1);
+  Seconds(4);
 }
 
 /// The HUD with the player's record, on the built content: the avatar's rig and its reactions.
