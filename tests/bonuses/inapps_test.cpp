@@ -128,6 +128,11 @@ TEST(InAppActionTest, CouponTokensAreMaskedInLogs) {
   EXPECT_EQ(MaskCouponTokens(R"({"actionData":"coupon=SECRET&source=inapp"})"),
             R"({"actionData":"coupon=***&source=inapp"})");
   EXPECT_EQ(MaskCouponTokens("GoToCamp"), "GoToCamp");
+  EXPECT_EQ(MaskCouponTokens("a coupon=X b coupon=Y\"coupon="),
+            "a coupon=*** b coupon=***\"coupon=***");
+  // Server text of any length: the masking must not recurse per character.
+  const std::string huge = "coupon=" + std::string(200000, 'x');
+  EXPECT_EQ(MaskCouponTokens(huge), "coupon=***");
 }
 
 TEST(InAppPicturesTest, OnlyWebAddressesAreDownloaded) {

@@ -1,7 +1,6 @@
 #include "bonuses/inapp/inapps.h"
 
 #include <algorithm>
-#include <regex>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -62,8 +61,23 @@ nlohmann::ordered_json ToJson(const std::vector<InAppPopup>& inApps) {
 }  // namespace
 
 std::string MaskCouponTokens(std::string text) {
-  static const std::regex kCoupon(R"((coupon=)[^&"\s\\]*)");
-  return std::regex_replace(text, kCoupon, "$1***");
+  // A linear scan: server text of any length must not cost more than its length (a regular
+  // expression recursed once per character and overflowed the stack on long answers).
+  static constexpr std::string_view kKey = "coupon=";
+  static constexpr std::string_view kEnd = "&\"\\ \t\r\n\f\v";
+  std::string masked;
+  masked.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t key = text.find(kKey, at);
+    if (key == std::string::npos) break;
+    const std::size_t value = key + kKey.size();
+    const std::size_t end = std::min(text.find_first_of(kEnd, value), text.size());
+    masked.append(text, at, value - at).append("***");
+    at = end;
+  }
+  masked.append(text, std::min(at, text.size()));
+  return masked;
 }
 
 // --- the service
