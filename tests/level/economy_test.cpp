@@ -32,17 +32,32 @@ std::shared_ptr<const T> Shipped() {
   return record;
 }
 
+/// The chapters that ship an economy file: 0 up to the first missing one.
+int ShippedChapters() {
+  int chapters = 0;
+  while (!ReadFile("content/economy/ChapterEconomy" + std::to_string(chapters) + ".json").empty()) {
+    ++chapters;
+  }
+  return chapters;
+}
+
 TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
   for (std::string_view name : kEconomyTypeNames) {
     const std::string text = ReadFile("content/economy/" + std::string(name) + ".json");
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_NE(ReadEconomy(name, text), nullptr) << name;
   }
-  for (int chapter = 0; chapter < 3; ++chapter) {
+  // The map's hourly chest claims the reward known by the open chapter + 1, and the rewards of
+  // every chapter visited in a run share one table, so each chapter holds that one alone.
+  const int chapters = ShippedChapters();
+  EXPECT_GE(chapters, 9);
+  for (int chapter = 0; chapter < chapters; ++chapter) {
     const auto chests = ReadChapterEconomy(
         ReadFile("content/economy/ChapterEconomy" + std::to_string(chapter) + ".json"));
-    EXPECT_FALSE(chests->HourlyRewards().empty());
-    EXPECT_GT(chests->ProgressRewards().Rewards().Coins()->RewardCount(), 0);
+    ASSERT_EQ(chests->HourlyRewards().size(), 1u) << chapter;
+    EXPECT_EQ(chests->HourlyRewards().front().ID(), chapter + 1);
+    EXPECT_GT(chests->HourlyRewards().front().Rewards().Coins()->RewardCount(), 0) << chapter;
+    EXPECT_GT(chests->ProgressRewards().Rewards().Coins()->RewardCount(), 0) << chapter;
   }
   EXPECT_THROW(ReadEconomy("ShopEconomy", "{}"), std::invalid_argument);
 }
@@ -79,6 +94,13 @@ TEST(EconomyFiles, ShippedValuesFitTheGame) {
   }
   EXPECT_EQ(levels->GetChapterLevels(1).size(), 25u);
   EXPECT_EQ(levels->GetLevelIdsByBuilding(3), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
+  // From the fifth chapter on: 50 levels and ten buildings of five a chapter, each chapter with
+  // its moves offers.
+  for (int chapter = 4; chapter < ShippedChapters(); ++chapter) {
+    EXPECT_EQ(levels->GetChapterLevels(chapter).size(), 50u) << chapter;
+    EXPECT_EQ(Shipped<MovesBuyEconomy>()->GetChapterMovesBuy(chapter).size(), 3u) << chapter;
+  }
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(61), (std::vector<int>{8001, 8002, 8003, 8004, 8005}));
 
   const auto global = Shipped<GlobalEconomy>();
   const FightingData& tables = global->FightingData();
