@@ -78,6 +78,8 @@ std::optional<level::BoosterType> LessonBooster(char action) {
 /// What the mentor of a lesson speaks of, which the level must therefore show.
 enum class Subject {
   None,
+  /// Lit power tiles under the units that the first group's swap lines up.
+  PowerTiles,
   /// A rocket among the units that the first group opens.
   Fireworks,
   /// A conveyor belt on the board.
@@ -139,6 +141,7 @@ const Lesson kLessons[] = {
     {4026, "+6", false, Subject::BodySnatcher},
     {7001, "++3", false, Subject::Mountain},
     {5001, "+3"},
+    {10001, "5", false, Subject::PowerTiles},
     {6001, "+4"},
 };
 
@@ -391,6 +394,9 @@ class LessonCoach : public engine::Owner {
   void CheckSubject() {
     switch (_lesson.Shows) {
       case Subject::None: return;
+      case Subject::PowerTiles:
+        CheckPowerTiles();
+        return;
       case Subject::Fireworks:
         for (const GridCell cell : OpenCells()) {
           const Tile* tile = _model.TryGetGeneralTile(cell);
@@ -472,6 +478,35 @@ class LessonCoach : public engine::Owner {
         }
         Fail("the board has no conveyor, which the lesson speaks of");
         return;
+    }
+  }
+
+  /// Every unit that the lesson's one swap lines up stands on a lit power tile.
+  void CheckPowerTiles() {
+    const std::vector<Swap> swaps = LegalSwaps(_model);
+    if (swaps.size() != 1) return;  // the turn's own check names what is wrong
+    Tile* from = _model.TryGetTile(swaps[0].From);
+    Tile* to = _model.TryGetTile(GridCell{swaps[0].From.X + swaps[0].Direction.X,
+                                          swaps[0].From.Y + swaps[0].Direction.Y});
+    if (!from || !to) return;
+    std::swap(from->CurrentItem, to->CurrentItem);
+    std::set<const Tile*> lined;
+    for (const auto& run : {battle::MatchUtils::GetMatchesHorizontally(*from, _model),
+                            battle::MatchUtils::GetMatchesVertically(*from, _model),
+                            battle::MatchUtils::GetMatchesHorizontally(*to, _model),
+                            battle::MatchUtils::GetMatchesVertically(*to, _model)}) {
+      lined.insert(run.begin(), run.end());
+    }
+    std::swap(from->CurrentItem, to->CurrentItem);
+    const auto lit = [](const Tile* tile) {
+      return tile->IsTileActive &&
+             level::EffectResolverUtil::GetTileZone<level::PowerTileZone>(tile) != nullptr;
+    };
+    const int dark = static_cast<int>(std::count_if(lined.begin(), lined.end(),
+                                                    [&](const Tile* tile) { return !lit(tile); }));
+    if (lined.empty() || dark > 0) {
+      Fail(fmt::format("{} of the {} units of the lesson's figure stand on no lit power tile",
+                       dark, lined.size()));
     }
   }
 
