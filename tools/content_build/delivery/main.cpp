@@ -229,11 +229,19 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& m
   }
 
   const auto boxes = BoxesOfLevels(economyDir);
-  std::vector<std::int32_t> chapters;
-  for (const auto& entry : fs::directory_iterator(levelsDir)) {
-    if (entry.is_directory()) chapters.push_back(std::stoi(entry.path().filename().string()));
+  // The chapters are those of the level economy: a level folder that it no longer lists (a
+  // chapter text since removed) is left out, and a chapter that it lists must have its levels.
+  std::set<std::int32_t> listed;
+  for (const auto& [level, box] : boxes) {
+    listed.insert(level::LevelUtils::GetChapterIndexFromId(level));
   }
-  std::sort(chapters.begin(), chapters.end());
+  const std::vector<std::int32_t> chapters(listed.begin(), listed.end());
+  for (const std::int32_t n : chapters) {
+    if (!fs::is_directory(levelsDir / std::to_string(n))) {
+      throw std::runtime_error("the level economy lists chapter " + std::to_string(n) +
+                               ", whose levels are not built in " + levelsDir.string());
+    }
+  }
   player_data::Manifest packedManifest = full;
   for (const std::int32_t n : chapters) {
     const std::vector<const Tree*>& trees = packed.contains(n) ? both : cdnOnly;
