@@ -33,6 +33,22 @@ int RunScript(Driver& driver, std::istream& script) {
         std::string direction;
         if (!(words >> x >> y >> direction)) throw StepFailure("usage: swipe X Y DIRECTION");
         driver.Swipe(x, y, direction);
+      } else if (verb == "swipe-until") {
+        // Scrolls a long page (the map) until a control on it can be pressed.
+        constexpr int kMostSwipes = 200;
+        float x = 0, y = 0;
+        std::string direction;
+        if (!(words >> x >> y >> direction)) {
+          throw StepFailure("usage: swipe-until X Y DIRECTION NAME");
+        }
+        const std::string name = Rest(words);
+        int swipes = 0;
+        for (; swipes < kMostSwipes && !driver.CanTap(name); ++swipes) {
+          driver.Swipe(x, y, direction);
+        }
+        if (!driver.CanTap(name)) {
+          throw StepFailure(name + " not reached in " + std::to_string(kMostSwipes) + " swipes");
+        }
       } else if (verb == "tap-at") {
         // A touch at a point of the window, for screens that take a tap anywhere.
         float x = 0, y = 0;
