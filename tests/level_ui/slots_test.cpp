@@ -216,18 +216,23 @@ TEST_F(SlotsTest, EachSpinKindOpensAtItsLevel) {
 }
 
 TEST_F(SlotsTest, EnergyPaysWhenItCanThenCoinsThenAShop) {
+  // The machine shows the price that the spin will take.
+  constexpr const char* kEnergy = "energy_spin_status_format";
+  constexpr const char* kCoins = "coin_spin_status_format";
   const struct {
     float energy, coins;
     int energyPrice, coinPrice;
     float energyAfter, coinsAfter;
     core::PopupType shop;
+    const char* price;
   } kCases[] = {
-      {10, 100, 10, 50, 0, 100, core::PopupType::GameHUD},
-      {9, 100, 10, 50, 9, 50, core::PopupType::GameHUD},
-      {9, 20, 10, 50, 9, 20, core::PopupType::ShopPopup},
-      {9, 100, 0, 50, 9, 50, core::PopupType::GameHUD},
-      {5, 100, 10, 0, 5, 100, core::PopupType::EnergyShop},
+      {10, 100, 10, 50, 0, 100, core::PopupType::GameHUD, kEnergy},
+      {9, 100, 10, 50, 9, 50, core::PopupType::GameHUD, kCoins},
+      {9, 20, 10, 50, 9, 20, core::PopupType::ShopPopup, kCoins},
+      {9, 100, 0, 50, 9, 50, core::PopupType::GameHUD, kCoins},
+      {5, 100, 10, 0, 5, 100, core::PopupType::EnergyShop, kEnergy},
   };
+  economy.Attempt()._freeSpinsCount = 0;
   for (const auto& test : kCases) {
     popups.HidePopupByType(core::PopupType::ShopPopup);
     popups.HidePopupByType(core::PopupType::EnergyShop);
@@ -235,6 +240,7 @@ TEST_F(SlotsTest, EnergyPaysWhenItCanThenCoinsThenAShop) {
     economy.Attempt()._energySpinCost = test.energyPrice;
     economy.Attempt()._coinSpinCost = test.coinPrice;
     Start(2020);
+    EXPECT_EQ(popup->SpinsLeftText().GetText(), test.price) << test.energy << " " << test.energyPrice;
     rules.OnPlayAdditionalSpinClicked();
     Frames(2);
     EXPECT_EQ(Balance(Money::Energy), test.energyAfter) << test.energy << " " << test.energyPrice;

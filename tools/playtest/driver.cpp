@@ -572,7 +572,10 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
     if (shown) return;
     level::LevelModel* model = currentModel();
     if (model && movesBefore >= 0 && model->LooseProvider().TurnsCount < movesBefore) {
-      movesBefore = -1;  // the move counted: its turn plays out now
+      // The move counted: its turn plays out now. Only moves count against the limit; a swipe
+      // made while a long turn (a boss's, say) was still playing out changes nothing.
+      movesBefore = -1;
+      ++swiped;
       sinceSwipe = 0;
     }
     // A tutorial waits for the player: its mentor's OK, the popups it opens over the level (a
@@ -591,6 +594,13 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       picture("level_lost");
       Tap(kGiveUpMoves);
       Advance(kPause);
+      continue;
+    }
+    // A replay short of energy opens the energy shop over the lost level: it is answered where
+    // the level's start is, and the level then starts again.
+    if (replayed && Shows("EnergyShopPopup/Panel")) {
+      picture("energy_shop_replay");
+      replayed();
       continue;
     }
     if (CanTap(kPlayAgain)) {
@@ -640,7 +650,6 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
         model->TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked) {
       if (SwipeTutorialTip()) {
         movesBefore = model->LooseProvider().TurnsCount;
-        ++swiped;
         sinceSwipe = 0;
       }
       Advance(kPause);
@@ -655,7 +664,6 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       }
       movesBefore = model->LooseProvider().TurnsCount;
       SwipeHint();
-      ++swiped;
       sinceSwipe = 0;
     }
     Advance(kPause);

@@ -60,7 +60,9 @@ constexpr int kMovesPerLevel = 60;
 // Longer than any animation between two screens: nothing to press this long is a dead end.
 constexpr double kIdleSeconds = 40;
 constexpr double kWallSeconds = 900;
-// The energy shop's refill, bought once its videos have run out for the hour.
+// The energy shop's video, and its refill, bought once the videos have run out for the hour.
+constexpr const char* kEnergyVideo =
+    "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton";
 constexpr const char* kEnergyRefill =
     "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/tarnwick.energy.refill/BuyButton";
 // The map's own places wait this long for a popup that may still come.
@@ -136,30 +138,6 @@ void PlaySlotMachine(Driver& driver, const std::function<void(const std::string&
   }
 }
 
-/// What a level offers before its first move, once the board's entrance is over (however long a
-/// tall board's takes): the slot machine, and the thief's challenge, which the player declines.
-void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)>& shot) {
-  constexpr double kStep = 0.5;
-  constexpr double kIntro = 30;
-  constexpr double kArrival = 8;
-  double waited = 0;
-  while (driver.Shows("GameHUDPopup/Panel/SkipIntro") && waited < kIntro) {
-    driver.Advance(kStep);
-    waited += kStep;
-  }
-  for (waited = 0; waited < kArrival; waited += kStep) {
-    if (driver.Shows("SlotsPopup/Panel")) {
-      PlaySlotMachine(driver, shot);
-      waited = 0;
-    } else if (driver.CanTap("ThiefOfferChallengePopup/Panel/Deny")) {
-      shot("thief_offer");
-      driver.Tap("ThiefOfferChallengePopup/Panel/Deny");
-      waited = 0;
-    }
-    driver.Advance(kStep);
-  }
-}
-
 /// Out of energy, Play opens the energy shop: the player watches its video to the end, closes
 /// the video and then the shop, and the level popup's Play is there again.
 void WatchEnergyVideo(Driver& driver, const std::function<void(const std::string&)>& shot) {
@@ -214,6 +192,54 @@ void CheckLessonsPassed(Driver& driver, int levelId) {
     if (!lesson || lesson->LevelId() != levelId || user.IsTutorialStagePassed(stage->Id())) continue;
     throw StepFailure(fmt::format("level {} was won, but its lesson {} was not passed", levelId,
                                   stage->Id()));
+  }
+}
+
+/// The energy shop, when Play or a replay lacks energy: its video, or the refill once the videos
+/// have run out for the hour. False when no shop offers either.
+bool AnswerEnergyShop(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  if (driver.CanTap(kEnergyVideo)) {
+    WatchEnergyVideo(driver, shot);
+    return true;
+  }
+  if (driver.CanTap(kEnergyRefill)) {
+    BuyEnergyRefill(driver, shot);
+    return true;
+  }
+  return false;
+}
+
+/// What a level offers before its first move, once the board's entrance is over (however long a
+/// tall board's takes): the slot machine, and the thief's challenge, which the player declines.
+/// A replay short of energy first offers the energy shop: the player pays there, and the level
+/// starts again.
+void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  constexpr double kStep = 0.5;
+  constexpr double kIntro = 30;
+  constexpr double kArrival = 8;
+  double waited = 0;
+  if (AnswerEnergyShop(driver, shot)) {
+    while (!driver.Shows("GameHUDPopup/Panel/SkipIntro") && !driver.Shows("SlotsPopup/Panel") &&
+           waited < kIntro) {
+      driver.Advance(kStep);
+      waited += kStep;
+    }
+    waited = 0;
+  }
+  while (driver.Shows("GameHUDPopup/Panel/SkipIntro") && waited < kIntro) {
+    driver.Advance(kStep);
+    waited += kStep;
+  }
+  for (waited = 0; waited < kArrival; waited += kStep) {
+    if (driver.Shows("SlotsPopup/Panel")) {
+      PlaySlotMachine(driver, shot);
+      waited = 0;
+    } else if (driver.CanTap("ThiefOfferChallengePopup/Panel/Deny")) {
+      shot("thief_offer");
+      driver.Tap("ThiefOfferChallengePopup/Panel/Deny");
+      waited = 0;
+    }
+    driver.Advance(kStep);
   }
 }
 
@@ -280,15 +306,9 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       shot("tutorial_paw");
       pressed = driver.TapTutorialPaw();
     }
-    if (!pressed &&
-        driver.CanTap("EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton")) {
-      WatchEnergyVideo(driver, shot);
-      pressed = true;
-    } else if (!pressed && driver.CanTap(kEnergyRefill)) {
-      // No video left for now: the player buys the refill in the stand-in store.
-      BuyEnergyRefill(driver, shot);
-      pressed = true;
-    }
+    // Play without the energy for it: the energy shop pays (the refill through the stand-in
+    // store once no video is left for now).
+    if (!pressed) pressed = AnswerEnergyShop(driver, shot);
     for (const Choice& choice : kChoices) {
       if (pressed) break;
       if (choice.Last && idle < kMapIdleSeconds) continue;

@@ -1,14 +1,30 @@
 #include "battle_view/utils/hud_signs.h"
 
+#include "core/widgets/widgets.h"
 #include "engine/animator.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
 
 namespace battle_view {
 
+namespace {
+
+/// A small plate: the number of rows still to come over its caption, both inside it.
+constexpr glm::vec2 kPlateSize{170, 110};
+constexpr glm::vec2 kCounterSize{150, 60};
+constexpr glm::vec2 kCaptionSize{150, 34};
+constexpr float kCounterY = -16;
+constexpr float kCaptionY = 30;
+
+}  // namespace
+
 MultiStageSignView::MultiStageSignView(std::string name) : engine::Node(std::move(name)) {
-  _lines = &AddChild<engine::Text>("Lines");
-  _counter = &AddChild<engine::Text>("Counter");
+  namespace widgets = core::widgets;
+  widgets::AddImage(*this, "Plate", "ui/counter", kPlateSize, true);
+  _counter = &widgets::AddLabel(*this, "Counter", "", kCounterSize, 54, widgets::LabelStyle::Number);
+  _counter->SetPosition(glm::vec2(0, kCounterY));
+  _lines = &widgets::AddLabel(*this, "Lines", "", kCaptionSize, 28, widgets::LabelStyle::Title);
+  _lines->SetPosition(glm::vec2(0, kCaptionY));
   _lines->SetRichText(true);
   _counter->SetRichText(true);
 }

@@ -179,6 +179,12 @@ bool SlotsController::IsEnergySpinAvailable() const {
          _config->EnergySpinCost() >= 1 && HasReelIds(_config->EnergySpinsReelConfig());
 }
 
+bool SlotsController::PaysSpinWithEnergy() const {
+  if (!_config || !_wallet) return true;
+  const int cost = _config->EnergySpinCost();
+  return cost > 0 && static_cast<int>(_wallet->GetCurrency(Entity::Energy)) >= cost;
+}
+
 bool SlotsController::IsCoinSpinAvailable() const {
   // Coin spins use the energy spins' list.
   return _config && _user.GetLastLevelPassedId() >= kPaidSpinsLevel &&

@@ -96,6 +96,9 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   bool IsFreeSpinAvailable() const;
   bool IsAdSpinAvailable() const;
   bool IsEnergySpinAvailable() const;
+  /// Whether the next paid spin takes energy: the player has what it costs in energy (else it
+  /// takes coins, when coins are priced).
+  bool PaysSpinWithEnergy() const;
   bool IsCoinSpinAvailable() const;
   bool AreAnySpinsAvailable() const;
   bool IsEnergyCostAvailable() const { return EnergySpinCost() > 0; }

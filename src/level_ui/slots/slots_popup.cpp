@@ -374,7 +374,9 @@ void SlotsPopup::UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin) {
     _spinsLeftText->SetText(Formatted("free_spin_status_format", _rules.FreeSpinsLeft()));
     _spinButtonText->SetText(Localized("spin"));
     badges(true, false, false);
-  } else if (_rules.IsEnergySpinAvailable()) {
+  } else if (_rules.IsEnergySpinAvailable() &&
+             (_rules.PaysSpinWithEnergy() || !_rules.IsCoinSpinAvailable())) {
+    // The price the spin will take: energy while the player has it, coins otherwise.
     _extraSpinsEnergyIcon->SetActive(true);
     _extraSpinsCoinIcon->SetActive(false);
     _spinsLeftText->SetText(Formatted("energy_spin_status_format", _rules.EnergySpinCost()));
