@@ -2,7 +2,9 @@
 // same seed, and the service relays each move to the other player, switches the turns and ends
 // the match. A game's state is one JSON record per game in the database.
 //
-// - GAME_STARTED goes to both once both are ready; who begins is drawn.
+// - GAME_STARTED goes to both once both are ready; who begins is drawn. A game whose players are
+//   not both ready within "opponentReadyTimeoutMs" is cancelled for both (nobody wins or loses),
+//   and a ready for a game that is over is refused, so that a late client ends the match too.
 // - A move is taken only from the game's player whose turn it is, for the current turn, once per
 //   (turn id, number); it reaches only the other player.
 // - A turn switches when both players have submitted the same count of played actions, or when
@@ -179,6 +181,34 @@ void Finish(Services& services, Game& game, std::optional<std::int64_t> surrende
   }
 }
 
+/// Ends a game that never started: each player gets CANCEL, and no medal moves.
+void Cancel(Services& services, Game& game) {
+  game.State["status"] = "FINISHED";
+  const Json outcome = {{"type", "CANCEL"},
+                        {"winType", "REGULAR"},
+                        {"rewards", Json::array()},
+                        {"deductions", Json::array()}};
+  for (int i = 0; i < 2; ++i) {
+    Publish(services, game.Player(i), "GAME_FINISHED",
+            Json{{"gameId", game.Id}, {"outcome", outcome}});
+  }
+}
+
+/// Cancels the game when its players are not both ready in time (one closed the game, or never
+/// reached the match), so that the other is not left waiting for ever.
+void WatchReady(Services& services, const std::string& gameId, std::int64_t timeoutMs) {
+  if (!services.Messaging) return;
+  auto timer = std::make_shared<boost::asio::steady_timer>(services.Messaging->Io());
+  timer->expires_after(std::chrono::milliseconds(timeoutMs));
+  timer->async_wait([&services, gameId, timer](const boost::system::error_code& error) {
+    if (error) return;
+    auto game = LoadGame(services, gameId);
+    if (!game || game->Status() != "CREATED") return;
+    Cancel(services, *game);
+    StoreGame(services, *game);
+  });
+}
+
 /// The scores of the turn: the active player's submission, else the other one's.
 void TakeScores(Game& game) {
   Json& state = game.State;
@@ -334,6 +364,7 @@ std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64
   const Json message = GameMessage(services, game);
   Publish(services, firstUser, "GAME_CREATED", message);
   Publish(services, secondUser, "GAME_CREATED", message);
+  WatchReady(services, game.Id, message.value("opponentReadyTimeoutMs", std::int64_t{30000}));
   return game.Id;
 }
 
@@ -345,6 +376,8 @@ void AddPVPGameRoutes(Router& router, Services& services) {
   router.Add("POST", kRoot + "{gameId}/ready", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Game game = RequireGame(services, request, session.UserId);
+    // Too late: the game was cancelled or ended. The refusal makes the client end it too.
+    if (game.Status() == "FINISHED") throw ApiError(409, kNotRunning, "The game is over");
     if (game.Status() != "CREATED") return Done();  // a repeated ready
     game.State["ready"][game.IndexOf(session.UserId)] = true;
     if (game.State["ready"][0].get<bool>() && game.State["ready"][1].get<bool>()) {

@@ -8,6 +8,7 @@
 #include "core/popups/popup.h"
 #include "core/popups/popup_manager.h"
 #include "level/economy/sku_data.h"
+#include "level/pvp/pvp_game_data_io.h"
 #include "level/pvp/pvp_level_model.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -35,7 +36,8 @@ void PVPGameEndComponent::UnSubscribe() {
 
 void PVPGameEndComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
-    telemetry->AddClientLog("PVPGameEndComponent.OnGameFinished", payload.GameId);
+    telemetry->AddClientLog("PVPGameEndComponent.OnGameFinished",
+                            level::WriteEventRecord(payload).dump());
   }
   if (payload.GameId.find("BotGame") != std::string::npos) {
     if (auto* analytics = telemetry::AnalyticsManager::Instance()) {

@@ -11,6 +11,7 @@
 #include "battle/loop/battle_services.h"
 #include "core/audio/audio_manager.h"
 #include "engine/localization.h"
+#include "level/pvp/pvp_game_data_io.h"
 #include "level/pvp/pvp_level_model.h"
 #include "net/messaging/game/messaging_observers.h"
 #include "platform/device_facts.h"
@@ -117,9 +118,17 @@ void PVPTurnAndRoundComponent::UnSubscribe() {
     _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnBoosterAction);
     _subscribed = false;
   }
-  // Ends the tick loop.
+  // Ends the tick loop. Its frame may never resume (the component goes at the end of the
+  // frame), so its clock stops here.
   _stateMachine.TurnTimer.reset();
   ++_timerLoop;
+  StopClock();
+}
+
+void PVPTurnAndRoundComponent::StopClock() {
+  if (!_clockLoop) return;
+  _clockLoop = 0;
+  core::AudioManager::StopAudio(kClockSound, core::PlaybackType::Sound);
 }
 
 std::shared_ptr<level::PVPGameModel> PVPTurnAndRoundComponent::Game() const {
@@ -246,7 +255,7 @@ void PVPTurnAndRoundComponent::State_WaitingForGameReady() {
 }
 
 void PVPTurnAndRoundComponent::OnGameStarted(level::PVPGameStartedMessagePayload& payload) {
-  ClientLog("OnGameStarted");
+  ClientLog("OnGameStarted", level::WriteEventRecord(payload).dump());
   if (_currentState == State::PostGameFinished) return;
   _startingPlayerId = payload.GameState.CurrentTurn.ActivePlayerId;
   SetState(State::TurnActive);
@@ -392,12 +401,12 @@ void PVPTurnAndRoundComponent::State_HandleMovesAfterTurn() {
 }
 
 void PVPTurnAndRoundComponent::OnSwipeAction(level::ValidSwipeStartEvent& event) {
-  ClientLog("OnReceivedPlayerAction");
+  ClientLog("OnReceivedPlayerAction", level::WriteRelayedEvent(&event).dump());
   OnReceivedPlayerAction(event.IsLocalEvent);
 }
 
 void PVPTurnAndRoundComponent::OnBoosterAction(level::PVPBoosterStartedUsingEvent& event) {
-  ClientLog("OnReceivedPlayerAction");
+  ClientLog("OnReceivedPlayerAction", level::WriteRelayedEvent(&event).dump());
   OnReceivedPlayerAction(event.IsLocalEvent);
 }
 
@@ -416,7 +425,7 @@ engine::Task<> PVPTurnAndRoundComponent::OnReceivedPlayerAction(bool isLocal) {
 }
 
 void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePayload& payload) {
-  ClientLog("OnTurnSwitched");
+  ClientLog("OnTurnSwitched", level::WriteEventRecord(payload).dump());
   if (_currentState == State::PostGameFinished) return;
   const bool newRound = payload.GameState.CurrentTurn.ActivePlayerId == _startingPlayerId;
   SetState(State::TurnActive);
@@ -430,8 +439,8 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
   BlockInput(!IsLocalPlayerTurn());
 }
 
-void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload&) {
-  ClientLog("OnGameFinished");
+void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
+  ClientLog("OnGameFinished", level::WriteEventRecord(payload).dump());
   SetRemotePlayerDisconnectedValue(false);
   SetLocalPlayerDisconnectedValue(false);
   spdlog::info("PVPTurnAndRoundComponent: Setting Result State to Win");
@@ -439,6 +448,8 @@ void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePaylo
   BlockInput(true);
   _stateMachine.IsGameFinished = true;
   SetState(State::PostGameFinished);
+  // The match is over: its last turn's clock no longer ticks under the result.
+  StopClock();
 }
 
 void PVPTurnAndRoundComponent::State_PostGameFinished() { SetResult(GameState::Win); }
@@ -469,7 +480,7 @@ bool PVPTurnAndRoundComponent::IsTimerRunningNow() const {
 }
 
 engine::Task<> PVPTurnAndRoundComponent::RunTimerAsync(uint64_t loop) {
-  bool playsClock = false;
+  bool startedClock = false;
   while (true) {
     if (loop != _timerLoop || !_stateMachine.TurnTimer || _stateMachine.IsTurnTimerEnded()) break;
     player_data::Timer& timer = *_stateMachine.TurnTimer;
@@ -490,8 +501,9 @@ engine::Task<> PVPTurnAndRoundComponent::RunTimerAsync(uint64_t loop) {
         duration > 0 ? static_cast<float>(timeLeft.TotalSeconds()) / static_cast<float>(duration)
                      : 0.0f;
     _currentTimerRatio = std::clamp(ratio, 0.0f, 1.0f);
-    if (_currentTimerRatio <= kClockRatio && !playsClock) {
-      playsClock = true;
+    if (_currentTimerRatio <= kClockRatio && !startedClock && !_stateMachine.IsGameFinished) {
+      startedClock = true;
+      _clockLoop = loop;
       core::AudioManager::PlayAudioLoop(kClockSound, false, false, core::PlaybackType::Sound);
     }
     if (game && game->RemainingMoves > 0) {
@@ -503,7 +515,7 @@ engine::Task<> PVPTurnAndRoundComponent::RunTimerAsync(uint64_t loop) {
     }
     co_await Plain(kTickMilliseconds);
   }
-  if (playsClock) core::AudioManager::StopAudio(kClockSound, core::PlaybackType::Sound);
+  if (_clockLoop == loop) StopClock();
 }
 
 bool PVPTurnAndRoundComponent::IsPastTimerGracePeriod() const {
@@ -650,7 +662,9 @@ void PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged(
 }
 
 void PVPTurnAndRoundComponent::OnTimerPausedEventTriggered(PVPTimerPausedEvent& event) {
-  ClientLog("OnTimerPausedEventTriggered");
+  ClientLog("OnTimerPausedEventTriggered",
+            fmt::format("{{\"IsAutoplayPaused\":{},\"IsCurrentPlayerTimerPaused\":{}}}",
+                        event.IsAutoplayPaused, event.IsCurrentPlayerTimerPaused));
   _isTimerPaused = event.IsCurrentPlayerTimerPaused;
 }
 

@@ -92,6 +92,8 @@ class PVPTurnAndRoundComponent final : public battle::BaseComponent {
   // The timer, the move count, the notices and the connection flags.
   void InitializeTimer();
   engine::Task<> RunTimerAsync(uint64_t loop);
+  /// Stops the clock of the last quarter of a turn, when one plays.
+  void StopClock();
   bool IsTimerRunningNow() const;
   void OnManualMatched(battle::PlayerSwipedEvent& event);
   void OnUnitMatched(battle::UnitMatchedEventData& event);
@@ -127,6 +129,8 @@ class PVPTurnAndRoundComponent final : public battle::BaseComponent {
   bool _isTimerPaused = false;
   /// The tick loop in charge: a new turn's loop ends the old one.
   uint64_t _timerLoop = 0;
+  /// The tick loop whose "clock_1" plays; 0 while none does.
+  uint64_t _clockLoop = 0;
   bool _subscribed = false;
 };
 

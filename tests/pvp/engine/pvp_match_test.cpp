@@ -8,6 +8,7 @@
 #include "core/game_mode_utils.h"
 #include "level/boosters/booster_item.h"
 #include "pvp/engine/pvp_events.h"
+#include "pvp/engine/pvp_game_end_component.h"
 #include "pvp/engine/pvp_match_fixture.h"
 #include "pvp/engine/pvp_replay_components.h"
 
@@ -157,6 +158,64 @@ TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
   client.World.Advance(5);
   EXPECT_EQ(extra->size(), 1u);
   EXPECT_EQ(client.Game->RemainingMoves, 2);  // one spent, one given back
+}
+
+TEST(PVPTurns, TheWaitingClientSubmitsAnIdleRivalTurnAfterItsGraceAndAgainForLateMoves) {
+  PVPClient client("me", kLevel, kSeed);
+  client.AutoSwitch = false;
+  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
+  client.Start();
+  client.SendGameStarted();
+  // The rival's 20 s run out; a second of grace follows before this client gives up on it.
+  client.World.Advance(20.5);
+  EXPECT_TRUE(client.Data.Submissions.empty());
+  client.World.Advance(1.5);
+  ASSERT_EQ(client.Data.Submissions.size(), 1u);
+  EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "TIMEOUT");
+  EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.PlayedActionsCount, 0);
+
+  // The rival's move arrives late: it is played here too, and the turn is submitted again.
+  const std::string board = client.BoardHash();
+  const auto swap = FindSwap(*client.Level, 3);
+  ASSERT_TRUE(swap);
+  level::ValidSwipeStartEvent move;
+  move.MapIndex = swap->first;
+  move.Direction = swap->second;
+  move.IsLocalEvent = false;
+  move.SequentialId = 1;
+  client.World.Bus.SendEvent(move);
+  client.World.Advance(5);
+  EXPECT_NE(client.BoardHash(), board);
+  ASSERT_EQ(client.Data.Submissions.size(), 2u);
+  EXPECT_EQ(client.Data.Submissions[1].TurnSubmission.Type, "TIMEOUT");
+  EXPECT_EQ(client.Data.Submissions[1].TurnSubmission.PlayedActionsCount, 1);
+  EXPECT_EQ(client.Data.Submissions[1].TurnId, client.Data.Submissions[0].TurnId);
+}
+
+TEST(PVPTurns, ABoardDoneBeforeTheServerEndsTheMatchSkipsItsTurnsUntilGameFinished) {
+  PVPClient client("me", kLevel, kSeed);
+  auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
+  client.Start();
+  client.SendGameStarted();
+  client.World.Advance(1);
+  // What the game end answers when the board reaches its end before GAME_FINISHED.
+  PVPGameEndComponent::IsNoActions = true;
+  client.World.Advance(1.5);
+  EXPECT_TRUE(client.Data.Submissions.empty()) << "the skip is shown first";
+  client.World.Advance(2);
+  ASSERT_GE(client.Data.Submissions.size(), 1u);
+  EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "NO_ACTIONS");
+  EXPECT_TRUE(std::any_of(notices->begin(), notices->end(), [](const auto& notice) {
+    return notice.IsTimeUp && notice.Type == NotificationType::None;
+  }));
+  // Every turn is skipped so until the server's end, whose result is then shown.
+  client.World.Advance(20);
+  ASSERT_EQ(client.Data.Submissions.size(), 4u);  // two rounds of two turns
+  for (const auto& submission : client.Data.Submissions) {
+    EXPECT_EQ(submission.TurnSubmission.Type, "NO_ACTIONS");
+  }
+  EXPECT_EQ(client.Hud.Exits, 1);
+  EXPECT_FALSE(PVPGameEndComponent::IsNoActions);
 }
 
 TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {

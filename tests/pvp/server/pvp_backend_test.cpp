@@ -2,11 +2,16 @@
 // and the messaging node, with the game's own messaging service, observer and clients.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/event_aggregator.h"
+#include "engine/files.h"
 #include "engine/json.h"
 #include "engine/main_thread_dispatcher.h"
 #include "engine/scheduler.h"
@@ -58,6 +63,11 @@ struct Client {
     bus.Add<level::PVPTurnSwitchedMessagePayload>(
         listening, std::function<void(level::PVPTurnSwitchedMessagePayload&)>(
                        [this](level::PVPTurnSwitchedMessagePayload&) { ++switched; }));
+    bus.Add<level::PVPGameFinishedMessagePayload>(
+        listening, std::function<void(level::PVPGameFinishedMessagePayload&)>(
+                       [this](level::PVPGameFinishedMessagePayload& event) {
+                         finished.push_back(event.Outcome);
+                       }));
     bus.Add<level::ValidSwipeStartEvent>(
         listening, std::function<void(level::ValidSwipeStartEvent&)>(
                        [this](level::ValidSwipeStartEvent& event) {
@@ -104,6 +114,7 @@ struct Client {
   int started = 0;
   int switched = 0;
   std::vector<int> relayed;
+  std::vector<level::PVPGameFinishedOutcome> finished;
 };
 
 /// A raw POST of the session's user: the status and the body of the answer.
@@ -116,7 +127,8 @@ std::pair<int, std::string> Post(MainLoop& loop, BackendProcess& backend, const 
   return {answer->StatusCode(), answer->Content()};
 }
 
-/// Two players paired and their game started.
+/// Two players paired and, unless told otherwise, their game started. `backendArguments` go to
+/// the backend.
 struct Match {
   MainLoop loop;
   BackendProcess backend;
@@ -124,8 +136,11 @@ struct Match {
   Client second{backend, loop};
   std::string gameId;
 
-  Match() { Pair(); }
-  void Pair() {
+  explicit Match(std::vector<std::string> backendArguments = {}, bool start = true)
+      : backend(std::move(backendArguments)) {
+    Pair(start);
+  }
+  void Pair(bool start) {
     const PVPMatchingState waiting = loop.Wait(first.matchmaking.StartMatchMaking("", false));
     EXPECT_EQ(waiting.MatchingStatus, MatchingStatus::PENDING);
     EXPECT_EQ(waiting.StatusCode, 200);
@@ -156,6 +171,7 @@ struct Match {
       EXPECT_EQ(player->SpecialBooster().MetaData.MaxPointsToFill, 60);
       EXPECT_EQ(player->SpecialBooster().MetaData.MatchPointsTable.At("5"), 7);
     }
+    if (!start) return;
 
     EXPECT_EQ(loop.Wait(first.games.SendGameReady(gameId)).StatusCode, 200);
     EXPECT_EQ(first.started, 0);  // the rival is not ready yet
@@ -279,6 +295,49 @@ TEST(PVPBackend, OnlyTheGamesPlayersPostAndMalformedActionsAreRefused) {
   active.Swipe(4, 4);
   ASSERT_TRUE(match.loop.RunUntil([&] { return waiting.relayed.size() == 1; }));
   EXPECT_EQ(waiting.relayed, std::vector<int>{1});
+}
+
+/// A data folder whose game rules are the built-in ones with `changes` applied.
+struct GameRulesFolder {
+  static inline int made = 0;
+  std::filesystem::path folder;
+  explicit GameRulesFolder(const engine::json::Value& changes)
+      : folder(std::filesystem::temp_directory_path() /
+               ("tarnwick-rules-" + std::to_string(::getpid()) + "-" + std::to_string(++made))) {
+    std::filesystem::create_directories(folder / "rules");
+    engine::json::Value rules =
+        engine::json::Value::parse(engine::files::Read("src/backend/rules/pvp_games.json").value());
+    rules.update(changes);
+    std::ofstream(folder / "rules" / "pvp_games.json") << rules.dump();
+  }
+  ~GameRulesFolder() { std::filesystem::remove_all(folder); }
+  std::vector<std::string> Arguments() const { return {"--data-dir", folder.string()}; }
+};
+
+TEST(PVPBackend, AGameWhoseRivalIsNeverReadyIsCancelledForBoth) {
+  {
+    const GameRulesFolder rules({{"opponentReadyTimeoutMs", 1500}});
+    Match match(rules.Arguments(), false);
+    EXPECT_EQ(match.first.Game()->Game.OpponentReadyTimeoutMs, 1500);
+    EXPECT_EQ(match.loop.Wait(match.first.games.SendGameReady(match.gameId)).StatusCode, 200);
+    ASSERT_TRUE(match.loop.RunUntil(
+        [&] { return match.first.finished.size() == 1 && match.second.finished.size() == 1; }));
+    for (const Client* client : {&match.first, &match.second}) {
+      const level::PVPGameFinishedOutcome& outcome = client->finished.front();
+      EXPECT_EQ(outcome.OutcomeType, level::GameOutcomeType::Cancel);
+      EXPECT_TRUE(outcome.Rewards && outcome.Rewards->empty());
+      EXPECT_TRUE(outcome.Deductions && outcome.Deductions->empty());
+    }
+    EXPECT_EQ(match.first.started + match.second.started, 0);
+    // The late one is refused, which makes its client end the match too.
+    EXPECT_EQ(match.loop.Wait(match.second.games.SendGameReady(match.gameId)).StatusCode, 409);
+  }
+  // Both ready in time: the game goes on past the time-out.
+  const GameRulesFolder rules({{"opponentReadyTimeoutMs", 1500}});
+  Match match(rules.Arguments());
+  match.loop.RunFor(2);
+  EXPECT_TRUE(match.first.finished.empty());
+  EXPECT_TRUE(match.second.finished.empty());
 }
 
 TEST(PVPBackend, ACancelledSearchLeavesTheQueue) {
