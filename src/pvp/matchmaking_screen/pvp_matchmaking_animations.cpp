@@ -66,8 +66,9 @@ void PVPMatchMakingScrollingAnimation::StopShieldScrollingAnimation() {
 PVPClashOverlay::PVPClashOverlay(std::string name, bool mirrored) : Node(std::move(name)) {
   SetSize({420, 300});
   const float side = mirrored ? -1.0f : 1.0f;
-  _woodenBanner = &widgets::AddImage(*this, "WoodenBanner", "rewards/frame_wood", {400, 150}, true);
-  _woodenBanner->SetPosition(glm::vec2(0, 60));
+  // The wooden plate a basic booster stands on, behind the booster's picture.
+  _woodenBanner = &widgets::AddImage(*this, "WoodenBanner", "rewards/frame_wood", {190, 190}, true);
+  _woodenBanner->SetPosition(glm::vec2(100 * side, 40));
   _captainImage = &widgets::AddImage(*this, "Captain", "", {200, 200});
   _captainImage->SetPosition(glm::vec2(-90 * side, -40));
   auto& captainBadge = widgets::AddImage(*this, "CaptainLevel", "ui/icons/badge", {70, 70});
