@@ -28,9 +28,9 @@ class Binding : public detail::ListNode {
 /// bindings linked to it. When it ends, its coroutines are destroyed without being resumed (their
 /// waiters see a cancellation) and its bindings end.
 ///
-/// Destroy owners at the end of a frame (engine::DestroyLater), never under one of their own running
-/// calls. A class whose coroutines touch its members as they unwind calls EndOwned() first in its
-/// destructor; ~Owner does it too, for the rest.
+/// Destroy owners at the end of a frame (engine::DestroyLater), never under one of their own
+/// running calls. A class whose coroutines touch its members as they unwind calls EndOwned() first
+/// in its destructor; ~Owner does it too, for the rest.
 class Owner {
  public:
   Owner() = default;

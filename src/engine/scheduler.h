@@ -98,8 +98,8 @@ class Scheduler {
   /// Ends the owner's coroutines and bindings, then deletes it, at the end of the frame.
   void DestroyLater(std::unique_ptr<Owner> owner);
 
-  /// While a hold is taken, a virtual clock does not advance (see IsTimeHeld): a request or file job
-  /// in flight takes one, so that windowless play never outruns real input and output.
+  /// While a hold is taken, a virtual clock does not advance (see IsTimeHeld): a request or file
+  /// job in flight takes one, so that windowless play never outruns real input and output.
   class Hold {
    public:
     explicit Hold(Scheduler& scheduler);

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include <boost/describe/class.hpp>
 #include <spdlog/spdlog.h>
+#include <boost/describe/class.hpp>
 
 #include "engine/json.h"
 #include "engine/resources.h"

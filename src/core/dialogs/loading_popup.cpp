@@ -4,8 +4,8 @@
 
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
-#include "engine/screen.h"
 #include "engine/random.h"
+#include "engine/screen.h"
 
 namespace core {
 namespace {
@@ -18,8 +18,7 @@ std::string LoadingArgs::ToString() const {
          "]; Use Pre-load: " + (UsePreload ? "True" : "False");
 }
 
-LoadingTipsComponent::LoadingTipsComponent(engine::Text& text)
-    : Node("LoadingTips"), _text(text) {}
+LoadingTipsComponent::LoadingTipsComponent(engine::Text& text) : Node("LoadingTips"), _text(text) {}
 
 void LoadingTipsComponent::OnEnable() {
   _tipsList.clear();
@@ -119,8 +118,8 @@ void LoadingPopup::OnProgress(LoadingProgressChanged& event) {
   const bool atOnce = std::abs(target) < kNearlyZero || std::abs(target - 1) < kNearlyZero;
   widgets::ProgressBar* bar = _progressBar;
   _currentTweener = engine::TweenTo<float>(
-      *bar, [bar] { return bar->Progress(); }, [bar](const float& value) { bar->SetProgress(value); },
-      target, atOnce ? 0.0 : kFillSeconds);
+      *bar, [bar] { return bar->Progress(); },
+      [bar](const float& value) { bar->SetProgress(value); }, target, atOnce ? 0.0 : kFillSeconds);
 }
 
 void LoadingPopup::OnHide() {

@@ -125,7 +125,8 @@ void ConfirmationPopup::OnShow(const std::any& args) {
                      std::string_view fallback, const std::function<void()>& action) {
     button->SetActive(static_cast<bool>(action));
     if (!action) return;
-    if (auto* label = widgets::ButtonLabel(*button)) label->SetText(text.value_or(Localized(fallback)));
+    if (auto* label = widgets::ButtonLabel(*button))
+      label->SetText(text.value_or(Localized(fallback)));
     _bindings.emplace_back(button, button->OnClick.Add(*this, [this, action] {
       action();
       Hide();
@@ -168,7 +169,8 @@ BlockInputsPopup::BlockInputsPopup(PopupManager& popups)
     : AbstractPopupBase("BlockInputsPopup", popups) {
   auto& panel = widgets::AddDimmer(*this, "Panel");
   if (auto* shade = panel.FindChild("Shade")) {
-    if (auto* visual = dynamic_cast<engine::Visual*>(shade)) visual->SetColor(engine::Color::Clear());
+    if (auto* visual = dynamic_cast<engine::Visual*>(shade))
+      visual->SetColor(engine::Color::Clear());
   }
   SetPanel(panel);
 }

@@ -46,6 +46,7 @@ class PVPTimerPausedEvent : public EventData {
   bool IsAutoplayPaused = false;
   bool IsCurrentPlayerTimerPaused = false;
 };
-BOOST_DESCRIBE_STRUCT(PVPTimerPausedEvent, (EventData), (IsAutoplayPaused, IsCurrentPlayerTimerPaused))
+BOOST_DESCRIBE_STRUCT(PVPTimerPausedEvent, (EventData),
+                      (IsAutoplayPaused, IsCurrentPlayerTimerPaused))
 
 }  // namespace core

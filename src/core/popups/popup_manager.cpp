@@ -28,8 +28,7 @@ void PopupManager::ShowPopupByTypeWithTimer(PopupType type, float seconds) {
   if (IPopup* popup = GetPopupByType(type)) popup->ShowWithTimer(seconds);
 }
 
-void PopupManager::ShowPopupByTypeAndArgsWithTimer(PopupType type, float seconds,
-                                                   std::any args) {
+void PopupManager::ShowPopupByTypeAndArgsWithTimer(PopupType type, float seconds, std::any args) {
   if (IPopup* popup = GetPopupByType(type)) popup->ShowWithTimer(seconds, std::move(args));
 }
 

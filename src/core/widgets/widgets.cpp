@@ -82,9 +82,9 @@ engine::Button& AddButton(engine::Node& parent, std::string name, ButtonColor co
   auto& pressed = AddImage(button, "Pressed", sprite + "_pressed", size, true);
   auto& disabled = AddImage(button, "Disabled", "ui/button_grey", size, true);
   button.Looks = {&normal, &pressed, &disabled};
-  auto& text = AddLabel(button, "Label", std::move(label),
-                        {size.x - kButtonLabelInset * 2, size.y * 0.62f}, size.y * 0.42f,
-                        LabelStyle::Number);
+  auto& text =
+      AddLabel(button, "Label", std::move(label), {size.x - kButtonLabelInset * 2, size.y * 0.62f},
+               size.y * 0.42f, LabelStyle::Number);
   text.SetPosition(glm::vec2(0, -size.y * 0.04f));
   return button;
 }
@@ -126,8 +126,8 @@ engine::Image& AddInset(engine::Node& parent, std::string name, glm::vec2 size) 
 
 engine::Image& AddRibbon(engine::Node& parent, std::string name, std::string title, float width) {
   auto& ribbon = AddImage(parent, std::move(name), "ui/ribbon", {width, kRibbonHeight}, true);
-  auto& label = AddLabel(ribbon, "Label", std::move(title), {width - 280, kRibbonHeight * 0.6f},
-                         72, LabelStyle::Title);
+  auto& label = AddLabel(ribbon, "Label", std::move(title), {width - 280, kRibbonHeight * 0.6f}, 72,
+                         LabelStyle::Title);
   label.SetPosition(glm::vec2(0, -10));
   return ribbon;
 }
@@ -167,7 +167,6 @@ ProgressBar::ProgressBar(std::string name, glm::vec2 size, std::string_view back
   _fill = &AddImage(*this, "Fill", fill, size, true);
   SetProgress(0);
 }
-
 
 void ProgressBar::SetProgress(float progress) {
   progress = std::clamp(progress, 0.0f, 1.0f);

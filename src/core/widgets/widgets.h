@@ -16,8 +16,8 @@
 #include "engine/color.h"
 #include "engine/draw/image.h"
 #include "engine/node.h"
-#include "engine/text/text.h"
 #include "engine/signal.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 
@@ -120,7 +120,6 @@ class Tabs : public engine::Node {
 };
 
 /// A speech bubble with a text, pointing down at what it explains.
-engine::Image& AddTooltip(engine::Node& parent, std::string name, std::string text,
-                          glm::vec2 size);
+engine::Image& AddTooltip(engine::Node& parent, std::string name, std::string text, glm::vec2 size);
 
 }  // namespace core::widgets

@@ -26,7 +26,7 @@ void ReadMember(const nlohmann::ordered_json& json, const char* key, T& out) {
 }  // namespace
 
 void engine::json::Converter<level::MetaData>::Read(const nlohmann::ordered_json& json,
-                                                     level::MetaData& out) {
+                                                    level::MetaData& out) {
   if (json.is_null()) {
     out = {};
     return;

@@ -87,14 +87,19 @@ const std::string& StripOf(int reelIndex, const std::string& reel1, const std::s
                            const std::string& reel3) {
   static const std::string kNone;
   switch (reelIndex) {
-    case 1: return reel1;
-    case 2: return reel2;
-    case 3: return reel3;
-    default: return kNone;
+    case 1:
+      return reel1;
+    case 2:
+      return reel2;
+    case 3:
+      return reel3;
+    default:
+      return kNone;
   }
 }
 
-constexpr std::string_view kRangeError = "<b><color=#FF00CC>!!! </color></b> use 0,1,2 => out off range {}";
+constexpr std::string_view kRangeError =
+    "<b><color=#FF00CC>!!! </color></b> use 0,1,2 => out off range {}";
 
 }  // namespace
 

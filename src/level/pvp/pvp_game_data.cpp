@@ -36,8 +36,7 @@ const InventoryItem& SlotOf(const PVPPlayerData& player, const char* slot) {
   }
   const auto found = player.Inventory->Slots.Find(slot);
   if (found == player.Inventory->Slots.end()) {
-    throw std::out_of_range("The PVP player " + player.UserId + " has no item in the slot " +
-                            slot);
+    throw std::out_of_range("The PVP player " + player.UserId + " has no item in the slot " + slot);
   }
   return found->second;
 }
@@ -53,11 +52,16 @@ engine::json::Value CellJson(const GridCell& cell) {
 
 std::string_view TopicKey(PVPGameMessageType type) {
   switch (type) {
-    case PVPGameMessageType::GameCreated: return PVPTopics::GameCreated;
-    case PVPGameMessageType::GameStarted: return PVPTopics::GameStarted;
-    case PVPGameMessageType::PlayerAction: return PVPTopics::PlayerAction;
-    case PVPGameMessageType::TurnSwitched: return PVPTopics::TurnSwitched;
-    case PVPGameMessageType::GameFinished: return PVPTopics::GameFinished;
+    case PVPGameMessageType::GameCreated:
+      return PVPTopics::GameCreated;
+    case PVPGameMessageType::GameStarted:
+      return PVPTopics::GameStarted;
+    case PVPGameMessageType::PlayerAction:
+      return PVPTopics::PlayerAction;
+    case PVPGameMessageType::TurnSwitched:
+      return PVPTopics::TurnSwitched;
+    case PVPGameMessageType::GameFinished:
+      return PVPTopics::GameFinished;
   }
   return {};
 }
@@ -82,8 +86,7 @@ std::int32_t PVPPlayerData::MedalCount() const {
 std::int32_t PVPPlayerData::GetCatDamage(ColorType colour) const {
   const InventoryItem* cat = Inventory ? FindCat(*Inventory, colour) : nullptr;
   if (!cat) {
-    spdlog::info("Couldn't GetCatDamage for {0}. Inventory is invalid.",
-                 engine::EnumName(colour));
+    spdlog::info("Couldn't GetCatDamage for {0}. Inventory is invalid.", engine::EnumName(colour));
     return 0;
   }
   return Truncated(cat->MetaData.Attack);

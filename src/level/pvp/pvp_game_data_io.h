@@ -72,9 +72,8 @@ struct engine::json::Keys<level::PVPGameConfig> {
 };
 template <>
 struct engine::json::Keys<level::PVPGameData> {
-  static constexpr engine::json::KeyName kNames[] = {{"LevelId", "levelId"},
-                                                     {"RandomSeed", "randomSeed"},
-                                                     {"GameConfig", "battlefieldConfig"}};
+  static constexpr engine::json::KeyName kNames[] = {
+      {"LevelId", "levelId"}, {"RandomSeed", "randomSeed"}, {"GameConfig", "battlefieldConfig"}};
 };
 template <>
 struct engine::json::Keys<level::PVPGameTurn> {

@@ -60,8 +60,7 @@ void PVPLevelModel::InitializePlayers() {
     }
     const auto booster = TypeOfSku<BoosterType>(equipped.RawItem.SkuId);
     if (!booster) {
-      throw std::runtime_error("The booster SKU " + equipped.RawItem.SkuId +
-                               " names no booster");
+      throw std::runtime_error("The booster SKU " + equipped.RawItem.SkuId + " names no booster");
     }
     model->CaptainColor = *colour;
     model->EquippedBooster = *booster;

@@ -41,9 +41,8 @@ T IDtoFormatter::Cast(const std::any& object) const {
       return engine::json::ReadAs<T>(*tree);
     } catch (const std::exception&) {
       const std::string text = Write(*tree);
-      const std::string shown = HoldsCredentials<T>::value
-                                    ? fmt::format("<{} characters masked>", text.size())
-                                    : text;
+      const std::string shown =
+          HoldsCredentials<T>::value ? fmt::format("<{} characters masked>", text.size()) : text;
       throw DtoFormatterException(
           fmt::format("Failed to cast object : {} to type {}", shown, TypeName(typeid(T))),
           std::current_exception());
