@@ -10,6 +10,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/map_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/recording_popup.h"
 #include "engine/app.h"
 #include "engine/draw/image.h"
 #include "engine/scene.h"
@@ -28,29 +29,7 @@
 namespace map {
 namespace {
 
-/// A popup that only records how it was shown.
-class FakePopup : public core::IPopup {
- public:
-  explicit FakePopup(core::PopupType type) : _type(type) {}
-  core::PopupType Type() const override { return _type; }
-  void OnClosePopupAutoCleanupOnce() override {}
-  int ChildIndex() const override { return 0; }
-  bool IsShowed() const override { return shown; }
-  bool PreventBackButtonToClose() const override { return false; }
-  void Show() override { shown = true; }
-  void Show(std::any args) override {
-    shown = true;
-    lastArgs = std::move(args);
-  }
-  void ShowWithTimer(float, std::any args) override { Show(std::move(args)); }
-  void ShowWithTimer(float) override { Show(); }
-  void Hide() override { shown = false; }
-  bool shown = false;
-  std::any lastArgs;
-
- private:
-  core::PopupType _type;
-};
+using core::testing::RecordingPopup;
 
 TEST(BonusBoxModel, ProgressIsClampedAndEverySetIsAnnounced) {
   BonusBox box;
@@ -127,7 +106,7 @@ class BonusBoxTest : public ::testing::Test {
   testing::Economy economy;
   player_data::UserModel user;
   player_data::LevelsProgressController progress{user, economy, nullptr, nullptr};
-  FakePopup hud{core::PopupType::MapHUD};
+  RecordingPopup hud{core::PopupType::MapHUD};
   Rewards rewards;
   Highlighter highlighter;
   BonusBoxController controller{progress, rewards, highlighter, user, bus, economy};
@@ -201,7 +180,7 @@ TEST_F(BonusBoxTest, TapsHighlightUnfinishedBuildingsAndOnlyOnTheBareMap) {
   ASSERT_EQ(highlighter.highlighted.size(), 2u);
   EXPECT_EQ(highlighter.highlighted[1], (std::vector<int>{1009, 1010, 1011}));
 
-  FakePopup dialog{core::PopupType::Simple};
+  RecordingPopup dialog{core::PopupType::Simple};
   popups.RegisterPopup(dialog);
   dialog.shown = true;
   open.GetClaimButton().Click();
@@ -280,7 +259,7 @@ class BonusBoxSearchTest : public ::testing::Test {
   player_data::UserModel user;
   core::EventAggregator bus;
   core::PopupManager popups;
-  FakePopup dialog{core::PopupType::Simple};
+  RecordingPopup dialog{core::PopupType::Simple};
   Navigator navigator;
   BonusBoxSearchController search{user, bus, navigator, popups};
   engine::Owner listener;

@@ -18,6 +18,7 @@
 #include "core/events/stage_events.h"
 #include "core/events/tutorial_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/recording_popup.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/text/fonts.h"
@@ -72,30 +73,8 @@ class ScriptedStage : public ActionPhaseTutorialStage {
 };
 
 /// A popup that records how it was shown; hiding it raises its close event.
-class FakePopup : public core::IPopup {
- public:
-  explicit FakePopup(core::PopupType type) : _type(type) {}
-  core::PopupType Type() const override { return _type; }
-  void OnClosePopupAutoCleanupOnce() override {}
-  int ChildIndex() const override { return 0; }
-  bool IsShowed() const override { return shown; }
-  bool PreventBackButtonToClose() const override { return false; }
-  void Show() override { shown = true; }
-  void Show(std::any args) override {
-    shown = true;
-    lastArgs = std::move(args);
-  }
-  void ShowWithTimer(float, std::any args) override { Show(std::move(args)); }
-  void ShowWithTimer(float) override { Show(); }
-  void Hide() override {
-    shown = false;
-    OnClosePopup.Invoke();
-  }
-  bool shown = false;
-  std::any lastArgs;
-
- private:
-  core::PopupType _type;
+struct FakePopup : core::testing::RecordingPopup {
+  explicit FakePopup(core::PopupType type) : RecordingPopup(type, /*closesOnHide=*/true) {}
 };
 
 class TutorialWorld : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "core/features/feature_segments.h"
 #include "core/popups/popup.h"
+#include "core/recording_popup.h"
 #include "core/popups/popup_manager.h"
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
@@ -52,36 +53,7 @@ class FakeSegments : public core::IFeatureSegments {
   std::set<std::string> active;
 };
 
-/// A popup that only records how it was shown and hidden.
-class RecordingPopup : public core::IPopup {
- public:
-  explicit RecordingPopup(core::PopupType type) : _type(type) {}
-  core::PopupType Type() const override { return _type; }
-  void OnClosePopupAutoCleanupOnce() override {}
-  int ChildIndex() const override { return 0; }
-  bool IsShowed() const override { return shown; }
-  bool PreventBackButtonToClose() const override { return false; }
-  void Show() override { Show(std::any()); }
-  void Show(std::any args) override {
-    shown = true;
-    ++shows;
-    lastArgs = std::move(args);
-  }
-  void ShowWithTimer(float, std::any args) override { Show(std::move(args)); }
-  void ShowWithTimer(float) override { Show(); }
-  void Hide() override {
-    shown = false;
-    ++hides;
-  }
-
-  bool shown = false;
-  int shows = 0;
-  int hides = 0;
-  std::any lastArgs;
-
- private:
-  core::PopupType _type;
-};
+using core::testing::RecordingPopup;
 
 /// A backend, a signed-in player and the server platform over them.
 struct PlatformFixture : net::testing::ClientFixture {
