@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_scene.h"
+#include "app/stages/level_stage_common.h"
 #include "app/stages/map_meta_setup.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state_machine.h"
@@ -63,21 +64,11 @@ engine::Task<> APStage::Init(std::shared_ptr<StageArgs> data, StageCallback call
     _bus.Add(*this, &APStage::OnFillColorBombStartValue);
     _subscribed = true;
   }
-  if (auto* quests = QuestsIfOn()) quests->Init();
-}
-
-quests::QuestController* APStage::QuestsIfOn() const {
-  auto* features = _services.TryResolve<core::FeatureUtils>();
-  if (!features || !features->IsQuestFeatureUnlocked()) return nullptr;
-  return _services.TryResolve<quests::QuestController>();
+  if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Init();
 }
 
 engine::Task<> APStage::Show() {
-  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
-    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::ShowActionStage,
-                                     _showCounter == 0);
-  }
-  ++_showCounter;
+  level_stage::CountShow(_showCounter);
   auto& ui = _services.Resolve<level_ui::GameUIController>();
   if (!_requestsBound) {
     ui.ExitToMap.Add(*this, &APStage::ExitToMap);
@@ -142,7 +133,7 @@ engine::Task<> APStage::StartLevel() {
   } else {
     data.CurrentThiefOffer = nullptr;
   }
-  PlayLevelMusic();
+  level_stage::PlayLevelMusic(_levelModel->MusicName);
 
   _battle = std::make_unique<battle::GameStateMachine>();
   _battle->Start(_levelModel.get(), levelId);
@@ -166,15 +157,6 @@ engine::Task<> APStage::ReturnToMapAfterFailure(std::string what) {
   co_await LeaveForMap();
 }
 
-void APStage::PlayLevelMusic() {
-  core::AudioManager::StopAll(core::PlaybackType::Music);
-  const std::string& music = _levelModel->MusicName;
-  if (music.empty() ||
-      !core::AudioManager::PlayAudioLoop(music, false, true, core::PlaybackType::Music)) {
-    core::AudioManager::PlayAudioLoop(kFallbackMusic, false, true, core::PlaybackType::Music);
-  }
-}
-
 engine::Task<> APStage::WaitAndStartLevel() {
   co_await core::Pause::Delay(*this, kStartDelayMilliseconds);
   _bus.SendEvent(core::OnStartLevel{});
@@ -182,13 +164,7 @@ engine::Task<> APStage::WaitAndStartLevel() {
 }
 
 void APStage::OnFillColorBombStartValue(core::StartGameMessage&) {
-  if (!_levelModel) return;
-  const level::ColorBombData& bomb = _levelModel->ColorBombLevelData();
-  if (bomb.Value() <= 0) return;
-  core::ColorBombFilledEvent filled;
-  filled.MaxValue = bomb.MaxValue;
-  filled.CurrentValue = bomb.Value();
-  _bus.SendEvent(filled);
+  level_stage::AnnounceColorBombStart(_bus, _levelModel.get());
 }
 
 void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(record); }
@@ -198,7 +174,7 @@ engine::Task<> APStage::ShowEndGamePopup(battle::GameEnded record) {
                                  record);
   // A quest the win completed is offered over the win screen.
   if (record.Win) {
-    if (auto* quests = QuestsIfOn()) quests->CheckCompletingOnWinPopup();
+    if (auto* quests = level_stage::QuestsIfOn(_services)) quests->CheckCompletingOnWinPopup();
   }
   try {
     co_await ApplyLevelProgress(record);
@@ -365,7 +341,7 @@ void APStage::Deinit() {
     _bus.Remove(*this, &APStage::OnFillColorBombStartValue);
     _subscribed = false;
   }
-  if (auto* quests = QuestsIfOn()) quests->Deinit();
+  if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Deinit();
   EndBattle();
 }
 

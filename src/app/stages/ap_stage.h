@@ -47,7 +47,6 @@ namespace app {
 class APStage : public AbstractStageBase, public ILevelModelHolder {
  public:
   static constexpr int kStartDelayMilliseconds = 1000;
-  static constexpr const char* kFallbackMusic = "music_action";
 
   APStage(engine::Container& services, engine::SceneManager& scenes);
   ~APStage() override;
@@ -73,8 +72,6 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   static std::optional<int> BuildingForLevelNumber(int levelNumber);
 
  private:
-  /// The quests while their feature switch is on.
-  quests::QuestController* QuestsIfOn() const;
   engine::Task<> StartLevel();
   engine::Task<> WaitAndStartLevel();
   /// A restart pays the level's energy again; without enough, the energy shop is offered.
@@ -88,7 +85,6 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   engine::Task<> ReturnToMapAfterFailure(std::string what);
   void OnShowEndGamePopup(battle::GameEnded& record);
   void OnFillColorBombStartValue(core::StartGameMessage& message);
-  void PlayLevelMusic();
   void EndBattle();
 
   engine::Container& _services;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/stages/level_stage_common.h"
 #include "app/stages/stage_controller.h"
 #include "battle/loop/battle_events.h"
 #include "core/app_events.h"
@@ -85,12 +86,6 @@ PVPStage::~PVPStage() { EndBattle(); }
 
 level::LevelModel* PVPStage::GetLevelModel() const { return _levelModel.get(); }
 
-quests::QuestController* PVPStage::QuestsIfOn() const {
-  auto* features = _services.TryResolve<core::FeatureUtils>();
-  if (!features || !features->IsQuestFeatureUnlocked()) return nullptr;
-  return _services.TryResolve<quests::QuestController>();
-}
-
 engine::Task<> PVPStage::Init(std::shared_ptr<StageArgs> data, StageCallback callback) {
   _callback = std::move(callback);
   _args = std::dynamic_pointer_cast<PVPStageArgs>(data);
@@ -103,15 +98,11 @@ engine::Task<> PVPStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _bus.Add(*this, &PVPStage::OnShowEndGamePopup);
     _subscribed = true;
   }
-  if (auto* quests = QuestsIfOn()) quests->Init();
+  if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Init();
 }
 
 engine::Task<> PVPStage::Show() {
-  if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
-    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::ShowActionStage,
-                                     _showCounter == 0);
-  }
-  ++_showCounter;
+  level_stage::CountShow(_showCounter);
   if (auto* ui = _services.TryResolve<pvp::GameUIControllerPVP>(); ui && !_requestsBound) {
     ui->ExitToMap.Add(*this, &PVPStage::ExitToMap);
     ui->OnCloseLevel.Add(*this, &PVPStage::ExitToMap);
@@ -139,22 +130,13 @@ void PVPStage::StartLevel() {
   data.LevelData = std::make_shared<level::LevelData>();
   data.BoostersBought.clear();
   data.CurrentThiefOffer = nullptr;
-  PlayLevelMusic();
+  level_stage::PlayLevelMusic(_levelModel->MusicName);
   _battle->Start(_levelModel.get());
   if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
     boosters->SetLevelModelData(&_levelModel->TemporaryDataContainer());
   }
   if (_hud) _hud->EnableAutoplayButton(false);
   WaitAndStartLevel();
-}
-
-void PVPStage::PlayLevelMusic() {
-  core::AudioManager::StopAll(core::PlaybackType::Music);
-  const std::string& music = _levelModel->MusicName;
-  if (music.empty() ||
-      !core::AudioManager::PlayAudioLoop(music, false, true, core::PlaybackType::Music)) {
-    core::AudioManager::PlayAudioLoop(kFallbackMusic, false, true, core::PlaybackType::Music);
-  }
 }
 
 engine::Task<> PVPStage::WaitAndStartLevel() {
@@ -166,13 +148,7 @@ engine::Task<> PVPStage::WaitAndStartLevel() {
 }
 
 void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
-  if (!_levelModel) return;
-  const level::ColorBombData& bomb = _levelModel->ColorBombLevelData();
-  if (bomb.Value() <= 0) return;
-  core::ColorBombFilledEvent filled;
-  filled.MaxValue = bomb.MaxValue;
-  filled.CurrentValue = bomb.Value();
-  _bus.SendEvent(filled);
+  level_stage::AnnounceColorBombStart(_bus, _levelModel.get());
 }
 
 void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
@@ -250,7 +226,7 @@ void PVPStage::Deinit() {
     _subscribed = false;
   }
   EndBattle();
-  if (auto* quests = QuestsIfOn()) quests->Deinit();
+  if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Deinit();
 }
 
 }  // namespace app

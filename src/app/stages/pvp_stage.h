@@ -50,7 +50,6 @@ struct PVPStageHooks {
 class PVPStage : public AbstractStageBase, public ILevelModelHolder {
  public:
   static constexpr int kStartDelayMilliseconds = 1000;
-  static constexpr const char* kFallbackMusic = "music_action";
   /// Every match plays as this level of no chapter, whatever the server names.
   static constexpr int kPVPLevelId = 10000000;
   static constexpr int kPVPChapterId = -1;
@@ -73,14 +72,12 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   const pvp::IPVPMatchClock& MatchClock() const { return *_matchClock; }
 
  private:
-  quests::QuestController* QuestsIfOn() const;
   void StartLevel();
   engine::Task<> WaitAndStartLevel();
   void OnShowEndGamePopup(battle::GameEnded& record);
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   engine::Task<> LeaveForMap();
   engine::Task<> OnMapLoaded();
-  void PlayLevelMusic();
   void EndBattle();
 
   engine::Container& _services;
