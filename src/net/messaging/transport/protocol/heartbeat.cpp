@@ -56,10 +56,10 @@ void Heartbeat::Start() {
     ReportLoss();
     return;
   }
-  {
-    std::lock_guard lock(_mutex);
-    if (!_thread.joinable()) _thread = std::thread([this] { Loop(); });
-  }
+  // Woken under the lock: once the loop runs, a Lost handler may let the monitor go, and its
+  // destructor takes this lock before anything is freed, so nothing here outlives it.
+  std::lock_guard lock(_mutex);
+  if (!_thread.joinable()) _thread = std::thread([this] { Loop(); });
   _changed.notify_all();
 }
 
