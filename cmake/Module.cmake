@@ -13,6 +13,10 @@ if(TARNWICK_SANITIZE)
                                                    -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tarnwick_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(TARNWICK_TSAN)
+  target_compile_options(tarnwick_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tarnwick_flags INTERFACE -fsanitize=thread)
+endif()
 
 # tw_module(NAME [DEPS folder...] [LIBS library...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
