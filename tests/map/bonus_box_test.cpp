@@ -169,6 +169,19 @@ TEST_F(BonusBoxTest, TheFifthWinStepsTheCounterReachesTheBuildingAndOpensItsRewa
   Steps(2);
   ASSERT_EQ(rewards.shown.size(), 1u);
   EXPECT_EQ(rewards.shown[0], (std::pair<int, int>{7, progress.GetTotalStars()}));
+
+  // Back through a door the building's page is gone: nothing opens and no level is pointed at.
+  view.Destroy();
+  next.Destroy();
+  Steps(1);
+  Win({1009});
+  auto update2 = controller.TryUpdateBonusBoxProgress();
+  Steps(120);
+  auto shut = controller.TryOpenNextBonusBox();
+  Steps(20);
+  EXPECT_TRUE(shut.IsDone());
+  EXPECT_TRUE(highlighter.highlighted.empty());
+  EXPECT_EQ(rewards.shown.size(), 1u);
 }
 
 TEST_F(BonusBoxTest, TapsHighlightUnfinishedBuildingsAndOnlyOnTheBareMap) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -96,6 +99,62 @@ TEST(ChapterPageData, RoadStepsAreEvenlySpaced) {
   }
   EXPECT_EQ(SamplePath({}, 50).size(), 0u);
   EXPECT_EQ(SamplePath({{1, 1}}, 50).size(), 1u);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// A door's box as the page shows it: its own size, else its picture's shape fitted to 280.
+glm::vec2 DoorSize(const PageDoor& door, const char* defaultSprite) {
+  if (door.W > 0 && door.H > 0) return {door.W, door.H};
+  const std::string sprite = door.Sprite.empty() ? defaultSprite : door.Sprite;
+  const std::string svg = ReadFile("content/art/" + sprite + ".svg");
+  std::smatch size;
+  if (!std::regex_search(svg, size, std::regex(R"re(<svg[^>]*width="(\d+)" height="(\d+)")re"))) {
+    ADD_FAILURE() << sprite << " has no picture";
+    return {280, 280};
+  }
+  const glm::vec2 picture{std::stof(size[1]), std::stof(size[2])};
+  return picture * (280 / std::max(picture.x, picture.y));
+}
+
+TEST(ShippedChapterPages, DoorsStandClearOfTheLevelButtonsAndTheHud) {
+  // Measured from the screen's edges with the page scrolled to its top or its foot: the top bar's
+  // counters and the energy timer under them reach 170 pixels down, the bottom tabs 170 up.
+  constexpr float kTopBarBottom = 170;
+  constexpr float kTabsTop = 170;
+  int pages = 0;
+  for (int chapter = 0;; ++chapter) {
+    const std::string text =
+        ReadFile("content/map/ChapterPage" + std::to_string(chapter) + ".json");
+    if (text.empty()) break;
+    ++pages;
+    const ChapterPage page = ReadChapterPageText(text);
+    const auto check = [&](const PageDoor& door, const char* name, const char* sprite) {
+      const glm::vec2 half = DoorSize(door, sprite) / 2.0f;
+      for (const PageLevelHolder& level : page.Levels) {
+        const bool boss = level.Holder.ends_with("Boss");
+        const float radius = (boss ? LevelButton::kBossSize : LevelButton::kSize) / 2;
+        // The nearest point of the door's box to the button's centre.
+        const glm::vec2 nearest{std::clamp(level.X, door.X - half.x, door.X + half.x),
+                                std::clamp(level.Y, door.Y - half.y, door.Y + half.y)};
+        EXPECT_GE(glm::length(nearest - glm::vec2{level.X, level.Y}), radius)
+            << "chapter " << chapter << ": the " << name << " door covers " << level.Holder;
+      }
+      EXPECT_GE(page.Height - (door.Y + half.y), kTopBarBottom)
+          << "chapter " << chapter << ": the top bar covers the " << name << " door";
+      EXPECT_GE(door.Y - half.y, kTabsTop)
+          << "chapter " << chapter << ": the tabs cover the " << name << " door";
+    };
+    if (page.Doors.Next) check(*page.Doors.Next, "next", "map/door_next");
+    if (page.Doors.Previous) check(*page.Doors.Previous, "previous", "map/door_previous");
+    EXPECT_EQ(page.Doors.Previous.has_value(), chapter > 0) << chapter;
+  }
+  EXPECT_GE(pages, 8);
 }
 
 class ChapterPageViewTest : public ::testing::Test {

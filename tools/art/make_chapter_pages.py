@@ -34,8 +34,9 @@ class Chapter:
     def __init__(self, cid, height, levels, road, buildings, water=None, fields=(), props=(),
                  palette=None, boss_last=True, previous_door=False, spread=(), density=60,
                  designs=(), theme=None, features=(), name="", landforms=(), bridges=None,
-                 next_door_drop=None, previous_door_at=(540, None)):
+                 next_door_drop=None, previous_door_at=(540, None), zones=None):
         self.id = cid
+        self.zones = zones or levels  # gloom zones: one per level unless the boss shares the last
         self.next_door_drop = next_door_drop or NEXT_DOOR_DROP
         self.previous_door_at = (previous_door_at[0], previous_door_at[1] or PREVIOUS_DOOR_Y)
         self.landforms = landforms    # (kind, step, (w range), (h range)) placed by themselves
@@ -339,18 +340,20 @@ def scatter(ch, road_curve, levels, taken):
 
 
 def corruption(ch, levels):
-    """One gloom zone per level after the first, a band around it; zone k clears at k / levels."""
+    """One gloom zone per level after the first, a band around it; zone k clears at k / zones. The
+    last zone reaches the page's top, over any levels beyond the zones' count."""
     zones, particles = [], []
-    for k in range(1, ch.levels):
+    count = ch.zones
+    for k in range(1, count):
         y = levels[k]["Y"]
         below = levels[k - 1]["Y"]
-        above = levels[k + 1]["Y"] if k + 1 < ch.levels else ch.height
+        above = levels[k + 1]["Y"] if k + 1 < count else ch.height
         # Neighbouring sheets overlap by about their fading edge, so the gloom reads as one cover.
         gap_below = y - below
         gap_above = above - y
         bottom = y - gap_below / 2 - gap_below * 0.22
-        top = y + gap_above / 2 + gap_above * 0.22 if k + 1 < ch.levels else ch.height
-        cutout = round(k / ch.levels, 4)
+        top = y + gap_above / 2 + gap_above * 0.22 if k + 1 < count else ch.height
+        cutout = round(k / count, 4)
         # A cut zone: its picture is the gloom itself, which fades away once the zone is cleared.
         zones.append({"Cutout": cutout, "X": WIDTH // 2, "Y": round((top + bottom) / 2),
                       "W": WIDTH, "H": round(top - bottom), "Normal": f"map/gloom_{'abc'[k % 3]}"})
@@ -360,8 +363,10 @@ def corruption(ch, levels):
 
 
 # The doors stand clear of the map's HUD: the next chapter's below the top bar, the way back above
-# the bottom tabs, which cover the page's lowest 170 pixels when it is scrolled to its foot. (The
-# first two chapters keep their next door where players know it, 250 below the top.)
+# the bottom tabs, which cover the page's lowest 170 pixels when it is scrolled to its foot. The
+# top bar's counters and the energy timer under them reach 170 pixels down and the next door's
+# arch is 280 high, so it stands at least 310 below the top (the first two chapters' 320, where
+# their roads end; the others 340).
 NEXT_DOOR_DROP = 340      # from the page's top to the next door's centre
 PREVIOUS_DOOR_Y = 280
 BUILDING_CLEAR = 240      # from a building's centre to the nearest level button
@@ -548,7 +553,7 @@ def page(ch):
     if ch.previous_door:
         doors["Previous"] = {"Id": ch.id - 1, "X": ch.previous_door_at[0],
                              "Y": ch.previous_door_at[1], "Sprite": "map/door_previous"}
-    layout = {"Id": ch.id, "Height": ch.height, "CorruptZones": ch.levels,
+    layout = {"Id": ch.id, "Height": ch.height, "CorruptZones": ch.zones,
               "Background": background, "Props": props, "Levels": levels,
               "Buildings": buildings, "Corruption": zones, "Particles": particles, "Doors": doors}
     os.makedirs(PAGES, exist_ok=True)
@@ -587,7 +592,7 @@ FOREST = {"ground": [(0, "#72c152"), (0.45, "#5fae44"), (0.8, "#5aa548"), (1, "#
           "road": ("#f6e6c8", "#e9c48a", "#b08660"), "bank": "#cdb886"}
 
 CHAPTER_0 = Chapter(
-    0, 3840, 10,
+    0, 3840, 11,
     road=[(540, -60), (560, 200), (780, 470), (800, 760), (560, 1000), (290, 1220), (270, 1520),
           (500, 1760), (560, 1960), (720, 2200), (790, 2500), (600, 2800), (330, 3060),
           (380, 3330), (540, 3560)],
@@ -599,13 +604,14 @@ CHAPTER_0 = Chapter(
            ("well", 350, 330, False), ("signpost", 690, 330, False), ("bridge", 560, 1905, False),
            ("haystack", 700, 1180, False), ("fence", 860, 1110, False), ("reeds", 140, 2010, False),
            ("reeds", 900, 2030, True), ("lily", 330, 1930, False), ("lily", 860, 1900, True),
-           ("wall_stone", 190, 3560, False), ("wall_stone", 890, 3560, True),
+           ("wall_stone", 190, 3490, False), ("wall_stone", 890, 3490, True),
            ("tree_pine", 60, 3700, False), ("tree_pine", 1020, 3700, True)],
-    palette=MEADOW, next_door_drop=250,
+    palette=MEADOW, next_door_drop=320, zones=10,
     spread=[("tree_oak", 5), ("tree_apple", 2), ("bush", 3), ("bush_flowers", 2),
             ("flowers_pink", 3), ("flowers_white", 3), ("flowers_yellow", 3), ("rock", 1),
             ("rock_small", 2), ("grass_tuft", 4), ("mushrooms", 1), ("stump", 1)])
-CHAPTER_0.road_first_y, CHAPTER_0.road_last_y = 330, 3300
+# The boss (level 11) stops well short of the door, whose picture would else cover half of it.
+CHAPTER_0.road_first_y, CHAPTER_0.road_last_y = 330, 3250
 
 CHAPTER_1 = Chapter(
     1, 7680, 25,
@@ -620,7 +626,7 @@ CHAPTER_1 = Chapter(
     water=[([(-80, 5060), (420, 4990), (760, 5060), (1160, 4980)], 170)],
     props=[("castle", 540, 7410, False), ("signpost", 820, 190, True),
            ("reeds", 160, 5120, False), ("reeds", 940, 5110, True), ("lily", 660, 5020, False)],
-    palette=FOREST, previous_door=True, density=42, next_door_drop=250,
+    palette=FOREST, previous_door=True, density=42, next_door_drop=320,
     previous_door_at=(470, 265),
     spread=[("tree_pine", 8), ("tree_pine_dark", 7), ("tree_oak", 3), ("tree_autumn", 2),
             ("bush", 3), ("mushrooms", 2), ("stump", 2), ("rock", 2), ("rock_small", 2),

@@ -168,7 +168,9 @@ engine::Task<> BonusBoxController::UpdateProgressByStep(BonusBox* box, int newPr
 
 engine::Task<> BonusBoxController::TryOpenNextBonusBox() {
   BonusBox* box = BoxContaining(_countUpdatedLevelId);
-  if (!box) co_return;
+  // A building of a page that is not shown (the player went back through a door) stays shut:
+  // its levels have no buttons here to point at.
+  if (!box || !GetBoxRectTransform(box->Id)) co_return;
   const int id = box->Id;
   co_await engine::DelayMs(AutomaticOpenDelay);
   co_await HandleClick(id);

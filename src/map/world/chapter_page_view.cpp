@@ -31,6 +31,11 @@ constexpr const char* kMapAudioDatabase = "MapAudioDatabase";
 constexpr int kSmokePuffs = 5;
 constexpr float kDoorDefaultSize = 280;
 
+glm::vec2 FitInSquare(glm::vec2 size, float side) {
+  if (size.x <= 0 || size.y <= 0) return {side, side};
+  return size * (side / std::max(size.x, size.y));
+}
+
 glm::vec2 CatmullRom(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t) {
   const float t2 = t * t;
   const float t3 = t2 * t;
@@ -192,12 +197,19 @@ void ChapterPageView::BuildDoors() {
   auto make = [&](const PageDoor& door, const char* name, const char* defaultSprite) {
     auto& view = _doors->AddChild<ChapterDoorView>(name, door.Id);
     view.SetPosition(ToLocal({door.X, door.Y}));
-    const glm::vec2 size{door.W > 0 ? door.W : kDoorDefaultSize,
-                         door.H > 0 ? door.H : kDoorDefaultSize};
+    auto& picture =
+        AddMapImage(view, "Picture",
+                    MapSprite(door.Sprite.empty() ? defaultSprite : door.Sprite, "ui/close_button"),
+                    {0, 0}, {0, 0});
+    // Without a size of its own a door keeps its picture's shape, as large as fits the default
+    // square: a gate is wider than it is high, an arch higher than it is wide.
+    glm::vec2 size{door.W, door.H};
+    if (size.x <= 0 || size.y <= 0) {
+      size = FitInSquare(picture.Sprite() ? picture.Sprite()->Size() : glm::vec2{},
+                         kDoorDefaultSize);
+    }
     view.SetSize(size);
-    AddMapImage(view, "Picture",
-                MapSprite(door.Sprite.empty() ? defaultSprite : door.Sprite, "ui/close_button"),
-                {0, 0}, size);
+    picture.SetSize(size);
     const PageOffset holder = door.AvatarHolder.value_or(PageOffset{});
     view.AvatarHolder = {door.X + holder.X, door.Y + holder.Y, 0};
     view.AvatarSize = door.AvatarSize;
