@@ -20,6 +20,8 @@ HERE = os.path.dirname(__file__)
 ROOT = os.path.join(HERE, "..", "..", "content", "art", "comics")
 PAGES = os.path.join(HERE, "..", "..", "content", "map")
 PW, PH = 880, 400  # a panel
+HERO_COLOURS = {"archer": ("#4fc23a", "#2a8a2e"), "knight": ("#3d8bfd", "#1f58c4"),
+                "mage": ("#9d4fe2", "#6629a6")}
 
 
 def frame(svg):
@@ -46,9 +48,78 @@ def hills(svg, color, shade, y, seed, amp=40):
     svg.shaded(d, color, shade, (-6, -6), 6)
 
 
+def castle(svg, x, base, s, stone="#e8e1f0", stone_shade="#b7abc9", flag_torn=False):
+    """The cats' castle in the house style: a gate between two round towers, a taller keep behind,
+    battlements, roofs in the three heroes' colours and pennants; (x, base) is the gate's foot."""
+    svg.add(f'<g transform="translate({x} {base}) scale({s})">')
+    # The keep behind, then the curtain wall, then the towers in front of it.
+    svg.shaded("M-44 -150 L44 -150 L44 0 L-44 0 Z", stone, stone_shade, (-6, -4), 5)
+    svg.shaded("M-54 -148 L0 -214 L54 -148 Z", "#9d4fe2", "#6629a6", (-5, -3), 5)
+    for bx in (-110, 20):
+        merlons = "".join(f" L{bx + i * 18} -92 L{bx + i * 18} -104 L{bx + i * 18 + 10} -104 "
+                          f"L{bx + i * 18 + 10} -92" for i in range(5))
+        svg.shaded(f"M{bx} 0 L{bx} -92{merlons} L{bx + 90} -92 L{bx + 90} 0 Z", stone, stone_shade,
+                   (-5, -3), 5)
+    svg.shaded("M-30 0 L-30 -44 C-30 -66 30 -66 30 -44 L30 0 Z", "#6c3f2b", "#4a2a1c", (-4, -2), 5,
+               extra=f'<path d="M-10 0 L-10 -54 M10 0 L10 -54" stroke="{OUTLINE}" '
+                     f'stroke-width="3" opacity="0.5"/>')
+    for tx, roof, roof_shade in ((-118, "#3d8bfd", "#1f58c4"), (118, "#f04438", "#b42318")):
+        svg.shaded(f"M{tx - 34} 0 L{tx - 34} -126 L{tx + 34} -126 L{tx + 34} 0 Z", stone,
+                   stone_shade, (-6, -4), 5,
+                   extra=f'<path d="M{tx - 8} -96 L{tx - 8} -74 C{tx - 8} -66 {tx + 8} -66 '
+                         f'{tx + 8} -74 L{tx + 8} -96 C{tx + 8} -104 {tx - 8} -104 {tx - 8} -96 Z" '
+                         f'fill="{OUTLINE}"/>')
+        svg.shaded(f"M{tx - 44} -124 L{tx} -196 L{tx + 44} -124 Z", roof, roof_shade, (-5, -3), 5)
+    for fx, color in ((-118, "#3d8bfd"), (0, "#ffc62a"), (118, "#f04438")):
+        top = -214 if fx == 0 else -196
+        svg.add(f'<path d="M{fx} {top} L{fx} {top - 34}" stroke="{OUTLINE}" stroke-width="5" '
+                f'stroke-linecap="round"/>')
+        if flag_torn and fx == 0:
+            svg.add(f'<path d="M{fx + 2} {top - 34} L{fx + 32} {top - 30} L{fx + 20} {top - 26} '
+                    f'L{fx + 28} {top - 20} L{fx + 2} {top - 18} Z" fill="#564852" '
+                    f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>')
+        else:
+            svg.add(f'<path d="M{fx + 2} {top - 34} L{fx + 36} {top - 26} L{fx + 2} {top - 18} Z" '
+                    f'fill="{color}" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>')
+    svg.add('</g>')
+
+
+def skeleton_soldier(svg, x, y, s, weapon="spear", bone="#efe6d2", bone_shade="#bfb296"):
+    """A skeleton of the siege army as the board shows them: helmet, round shield and a spear or
+    a sword; (x, y) is the skull's centre, about 150 px tall at s = 1."""
+    svg.add(f'<g transform="translate({x} {y}) scale({s})">')
+    if weapon == "spear":
+        svg.add(f'<path d="M40 96 L40 -70" stroke="{OUTLINE}" stroke-width="12" '
+                f'stroke-linecap="round"/><path d="M40 96 L40 -70" stroke="#9a7656" '
+                f'stroke-width="5" stroke-linecap="round"/>')
+        svg.shaded("M40 -100 L50 -70 L30 -70 Z", "#dfe7f0", "#8e9fb8", (-2, -2), 4)
+    else:
+        svg.shaded("M36 60 L42 -40 L50 -40 L48 60 Z", "#dfe7f0", "#8e9fb8", (-2, -2), 4)
+    # Ribs under a dark tunic, bony legs.
+    svg.add(f'<path d="M-10 70 L-14 104 M10 70 L14 104" stroke="{OUTLINE}" stroke-width="12" '
+            f'stroke-linecap="round"/><path d="M-10 70 L-14 104 M10 70 L14 104" stroke="{bone}" '
+            f'stroke-width="5" stroke-linecap="round"/>')
+    svg.shaded("M-26 74 C-28 44 -20 30 0 30 C20 30 28 44 26 74 Z", "#564852", "#3b2d52",
+               (-3, -3), 5,
+               extra=f'<path d="M-10 44 L10 44 M-12 54 L12 54 M-10 64 L10 64" stroke="{bone}" '
+                     f'stroke-width="4" stroke-linecap="round"/>')
+    svg.add('</g>')
+    skull(svg, x, y, s * 0.95, bone, bone_shade)
+    svg.add(f'<g transform="translate({x} {y}) scale({s})">')
+    svg.shaded("M-32 -10 C-32 -40 -16 -46 0 -46 C16 -46 32 -40 32 -10 L22 -12 C20 -26 -20 -26 -22 "
+               "-12 Z", "#8e9fb8", "#5e6d86", (-3, -2), 5,
+               extra='<path d="M0 -46 L0 -60" stroke="#2e2a3a" stroke-width="6" '
+                     'stroke-linecap="round"/>')
+    svg.shaded("M-30 46 C-54 46 -58 70 -52 84 C-46 98 -22 100 -14 86 C-8 74 -10 48 -30 46 Z",
+               "#9a7656", "#6c3f2b", (-3, -3), 5,
+               extra='<circle cx="-33" cy="72" r="6" fill="#ffc62a" stroke="#2e2a3a" '
+                     'stroke-width="3"/>')
+    svg.add('</g>')
+
+
 def panel_gloom():
-    svg = Svg(PW, PH, "Comic, first chapter, panel 1: at dusk the skeleton army's gloom rolls over "
-              "the hills towards the cats' castle.")
+    svg = Svg(PW, PH, "Comic, first chapter, panel 1: at dusk the skeleton army marches out of its "
+              "gloom over the hills towards the cats' castle.")
     clip_panel(svg)
     svg.defs.append('<linearGradient id="dusk" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
                     'stop-color="#5d4a80"/><stop offset="0.7" stop-color="#cc7fa8"/><stop '
@@ -57,26 +128,26 @@ def panel_gloom():
                     '<feGaussianBlur stdDeviation="16"/></filter>')
     svg.add('<g clip-path="url(#panel)">')
     svg.add(f'<rect width="{PW}" height="{PH}" fill="url(#dusk)"/>')
-    # The castle, small and far on the left hill.
+    svg.add('<circle cx="330" cy="120" r="44" fill="#ffe7b0" opacity="0.8"/>')
+    # The castle on its hill to the left, still in the evening light.
     hills(svg, "#5fae44", "#3f8a3a", 300, 1, 30)
-    for x, top, roof in ((120, 190, "#3d8bfd"), (160, 160, "#9d4fe2"), (200, 190, "#f04438")):
-        svg.add(f'<rect x="{x - 16}" y="{top}" width="32" height="{300 - top}" fill="#e8e1f0" '
-                f'stroke="{OUTLINE}" stroke-width="5"/><path d="M{x - 22} {top + 2} L{x} {top - 40} '
-                f'L{x + 22} {top + 2} Z" fill="{roof}" stroke="{OUTLINE}" stroke-width="5" '
-                f'stroke-linejoin="round"/>')
-    # The gloom: a wall of violet fog from the right, with skulls' ember eyes in it.
+    castle(svg, 160, 300, 0.9)
+    # The gloom: a wall of violet fog from the right, ember eyes glinting in it.
     rnd = random.Random(4)
-    fog = [f'<ellipse cx="{rnd.uniform(420, 940):.0f}" cy="{rnd.uniform(60, 380):.0f}" '
+    fog = [f'<ellipse cx="{rnd.uniform(440, 960):.0f}" cy="{rnd.uniform(40, 380):.0f}" '
            f'rx="{rnd.uniform(90, 160):.0f}" ry="{rnd.uniform(60, 110):.0f}"/>' for _ in range(18)]
     svg.add(f'<g filter="url(#fog)" fill="#2b2135" opacity="0.85">{"".join(fog)}</g>')
     svg.add(f'<g filter="url(#fog)" fill="#6629a6" opacity="0.5">{"".join(fog[::2])}</g>')
-    hills(svg, "#3b2d52", "#2b2135", 330, 2, 50)
-    for x, y, s in ((520, 250, 0.7), (640, 220, 0.9), (770, 260, 0.75), (860, 210, 0.6)):
-        skull(svg, x, y, s)
-    for i in range(6):
-        x, y = rnd.uniform(460, 860), rnd.uniform(90, 180)
+    for i in range(7):
+        x, y = rnd.uniform(600, 860), rnd.uniform(60, 170)
         svg.add(f'<circle cx="{x - 7:.0f}" cy="{y:.0f}" r="4" fill="#ff9a3c"/><circle '
                 f'cx="{x + 7:.0f}" cy="{y:.0f}" r="4" fill="#ff9a3c"/>')
+    hills(svg, "#3b2d52", "#2b2135", 330, 2, 50)
+    # The army's front rank comes over the dark hill, the nearest largest.
+    for x, y, s, weapon in ((880, 200, 0.62, "spear"), (790, 214, 0.7, "sword"),
+                            (700, 232, 0.78, "spear"), (600, 258, 0.9, "sword"),
+                            (500, 292, 1.0, "spear")):
+        skeleton_soldier(svg, x, y, s, weapon)
     svg.add('</g>')
     frame(svg)
     return svg
@@ -145,6 +216,42 @@ def panel_cats():
     return svg
 
 
+def cat_from_behind(svg, cx, cy, s, kind):
+    """One of the three heroes seen from behind: cape, ears, hat or helmet, tail and weapon."""
+    team, shade = HERO_COLOURS[kind]
+    svg.add(f'<g transform="translate({cx} {cy}) scale({s})">')
+    svg.add(f'<ellipse cx="0" cy="44" rx="30" ry="7" fill="{OUTLINE}" opacity="0.2"/>')
+    if kind == "archer":
+        svg.add(f'<path d="M-30 -30 C-48 0 -44 30 -26 44" fill="none" stroke="{OUTLINE}" '
+                f'stroke-width="9" stroke-linecap="round"/><path d="M-30 -30 C-48 0 -44 30 -26 '
+                f'44" fill="none" stroke="#9a7656" stroke-width="4" stroke-linecap="round"/>')
+    elif kind == "knight":
+        svg.shaded("M26 30 L30 -52 L36 -52 L38 30 Z", "#dfe7f0", "#8e9fb8", (-2, -2), 4)
+    else:
+        svg.add(f'<path d="M30 40 L36 -46" stroke="{OUTLINE}" stroke-width="9" '
+                f'stroke-linecap="round"/><path d="M30 40 L36 -46" stroke="#9a7656" '
+                f'stroke-width="4" stroke-linecap="round"/><circle cx="36" cy="-50" r="8" '
+                f'fill="#7ad8f0" stroke="{OUTLINE}" stroke-width="4"/>')
+    svg.shaded("M-28 42 C-30 10 -20 2 0 2 C20 2 30 10 28 42 Z", team, shade, (-3, -3), 5)
+    svg.shaded(circle_d(0, -10, 24), "#f6f1f7", "#cdbfdc", (-3, -3), 5)
+    for sx in (-1, 1):
+        svg.shaded(f"M{sx * 22} -16 L{sx * 18} -44 L{sx * 4} -30 Z", "#f6f1f7", "#cdbfdc",
+                   (-2, -2), 4, extra=f'<path d="M{sx * 17} -22 L{sx * 15} -36 L{sx * 8} -29 Z" '
+                                     f'fill="#ff9fb8"/>')
+    if kind == "knight":
+        svg.shaded("M-24 -14 C-24 -36 24 -36 24 -14 C14 -18 -14 -18 -24 -14 Z", team, shade,
+                   (-3, -2), 4)
+    elif kind == "mage":
+        svg.shaded("M-26 -18 C-14 -24 14 -24 26 -18 L10 -26 L4 -62 L-10 -26 Z", team, shade,
+                   (-3, -2), 4)
+    else:
+        svg.shaded("M-24 -16 C-24 -38 24 -38 24 -16 C14 -20 -14 -20 -24 -16 Z", team, shade,
+                   (-3, -2), 4)
+    svg.add(f'<path d="M20 36 C42 32 46 10 38 -2" fill="none" stroke="{OUTLINE}" '
+            f'stroke-width="11" stroke-linecap="round"/><path d="M20 36 C42 32 46 10 38 -2" '
+            f'fill="none" stroke="#f6f1f7" stroke-width="5" stroke-linecap="round"/></g>')
+
+
 def panel_road():
     svg = Svg(PW, PH, "Comic, first chapter, panel 3: the three set out up the road; where they pass, "
               "the gloom draws back and flowers open.")
@@ -168,18 +275,10 @@ def panel_road():
     for x, y in ((120, 330), (760, 320), (180, 250), (690, 240), (80, 210), (800, 210)):
         svg.add(f'<circle cx="{x}" cy="{y}" r="9" fill="#ff6fb4" stroke="{OUTLINE}" '
                 f'stroke-width="3"/><circle cx="{x}" cy="{y}" r="3" fill="#ffd45a"/>')
-    # The three, small and seen from behind: backs, ears and tails.
-    for cx, cy, s, team in ((430, 320, 1.0, "#4fc23a"), (500, 290, 1.1, "#3d8bfd"),
-                            (560, 320, 0.95, "#9d4fe2")):
-        svg.add(f'<g transform="translate({cx} {cy}) scale({s})">')
-        svg.shaded("M-26 40 C-26 10 26 10 26 40 Z", team, OUTLINE, (-3, -3), 5)
-        svg.shaded(circle_d(0, 0, 24), "#f6f1f7", "#cdbfdc", (-3, -3), 5)
-        for sx in (-1, 1):
-            svg.shaded(f"M{sx * 22} -6 L{sx * 18} -34 L{sx * 4} -20 Z", "#f6f1f7", "#cdbfdc",
-                       (-2, -2), 4)
-        svg.add(f'<path d="M20 34 C40 30 44 10 36 0" fill="none" stroke="{OUTLINE}" '
-                f'stroke-width="11" stroke-linecap="round"/><path d="M20 34 C40 30 44 10 36 0" '
-                f'fill="none" stroke="#f6f1f7" stroke-width="5" stroke-linecap="round"/></g>')
+    # The three seen from behind, walking up the road.
+    for cx, cy, s, kind in ((400, 330, 1.5, "archer"), (490, 300, 1.6, "knight"),
+                            (585, 335, 1.45, "mage")):
+        cat_from_behind(svg, cx, cy, s, kind)
     svg.add('</g>')
     frame(svg)
     return svg
@@ -206,10 +305,18 @@ def panel_arrival():
     hills(svg, "#4f8a4a", "#3a6a3c", 330, 12, 15)
     svg.add(f'<ellipse cx="220" cy="220" rx="110" ry="140" fill="url(#swirl)" stroke="{OUTLINE}" '
             f'stroke-width="7"/>')
-    for cx, cy, team in ((360, 320, "#4fc23a"), (440, 300, "#3d8bfd"), (520, 322, "#9d4fe2")):
-        svg.shaded(f"M{cx - 28} {cy + 34} C{cx - 28} {cy - 18} {cx + 28} {cy - 18} {cx + 28} "
-                   f"{cy + 34} Z", team, OUTLINE, (-3, -3), 5)
-        cat_face(svg, cx, cy - 40, 0.55, "#f6f1f7", "#cdbfdc")
+    # The three just out of the portal, looking about: bodies in their colours, hat and helmet.
+    for cx, cy, kind in ((370, 300, "archer"), (460, 280, "knight"), (550, 302, "mage")):
+        team, shade = HERO_COLOURS[kind]
+        svg.add(f'<ellipse cx="{cx}" cy="{cy + 62}" rx="44" ry="9" fill="{OUTLINE}" opacity="0.25"/>')
+        svg.shaded(f"M{cx - 34} {cy + 62} C{cx - 36} {cy + 14} {cx - 22} {cy + 4} {cx} {cy + 4} "
+                   f"C{cx + 22} {cy + 4} {cx + 36} {cy + 14} {cx + 34} {cy + 62} Z", team, shade,
+                   (-4, -4), 5)
+        cat_face(svg, cx, cy - 22, 0.6, "#f6f1f7", "#cdbfdc")
+        if kind == "knight":
+            helmet(svg, cx, cy - 22, 0.6, team, shade)
+        else:
+            hat(svg, cx, cy - 22, 0.6, team, shade, kind == "mage")
     svg.add('</g>')
     frame(svg)
     return svg
@@ -248,26 +355,12 @@ def panel_castle():
                     'stop-color="#5d4a80"/><stop offset="1" stop-color="#b5e0f4"/></linearGradient>')
     svg.add('<g clip-path="url(#panel)">')
     svg.add(f'<rect width="{PW}" height="{PH}" fill="url(#sky2)"/>')
-    svg.add('<g transform="translate(0 70)">')
-    for x, top, roof in ((380, 90, "#3d8bfd"), (440, 50, "#9d4fe2"), (500, 90, "#f04438")):
-        svg.add(f'<rect x="{x - 24}" y="{top}" width="48" height="{200 - top}" fill="#b7abc9" '
-                f'stroke="{OUTLINE}" stroke-width="5"/><path d="M{x - 32} {top + 2} L{x} {top - 50} '
-                f'L{x + 32} {top + 2} Z" fill="{roof}" stroke="{OUTLINE}" stroke-width="5" '
-                f'stroke-linejoin="round"/>')
-    svg.add(f'<path d="M440 0 L440 -20" stroke="{OUTLINE}" stroke-width="5"/>'
-            f'<path d="M440 -2 L440 -40 M442 -38 L470 -34 L458 -28 L468 -20 L442 -22" '
-            f'stroke="{OUTLINE}" stroke-width="4" fill="#564852"/></g>')
+    castle(svg, 440, 262, 0.85, "#c9bfdc", "#9d90b4", flag_torn=True)
     hills(svg, "#5fae44", "#3f8a3a", 250, 16, 20)
     for i, x in enumerate((60, 150, 740, 830)):
         pine(svg, x, 330, 1.3, "#3f9a5a", "#2a6e45")
-    for cx, team in ((380, "#4fc23a"), (440, "#3d8bfd"), (500, "#9d4fe2")):
-        svg.add(f'<g transform="translate({cx} 350)">')
-        svg.shaded("M-30 60 C-30 20 30 20 30 60 Z", team, OUTLINE, (-3, -3), 5)
-        svg.shaded(circle_d(0, 8, 28), "#f6f1f7", "#cdbfdc", (-3, -3), 5)
-        for sx in (-1, 1):
-            svg.shaded(f"M{sx * 26} 0 L{sx * 22} -30 L{sx * 6} -16 Z", "#f6f1f7", "#cdbfdc",
-                       (-2, -2), 4)
-        svg.add('</g>')
+    for cx, kind in ((370, "archer"), (440, "knight"), (510, "mage")):
+        cat_from_behind(svg, cx, 372, 1.2, kind)
     svg.add('</g>')
     frame(svg)
     return svg
@@ -288,9 +381,15 @@ def write_chapter(chapter, level_id, panels):
         panel.write(os.path.join(ROOT, name + ".svg"))
         parts.append({"Sprite": f"comics/{name}", "X": 0, "Y": 460 - 460 * i,
                       "ShowDelay": round(0.2 + 0.9 * i, 2), "ShowTime": 0.5})
-    comics = {"Pages": [{"LevelId": level_id, "Background": "comics/page", "W": 1000, "H": 1440,
-                         "Parts": parts}]}
-    with open(os.path.join(PAGES, f"ChapterComics{chapter}.json"), "w") as out:
+    page = {"LevelId": level_id, "Background": "comics/page", "W": 1000, "H": 1440, "Parts": parts}
+    # The chapter's other comic pages (those of later levels) are drawn by hand: they stay.
+    path = os.path.join(PAGES, f"ChapterComics{chapter}.json")
+    pages = []
+    if os.path.exists(path):
+        with open(path) as old:
+            pages = [p for p in json.load(old)["Pages"] if p["LevelId"] != level_id]
+    comics = {"Pages": sorted(pages + [page], key=lambda p: p["LevelId"])}
+    with open(path, "w") as out:
         out.write(json.dumps(comics, indent=2) + "\n")
 
 
