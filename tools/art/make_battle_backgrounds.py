@@ -102,10 +102,119 @@ PALETTES = {
 }
 
 
+def _pines(xs, base, h):
+    return "".join(f'<path d="M{x - h * 0.32:.0f} {base} L{x:.0f} {base - h} L{x + h * 0.32:.0f} {base} Z"/>'
+                   for x in xs)
+
+
+def _peaks(points, base):
+    d = f"M{points[0][0]} {base}"
+    for x, y in points:
+        d += f" L{x} {y}"
+    return f'<path d="{d} L{points[-1][0]} {base} Z"/>'
+
+
+# Each later chapter's land shows on the far hills instead of the first field's keep: hazy
+# silhouettes in the keep's colour (KEEP) with lighter parts in the hills' (HILLS), standing on the
+# hills' crest about y = 300 of the unshifted sky.
+KEEP, HILLS = PARTS["keep"], PARTS["hills"]
+LANDMARKS = {
+    # The forest: a long line of pines.
+    1: _pines(range(560, 1000, 46), 306, 96) + _pines(range(40, 300, 52), 312, 70),
+    # The highlands: far mountains and a ring of standing stones.
+    2: _peaks([(520, 300), (640, 190), (720, 250), (800, 170), (900, 260), (980, 210),
+               (1080, 290)], 306)
+       + "".join(f'<rect x="{x}" y="{282 - (i % 2) * 10}" width="14" height="{24 + (i % 2) * 10}" '
+                 f'rx="4"/>' for i, x in enumerate(range(160, 300, 28))),
+    # The harvest fields: a windmill and haystacks.
+    3: '<path d="M790 304 L804 200 L836 200 L850 304 Z"/><path d="M800 204 L820 180 L840 204 Z"/>'
+       '<g transform="translate(820 206)"><path d="M-4 -4 L-8 -84 L8 -84 L4 -4 Z"/>'
+       '<path d="M-4 -4 L-8 -84 L8 -84 L4 -4 Z" transform="rotate(90)"/>'
+       '<path d="M-4 -4 L-8 -84 L8 -84 L4 -4 Z" transform="rotate(180)"/>'
+       '<path d="M-4 -4 L-8 -84 L8 -84 L4 -4 Z" transform="rotate(270)"/></g>'
+       + "".join(f'<path d="M{x - 30} 306 C{x - 30} 270 {x + 30} 270 {x + 30} 306 Z"/>'
+                 for x in (640, 700, 930, 180, 250)),
+    # The red canyon: flat-topped mesas.
+    4: '<path d="M560 306 L584 222 L700 222 L724 306 Z"/><path d="M760 306 L778 246 L846 246 '
+       'L864 306 Z"/><path d="M880 306 L910 200 L1040 200 L1080 306 Z"/>'
+       '<path d="M90 306 L106 256 L190 256 L206 306 Z"/>',
+    # The jungle: a stepped temple among palms.
+    5: '<path d="M680 306 L680 276 L700 276 L700 250 L720 250 L720 226 L740 226 L740 206 L820 206 '
+       'L820 226 L840 226 L840 250 L860 250 L860 276 L880 276 L880 306 Z"/>'
+       + "".join(f'<path d="M{x} 306 C{x + 4} 270 {x + 8} 240 {x + 4} 220 L{x + 10} 220 '
+                 f'C{x + 14} 240 {x + 12} 270 {x + 10} 306 Z"/><path d="M{x + 7} 222 C{x - 30} 200 '
+                 f'{x - 44} 214 {x - 50} 226 C{x - 20} 212 {x} 220 {x + 7} 222 C{x + 40} 200 '
+                 f'{x + 56} 212 {x + 62} 228 C{x + 30} 212 {x + 14} 220 {x + 7} 222 Z"/>'
+                 for x in (600, 930, 990, 140)),
+    # The snowfields: ice peaks and the ice fort.
+    6: _peaks([(520, 304), (600, 200), (660, 250), (730, 160), (800, 240)], 306)
+       + '<path d="M860 306 L860 230 L880 230 L880 214 L900 214 L900 230 L940 230 L940 214 L960 214 '
+         'L960 230 L980 230 L980 306 Z"/><path d="M900 214 L910 186 L920 214 Z M940 214 L950 186 '
+         'L960 214 Z"/>'
+       + f'<path d="M730 160 L752 190 L740 186 L730 200 L718 186 L708 190 Z" fill="{HILLS}"/>',
+    # The ash plain: the fire mountain and its smoke.
+    7: '<path d="M600 306 L760 170 L820 170 L980 306 Z"/>'
+       + f'<g fill="{HILLS}"><circle cx="790" cy="140" r="26"/><circle cx="820" cy="112" r="30"/>'
+         '<circle cx="858" cy="88" r="34"/><circle cx="904" cy="70" r="28"/></g>',
+    # The coast: the sea far off and the lighthouse on its rock.
+    8: f'<path d="M0 286 L1080 286 L1080 306 L0 306 Z" fill="{HILLS}"/>'
+       '<path d="M820 306 C830 280 900 280 910 306 Z"/><path d="M846 286 L852 190 L878 190 '
+       'L884 286 Z"/><path d="M840 194 L890 194 L890 182 L840 182 Z"/><path d="M848 182 L865 160 '
+       'L882 182 Z"/>',
+    # The mushroom wood: giant toadstools.
+    9: "".join(f'<path d="M{x - 8} 306 L{x - 6} {306 - h} L{x + 6} {306 - h} L{x + 8} 306 Z"/>'
+               f'<path d="M{x - r} {306 - h + 6} C{x - r} {306 - h - r * 0.9:.0f} {x + r} '
+               f'{306 - h - r * 0.9:.0f} {x + r} {306 - h + 6} Z"/>'
+               for x, h, r in ((620, 70, 46), (720, 110, 60), (850, 80, 50), (960, 120, 64),
+                               (170, 60, 40))),
+    # The marsh: the reed-thatched tower on its stilts.
+    10: '<path d="M780 306 L790 260 L800 306 Z M860 306 L850 260 L840 306 Z"/>'
+        '<path d="M776 262 L776 190 L864 190 L864 262 Z"/><path d="M764 194 L820 144 L876 194 Z"/>'
+        + "".join(f'<path d="M{x} 306 L{x + 3} 262 L{x + 6} 306 Z"/>'
+                  for x in range(560, 760, 17)),
+    # The crystal heights: tall crystal spires.
+    11: "".join(f'<path d="M{x - w} 306 L{x - w} {306 - h + w} L{x} {306 - h} L{x + w} '
+                f'{306 - h + w} L{x + w} 306 Z"/>'
+                for x, h, w in ((640, 90, 18), (700, 150, 24), (760, 110, 20), (880, 170, 26),
+                                (950, 100, 18), (180, 80, 16))),
+    # The dunes: pyramids.
+    12: '<path d="M600 306 L720 196 L840 306 Z"/><path d="M800 306 L900 216 L1000 306 Z"/>'
+        '<path d="M140 306 L200 252 L260 306 Z"/>'
+        + f'<path d="M720 196 L840 306 L780 306 Z" fill="{HILLS}" opacity="0.6"/>',
+    # The storm peaks: jagged mountains, the storm castle and a bolt.
+    13: _peaks([(540, 304), (610, 210), (650, 240), (700, 170), (760, 250)], 306)
+        + '<path d="M820 306 L820 220 L838 220 L838 204 L856 204 L856 220 L884 220 L884 190 L902 170 '
+          'L920 190 L920 220 L940 220 L940 306 Z"/>'
+        + f'<path d="M980 60 L956 130 L976 130 L950 200 L1004 112 L982 112 L1002 60 Z" '
+          f'fill="{HILLS}"/>',
+    # The graveyard: the moon, tombstones and the mausoleum.
+    14: f'<circle cx="860" cy="90" r="46" fill="{HILLS}"/>'
+        '<path d="M760 306 L760 236 L800 212 L840 236 L840 306 Z"/><path d="M750 240 L800 200 '
+        'L850 240 Z"/>'
+        + "".join(f'<path d="M{x - 14} 306 L{x - 14} 282 C{x - 14} 268 {x + 14} 268 {x + 14} 282 '
+                  f'L{x + 14} 306 Z"/>' for x in (600, 650, 700, 900, 950, 160, 220))
+        + '<path d="M1000 306 L1000 262 L990 262 L990 252 L1000 252 L1000 242 L1010 242 L1010 252 '
+          'L1020 252 L1020 262 L1010 262 L1010 306 Z"/>',
+    # The citadel of the skeleton army: spiked towers on a crag.
+    15: '<path d="M560 306 L600 260 L980 260 L1020 306 Z"/>'
+        + "".join(f'<path d="M{x - w} 262 L{x - w} {262 - h} L{x} {262 - h - 40} L{x + w} '
+                  f'{262 - h} L{x + w} 262 Z"/>'
+                  for x, h, w in ((640, 60, 22), (720, 110, 28), (800, 150, 34), (880, 100, 28),
+                                  (950, 60, 22))),
+}
+
+
 def main():
     source = SOURCE.read_text()
     for chapter, palette in PALETTES.items():
         text = source
+        if chapter in LANDMARKS:
+            keep = re.compile(r'<g fill="%s">.*?</g>' % re.escape(KEEP), re.S)
+            text, count = keep.subn(lambda _: f'<g fill="{KEEP}">{LANDMARKS[chapter]}</g>', text)
+            if count != 1:
+                raise SystemExit("the first field has no keep to replace")
+            text = text.replace("<!-- The far hills and the keep, in hazy lavender. -->",
+                                "<!-- The far hills and the land's landmark, hazy. -->")
         # One pass over every colour, so that no new colour is replaced again.
         mapping = {PARTS[part].lower(): colour for part, colour in palette.items()}
         text = re.sub(r"#[0-9a-fA-F]{6}", lambda m: mapping.get(m.group(0).lower(), m.group(0)), text)
