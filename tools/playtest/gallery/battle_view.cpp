@@ -20,6 +20,7 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/container.h"
@@ -130,6 +131,8 @@ class GalleryBoard : public engine::Node {
 };
 
 GalleryBoard& ShowBoard(Driver& driver, std::string_view levelText) {
+  // The first level's lesson, under way at this start, would dim the board: it is played first.
+  ToTheFirstBoard(driver);
   if (auto* popups = driver.GetGame().Services().TryResolve<core::PopupManager>()) {
     popups->HidePopupByType(core::PopupType::Loading);
   }

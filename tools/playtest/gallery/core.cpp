@@ -2,6 +2,7 @@
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 
 namespace playtest {
@@ -11,7 +12,12 @@ core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
-const GalleryRegistrar kLoading{"loading", [](Driver&) {}};
+const GalleryRegistrar kLoading{"loading", [](Driver& driver) {
+  // The start's own loading screen is gone by the time the picture is taken: shown again, over
+  // the first board once its lesson's words are read.
+  ToTheFirstBoard(driver);
+  Popups(driver).ShowPopupByType(core::PopupType::Loading);
+}};
 
 const GalleryRegistrar kMessage{"message", [](Driver& driver) {
   core::SimplePopupArgs args;
