@@ -42,7 +42,7 @@ class BlockFieldTest : public ::testing::Test {
     component.reset();
     model = level::testing::DrawLevel(std::string(kLegend) + "board\n" + rows + "end\n");
     InitializeController::Initialize(*model, 1, 3);
-    model->TemporaryDataContainer().TutorialTemporaryData.IsTutorialSkipped = skipped;
+    model->TemporaryDataContainer().TutorialTemporaryData.IsSkipped = skipped;
     sent = world.Record<core::BlockFieldEvent>();
     component = std::make_unique<BlockFieldComponent>(*model);
   }
@@ -142,6 +142,14 @@ TEST_F(BlockFieldTest, ClearingOrAskingPastTheLastGroupFreesTheBoardForGood) {
     const std::size_t before = sent->size();
     PlayTurn();
     EXPECT_EQ(sent->size(), before) << "nothing is published once the block is over";
+    // A later lesson's request for a group covers nothing: no turn's end would lift it again.
+    core::BlockFieldEvent make;
+    make.EventType = BlockType::MakeBlockField;
+    world.Bus.SendEvent(make);
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(OpenTiles().size(), 6u);
+    PlayTurn();
+    EXPECT_EQ(opened.back().size(), 6u);
   }
 }
 

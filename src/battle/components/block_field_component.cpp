@@ -152,7 +152,7 @@ BlockFieldComponent::BlockFieldComponent(level::LevelModel& levelModel) : _stage
     }
   }
   _maxOverlayNumber = std::max(maximum, 0);
-  const bool skipped = _stageMap.TemporaryDataContainer().TutorialTemporaryData.IsTutorialSkipped;
+  const bool skipped = _stageMap.TemporaryDataContainer().TutorialTemporaryData.IsSkipped;
   if (skipped) UnblockAll(true, std::nullopt);
   if (_blockedTiles.IsEmpty() || skipped) return;
   _fieldCleaner = std::make_unique<BlockFieldCleaner>(_stageMap);
@@ -205,6 +205,9 @@ void BlockFieldComponent::UnSubscribe() {
 void BlockFieldComponent::TutorialTriggered(core::BlockFieldEvent& event) {
   switch (event.EventType) {
     case BlockType::MakeBlockField:
+      // Once the block is over (every group opened, or the tutorial cleared) nothing blocks this
+      // board again: the turn's end, which would lift a new cover, does nothing any more.
+      if (!IsFieldBlocked()) break;
       ClearSortingOrder();
       if (_currentOverlayNumber <= _maxOverlayNumber) {
         BlockAllField();

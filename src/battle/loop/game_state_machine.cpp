@@ -102,7 +102,7 @@ engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelI
   level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
   const BattleServices& services = BattleServices::Current();
   if (services.User) {
-    data.TutorialTemporaryData.IsTutorialSkipped = services.User->IsTutorialSkipped() ||
+    data.TutorialTemporaryData.IsSkipped = services.User->IsTutorialSkipped() ||
                                                    services.User->IsTutorialLevelPassed(levelId) ||
                                                    !services.User->HasBoardLesson(levelId);
     data.UserLastLevelId = services.User->LastLevelUnlocked();

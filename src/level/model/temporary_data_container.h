@@ -31,7 +31,7 @@ struct TipElement {
 /// The tutorial's flags for this level.
 struct TutorialTemporaryData {
   bool IsFieldBlocked = false;
-  bool IsTutorialSkipped = false;
+  bool IsSkipped = false;
 };
 
 /// One leg of an entering item's path: where it goes (board coordinates) and in how long. A

@@ -151,7 +151,7 @@ engine::Task<> PVPGameStateMachine::Start(level::PVPLevelModel* levelModel) {
   _levelModel = _pvpLevelModel;
 
   level::TemporaryDataContainer& data = _pvpLevelModel->TemporaryDataContainer();
-  data.TutorialTemporaryData.IsTutorialSkipped = false;
+  data.TutorialTemporaryData.IsSkipped = false;
   if (const IBattleUserModel* user = BattleServices::Current().User) {
     data.UserLastLevelId = user->LastLevelUnlocked();
   }
