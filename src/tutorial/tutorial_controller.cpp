@@ -89,12 +89,12 @@ void TutorialController::InitStage(const TutorialStagePtr& stage) {
 
 void TutorialController::ResetTutorialStage(int stageId) {
   _userModel.ResetPassedTutorialStage(stageId);
-  for (const TutorialStagePtr& stage : _stages) {
-    if (stage->Id() == stageId) {
-      InitStage(stage);
-      return;
-    }
-  }
+  const auto built = std::find_if(_stages.begin(), _stages.end(),
+                                  [stageId](const TutorialStagePtr& s) { return s->Id() == stageId; });
+  if (built == _stages.end()) return;
+  // A stage still registered keeps its one registration: a second would start it twice.
+  if (std::find(_allStages.begin(), _allStages.end(), *built) != _allStages.end()) return;
+  InitStage(*built);
 }
 
 bool TutorialController::HasBoardLessonFor(int levelId) const {
@@ -145,9 +145,12 @@ void TutorialController::PointCompleted(TutorialPoint& point) {
                                     "Step Id: " + std::to_string(point.Id()));
   }
   EnableOkButton(true);
-  // Lines of the point not yet shown ask for what the player has done already (he spun before
-  // reading on, say); shown now, one without OK would leave him under the dim for good.
-  _bubbleMessages.clear();
+  // The point's own lines not yet shown ask for what the player has done already (he spun before
+  // reading on, say); shown now, one without OK would leave him under the dim for good. Lines of
+  // anything else stay queued.
+  if (const MentorBubble* own = point.GetBubble().get()) {
+    std::erase_if(_bubbleMessages, [own](const QueuedMessage& queued) { return queued.From == own; });
+  }
   // Held: the stage may end and be dropped inside this call.
   const TutorialStagePtr stage = _currentTutorialStage;
   stage->MoveToNextPoint(point);
@@ -172,7 +175,9 @@ void TutorialController::StageCompleted() {
 
 void TutorialController::ShowMentorBubble(MentorBubblePtr bubble) {
   if (bubble) {
-    for (const MentorMessage& message : bubble->Messages) _bubbleMessages.push_back(message);
+    for (const MentorMessage& message : bubble->Messages) {
+      _bubbleMessages.push_back({.Message = message, .From = bubble.get()});
+    }
   }
   ShowNextMessage();
 }
@@ -186,10 +191,12 @@ engine::Task<> TutorialController::ShowNextMessage() {
     spdlog::info("TutorialController.ShowNextMessage did not have any _bubbleMessages. Returning.");
     co_return;
   }
-  const MentorMessage message = _bubbleMessages.front();
-  _bubbleMessages.pop_front();
   TutorialScreen* screen = Screen();
+  // Without the overlay the line waits in the queue for it.
   if (!screen) co_return;
+  const MentorMessage message = _bubbleMessages.front().Message;
+  _bubbleMessages.pop_front();
+  ++_shownMessages;
   const std::string caption = engine::Localization::Current().Get(
       _bubbleMessages.empty() ? "lineTaptoClose" : "lineTaptoContinue");
   if (!IsBlank(caption)) screen->SetOkButtonText(caption);
@@ -359,7 +366,10 @@ void TutorialController::OkClicked(bool isForced) {
   if (!screen) return;
   if (!screen->IsOkButtonActive() && !isForced) return;
   // A point may complete here, and the stage's next point queue and show its messages.
+  const int shownBefore = _shownMessages;
   _eventAggregator.SendEvent(core::MentorBubbleHide{});
+  // A line shown inside took the screen: the next one waits for its own OK.
+  if (_shownMessages != shownBefore) return;
   if (!_bubbleMessages.empty()) {
     ShowNextMessage();
     return;
@@ -391,8 +401,10 @@ void TutorialController::Clear() {
     screen->Clear();
     screen->HideOverlay();
   }
-  if (_wasNextMessageShown && _currentTutorialStage) {
-    // The one stage that renews itself: a fresh one is registered at once.
+  if (_wasNextMessageShown && _currentTutorialStage &&
+      !_userModel.IsTutorialStagePassed(_currentTutorialStage->Id())) {
+    // The one stage that renews itself when left unfinished: a fresh one is registered at once.
+    // Once passed it is done for good.
     try {
       if (TutorialStagePtr fresh = _currentTutorialStage->MakeFresh()) {
         std::erase(_stages, _currentTutorialStage);
@@ -418,6 +430,9 @@ void TutorialController::ClearStage() {
   const TutorialStagePtr stage = std::move(_currentTutorialStage);
   _currentTutorialStage.reset();
   stage->Clear();
+  // A stage left before its end lets go of whoever waits for it (the slot machine holding a
+  // spin's reward, the map's set-up): it will not end now.
+  if (const auto& awaiter = stage->Awaiter(); awaiter && awaiter->IsLocked()) awaiter->Release();
   _userModel.GetTutorialProgressData().CurrentTutorialStage = stage->Id();
   EnableOkButton(true);
   std::erase(_allStages, stage);

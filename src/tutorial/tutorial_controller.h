@@ -130,7 +130,14 @@ class TutorialController : public engine::Owner,
   std::vector<TutorialStagePtr> _stages;
   std::vector<TutorialStagePtr> _allStages;
   TutorialStagePtr _currentTutorialStage;
-  std::deque<MentorMessage> _bubbleMessages;
+  /// One line not yet shown, with the bubble it came in.
+  struct QueuedMessage {
+    MentorMessage Message;
+    const MentorBubble* From = nullptr;
+  };
+  std::deque<QueuedMessage> _bubbleMessages;
+  /// Counts the lines taken out of the queue to be shown.
+  int _shownMessages = 0;
   core::TutorialState _currentTutorialState = core::TutorialState::Disabled;
   int _currentHighlightType = 0;
   bool _wasNextMessageShown = false;

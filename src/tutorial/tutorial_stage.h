@@ -48,6 +48,8 @@ class TutorialPoint : public engine::Owner, public std::enable_shared_from_this<
   void Complete();
   void Reset() { _isCompleted = false; }
   bool IsCompleted() const { return _isCompleted; }
+  /// What the point says, or none.
+  const MentorBubblePtr& GetBubble() const { return _bubble; }
 
   const std::string& Identifier() const { return _identifier; }
   void SetIdentifier(std::string identifier) { _identifier = std::move(identifier); }

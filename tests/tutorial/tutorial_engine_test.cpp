@@ -16,6 +16,24 @@ using testing::ScriptedStage;
 using testing::TutorialWorld;
 constexpr int kEnded = -1;
 
+/// A point completed by the test: the player did what it waits for.
+class ManualPoint : public TutorialPoint {
+ public:
+  using TutorialPoint::TutorialPoint;
+  int Id() const override { return 99; }
+  void Enable() override {}
+  void Disable() override {}
+};
+
+/// The kind of stage that comes back at once when left after it spoke.
+class RenewingStage : public ScriptedStage {
+ public:
+  using ScriptedStage::ScriptedStage;
+  std::shared_ptr<TutorialStage> MakeFresh() const override {
+    return std::make_shared<RenewingStage>(_eventAggregator, Id(), LevelId());
+  }
+};
+
 class TutorialEngineTest : public TutorialWorld {
  protected:
   std::shared_ptr<ScriptedStage> Stage(int id, int levelId,
@@ -116,7 +134,10 @@ TEST_F(TutorialEngineTest, ARestartClearsARunningStageWithoutPassingIt) {
   Launch({stage});
   stage->Arm({Bubble({Say("one"), Say("two")})});
   stage->Start();
+  const auto awaiter = controller->TutorialAwaiter();
+  ASSERT_TRUE(awaiter && awaiter->IsLocked());
   bus.SendEvent(core::RestartMessage{});
+  EXPECT_FALSE(awaiter->IsLocked()) << "whoever waits for the stage goes on";
   EXPECT_FALSE(screen->IsShowed());
   EXPECT_EQ(controller->CurrentStage(), nullptr);
   EXPECT_TRUE(controller->RegisteredStages().empty()) << "it comes back at the next launch only";
@@ -143,6 +164,89 @@ TEST_F(TutorialEngineTest, ResettingAPassedStageRegistersItAgain) {
   EXPECT_TRUE(user.GetTutorialProgressData().PassedStages.empty());
   ASSERT_EQ(controller->RegisteredStages().size(), 1u);
   EXPECT_EQ(stages[0]->inits, 1);
+  controller->ResetTutorialStage(5);
+  EXPECT_EQ(controller->RegisteredStages().size(), 1u) << "a registered stage stays registered once";
+  EXPECT_EQ(stages[0]->inits, 1);
+}
+
+TEST_F(TutorialEngineTest, TheNextPointsFirstLineShowsWhenItComesWithADismissal) {
+  auto stage = Stage(5, 3);
+  Launch({stage});
+  stage->Arm({Bubble({Say("first")}), Bubble({Say("second a"), Say("second b")})});
+  stage->Start();
+  Ok();  // the first point completes, and the second one speaks inside the dismissal
+  EXPECT_EQ(Spoken(), "second a");
+  Ok();
+  EXPECT_EQ(Spoken(), "second b");
+  Ok();
+  EXPECT_EQ(user.GetTutorialProgressData().PassedStages, (std::vector<int>{5}));
+}
+
+TEST_F(TutorialEngineTest, APointDoneBeforeItsLinesWereReadDropsThemAndKeepsTheOthers) {
+  auto stage = Stage(5, 3);
+  Launch({stage});
+  MentorMessage waits = Say("spin now");
+  waits.HideOkButton = true;
+  auto early = std::make_shared<ManualPoint>(Bubble({Say("hello"), waits}));
+  stage->InitTutorialPoint(early);
+  stage->Arm({Bubble({Say("next")})});
+  stage->Start();
+  EXPECT_EQ(Spoken(), "hello");
+  early->Complete();
+  EXPECT_EQ(Spoken(), "next") << "a line asking for what is done would hold the player for good";
+  EXPECT_TRUE(screen->IsOkButtonActive());
+}
+
+TEST_F(TutorialEngineTest, LinesThatCameFromElsewhereStayQueuedWhenAPointCompletes) {
+  auto stage = Stage(6, 3);
+  Launch({stage});
+  auto point = std::make_shared<ManualPoint>(Bubble({Say("hello"), Say("more")}));
+  stage->InitTutorialPoint(point);
+  stage->InitTutorialPoint(std::make_shared<ManualPoint>(Bubble({Say("next")})));
+  stage->Start();
+  controller->ShowMentorBubble(Bubble({Say("aside")}));
+  EXPECT_EQ(Spoken(), "more");
+  point->Complete();
+  EXPECT_EQ(Spoken(), "aside");
+  Ok();
+  EXPECT_EQ(Spoken(), "next");
+}
+
+TEST_F(TutorialEngineTest, OnlyAStageLeftUnfinishedAfterItSpokeRenewsItself) {
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "finished" : "left");
+    user.GetTutorialProgressData().PassedStages.clear();
+    auto stage = std::make_shared<RenewingStage>(bus, 11, 1001);
+    Launch({stage});
+    stage->Arm({Bubble({Say("one")})});
+    stage->Start();
+    if (finished) {
+      Ok();
+      Seconds(0.2);
+    } else {
+      bus.SendEvent(core::RestartMessage{});
+    }
+    ASSERT_EQ(controller->Stages().size(), 1u);
+    if (finished) {
+      EXPECT_EQ(controller->Stages()[0].get(), stage.get()) << "a passed stage is done for good";
+      EXPECT_TRUE(controller->RegisteredStages().empty());
+    } else {
+      EXPECT_NE(controller->Stages()[0].get(), stage.get());
+      ASSERT_EQ(controller->RegisteredStages().size(), 1u);
+      EXPECT_EQ(controller->RegisteredStages()[0], controller->Stages()[0]);
+    }
+  }
+}
+
+TEST_F(TutorialEngineTest, ALineForAnOverlayNotYetFetchedWaitsForIt) {
+  controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, nullptr);
+  controller->OnLaunch();
+  controller->ShowMentorBubble(Bubble({Say("kept")}));
+  EXPECT_EQ(controller->QueuedMessages(), 1u);
+  controller->MapInit();
+  controller->ShowMentorBubble(nullptr);
+  EXPECT_EQ(Spoken(), "kept");
+  EXPECT_EQ(controller->QueuedMessages(), 0u);
 }
 
 TEST_F(TutorialEngineTest, TheBoardBlockTogglesTheBattlesBlackLayerAndABlockHighlightAsksForAGroup) {
