@@ -13,6 +13,7 @@
 #include "map/world/map_hud.h"
 #include "quests/quest_popup.h"
 #include "rewards/popups/bonus_rewards_popup.h"
+#include "rewards/score_bonus_progress.h"
 #include "store/piggy/piggy_views.h"
 #include "store/shop/shop_chest_view.h"
 #include "store/shop/shop_screen.h"
@@ -103,6 +104,10 @@ void AddCamp(std::vector<core::TutorialItem>& items, camp::CampScreen& camp) {
     if (card->Color() != level::ColorType::Color2) continue;
     items.push_back({.HighlightType = Type::CampUnit, .Items = {card}});
     items.push_back({.HighlightType = Type::CampUnitUpgrade, .Items = {&card->UpgradeButton()}});
+    // The button alone, and the tier badge that the unit's promotions raise.
+    items.push_back(
+        {.HighlightType = Type::CampUnitButtonUpgrade, .Items = {&card->UpgradeButton()}});
+    items.push_back(Across(Type::XpPromotionCamp, {{card, "TierBadge"}}));
   }
   for (camp::BoosterCardController* card : camp.BoosterCards()) {
     if (card->Booster() != level::BoosterType::LeaderGang) continue;
@@ -136,6 +141,12 @@ void RegisterScreenHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
   }
   if (auto* rewards = popupRoot.FindOfType<rewards::BonusRewardsPopup>()) {
     items.push_back({.HighlightType = Type::ClaimButton, .Items = {&rewards->ClaimButton()}});
+    // A new chapter's land is claimed with the same button.
+    items.push_back({.HighlightType = Type::NewLandClaim, .Items = {&rewards->ClaimButton()}});
+  }
+  if (auto* score = popupRoot.FindOfType<rewards::ScoreBonusProgressPopup>()) {
+    // The map's bar of the score that promotes the player to the next score chest.
+    items.push_back(Across(Type::XpPromotionMap, {{score, "Panel/Slider"}}));
   }
   auto* slots = popupRoot.FindOfType<level_ui::SlotsPopup>();
   auto* hud = popupRoot.FindOfType<level_ui::GameHUDSlotsPopup>();
