@@ -157,9 +157,11 @@ void ColorBombTutorialStage::BuildPoints() {
   AddMatch(5, {Silent({.HideOkButton = true})}, [this] { CloseMentor(_popupManager, {}); });
   InitTutorialPoint(std::make_shared<BoosterSelectionTutorialPoint>(
       _eventAggregator,
+      // The mentor speaks from the right: on the left he would stand over the bomb itself.
       Bubble({Say("aptutorialLevel6_2", {.BackgroundMode = B::Black,
                                          .HighlightType = H::ColorBombClick,
                                          .VerticalMentorState = V::Top,
+                                         .MentorSpeekerState = MentorSpeekerState::MentorRight,
                                          .IsPawPointer = true,
                                          .HideOkButton = true})}),
       level::BoosterType::ColorBomb, nullptr));
