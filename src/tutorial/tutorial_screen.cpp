@@ -544,6 +544,8 @@ void TutorialScreen::DisableHighlightedItems() {
       if (engine::Node* node = copy.Get()) node->Destroy();
     }
     _currentlyDuplicatedItems.clear();
+    // The glow stood on a copy: it goes with it rather than shine over nothing.
+    _vfxGlowing->SetVFXGlowing(nullptr, true);
   }
   if (_currentlyHighlightedItems.empty()) return;
   std::reverse(_currentlyHighlightedItems.begin(), _currentlyHighlightedItems.end());

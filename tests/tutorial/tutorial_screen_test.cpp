@@ -123,8 +123,10 @@ TEST_F(TutorialScreenTest, CopiesRunTheRealButtonOnlyWhenAskedAndGoAway) {
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(real.Parent(), holder) << "the source stays where it is";
 
+  EXPECT_TRUE(screen->Glowing().Glow().IsActiveSelf());
   screen->HideOverlay();
   EXPECT_TRUE(screen->CurrentlyDuplicatedItems().empty());
+  EXPECT_FALSE(screen->Glowing().Glow().IsActiveSelf()) << "the glow goes with the copy it was on";
   screen->HighlightDuplicate(TutorialHighlightType::DailyQuest, false, false, false);
   dynamic_cast<engine::Button&>(*screen->CurrentlyDuplicatedItems()[0].Get()).Click();
   EXPECT_EQ(presses, 1) << "a copy without behaviour is inert";
