@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 TEST(Heartbeat, CanBeLetGoFromItsOwnLostHandler) {
   // A session may drop its last hold on a connection (and with it the protocol and its monitors)
   // while a monitor reports the loss; the monitor's thread must then leave without touching it.
-  // Under the address sanitizer a thread that reads the freed monitor fails the run.
+  // Under the address sanitizer a thread that reads the freed monitor fails the run; under the
+  // thread sanitizer, a start that still wakes the loop while the handler lets the monitor go.
   auto monitor = std::make_shared<Heartbeat>(20ms, 5ms, "RECEIVE", LogContext("Messaging"));
   std::promise<void> released;
   monitor->Lost.Subscribe([&] {
