@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
   auto* monkey = cli.add_subcommand("monkey", "random taps, swipes, back keys and focus changes");
   monkey->add_option("--seed", monkeySeed, "the same seed plays the same actions");
   monkey->add_option("--actions", monkeyActions, "how many actions");
+  int monkeyRelaunches = 0;
+  monkey->add_option("--relaunches", monkeyRelaunches,
+                     "in-process relaunches of the game, spread among the actions");
+  int monkeyAfter = 0;
+  monkey->add_option("--after", monkeyAfter,
+                     "first plays a new player's road through this level (as journey does)");
 
   playtest::BattleOptions battleOptions;
   auto* battle = cli.add_subcommand("battle", "a bot plays one level");
@@ -131,7 +137,9 @@ int main(int argc, char** argv) {
       result = playtest::RunJourney(driver, journeyUntil, journeyShots, {}, journeyFrom);
     } else if (*monkey) {
       playtest::Driver driver(options);
-      result = playtest::RunMonkey(driver, monkeySeed, monkeyActions);
+      // A player further on has more to press: the map's buildings, chests, quests and shop.
+      if (monkeyAfter > 0) playtest::RunJourney(driver, monkeyAfter, {});
+      result = playtest::RunMonkey(driver, monkeySeed, monkeyActions, monkeyRelaunches);
     } else if (*tutorials) {
       result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds);
     } else if (*campaign) {

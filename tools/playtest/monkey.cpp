@@ -1,5 +1,6 @@
 #include "monkey.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -8,7 +9,7 @@
 
 namespace playtest {
 
-nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions) {
+nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions, int relaunches) {
   static const char* kDirections[] = {"up", "down", "left", "right"};
   std::mt19937 random(seed);
   auto below = [&random](int bound) {
@@ -18,7 +19,16 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
   // A restless player opens the store's pay sheet and cancels it: the store reports the failure.
   driver.ExpectError("OnPurchaseFailed: FAIL.");
   driver.ExpectError("Purchase Recovery Failed.");
+  // A relaunch cancels a messaging connect still in flight, which the client logs as failed.
+  if (relaunches > 0) driver.ExpectError("[MSG] ConnectFailed : The operation was canceled.");
+  // The relaunches fall evenly among the actions, none before the first or after the last.
+  const int relaunchEvery = relaunches > 0 ? std::max(1, actions / (relaunches + 1)) : 0;
+  int relaunched = 0;
   for (int done = 0; done < actions; ++done) {
+    if (relaunched < relaunches && done > 0 && done % relaunchEvery == 0) {
+      driver.Publish("soft-relaunch");
+      ++relaunched;
+    }
     const int kind = below(100);
     if (kind < 60) {
       // Mostly what a curious player does: press something that can be pressed.
@@ -46,6 +56,7 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
   }
   nlohmann::ordered_json result;
   result["actions"] = actions;
+  result["relaunches"] = relaunched;
   result["screens_seen"] = screens.size();
   return result;
 }
