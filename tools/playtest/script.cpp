@@ -28,6 +28,10 @@ int RunScript(Driver& driver, std::istream& script) {
     try {
       if (verb == "tap") {
         driver.Tap(Rest(words));
+      } else if (verb == "tap-if-shown") {
+        // For a start whose screens depend on where an earlier run stopped.
+        const std::string name = Rest(words);
+        if (driver.CanTap(name)) driver.Tap(name);
       } else if (verb == "swipe") {
         float x = 0, y = 0;
         std::string direction;
