@@ -2,10 +2,12 @@
 """Kills the game at random moments of a first session that wins a level and buys two offers, and
 starts it again on the same data folder: no saved progress is lost and no purchase is paid twice.
 
-Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N] [--longest SECONDS]
+Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N]
 
-Each round plays scripts/store_offers.txt in a fresh data folder and kills it with SIGKILL after a
-seeded random time, then starts the game again on that folder (scripts/kill_restart_settle.txt).
+The session (scripts/store_offers.txt) is first played whole, to time it on this build and machine.
+Each round then plays it in a fresh data folder and kills it with SIGKILL, at a seeded random
+moment of that time or just after the store was asked to pay, and starts the game again on the
+folder (scripts/kill_restart_settle.txt).
 What the files held at the kill must still be there after the restart: the levels won, the offers
 bought. The energy never exceeds what the session can give (15 after the first level, 20 and 10
 from the two offers); a purchase paid twice would show as more.
@@ -18,6 +20,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -39,36 +42,80 @@ def read_json(path):
 def snapshot(data_dir):
     user = read_json(data_dir / "userData.data") or {}
     progress = read_json(data_dir / "progressData.data") or []
-    won = set()
-    for entry in progress if isinstance(progress, list) else progress.get("Items", []):
-        if isinstance(entry, dict):
-            level = entry.get("LevelId", entry.get("levelId"))
-            if level is not None:
-                won.add(level)
+    stars = {}
+    for entry in progress if isinstance(progress, list) else []:
+        if isinstance(entry, dict) and "LevelId" in entry:
+            stars[entry["LevelId"]] = int(entry.get("Stars", 0))
+    pending = read_json(data_dir / "storePurchases.data") or []
     return {
+        "pending": pending,
         "energy": float(user.get("Energy", 0)),
         "last_completed": int(user.get("LastLevelCompleted", 0)),
         "one_time": list(user.get("OneTimePurchases", [])),
-        "won": won,
+        "stars": stars,
     }
+
+
+def session_seconds(playtest, scripts):
+    """The whole session's wall time, played without a kill; it must pass."""
+    data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-"))
+    try:
+        started = time.monotonic()
+        subprocess.run([playtest, "--data-dir", str(data_dir), "script",
+                        str(scripts / "store_offers.txt")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.monotonic() - started
+    finally:
+        shutil.rmtree(data_dir, ignore_errors=True)
+
+
+PURCHASE_CUE = "Purchasing product asychronously"
+
+
+def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
+    """Plays the session and kills it: on odd rounds after a random part of its time, on even
+    rounds a random few milliseconds after the store was asked to pay (the second or third ask;
+    the first is cancelled), where a grant is on its way. Returns what was done."""
+    session = subprocess.Popen(
+        [playtest, "--data-dir", str(data_dir), "script", str(scripts / "store_offers.txt")],
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    killer = None
+    if index % 2 == 1:
+        # The start takes the first part of the session; the win and the purchases the rest.
+        when = rng.uniform(0.4, 1.0) * longest
+        what = f"at {when:.2f} s"
+        killer = threading.Timer(when, session.send_signal, [signal.SIGKILL])
+        killer.start()
+        for _ in session.stdout:
+            pass
+    else:
+        ask = rng.choice([2, 3])
+        delay = rng.uniform(0.0, 0.25)
+        what = f"{delay * 1000:.0f} ms after purchase request {ask}"
+        asks = 0
+        for line in session.stdout:
+            if PURCHASE_CUE in line:
+                asks += 1
+                if asks == ask:
+                    time.sleep(delay)
+                    session.send_signal(signal.SIGKILL)
+                    break
+        for _ in session.stdout:
+            pass
+    code = session.wait()
+    if killer:
+        killer.cancel()
+    if code == -signal.SIGKILL:
+        return "killed " + what
+    if code != 0:
+        raise AssertionError(f"round {index}: the session failed before its kill ({code})")
+    return "ended before its kill " + what
 
 
 def run_round(playtest, scripts, rng, longest, index):
     data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-"))
     try:
-        kill_after = rng.uniform(1.0, longest)
-        session = subprocess.Popen(
-            [playtest, "--data-dir", str(data_dir), "script", str(scripts / "store_offers.txt")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            code = session.wait(timeout=kill_after)
-            killed = False
-            if code != 0:
-                raise AssertionError(f"round {index}: the session failed before its kill ({code})")
-        except subprocess.TimeoutExpired:
-            session.send_signal(signal.SIGKILL)
-            session.wait()
-            killed = True
+        kill = play_until_killed(playtest, scripts, data_dir, rng, longest, index)
         before = snapshot(data_dir)
         started = time.monotonic()
         restart = subprocess.run(
@@ -77,12 +124,14 @@ def run_round(playtest, scripts, rng, longest, index):
             capture_output=True, text=True)
         if restart.returncode != 0:
             tail = "\n".join((restart.stdout + restart.stderr).splitlines()[-15:])
-            raise AssertionError(f"round {index}: the restart after a kill at {kill_after:.1f} s "
-                                 f"failed:\n{tail}")
+            raise AssertionError(f"round {index}: the restart after a kill ({kill}) failed:\n"
+                                 f"{tail}")
         after = snapshot(data_dir)
-        lost = before["won"] - after["won"]
+        lost = {level: count for level, count in before["stars"].items()
+                if after["stars"].get(level, -1) < count}
         if lost:
-            raise AssertionError(f"round {index}: levels won before the kill are lost: {lost}")
+            raise AssertionError(f"round {index}: level results saved before the kill are lost "
+                                 f"(level: stars): {lost}, now {after['stars']}")
         if after["last_completed"] < before["last_completed"]:
             raise AssertionError(f"round {index}: the last level completed went back from "
                                  f"{before['last_completed']} to {after['last_completed']}")
@@ -94,8 +143,8 @@ def run_round(playtest, scripts, rng, longest, index):
             raise AssertionError(f"round {index}: {after['energy']} energy after the restart, more "
                                  f"than the session can give ({MOST_ENERGY}): a purchase was "
                                  f"paid twice")
-        print(f"round {index}: {'killed' if killed else 'ended'} at {kill_after:.1f} s; "
-              f"energy {before['energy']:g} -> {after['energy']:g}, won {sorted(after['won'])}, "
+        print(f"round {index}: {kill}; pending {before['pending']} -> {after['pending']}; "
+              f"energy {before['energy']:g} -> {after['energy']:g}, stars {after['stars']}, "
               f"offers {after['one_time']}; restart took {time.monotonic() - started:.1f} s",
               flush=True)
     finally:
@@ -108,14 +157,14 @@ def main():
     parser.add_argument("scripts", type=Path)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--rounds", type=int, default=2)
-    parser.add_argument("--longest", type=float, default=40.0,
-                        help="the latest kill, in seconds of wall time")
     args = parser.parse_args()
     rng = random.Random(args.seed)
+    longest = session_seconds(args.playtest, args.scripts)
+    print(f"the whole session takes {longest:.1f} s", flush=True)
     failed = 0
     for index in range(1, args.rounds + 1):
         try:
-            run_round(args.playtest, args.scripts, rng, args.longest, index)
+            run_round(args.playtest, args.scripts, rng, longest, index)
         except AssertionError as error:
             print(f"FAILED {error}", flush=True)
             failed += 1
