@@ -1,6 +1,7 @@
 #include "bench.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -32,6 +33,13 @@ double StatusMegabytes(const std::string& key) {
     return kilobytes / 1024;
   }
   return 0;
+}
+
+/// The bytes the heap holds in use, in megabytes: unlike the resident size, it does not count the
+/// heap's free pages nor the driver's, so a steady climb of it over levels is the game's own.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// From nothing to a bare SDL window's first frame, cleared and presented; none without a display.
@@ -97,10 +105,12 @@ void MeasureLevelsMemory(nlohmann::ordered_json& result) {
   constexpr size_t kEarly = 5;
   Driver driver({});
   std::vector<double> afterLevel;
+  std::vector<double> heapAfterLevel;
   std::string stopped;
   try {
     RunJourney(driver, -1, {}, [&](int) {
       afterLevel.push_back(StatusMegabytes("VmRSS"));
+      heapAfterLevel.push_back(HeapMegabytes());
       if (afterLevel.size() == kLevels) return false;
       driver.RefillEnergy();
       return true;
@@ -114,9 +124,11 @@ void MeasureLevelsMemory(nlohmann::ordered_json& result) {
   result["levels_measured"] = afterLevel.size();
   // The curve itself, for telling a leak (a steady climb) from new content (steps).
   result["rss_mb_after_level"] = afterLevel;
+  result["heap_mb_after_level"] = heapAfterLevel;
   result["peak_mb"] = StatusMegabytes("VmHWM");
   if (afterLevel.size() > kEarly) {
     result["memory_growth"] = afterLevel.back() / afterLevel[kEarly - 1];
+    result["heap_growth"] = heapAfterLevel.back() / heapAfterLevel[kEarly - 1];
   } else {
     result["memory_growth"] = nullptr;
   }
