@@ -7,6 +7,7 @@
 #include "tutorial_levels.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
 #include "battle_view/board_input_events.h"
+#include "built_content.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/events/tutorial_events.h"
@@ -44,6 +46,7 @@
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
 #include "level/tiles/tile_resolver.h"
+#include "player_tiers.h"
 
 namespace playtest {
 namespace {
@@ -663,17 +666,22 @@ nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int s
       throw StepFailure(fmt::format("{} is no tutorial level", levelId));
     }
   }
+  ContentEconomy economy(BuiltContentDir() / "economy");
   for (const Lesson& lesson : kLessons) {
     if (!levelIds.empty() &&
         std::find(levelIds.begin(), levelIds.end(), lesson.LevelId) == levelIds.end()) {
       continue;
     }
     ++levels;
+    // The heroes a player has who reaches the level without paying, as the campaign plays it: a
+    // late chapter's lesson is no new player's first battle.
+    const std::array<int, 6> tiers = NonPayingUnitTiers(economy, lesson.LevelId);
     for (int seed = 1; seed <= seeds; ++seed) {
       std::unique_ptr<LessonCoach> coach;
       BattleOptions options;
       options.Level = std::to_string(lesson.LevelId);
       options.Seed = seed;
+      options.UnitTiers = tiers;
       options.Coach = [&](level::LevelModel& model, core::EventAggregator& bus) {
         coach = std::make_unique<LessonCoach>(lesson, model, bus);
       };
