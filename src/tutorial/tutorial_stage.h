@@ -100,7 +100,8 @@ class TutorialStage : public engine::Owner {
   void PointComplete(TutorialPoint& point) { OnPointCompleted.Invoke(point); }
   void ShowMentorBubble(MentorBubblePtr bubble) { OnShownBubble.Invoke(std::move(bubble)); }
 
-  /// Pending from `Start` until the stage ends; none before the first start.
+  /// Pending from `Start` until the stage ends, or is cleared before its end; none before the
+  /// first start.
   const std::shared_ptr<core::Awaiter<>>& Awaiter() const { return _awaiter; }
   const std::vector<TutorialPointPtr>& Points() const { return _tutorialPoints; }
   /// The point being played, or none.

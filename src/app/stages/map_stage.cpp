@@ -306,7 +306,7 @@ engine::Task<> MapStage::SetupMap() {
 
 engine::Task<> MapStage::WaitForTutorial() {
   auto& tutorials = _services.Resolve<core::ITutorialController>();
-  // Until the current stage ends, or is cleared without ending (its awaiter then stays locked).
+  // Until no stage is current or running: each lets its awaiter go as it ends or is cleared.
   for (auto awaiter = tutorials.TutorialAwaiter(); awaiter && awaiter->IsLocked();
        awaiter = tutorials.TutorialAwaiter()) {
     co_await engine::DelayMs(kTutorialPollMs);

@@ -14,7 +14,8 @@ class ITutorialController {
   virtual ~ITutorialController() = default;
   virtual void MapInit() = 0;
   virtual void MapShown() = 0;
-  /// The current stage's awaiter, completed when it ends; none when no stage is current.
+  /// The current stage's awaiter, completed when it ends or is cleared before its end; none when
+  /// no stage is current.
   virtual std::shared_ptr<Awaiter<>> TutorialAwaiter() const = 0;
   /// Whether the current stage teaches the map (the map then starts no level by itself).
   virtual bool IsMetaStageCurrent() const = 0;
