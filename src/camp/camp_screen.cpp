@@ -85,6 +85,19 @@ engine::Node& AddCost(engine::Node& parent, std::string name, std::string_view i
   return anchor;
 }
 
+/// A tab not shown, as the widget kit's tabs and the map's look: the wooden tab, a title on it.
+engine::Button& InactiveTab(engine::Node& panel, std::string name, std::string label) {
+  constexpr glm::vec2 kTabSize{420, 120};
+  auto& tab = widgets::AddButton(panel, std::move(name), widgets::ButtonColor::Blue,
+                                 std::move(label), kTabSize);
+  for (const char* look : {"Normal", "Pressed"}) {
+    if (auto* image = dynamic_cast<engine::Image*>(tab.FindChild(look))) {
+      image->SetSprite("ui/tab_inactive");
+    }
+  }
+  return tab;
+}
+
 }  // namespace
 
 CardController::CardController(std::string name, const CampServices& services)
@@ -96,10 +109,11 @@ CardController::CardController(std::string name, const CampServices& services)
   auto& badge = widgets::AddImage(*this, "TierBadge", "ui/icons/badge", {100, 100});
   badge.SetPosition(glm::vec2(-kCardSize.x / 2 + 55, -kCardSize.y / 2 + 55));
   _tierText = &widgets::AddLabel(badge, "Tier", "", {80, 60}, 48, widgets::LabelStyle::Number);
-  widgets::AddImage(*this, "PowerIcon", "ui/icons/upgrade", {70, 70})
-      .SetPosition(glm::vec2(70, -110));
-  _damageText = &widgets::AddLabel(*this, "Damage", "", {200, 70}, 52, widgets::LabelStyle::Number);
-  _damageText->SetPosition(glm::vec2(130, -40));
+  // The power reads as one line beside the picture: a sword, then the number.
+  widgets::AddImage(*this, "PowerIcon", "ui/icons/buff", {76, 76})
+      .SetPosition(glm::vec2(50, -70));
+  _damageText = &widgets::AddLabel(*this, "Damage", "", {140, 70}, 52, widgets::LabelStyle::Number);
+  _damageText->SetPosition(glm::vec2(156, -70));
   _damageText->SetAutoSize(30, 52);
 
   _costParent = &AddChild<engine::Node>("Cost");
@@ -408,11 +422,9 @@ CampScreen::CampScreen(core::PopupManager& popups, CampServices services)
   _boostersActive->SetPosition(glm::vec2(220, -745));
   widgets::AddLabel(*_boostersActive, "Label", Localized("camp_boosters"), {380, 90}, 56,
                     widgets::LabelStyle::Title);
-  _heroesTab = &widgets::AddButton(panel, "HeroesTab", widgets::ButtonColor::Blue,
-                                   Localized("camp_heroes"), {420, 120});
+  _heroesTab = &InactiveTab(panel, "HeroesTab", Localized("camp_heroes"));
   _heroesTab->SetPosition(glm::vec2(-220, -745));
-  _boostersTab = &widgets::AddButton(panel, "BoostersTab", widgets::ButtonColor::Blue,
-                                     Localized("camp_boosters"), {420, 120});
+  _boostersTab = &InactiveTab(panel, "BoostersTab", Localized("camp_boosters"));
   _boostersTab->SetPosition(glm::vec2(220, -745));
   _lockedBoosters = &widgets::AddButton(panel, "LockedBoosters", widgets::ButtonColor::Grey,
                                         Localized("camp_boosters"), {420, 120});

@@ -2,9 +2,11 @@
 #include "camp/camp_screen.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
+#include "tutorial/stages/map_stages.h"
 #include "wallet/currencies_controller.h"
 
 namespace playtest {
@@ -13,6 +15,10 @@ namespace {
 camp::CampScreen* OpenCamp(Driver& driver, int frontier, int coins, int stars) {
   auto& services = driver.GetGame().Services();
   auto& user = services.Resolve<player_data::UserModel>();
+  // From the map, the camp's own lessons done: the picture is of the camp, not of a lesson.
+  user.AddPassedTutorialStage(tutorial::CampTutorialStage::kId, 0);
+  user.AddPassedTutorialStage(tutorial::CampBoosterTutorialStage::kId, 0);
+  ToTheQuietMap(driver, 8);
   user.SetLastPassedLevel(frontier);
   auto& wallet = services.Resolve<wallet::CurrenciesController>();
   using Feature = wallet::CurrenciesController::FeatureType;
@@ -20,8 +26,9 @@ camp::CampScreen* OpenCamp(Driver& driver, int frontier, int coins, int stars) {
   wallet.SetCurrency(Feature::Default, level::RewardDataEntityTypes::Star, stars, true);
   driver.Advance(0.1);
   auto& popups = services.Resolve<core::PopupManager>();
-  popups.ShowPopupByType(core::PopupType::MapHUD);
-  popups.ShowPopupByType(core::PopupType::CampScreen);
+  // Through the HUD's tab, as a player opens it: the map's own buttons make way.
+  driver.Tap("MapHUDPopup/Panel/Tabs/CampTab");
+  driver.Advance(1);
   return popups.GetPopupByType<camp::CampScreen>(core::PopupType::CampScreen);
 }
 
