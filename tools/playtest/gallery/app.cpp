@@ -2,6 +2,7 @@
 #include "app/dialogs/app_notices.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
@@ -9,7 +10,9 @@
 namespace playtest {
 namespace {
 
+/// These popups show over the first board, its lesson's words read so that they cover nothing.
 core::PopupManager& Popups(Driver& driver) {
+  ToTheFirstBoard(driver);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
@@ -26,6 +29,7 @@ const GalleryRegistrar kMigration{"migration", [](Driver& driver) {
 }};
 
 const GalleryRegistrar kUpdateNotice{"update_notice", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the notice
   auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
   if (!scene) return;
   if (auto* notice = dynamic_cast<app::UpdateAppPopup*>(

@@ -8,14 +8,14 @@
 namespace playtest {
 namespace {
 
+/// These popups show over the first board, its lesson's words read so that they cover nothing.
 core::PopupManager& Popups(Driver& driver) {
+  ToTheFirstBoard(driver);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
 const GalleryRegistrar kLoading{"loading", [](Driver& driver) {
-  // The start's own loading screen is gone by the time the picture is taken: shown again, over
-  // the first board once its lesson's words are read.
-  ToTheFirstBoard(driver);
+  // The start's own loading screen is gone by the time the picture is taken: shown again.
   Popups(driver).ShowPopupByType(core::PopupType::Loading);
 }};
 

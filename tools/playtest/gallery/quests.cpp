@@ -2,6 +2,7 @@
 // gold one waiting, and the weekly quest at its start.
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
@@ -33,6 +34,7 @@ quests::QuestPtr Quest(Driver& driver, QuestTaskType task, RewardChestType chest
 }
 
 const GalleryRegistrar kQuests{"quests", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   auto* popup = popups.GetPopupByType<quests::QuestPopup>(core::PopupType::Quest);
   if (!popup) return;
@@ -57,6 +59,7 @@ const GalleryRegistrar kQuests{"quests", [](Driver& driver) {
 }};
 
 const GalleryRegistrar kQuestsClaim{"quests_claim", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   auto* popup = popups.GetPopupByType<quests::QuestPopup>(core::PopupType::Quest);
   if (!popup) return;

@@ -3,6 +3,7 @@
 
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "level/economy/reward_entities.h"
 #include "rewards/bonus_rewards_popup_args.h"
@@ -15,7 +16,9 @@
 namespace playtest {
 namespace {
 
+/// These popups show over the first board, its lesson's words read so that they cover nothing.
 core::PopupManager& Popups(Driver& driver) {
+  ToTheFirstBoard(driver);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
@@ -73,7 +76,7 @@ namespace playtest {
 namespace {
 
 const GalleryRegistrar kScoreBonus{"reward_score_bar", [](Driver& driver) {
-  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+  auto& popups = Popups(driver);
   if (auto* bar = popups.GetPopupByType<rewards::ScoreBonusProgressPopup>(
           core::PopupType::ScoreBonusProgress)) {
     bar->SetupCurrentStage(1400, 2500, 1000);
@@ -83,6 +86,7 @@ const GalleryRegistrar kScoreBonus{"reward_score_bar", [](Driver& driver) {
 }};
 
 const GalleryRegistrar kActiveEffects{"reward_buffs", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the buffs
   auto& services = driver.GetGame().Services();
   auto* effects = services.TryResolve<rewards::ActiveEffectsManager>();
   if (!effects) return;

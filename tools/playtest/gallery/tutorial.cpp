@@ -2,6 +2,7 @@
 // mentor-reward popups.
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "engine/localization.h"
 #include "tutorial/tutorial_popups.h"
@@ -13,6 +14,7 @@ namespace {
 tutorial::TutorialScreen* OpenOverlay(Driver& driver, tutorial::MentorSpeekerState speaker,
                                       tutorial::VerticalMentorState height,
                                       const std::string& textKey) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::MapHUD);
   auto* screen = popups.GetPopupByType<tutorial::TutorialScreen>(core::PopupType::Tutorial);
@@ -61,6 +63,7 @@ const GalleryRegistrar kThief{"tutorial_thief", [](Driver& driver) {
 }};
 
 const GalleryRegistrar kUnitUnlocked{"tutorial_unit_unlocked", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::MapHUD);
   popups.ShowPopupByTypeAndArgs(core::PopupType::UnitUnlocked,
@@ -69,6 +72,7 @@ const GalleryRegistrar kUnitUnlocked{"tutorial_unit_unlocked", [](Driver& driver
 }};
 
 const GalleryRegistrar kMentorReward{"tutorial_mentor_reward", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::MapHUD);
   popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward,

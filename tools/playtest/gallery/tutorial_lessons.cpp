@@ -1,6 +1,7 @@
 // The map's lessons: the buffs explained on the map, on its second page.
 #include "core/popups/popup_manager.h"
 #include "driver.h"
+#include "gallery/to_the_map.h"
 #include "engine/animator.h"
 #include "engine/container.h"
 #include "tutorial/active_effects_map_popup.h"
@@ -9,6 +10,7 @@ namespace playtest {
 namespace {
 
 const GalleryRegistrar kActiveEffectsMap{"tutorial_active_effects_map", [](Driver& driver) {
+  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   popups.ShowPopupByType(core::PopupType::MapHUD);
   auto* popup = popups.GetPopupByType<tutorial::ActiveEffectsMapTutorialPopup>(
