@@ -627,7 +627,7 @@ CHAPTER_1 = Chapter(
     props=[("castle", 540, 7410, False), ("signpost", 820, 190, True),
            ("reeds", 160, 5120, False), ("reeds", 940, 5110, True), ("lily", 660, 5020, False)],
     palette=FOREST, previous_door=True, density=42, next_door_drop=320,
-    previous_door_at=(470, 265),
+    previous_door_at=(440, 290),
     spread=[("tree_pine", 8), ("tree_pine_dark", 7), ("tree_oak", 3), ("tree_autumn", 2),
             ("bush", 3), ("mushrooms", 2), ("stump", 2), ("rock", 2), ("rock_small", 2),
             ("flowers_white", 2), ("grass_tuft", 3)])
