@@ -54,9 +54,9 @@ PALETTES = {
         "meadow_middle": "#d8e4ee", "meadow_bottom": "#ccdbe8", "hills": "#cfd6ea",
         "keep": "#b3bcd6", "near_hills": "#dfe9f2", "rim": "#e8f0f6", "tuft": "#9fb6c8",
         "petal": "#ffffff", "heart": "#9ad0f0", "stone": "#c2cad6", "stone_edge": "#9aa4b4"},
-    # Chapter 8: the ash plain below the fire mountain.
-    7: {"sky_top": "#d6a8a8", "sky_bottom": "#f4e2de", "meadow_top": "#b9aea6",
-        "meadow_middle": "#ada198", "meadow_bottom": "#a0948a", "hills": "#cdb6bd",
+    # Chapter 8: the ash plain below the fire mountain, its ground warm with embers, not grey.
+    7: {"sky_top": "#d6a8a8", "sky_bottom": "#f4e2de", "meadow_top": "#c9b4a2",
+        "meadow_middle": "#bfa894", "meadow_bottom": "#b39c88", "hills": "#cdb6bd",
         "keep": "#ad939c", "near_hills": "#c2b2a6", "rim": "#cabaae", "tuft": "#857468",
         "petal": "#fbe9e2", "heart": "#f0864a", "stone": "#b4a69c", "stone_edge": "#8e8076"},
     # Chapter 9: the coast, pale sand before the sea.
@@ -95,8 +95,8 @@ PALETTES = {
         "keep": "#8086b0", "near_hills": "#8ea496", "rim": "#96ac9e", "tuft": "#56705e",
         "petal": "#e8e8ff", "heart": "#a8f0c8", "stone": "#a0a0b0", "stone_edge": "#7e7e90"},
     # Chapter 16: before the skeleton army's citadel.
-    15: {"sky_top": "#b08898", "sky_bottom": "#ecdce0", "meadow_top": "#948488",
-        "meadow_middle": "#887880", "meadow_bottom": "#7c6c74", "hills": "#a8909c",
+    15: {"sky_top": "#b08898", "sky_bottom": "#ecdce0", "meadow_top": "#a88e94",
+        "meadow_middle": "#9c8288", "meadow_bottom": "#90767c", "hills": "#a8909c",
         "keep": "#806874", "near_hills": "#988a8e", "rim": "#a09296", "tuft": "#6a5a62",
         "petal": "#f4e4e8", "heart": "#ff6a4a", "stone": "#a08e94", "stone_edge": "#7e6c72"},
 }

@@ -31,9 +31,16 @@ PICTURES = {
     "patrol_zone": "zones/patrol_zone.svg",
     "gate": "ui/icons/gate.svg",
 }
+# Each boss's goal shows the boss itself.
+BOSSES = ["boss_catadragon", "boss_catadragon_nest", "boss_dragon_tamer", "boss_huge_chameleon",
+          "boss_huge_guardian", "boss_huge_patrol", "boss_huge_shielder", "boss_mini_guardian",
+          "boss_mole", "boss_reanimator", "boss_siege_machine", "boss_siege_master",
+          "boss_vulture", "boss_whitewalker", "boss_yang", "boss_yin"]
+PICTURES.update({name: f"bosses/{name}.svg" for name in BOSSES})
 
 # Each goal name of the table, by the picture it shows; a name left out shows the skeleton (the
-# bosses and the less common enemies: a goal to beat them reads as "beat the skeletons").
+# less common enemies: a goal to beat them reads as "beat the skeletons"). The body snatchers'
+# kinds show the body snatcher.
 SHOWN = {
     "guardian": "skeleton", "kill_all": "skeleton", "kill_n": "skeleton",
     "moving_patrol": "skeleton", "ram": "ram", "ram_phalanx": "ram", "ram_bearer": "ram",
@@ -46,7 +53,11 @@ SHOWN = {
     "patrol_zone": "patrol_zone", "canyon_zone": "patrol_zone",
     "huge_patrol_zone": "patrol_zone", "big_zone_part": "patrol_zone",
     "boss_mole_zone": "patrol_zone",
+    "body_snatcher_warlock": "body_snatcher", "body_snatcher_blacksmith": "body_snatcher",
+    "body_snatcher_siege_master": "body_snatcher", "body_snatcher_jungler": "body_snatcher",
+    "body_snatcher_builder": "body_snatcher",
 }
+SHOWN.update({name: name for name in BOSSES})
 
 
 def goal_names():
