@@ -298,8 +298,11 @@ UpgradeScreenController::UpgradeScreenController(const CampServices& services)
   _images[1]->SetActive(false);
   _levelText = &widgets::AddLabel(panel, "Level", "", {600, 90}, 70, widgets::LabelStyle::Title);
   _levelText->SetPosition(glm::vec2(0, 140));
-  _damageText = &widgets::AddLabel(panel, "Damage", "", {600, 90}, 64, widgets::LabelStyle::Number);
-  _damageText->SetPosition(glm::vec2(0, 250));
+  // The new power, with the cards' sword before it.
+  widgets::AddImage(panel, "PowerIcon", "ui/icons/buff", {84, 84}).SetPosition(glm::vec2(-60, 250));
+  _damageText = &widgets::AddLabel(panel, "Damage", "", {240, 90}, 64, widgets::LabelStyle::Number);
+  _damageText->SetPosition(glm::vec2(110, 250));
+  _damageText->SetAlignment(engine::TextAlign::Left);
   _closeButton = &widgets::AddButton(panel, "Close", widgets::ButtonColor::Green,
                                      Localized("buttonOk"), {320, 130});
   _closeButton->SetPosition(glm::vec2(0, 390));
