@@ -120,10 +120,11 @@ ActiveEffectsPopup::ActiveEffectsPopup(core::PopupManager& popups, ActiveEffects
     : AbstractPopupBase("ActiveEffectsPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  _panel = &panel;
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", engine::Localization::Current().Get("activeEffects_title"),
-                     720)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  _ribbon = &widgets::AddRibbon(panel, "Title",
+                                engine::Localization::Current().Get("activeEffects_title"), 720);
+  _ribbon->SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
   _content = &panel.AddChild<engine::Node>("Content");
@@ -146,6 +147,24 @@ void ActiveEffectsPopup::OnShow() {
   }
   _list->Init(*_holder, _content);
   _empty->SetActive(!_content->IsActiveSelf());
+  FitPanel();
+}
+
+void ActiveEffectsPopup::FitPanel() {
+  constexpr float kFirstRow = 210;  // from the panel's top to the first row's middle
+  constexpr float kBelowLastRow = 130;
+  constexpr float kLeastHeight = 600;
+  int rows = 0;
+  for (engine::Node* child : _holder->Children()) {
+    if (!child->IsDestroyed()) ++rows;
+  }
+  const float needed = kFirstRow + static_cast<float>(std::max(rows - 1, 0)) * (kRowSize.y + 20) +
+                       kBelowLastRow;
+  const float height = std::clamp(needed, kLeastHeight, kPanelSize.y);
+  _panel->SetSize(glm::vec2(kPanelSize.x, height));
+  _ribbon->SetPosition(glm::vec2(0, -height / 2));
+  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -height / 2 + 40));
+  _holder->SetPosition(glm::vec2(0, -height / 2 + kFirstRow));
 }
 
 void ActiveEffectsPopup::Update() {

@@ -84,6 +84,12 @@ class ActiveEffectsPopup : public core::AbstractPopupBase {
   void Update() override;
 
  private:
+  /// The panel as high as its rows need (the "no buffs" text's height at least), its title, close
+  /// button and first row kept at its top.
+  void FitPanel();
+
+  engine::Image* _panel = nullptr;
+  engine::Node* _ribbon = nullptr;
   ActiveEffectListView* _list = nullptr;
   engine::Node* _content = nullptr;
   engine::Node* _empty = nullptr;
