@@ -1,5 +1,7 @@
 #include "engine/container.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/scheduler.h"
@@ -80,12 +82,39 @@ bool Container::CastsTo(const Entry& entry, std::type_index type) {
   return false;
 }
 
+std::vector<Container::Entry*> Container::EntriesFor(std::type_index type) const {
+  std::vector<Entry*> bound;
+  for (const auto& entry : _entries) {
+    if (CastsTo(*entry, type)) bound.push_back(entry.get());
+  }
+  const auto order = std::find_if(_orders.begin(), _orders.end(),
+                                  [type](const Order& o) { return o.contract == type; });
+  if (order == _orders.end()) return bound;
+  std::vector<Entry*> ordered;
+  for (std::size_t i = 0; i < order->classes.size(); ++i) {
+    const auto found = std::find_if(bound.begin(), bound.end(), [&](const Entry* entry) {
+      return entry->type == order->classes[i];
+    });
+    if (found == bound.end()) {
+      throw ContainerError(order->names[i] + " is in the order of " + TypeName(type) +
+                           " but not bound as it");
+    }
+    ordered.push_back(*found);
+  }
+  for (const Entry* entry : bound) {
+    if (std::find(ordered.begin(), ordered.end(), entry) == ordered.end()) {
+      throw ContainerError(entry->name + " is bound as " + TypeName(type) +
+                           " but missing from its order");
+    }
+  }
+  return ordered;
+}
+
 std::vector<void*> Container::FindAll(std::type_index type) {
   std::vector<void*> all;
-  for (const auto& entry : _entries) {
-    for (const Exposure& exposure : entry->exposures) {
-      if (exposure.type == type) all.push_back(exposure.cast(Instance(*entry)));
-    }
+  for (Entry* entry : EntriesFor(type)) {
+    Instance(*entry);
+    all.push_back(CastTo(*entry, type));
   }
   return all;
 }

@@ -13,6 +13,10 @@
 // taking nothing, or by the factory given to Bind. Resolving in a constructor makes the dependency
 // first; `Lazy<T>` resolves on first use, for services that need each other.
 //
+// Where the order of a set of services matters more than where each is bound (start-up work),
+// `OrderAll<Contract, A, B, ...>()` fixes it: ResolveAll<Contract> then yields exactly A, B, ... in
+// that order, and fails when the bindings as Contract are not exactly those.
+//
 // The hooks reach a service only through a binding that lists their interface:
 // - Start runs every IInitializable, in binding order;
 // - Tick runs every ITickable, in binding order, once a frame;
@@ -115,13 +119,29 @@ class Container : public Owner {
   T* TryResolve(std::string_view id = {}) {
     return static_cast<T*>(Find(std::type_index(typeid(T)), id));
   }
-  /// Every instance bound as T, in binding order, made as needed.
+  /// Every instance bound as T, in binding order (or in the order given by OrderAll), made as
+  /// needed.
   template <class T>
   std::vector<T*> ResolveAll() {
     std::vector<T*> all;
     for (void* instance : FindAll(std::type_index(typeid(T))))
       all.push_back(static_cast<T*>(instance));
     return all;
+  }
+  /// The classes that ResolveAll<T> would make, by name and in its order; makes nothing.
+  template <class T>
+  std::vector<std::string> BoundNames() const {
+    std::vector<std::string> names;
+    for (const Entry* entry : EntriesFor(std::type_index(typeid(T)))) names.push_back(entry->name);
+    return names;
+  }
+  /// ResolveAll<Contract> yields the services bound as classes Ts, in this order. The check that
+  /// the bindings as Contract are exactly these runs when they are resolved.
+  template <class Contract, class... Ts>
+  void OrderAll() {
+    static_assert((std::is_base_of_v<Contract, Ts> && ...), "each class must be a Contract");
+    _orders.push_back(Order{
+        std::type_index(typeid(Contract)), {std::type_index(typeid(Ts))...}, {TypeName<Ts>()...}});
   }
   template <class T>
   bool HasBinding(std::string_view id = {}) const {
@@ -142,6 +162,7 @@ class Container : public Owner {
     void* (*cast)(void* instance);
   };
   struct Entry {
+    std::type_index type = std::type_index(typeid(void));
     std::string name;
     std::string id;
     std::function<void*(Container&)> make;
@@ -163,6 +184,7 @@ class Container : public Owner {
   template <class T, class... E>
   void Add(Factory<T> factory, std::string id, E... exposures) {
     auto entry = std::make_unique<Entry>();
+    entry->type = std::type_index(typeid(T));
     entry->name = TypeName<T>();
     entry->id = std::move(id);
     if (!factory) factory = DefaultFactory<T>();
@@ -194,12 +216,21 @@ class Container : public Owner {
   void AddEntry(std::unique_ptr<Entry> entry);
   void* Find(std::type_index type, std::string_view id);
   std::vector<void*> FindAll(std::type_index type);
+  /// The entries exposed as `type`, in binding order or in its given order.
+  std::vector<Entry*> EntriesFor(std::type_index type) const;
   bool HasExposure(std::type_index type, std::string_view id) const;
   void* Instance(Entry& entry);
   static void* CastTo(const Entry& entry, std::type_index type);
   static bool CastsTo(const Entry& entry, std::type_index type);
 
+  struct Order {
+    std::type_index contract;
+    std::vector<std::type_index> classes;
+    std::vector<std::string> names;
+  };
+
   std::vector<std::unique_ptr<Entry>> _entries;
+  std::vector<Order> _orders;
   std::vector<Entry*> _made;
   bool _started = false;
   bool _disposed = false;

@@ -8,6 +8,7 @@
 #include <boost/describe/class.hpp>
 
 #include "core/launchables.h"
+#include "engine/container.h"
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
@@ -57,7 +58,9 @@ class IStarWallet {
 /// and the highest unlocked level, which decides what the map opens. Completes a won level: pays
 /// its coins for the stars gained, records the result, pays new stars and unlocks the next level.
 /// Main thread only.
-class LevelsProgressController : public engine::Owner, public core::IPreLaunchable {
+class LevelsProgressController : public engine::Owner,
+                                 public core::IPreLaunchable,
+                                 public engine::IDisposable {
  public:
   /// `rewards` and `stars` may be null: then nothing is granted or paid.
   LevelsProgressController(UserModel& userModel, level::IEconomySource& economy,
@@ -109,8 +112,8 @@ class LevelsProgressController : public engine::Owner, public core::IPreLaunchab
   engine::Signal<int> OnLevelScoreUpdated;
   engine::Signal<int> OnLevelUp;
 
-  /// Drops the listeners of OnLevelScoreUpdated and OnLevelUp.
-  void Dispose();
+  /// Drops the listeners of OnLevelScoreUpdated and OnLevelUp (the container's tear-down).
+  void Dispose() override;
 
  private:
   void ValidateSaveFile();

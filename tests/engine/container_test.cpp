@@ -103,6 +103,33 @@ TEST_F(ContainerTest, HooksRunInBindingOrderThroughTheirInterfacesOnly) {
                                             "destroy shop", "destroy clock"}));
 }
 
+TEST_F(ContainerTest, AGivenOrderOverridesBindingOrderAndMustNameExactlyTheBoundOnes) {
+  Container container;
+  container.BindWithInterfaces<Shop, IDisposable>();
+  container.BindWithInterfaces<Clock, IClock, IDisposable>();
+  container.OrderAll<IDisposable, Clock, Shop>();
+  EXPECT_EQ(container.BoundNames<IDisposable>(),
+            (std::vector<std::string>{"engine::(anonymous namespace)::Clock",
+                                      "engine::(anonymous namespace)::Shop"}));
+  EXPECT_TRUE(gLog.empty());  // naming them makes nothing
+  const std::vector<IDisposable*> ordered = container.ResolveAll<IDisposable>();
+  ASSERT_EQ(ordered.size(), 2u);
+  EXPECT_EQ(ordered[0], static_cast<IDisposable*>(&container.Resolve<Clock>()));
+  EXPECT_EQ(ordered[1], static_cast<IDisposable*>(&container.Resolve<Shop>()));
+
+  Container unlisted;  // a new disposable that the order forgot
+  unlisted.BindWithInterfaces<Shop, IDisposable>();
+  unlisted.BindWithInterfaces<Clock, IClock, IDisposable>();
+  unlisted.OrderAll<IDisposable, Shop>();
+  EXPECT_THROW(unlisted.ResolveAll<IDisposable>(), ContainerError);
+
+  Container unbound;  // an ordered class bound without the contract
+  unbound.BindWithInterfaces<Shop, IDisposable>();
+  unbound.Bind<IClock, Clock>();
+  unbound.OrderAll<IDisposable, Shop, Clock>();
+  EXPECT_THROW(unbound.BoundNames<IDisposable>(), ContainerError);
+}
+
 TEST_F(ContainerTest, LazyReferencesBreakCycles) {
   Container container;
   container.Bind<Egg>();

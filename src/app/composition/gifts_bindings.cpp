@@ -141,11 +141,11 @@ void BindGiftServices(engine::Container& services) {
   services.Bind<ICouponsDataSource, CouponsKIVDataSource>([](engine::Container& container) {
     return std::make_unique<CouponsKIVDataSource>(container.Resolve<ICouponsService>());
   });
-  services.BindWithInterfaces<CouponsController, core::ILaunchable, engine::IInitializable,
-                              engine::IDisposable>([](engine::Container& container) {
-    return std::make_unique<CouponsController>(container.Resolve<ICouponsDataSource>(),
-                                               container.Resolve<core::EventAggregator>());
-  });
+  services.BindWithInterfaces<CouponsController, core::ILaunchable, engine::IInitializable>(
+      [](engine::Container& container) {
+        return std::make_unique<CouponsController>(container.Resolve<ICouponsDataSource>(),
+                                                   container.Resolve<core::EventAggregator>());
+      });
   services.Bind<ICouponsPresenter, CouponsPresenter>([](engine::Container& container) {
     return std::make_unique<CouponsPresenter>(container.Resolve<CouponsController>(),
                                               container.Resolve<core::EventAggregator>(),

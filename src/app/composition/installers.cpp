@@ -13,6 +13,7 @@
 #include "app/composition/bonus_wheel_bindings.h"
 #include "app/composition/gifts_bindings.h"
 #include "app/composition/social_bindings.h"
+#include "app/composition/start_up_order.h"
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
 #include "app/composition/pvp_lobby_bindings.h"
@@ -179,7 +180,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     };
     return std::make_unique<player_data::UserModel>(std::move(settings));
   });
-  services.BindWithInterfaces<player_data::LevelsProgressController, core::IPreLaunchable>(
+  services.BindWithInterfaces<player_data::LevelsProgressController, core::IPreLaunchable,
+                              engine::IDisposable>(
       [](engine::Container& container) {
         return std::make_unique<player_data::LevelsProgressController>(
             container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
@@ -237,6 +239,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
   BindPvpServerServices(services);
   BindPvpFtueServices(services);
   TelemetryInstaller(services, context);
+  OrderStartUpHooks(services);
 }
 
 void CDNInstaller(engine::Container& services, const CompositionContext&) {

@@ -65,7 +65,8 @@ void BindPurchaseServices(engine::Container& services) {
   services.Bind<IPurchaseUserModel, PurchaseUserModel>([](engine::Container& container) {
     return std::make_unique<PurchaseUserModel>(container.Resolve<player_data::UserModel>());
   });
-  services.BindWithInterfaces<IAPService, engine::IInitializable, engine::IDisposable>(
+  services.BindWithInterfaces<IAPService, platform::billing::IStoreListener,
+                              engine::IInitializable, engine::IDisposable>(
       [](engine::Container& container) {
         IAPService::Dependencies dependencies;
         dependencies.Store = &container.Resolve<platform::billing::IStoreBilling>();

@@ -67,11 +67,11 @@ std::unique_ptr<pvp::PVPMessagingObserver> MakeObserver(engine::Container& conta
 
 void BindPvpServerServices(engine::Container& services) {
   using namespace pvp;
-  services.Bind<PVPGameServiceKIV>([](engine::Container& container) {
+  services.Bind<IPVPGameService, PVPGameServiceKIV>([](engine::Container& container) {
     return std::make_unique<PVPGameServiceKIV>(ServerPlatformOf(container));
   });
   services.Bind<PVPGameDataSourceKIV>([](engine::Container& container) {
-    return std::make_unique<PVPGameDataSourceKIV>(container.Resolve<PVPGameServiceKIV>());
+    return std::make_unique<PVPGameDataSourceKIV>(container.Resolve<IPVPGameService>());
   });
   services.Bind<PVPMatchMakingKIVService>([](engine::Container& container) {
     return std::make_unique<PVPMatchMakingKIVService>(ServerPlatformOf(container));
@@ -91,15 +91,15 @@ void BindPvpServerServices(engine::Container& services) {
         },
         [features] { return features && features->IsPVPEnabled(); });
   });
-  services.Bind<MessagingServiceWebSocketReporter>([](engine::Container& container) {
+  services.BindInterfaces<MessagingServiceWebSocketReporter, IMessagingServiceWebSocketReporter,
+                          IPVPHealthStatusReporter>([](engine::Container& container) {
     return std::make_unique<MessagingServiceWebSocketReporter>(
         container.Resolve<net::messaging::IMessagingService>());
   });
-  services.Bind<IPVPFeatureHealthStatus, PVPFeatureHealthStatus>(
-      [](engine::Container& container) {
-        return std::make_unique<PVPFeatureHealthStatus>(
-            container.Resolve<MessagingServiceWebSocketReporter>());
-      });
+  services.Bind<IPVPFeatureHealthStatus, PVPFeatureHealthStatus>([](engine::Container& container) {
+    return std::make_unique<PVPFeatureHealthStatus>(
+        container.Resolve<IMessagingServiceWebSocketReporter>());
+  });
   services.Bind<BotGamePVPGameDataSource>([](engine::Container& container) {
     return std::make_unique<BotGamePVPGameDataSource>(container.Resolve<PVPMessagingObserver>(),
                                                       LocalPlayerFacts(container));

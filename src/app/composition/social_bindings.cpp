@@ -26,7 +26,8 @@ void BindSocialSignIn(engine::Container& services) {
             std::shared_ptr<net::ISecureStorage>(net::SecureStorageFactory::Create()));
       });
   services.BindWithInterfaces<rewards::AuthenticationManager, engine::IInitializable,
-                              engine::IDisposable>([](engine::Container& container) {
+                              engine::IDisposable,
+                              accounts::IFacebookListener>([](engine::Container& container) {
     return std::make_unique<rewards::AuthenticationManager>(rewards::AuthenticationServices{
         .Apple = container.Resolve<accounts::AppleFacade>(),
         .Facebook = container.Resolve<accounts::FacebookFacade>(),

@@ -122,8 +122,6 @@ CouponsController::CouponsController(ICouponsDataSource& source, core::EventAggr
   _bus.Add(*this, &CouponsController::OnDeeplinkReceived);
 }
 
-void CouponsController::Dispose() { _bus.Remove(*this, &CouponsController::OnDeeplinkReceived); }
-
 Coupon CouponsController::FromArguments(const std::string& arguments) {
   Coupon coupon;
   coupon.State = CouponState::Invalid;

@@ -123,16 +123,17 @@ class CouponsKIVDataSource : public ICouponsDataSource {
 
 /// Redeems coupons from deep links and in-app messages. There is one current coupon, changed in
 /// place by every operation. Deep-link coupons received before start-up queue up; the first is
-/// collected during start-up, each later one when the next deep link arrives.
+/// collected during start-up, each later one when the next deep link arrives. It hears deep links
+/// from its construction until it ends with its container.
 class CouponsController : public engine::Owner,
                           public core::ILaunchable,
-                          public engine::IInitializable,
-                          public engine::IDisposable {
+                          public engine::IInitializable {
  public:
   CouponsController(ICouponsDataSource& source, core::EventAggregator& bus);
 
+  /// Nothing to do but be made with the container: the link that opened the game is announced
+  /// before the start-up asks for the coupons, and a controller made later would miss it.
   void Initialize() override {}
-  void Dispose() override;
   engine::Task<> OnLaunch() override;
   void CollectCoupon(std::string token, std::string source,
                      std::function<void(std::shared_ptr<Coupon>)> onResult);

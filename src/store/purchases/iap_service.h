@@ -109,7 +109,7 @@ class IAPService : public engine::Owner,
   std::optional<billing::Product> GetProductByType(const std::string& type) const;
   bool IsInitialized() const;
   PurchaseData GetCurrentPurchaseData() const { return _currentPurchaseData; }
-  /// Made with the container, so that no announced product goes unheard.
+  /// Nothing to do but be made with the container, so that no announced product goes unheard.
   void Initialize() override {}
   void Dispose() override;
   /// For Apple platforms only; logs that this one has none.
