@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/event_data.h"
@@ -22,6 +23,9 @@ struct ComboPopupArgs {
 /// A combo's extra attacks begin: the colours of the attacks shown (repeats kept) and the banner.
 class CombosEvent : public core::EventData {
  public:
+  CombosEvent(std::vector<level::ColorType> colors, battle_view::ComboPopupArgs comboPopupArgs)
+      : Colors(std::move(colors)), ComboPopupArgs(std::move(comboPopupArgs)) {}
+
   std::vector<level::ColorType> Colors;
   ComboPopupArgs ComboPopupArgs;
 };

@@ -156,7 +156,7 @@ engine::Task<> CampController::DoUpgrade(CampCalculatedUpgradeData data) {
   co_await Pay(data);
   _user.UpgradeUnit(data.ColorType);
   UpgradeUnitEvent event;
-  event.Color = data.ColorType;
+  event.ColorType = data.ColorType;
   _bus.SendEvent(event);
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddUpgradeUnitEvent(

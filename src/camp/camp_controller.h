@@ -28,7 +28,7 @@ namespace camp {
 /// A unit colour gained a tier in the camp.
 class UpgradeUnitEvent : public core::EventData {
  public:
-  level::ColorType Color = level::ColorType::None;
+  level::ColorType ColorType = level::ColorType::None;
 };
 
 /// What the next tier of a unit colour or a booster costs and gives.

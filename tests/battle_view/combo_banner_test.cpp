@@ -18,12 +18,9 @@ namespace battle_view {
 namespace {
 
 CombosEvent Combo(std::initializer_list<level::ColorType> colors) {
-  CombosEvent event;
-  for (const level::ColorType color : colors) {
-    event.Colors.push_back(color);
-    event.ComboPopupArgs.ColorData[color] = {};
-  }
-  return event;
+  ComboPopupArgs banner;
+  for (const level::ColorType color : colors) banner.ColorData[color] = {};
+  return CombosEvent(colors, std::move(banner));
 }
 
 class ComboBannerTest : public BoardFixture {};

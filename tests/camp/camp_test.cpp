@@ -158,7 +158,7 @@ TEST_F(CampTest, AnUpgradeChargesTheWalletAndRaisesTheTier) {
   user.stars = 30;
   std::vector<ColorType> upgraded;
   engine::Owner owner;
-  bus.Add<UpgradeUnitEvent>(owner, [&](UpgradeUnitEvent& e) { upgraded.push_back(e.Color); });
+  bus.Add<UpgradeUnitEvent>(owner, [&](UpgradeUnitEvent& e) { upgraded.push_back(e.ColorType); });
   auto task = controller.HandleUpgradeEvent(ColorType::Color4);
   Frames(2);
   ASSERT_TRUE(task.IsDone());

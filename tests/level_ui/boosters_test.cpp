@@ -280,8 +280,7 @@ TEST_F(BoostersTest, AVideoBoosterIsGrantedOnceWhicheverNoticeComesFirst) {
   };
   for (const Case& c : kCases) {
     user.SetBoosterAmount(BoosterType::ArrowsRain, 0);
-    BoostersRewardedVideoEvent offer;
-    offer.Type = Item(BoosterType::ArrowsRain);
+    BoostersRewardedVideoEvent offer(Item(BoosterType::ArrowsRain));
     bus.SendEvent(offer);
     for (const std::string& notice : c.notices) {
       if (notice == "rewarded") ads.RewardedEvent().Invoke(PlacementType::Boosters);

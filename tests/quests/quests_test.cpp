@@ -147,17 +147,17 @@ class QuestKindsTest : public ::testing::Test {
 
 TEST_F(QuestKindsTest, ALevelsCountIsKeptOnlyWhenItIsWon) {
   auto combos = Make(QuestTaskType::MakeCombos, 10, 8);
-  for (int i = 0; i < 5; ++i) bus.SendEvent(battle_view::CombosEvent{});
+  for (int i = 0; i < 5; ++i) bus.SendEvent(battle_view::CombosEvent({}, {}));
   EXPECT_EQ(combos->CurrentGoalCount(), 8) << "nothing counts before the level ends";
   EndLevel(1005, false);
   bus.SendEvent(core::StartGameMessage{});
   EXPECT_EQ(combos->CurrentGoalCount(), 8);
-  for (int i = 0; i < 5; ++i) bus.SendEvent(battle_view::CombosEvent{});
+  for (int i = 0; i < 5; ++i) bus.SendEvent(battle_view::CombosEvent({}, {}));
   EndLevel(1005, true);
   EXPECT_EQ(combos->CurrentGoalCount(), 10);
   EXPECT_EQ(combos->Status(), QuestStatus::Completed);
   EXPECT_EQ(completions, 1);
-  for (int i = 0; i < 3; ++i) bus.SendEvent(battle_view::CombosEvent{});
+  for (int i = 0; i < 3; ++i) bus.SendEvent(battle_view::CombosEvent({}, {}));
   EndLevel(1006, true);
   EXPECT_EQ(completions, 1) << "a quest completes once";
 
@@ -269,7 +269,7 @@ class QuestControllerTest : public ::testing::Test, public rewards::testing::Rew
     return economy;
   }
   void Combos(int count, bool win = true) {
-    for (int i = 0; i < count; ++i) bus.SendEvent(battle_view::CombosEvent{});
+    for (int i = 0; i < count; ++i) bus.SendEvent(battle_view::CombosEvent({}, {}));
     battle::GameEnded ended;
     ended.Win = win;
     bus.SendEvent(ended);

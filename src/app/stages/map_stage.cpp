@@ -111,7 +111,6 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _services.Resolve<map::MapHudController>().Init();
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();
-    _bus.SendEvent(core::InitMapContentEvent{});
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
     if (auto* piggy = _services.TryResolve<store::PiggyController>()) piggy->Init();

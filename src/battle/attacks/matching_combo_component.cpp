@@ -272,12 +272,12 @@ engine::Task<> MatchingComboComponent::AttackRoutine() {
     if (!info.ShouldHideInComboPopup) colors.push_back(info.Color);
   }
   if (!colors.empty()) {
-    battle_view::CombosEvent combos;
+    battle_view::ComboPopupArgs banner;
     for (const ColorType color : colors) {
-      combos.ComboPopupArgs.ColorData[color] = battle_view::ComboPopupUnitData{};
+      banner.ColorData[color] = battle_view::ComboPopupUnitData{};
     }
-    AddActiveEffectsToComboPopupArgs(combos.ComboPopupArgs);
-    combos.Colors = colors;
+    AddActiveEffectsToComboPopupArgs(banner);
+    battle_view::CombosEvent combos(colors, std::move(banner));
     _eventAggregator.SendEvent(combos);
     co_await core::Pause::Delay(*this, kBannerMilliseconds);
   }

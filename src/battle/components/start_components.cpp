@@ -29,8 +29,7 @@ void StartGameComponent::UnSubscribe() {
 }
 
 engine::Task<> StartGameComponent::Run() {
-  LevelModelUpdatedEvent updated;
-  updated.LevelModel = &_levelModel;
+  LevelModelUpdatedEvent updated(&_levelModel);
   _eventAggregator.SendEvent(updated);
   co_await _awaiter;
 }

@@ -28,6 +28,8 @@ class LevelReadyEvent : public core::EventData {};
 /// The level is ready and shown; sent as the opening begins.
 class LevelModelUpdatedEvent : public core::EventData {
  public:
+  explicit LevelModelUpdatedEvent(level::ILevelModel* levelModel) : LevelModel(levelModel) {}
+
   level::ILevelModel* LevelModel = nullptr;
 };
 /// The HUD's skip tap: cuts a camera flight short.

@@ -8,10 +8,18 @@
 
 #include "core/event_data.h"
 
+namespace map {
+class MapContentView;
+}
+
 namespace core {
 
-/// The map's content was created (each time the map stage sets the map up).
-class InitMapContentEvent : public EventData {};
+/// The map's scroll content woke: sent by the content view each time the map scene is built. The
+/// map controller keeps the view; the view is never written to JSON.
+class InitMapContentEvent : public EventData {
+ public:
+  map::MapContentView* MapContentView = nullptr;
+};
 BOOST_DESCRIBE_STRUCT(InitMapContentEvent, (EventData), ())
 
 /// A map page was set up.

@@ -246,8 +246,7 @@ void BoostersElementView::VideoTap() {
   spdlog::info("ShowVideo");
   ActivateVfx();
   if (!_eventAggregator) return;
-  BoostersRewardedVideoEvent event;
-  event.Type = _boosterItem;
+  BoostersRewardedVideoEvent event(_boosterItem);
   _eventAggregator->SendEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/loop/battle_services.h"
@@ -41,6 +42,8 @@ class BoosterHolderView;
 /// An ad slot of the bar was tapped: the player would watch a video for this booster.
 class BoostersRewardedVideoEvent : public core::EventData {
  public:
+  explicit BoostersRewardedVideoEvent(level::BoosterItemPtr type) : Type(std::move(type)) {}
+
   level::BoosterItemPtr Type;
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/event_aggregator.h"
+#include "core/events/map_events.h"
 #include "engine/ui/scroll_view.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/bonus_box_view.h"
 #include "map/world/level_button.h"
-#include "map/world/map_events.h"
 #include "map/world/player_avatar.h"
 #include "player_data/level_progress.h"
 
@@ -33,8 +33,8 @@ void MapContentView::Awake() {
   _centringPosition = CentringPositionFor(_screenSize);
   // A desktop window has no notch: the safe area is the whole screen, so no padding is added.
   if (_services.bus) {
-    InitMapContentEvent event;
-    event.Content = this;
+    core::InitMapContentEvent event;
+    event.MapContentView = this;
     _services.bus->SendEvent(event);
   }
 }

@@ -22,7 +22,6 @@
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/comics.h"
 #include "map/world/level_button.h"
-#include "map/world/map_events.h"
 #include "map/world/map_features.h"
 #include "map/world/player_avatar.h"
 #include "player_data/content/bundle_loader_utils.h"
@@ -54,8 +53,8 @@ MapController::~MapController() {
   if (_s.bus) _s.bus->Remove(*this, &MapController::OnInitMapContent);
 }
 
-void MapController::OnInitMapContent(InitMapContentEvent& event) {
-  if (event.Content) _content = event.Content;
+void MapController::OnInitMapContent(core::InitMapContentEvent& event) {
+  if (event.MapContentView) _content = event.MapContentView;
 }
 
 void MapController::Initialize() {

@@ -16,6 +16,7 @@
 
 namespace core {
 class EventAggregator;
+class InitMapContentEvent;
 class FeatureUtils;
 class PopupManager;
 class UserCustomizableChangedEvent;
@@ -35,7 +36,6 @@ class ChapterPageView;
 class ChapterTransitionPopup;
 class ComicsController;
 class IChapterRewards;
-class InitMapContentEvent;
 class LevelButton;
 class LevelController;
 class PlayerAvatarController;
@@ -121,7 +121,7 @@ class MapController : public engine::Owner, public IBonusBoxMapNavigator {
   engine::Signal<> PageChanged;
 
  private:
-  void OnInitMapContent(InitMapContentEvent& event);
+  void OnInitMapContent(core::InitMapContentEvent& event);
   void OnAvatarChanged(core::UserCustomizableChangedEvent& event);
   void OnBonusRegister(BonusBoxView& view);
   void OnDoorRegister(ChapterDoorView& door);

@@ -75,12 +75,12 @@ TEST_F(GameUIControllerPVPTest, EveryLevelStartIsAnsweredWhileBoundAndNeverAfter
 
 TEST_F(GameUIControllerPVPTest, ABannerWhileOneShowsIsDroppedAndEachHidesOnItsOwn) {
   controller.Initialize(*match.model);
-  bus.SendEvent(battle_view::CombosEvent{});
+  bus.SendEvent(battle_view::CombosEvent({}, {}));
   EXPECT_TRUE(combo->IsShowed());
   combo->Hide();
-  bus.SendEvent(battle_view::CombosEvent{});
+  bus.SendEvent(battle_view::CombosEvent({}, {}));
   Frames(30);  // 0.5 s: the second combo is still up, a third is dropped
-  bus.SendEvent(battle_view::CombosEvent{});
+  bus.SendEvent(battle_view::CombosEvent({}, {}));
   Frames(20);
   EXPECT_FALSE(combo->IsShowed());
 
