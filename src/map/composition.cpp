@@ -1,5 +1,7 @@
 #include "map/composition.h"
 
+#include <optional>
+
 #include "accounts/game/user_profile_service.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -140,6 +142,15 @@ void AddMapPopups(engine::Node& popupRoot, engine::Container& services) {
   popupRoot.AddChild<ChapterTransitionPopup>(popups, services.Resolve<core::EventAggregator>());
 }
 
+void PassTapsOnlyOnTheMapScreen(engine::Node& content, MapHudController& hud) {
+  const auto onMap = [](std::optional<MapHudState> state) {
+    return !state || *state == MapHudState::Map;
+  };
+  content.SetInteractable(onMap(hud.CurrentState()));
+  hud.StateChanged.Add(
+      content, [&content, onMap](MapHudState state) { content.SetInteractable(onMap(state)); });
+}
+
 void BuildMapScene(engine::Scene& scene, engine::Container& services) {
   auto& camera = scene.Root().AddChild<engine::Camera>("MapCamera");
   camera.MakeScreenCamera();
@@ -157,6 +168,8 @@ void BuildMapScene(engine::Scene& scene, engine::Container& services) {
   content.SetPivot({0, 0});
   content.MapRenderCamera = &camera;
   content.SetLayerInChildren(kMapLayer);
+  if (auto* hud = services.TryResolve<MapHudController>())
+    PassTapsOnlyOnTheMapScreen(content, *hud);
   // The map controller may have been made before the scene: hand it the content directly too.
   if (auto* controller = services.TryResolve<MapController>()) controller->SetContentView(content);
 }

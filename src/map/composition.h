@@ -8,6 +8,8 @@ class Scene;
 
 namespace map {
 
+class MapHudController;
+
 /// The node layer of everything in the Map scene: only the map's camera draws it, so the popups'
 /// camera leaves it out.
 inline constexpr int kMapLayer = 7;
@@ -23,5 +25,10 @@ void AddMapPopups(engine::Node& popupRoot, engine::Container& services);
 /// Fills the Map scene: its camera and the scroll content that the map controller builds pages
 /// into.
 void BuildMapScene(engine::Scene& scene, engine::Container& services);
+
+/// Lets taps reach the map's content only while the HUD shows the map's own screen: over the
+/// camp, the shop or the PVP screens a tap that misses their controls must not reach a level
+/// button or a door beneath. Follows the HUD for as long as `content` lives.
+void PassTapsOnlyOnTheMapScreen(engine::Node& content, MapHudController& hud);
 
 }  // namespace map

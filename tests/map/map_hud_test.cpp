@@ -8,9 +8,13 @@
 
 #include "core/event_aggregator.h"
 #include "core/game_mode_utils.h"
-#include "level/constants/game_constants.h"
 #include "core/popups/popup_manager.h"
+#include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/localization.h"
+#include "engine/ui/toggle.h"
+#include "level/constants/game_constants.h"
+#include "map/composition.h"
 #include "map/world/map_hud.h"
 #include "map/world/switcher_view.h"
 #include "map_fixture.h"
@@ -94,6 +98,49 @@ TEST_F(MapHudTest, TabsShowTheirScreensAndTheShopHidesTheTopBar) {
   EXPECT_EQ(changes, (std::vector<MapHudState>{MapHudState::Shop, MapHudState::Map}));
   // The PVP tab shows only with its feature switched on (no switches here).
   EXPECT_FALSE(hud->Switcher(MapHudState::PVP).IsActiveSelf());
+}
+
+TEST_F(MapHudTest, TheTopBarTakesTapsBetweenItsButtonsSoNoneReachesTheMap) {
+  auto& camera = world.root->AddChild<engine::Camera>("Camera");
+  camera.MakeScreenCamera();
+  camera.SetPosition(glm::vec3(0, 0, camera.Position().z));  // popups sit at the screen's centre
+  Start(20);
+  world.Advance(0.1);
+  const engine::Input& input = world.app.GetInput();
+  // Between the energy counter and the settings, and above the coins: no control stands there.
+  for (const glm::vec2 gap : {glm::vec2(820, 80), glm::vec2(60, 20)}) {
+    const engine::Node* hit = input.HitTest(gap);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Name(), "TopBarStrip");
+  }
+  EXPECT_NE(input.HitTest({960, 80})->Name(), "TopBarStrip");  // the settings button itself
+  EXPECT_EQ(input.HitTest({540, 700}), nullptr);               // the map's own screen is free
+}
+
+TEST_F(MapHudTest, TheMapTakesTapsOnlyWhileTheHudShowsTheMapsOwnScreen) {
+  auto& content = world.root->AddChild<engine::Node>("Content");
+  PassTapsOnlyOnTheMapScreen(content, controller);
+  EXPECT_TRUE(content.IsInteractable());  // before the HUD has a screen: the map
+  Start(20);
+  for (const MapHudState side : {MapHudState::Camp, MapHudState::Shop}) {
+    hud->SetScreen(side);
+    EXPECT_FALSE(content.IsInteractable());
+    hud->SetScreen(MapHudState::Map);
+    EXPECT_TRUE(content.IsInteractable());
+  }
+}
+
+TEST_F(MapHudTest, TheDevelopersBotSwitchShowsOnTheMapsOwnScreenOnly) {
+  Start(20);
+  engine::Toggle& bot = hud->LevelValidatorBotToggle();
+  EXPECT_FALSE(bot.IsActiveSelf());  // hidden in play
+  hud->ShowLevelValidatorBotButton(true);
+  EXPECT_TRUE(bot.IsActiveSelf());
+  // The camp's tabs and the Arena's title stand where it would be.
+  hud->SetScreen(MapHudState::Camp);
+  EXPECT_FALSE(bot.IsActiveSelf());
+  hud->SetScreen(MapHudState::Map);
+  EXPECT_TRUE(bot.IsActiveSelf());
 }
 
 TEST_F(MapHudTest, TheBuffButtonGoesWhenTheLastBuffEnds) {

@@ -16,6 +16,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
+#include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/toggle.h"
 #include "level/constants/game_constants.h"
@@ -38,6 +39,8 @@ using Currency = level::RewardDataEntityTypes;
 constexpr glm::vec2 kTabSize{270, 170};
 constexpr float kTabsY = 875;
 constexpr float kTopBarY = -880;
+/// From the screen's top edge to just under the bar's buttons.
+constexpr float kTopBarStripHeight = 150;
 constexpr float kFeatureX = -455;
 constexpr float kFeatureTopY = -700;
 /// How often the buff button asks whether a buff still runs.
@@ -92,6 +95,11 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   SetPanel(panel);
 
   _topBar = &panel.AddChild<engine::Node>("TopBar");
+  // The whole strip of the bar takes taps, between its buttons too: none falls through to the map.
+  auto& strip = _topBar->AddChild<engine::Node>("TopBarStrip");
+  strip.SetSize({engine::kReferenceSize.x, kTopBarStripHeight});
+  strip.SetPosition(glm::vec2(0, -engine::kReferenceSize.y / 2 + kTopBarStripHeight / 2));
+  strip.SetHitTarget(true);
   auto& coinsButton = _topBar->AddChild<engine::Button>("CoinsButton");
   coinsButton.SetSize({300, 100});
   coinsButton.SetPosition(glm::vec2(-300, kTopBarY));
@@ -140,7 +148,9 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
       &widgets::AddLabel(*_saleButton, "SaleTimer", "", {200, 50}, 34, widgets::LabelStyle::Title);
   _saleTimer->SetPosition(glm::vec2(0, 70));
 
-  // The developer's level validator bot: a switch under the settings, hidden in play.
+  // The developer's level validator bot: a switch under the settings, hidden in play. It walks the
+  // map, so it shows on the map's own screen only: the camp's tabs and the Arena's title and
+  // medals stand where it would.
   constexpr glm::vec2 kBotToggleSize{150, 84};
   auto& bot = _topBar->AddChild<engine::Toggle>("LevelValidatorBot", false);
   bot.SetSize(kBotToggleSize);
@@ -246,13 +256,17 @@ void MapHUDPopup::SetQuestButtonWhenCheating() {
   _questsButton->SetActive(_currentState == MapHudState::Map);
 }
 
-void MapHUDPopup::ShowLevelValidatorBotButton(bool shown) { _levelValidatorBot->SetActive(shown); }
+void MapHUDPopup::ShowLevelValidatorBotButton(bool shown) {
+  _levelValidatorBotShown = shown;
+  _levelValidatorBot->SetActive(shown && _currentState == MapHudState::Map);
+}
 
 void MapHUDPopup::SetHUDState(MapHudState state) {
   _currentState = state;
   for (int i = 0; i < 4; ++i) _switchers[i]->SetIsOn(static_cast<MapHudState>(i) == state);
   const bool onMap = state == MapHudState::Map;
   _topBar->SetActive(state != MapHudState::Shop);
+  _levelValidatorBot->SetActive(onMap && _levelValidatorBotShown);
   _searchButton->SetActive(onMap && Ask(_sources.anyBonusBoxReached));
   _questsButton->SetActive(onMap && (_questsButtonCheat || Ask(_sources.questsUnlocked)));
   _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));

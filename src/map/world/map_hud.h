@@ -112,7 +112,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   void UpdateNotifications();
   /// Shows the quests button whether quests are unlocked or not (developer tools).
   void SetQuestButtonWhenCheating();
-  /// The level validator bot's switch stays hidden unless a developer start shows it.
+  /// The level validator bot's switch stays hidden unless a developer start shows it, and then
+  /// shows on the map's own screen only.
   void ShowLevelValidatorBotButton(bool shown);
   engine::Toggle& LevelValidatorBotToggle() const { return *_levelValidatorBot; }
   void SetSources(MapHudSources sources) { _sources = std::move(sources); }
@@ -164,6 +165,7 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Button* _questsButton = nullptr;
   bool _questsButtonCheat = false;
   engine::Toggle* _levelValidatorBot = nullptr;
+  bool _levelValidatorBotShown = false;
   engine::Button* _piggyButton = nullptr;
   engine::Button* _friendsButton = nullptr;
   engine::Button* _effectsButton = nullptr;
