@@ -51,14 +51,43 @@ TEST_F(CompositionTest, PreLaunchAndLaunchHooksRunInTheirFixedOrder) {
                 "UPSController", "EconomyServiceController", "PVPFtueManager"}));
 }
 
-TEST_F(CompositionTest, ContainerHooksReachTheServicesThatHaveWorkForThem) {
-  // The level results let go of their listeners when a relaunch tears the container down.
-  EXPECT_TRUE(Reaches<engine::IDisposable>("LevelsProgressController"));
-  // Coupons hear deep links from their making; the store purchases start with the catalogue.
-  EXPECT_FALSE(Reaches<engine::IInitializable>("CouponsController"));
-  EXPECT_FALSE(Reaches<engine::IDisposable>("CouponsController"));
-  EXPECT_FALSE(Reaches<engine::IInitializable>("IAPService"));
-  EXPECT_TRUE(Reaches<engine::IDisposable>("IAPService"));
+TEST_F(CompositionTest, ContainerHooksReachExactlyTheServicesThatHaveWorkForThem) {
+  struct Hooks {
+    const char* service;
+    bool initialise, tick, dispose;
+  };
+  const Hooks kServices[] = {
+      {"EventAggregator", false, false, true},
+      {"FacebookFacade", true, false, true},
+      {"AppleFacade", true, false, true},
+      // Made with the container, so that no product the catalogue announces goes unheard.
+      {"IAPService", true, false, true},
+      {"AuthenticationManager", true, false, true},
+      {"AnalyticsManager", true, false, true},
+      // The level results let go of their listeners when a relaunch tears the container down.
+      {"LevelsProgressController", false, false, true},
+      {"StageController", false, false, true},
+      {"ShopController", true, false, true},
+      {"ShopPresenter", false, false, true},
+      {"BoostersController", true, false, true},
+      {"TimeTicker", false, true, true},
+      {"PersonalOffersController", true, false, true},
+      {"InAppsController", true, false, true},
+      // Made with the container: the link that opened the game is announced before start-up.
+      {"CouponsController", true, false, false},
+      {"BundlesController", true, false, true},
+      {"InventoryServiceController", true, false, true},
+      {"UPSController", true, false, true},
+      {"EconomyServiceController", true, false, true},
+      {"PVPBoostersShopManager", true, false, true},
+      {"PVPFtueManager", false, false, true},
+  };
+  for (const Hooks& expected : kServices) {
+    SCOPED_TRACE(expected.service);
+    EXPECT_EQ(Reaches<engine::IInitializable>(expected.service), expected.initialise);
+    EXPECT_EQ(Reaches<engine::ITickable>(expected.service), expected.tick);
+    EXPECT_EQ(Reaches<engine::IDisposable>(expected.service), expected.dispose);
+  }
 }
 
 TEST_F(CompositionTest, ServicesUsedThroughAContractAreBoundAsIt) {
