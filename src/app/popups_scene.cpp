@@ -47,6 +47,7 @@
 #include "map/composition.h"
 #include "map/time/energy_counter.h"
 #include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "camp/camp_screen.h"
 #include "level/boosters/boosters_sprite_resolver.h"
@@ -223,10 +224,15 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<level_ui::HintPopup>(popups);
     auto& missions = services.Resolve<level_ui::MissionViewController>();
     auto& boosters = services.Resolve<level_ui::BoostersController>();
-    root.AddChild<level_ui::LevelPopup>(
+    auto& levelPopup = root.AddChild<level_ui::LevelPopup>(
         popups, missions, &services.Resolve<player_data::UserModel>(),
         services.TryResolve<wallet::CurrenciesController>(), &boosters,
         services.TryResolve<rewards::ActiveEffectsManager>(), prices.EnergyUpdated);
+    // After a level's popup the map may offer the server's messages again, whatever a PVP
+    // lesson held back.
+    if (auto* pvpLessons = services.TryResolve<pvp::PVPFtueManager>()) {
+      levelPopup.OnShown.Add(levelPopup, [pvpLessons] { pvpLessons->SetShowInApps(true); });
+    }
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
     root.AddChild<level_ui::BoosterScreen>(popups, boosters);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);

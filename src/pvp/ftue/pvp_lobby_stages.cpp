@@ -41,11 +41,15 @@ void PVPIntroTutorialStage::Clear() {
   if (_subscribed)
     _s.ScoreBonus->OnHidePopup.Remove(*this, &PVPIntroTutorialStage::OnScoreProgressHidden);
   _subscribed = false;
+  _running = false;
 }
 
 void PVPIntroTutorialStage::OnScoreProgressHidden() {
   if (!_s.Features || !_s.Features->IsPVPEnabled()) return;
   if (_s.Ftue.CurrentStep() != player_data::PVPFtueStep::PVPIntroStage) return;
+  // The score popup closed again while the mentor already points at the tab.
+  if (_running) return;
+  _running = true;
   _s.Ftue.SetShowInApps(false);
   auto bubble =
       Bubble({Message("pvp_intro_general_1", kTop, kRight, kBlack, Highlight::PVPTab),
@@ -53,6 +57,7 @@ void PVPIntroTutorialStage::OnScoreProgressHidden() {
   // The step moves before the tab opens, so the tab launches match A at once; the points go
   // before the point completes, so the stage never ends and is never stored as passed.
   Append(std::make_shared<PVPTabClickTutorialPoint>(_s.Bus, bubble, [this] {
+    _running = false;
     _s.Ftue.CurrentStepComplete();
     ClearPoints();
     HideAndClearOverlay();

@@ -23,6 +23,8 @@ class PVPIntroTutorialStage final : public PVPTutorialStage {
   void OnScoreProgressHidden();
 
   bool _subscribed = false;
+  /// The mentor points at the tab: a second close of the score popup starts nothing more.
+  bool _running = false;
 };
 
 /// A lesson on the selection screen, started when the screen shows at the lesson's step. While

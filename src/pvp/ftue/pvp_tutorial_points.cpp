@@ -229,6 +229,8 @@ void HighlightSceneObjectTutorialPoint::Enable() {
 
 engine::Task<> HighlightSceneObjectTutorialPoint::RaiseSoon() {
   co_await engine::DelayMs(kRaiseDelayMs);
+  // Done before the wait ended: it was lowered already and stays so.
+  if (IsCompleted()) co_return;
   if (engine::Node* target = _targetToHighlight.Get(); target && _uiUtils) {
     _uiUtils->OverrideSort(*target, kAboveOverlaySortOrder, false);
   }
@@ -440,7 +442,8 @@ void PVPCaptainIconTutorialPoint::OnCaptainPopupShown() {
 
 engine::Task<> PVPCaptainIconTutorialPoint::RaiseSoon() {
   co_await engine::DelayMs(kRaiseDelayMs);
-  if (_captainPopup && _uiUtils) {
+  // The popup closed again in the wait: the next point has lowered the badge already.
+  if (_captainPopup && _uiUtils && _captainPopup->IsShowed()) {
     _uiUtils->OverrideSort(_captainPopup->FTUECaptain(), kAboveOverlaySortOrder, false);
   }
 }

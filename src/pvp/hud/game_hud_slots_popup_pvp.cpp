@@ -22,6 +22,7 @@
 #include "engine/rig/rig.h"
 #include "engine/screen.h"
 #include "engine/ui/layout.h"
+#include "level/economy/sku_data.h"
 #include "level/elements/element_events.h"
 #include "level/missions/mission.h"
 #include "level/missions/missions_data.h"
@@ -404,6 +405,10 @@ void GameHUDSlotsPopupPVP::Build() {
                                   {kTimerSize.x - 20, kTimerSize.y - 14}, true);
   meter.SetPosition(glm::vec2((kTimerSize.x - 20) / 2, 0));
   shared.TimerMeterBg = &meter;
+  auto& glow = widgets::AddImage(block, "TimerGlow", "pvp_hud/timer_glow",
+                                 {kTimerSize.x + 40, kTimerSize.y + 40}, true);
+  glow.SetAlpha(0);
+  shared.TimerGlow = &glow;
   shared.RemainingTimeLabel = &timer.AddChild<engine::Node>("RemainingTimeLabel");
   shared.TimerTurnMessage =
       &widgets::AddLabel(timer, "Message", "", {480, 46}, 34, widgets::LabelStyle::Title);
@@ -729,9 +734,13 @@ void GameHUDSlotsPopupPVP::FillTooltips() {
       cat->SetText(Localized("pvp_game_tooltip_captain_lvl") + " " +
                    std::to_string(player->Captain().RawItem.SkuData.Level));
       // Only a booster that has levels tells its level.
-      const int level = player->Booster().RawItem.SkuData.Level;
-      if (level > 0) {
-        booster->SetText(Localized("pvp_game_tooltip_booster_lvl") + " " + std::to_string(level));
+      const auto& item = player->Booster().RawItem;
+      const auto type = level::SkuDataUtil::GetTypeFromSkuIdText<level::BoosterType>(item.SkuId);
+      const auto& upgradables = player_data::UserBoosterUpgradeData::kUpgradables;
+      if (type && std::find(std::begin(upgradables), std::end(upgradables), *type) !=
+                      std::end(upgradables)) {
+        booster->SetText(Localized("pvp_game_tooltip_booster_lvl") + " " +
+                         std::to_string(item.SkuData.Level));
       }
     } catch (const std::out_of_range&) {
       // A player without the item shows no level.

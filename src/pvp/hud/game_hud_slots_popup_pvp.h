@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -189,6 +190,11 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Node& EnergyItem() const { return *_energyItem; }
   engine::Text& EnergyText() const { return *_energyText; }
   engine::Node& ExtraMoveOverlay() const { return *_extraMoveOverlay; }
+  /// The levels that the tooltips tell: the captain's, then the booster's, of one side.
+  std::pair<engine::Text*, engine::Text*> TooltipLevels(bool localPlayer) const {
+    return localPlayer ? std::pair{_playerTooltipCatLevel, _playerTooltipBoosterLevel}
+                       : std::pair{_opponentTooltipCatLevel, _opponentTooltipBoosterLevel};
+  }
   /// The avatar's rig; null before the first show and for an avatar the catalogue lacks.
   engine::Rig* Avatar() const;
   int CurrentGold() const { return _currentGold; }

@@ -228,6 +228,8 @@ void PVPGaugePresenter::HandleGaugeClicked(level::BoosterType type) {
   battle::SelectingTargetEvent selecting;
   selecting.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
   selecting.BoosterItem = level::BoosterFactory::Create(type);
+  // The full gauge pays for the booster: confirming it spends none of those kept for the levels.
+  if (selecting.BoosterItem) selecting.BoosterItem->IsFreeBooster = true;
   _eventAggregator.SendEvent(selecting);
 }
 

@@ -105,6 +105,8 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   };
   _playerUIView->UpdatePlayerPortrait(url(game ? game->LocalPlayer : nullptr));
   _opponentUIView->UpdatePlayerPortrait(url(game ? game->RemotePlayer : nullptr));
+  // A banner that a left match still had on screen goes.
+  PlaceBanner(_notifications, kBannerOffscreenX, 0);
   core::PVPTimerUpdated start;
   start.TimerRatio = 1;
   OnTimerUpdated(start);
@@ -158,12 +160,10 @@ void PVPPlayerUIPresenter::OnTurnSwitching(core::PVPTurnSwitchingEvent&) {
 void PVPPlayerUIPresenter::SwitchTurn(level::PVPTurnSwitchedEvent& event) {
   _isWaitingForTurnSwitched = false;
   _isLocalPlayerTurn = event.Player && event.Player->IsLocalPlayer;
-  for (PVPPlayerUIView* view : {_playerUIView, _opponentUIView}) {
-    if (!view->Shared().TimerGauge) continue;
-    engine::Sequence pulse(*view->Shared().TimerGauge);
-    pulse.Append(engine::FadeTo(*view->Shared().TimerGauge, 1, 0.5))
-        .Append(engine::FadeTo(*view->Shared().TimerGauge, 0.75f, 0.5));
-    break;  // one shared bar
+  // Both panels share one timer, so one glow flashes.
+  if (engine::Image* glow = _playerUIView->Shared().TimerGlow) {
+    engine::Sequence pulse(*glow);
+    pulse.Append(engine::FadeTo(*glow, 1, 0.5)).Append(engine::FadeTo(*glow, 0, 0.5));
   }
   const int round = event.CurrentTurnNumber;
   for (std::size_t i = 0; i < _roundCounterItems.size(); ++i) {
@@ -229,8 +229,12 @@ void PVPPlayerUIPresenter::OnPVPTurnNotificationReceived(
 
 engine::Task<> PVPPlayerUIPresenter::StartMessagesQueue() {
   const int generation = _loopGeneration;
+  // A loop of an ended match stops after any wait, before it touches the next match's queue.
+  const auto stale = [this, generation] {
+    return !_isInitialized || generation != _loopGeneration;
+  };
   _messageQueue.clear();
-  while (_isInitialized && generation == _loopGeneration) {
+  while (!stale()) {
     if (!_messageQueue.empty()) {
       _isInMessageQueue = true;
       BlockInput(true);
@@ -251,9 +255,14 @@ engine::Task<> PVPPlayerUIPresenter::StartMessagesQueue() {
               _notifications.OpponentBannerColor);
       }
       co_await Slide(*this, _notifications, 0, 1, kHoldSeconds);
+      if (stale()) co_return;
       // The banner stays up until the turn has switched.
-      while (_isWaitingForTurnSwitched) co_await engine::DelayMs(10);
+      while (_isWaitingForTurnSwitched) {
+        co_await engine::DelayMs(10);
+        if (stale()) co_return;
+      }
       co_await Slide(*this, _notifications, kBannerOffscreenX, 0, 0);
+      if (stale()) co_return;
       if (!_messageQueue.empty()) _messageQueue.pop_front();
       BlockInput(!notice.IsLocalEvent);
     } else {
@@ -302,11 +311,22 @@ engine::Task<> PVPPlayerUIPresenter::ShowGameOverBanner() {
   }
   if (_notifications.PvpTurnText) _notifications.PvpTurnText->SetText(Localized(key));
   Style(_notifications, _notifications.PlayerTurnOutlineMaterial, colour);
+  // Left for the next match, the banner keeps its place for the turn notices.
+  const int generation = _loopGeneration;
+  const auto stale = [this, generation, &banner, rememberedY] {
+    if (generation == _loopGeneration) return false;
+    banner.SetPosition(glm::vec2(banner.Position().x, rememberedY));
+    return true;
+  };
   co_await Slide(*this, _notifications, 0, 1, kHoldSeconds);
+  if (stale()) co_return;
   co_await engine::DelayMs(1000);
+  if (stale()) co_return;
   co_await Slide(*this, _notifications, kBannerOffscreenX, 0, 0);
+  if (stale()) co_return;
   BlockInput(!_gameFinishedIsLocal);
   co_await engine::DelayMs(100);
+  if (stale()) co_return;
   banner.SetPosition(glm::vec2(kBannerOffscreenX, rememberedY));
 }
 

@@ -141,8 +141,9 @@ void PVPPlayerUIView::UpdateScoreToAdd(int totalScore) {
   _scoreToAdd = totalScore - _scoreLastAction;
   if (_scoreToAdd != 0) {
     core::AudioManager::PlayAudio("SFX_MltpldJckpot", core::AudioPlayMode::SkipIfSameLayer, 0.5f);
-    CountUp(_scoreAddedText, _scoreToAdd);
+    CountUp(_scoreAddedText, _scoreToAdd, &_scoreAddedCountRun);
   } else {
+    ++_scoreAddedCountRun;
     _scoreAddedText->SetText("0");
   }
 }
@@ -151,11 +152,13 @@ void PVPPlayerUIView::UpdateScoreTotal() {
   if (_scoreToAdd == 0) return;
   _scoreLastAction += _scoreToAdd;
   core::AudioManager::PlayAudio("SFX_MltpldJckpot", core::AudioPlayMode::SkipIfSameLayer, 0.5f);
-  CountUp(_scoreText, _scoreLastAction);
+  CountUp(_scoreText, _scoreLastAction, &_scoreCountRun);
   UpdateScoreToAdd(_scoreLastAction);
 }
 
-engine::Task<> PVPPlayerUIView::CountUp(engine::Text* text, int target) {
+engine::Task<> PVPPlayerUIView::CountUp(engine::Text* text, int target, int* run) {
+  // A later count or write to the same text ends this one: it never writes over a newer value.
+  const int mine = ++*run;
   int current = 0;
   const std::string& shown = text->GetText();
   std::from_chars(shown.data(), shown.data() + shown.size(), current);
@@ -163,6 +166,7 @@ engine::Task<> PVPPlayerUIView::CountUp(engine::Text* text, int target) {
     ++current;
     text->SetText(std::to_string(current));
     co_await engine::Delay(kCountStepSeconds);
+    if (*run != mine) co_return;
   }
 }
 
@@ -241,6 +245,8 @@ void PVPPlayerUIView::UpdateTimerTextAlmostOver(int secondsLeft, int impendingSe
 void PVPPlayerUIView::OnEnable() {
   _scoreLastAction = 0;
   _scoreToAdd = 0;
+  ++_scoreCountRun;
+  ++_scoreAddedCountRun;
   _scoreText->SetText("0");
   _scoreAddedText->SetText("0");
   Show(_shared.TimerTurnMessage, false);

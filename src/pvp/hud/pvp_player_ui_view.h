@@ -31,6 +31,8 @@ struct PVPTurnParts {
   engine::Node* TimerGauge = nullptr;
   engine::Node* TimerBlock = nullptr;
   engine::Image* TimerMeterBg = nullptr;
+  /// The flash around the timer when the turn changes hands; unseen in between.
+  engine::Image* TimerGlow = nullptr;
   engine::Node* RemainingTimeLabel = nullptr;
   engine::Text* TimerTurnMessage = nullptr;
   engine::Text* TimerTurnMessageSecs = nullptr;
@@ -108,7 +110,8 @@ class PVPPlayerUIView : public engine::Node {
   void Update() override;
 
  private:
-  engine::Task<> CountUp(engine::Text* text, int target);
+  /// Counts `text` up to `target`; `run` numbers the writes to that text.
+  engine::Task<> CountUp(engine::Text* text, int target, int* run);
 
   PVPTurnParts _shared;
   const level::UnitSpriteResolver* _unitSpriteResolver;
@@ -133,6 +136,8 @@ class PVPPlayerUIView : public engine::Node {
   level::ColorType _catColor = level::ColorType::None;
   int _scoreLastAction = 0;
   int _scoreToAdd = 0;
+  int _scoreCountRun = 0;
+  int _scoreAddedCountRun = 0;
   bool _isViewActive = false;
   float _timerRatio = 0;
   std::string _playerUrl;

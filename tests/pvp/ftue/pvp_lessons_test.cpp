@@ -7,6 +7,7 @@
 #include "core/events/pvp_events.h"
 #include "pvp/ftue/lessons_fixture.h"
 #include "pvp/ftue/pvp_match_stages.h"
+#include "pvp/ftue/pvp_tutorial_points.h"
 
 namespace pvp::testing {
 namespace {
@@ -32,6 +33,33 @@ struct Lesson : LessonsWorld {
   std::shared_ptr<std::vector<battle::UnitMatchedEventData>> figures;
   std::shared_ptr<std::vector<level::PVPGameFinishedMessagePayload>> finished;
 };
+
+TEST(LessonPoints, AnObjectIsLiftedAfterTheWaitUnlessItsPointEndedMeanwhile) {
+  LessonsWorld world(PVPFtueStep::Complete);
+  auto& root = world.app.Scenes().Find("Popups")->Root();
+  auto bubble = std::make_shared<tutorial::MentorBubble>();
+  bubble->Messages.resize(1);
+  const auto lift = [&](engine::Node& target) {
+    return std::make_shared<HighlightSceneObjectTutorialPoint>(world.match.World.Bus, bubble,
+                                                              &target, &world.uiUtils);
+  };
+  auto& dropped = root.AddChild<engine::Node>("Dropped");
+  auto droppedPoint = lift(dropped);
+  droppedPoint->Enable();
+  // Dismissed at once: the point ends before the lift's wait is over.
+  world.match.World.Bus.SendEvent(core::MentorBubbleHide{});
+  ASSERT_TRUE(droppedPoint->IsCompleted());
+  world.Frames(5);
+  EXPECT_FALSE(dropped.GetSortingOverride().Overrides);
+
+  auto& lasting = root.AddChild<engine::Node>("Lasting");
+  auto lastingPoint = lift(lasting);
+  lastingPoint->Enable();
+  world.Frames(5);
+  EXPECT_TRUE(lasting.GetSortingOverride().Overrides);
+  world.match.World.Bus.SendEvent(core::MentorBubbleHide{});
+  EXPECT_FALSE(lasting.GetSortingOverride().Overrides);
+}
 
 TEST(MatchLessons, MatchAWaitsForTheRivalsThreeAndFourThenLetsThePlayerPlayAndMovesOn) {
   Lesson lesson(PVPFtueStep::PVPMatchA);

@@ -16,6 +16,7 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "level/boosters/booster_item.h"
 #include "level/elements/element_events.h"
 #include "level/file/level_reader.h"
 #include "level/missions/mission.h"
@@ -48,8 +49,10 @@ class MatchHudTest : public ::testing::Test {
     hud = &root.AddChild<GameHUDSlotsPopupPVP>(
         popups, PVPHudServices{.Bus = bus, .Panels = *panels, .Pictures = &pictures});
     Frames(1);
-    bus.Add<battle::SelectingTargetEvent>(listener,
-                                          [this](battle::SelectingTargetEvent&) { ++selections; });
+    bus.Add<battle::SelectingTargetEvent>(listener, [this](battle::SelectingTargetEvent& event) {
+      ++selections;
+      selected = event.BoosterItem;
+    });
     bus.Add<battle::InputBlockerEvent>(
         listener, [this](battle::InputBlockerEvent& e) { blocked.push_back(e.IsBlocked); });
   }
@@ -118,6 +121,7 @@ class MatchHudTest : public ::testing::Test {
   std::optional<PVPGaugePresenter> gauges;
   engine::Owner listener;
   int selections = 0;
+  level::BoosterItemPtr selected;
   std::vector<bool> blocked;
   GameHUDSlotsPopupPVP* hud = nullptr;
   engine::App app{{.Windowless = true}};
@@ -143,6 +147,70 @@ TEST_F(MatchHudTest, ANoticeHoldsTheTimerUntilTheTurnHasSwitched) {
   EXPECT_FALSE(hud->InputBlocker().IsActiveSelf());
   ASSERT_GE(blocked.size(), 2u);
   EXPECT_FALSE(blocked.back());
+}
+
+TEST_F(MatchHudTest, ANoticeOfALeftMatchNeverReachesTheNextMatch) {
+  ShowHud();
+  bus.SendEvent(core::PVPTurnSwitchingEvent{});
+  Notice("Rival's turn");
+  Seconds(1);  // held: the turn never switches before the match is left
+  hud->Hide();
+  ShowHud();
+  Notice("Your turn");
+  Seconds(0.5);
+  // The new match's notice is up for its whole slide and hold, with the input blocked.
+  EXPECT_EQ(hud->Notifications().PvpTurnText->GetText(), "Your turn");
+  EXPECT_FALSE(panels->IsTurnNotificationMessageQueueEmpty());
+  ASSERT_FALSE(blocked.empty());
+  EXPECT_TRUE(blocked.back());
+  Seconds(1);
+  EXPECT_TRUE(panels->IsTurnNotificationMessageQueueEmpty());
+  EXPECT_FALSE(blocked.back());
+}
+
+TEST_F(MatchHudTest, ATurnChangeFlashesTheTimersGlowAndTheBarStaysWhole) {
+  ShowHud();
+  engine::Image* glow = hud->PlayerUIView().Shared().TimerGlow;
+  ASSERT_TRUE(glow);
+  EXPECT_EQ(glow->Alpha(), 0);
+  Turn(true);
+  Seconds(0.5);
+  EXPECT_GT(glow->Alpha(), 0.9f);
+  Seconds(0.6);
+  EXPECT_LT(glow->Alpha(), 0.05f);
+  EXPECT_EQ(hud->PlayerUIView().Shared().TimerGauge->Alpha(), 1);
+}
+
+TEST_F(MatchHudTest, ALaterScoreWriteEndsARunningCountUp) {
+  ShowHud();
+  PVPScoreCountChanged score;
+  score.Player = match.me;
+  score.ScoreCount = 40;
+  bus.SendEvent(score);
+  Seconds(0.3);  // the added points count up, a step every 0.05 s
+  auto& view = hud->PlayerUIView();
+  EXPECT_NE(view.ScoreAddedText().GetText(), "0");
+  // The turn's points are committed: the total counts up and the added points read 0 at once.
+  State(battle::GameState::PlayerAction);
+  Seconds(3);
+  EXPECT_EQ(view.ScoreText().GetText(), "40");
+  EXPECT_EQ(view.ScoreAddedText().GetText(), "0");
+}
+
+TEST_F(MatchHudTest, OnlyABoosterWithLevelsTellsItsLevel) {
+  texts.LoadText(R"({"pvp_game_tooltip_captain_lvl": "Captain level",
+                     "pvp_game_tooltip_booster_lvl": "Booster level"})");
+  auto& mine = match.me->Inventory->Slots;
+  mine[level::PVPSlots::Captain].RawItem.SkuData.Level = 4;
+  mine[level::PVPSlots::Booster].RawItem.SkuId = "4500112";  // the skirmish has no levels
+  mine[level::PVPSlots::Booster].RawItem.SkuData.Level = 3;
+  auto& rivals = match.rival->Inventory->Slots;
+  rivals[level::PVPSlots::Booster].RawItem.SkuId = "4500102";  // the arrows have
+  rivals[level::PVPSlots::Booster].RawItem.SkuData.Level = 2;
+  ShowHud();
+  EXPECT_EQ(hud->TooltipLevels(true).first->GetText(), "Captain level 4");
+  EXPECT_EQ(hud->TooltipLevels(true).second->GetText(), "");
+  EXPECT_EQ(hud->TooltipLevels(false).second->GetText(), "Booster level 2");
 }
 
 TEST_F(MatchHudTest, TheResultWaitsForTheNoticesAndACancelledGameShowsNone) {
@@ -228,6 +296,9 @@ TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
   State(battle::GameState::PlayerAction);
   mine.UseButton().OnClick.Invoke();
   EXPECT_EQ(selections, 1);
+  // The gauge pays for it: confirming takes nothing from the boosters kept for the levels.
+  ASSERT_TRUE(selected);
+  EXPECT_TRUE(selected->IsFreeBooster);
   EXPECT_FALSE(mine.UseButton().IsInteractable());
   bus.SendEvent(core::BoosterActionChanged{});
   EXPECT_TRUE(mine.UseButton().IsInteractable());
