@@ -9,7 +9,9 @@
 //   (turn id, number); it reaches only the other player.
 // - A turn switches when both players have submitted the same count of played actions, or when
 //   the grace for the submissions ("opponentTurnSubmissionTimeoutMs") has run out after the first
-//   submission. Submitting again replaces the earlier submission.
+//   submission. Submitting again replaces the earlier submission. A player who has not submitted
+//   at all when that grace runs out is taken to have left: the match ends at once as their loss
+//   and the other's technical win.
 // - After the last round, or a surrender, GAME_FINISHED goes to each player with that player's
 //   outcome, medals and rewards.
 #include <boost/asio/steady_timer.hpp>
@@ -277,7 +279,14 @@ void WatchGrace(Services& services, const std::string& gameId, const std::string
     auto game = LoadGame(services, gameId);
     if (!game || game->Status() != "STARTED" || game->State.value("turnId", "") != turnId) return;
     if (!TurnIsOver(services, *game)) return;
-    SwitchTurn(services, *game);
+    const Json& submissions = game->State["submissions"];
+    if (submissions.size() == 1) {
+      // The other player never submitted within the grace: gone, they lose on a technicality.
+      const std::int64_t present = std::stoll(submissions.begin().key());
+      Finish(services, *game, game->Other(present));
+    } else {
+      SwitchTurn(services, *game);
+    }
     StoreGame(services, *game);
   });
 }

@@ -11,6 +11,7 @@
 #include "level/pvp/pvp_game_data_io.h"
 #include "level/pvp/pvp_level_model.h"
 #include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_game_state_machine.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace pvp {
@@ -19,8 +20,9 @@ using battle::GameState;
 
 namespace {}  // namespace
 
-PVPGameEndComponent::PVPGameEndComponent(level::PVPLevelModel& levelModel)
-    : _levelModel(levelModel) {
+PVPGameEndComponent::PVPGameEndComponent(level::PVPLevelModel& levelModel,
+                                         const PVPGameStateMachine* machine)
+    : _levelModel(levelModel), _machine(machine) {
   _eventAggregator.Add(*this, &PVPGameEndComponent::OnGameFinished);
   _subscribed = true;
   IsNoActions = false;
@@ -49,6 +51,14 @@ void PVPGameEndComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& p
   _gameFinishedMessage = payload;
   _eventAggregator.Remove(*this, &PVPGameEndComponent::OnGameFinished);
   _subscribed = false;
+}
+
+bool PVPGameEndComponent::IsAnyPlayerDisconnected() {
+  for (level::PVPPlayerModel* player :
+       {&_levelModel.LocalPlayerModel(), &_levelModel.RemotePlayerModel()}) {
+    if (player->PlayerData && player->PlayerData->IsDisconnected) return true;
+  }
+  return false;
 }
 
 int PVPGameEndComponent::RetrieveAmountsFromMessage(
@@ -94,7 +104,6 @@ engine::Task<> PVPGameEndComponent::Run() {
     ended.UserUnitsData = user->GetUserUnitsData();
   }
   level::PVPPlayerModel& local = _levelModel.LocalPlayerModel();
-  level::PVPPlayerModel& remote = _levelModel.RemotePlayerModel();
   ended.ScoreCount = local.TemporaryDataContainer.ScoreCount;
   ended.PreviousStarsCount = 0;
   ended.StarsCount =
@@ -106,8 +115,7 @@ engine::Task<> PVPGameEndComponent::Run() {
   ended.EnergyCost = 0;
   ended.Win = outcome == level::GameOutcomeType::Win;
   ended.OutcomeType = static_cast<battle::GameOutcomeType>(static_cast<int>(outcome));
-  ended.Disconnected = (local.PlayerData && local.PlayerData->IsDisconnected) ||
-                       (remote.PlayerData && remote.PlayerData->IsDisconnected);
+  ended.Disconnected = (_machine && _machine->WasPlayerGoneAtFinish) || IsAnyPlayerDisconnected();
   ended.UnitsExpDelta = local.TemporaryDataContainer.ExperienceData;
   ended.Missions = _levelModel.GetMissionsForView();
   _eventAggregator.SendEvent(ended);

@@ -17,6 +17,8 @@ class PVPLevelModel;
 
 namespace pvp {
 
+class PVPGameStateMachine;
+
 /// Ends a match on this client, in the Win and the Loose state. With the server's GAME_FINISHED
 /// in hand it publishes the end record, shows the result popup and ends the loop with Exit once
 /// the player closes it. Reached before GAME_FINISHED (the board itself was won or stuck), it
@@ -28,7 +30,9 @@ class PVPGameEndComponent final : public battle::BaseComponent {
   static constexpr int kFtueStarCount = 3;
   static constexpr int kFtueGoldCount = 50;
 
-  explicit PVPGameEndComponent(level::PVPLevelModel& levelModel);
+  /// `machine`, when given, tells whether a player had gone when the match ended.
+  explicit PVPGameEndComponent(level::PVPLevelModel& levelModel,
+                               const PVPGameStateMachine* machine = nullptr);
 
   engine::Task<> Run() override;
   void UnSubscribe() override;
@@ -44,8 +48,12 @@ class PVPGameEndComponent final : public battle::BaseComponent {
  private:
   void OnGameFinished(level::PVPGameFinishedMessagePayload& payload);
   void OnPopupClosed();
+  /// Whether a player is marked gone.
+  bool IsAnyPlayerDisconnected();
 
   level::PVPLevelModel& _levelModel;
+  const PVPGameStateMachine* _machine;
+
   std::optional<level::PVPGameFinishedMessagePayload> _gameFinishedMessage;
   core::Awaiter<> _awaiter;
   bool _subscribed = false;

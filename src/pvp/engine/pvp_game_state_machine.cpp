@@ -247,9 +247,9 @@ void PVPGameStateMachine::BuildGameStages(level::LevelModel& model) {
   Make<ClearPassedTargetsComponent>(transition, lm);
 
   std::vector<IStateComponent*> win;
-  Make<PVPGameEndComponent>(win, lm);
+  Make<PVPGameEndComponent>(win, lm, this);
   std::vector<IStateComponent*> loose;
-  Make<PVPGameEndComponent>(loose, lm);
+  Make<PVPGameEndComponent>(loose, lm, this);
 
   AddState<StartState>(std::move(start));
   AddState<PVPGameLogicState>(std::move(gameLogic), *this);

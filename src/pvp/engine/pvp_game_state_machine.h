@@ -53,6 +53,9 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
   bool IsManualMatch = false;
   /// GAME_FINISHED has arrived, or the stage has left the match.
   bool IsGameFinished = false;
+  /// A player was marked gone when GAME_FINISHED arrived (the turn machine then marks both
+  /// connected): the result tells of a match decided without them.
+  bool WasPlayerGoneAtFinish = false;
 
   /// False without a timer; otherwise true once its time left is zero or an interval has passed.
   bool IsTurnTimerEnded();

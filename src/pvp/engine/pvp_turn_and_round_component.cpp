@@ -441,6 +441,11 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
 
 void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
   ClientLog("OnGameFinished", level::WriteEventRecord(payload).dump());
+  if (const auto game = Game()) {
+    _stateMachine.WasPlayerGoneAtFinish =
+        (game->LocalPlayer && game->LocalPlayer->IsDisconnected) ||
+        (game->RemotePlayer && game->RemotePlayer->IsDisconnected);
+  }
   SetRemotePlayerDisconnectedValue(false);
   SetLocalPlayerDisconnectedValue(false);
   spdlog::info("PVPTurnAndRoundComponent: Setting Result State to Win");

@@ -340,6 +340,34 @@ TEST(PVPBackend, AGameWhoseRivalIsNeverReadyIsCancelledForBoth) {
   EXPECT_TRUE(match.second.finished.empty());
 }
 
+TEST(PVPBackend, APlayerSilentThroughTheGraceLosesAndTwoDifferentCountsSwitch) {
+  const GameRulesFolder rules({{"opponentTurnSubmissionTimeoutMs", 1000}});
+  {
+    // Both submitted, their counts apart: the grace switches the turn.
+    Match match(rules.Arguments());
+    Client& active = match.Active();
+    Client& waiting = match.Waiting();
+    match.loop.Wait(active.games.SubmitTurn(match.gameId, active.Submission(2, waiting)));
+    match.loop.Wait(waiting.games.SubmitTurn(match.gameId, waiting.Submission(1, active)));
+    ASSERT_TRUE(match.loop.RunUntil([&] { return active.switched == 1 && waiting.switched == 1; }));
+    EXPECT_TRUE(active.finished.empty());
+  }
+  // The rival never submits: once the grace is over the one who did wins, with the medals.
+  Match match(rules.Arguments());
+  Client& present = match.Waiting();
+  Client& gone = match.Active();
+  match.loop.Wait(present.games.SubmitTurn(match.gameId, present.Submission(0, gone)));
+  match.loop.RunFor(0.5);
+  EXPECT_TRUE(present.finished.empty());
+  ASSERT_TRUE(match.loop.RunUntil(
+      [&] { return present.finished.size() == 1 && gone.finished.size() == 1; }));
+  EXPECT_EQ(present.finished.front().OutcomeType, level::GameOutcomeType::Win);
+  EXPECT_EQ(gone.finished.front().OutcomeType, level::GameOutcomeType::Loss);
+  ASSERT_TRUE(present.finished.front().Rewards);
+  EXPECT_EQ(present.finished.front().Rewards->size(), 1u);
+  EXPECT_EQ(present.switched + gone.switched, 0);
+}
+
 TEST(PVPBackend, ACancelledSearchLeavesTheQueue) {
   MainLoop loop;
   BackendProcess backend;
