@@ -175,6 +175,8 @@ engine::Task<> SoftRelaunch(engine::Owner& owner, StageSet stages, StageHost hos
   // Recreate: the old stages let go, the scenes of the old services go, and the container is
   // built anew; the Popups scene is made again from the new services.
   engine::SceneManager& scenes = *host.Scenes;
+  // A match lets go of its board before the level scene, which holds the board's views, goes.
+  if (stages.PVP) stages.PVP->Deinit();
   if (stages.AP) stages.AP->Deinit();
   if (stages.Map) stages.Map->Deinit();
   if (host.SetSplash) host.SetSplash(true);
