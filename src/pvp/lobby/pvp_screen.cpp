@@ -52,6 +52,10 @@ constexpr float kCardTextY = 72;
 constexpr glm::vec2 kCardTextSize{196, 116};
 constexpr float kCardTextLowY = 110;
 constexpr glm::vec2 kCardTextLowSize{196, 44};
+/// Out of stock and selected, the pack's button stands between the text and the priced Play.
+constexpr float kCardTextOverBuyY = 38;
+constexpr glm::vec2 kCardTextOverBuySize{196, 60};
+constexpr float kBuyButtonY = 100;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -140,7 +144,7 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _infoButton->SetPosition(glm::vec2(100, -128));
   _buyButton = &widgets::AddButton(*this, "Buy", widgets::ButtonColor::Blue,
                                    Localized("pvp_buy_pack"), {220, 64});
-  _buyButton->SetPosition(glm::vec2(0, 108));
+  _buyButton->SetPosition(glm::vec2(0, kBuyButtonY));
   _playButton = &widgets::AddButton(*this, "Play", widgets::ButtonColor::Green,
                                     Localized("pvp_play"), {250, 76});
   _playButton->SetPosition(glm::vec2(0, 170));
@@ -310,8 +314,15 @@ void PVPBoosterSlotItem::UpdateState() {
   }
   // Under the level and attack of a booster that has them, else in their place.
   _cardText->SetText(_descriptionText->GetText());
-  _cardText->SetPosition(glm::vec2(0, U && L ? kCardTextLowY : kCardTextY));
-  _cardText->SetSize(U && L ? kCardTextLowSize : kCardTextSize);
+  // The level and attack fill the room above the pack's button: that card's text goes.
+  _cardText->SetActive(!(S && packOnly && U && L));
+  if (S && packOnly && !L) {
+    _cardText->SetPosition(glm::vec2(0, kCardTextOverBuyY));
+    _cardText->SetSize(kCardTextOverBuySize);
+  } else {
+    _cardText->SetPosition(glm::vec2(0, U && L ? kCardTextLowY : kCardTextY));
+    _cardText->SetSize(U && L ? kCardTextLowSize : kCardTextSize);
+  }
   if (!_s.Ftue.IsFTUEComplete()) OverrideLayout();
 }
 
