@@ -284,10 +284,13 @@ void PVPBoosterSlotItem::UpdateState() {
   const bool L = IsLeveled();
   const bool A = IsAdvanced();
   const BoosterType type = _data.Entity->Booster();
+  // A booster that no level opens (the Arena's own, held back by its lessons) says what it does.
+  const bool opensWithALevel = !battle::ElementUtil::IsUnlocked(type, 0);
   _descriptionText->SetText(
-      U ? core::LocalizationUtils::GetBoosterDescription(type)
-        : engine::Localization::Current().Format(
-              "pvp_captain_unlock", {battle::ElementUtil::GetUnlockedLevelName(type)}));
+      U || !opensWithALevel
+          ? core::LocalizationUtils::GetBoosterDescription(type)
+          : engine::Localization::Current().Format(
+                "pvp_captain_unlock", {battle::ElementUtil::GetUnlockedLevelName(type)}));
 
   const bool pricedPlay = U && O && !C && IsSellingInSingle();
   const bool packOnly = U && O && !C && IsSellingInPacked();

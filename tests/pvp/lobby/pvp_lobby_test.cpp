@@ -191,8 +191,11 @@ TEST_F(PVPLobbyTest, ACardSaysWhatItsBoosterDoesOrWhenItOpens) {
   texts.Set("boosterDesc112", "Knights leap in.");
   auto& open = Slot(Booster(BoosterType::SurpriseSkirmish, 2));
   EXPECT_EQ(open.CardText().GetText(), "Knights leap in.");
-  auto& locked = Slot(Booster(BoosterType::SurpriseSkirmish, 0, false));
+  auto& locked = Slot(Booster(BoosterType::LeaderGang, 0, false));
   EXPECT_EQ(locked.CardText().GetText().rfind("Opens at", 0), 0u) << locked.CardText().GetText();
+  // No level opens the Arena's own boosters (its lessons do): locked, they say what they do.
+  auto& heldBack = Slot(Booster(BoosterType::SurpriseSkirmish, 0, false));
+  EXPECT_EQ(heldBack.CardText().GetText(), "Knights leap in.");
   // A booster with levels tells them first; its text moves below the attack.
   auto levelled = Booster(BoosterType::SurpriseSkirmish, 2);
   levelled.IsLeveled = true;
