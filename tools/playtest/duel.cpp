@@ -27,12 +27,14 @@
 
 #include "app/stages/pvp_stage.h"
 #include "app/windowless_rival.h"
+#include "backend/rules.h"
 #include "core/event_aggregator.h"
 #include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/container.h"
+#include "engine/localization.h"
 #include "engine/owner.h"
 #include "gallery/to_the_map.h"
 #include "level/elements/overlays.h"
@@ -49,6 +51,7 @@
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/server/pvp_messaging_observer.h"
 #include "wallet/currencies_controller.h"
+#include "wallet/inventory_service_controller.h"
 
 namespace playtest {
 namespace {
@@ -57,6 +60,12 @@ using Json = nlohmann::ordered_json;
 
 /// The PVP boosters of the selection screen, by their slot: every one is played in turn.
 constexpr int kBoosterSlots[] = {112, 113, 111, 101, 102, 104};
+/// The matches that the second side gives up in the lobby case: their wins take the first side
+/// past the medal track's first reward, which pays these coins.
+constexpr int kLobbySurrenders = 2;
+constexpr int kFirstTrackCoins = 150;
+/// The booster of which the lobby case's backend hands out none at the start.
+constexpr int kEmptyBooster = 112;
 /// What one match may take on the wall clock before a side gives up.
 constexpr double kMatchWallSeconds = 600;
 /// The marker of a report line among what else a side may print.
@@ -128,16 +137,24 @@ std::string BoardHash(level::LevelModel& model) {
 class DuelSide : public engine::Owner {
  public:
   DuelSide(Driver& driver, const Side& side, const DuelOptions& options, std::string backendUrl,
-           std::FILE* out)
+           std::filesystem::path folder, std::FILE* out)
       : _driver(driver),
         _side(side),
         _options(options),
         _backendUrl(std::move(backendUrl)),
+        _folder(std::move(folder)),
         _out(out) {}
 
   void Play() {
     Prepare();
-    for (int match = 0; match < _options.Matches; ++match) PlayMatch(match);
+    if (_options.Lobby) LobbyWaysBack();
+    for (int match = 0; match < _options.Matches; ++match) {
+      _surrenders = _options.Lobby && _side.Name == "b" && match < kLobbySurrenders;
+      // A side that gives the match up makes no move before it does.
+      pvp::PVPAutoPlayComponent::PlaysOwnTurns = !_surrenders;
+      PlayMatch(match);
+      if (_options.Lobby && _side.Name == "a" && match == kLobbySurrenders - 1) ClaimTheTrack();
+    }
   }
 
  private:
@@ -236,6 +253,9 @@ class DuelSide : public engine::Owner {
                 _cut = false;
               }
               if (_illegalSent) report["illegal_sent"] = true;
+              if (_options.DropRival) {
+                report["countdown"] = Json{{"first", _countdownFirst}, {"last", _countdownLast}};
+              }
               Report(std::move(report));
             }));
   }
@@ -258,6 +278,23 @@ class DuelSide : public engine::Owner {
                        if (_cut && (status.Status == State::Reconnected ||
                                     status.Status == State::Connected)) {
                          _reconnected = true;
+                       }
+                     }));
+    }
+    if (_options.Lobby && _side.Name == "b") {
+      bus.Add<pvp::PVPTurnSwitchedEvent>(
+          *this, std::function<void(pvp::PVPTurnSwitchedEvent&)>(
+                     [this](pvp::PVPTurnSwitchedEvent& turn) {
+                       if (!_surrenders || !turn.Player || !turn.Player->IsLocalPlayer) return;
+                       _surrenderDue = true;
+                     }));
+    }
+    if (_options.DropRival && _side.Name == "b") {
+      bus.Add<pvp::PVPTurnSwitchedEvent>(
+          *this, std::function<void(pvp::PVPTurnSwitchedEvent&)>(
+                     [this](pvp::PVPTurnSwitchedEvent& turn) {
+                       if (turn.Player && !turn.Player->IsLocalPlayer && _turn >= 2) {
+                         _dropDue = true;
                        }
                      }));
     }
@@ -296,6 +333,17 @@ class DuelSide : public engine::Owner {
 
   /// What the network cases look at after each frame.
   void OnFrame() {
+    if (_dropDue) {
+      // The game ends as a closed one does: at once, nothing more sent, its socket dropped.
+      std::fputs((std::string(kReportMarker) +
+                  Json{{"side", _side.Name}, {"done", true}, {"dropped", true}}.dump() + "\n")
+                     .c_str(),
+                 _out);
+      std::fflush(_out);
+      _exit(0);
+    }
+    if (_options.DropRival && _side.Name == "a") WatchTheCountdown();
+    if (_surrenders) SurrenderWhenDue();
     if (_cutDue) {
       _cutDue = false;
       _cutDone = true;
@@ -314,6 +362,175 @@ class DuelSide : public engine::Owner {
       auto* hud = popups.GetPopupByType<pvp::GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
       if (hud && hud->DisconnectionScreen().IsShown()) _sawDisconnection = true;
     }
+  }
+
+  /// The flag file by which the first side tells the second that its lobby cases are done.
+  std::filesystem::path LobbyDoneFlag() const {
+    return _folder / "lobby_done";
+  }
+
+  /// Opens the selection screen and presses Play of the slot `slot`: the search begins.
+  void StartSearch(const std::string& slot) {
+    CloseMapPopups();
+    auto& popups = Services().Resolve<core::PopupManager>();
+    if (!popups.IsPopupShowed(core::PopupType::PVP_SelectionScreen)) {
+      popups.ShowPopupByType(core::PopupType::PVP_SelectionScreen);
+    }
+    ChooseAndPlay(slot);
+    _driver.WaitFor("PVPMatchMakingScreen/Panel/Cancel");
+  }
+
+  /// Selects the slot unless it is selected already (its Play shows then), and presses Play.
+  /// A booster played out that no single unit of can be bought offers no Play: the next slot
+  /// that does is played instead.
+  void ChooseAndPlay(const std::string& slot) {
+    std::vector<std::string> slots = {slot};
+    for (int booster : kBoosterSlots) slots.push_back("BoosterSlot" + std::to_string(booster));
+    // The screen has laid out its slots.
+    try {
+      // The selection screen may offer a message or an offer over itself first.
+      RunUntil(
+          [&] {
+            CloseMapPopups();
+            return _driver.CanTap(slot + "/Select") || _driver.CanTap(slot + "/Play");
+          },
+          60, "the choice of " + slot);
+    } catch (const StepFailure&) {
+      // What stood on the screen instead, for the log.
+      _driver.Shot(_folder / ("side_" + _side.Name + "_choice.png"));
+      for (const std::string& entry : _driver.Ui()) spdlog::info("On screen: {}", entry);
+      throw;
+    }
+    for (const std::string& candidate : slots) {
+      const std::string select = candidate + "/Select";
+      const std::string play = candidate + "/Play";
+      if (!_driver.CanTap(play) && _driver.CanTap(select)) {
+        _driver.Tap(select);
+        _driver.Advance(0.5);
+      }
+      if (!_driver.CanTap(play)) continue;
+      _driver.Tap(play);
+      return;
+    }
+    throw StepFailure(_side.Name + ": no booster can be played");
+  }
+
+  /// The first side: a search cancelled, then one that finds nobody, each back on the
+  /// selection screen. The second side waits meanwhile, so that nobody is there to pair with.
+  void LobbyWaysBack() {
+    const std::string slot = "BoosterSlot" + std::to_string(kBoosterSlots[0]);
+    if (_side.Name == "b") {
+      RunUntil([this] { return std::filesystem::exists(LobbyDoneFlag()); }, 300,
+               "the end of the rival's lobby cases");
+      return;
+    }
+    PlayOnAnEmptyBooster();
+    Shoot("pvp_matchmaking.png");
+    _driver.Tap("PVPMatchMakingScreen/Panel/Cancel");
+    _driver.WaitFor(slot + "/Play");
+    Shoot("pvp_selection_after_cancel.png");
+
+    StartSearch(slot);
+    _driver.Advance(1);
+    // The search has waited past its time-out at its next check.
+    PostHook(_backendUrl, "clock?shiftSeconds=600");
+    _driver.WaitText("PVPMatchMakingScreen/Panel/Texts/Status",
+                     engine::Localization::Current().Get("pvp_matchmaking_no_rival_found"));
+    Shoot("pvp_no_rival.png");
+    _driver.WaitFor(slot + "/Play", 30);
+    std::ofstream(LobbyDoneFlag()) << "done\n";
+  }
+
+  /// The booster that the lobby case's backend hands out none of: short of coins its Play
+  /// opens the shop; with them it buys one unit, equips it and starts the search.
+  void PlayOnAnEmptyBooster() {
+    const std::string slot = "BoosterSlot" + std::to_string(kEmptyBooster);
+    auto& wallet = Services().Resolve<wallet::CurrenciesController>();
+    auto& inventory = Services().Resolve<wallet::InventoryServiceController>();
+    auto& popups = Services().Resolve<core::PopupManager>();
+    const auto coins = [&wallet] {
+      return static_cast<int>(wallet.GetCurrency(level::RewardDataEntityTypes::Coin));
+    };
+    const auto setCoins = [&wallet](int amount) {
+      wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                         level::RewardDataEntityTypes::Coin, amount, true);
+    };
+    const auto stock = [&inventory] {
+      const auto* item =
+          inventory.GetItemByInternalType(static_cast<level::BoosterType>(kEmptyBooster));
+      return item ? item->MetaData.Amount : -1;
+    };
+    // Through the Arena tab, as a player goes: its main screen's Play opens the selection.
+    CloseMapPopups();
+    constexpr const char* kTab = "MapHUDPopup/Panel/Tabs/PVPTab";
+    constexpr const char* kMainPlay = "PVPMainScreen/Panel/Play";
+    RunUntil([this] { return _driver.CanTap(kTab); }, 60, "the Arena tab");
+    _driver.Tap(kTab);
+    RunUntil([&] { return _driver.CanTap(kMainPlay) || _driver.CanTap(slot + "/Select"); }, 60,
+             "the Arena's screen");
+    if (_driver.CanTap(kMainPlay)) _driver.Tap(kMainPlay);
+    RunUntil([&] { return _driver.CanTap(slot + "/Select"); }, 60, "the selection screen");
+    if (stock() != 0) throw StepFailure("the empty booster has " + std::to_string(stock()));
+    _driver.Tap(slot + "/Select");
+    _driver.WaitFor(slot + "/Play");
+    Shoot("pvp_empty_booster.png");
+    setCoins(0);
+    _driver.Advance(0.5);
+    _driver.Tap(slot + "/Play");
+    RunUntil([&popups] { return popups.IsPopupShowed(core::PopupType::ShopPopup); }, 30,
+             "the shop of a player short of coins");
+    Shoot("pvp_short_of_coins.png");
+    popups.HidePopupByType(core::PopupType::ShopPopup);
+    _driver.Advance(1);
+    if (popups.IsPopupShowed(core::PopupType::PVP_MatchMaking)) {
+      throw StepFailure("a player short of coins started a search");
+    }
+    setCoins(1000);
+    _driver.Advance(0.5);
+    _driver.Tap(slot + "/Play");
+    _driver.WaitFor("PVPMatchMakingScreen/Panel/Cancel");
+    RunUntil([&] { return stock() >= 1; }, 30, "the bought booster in the server's stock");
+    if (coins() >= 1000) throw StepFailure("the booster was not paid for");
+    if (wallet::InventoryServiceController::GetEquippedBoosterType() !=
+        static_cast<level::BoosterType>(kEmptyBooster)) {
+      throw StepFailure("the bought booster is not equipped");
+    }
+    _driver.Advance(1);
+  }
+
+  void Shoot(const std::string& name) {
+    if (!_options.ShotsDir.empty() && _side.Name == "a") _driver.Shot(_options.ShotsDir / name);
+  }
+
+  /// The second side gives the match up at its first turn, from the match's pause menu, before
+  /// it moves: both boards stand as they were.
+  void SurrenderWhenDue() {
+    constexpr const char* kSettings = "GameHUDSlotsPopupPVP/Panel/Bottom/SettingsButton";
+    if (!_surrenderDue || !_driver.CanTap(kSettings)) return;
+    _surrenderDue = false;
+    _driver.Tap(kSettings);
+    _driver.WaitFor("PVPPausePopup/Panel/Quit");
+    _driver.Tap("PVPPausePopup/Panel/Quit");
+    _driver.WaitFor("SimplePopup/Panel/Buttons/Confirm");
+    _driver.Tap("SimplePopup/Panel/Buttons/Confirm");
+  }
+
+  /// The first side, two wins on: the Arena tab opens the medal track, whose first reward has
+  /// unlocked; its claim pays once and offers the way back to battle.
+  void ClaimTheTrack();
+
+  /// The countdown that the rival's disconnection shows: its first and its last line.
+  void WatchTheCountdown() {
+    auto& popups = Services().Resolve<core::PopupManager>();
+    auto* hud = popups.GetPopupByType<pvp::GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
+    if (!hud || !hud->DisconnectionScreen().IsShown()) return;
+    const std::string line = hud->DisconnectionScreen().CounterText().GetText();
+    if (_countdownFirst.empty()) _countdownFirst = line;
+    // A second on, the screen has faded in: the picture of it.
+    if (line != _countdownFirst && _countdownLast == _countdownFirst && !_options.ShotsDir.empty()) {
+      _driver.Shot(_options.ShotsDir / "pvp_rival_dropped.png");
+    }
+    _countdownLast = line;
   }
 
   /// Runs frames at the side's frame rate, `Speed` times faster than the wall clock, until
@@ -370,10 +587,7 @@ class DuelSide : public engine::Owner {
     }
     CloseMapPopups();
     popups.ShowPopupByType(core::PopupType::PVP_SelectionScreen);
-    _driver.WaitFor(slot + "/Select");
-    _driver.Tap(slot + "/Select");
-    _driver.WaitFor(slot + "/Play");
-    _driver.Tap(slot + "/Play");
+    ChooseAndPlay(slot);
     _finished = false;
     _gameId.clear();
     RunUntil([this] { return _finished; }, kMatchWallSeconds,
@@ -381,6 +595,14 @@ class DuelSide : public engine::Owner {
     // The result is shown; the player goes back to the map.
     constexpr const char* kNext = "WinPopup/Panel/Buttons/Next";
     RunUntil([this] { return _driver.CanTap(kNext); }, 120, "the match's result");
+    if (_options.DropRival) {
+      // The result says why the match ended early.
+      _driver.Expect("WinPopup/Panel/LevelText",
+                     engine::Localization::Current().Get("wontechnicalText"));
+      if (!_options.ShotsDir.empty() && _side.Name == "a") {
+        _driver.Shot(_options.ShotsDir / "pvp_technical_win.png");
+      }
+    }
     _driver.Tap(kNext);
     RunUntil(
         [&popups] {
@@ -394,6 +616,7 @@ class DuelSide : public engine::Owner {
   Side _side;
   DuelOptions _options;
   std::string _backendUrl;
+  std::filesystem::path _folder;
   std::FILE* _out;
   bool _cutDue = false;
   bool _cutDone = false;
@@ -401,11 +624,54 @@ class DuelSide : public engine::Owner {
   bool _sawDisconnection = false;
   bool _reconnected = false;
   bool _illegalSent = false;
+  bool _dropDue = false;
+  bool _surrenders = false;
+  bool _surrenderDue = false;
+  std::string _countdownFirst;
+  std::string _countdownLast;
   std::optional<engine::SubscriptionId> _screenWatch;
   std::string _gameId;
   int _turn = 0;
   bool _finished = false;
 };
+
+void DuelSide::ClaimTheTrack() {
+  auto& popups = Services().Resolve<core::PopupManager>();
+  constexpr const char* kTab = "MapHUDPopup/Panel/Tabs/PVPTab";
+  const auto trackShown = [&popups] {
+    return popups.IsPopupShowed(core::PopupType::PVP_Progression);
+  };
+  // Back from the match, the Arena opens the track, since a reward of it was added.
+  CloseMapPopups();
+  if (!trackShown()) {
+    popups.HidePopupByType(core::PopupType::PVP_SelectionScreen);
+    RunUntil([this] { return _driver.CanTap(kTab); }, 60, "the Arena tab");
+    _driver.Tap(kTab);
+  }
+  RunUntil(trackShown, 60, "the medal track after the wins");
+  const std::string node = "Node_node-1/Node/";
+  const std::string claim = node + "NodeContainer/ClaimContainer/ClaimButton";
+  // The gauge fills up to the medals won, and the first reward's lock opens.
+  RunUntil([&] { return _driver.CanTap(claim); }, 60, "the first reward's claim");
+  _driver.WaitGone(node + "Gauge/Marker/Lock", 10);
+  Shoot("pvp_track_unlocked.png");
+  auto& wallet = Services().Resolve<wallet::CurrenciesController>();
+  const auto coins = [&wallet] {
+    return static_cast<int>(wallet.GetCurrency(level::RewardDataEntityTypes::Coin));
+  };
+  const int before = coins();
+  _driver.Tap(claim);
+  constexpr const char* kBackToBattle = "PVPBackToBattlePopup/Panel/Play";
+  RunUntil([this] { return _driver.CanTap(kBackToBattle); }, 60, "the way back to battle");
+  Shoot("pvp_back_to_battle.png");
+  if (coins() != before + kFirstTrackCoins) {
+    throw StepFailure("the first reward paid " + std::to_string(coins() - before) + " coins");
+  }
+  if (_driver.CanTap(claim)) throw StepFailure("the claimed reward can be claimed again");
+  _driver.Tap(kBackToBattle);
+  RunUntil([&popups] { return popups.IsPopupShowed(core::PopupType::PVP_SelectionScreen); }, 60,
+           "the selection screen after the claim");
+}
 
 int RunSide(const Side& side, const DuelOptions& options, const std::string& backendUrl,
             const std::filesystem::path& folder, int reportFd) {
@@ -419,7 +685,7 @@ int RunSide(const Side& side, const DuelOptions& options, const std::string& bac
     // Every connect first tries the WebSocket, which the node refuses, and says so.
     if (options.RefuseUpgrade) ExpectProcessError("Web socket connection not available");
     Driver driver(game);
-    DuelSide duel(driver, side, options, backendUrl, out);
+    DuelSide duel(driver, side, options, backendUrl, folder, out);
     duel.Play();
     std::fputs(
         (std::string(kReportMarker) + Json{{"side", side.Name}, {"done", true}}.dump() + "\n")
@@ -428,6 +694,7 @@ int RunSide(const Side& side, const DuelOptions& options, const std::string& bac
     std::fflush(out);
     return 0;
   } catch (const std::exception& failure) {
+    spdlog::error("The duel's side {} failed: {}", side.Name, failure.what());
     std::fputs((std::string(kReportMarker) +
                 Json{{"side", side.Name}, {"failed", failure.what()}}.dump() + "\n")
                    .c_str(),
@@ -532,6 +799,15 @@ Json RunDuel(const DuelOptions& options) {
   const std::filesystem::path folder(pattern);
 
   Child backend;
+  if (options.Lobby) {
+    // The lobby case's players start without one basic booster: its Play has to buy one.
+    Json rules = Json::parse(backend::BuiltInRules().at("inventory"));
+    for (Json& item : rules["items"]) {
+      if (item.value("skuId", "") == std::to_string(4500000 + kEmptyBooster)) item["pvpAmount"] = 0;
+    }
+    std::filesystem::create_directories(folder / "backend" / "rules");
+    std::ofstream(folder / "backend" / "rules" / "inventory.json") << rules.dump(1);
+  }
   // A lone player embeds the backend, as a player's game does.
   const std::string url = options.Lone                 ? ""
                           : options.BackendUrl.empty() ? StartBackend(backend, folder)
@@ -549,6 +825,8 @@ Json RunDuel(const DuelOptions& options) {
   // would run out while the rival still moves, and the server would switch without its moves.
   DuelOptions sideOptions = options;
   if (options.Lone) sideOptions.Speed = 1;
+  // A dropped rival ends the duel's one match.
+  if (options.DropRival) sideOptions.Matches = 1;
   for (int i = 0; i < sideCount; ++i) {
     fds[i] = StartSide(children[i], sides[i], sideOptions, url, folder);
   }
@@ -574,6 +852,21 @@ Json RunDuel(const DuelOptions& options) {
                               {"turns", turn}});
       return;
     }
+    if (options.DropRival && entry.Of[0] && entry.Of[0]->value("final", false) && !entry.Of[1]) {
+      // The rival has gone: the one left wins, after the countdown of its leaving.
+      ++matches;
+      const Json& report = *entry.Of[0];
+      const std::string outcome = report.value("outcome", "");
+      const Json countdown = report.value("countdown", Json::object());
+      if (outcome != "Win") failures += "a dropped rival left the outcome " + outcome + "; ";
+      if (countdown.value("first", "").empty()) failures += "no countdown of the dropped rival; ";
+      outcomes.push_back(Json{{"game", gameId},
+                              {"a", outcome},
+                              {"medals_a", report.value("medals", 0.0)},
+                              {"countdown", countdown},
+                              {"turns", turn}});
+      return;
+    }
     if (!entry.Of[0] || !entry.Of[1]) return;
     ++compared;
     const Json mine = WithoutSide(*entry.Of[0]);
@@ -592,6 +885,9 @@ Json RunDuel(const DuelOptions& options) {
     }
     if (mine.value("final", false)) {
       ++matches;
+      std::cerr << "match " << matches << " (" << gameId << "): " << mine.value("outcome", "")
+                << "/" << theirs.value("outcome", "") << " after " << turn << " turns, "
+                << desyncs << " desyncs so far\n";
       const std::string outcomeA = mine.value("outcome", "");
       const std::string outcomeB = theirs.value("outcome", "");
       const bool mirrored = (outcomeA == "Win" && outcomeB == "Loss") ||

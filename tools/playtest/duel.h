@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,17 @@ struct DuelOptions {
   /// One player alone with the game's embedded backend: the rival is the windowless one that
   /// the game starts for a lone search.
   bool Lone = false;
+  /// The second side's game ends in the middle of its rival's turn, as a closed game does: the
+  /// first side sees the countdown of the disconnection screen and wins on a technicality. One
+  /// match.
+  bool DropRival = false;
+  /// The lobby's ways back before the matches: the first side cancels a search, then finds no
+  /// rival (the backend's clock moved past the search's time-out); then the second side
+  /// surrenders the first two matches, whose wins take the first side past the medal track's
+  /// first reward, which it claims from the track that the Arena tab opens.
+  bool Lobby = false;
+  /// Where the first side saves pictures of the screens these cases show; none when empty.
+  std::filesystem::path ShotsDir;
 };
 
 /// Two game processes, each windowless with a save of its own and a frame rate of its own, are

@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
                  "one side sends its rival a move that no board can play");
   duel->add_flag("--lone", duelOptions.Lone,
                  "one player with the embedded backend, against the windowless rival it gets");
+  duel->add_flag("--drop-rival", duelOptions.DropRival,
+                 "one side's game ends in the middle of a match: the other wins on a technicality");
+  duel->add_flag("--lobby", duelOptions.Lobby,
+                 "a cancelled search, no rival, two surrenders and the medal track they open");
+  duel->add_option("--shots", duelOptions.ShotsDir, "pictures of the screens these cases show");
 
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;

@@ -32,6 +32,12 @@ int RunScript(Driver& driver, std::istream& script) {
         // For a start whose screens depend on where an earlier run stopped.
         const std::string name = Rest(words);
         if (driver.CanTap(name)) driver.Tap(name);
+      } else if (verb == "tap-if") {
+        // What may or may not come (the map's offers after a relaunch): pressed when it comes
+        // within three seconds.
+        const std::string name = Rest(words);
+        for (int i = 0; i < 30 && !driver.CanTap(name); ++i) driver.Advance(0.1);
+        if (driver.CanTap(name)) driver.Tap(name);
       } else if (verb == "swipe") {
         float x = 0, y = 0;
         std::string direction;
