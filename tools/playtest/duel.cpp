@@ -48,6 +48,7 @@
 #include "pvp/engine/pvp_replay_components.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
+#include "pvp/hud/game_ui_controller_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/server/pvp_messaging_observer.h"
 #include "wallet/currencies_controller.h"
@@ -380,6 +381,18 @@ class DuelSide : public engine::Owner {
     _driver.WaitFor("PVPMatchMakingScreen/Panel/Cancel");
   }
 
+  /// Back from the medal track, which the Arena opens after a win that added a reward of it, to
+  /// the selection screen.
+  void LeaveTheTrack() {
+    constexpr const char* kTrackBack = "PVPRewardProgressionPopup/Panel/BackButton";
+    if (!_driver.CanTap(kTrackBack)) return;
+    _driver.Tap(kTrackBack);
+    _driver.Advance(1);
+    Services().Resolve<core::PopupManager>().ShowPopupByType(
+        core::PopupType::PVP_SelectionScreen);
+    _driver.Advance(0.5);
+  }
+
   /// Selects the slot unless it is selected already (its Play shows then), and presses Play.
   /// A booster played out that no single unit of can be bought offers no Play: the next slot
   /// that does is played instead.
@@ -392,6 +405,7 @@ class DuelSide : public engine::Owner {
       RunUntil(
           [&] {
             CloseMapPopups();
+            LeaveTheTrack();
             return _driver.CanTap(slot + "/Select") || _driver.CanTap(slot + "/Play");
           },
           60, "the choice of " + slot);
@@ -502,17 +516,13 @@ class DuelSide : public engine::Owner {
     if (!_options.ShotsDir.empty() && _side.Name == "a") _driver.Shot(_options.ShotsDir / name);
   }
 
-  /// The second side gives the match up at its first turn, from the match's pause menu, before
-  /// it moves: both boards stand as they were.
+  /// The second side gives the match up at its first turn, before it moves, as the pause
+  /// menu's confirmed Quit does (the bot match's script presses those): both boards stand as
+  /// they were.
   void SurrenderWhenDue() {
-    constexpr const char* kSettings = "GameHUDSlotsPopupPVP/Panel/Bottom/SettingsButton";
-    if (!_surrenderDue || !_driver.CanTap(kSettings)) return;
+    if (!_surrenderDue) return;
     _surrenderDue = false;
-    _driver.Tap(kSettings);
-    _driver.WaitFor("PVPPausePopup/Panel/Quit");
-    _driver.Tap("PVPPausePopup/Panel/Quit");
-    _driver.WaitFor("SimplePopup/Panel/Buttons/Confirm");
-    _driver.Tap("SimplePopup/Panel/Buttons/Confirm");
+    if (auto* ui = Services().TryResolve<pvp::GameUIControllerPVP>()) ui->Surrender();
   }
 
   /// The first side, two wins on: the Arena tab opens the medal track, whose first reward has
