@@ -385,12 +385,16 @@ class DuelSide : public engine::Owner {
   /// the selection screen.
   void LeaveTheTrack() {
     constexpr const char* kTrackBack = "PVPRewardProgressionPopup/Panel/BackButton";
-    if (!_driver.CanTap(kTrackBack)) return;
-    _driver.Tap(kTrackBack);
-    _driver.Advance(1);
-    Services().Resolve<core::PopupManager>().ShowPopupByType(
-        core::PopupType::PVP_SelectionScreen);
-    _driver.Advance(0.5);
+    constexpr const char* kMainPlay = "PVPMainScreen/Panel/Play";
+    if (_driver.CanTap(kTrackBack)) {
+      _driver.Tap(kTrackBack);
+      _driver.Advance(1);
+    }
+    // The track's Back leads to the main screen, whose Play opens the selection.
+    if (_driver.CanTap(kMainPlay)) {
+      _driver.Tap(kMainPlay);
+      _driver.Advance(1);
+    }
   }
 
   /// Selects the slot unless it is selected already (its Play shows then), and presses Play.
