@@ -107,6 +107,8 @@ struct Lesson {
   /// The lesson's figures fill the colour bomb, which the mentor then shows.
   bool FillsColorBomb = false;
   Subject Shows = Subject::None;
+  /// The enemy that the mentor names: the lesson's first group lights it.
+  level::ElementType Lights = level::ElementType::Unknown;
 };
 
 // What the tutorial stages ask of their levels' first turns, level by level.
@@ -146,6 +148,7 @@ const Lesson kLessons[] = {
     {5001, "+3"},
     {10001, "5", false, Subject::PowerTiles},
     {6001, "+4"},
+    {12001, "3", false, Subject::None, level::ElementType::RamBearer},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
@@ -484,6 +487,17 @@ class LessonCoach : public engine::Owner {
     }
   }
 
+  /// The first group lights the enemy that the mentor speaks of.
+  void CheckLitEnemy() {
+    if (_lesson.Lights == level::ElementType::Unknown) return;
+    for (const GridCell cell : OpenCells()) {
+      const Tile* tile = _model.TryGetGeneralTile(cell);
+      if (tile && tile->CurrentItem && tile->CurrentItem->ElementType() == _lesson.Lights) return;
+    }
+    Fail(fmt::format("group {} lights no {}, which the lesson speaks of", _group,
+                     level::NameOf(_lesson.Lights)));
+  }
+
   /// Every unit that the lesson's one swap lines up stands on a lit power tile.
   void CheckPowerTiles() {
     const std::vector<Swap> swaps = LegalSwaps(_model);
@@ -539,6 +553,8 @@ class LessonCoach : public engine::Owner {
     }
     const LessonTurn asked = _turns[_turn];
     ++_group;  // the turn's own
+    if (_turn == 0) CheckLitEnemy();
+    if (_done) co_return;
     for (int i = 0; i < asked.OpensBefore; ++i) OpenNextGroup();
     // A booster's group may hold only its targets, the enemies.
     const bool booster = LessonBooster(asked.Action).has_value();
