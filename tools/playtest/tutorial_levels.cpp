@@ -149,6 +149,7 @@ const Lesson kLessons[] = {
     {10001, "5", false, Subject::PowerTiles},
     {6001, "+4"},
     {12001, "3", false, Subject::None, level::ElementType::RamBearer},
+    {13001, "3", false, Subject::None, level::ElementType::ShielderIceshaper},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
