@@ -150,6 +150,7 @@ const Lesson kLessons[] = {
     {6001, "+4"},
     {12001, "3", false, Subject::None, level::ElementType::RamBearer},
     {13001, "3", false, Subject::None, level::ElementType::ShielderIceshaper},
+    {14001, "+3", false, Subject::None, level::ElementType::CatadragonBaby},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
