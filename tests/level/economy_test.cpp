@@ -101,6 +101,11 @@ TEST(EconomyFiles, ShippedValuesFitTheGame) {
     EXPECT_EQ(Shipped<MovesBuyEconomy>()->GetChapterMovesBuy(chapter).size(), 3u) << chapter;
   }
   EXPECT_EQ(levels->GetLevelIdsByBuilding(61), (std::vector<int>{8001, 8002, 8003, 8004, 8005}));
+  // The whole campaign: sixteen chapters, the last of its 140 buildings holding the last five
+  // levels.
+  EXPECT_EQ(ShippedChapters(), 16);
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(140),
+            (std::vector<int>{15046, 15047, 15048, 15049, 15050}));
 
   const auto global = Shipped<GlobalEconomy>();
   const FightingData& tables = global->FightingData();

@@ -151,6 +151,7 @@ const Lesson kLessons[] = {
     {12001, "3", false, Subject::None, level::ElementType::RamBearer},
     {13001, "3", false, Subject::None, level::ElementType::ShielderIceshaper},
     {14001, "+3", false, Subject::None, level::ElementType::CatadragonBaby},
+    {15001, "+3", false, Subject::None, level::ElementType::BossSiegeMaster},
 };
 
 constexpr const char* kColorLetters = "?RGBYPO";
