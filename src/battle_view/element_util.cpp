@@ -17,13 +17,20 @@ struct AttackVoices {
 
 AttackVoices VoicesOf(level::ColorType color) {
   switch (color) {
-    case level::ColorType::Color1: return {"melee_attack_unit1_", 4};
-    case level::ColorType::Color2: return {"melee_attack_unit2_", 3};
-    case level::ColorType::Color3: return {"ranged_attack_unit1_", 3};
-    case level::ColorType::Color4: return {"ranged_attack_unit2_", 3};
-    case level::ColorType::Color5: return {"ranged_attack_unit3_", 3};
-    case level::ColorType::Color6: return {"melee_attack_unit3_", 3};
-    default: return {nullptr, 0};
+    case level::ColorType::Color1:
+      return {"melee_attack_unit1_", 4};
+    case level::ColorType::Color2:
+      return {"melee_attack_unit2_", 3};
+    case level::ColorType::Color3:
+      return {"ranged_attack_unit1_", 3};
+    case level::ColorType::Color4:
+      return {"ranged_attack_unit2_", 3};
+    case level::ColorType::Color5:
+      return {"ranged_attack_unit3_", 3};
+    case level::ColorType::Color6:
+      return {"melee_attack_unit3_", 3};
+    default:
+      return {nullptr, 0};
   }
 }
 }  // namespace

@@ -17,8 +17,8 @@ constexpr float kTileSize = 0.98f;
 constexpr int kFloorOrder = 0;
 
 /// The list index of each neighbour and the side it opens.
-constexpr std::array<std::pair<std::size_t, int>, 4> kNeighbourSides{{
-    {1, sides::kUp}, {2, sides::kLeft}, {3, sides::kDown}, {4, sides::kRight}}};
+constexpr std::array<std::pair<std::size_t, int>, 4> kNeighbourSides{
+    {{1, sides::kUp}, {2, sides::kLeft}, {3, sides::kDown}, {4, sides::kRight}}};
 
 engine::LooksRandom& Looks() { return engine::LooksRandom::Shared(); }
 

@@ -100,11 +100,12 @@ void HpBarView::Show(float value) {
 void HpBarView::ApplyValue(float to, int damage, bool isCrit, const level::Tile* damager) {
   // A tween under way is redirected from where the bar stands now.
   _tweener.Kill();
-  _tweener = engine::TweenValue(*this, _value, to, kTweenSeconds, [this](float v) { Show(v); })
-                 .OnComplete([this] {
-                   _countOfCreatedHp = 0;
-                   if (IsFull(_value)) SetViewActive(false);
-                 });
+  _tweener = engine::TweenValue(*this, _value, to, kTweenSeconds, [this](float v) {
+               Show(v);
+             }).OnComplete([this] {
+    _countOfCreatedHp = 0;
+    if (IsFull(_value)) SetViewActive(false);
+  });
   if (damage > 0) ShowActionText(damage, kNumberSpacingMs * _countOfCreatedHp, isCrit, damager);
 }
 
@@ -185,7 +186,8 @@ void DoubleHpBar::SetSlider(Slider slider, float value) {
 }
 
 void DoubleHpBar::ApplyValue(float to, int damage, bool isCrit, const level::Tile* damager) {
-  if (damage > 0) ShowActionText(damage, HpBarView::kNumberSpacingMs * _countOfCreatedHp, isCrit, damager);
+  if (damage > 0)
+    ShowActionText(damage, HpBarView::kNumberSpacingMs * _countOfCreatedHp, isCrit, damager);
   if (_currentBarState == BarState::Single) {
     HealthLerp(to, Slider::First);
     return;
@@ -196,7 +198,9 @@ void DoubleHpBar::ApplyValue(float to, int damage, bool isCrit, const level::Til
 }
 
 engine::Task<> DoubleHpBar::HealthLerp(float to, Slider slider) {
-  const auto current = [this, slider] { return slider == Slider::First ? _firstValue : _secondValue; };
+  const auto current = [this, slider] {
+    return slider == Slider::First ? _firstValue : _secondValue;
+  };
   if (std::fabs(current() - to) < 1e-5f) co_return;
   float t = kLerpStart;
   while (t <= 1) {

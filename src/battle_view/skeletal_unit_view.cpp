@@ -73,8 +73,8 @@ void StandartElementSkeletalView::SwitchOff() {
   if (PowerTileTrail) PowerTileTrail->SetActive(false);
   if (BoostedAttackTrail) BoostedAttackTrail->SetOn(false);
   if (_showHideUnitVfx) {
-    const glm::vec2 at = ElementUtil::IsRanger(_elementColor) ? glm::vec2(WorldPosition())
-                                                               : BoneWorld(kBodyBone);
+    const glm::vec2 at =
+        ElementUtil::IsRanger(_elementColor) ? glm::vec2(WorldPosition()) : BoneWorld(kBodyBone);
     CreateHideVFX(glm::vec3(at, 0));
   }
   SetLook(UnitLook::Origin);

@@ -73,10 +73,13 @@ const ArtRow kArt[] = {
     {"bullet", {.Sprite = "obstacles/shot", .Placeholder = Hex(0xFFF3B0), .Size = 0.3f}},
     {"FireworkBullet", {.Sprite = "effects/fireball", .Placeholder = Hex(0xFF5A1F), .Size = 0.35f}},
     {"Boss1Bullet", {.Sprite = "effects/dark_orb", .Placeholder = Hex(0x7A1FA2), .Size = 0.4f}},
-    {"ReanimatorBullet", {.Sprite = "effects/green_orb", .Placeholder = Hex(0x3FBF7F), .Size = 0.4f}},
-    {"VFX_DragonThrowBarricade", {.Sprite = "obstacles/barricade_1", .Placeholder = Hex(0x8B5A2B), .Size = 0.5f}},
+    {"ReanimatorBullet",
+     {.Sprite = "effects/green_orb", .Placeholder = Hex(0x3FBF7F), .Size = 0.4f}},
+    {"VFX_DragonThrowBarricade",
+     {.Sprite = "obstacles/barricade_1", .Placeholder = Hex(0x8B5A2B), .Size = 0.5f}},
     {"ArrowBullet", {.Sprite = "effects/arrow", .Placeholder = Hex(0xD9D9D9), .Size = 0.4f}},
-    {"LightningBoltBullet", {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
+    {"LightningBoltBullet",
+     {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
     {"VFX_Arrow", {.Placeholder = Hex(0xFFFFFF, 0.8f), .Size = 0.6f}},
     {"VFX_LightningDamage", {.Placeholder = Hex(0xAEE3FF, 0.8f), .Size = 0.9f}},
     {"VFX_golden_fire_overlay_attack", {.Placeholder = Hex(0xFFC62A, 0.7f), .Size = 1.0f}},
@@ -84,9 +87,11 @@ const ArtRow kArt[] = {
     {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
     {"Stump", {.Sprite = "obstacles/stump", .Placeholder = Hex(0x7A4E2A), .Size = 0.9f}},
     {"ThiefElement", {.Sprite = "obstacles/thief", .Placeholder = Hex(0x3B2A4F), .Size = 0.95f}},
-    {"SleepingPotion", {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
+    {"SleepingPotion",
+     {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
     {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
-    {"FireworksElement", {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
+    {"FireworksElement",
+     {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
     // The bosses and the enemies that come with them, each by its own rig.
     {"BossHugeGuardian", {.Rig = "boss_huge_guardian"}},
     {"BossYin", {.Rig = "boss_yin"}},
@@ -140,10 +145,17 @@ const ArtRow kArt[] = {
 };
 
 /// Enemy kinds that stand in one cell, drawn by a rig of the skeleton army until each has its own.
-constexpr std::string_view kSmallEnemies[] = {
-    "RamPhalanx", "RamBearer", "RamDruid", "BodySnatcherWarlock", "BodySnatcherBlacksmith",
-    "BodySnatcherSiegeMaster", "BodySnatcherJungler", "BodySnatcherBuilder", "BabyDragon",
-    "BossSiegeMasterRamSpawner", "BossSiegeMasterDefender"};
+constexpr std::string_view kSmallEnemies[] = {"RamPhalanx",
+                                              "RamBearer",
+                                              "RamDruid",
+                                              "BodySnatcherWarlock",
+                                              "BodySnatcherBlacksmith",
+                                              "BodySnatcherSiegeMaster",
+                                              "BodySnatcherJungler",
+                                              "BodySnatcherBuilder",
+                                              "BabyDragon",
+                                              "BossSiegeMasterRamSpawner",
+                                              "BossSiegeMasterDefender"};
 
 /// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
 void Dress(BaseView& view, std::string_view fileName) {
@@ -216,29 +228,56 @@ constexpr std::string_view kSkull = "effects/skull";
 
 /// A ring that grows from `from` to `to` cells and fades.
 EffectLayer Ring(uint32_t color, float from, float to, float life, double delay = 0) {
-  return {.Sprite = kRing, .Color = color, .Size = {to, to}, .Life = {life, life},
-          .GrowFrom = from / to, .GrowTo = 1, .Delay = delay};
+  return {.Sprite = kRing,
+          .Color = color,
+          .Size = {to, to},
+          .Life = {life, life},
+          .GrowFrom = from / to,
+          .GrowTo = 1,
+          .Delay = delay};
 }
 
 /// A soft glow of `size` cells that swells a little and fades.
 EffectLayer Glow(uint32_t color, float size, float life, float alpha = 0.8f) {
-  return {.Sprite = kGlow, .Color = color, .Size = {size, size}, .Life = {life, life},
-          .GrowFrom = 0.6f, .GrowTo = 1.1f, .Alpha = alpha};
+  return {.Sprite = kGlow,
+          .Color = color,
+          .Size = {size, size},
+          .Life = {life, life},
+          .GrowFrom = 0.6f,
+          .GrowTo = 1.1f,
+          .Alpha = alpha};
 }
 
 /// Pictures thrown out all round, shrinking as they slow.
 EffectLayer Burst(std::string_view sprite, uint32_t color, int count, float speed, float size,
                   float life) {
-  return {.Sprite = sprite, .Color = color, .Count = count, .Speed = {speed * 0.5f, speed},
-          .Size = {size * 0.7f, size}, .Life = {life * 0.6f, life}, .Spin = 180,
-          .GrowFrom = 1, .GrowTo = 0.3f, .Radius = 0.1f};
+  return {.Sprite = sprite,
+          .Color = color,
+          .Count = count,
+          .Speed = {speed * 0.5f, speed},
+          .Size = {size * 0.7f, size},
+          .Life = {life * 0.6f, life},
+          .Spin = 180,
+          .GrowFrom = 1,
+          .GrowTo = 0.3f,
+          .Radius = 0.1f};
 }
 
 /// Pieces that burst out and fall under their weight, tumbling.
 EffectLayer Debris(std::string_view sprite, int count, float size) {
-  return {.Sprite = sprite, .Count = count, .Speed = {2.0f, 4.0f}, .Size = {size * 0.6f, size},
-          .Life = {0.5f, 0.8f}, .Direction = 90, .Spread = 80, .Gravity = -14, .Drag = 0.5f,
-          .Spin = 540, .GrowFrom = 1, .GrowTo = 0.7f, .Radius = 0.2f};
+  return {.Sprite = sprite,
+          .Count = count,
+          .Speed = {2.0f, 4.0f},
+          .Size = {size * 0.6f, size},
+          .Life = {0.5f, 0.8f},
+          .Direction = 90,
+          .Spread = 80,
+          .Gravity = -14,
+          .Drag = 0.5f,
+          .Spin = 540,
+          .GrowFrom = 1,
+          .GrowTo = 0.7f,
+          .Radius = 0.2f};
 }
 
 /// A layer in another colour.
@@ -249,22 +288,41 @@ EffectLayer Tinted(EffectLayer layer, uint32_t color) {
 
 /// Pictures that drift up from the spot and fade (bubbles, crosses of a heal).
 EffectLayer Rise(std::string_view sprite, uint32_t color, int count, float size, float life) {
-  return {.Sprite = sprite, .Color = color, .Count = count, .Speed = {0.6f, 1.3f},
-          .Size = {size * 0.6f, size}, .Life = {life * 0.7f, life}, .Direction = 90,
-          .Spread = 25, .Gravity = 0.8f, .Drag = 0.5f, .GrowFrom = 0.4f, .GrowTo = 1,
+  return {.Sprite = sprite,
+          .Color = color,
+          .Count = count,
+          .Speed = {0.6f, 1.3f},
+          .Size = {size * 0.6f, size},
+          .Life = {life * 0.7f, life},
+          .Direction = 90,
+          .Spread = 25,
+          .Gravity = 0.8f,
+          .Drag = 0.5f,
+          .GrowFrom = 0.4f,
+          .GrowTo = 1,
           .Radius = 0.3f};
 }
 
 /// Puffs of smoke or dust that roll out and swell as they fade.
 EffectLayer Smoke(uint32_t color, int count, float size, float life) {
-  return {.Sprite = kPuff, .Color = color, .Count = count, .Speed = {0.6f, 1.6f},
-          .Size = {size * 0.7f, size}, .Life = {life * 0.7f, life}, .Drag = 3, .Spin = 60,
-          .GrowFrom = 0.5f, .GrowTo = 1.3f, .Radius = 0.15f, .Alpha = 0.9f};
+  return {.Sprite = kPuff,
+          .Color = color,
+          .Count = count,
+          .Speed = {0.6f, 1.6f},
+          .Size = {size * 0.7f, size},
+          .Life = {life * 0.7f, life},
+          .Drag = 3,
+          .Spin = 60,
+          .GrowFrom = 0.5f,
+          .GrowTo = 1.3f,
+          .Radius = 0.15f,
+          .Alpha = 0.9f};
 }
 
 // The effects of the board, each drawn from the pictures of the effects atlas.
 const EffectRecipe kEffects[] = {
-    {"VFX_UnitHide", {Smoke(0xFFFFFF, 7, 0.45f, 0.5f), Burst(kSpark, 0xFFF6CF, 6, 2.2f, 0.2f, 0.4f)}},
+    {"VFX_UnitHide",
+     {Smoke(0xFFFFFF, 7, 0.45f, 0.5f), Burst(kSpark, 0xFFF6CF, 6, 2.2f, 0.2f, 0.4f)}},
     {"VFX_Death",
      {Smoke(0x8E86A0, 9, 0.5f, 0.6f), Rise(kSkull, 0xFFFFFF, 1, 0.45f, 0.7f),
       Burst(kSpark, 0xEFE6D2, 8, 3.0f, 0.18f, 0.45f)}},
@@ -274,11 +332,24 @@ const EffectRecipe kEffects[] = {
     // The thief's counter flies from the counter to the unit he marks, leaving gold behind.
     {"VFX_ThiefCounter",
      {Glow(0xFFE787, 0.6f, 0.4f, 0.7f),
-      {.Sprite = kCoin, .Size = {0.3f, 0.3f}, .Life = {0.4f, 0.4f}, .Spin = 360, .GrowFrom = 0.8f,
+      {.Sprite = kCoin,
+       .Size = {0.3f, 0.3f},
+       .Life = {0.4f, 0.4f},
+       .Spin = 360,
+       .GrowFrom = 0.8f,
        .GrowTo = 1},
-      {.Sprite = kSpark, .Color = 0xFFE787, .Count = 0, .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
-       .Rate = 60, .EmitSeconds = 0.3, .LeftBehind = true}}},
+      {.Sprite = kSpark,
+       .Color = 0xFFE787,
+       .Count = 0,
+       .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f},
+       .Life = {0.25f, 0.45f},
+       .Spin = 180,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Rate = 60,
+       .EmitSeconds = 0.3,
+       .LeftBehind = true}}},
     {"VFX_GetDamage",
      {Glow(0xFFE787, 0.8f, 0.25f), Ring(0xFFD23F, 0.2f, 0.7f, 0.3f),
       Burst(kStar, 0xFFD23F, 6, 3.0f, 0.2f, 0.4f)}},
@@ -308,11 +379,16 @@ const EffectRecipe kEffects[] = {
     {"VFX_UnitToFirework",
      {Glow(0xFF7A1A, 1.0f, 0.4f), Burst(kSpark, 0xFF7A1A, 12, 3.4f, 0.22f, 0.5f),
       Smoke(0xE8D8C8, 4, 0.4f, 0.5f)}},
-    {"VFX_HealBar", {Rise(kPlus, 0x4FC23A, 2, 0.2f, 0.6f), Burst(kSpark, 0xA2E66F, 5, 1.4f, 0.12f, 0.4f)}},
+    {"VFX_HealBar",
+     {Rise(kPlus, 0x4FC23A, 2, 0.2f, 0.6f), Burst(kSpark, 0xA2E66F, 5, 1.4f, 0.12f, 0.4f)}},
     {"VFX_Fall", {Smoke(0xE8D8C8, 6, 0.4f, 0.45f)}},
     {"VFX_Swipe",
-     {{.Sprite = kSlash, .Size = {0.8f, 0.8f}, .Life = {0.25f, 0.25f}, .GrowFrom = 0.6f,
-       .GrowTo = 1.2f, .Alpha = 0.8f},
+     {{.Sprite = kSlash,
+       .Size = {0.8f, 0.8f},
+       .Life = {0.25f, 0.25f},
+       .GrowFrom = 0.6f,
+       .GrowTo = 1.2f,
+       .Alpha = 0.8f},
       Burst(kSpark, 0xFFFFFF, 4, 1.6f, 0.14f, 0.3f)}},
     {"VFX_Match",
      {Ring(0xFFFFFF, 0.3f, 1.0f, 0.35f), Burst(kStar, 0xFFF1A8, 6, 2.4f, 0.2f, 0.45f)}},
@@ -332,14 +408,37 @@ const EffectRecipe kEffects[] = {
      {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
     // The reinforcements roll along their row, leaving dust behind.
     {"VFX_rolling_reinforcement_trail",
-     {Smoke(0xE9DFC7, 6, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f),
-      {.Sprite = kPuff, .Color = 0xE9DFC7, .Count = 0, .Speed = {0.2f, 0.6f},
-       .Size = {0.35f, 0.6f}, .Life = {0.4f, 0.7f}, .Direction = 90, .Spread = 60, .Drag = 2,
-       .Spin = 60, .GrowFrom = 0.6f, .GrowTo = 1.3f, .Radius = 0.2f, .Alpha = 0.85f, .Rate = 40,
-       .EmitSeconds = 0.45, .LeftBehind = true},
-      {.Sprite = kSpark, .Color = 0x8FD3FF, .Count = 0, .Speed = {0.4f, 1.2f},
-       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
-       .Rate = 30, .EmitSeconds = 0.45, .LeftBehind = true}}},
+     {Smoke(0xE9DFC7, 6, 0.4f, 0.6f),
+      Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f),
+      {.Sprite = kPuff,
+       .Color = 0xE9DFC7,
+       .Count = 0,
+       .Speed = {0.2f, 0.6f},
+       .Size = {0.35f, 0.6f},
+       .Life = {0.4f, 0.7f},
+       .Direction = 90,
+       .Spread = 60,
+       .Drag = 2,
+       .Spin = 60,
+       .GrowFrom = 0.6f,
+       .GrowTo = 1.3f,
+       .Radius = 0.2f,
+       .Alpha = 0.85f,
+       .Rate = 40,
+       .EmitSeconds = 0.45,
+       .LeftBehind = true},
+      {.Sprite = kSpark,
+       .Color = 0x8FD3FF,
+       .Count = 0,
+       .Speed = {0.4f, 1.2f},
+       .Size = {0.08f, 0.16f},
+       .Life = {0.25f, 0.45f},
+       .Spin = 180,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Rate = 30,
+       .EmitSeconds = 0.45,
+       .LeftBehind = true}}},
     // The bosses': a cast, a landing, earth, a rebirth, bone chips, twigs, eggshell, sparks.
     {"VFX_Boss1Attack",
      {Glow(0x9D4FE2, 1.4f, 0.5f), Ring(0xCC9EF6, 0.3f, 1.4f, 0.45f),
@@ -359,8 +458,7 @@ const EffectRecipe kEffects[] = {
     {"VFX_GetDamageCatadragon",
      {Glow(0xFF6F3C, 0.9f, 0.25f), Tinted(Debris(kShard, 5, 0.22f), 0xEFE6D2),
       Burst(kStar, 0xFFD23F, 5, 3.0f, 0.2f, 0.35f)}},
-    {"VFX_GetDamageDragonNest",
-     {Debris(kSplinter, 8, 0.3f), Smoke(0xC9A27E, 4, 0.4f, 0.5f)}},
+    {"VFX_GetDamageDragonNest", {Debris(kSplinter, 8, 0.3f), Smoke(0xC9A27E, 4, 0.4f, 0.5f)}},
     {"VFX_BabyDragonSpawn",
      {Ring(0xFFE787, 0.2f, 1.0f, 0.35f), Tinted(Debris(kShard, 8, 0.28f), 0xF3EAD8),
       Burst(kStar, 0xFFE787, 6, 2.4f, 0.2f, 0.45f)}},
@@ -388,36 +486,83 @@ const EffectRecipe kEffects[] = {
      {Glow(0xAEE3FF, 1.3f, 0.35f, 0.9f), Ring(0xDFF6FF, 0.3f, 1.2f, 0.3f),
       Burst(kSpark, 0xDFF6FF, 12, 4.2f, 0.2f, 0.35f)}},
     {"VFX_golden_fire_overlay_attack",
-     {Glow(0xFFC62A, 1.3f, 1.0f, 0.7f), Rise(kSpark, 0xFFD23F, 10, 0.26f, 0.9f),
-      {.Sprite = kGlow, .Color = 0xFFE066, .Count = 0, .Speed = {0.6f, 1.2f},
-       .Size = {0.2f, 0.4f}, .Life = {0.3f, 0.5f}, .Direction = 90, .Spread = 30,
-       .GrowFrom = 1, .GrowTo = 0.2f, .Radius = 0.3f, .Alpha = 0.8f, .Rate = 30,
+     {Glow(0xFFC62A, 1.3f, 1.0f, 0.7f),
+      Rise(kSpark, 0xFFD23F, 10, 0.26f, 0.9f),
+      {.Sprite = kGlow,
+       .Color = 0xFFE066,
+       .Count = 0,
+       .Speed = {0.6f, 1.2f},
+       .Size = {0.2f, 0.4f},
+       .Life = {0.3f, 0.5f},
+       .Direction = 90,
+       .Spread = 30,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Radius = 0.3f,
+       .Alpha = 0.8f,
+       .Rate = 30,
        .EmitSeconds = 1.0}}},
     // A spark of charge that flies from a figure to the colour bomb, leaving sparks behind.
     {"VFX_ColorBombCharger",
      {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f),
-      {.Sprite = kSpark, .Color = 0xE3C6FF, .Count = 0, .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
-       .Rate = 50, .EmitSeconds = 0.6, .LeftBehind = true}}},
+      {.Sprite = kSpark,
+       .Color = 0xE3C6FF,
+       .Count = 0,
+       .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f},
+       .Life = {0.25f, 0.45f},
+       .Spin = 180,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Rate = 50,
+       .EmitSeconds = 0.6,
+       .LeftBehind = true}}},
     // PVP: a captain-colour figure's spark flying to its player's booster gauge and its glow on
     // the tile; a killed enemy's points flying to the player's score.
     {"CaptainTrail",
      {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f),
-      {.Sprite = kSpark, .Color = 0xFFF2C2, .Count = 0, .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
-       .Rate = 50, .EmitSeconds = 0.6, .LeftBehind = true}}},
+      {.Sprite = kSpark,
+       .Color = 0xFFF2C2,
+       .Count = 0,
+       .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f},
+       .Life = {0.25f, 0.45f},
+       .Spin = 180,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Rate = 50,
+       .EmitSeconds = 0.6,
+       .LeftBehind = true}}},
     {"CaptainGlow", {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
     {"ScoreTrail",
      {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f),
-      {.Sprite = kSpark, .Color = 0xD6F5FF, .Count = 0, .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f}, .Life = {0.25f, 0.45f}, .Spin = 180, .GrowFrom = 1, .GrowTo = 0.2f,
-       .Rate = 50, .EmitSeconds = 0.8, .LeftBehind = true}}},
+      {.Sprite = kSpark,
+       .Color = 0xD6F5FF,
+       .Count = 0,
+       .Speed = {0.2f, 0.6f},
+       .Size = {0.08f, 0.16f},
+       .Life = {0.25f, 0.45f},
+       .Spin = 180,
+       .GrowFrom = 1,
+       .GrowTo = 0.2f,
+       .Rate = 50,
+       .EmitSeconds = 0.8,
+       .LeftBehind = true}}},
     // The extra move's paws, walking from the figure to the move it gave back.
     {"PawTrail",
      {Glow(0xFFE38A, 0.5f, 0.8f, 0.8f),
-      {.Sprite = kPaw, .Color = 0xFFF2C2, .Count = 0, .Speed = {0.05f, 0.2f},
-       .Size = {0.22f, 0.3f}, .Life = {0.35f, 0.55f}, .Spin = 40, .GrowFrom = 1, .GrowTo = 0.4f,
-       .Rate = 18, .EmitSeconds = 0.5, .LeftBehind = true}}},
+      {.Sprite = kPaw,
+       .Color = 0xFFF2C2,
+       .Count = 0,
+       .Speed = {0.05f, 0.2f},
+       .Size = {0.22f, 0.3f},
+       .Life = {0.35f, 0.55f},
+       .Spin = 40,
+       .GrowFrom = 1,
+       .GrowTo = 0.4f,
+       .Rate = 18,
+       .EmitSeconds = 0.5,
+       .LeftBehind = true}}},
 };
 
 const EffectRecipe* RecipeFor(std::string_view fileName) {
@@ -439,8 +584,8 @@ engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
   settings.Speed = layer.Speed;
   settings.Direction = layer.Direction;
   settings.Spread = layer.Spread;
-  settings.EmitShape =
-      layer.Radius > 0 ? engine::ParticleSettings::Shape::Circle : engine::ParticleSettings::Shape::Point;
+  settings.EmitShape = layer.Radius > 0 ? engine::ParticleSettings::Shape::Circle
+                                        : engine::ParticleSettings::Shape::Point;
   settings.Radius = layer.Radius;
   settings.Gravity = {0, layer.Gravity};
   settings.Drag = layer.Drag;
@@ -503,9 +648,12 @@ struct ShotTrail {
   float Width;
 };
 const ShotTrail kShotTrails[] = {
-    {"bullet", 0xFFE787, 0.16f},          {"FireworkBullet", 0xFF7A1A, 0.22f},
-    {"Boss1Bullet", 0x9D4FE2, 0.24f},     {"ReanimatorBullet", 0x4FC23A, 0.24f},
-    {"ArrowBullet", 0xFFFFFF, 0.1f},      {"LightningBolt", 0xAEE3FF, 0.2f},
+    {"bullet", 0xFFE787, 0.16f},
+    {"FireworkBullet", 0xFF7A1A, 0.22f},
+    {"Boss1Bullet", 0x9D4FE2, 0.24f},
+    {"ReanimatorBullet", 0x4FC23A, 0.24f},
+    {"ArrowBullet", 0xFFFFFF, 0.1f},
+    {"LightningBolt", 0xAEE3FF, 0.2f},
     {"LightningBoltBullet", 0xAEE3FF, 0.2f},
     {"VFX_DragonThrowBarricade", 0xE9DFC7, 0.2f},
 };
@@ -598,10 +746,10 @@ const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
 
 DependentBackground JoinedSet(std::string_view folder) {
   static constexpr std::string_view kPieces[] = {
-      "closed",        "open_left",      "open_right",     "open_left_right",
-      "open_up",       "open_up_left",   "open_up_right",  "closed_down",
-      "open_down",     "open_down_left", "open_down_right", "closed_up",
-      "open_up_down",  "closed_right",   "closed_left",    "open"};
+      "closed",       "open_left",      "open_right",      "open_left_right",
+      "open_up",      "open_up_left",   "open_up_right",   "closed_down",
+      "open_down",    "open_down_left", "open_down_right", "closed_up",
+      "open_up_down", "closed_right",   "closed_left",     "open"};
   DependentBackground set;
   for (std::size_t i = 0; i < set.Sprites.size(); ++i) {
     set.Sprites[i] = std::string(folder) + "/" + std::string(kPieces[i]);
@@ -707,8 +855,7 @@ void RegisterElementViews(ViewPool& pool) {
   for (std::string_view enemy : kSmallEnemies) {
     const std::string name(enemy);
     pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name),
-                                                 1 / kUnitPixelsPerCell);
+      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name), 1 / kUnitPixelsPerCell);
     });
   }
   // Every boss kind covers its cells with one rig.
@@ -718,8 +865,7 @@ void RegisterElementViews(ViewPool& pool) {
     const std::string name(level::ElementClassName(type));
     if (name.empty() || pool.HasTemplate(name)) continue;
     pool.Register(name, [name, type] {
-      return std::make_unique<BigEnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell,
-                                                    type);
+      return std::make_unique<BigEnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell, type);
     });
   }
 }
@@ -771,8 +917,7 @@ void RegisterBoardViews(ViewPool& pool) {
   for (std::string_view enemy : kRiggedEnemies) {
     const std::string name(enemy);
     pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name),
-                                                 1 / kUnitPixelsPerCell);
+      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name), 1 / kUnitPixelsPerCell);
     });
   }
   pool.Register("Healer", [] {

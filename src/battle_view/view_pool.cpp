@@ -21,8 +21,8 @@ std::string_view TemplateFileName(std::string_view templatePath) {
 ViewPool::ViewPool(engine::Node& board) : _board(board) {
   // A board draws on its own layers, back to front after whatever the app has.
   std::vector<std::string> names = engine::sorting_layers::Names();
-  for (const char* layer : {layers::kFloor, layers::kElements, layers::kOverlay, layers::kAction,
-                            layers::kTutorial}) {
+  for (const char* layer :
+       {layers::kFloor, layers::kElements, layers::kOverlay, layers::kAction, layers::kTutorial}) {
     if (std::find(names.begin(), names.end(), layer) == names.end()) names.emplace_back(layer);
   }
   engine::sorting_layers::Set(std::move(names));
@@ -50,9 +50,8 @@ BaseView* ViewPool::GetOrCreateItemView(std::string_view templatePath, bool acti
     if (_reportedAbsent.insert(name).second) spdlog::error("{} in absence", name);
     return nullptr;
   }
-  engine::Node& node = _pool->Take(name, *_board, active, [&]() -> std::unique_ptr<engine::Node> {
-    return factory->second();
-  });
+  engine::Node& node = _pool->Take(
+      name, *_board, active, [&]() -> std::unique_ptr<engine::Node> { return factory->second(); });
   auto* view = dynamic_cast<BaseView*>(&node);
   if (!view) return nullptr;
   view->SetViewActive(active);

@@ -14,7 +14,8 @@ void VoidView::StartMoveTo(glm::vec3 target, float time, std::function<void()> o
   _moveView.StartMoveTo(target, time, std::move(onFinish));
 }
 
-VFXView::VFXView(std::string name, float lifeTime) : VoidView(std::move(name)), _lifeTime(lifeTime) {}
+VFXView::VFXView(std::string name, float lifeTime)
+    : VoidView(std::move(name)), _lifeTime(lifeTime) {}
 
 void VFXView::SwitchOn() {
   // A pooled effect plays its particles again each time it is taken.
@@ -36,7 +37,8 @@ void TrailVFXView::FlyToUIElement(float duration, glm::vec3 target, bool randomi
   }
   path.emplace_back(target);
   engine::Sequence flight(*this);
-  flight.Append(engine::MovePath(*this, path, kFlightScale * duration).SetEase(engine::Ease::InQuint))
+  flight
+      .Append(engine::MovePath(*this, path, kFlightScale * duration).SetEase(engine::Ease::InQuint))
       .AppendInterval(kRestSeconds)
       .AppendCallback([this] {
         engine::NodeHandle<> parent(Parent());

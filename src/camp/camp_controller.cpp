@@ -27,8 +27,8 @@ std::string Text(std::string_view key, level::ColorType color) {
 
 const level::BoosterUpgradeData* BoosterRow(const level::IEconomySource& economy,
                                             level::BoosterType booster) {
-  const auto upgrades = const_cast<level::IEconomySource&>(economy)
-                            .GetEconomy<level::BoosterUpgradeEconomy>();
+  const auto upgrades =
+      const_cast<level::IEconomySource&>(economy).GetEconomy<level::BoosterUpgradeEconomy>();
   if (!upgrades) return nullptr;
   for (const auto& row : upgrades->GetData()) {
     if (row.Type == booster) return &row;

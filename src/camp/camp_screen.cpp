@@ -110,8 +110,7 @@ CardController::CardController(std::string name, const CampServices& services)
   badge.SetPosition(glm::vec2(-kCardSize.x / 2 + 55, -kCardSize.y / 2 + 55));
   _tierText = &widgets::AddLabel(badge, "Tier", "", {80, 60}, 48, widgets::LabelStyle::Number);
   // The power reads as one line beside the picture: a sword, then the number.
-  widgets::AddImage(*this, "PowerIcon", "ui/icons/buff", {76, 76})
-      .SetPosition(glm::vec2(50, -70));
+  widgets::AddImage(*this, "PowerIcon", "ui/icons/buff", {76, 76}).SetPosition(glm::vec2(50, -70));
   _damageText = &widgets::AddLabel(*this, "Damage", "", {140, 70}, 52, widgets::LabelStyle::Number);
   _damageText->SetPosition(glm::vec2(156, -70));
   _damageText->SetAutoSize(30, 52);
@@ -170,9 +169,9 @@ void CardController::ShowCosts(int coins, int stars) {
     _coinText->SetText(core::StringExtensions::GetConvertedBalance(coins));
     _starText->SetText(core::StringExtensions::GetConvertedBalance(stars));
     _coinText->SetColor(Balance(_s.Wallet, RewardDataEntityTypes::Coin) < coins ? kInactiveFont
-                                                                                  : kActiveFont);
+                                                                                : kActiveFont);
     _starText->SetColor(Balance(_s.Wallet, RewardDataEntityTypes::Star) < stars ? kInactiveFont
-                                                                                  : kActiveFont);
+                                                                                : kActiveFont);
   }
   SetButtonLook(*_button, CanPay());
 }
@@ -199,8 +198,8 @@ bool UnitCardController::IsUpgradeAvailable() const { return CanPay(); }
 
 void UnitCardController::UpdateUI(bool) {
   const int tier = CurrentTier();
-  _damageText->SetText(core::StringExtensions::AddSeparatorToBigNumber(
-      _s.Controller.UnitDamage(_color, tier)));
+  _damageText->SetText(
+      core::StringExtensions::AddSeparatorToBigNumber(_s.Controller.UnitDamage(_color, tier)));
   _tierText->SetText(std::to_string(tier));
   if (tier < _s.Controller.MaxUnitTier()) {
     const auto& next =
@@ -243,7 +242,8 @@ void BoosterCardController::UpdateUI(bool) {
   const int tier = CurrentTier();
   const auto* row = BoosterRow(_s.Economy, _booster);
   if (row && tier >= 0 && static_cast<std::size_t>(tier) < row->Tiers.size()) {
-    _damageText->SetText(BoosterPowerText(_booster, row->Tiers[static_cast<std::size_t>(tier)].Power));
+    _damageText->SetText(
+        BoosterPowerText(_booster, row->Tiers[static_cast<std::size_t>(tier)].Power));
   }
   _tierText->SetText(std::to_string(tier));
   const std::size_t next = static_cast<std::size_t>(tier + 1);
@@ -256,7 +256,8 @@ void BoosterCardController::UpdateUI(bool) {
       _levelRequiredParent->SetActive(true);
       _costParent->SetActive(false);
       _levelRequiredText->SetText(
-          "Reach lvl " + std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(entry.UnlockLevel)));
+          "Reach lvl " +
+          std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(entry.UnlockLevel)));
       _button->SetActive(true);
       _button->SetInteractable(false);
       SetButtonLook(*_button, false);
@@ -270,7 +271,8 @@ void BoosterCardController::UpdateUI(bool) {
     _levelRequiredParent->SetActive(false);
     _coinCost = _starCost = _minimumLevelRequired = kUnaffordable;
   }
-  if (tier != _shownTier && row && tier >= 0 && static_cast<std::size_t>(tier) < row->Tiers.size()) {
+  if (tier != _shownTier && row && tier >= 0 &&
+      static_cast<std::size_t>(tier) < row->Tiers.size()) {
     const std::string sprite =
         _s.Boosters.GetSprite(_booster, row->Tiers[static_cast<std::size_t>(tier)].VisualTier);
     if (!sprite.empty()) _image->SetSprite(sprite);
@@ -374,12 +376,11 @@ void UpgradeScreenController::Play(bool big) {
         .AppendCallback([this] { ShowNewTier(); })
         .Append(engine::ScaleTo(*_figure, 1.0f, 0.2));
   } else {
-    show.Append(engine::PunchScale(*_figure, {0.2f, 0.2f}, 0.4f, 6))
-        .AppendCallback([this] {
-          PlaySound();
-          ShowNewTier();
-          SwapPicture();
-        });
+    show.Append(engine::PunchScale(*_figure, {0.2f, 0.2f}, 0.4f, 6)).AppendCallback([this] {
+      PlaySound();
+      ShowNewTier();
+      SwapPicture();
+    });
   }
   OnStarted.Invoke();
 }
@@ -387,8 +388,9 @@ void UpgradeScreenController::Play(bool big) {
 void UpgradeScreenController::ShowNewTier() {
   _levelText->SetText(engine::Localization::Current().Format("camp_tier", {_newTier}));
   engine::Sequence count(*this);
-  count.Append(engine::TweenValue(*this, _previousDamage, _newDamage, kDamageCountTime,
-                                  [this](float value) { _damageText->SetText(DamageTextOf(value)); }));
+  count.Append(
+      engine::TweenValue(*this, _previousDamage, _newDamage, kDamageCountTime,
+                         [this](float value) { _damageText->SetText(DamageTextOf(value)); }));
   count.AppendCallback([this] { _damageText->SetText(DamageTextOf(_newDamage)); });
 }
 
@@ -475,8 +477,8 @@ void CampScreen::Sort(std::vector<Card*>& cards) {
     card->SetAsLastSibling();
     if (!card->IsActiveSelf()) continue;
     const float x = (slot % 2 == 0 ? -1.0f : 1.0f) * (kCardSize.x + kCardGap.x) / 2;
-    const float y = kCardsTop + static_cast<float>(slot / 2) * (kCardSize.y + kCardGap.y) +
-                    kCardSize.y / 2;
+    const float y =
+        kCardsTop + static_cast<float>(slot / 2) * (kCardSize.y + kCardGap.y) + kCardSize.y / 2;
     card->SetPosition(glm::vec2(x, y));
     ++slot;
   }
@@ -501,9 +503,8 @@ void CampScreen::OnShow() {
 void CampScreen::Subscribe() {
   Unsubscribe();
   for (UnitCardController* card : _unitCards) {
-    const auto id = card->Clicked.Add(*this, [this](level::ColorType color, int tier) {
-      StartColorUpgrade(color, tier);
-    });
+    const auto id = card->Clicked.Add(
+        *this, [this](level::ColorType color, int tier) { StartColorUpgrade(color, tier); });
     _unsubscribe.push_back([card, id] { card->Clicked.Remove(id); });
   }
   for (BoosterCardController* card : _boosterCards) {

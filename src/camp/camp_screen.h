@@ -197,7 +197,10 @@ class CampScreen : public core::AbstractPopupBase {
 
  protected:
   void OnShow() override;
-  void OnShow(const std::any& args) override { (void)args; OnShow(); }
+  void OnShow(const std::any& args) override {
+    (void)args;
+    OnShow();
+  }
   void OnHide() override;
 
  private:

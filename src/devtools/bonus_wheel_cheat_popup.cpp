@@ -259,16 +259,17 @@ bonuses::BonusWheelSpinDetails BonusWheelCheatPopup::Fill_BonusWheelSpinDetails(
   bonuses::BonusWheelSpinDetails spin;
   spin.InnerRingWedge.Index = inner.WinIndex;
   spin.OuterRingWedge.Index = outer.WinIndex;
-  spin.ResultType = choice.Jackpot ? bonuses::SpinResultType::Jackpot
-                                   : bonuses::SpinResultType::Regular;
+  spin.ResultType =
+      choice.Jackpot ? bonuses::SpinResultType::Jackpot : bonuses::SpinResultType::Regular;
   for (ValidRewardTypes reward : choice.Rewards) spin.Rewards.push_back(GetSkuFromWedge(reward));
   return spin;
 }
 
 void BonusWheelCheatPopup::GoToBonusWheel() {
-  auto* wheel = _popupManager ? _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(
-                                    core::PopupType::BonusWheel)
-                              : nullptr;
+  auto* wheel =
+      _popupManager
+          ? _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(core::PopupType::BonusWheel)
+          : nullptr;
   if (!_controller || !wheel) {
     spdlog::warn("Wheel cheat: the bonus wheel is not in this game");
     _status->SetText(Localized("wheelcheat_off"));
@@ -292,8 +293,8 @@ void BonusWheelCheatPopup::GoToBonusWheel() {
 }
 
 void BonusWheelCheatPopup::RestoreDataSource() {
-  if (auto* wheel = _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(
-          core::PopupType::BonusWheel);
+  if (auto* wheel =
+          _popupManager->GetPopupByType<bonuses::BonusWheelPopup>(core::PopupType::BonusWheel);
       wheel && _closeSubscription) {
     wheel->OnClosePopup.Remove(_closeSubscription);
   }

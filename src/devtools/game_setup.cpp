@@ -120,7 +120,7 @@ void SetupComponentEnvironment::ApplySettings() {
   const Environment* own =
       index >= 0 && index < static_cast<int>(_list.size()) ? &_list[index] : nullptr;
   const auto keep = [this, own](const char* key, const std::string& text,
-                                std::string Environment::*address) {
+                                std::string Environment::* address) {
     if (own && text == own->*address) {
       LocalDataSource->Delete(key);
     } else {

@@ -26,10 +26,9 @@ std::vector<int>& MockThiefRaffleDataSource::ChosenBags() {
 }
 
 std::vector<level::SkuData> MockThiefRaffleDataSource::GetFullRewardList() {
-  return {Record(4500001, 225), Record(4500007, 10), Record(4500007, 5),
-          Record(4500007, 3),   Record(4500007, 1),  Record(4500001, 500),
-          Record(4500002, 10),  Record(4500209, 15, 1), Record(4500210, 10, 2),
-          Record(4500211, 5, 3)};
+  return {Record(4500001, 225),   Record(4500007, 10),  Record(4500007, 5),  Record(4500007, 3),
+          Record(4500007, 1),     Record(4500001, 500), Record(4500002, 10), Record(4500209, 15, 1),
+          Record(4500210, 10, 2), Record(4500211, 5, 3)};
 }
 
 engine::Task<ThiefRaffleConfig> MockThiefRaffleDataSource::GetConfig() {

@@ -19,13 +19,20 @@ constexpr float kItemWidth = 130;
 
 std::string_view Portrait(level::ColorType color) {
   switch (color) {
-    case level::ColorType::Color1: return "units/cat_blue";
-    case level::ColorType::Color2: return "units/cat_red";
-    case level::ColorType::Color3: return "units/cat_green";
-    case level::ColorType::Color4: return "units/cat_purple";
-    case level::ColorType::Color5: return "units/cat_yellow";
-    case level::ColorType::Color6: return "units/cat_pink";
-    default: return "units/cat_blue";
+    case level::ColorType::Color1:
+      return "units/cat_blue";
+    case level::ColorType::Color2:
+      return "units/cat_red";
+    case level::ColorType::Color3:
+      return "units/cat_green";
+    case level::ColorType::Color4:
+      return "units/cat_purple";
+    case level::ColorType::Color5:
+      return "units/cat_yellow";
+    case level::ColorType::Color6:
+      return "units/cat_pink";
+    default:
+      return "units/cat_blue";
   }
 }
 
@@ -55,8 +62,7 @@ void ActiveEffectsListView::Init(rewards::ActiveEffectsManager* effects) {
       if (!buff || !buff->RewardConfigObject()) continue;
       auto& item = _content->AddChild<engine::Node>("Buff" + std::to_string(i));
       item.SetPosition(glm::vec2(left + kItemWidth * static_cast<float>(_shown), 0));
-      widgets::AddImage(item, "Unit", Portrait(buff->RewardConfigObject()->UnitColor()),
-                        {84, 84})
+      widgets::AddImage(item, "Unit", Portrait(buff->RewardConfigObject()->UnitColor()), {84, 84})
           .SetPosition(glm::vec2(0, -14));
       widgets::AddImage(item, "Buff", "ui/icons/buff", {44, 44}).SetPosition(glm::vec2(34, -40));
       widgets::AddLabel(item, "Time", buff->ExpiryFormatted(now), {kItemWidth, 36}, 28,

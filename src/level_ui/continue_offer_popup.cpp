@@ -37,8 +37,8 @@ engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
       .SetPosition(glm::vec2(0, -layout.PanelSize.y / 2));
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, layout.ButtonsY));
-  _cancelButton = &widgets::AddButton(buttons, "Cancel", widgets::ButtonColor::Red,
-                                      layout.GiveUp, layout.ButtonSize);
+  _cancelButton = &widgets::AddButton(buttons, "Cancel", widgets::ButtonColor::Red, layout.GiveUp,
+                                      layout.ButtonSize);
   _cancelButton->SetPosition(glm::vec2(-layout.ButtonX, 0));
   _continueButton = &widgets::AddButton(buttons, "Continue", widgets::ButtonColor::Green,
                                         layout.PlayOn, layout.ButtonSize);
@@ -47,8 +47,8 @@ engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
   _costText->Parent()->SetPosition(glm::vec2(layout.ButtonX, -125));
   _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", kBannerWidth);
   _thiefOfferBanner->SetPosition(glm::vec2(60, layout.PanelSize.y / 2 + 100));
-  _rvButton = &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, layout.Video,
-                                  kVideoSize);
+  _rvButton =
+      &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, layout.Video, kVideoSize);
   widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", glm::vec2(layout.VideoIcon))
       .SetPosition(glm::vec2(layout.VideoIcon > 80 ? -140 : -150, -4));
   _rvButton->SetPosition(glm::vec2(0, layout.VideoY));

@@ -89,7 +89,7 @@ engine::Button& AddBlocker(engine::Node& parent, std::string name, glm::vec2 siz
 
 const std::vector<UserCustomizableItem>& UserCustomizablesAsset() {
   static const std::vector<UserCustomizableItem> kAvatars = {
-      {0, "units/cat_blue"},   {1, "units/cat_red"},   {2, "units/cat_green"},
+      {0, "units/cat_blue"},   {1, "units/cat_red"},    {2, "units/cat_green"},
       {3, "units/cat_purple"}, {4, "units/cat_yellow"}, {5, "units/cat_pink"},
   };
   return kAvatars;
@@ -125,7 +125,8 @@ engine::Task<> AvatarView::PlayRoutine(AvatarAnimType type, std::function<void()
       co_await engine::PunchRotation(face, 8, 0.8, 4).Completion();
       break;
     case AvatarAnimType::Idle:
-      co_await engine::ScaleTo(face, glm::vec2(1.0f, 1.04f), 1.0).SetEase(engine::Ease::InOutSine)
+      co_await engine::ScaleTo(face, glm::vec2(1.0f, 1.04f), 1.0)
+          .SetEase(engine::Ease::InOutSine)
           .SetLoops(2, engine::LoopType::Yoyo)
           .Completion();
       break;
@@ -275,9 +276,8 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
     _boosterHolder = &panel.AddChild<BoosterHolderView>("BoosterPanel", *_boosters);
     _boosterHolder->SetPosition(kBoostersPosition);
     for (int i = 0; i < kBoosterSlots; ++i) {
-      _boosterHolder->AddSlot<BoostersElementView>(kBoosterSpacing,
-                                                   "HudBooster" + std::to_string(i), &_bus,
-                                                   kBoosterSlot);
+      _boosterHolder->AddSlot<BoostersElementView>(
+          kBoosterSpacing, "HudBooster" + std::to_string(i), &_bus, kBoosterSlot);
     }
   }
 
@@ -404,7 +404,7 @@ void GameHUDPopup::BuildAvatar() {
   // An avatar id the catalogue does not know shows no avatar.
   if (found == avatars.end()) return;
   auto& avatar = _avatarContainer->AddChild<AvatarView>("AvatarView", found->UserAvatar,
-                                                       kAvatarSize - glm::vec2(24));
+                                                        kAvatarSize - glm::vec2(24));
   _avatar = engine::NodeHandle<AvatarView>(&avatar);
 }
 
@@ -656,9 +656,7 @@ void GameHUDPopup::SetSubmit(bool submit) {
 
 float GameHUDPopup::DimAlpha() const { return _dimming->GetColor().A; }
 
-glm::vec3 GameHUDPopup::MovesCounterWorldPosition() const {
-  return ToBoardWorld(*_movesContainer);
-}
+glm::vec3 GameHUDPopup::MovesCounterWorldPosition() const { return ToBoardWorld(*_movesContainer); }
 
 glm::vec3 GameHUDPopup::BoosterWorldPosition(int boosterType) const {
   if (_boosterHolder) {

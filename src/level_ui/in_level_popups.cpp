@@ -26,9 +26,12 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 
 /// The portrait of a squad colour.
 std::string_view ColorPortrait(int color) {
-  static constexpr std::string_view kPortraits[] = {"",           "units/cat_blue",
-                                                    "units/cat_red", "units/cat_green",
-                                                    "units/cat_purple", "units/cat_yellow",
+  static constexpr std::string_view kPortraits[] = {"",
+                                                    "units/cat_blue",
+                                                    "units/cat_red",
+                                                    "units/cat_green",
+                                                    "units/cat_purple",
+                                                    "units/cat_yellow",
                                                     "units/cat_pink"};
   return color >= 1 && color <= 6 ? kPortraits[color] : std::string_view("units/cat_blue");
 }
@@ -85,8 +88,8 @@ ComboPopup::ComboPopup(core::PopupManager& popups, const core::FeatureUtils* fea
   _activeBuffsItems = &_content->AddChild<engine::Node>("BuffsItems");
   _activeBuffsItems->SetPosition(glm::vec2(0, 130));
   _activeBuffsList = &_activeBuffsItems->AddChild<engine::Node>("BuffsList");
-  _buffTemplate = &widgets::AddImage(*_content, "BuffTemplate", "ui/icons/buff",
-                                     {kBuffSize, kBuffSize});
+  _buffTemplate =
+      &widgets::AddImage(*_content, "BuffTemplate", "ui/icons/buff", {kBuffSize, kBuffSize});
   _buffTemplate->SetActive(false);
   _activeBuffsBackground->SetActive(false);
   _activeBuffsItems->SetActive(false);
@@ -191,8 +194,7 @@ int ComboPopup::BuffIcons() const {
 
 bool ComboPopup::IsBuffAreaShown() const { return _activeBuffsItems->IsActiveSelf(); }
 
-ShufflePopup::ShufflePopup(core::PopupManager& popups)
-    : AbstractPopupBase("ShufflePopup", popups) {
+ShufflePopup::ShufflePopup(core::PopupManager& popups) : AbstractPopupBase("ShufflePopup", popups) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   widgets::AddRibbon(panel, "Banner", Localized("shuffle_title"), 860);

@@ -44,13 +44,20 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 
 std::string_view ColorName(level::ColorType color) {
   switch (color) {
-    case level::ColorType::Color1: return "blue";
-    case level::ColorType::Color2: return "red";
-    case level::ColorType::Color3: return "green";
-    case level::ColorType::Color4: return "purple";
-    case level::ColorType::Color5: return "yellow";
-    case level::ColorType::Color6: return "pink";
-    default: return "blue";
+    case level::ColorType::Color1:
+      return "blue";
+    case level::ColorType::Color2:
+      return "red";
+    case level::ColorType::Color3:
+      return "green";
+    case level::ColorType::Color4:
+      return "purple";
+    case level::ColorType::Color5:
+      return "yellow";
+    case level::ColorType::Color6:
+      return "pink";
+    default:
+      return "blue";
   }
 }
 
@@ -190,9 +197,8 @@ std::vector<level::ColorType> MissionViewController::GetLevelFriendlyUnits(
       const level::Tile* tile = grid.At(row, column);
       if (!tile) continue;
       const auto zone = std::find_if(
-          tile->TileZones.begin(), tile->TileZones.end(), [](const auto& z) {
-            return z && z->ZoneType() == level::TileZoneType::Spawn;
-          });
+          tile->TileZones.begin(), tile->TileZones.end(),
+          [](const auto& z) { return z && z->ZoneType() == level::TileZoneType::Spawn; });
       if (zone == tile->TileZones.end()) continue;
       const auto* spawn = dynamic_cast<const level::SpawnZone*>(zone->get());
       if (!spawn) continue;
@@ -249,8 +255,8 @@ UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2
   _upgradeIcon = &widgets::AddImage(*this, "Upgrade", "ui/icons/upgrade", size * 0.42f);
   _upgradeIcon->SetPosition(glm::vec2(size.x * 0.36f, -size.y * 0.36f));
   _upgradeIcon->SetActive(false);
-  _levelLabel = &widgets::AddLabel(*this, "Level", "", {size.x + 20, 44}, 34,
-                                   widgets::LabelStyle::Number);
+  _levelLabel =
+      &widgets::AddLabel(*this, "Level", "", {size.x + 20, 44}, 34, widgets::LabelStyle::Number);
   _levelLabel->SetPosition(glm::vec2(0, size.y / 2 + 18));
 }
 
@@ -325,9 +331,8 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
     _boosters = &panel.AddChild<SelectedBoosterHolderView>("ChosenBoosters", *boosters);
     _boosters->SetPosition(glm::vec2(0, 200));
     for (int i = 0; i < kBoosterSlots; ++i) {
-      _boosters->AddSlot<SelectedBoosterItemView>(kBoosterSpacing,
-                                                  "LevelBooster" + std::to_string(i), nullptr,
-                                                  kBoosterSlot, false);
+      _boosters->AddSlot<SelectedBoosterItemView>(
+          kBoosterSpacing, "LevelBooster" + std::to_string(i), nullptr, kBoosterSlot, false);
     }
   }
 
@@ -361,12 +366,12 @@ void LevelPopup::OnShow(const std::any& args) {
   _missions.SetupMissionDataViewTo(*this, _args.LevelId);
 
   const std::vector<level::ColorType> squad = _missions.GetLevelFriendlyUnits();
-  const int stars = _currencies ? static_cast<int>(_currencies->GetCurrency(
-                                      level::RewardDataEntityTypes::Star))
-                                : 0;
-  const int coins = _currencies ? static_cast<int>(_currencies->GetCurrency(
-                                      level::RewardDataEntityTypes::Coin))
-                                : 0;
+  const int stars =
+      _currencies ? static_cast<int>(_currencies->GetCurrency(level::RewardDataEntityTypes::Star))
+                  : 0;
+  const int coins =
+      _currencies ? static_cast<int>(_currencies->GetCurrency(level::RewardDataEntityTypes::Coin))
+                  : 0;
   int shown = 0;
   for (UnitPopupView* unit : _units) {
     const bool active = std::find(squad.begin(), squad.end(), unit->Color()) != squad.end();

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/popups/popup.h"
+#include "engine/signal.h"
 #include "level_ui/energy_price.h"
 #include "level_ui/level_popup.h"
-#include "engine/signal.h"
 
 namespace engine {
 class Button;

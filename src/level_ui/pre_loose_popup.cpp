@@ -4,19 +4,19 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/popups/popup_manager.h"
 #include "core/localization_utils.h"
+#include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
-#include "level/boosters/booster_item.h"
-#include "level_ui/boosters/booster_holder_view.h"
-#include "level_ui/thief_offer_banner.h"
 #include "engine/localization.h"
 #include "engine/ui/button.h"
+#include "level/boosters/booster_item.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/economy/reward_entities.h"
 #include "level/elements/board_services.h"
+#include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/thief_offer_banner.h"
 #include "player_data/save/user_model.h"
 #include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
@@ -111,8 +111,8 @@ void PreLoosePopup::OnShow(const std::any& args) {
   ResetVideo();
   SubscribeAds(true);
   UpdateAdsButton(false);
-  _rvMovesCount->SetText(engine::Localization::Current().Format("preloose_video_moves",
-                                                                {MovesPerVideo()}));
+  _rvMovesCount->SetText(
+      engine::Localization::Current().Format("preloose_video_moves", {MovesPerVideo()}));
   _movesCount->SetText("+" + std::to_string(offer ? offer->Moves() : 0));
   // An offer with nothing to buy leaves only giving up.
   _continueButton->SetActive(offer && offer->Moves() > 0);

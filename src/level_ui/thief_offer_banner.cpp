@@ -22,8 +22,7 @@ void ThiefOfferBanner::Show(level::LevelModel* levelModel, std::string_view key)
   if (running && _text) _text->SetText(engine::Localization::Current().Get(key));
 }
 
-void ThiefOfferBanner::ReportFailed(level::LevelModel* levelModel,
-                                    const std::string& reason) {
+void ThiefOfferBanner::ReportFailed(level::LevelModel* levelModel, const std::string& reason) {
   if (!levelModel) return;
   const auto& offer = levelModel->TemporaryDataContainer().CurrentThiefOffer;
   battle::IThiefOfferAnalytics* analytics = battle::OutcomeServices::Current().OfferAnalytics;

@@ -39,8 +39,8 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
   _challengeExtraStarsIfWon =
       &widgets::AddLabel(reward, "Stars", "", {180, 90}, 70, widgets::LabelStyle::Number);
   _challengeExtraStarsIfWon->SetPosition(glm::vec2(50, 0));
-  _messagePart3 = &widgets::AddLabel(*_containerContentWithoutMoves, "LevelMoves", "",
-                                     {780, 70}, 40);
+  _messagePart3 =
+      &widgets::AddLabel(*_containerContentWithoutMoves, "LevelMoves", "", {780, 70}, 40);
   _messagePart3->SetPosition(glm::vec2(0, 100));
 
   _moveContainer = &widgets::AddCard(panel, "Moves", {260, 220});

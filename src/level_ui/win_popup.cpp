@@ -4,16 +4,16 @@
 #include <cctype>
 #include <cmath>
 
+#include "accounts/login_flow.h"
 #include "battle/outcome/outcome_services.h"
 #include "core/audio/audio_manager.h"
+#include "core/dialogs/message_dialogs.h"
+#include "core/features/feature_utils.h"
+#include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
-#include "accounts/login_flow.h"
-#include "core/dialogs/message_dialogs.h"
-#include "core/features/feature_utils.h"
-#include "core/popups/popup_manager.h"
 #include "engine/ui/button.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
@@ -164,8 +164,7 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   // The counters, hidden on a chapter's first level, which pays no stars.
   _hudCurrency = &panel.AddChild<engine::Node>("HudCurrency");
   _hudCurrency->SetActive(false);
-  _hudCoinsContainer =
-      &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
+  _hudCoinsContainer = &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
   _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, kHudY));
   _hudStarContainer = &_hudCurrency->AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
   _hudStarContainer->SetPosition(glm::vec2(kHudX, kHudY));
@@ -547,8 +546,8 @@ void WinPopup::SetupWatchAdForLevelEnd(bool available) {
   _adsButton->SetActive(true);
   _hudWatchAdBonusAdded->SetActive(false);
   if (engine::Text* label = widgets::ButtonLabel(*_adsButton)) {
-    label->SetText(
-        engine::Localization::Current().Format("reward_ads_button_coins", {LevelEndCoinsMultiplier()}));
+    label->SetText(engine::Localization::Current().Format("reward_ads_button_coins",
+                                                          {LevelEndCoinsMultiplier()}));
   }
 }
 

@@ -70,7 +70,8 @@ void DesktopLocalNotifications::RegisterNotificationChannel(const NotificationCh
 
 void DesktopLocalNotifications::SendNotificationWithExplicitID(
     const LocalNotification& notification, const std::string& channelId, int id) {
-  _notifications[id] = NotificationIntent{.Id = id, .Channel = channelId, .Notification = notification};
+  _notifications[id] =
+      NotificationIntent{.Id = id, .Channel = channelId, .Notification = notification};
   _shown.erase(id);
   Save();
 }

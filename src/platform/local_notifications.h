@@ -89,8 +89,7 @@ class ILocalNotificationService {
 class DesktopLocalNotifications : public ILocalNotificationService, public engine::ITickable {
  public:
   /// `file` empty: in memory only. `localNow` gives the device's local time (tests move it).
-  DesktopLocalNotifications(std::filesystem::path file,
-                            std::function<engine::DateTime()> localNow);
+  DesktopLocalNotifications(std::filesystem::path file, std::function<engine::DateTime()> localNow);
 
   NotificationChannel GetNotificationChannel(const std::string& id) const override;
   void RegisterNotificationChannel(const NotificationChannel& channel) override;

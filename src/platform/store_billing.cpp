@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/files.h"
 #include "engine/scheduler.h"
@@ -40,9 +40,9 @@ std::optional<std::vector<unsigned char>> FromBase64(const std::string& text, st
     return std::nullopt;
   }
   std::vector<unsigned char> bytes(3 * (text.size() / 4));
-  const int decoded = EVP_DecodeBlock(bytes.data(),
-                                      reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
   if (decoded < 0) return std::nullopt;
   std::size_t length = static_cast<std::size_t>(decoded);
   // EVP_DecodeBlock counts the padding as zero bytes.
@@ -79,23 +79,34 @@ std::int64_t NowMs() {
 
 const char* NameOf(PurchaseFailureReason reason) {
   switch (reason) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: return "Unknown";
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
 
 const char* NameOf(InitializationFailureReason reason) {
   switch (reason) {
-    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+      return "AppNotKnown";
   }
   return "PurchasingUnavailable";
 }
@@ -205,8 +216,9 @@ void DesktopStore::Initialize(IStoreListener& listener, std::set<std::string> pr
   Later([this, productIds = std::move(productIds)] {
     if (!_listener) return;
     AddProducts(productIds);
-    const bool any = std::any_of(_products.begin(), _products.end(),
-                                 [](const Product& product) { return product.AvailableToPurchase; });
+    const bool any = std::any_of(_products.begin(), _products.end(), [](const Product& product) {
+      return product.AvailableToPurchase;
+    });
     if (!any) {
       _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
       return;
@@ -329,12 +341,9 @@ std::string DesktopStore::MakeReceipt(const std::string& productId,
                                       std::string& transactionId) const {
   transactionId = fmt::format("GPA.{}-{}-{}-{}", RandomDigits(4), RandomDigits(4), RandomDigits(4),
                               RandomDigits(5));
-  const Json data = {{"orderId", transactionId},
-                     {"packageName", kPackageName},
-                     {"productId", productId},
-                     {"purchaseTime", NowMs()},
-                     {"purchaseState", 0},
-                     {"purchaseToken", RandomDigits(24)}};
+  const Json data = {{"orderId", transactionId}, {"packageName", kPackageName},
+                     {"productId", productId},   {"purchaseTime", NowMs()},
+                     {"purchaseState", 0},       {"purchaseToken", RandomDigits(24)}};
   const std::string signedData = data.dump();
   const Json payload = {{"json", signedData},
                         {"signature", SignReceiptData(_settings.PrivateKey, signedData)}};

@@ -80,9 +80,9 @@ class IStoreController {
   /// The product with that id, or none.
   virtual std::optional<Product> WithId(const std::string& productId) const = 0;
   /// Adds consumable products. Exactly one callback runs, on a later step of the main loop.
-  virtual void FetchAdditionalProducts(std::set<std::string> productIds,
-                                       std::function<void()> onSuccess,
-                                       std::function<void(InitializationFailureReason)> onFailure) = 0;
+  virtual void FetchAdditionalProducts(
+      std::set<std::string> productIds, std::function<void()> onSuccess,
+      std::function<void(InitializationFailureReason)> onFailure) = 0;
   /// Starts a purchase; the answer reaches the listener's ProcessPurchase or OnPurchaseFailed.
   virtual void InitiatePurchase(const std::string& productId) = 0;
   /// Finishes a purchase that the listener left pending.

@@ -20,8 +20,8 @@ net::assets::AssetsServiceBase& AssetsKIVService::Client(bool authorized) {
 engine::Task<std::vector<net::assets::AssetDto>> AssetsKIVService::FetchAssetsByIds(
     std::vector<std::string> ids, engine::CancellationToken token, bool authorized) {
   net::assets::AssetsServiceBase& client = Client(authorized);
-  co_return co_await client.GetAssetsAsync(std::move(ids), std::nullopt, std::nullopt,
-                                           std::nullopt, std::nullopt, std::move(token));
+  co_return co_await client.GetAssetsAsync(std::move(ids), std::nullopt, std::nullopt, std::nullopt,
+                                           std::nullopt, std::move(token));
 }
 
 }  // namespace player_data

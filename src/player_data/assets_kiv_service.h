@@ -27,8 +27,9 @@ class AssetsKIVService : public engine::Owner, public IAssetsService {
  public:
   explicit AssetsKIVService(AssetsServiceSources sources) : _sources(std::move(sources)) {}
 
-  engine::Task<std::vector<net::assets::AssetDto>> FetchAssetsByIds(
-      std::vector<std::string> ids, engine::CancellationToken token, bool authorized) override;
+  engine::Task<std::vector<net::assets::AssetDto>> FetchAssetsByIds(std::vector<std::string> ids,
+                                                                    engine::CancellationToken token,
+                                                                    bool authorized) override;
 
  private:
   net::assets::AssetsServiceBase& Client(bool authorized);

@@ -14,8 +14,9 @@ engine::Task<> ConnectionValidator::ValidateConnection() {
   done->AddRef();
   bool online = true;
   try {
-    online = _isOnline ? _isOnline()
-                       : platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
+    online = _isOnline
+                 ? _isOnline()
+                 : platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
   } catch (const std::exception&) {
     online = true;  // a failed question counts as online
   }
@@ -23,9 +24,8 @@ engine::Task<> ConnectionValidator::ValidateConnection() {
     done->Release();
     co_return;
   }
-  _popups.ShowPopupByTypeAndArgs(
-      core::PopupType::Simple,
-      ErrorPopupUtils::NoInternetArgs([this, done] { Retry(done); }));
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                 ErrorPopupUtils::NoInternetArgs([this, done] { Retry(done); }));
   co_await done->GetTask();
   _popups.HidePopupByType(core::PopupType::Wait);
 }

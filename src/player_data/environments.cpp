@@ -106,9 +106,9 @@ std::string ApiUtils::GetShareLink(CDNShareType type) {
       return CdnUrl() + "Static/Facebook_shares/Share_CatUpgraded.html";
   }
   const std::string_view name = engine::EnumName(type);
-  throw std::invalid_argument("Can't find such share type: " +
-                              (name.empty() ? std::to_string(static_cast<int>(type))
-                                            : std::string(name)));
+  throw std::invalid_argument(
+      "Can't find such share type: " +
+      (name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name)));
 }
 
 bool ApiUtils::TryGetClientType(std::string& clientType) {
@@ -199,8 +199,7 @@ std::int64_t ApiUtils::ConvertVersionToLong(const std::string& version) {
   while (start <= version.size()) {
     const std::size_t dot = std::min(version.find('.', start), version.size());
     std::int64_t value = 0;
-    const auto [end, error] =
-        std::from_chars(version.data() + start, version.data() + dot, value);
+    const auto [end, error] = std::from_chars(version.data() + start, version.data() + dot, value);
     if (error != std::errc() || end != version.data() + dot || value < 0) {
       throw std::invalid_argument("Version string portion was not a number");
     }

@@ -108,8 +108,10 @@ core::SimplePopupArgs ErrorPopupUtils::FailToPurchase(Action confirm) {
 
 core::SimplePopupArgs ErrorPopupUtils::ErrorPurchaseCustomerSupport(const std::string& error,
                                                                     Action confirm) {
-  core::SimplePopupArgs args = OneButton("errorPurchaseCustomerSupport", "buttonOk", std::move(confirm));
-  args.MessageText = engine::Localization::Current().Format("errorPurchaseCustomerSupport", {error});
+  core::SimplePopupArgs args =
+      OneButton("errorPurchaseCustomerSupport", "buttonOk", std::move(confirm));
+  args.MessageText =
+      engine::Localization::Current().Format("errorPurchaseCustomerSupport", {error});
   args.IsCloseButtonShown = true;
   return args;
 }
@@ -123,9 +125,8 @@ std::string ErrorPopupUtils::CustomerSupportUrl(const SupportPage& page,
       "{}?user_id={}&kiv_id={}&app_version={}&device_model={}&platform={}&os_version={}"
       "&last_level={}&fb_id={}&apple_id={}",
       page.Link, Encoded(userModel.GetUserID()), Encoded(ids.KivId), Encoded(page.AppVersion),
-      Encoded(device.Model), Encoded(page.PlatformType),
-      Encoded(device.OperatingSystem), userModel.GetLastLevelPassedId(), Encoded(ids.FacebookId),
-      Encoded(ids.AppleId));
+      Encoded(device.Model), Encoded(page.PlatformType), Encoded(device.OperatingSystem),
+      userModel.GetLastLevelPassedId(), Encoded(ids.FacebookId), Encoded(ids.AppleId));
 }
 
 void ErrorPopupUtils::OpenCustomerSupport(const SupportPage& page, const SupportIdentifiers& ids,

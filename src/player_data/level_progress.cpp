@@ -44,7 +44,8 @@ void LevelsProgressController::Load() {
       throw;
     }
     _progress.clear();
-    for (const ProgressData& entry : read) _progress.push_back(std::make_shared<ProgressData>(entry));
+    for (const ProgressData& entry : read)
+      _progress.push_back(std::make_shared<ProgressData>(entry));
   }
   // The files may have been replaced by the cloud copy: both cached levels are read again, so
   // that the next win cannot lower the saved frontier to a stale cache.
@@ -58,9 +59,9 @@ void LevelsProgressController::ValidateSaveFile() {
   if (!text) return;
   std::vector<std::shared_ptr<ProgressData>> migrated;
   for (const ProgressData& old : ReadProgressText(*text)) {
-    migrated.push_back(std::make_shared<ProgressData>(ProgressData{
-        level::Validate2Utils::ConvertObsoleteLevelIdOnlyForCheat(old.LevelId), old.Stars,
-        old.Score}));
+    migrated.push_back(std::make_shared<ProgressData>(
+        ProgressData{level::Validate2Utils::ConvertObsoleteLevelIdOnlyForCheat(old.LevelId),
+                     old.Stars, old.Score}));
   }
   _progress = std::move(migrated);
   Save();

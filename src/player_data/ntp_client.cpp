@@ -62,8 +62,7 @@ engine::DateTime NtpClient::TryGetTime() {
   std::lock_guard guard(state.lock);
   const engine::DateTime device = DeviceUtcNow(state);
   if (!state.synced) return device;
-  const engine::DateTime time =
-      state.serverTimeAtLastSync + (device - state.utcTimeAtLastSync);
+  const engine::DateTime time = state.serverTimeAtLastSync + (device - state.utcTimeAtLastSync);
   if (time.Ticks < 0 || time.Ticks > engine::DateTime::kMaxTicks) {
     spdlog::error("GetNetworkTime failed: {}. Returning: DateTime.UtcNow: {}",
                   "the time is outside the range of dates", device.ToIso8601());

@@ -16,7 +16,8 @@ constexpr int kStatusConflict = 409;
 
 DocumentServiceJsonDto ReadDocument(const std::string& body) {
   const Json json = engine::json::Parse(body);
-  if (!json.is_object()) throw engine::json::JsonError("expected the document, found another value");
+  if (!json.is_object())
+    throw engine::json::JsonError("expected the document, found another value");
   DocumentServiceJsonDto document;
   if (const auto version = json.find("version"); version != json.end()) {
     engine::json::Read(*version, document.version);
@@ -72,8 +73,7 @@ ResourceConflictException::ResourceConflictException(
 UserProfileRequest::UserProfileRequest(const IDocumentServiceConfigProvider& config,
                                        net::HttpServicePtr authorisedHttpService,
                                        std::shared_ptr<const net::IDtoFormatter> formatter)
-    : DocumentServiceApiServiceBase(config, std::move(authorisedHttpService),
-                                    std::move(formatter)),
+    : DocumentServiceApiServiceBase(config, std::move(authorisedHttpService), std::move(formatter)),
       _config(config),
       _path(config.GetServiceURL(ServiceRoot, EndPoint)) {}
 
@@ -99,8 +99,8 @@ void DocumentServiceApiServiceBase::ThrowUserServiceApiException(
     } catch (const engine::json::JsonError&) {
     }
     if (version) {
-      throw ResourceConflictException(methodName, errorCode, errorDescription, incidentId,
-                                      response, *version);
+      throw ResourceConflictException(methodName, errorCode, errorDescription, incidentId, response,
+                                      *version);
     }
     // A 409 without the server's version is an error of no known kind.
     throw net::ApiResponseException(response);
@@ -304,8 +304,8 @@ Json WriteProfile(const UserProfileDto& profile) {
   Value out = Value::object();
   out["userData"] =
       profile.userData ? Value(WriteUser(*profile.userData, BoosterTags::Left)) : Value(nullptr);
-  out["progressData"] = profile.progressData ? Value(engine::json::Write(*profile.progressData))
-                                             : Value(nullptr);
+  out["progressData"] =
+      profile.progressData ? Value(engine::json::Write(*profile.progressData)) : Value(nullptr);
   out["activeEffects"] = profile.activeEffects ? Value(*profile.activeEffects) : Value(nullptr);
   return out;
 }

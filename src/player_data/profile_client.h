@@ -67,11 +67,10 @@ class DocumentServiceApiServiceBase : public net::UserServiceApiBase {
       : UserServiceApiBase(config.GetBaseUrl(), std::move(httpService), std::move(formatter)) {}
 
  protected:
-  void ThrowUserServiceApiException(const std::string& methodName, const std::string& errorCode,
-                                    const std::string& errorDescription,
-                                    const std::string& incidentId,
-                                    const std::shared_ptr<const net::HttpResponse>& response)
-      const override;
+  void ThrowUserServiceApiException(
+      const std::string& methodName, const std::string& errorCode,
+      const std::string& errorDescription, const std::string& incidentId,
+      const std::shared_ptr<const net::HttpResponse>& response) const override;
 };
 
 /// GET and PUT of the player's profile at /tarnwick-document-service/public/document/profile,

@@ -257,7 +257,8 @@ engine::Task<> UserProfileSyncController::LaunchSequence() {
       _deps.Repository.UpdateVersion(pushed->Version);
       received = co_await _deps.Repository.GetProfileJsonData();
     } else {
-      if (_deps.SyncTelemetry) _deps.SyncTelemetry->OnPutProfileFailed(*pushed, "InitServerSaveFile");
+      if (_deps.SyncTelemetry)
+        _deps.SyncTelemetry->OnPutProfileFailed(*pushed, "InitServerSaveFile");
       LogResult(pushed.get(), "InitServerSaveFile");
     }
   }
@@ -275,12 +276,12 @@ engine::Task<> UserProfileSyncController::LaunchSequence() {
   if (server) {
     if (local.version != server->version) differences.push_back("version");
     const engine::json::Value* localUser = local.content && local.content->contains("userData")
-                                ? &(*local.content)["userData"]
-                                : nullptr;
-    const engine::json::Value* serverUser = server->content && server->content->is_object() &&
-                                     server->content->contains("userData")
-                                 ? &(*server->content)["userData"]
-                                 : nullptr;
+                                               ? &(*local.content)["userData"]
+                                               : nullptr;
+    const engine::json::Value* serverUser =
+        server->content && server->content->is_object() && server->content->contains("userData")
+            ? &(*server->content)["userData"]
+            : nullptr;
     if (!localUser || !serverUser || localUser->is_null() || serverUser->is_null()) {
       differences.push_back("DataWrong");
       spdlog::error("{}: AreSaveFileSimilarEnough DocumentServiceData to compare is null", Feature);
@@ -300,7 +301,8 @@ engine::Task<> UserProfileSyncController::LaunchSequence() {
   } else {
     differences.push_back("DataWrong");
   }
-  if (!differences.empty() && _deps.SyncTelemetry) _deps.SyncTelemetry->OnCompareDetails(differences);
+  if (!differences.empty() && _deps.SyncTelemetry)
+    _deps.SyncTelemetry->OnCompareDetails(differences);
   if (same) co_return;
 
   const auto fixed = co_await FixConflictPushLocalSaveFile(received->Version);

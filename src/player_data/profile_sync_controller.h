@@ -43,9 +43,16 @@ class IUserProfileSyncTelemetry {
 
 /// The player record's fields that the launch comparison looks at.
 struct UserProfileSyncConfig {
-  std::vector<std::string> UserDataFieldToCompare = {
-      "Energy",         "Coins",       "Stars",           "TotalStars",        "LastLevelUnlocked",
-      "LastTimePurchased", "ABGroup", "GameVersion", "LastOpenedChapter", "LifetimeValue"};
+  std::vector<std::string> UserDataFieldToCompare = {"Energy",
+                                                     "Coins",
+                                                     "Stars",
+                                                     "TotalStars",
+                                                     "LastLevelUnlocked",
+                                                     "LastTimePurchased",
+                                                     "ABGroup",
+                                                     "GameVersion",
+                                                     "LastOpenedChapter",
+                                                     "LifetimeValue"};
 };
 
 struct UserProfileSyncDependencies {

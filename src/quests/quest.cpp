@@ -74,8 +74,8 @@ template <class Base, class Event>
 QuestPtr Make(QuestContext context, UserQuestDataPtr record, level::QuestTimelineType timeline,
               QuestType type, level::QuestCheckType check,
               typename EventQuest<Base, Event>::Counter count) {
-  return std::make_shared<EventQuest<Base, Event>>(std::move(context), std::move(record),
-                                                   timeline, type, check, std::move(count));
+  return std::make_shared<EventQuest<Base, Event>>(std::move(context), std::move(record), timeline,
+                                                   type, check, std::move(count));
 }
 
 }  // namespace
@@ -162,17 +162,17 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
   const QuestContext ctx = context;
   switch (task) {
     case QuestTaskType::CollectStars:
-      return Make<Quest, battle::GameEnded>(ctx, record, timeline, QuestType::Gameplay,
-                                            Check::WinPopup,
-                                            [](Quest&, battle::GameEnded& e) { return e.StarsCount; });
+      return Make<Quest, battle::GameEnded>(
+          ctx, record, timeline, QuestType::Gameplay, Check::WinPopup,
+          [](Quest&, battle::GameEnded& e) { return e.StarsCount; });
     case QuestTaskType::OpenStarChest:
-      return Make<Quest, core::ClaimMapChestEvent>(ctx, record, timeline, QuestType::Gameplay,
-                                                   Check::Instant,
-                                                   [](Quest&, core::ClaimMapChestEvent&) { return 1; });
+      return Make<Quest, core::ClaimMapChestEvent>(
+          ctx, record, timeline, QuestType::Gameplay, Check::Instant,
+          [](Quest&, core::ClaimMapChestEvent&) { return 1; });
     case QuestTaskType::MakeCombos:
-      return Make<AP, battle_view::CombosEvent>(ctx, record, timeline, QuestType::LevelGoals,
-                                                Check::WinPopup,
-                                                [](Quest&, battle_view::CombosEvent&) { return 1; });
+      return Make<AP, battle_view::CombosEvent>(
+          ctx, record, timeline, QuestType::LevelGoals, Check::WinPopup,
+          [](Quest&, battle_view::CombosEvent&) { return 1; });
     case QuestTaskType::UseColorPoison:
       return Make<AP, level::BoosterClickEvent>(
           ctx, record, timeline, QuestType::LevelGoals, Check::WinPopup,
@@ -180,9 +180,9 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
             return e.BoosterItem && e.BoosterItem->Type() == level::BoosterType::ColorBomb ? 1 : 0;
           });
     case QuestTaskType::HitThief:
-      return Make<AP, core::ThiefHitsCounted>(ctx, record, timeline, QuestType::LevelGoals,
-                                              Check::WinPopup,
-                                              [](Quest&, core::ThiefHitsCounted& e) { return e.Count; });
+      return Make<AP, core::ThiefHitsCounted>(
+          ctx, record, timeline, QuestType::LevelGoals, Check::WinPopup,
+          [](Quest&, core::ThiefHitsCounted& e) { return e.Count; });
     case QuestTaskType::DefeatEnemies:
       return Make<AP, level::KillElementEvent>(ctx, record, timeline, QuestType::LevelGoals,
                                                Check::WinPopup,
@@ -217,9 +217,8 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
       return Make<Quest, battle::GameEnded>(
           ctx, record, timeline, QuestType::LevelGoals, Check::WinPopup,
           [ctx](Quest&, battle::GameEnded& e) {
-            return PassedFrontier(ctx, e) && HasMission(e, level::MissionsType::ReleaseObject)
-                       ? 1
-                       : 0;
+            return PassedFrontier(ctx, e) && HasMission(e, level::MissionsType::ReleaseObject) ? 1
+                                                                                               : 0;
           });
     case QuestTaskType::RebuildLocation:
       return Make<Quest, core::RebuildLocationEvent>(
@@ -234,8 +233,7 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
     default:
       break;
   }
-  throw std::invalid_argument("Can't create quest for type " +
-                              std::string(engine::EnumName(task)));
+  throw std::invalid_argument("Can't create quest for type " + std::string(engine::EnumName(task)));
 }
 
 }  // namespace quests

@@ -178,8 +178,8 @@ void QuestController::GenerateWeeklyQuest(Mode mode) {
 }
 
 void QuestController::GenerateDailyQuests(Mode mode) {
-  for (QuestPtr& quest : _s.Generator.LoadOrGenerateDailyQuests(
-           static_cast<int>(_currentDailyQuests.size()), mode)) {
+  for (QuestPtr& quest :
+       _s.Generator.LoadOrGenerateDailyQuests(static_cast<int>(_currentDailyQuests.size()), mode)) {
     _currentDailyQuests.push_back(std::move(quest));
   }
 }
@@ -194,15 +194,16 @@ void QuestController::ActivateQuest(const QuestPtr& quest, bool start) {
 }
 
 void QuestController::DefineActiveDailyQuest() {
-  const auto active = std::find_if(_currentDailyQuests.begin(), _currentDailyQuests.end(), IsActive);
+  const auto active =
+      std::find_if(_currentDailyQuests.begin(), _currentDailyQuests.end(), IsActive);
   if (active != _currentDailyQuests.end()) {
     ActivateQuest(*active, false);
     return;
   }
   // The first waiting quest: a collected quest is never started (and paid) again.
-  const auto hidden = std::find_if(
-      _currentDailyQuests.begin(), _currentDailyQuests.end(),
-      [](const QuestPtr& quest) { return quest->Status() == QuestStatus::Hidden; });
+  const auto hidden =
+      std::find_if(_currentDailyQuests.begin(), _currentDailyQuests.end(),
+                   [](const QuestPtr& quest) { return quest->Status() == QuestStatus::Hidden; });
   if (hidden != _currentDailyQuests.end()) ActivateQuest(*hidden, true);
 }
 
@@ -330,9 +331,9 @@ void QuestController::ValidateDailyQuests() {
       sorted[static_cast<std::size_t>(m - 1)] = sorted[i];
     }
   }
-  std::vector<QuestPtr> daily(sorted.begin(),
-                              sorted.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min<std::size_t>(3, sorted.size())));
+  std::vector<QuestPtr> daily(
+      sorted.begin(),
+      sorted.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, sorted.size())));
   // The quests dropped stop counting.
   for (const QuestPtr& quest : _currentDailyQuests) {
     if (std::find(daily.begin(), daily.end(), quest) == daily.end()) {
@@ -424,7 +425,8 @@ void QuestController::CompleteActiveQuest(bool isWeekly, bool almostComplete) {
   if (isWeekly) {
     quest = _currentWeeklyQuest;
   } else {
-    const auto found = std::find_if(_currentDailyQuests.begin(), _currentDailyQuests.end(), IsActive);
+    const auto found =
+        std::find_if(_currentDailyQuests.begin(), _currentDailyQuests.end(), IsActive);
     if (found != _currentDailyQuests.end()) quest = *found;
   }
   if (!quest) return;

@@ -108,8 +108,8 @@ bool QuestUtils::IsOpen(const level::QuestData& definition, int frontier) {
          (definition._endLevel == 0 || definition._endLevel >= frontier);
 }
 
-std::vector<level::QuestType> QuestUtils::GetAvailableQuestTypes(
-    const level::QuestEconomy& economy, int frontier) {
+std::vector<level::QuestType> QuestUtils::GetAvailableQuestTypes(const level::QuestEconomy& economy,
+                                                                 int frontier) {
   std::vector<level::QuestType> types;
   for (const auto& definition : economy.DailyQuests()) {
     if (IsOpen(definition, frontier)) types.push_back(definition._type);
@@ -360,8 +360,8 @@ std::vector<QuestPtr> QuestGenerator::GetHardCodedQuests(QuestTimelineType timel
     QuestPtr quest = CreateQuest(record, entry->TimelineType);
     record->IsFirstQuest = true;
     // The first option as it stands: no roll and no chest multiplier.
-    record->CurrentRewardData.Value =
-        std::make_shared<level::EconomyRewardArray>(entry->QuestData._rewardArray.at(0)._rewardArray);
+    record->CurrentRewardData.Value = std::make_shared<level::EconomyRewardArray>(
+        entry->QuestData._rewardArray.at(0)._rewardArray);
     _context.User.GetQuestProgressData().AddQuest(record, entry->TimelineType);
     result.push_back(quest);
   }

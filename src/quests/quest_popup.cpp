@@ -11,7 +11,6 @@
 #include "player_data/time_utils.h"
 #include "quests/quest_generator.h"
 
-
 namespace quests {
 namespace widgets = core::widgets;
 namespace {
@@ -44,16 +43,19 @@ QuestSpriteResolver::QuestSpriteResolver() {
 }
 
 std::string QuestSpriteResolver::GetSprite(level::QuestTaskType task) const {
-  return Find(SpriteItems.QuestItems, task,
-              +[](const QuestItemSprite& item) { return item.QuestTaskType; }, "task");
+  return Find(
+      SpriteItems.QuestItems, task, +[](const QuestItemSprite& item) { return item.QuestTaskType; },
+      "task");
 }
 std::string QuestSpriteResolver::GetSpriteClosedChest(player_data::RewardChestType chest) const {
-  return Find(SpriteItems.ChestClosedItems, chest,
-              +[](const ChestItemSprite& item) { return item.RewardChestType; }, "chest");
+  return Find(
+      SpriteItems.ChestClosedItems, chest,
+      +[](const ChestItemSprite& item) { return item.RewardChestType; }, "chest");
 }
 std::string QuestSpriteResolver::GetSpriteOpenedChest(player_data::RewardChestType chest) const {
-  return Find(SpriteItems.ChestOpenedItems, chest,
-              +[](const ChestItemSprite& item) { return item.RewardChestType; }, "chest");
+  return Find(
+      SpriteItems.ChestOpenedItems, chest,
+      +[](const ChestItemSprite& item) { return item.RewardChestType; }, "chest");
 }
 
 QuestItemView::QuestItemView(std::string name, glm::vec2 size) : Node(std::move(name)) {
@@ -78,8 +80,8 @@ QuestItemView::QuestItemView(std::string name, glm::vec2 size) : Node(std::move(
       .SetPosition(glm::vec2(left + 150, 50));
 
   _contentNonClaim = &AddChild<engine::Node>("NonClaim");
-  _progressBar = &_contentNonClaim->AddChild<widgets::ProgressBar>("Progress",
-                                                                   glm::vec2(textSize.x, 46));
+  _progressBar =
+      &_contentNonClaim->AddChild<widgets::ProgressBar>("Progress", glm::vec2(textSize.x, 46));
   _progressBar->SetPosition(glm::vec2(textX, 50));
   _progressText = &widgets::AddLabel(*_progressBar, "Count", "", {textSize.x, 46}, 34,
                                      widgets::LabelStyle::Number);
@@ -134,7 +136,8 @@ void QuestItemView::SetProgress(int current, int goal) {
 
 void QuestItemView::SetStatus(QuestStatus status) {
   _contentClaim->SetActive(status == QuestStatus::Completed);
-  _contentNonClaim->SetActive(status == QuestStatus::InProgress || status == QuestStatus::Collected);
+  _contentNonClaim->SetActive(status == QuestStatus::InProgress ||
+                              status == QuestStatus::Collected);
   OnSetStatus(status);
 }
 
@@ -153,9 +156,8 @@ void QuestItemView::SetSprites(const QuestPtr& quest, const QuestSpriteResolver&
 
 void QuestItemView::SetDescription(const QuestPtr& quest) {
   auto& loc = engine::Localization::Current();
-  _activeText->SetText(
-      loc.Format("questDesc" + std::to_string(static_cast<int>(quest->TaskType())),
-                 {quest->GoalCount()}));
+  _activeText->SetText(loc.Format("questDesc" + std::to_string(static_cast<int>(quest->TaskType())),
+                                  {quest->GoalCount()}));
   _completedText->SetText(loc.Get("questCompleted"));
   _lockedText->SetText(loc.Get("questLock"));
 }
@@ -178,15 +180,13 @@ void QuestWeeklyItemView::SetSprites(const QuestPtr& quest, const QuestSpriteRes
 
 void QuestWeeklyItemView::SetDescription(const QuestPtr& quest) {
   auto& loc = engine::Localization::Current();
-  _activeText->SetText(
-      loc.Format("questDesc" + std::to_string(static_cast<int>(quest->TaskType())),
-                 {quest->GoalCount()}));
+  _activeText->SetText(loc.Format("questDesc" + std::to_string(static_cast<int>(quest->TaskType())),
+                                  {quest->GoalCount()}));
   _completedText->SetText(loc.Get("questCompleted"));
 }
 
 void QuestWeeklyItemView::OnSetStatus(QuestStatus status) {
-  _contentActive->SetActive(status == QuestStatus::InProgress ||
-                            status == QuestStatus::Completed);
+  _contentActive->SetActive(status == QuestStatus::InProgress || status == QuestStatus::Completed);
   _contentCompleted->SetActive(status == QuestStatus::Collected);
   _contentLocked->SetActive(false);
 }
@@ -226,8 +226,8 @@ QuestPopup::QuestPopup(core::PopupManager& popups)
 
   // How far through the day's three quests: a pip per chest.
   for (int i = 0; i < kDailyRows; ++i) {
-    auto& step = widgets::AddImage(panel, "Step" + std::to_string(i + 1), "ui/icons/star",
-                                   {70, 70});
+    auto& step =
+        widgets::AddImage(panel, "Step" + std::to_string(i + 1), "ui/icons/star", {70, 70});
     step.SetPosition(glm::vec2(-90 + i * 90, -kPanelSize.y / 2 + 150));
     _stateSteps.push_back(&step);
   }
@@ -282,21 +282,17 @@ void QuestPopup::FillWeeklyItem(const QuestPtr& quest) {
 }
 
 void QuestPopup::UpdateDailyCounter(const QuestPtr& quest, engine::DateTime t) {
-  const engine::TimeSpan left =
-      quest ? QuestUtils::GetTimeTillQuestEnd(*quest, t)
-            : QuestUtils::GetDailyQuestFinishTime(_now()) - _now();
-  _dailyQuestTime->SetText(
-      engine::Localization::Current().Format("quest_daily_ends",
-                                             {player_data::TimeUtils::TimeSpanToHhMmSs(left)}));
+  const engine::TimeSpan left = quest ? QuestUtils::GetTimeTillQuestEnd(*quest, t)
+                                      : QuestUtils::GetDailyQuestFinishTime(_now()) - _now();
+  _dailyQuestTime->SetText(engine::Localization::Current().Format(
+      "quest_daily_ends", {player_data::TimeUtils::TimeSpanToHhMmSs(left)}));
 }
 
 void QuestPopup::UpdateWeeklyCounter(const QuestPtr& quest, engine::DateTime t) {
-  const engine::TimeSpan left =
-      quest ? QuestUtils::GetTimeTillQuestEnd(*quest, t)
-            : QuestUtils::GetWeeklyQuestFinishTime(_now()) - _now();
-  _weeklyQuestTime->SetText(
-      engine::Localization::Current().Format("quest_weekly_ends",
-                                             {player_data::TimeUtils::TimeSpanToHhMmSs(left)}));
+  const engine::TimeSpan left = quest ? QuestUtils::GetTimeTillQuestEnd(*quest, t)
+                                      : QuestUtils::GetWeeklyQuestFinishTime(_now()) - _now();
+  _weeklyQuestTime->SetText(engine::Localization::Current().Format(
+      "quest_weekly_ends", {player_data::TimeUtils::TimeSpanToHhMmSs(left)}));
 }
 
 void QuestPopup::SetPopupState(QuestPopupState state) { _state = state; }

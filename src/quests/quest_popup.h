@@ -16,7 +16,13 @@
 
 namespace quests {
 
-enum class QuestPopupState { NoQuests = 0, Quest1 = 1, Quest2 = 2, Quest3 = 3, QuestsCompleted = 4 };
+enum class QuestPopupState {
+  NoQuests = 0,
+  Quest1 = 1,
+  Quest2 = 2,
+  Quest3 = 3,
+  QuestsCompleted = 4
+};
 
 /// The pictures of the quest screen: one per task, a closed and an open one per chest.
 struct QuestItemSprite {

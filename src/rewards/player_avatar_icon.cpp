@@ -27,8 +27,7 @@ PlayerAvatarIcon::PlayerAvatarIcon(std::string name, glm::vec2 size, std::string
   namespace widgets = core::widgets;
   _avatarDefault = &widgets::AddImage(*this, "AvatarDefault", defaultSprite, size);
   _avatarSocial = &widgets::AddImage(*this, "AvatarSocial", frameSprite, size, true);
-  _avatarSocialImage =
-      &widgets::AddImage(*_avatarSocial, "AvatarSocialImage", "", size * 0.92f);
+  _avatarSocialImage = &widgets::AddImage(*_avatarSocial, "AvatarSocialImage", "", size * 0.92f);
   _avatarSocial->SetActive(false);
 }
 

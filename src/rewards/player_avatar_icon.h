@@ -23,7 +23,8 @@ namespace rewards {
 
 class AuthenticationManager;
 
-/// Players' downloaded profile pictures, kept in their own folder as the sprites "profile/<digest>".
+/// Players' downloaded profile pictures, kept in their own folder as the sprites
+/// "profile/<digest>".
 class ProfilePictures : public player_data::WebPictures {
  public:
   explicit ProfilePictures(std::filesystem::path folder)
@@ -54,7 +55,8 @@ class PlayerAvatarIcon : public engine::Node {
             const accounts::UPSController& profile, player_data::IWebPictures& pictures);
   /// The same, from the sources when they are all there.
   void Init(const AvatarPictureSources& sources);
-  /// Shows the picture at `url`: now when enabled (hidden until it arrives), else when next enabled.
+  /// Shows the picture at `url`: now when enabled (hidden until it arrives), else when next
+  /// enabled.
   void Init(std::string url, player_data::IWebPictures& pictures);
   /// Changes the default picture (the player's chosen avatar, say).
   void SetDefaultPicture(std::string_view sprite);

@@ -45,8 +45,7 @@ RewardItem RewardItem::From(const level::RewardEntityPtr& entity) {
                     .Entity = entity};
 }
 
-RewardController::RewardController(RewardControllerServices services)
-    : _s(std::move(services)) {}
+RewardController::RewardController(RewardControllerServices services) : _s(std::move(services)) {}
 
 core::IPopup* RewardController::ChestPopup() {
   return _s.Popups.GetPopupByType(core::PopupType::Reward);
@@ -74,13 +73,13 @@ void RewardController::ClaimRewards(int id, RewardType type) {
       const auto global = _s.Economy.GetEconomy<level::GlobalEconomy>();
       if (analytics && global && global->ScoreChest) {
         const auto& stages = global->ScoreChest->StageScoreData;
-        const auto stage = std::find_if(stages.begin(), stages.end(),
-                                        [id](const level::StageScoreData& s) { return s.Id == id; });
+        const auto stage =
+            std::find_if(stages.begin(), stages.end(),
+                         [id](const level::StageScoreData& s) { return s.Id == id; });
         const auto progress = _s.User.GetScoreBonusProgressData();
         if (stage != stages.end()) {
           analytics->AddOpenScoreChestEvent("Chest" + std::to_string(id),
-                                            progress ? progress->Current : 0,
-                                            stage->RewardArray());
+                                            progress ? progress->Current : 0, stage->RewardArray());
         }
       }
       break;
@@ -200,9 +199,8 @@ void RewardController::ShowScoreBonusReward(int id) {
   ClaimAndShowChest(RewardType::ScoreBonusReward, RewardPopupType::ScoreChest, id,
                     core::RewardChestType::None);
   if (auto* popup = ChestPopup()) {
-    popup->OnClosePopup.Add(*this, [this] {
-      _s.Popups.HidePopupByType(core::PopupType::ScoreBonusProgress);
-    });
+    popup->OnClosePopup.Add(
+        *this, [this] { _s.Popups.HidePopupByType(core::PopupType::ScoreBonusProgress); });
     popup->OnClosePopupAutoCleanupOnce();
   }
 }
@@ -237,9 +235,9 @@ bool RewardController::ShowChapterProgressReward(int chapterId, std::function<vo
 void RewardController::OrderChapterProgressRewards(
     std::vector<level::RewardEntityPtr>& rewards) const {
   std::size_t position = 0;
-  for (const RewardDataEntityType kind : {RewardDataEntityType::CoinsReward,
-                                          RewardDataEntityType::EnergyReward,
-                                          RewardDataEntityType::StarsReward}) {
+  for (const RewardDataEntityType kind :
+       {RewardDataEntityType::CoinsReward, RewardDataEntityType::EnergyReward,
+        RewardDataEntityType::StarsReward}) {
     if (MoveFirst(rewards, kind, position)) ++position;
   }
   MoveFirst(rewards, RewardDataEntityType::ActiveEffectReward, position);
@@ -247,8 +245,7 @@ void RewardController::OrderChapterProgressRewards(
   const int chapter = _s.Map.CurrentMapChapter();
   const int maximum = _s.Map.MaxPlayerEnergy(chapter);
   const int before = _s.Map.MaxPlayerEnergy(chapter - 1);
-  const int energy =
-      static_cast<int>(_s.Wallet.GetCurrency(level::RewardDataEntityTypes::Energy));
+  const int energy = static_cast<int>(_s.Wallet.GetCurrency(level::RewardDataEntityTypes::Energy));
   if (maximum - energy > 0) {
     rewards.push_back(std::make_shared<level::EnergyRewardEntity>(maximum - energy, 0));
   }

@@ -54,8 +54,8 @@ RewardEmitter::RewardEmitter(std::string name, RewardEmitterController& registry
     : Node(std::move(name)), _registry(registry) {}
 
 void RewardEmitter::Initialize(int count, std::function<void()> completion, StepAction step) {
-  const glm::vec2 from = _emitterPosition ? glm::vec2(_emitterPosition->WorldPosition())
-                                          : glm::vec2(WorldPosition());
+  const glm::vec2 from =
+      _emitterPosition ? glm::vec2(_emitterPosition->WorldPosition()) : glm::vec2(WorldPosition());
   Initialize(count, from, std::move(completion), std::move(step));
 }
 

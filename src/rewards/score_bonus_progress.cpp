@@ -36,13 +36,13 @@ ScoreBonusProgressPopup::ScoreBonusProgressPopup(core::PopupManager& popups)
       .SetPosition(glm::vec2(0, -160));
   _slider = &panel.AddChild<widgets::ProgressBar>("Slider", glm::vec2(700, 70));
   _slider->SetPosition(glm::vec2(0, 40));
-  _currentText = &widgets::AddLabel(*_slider, "Current", "", {340, 60}, 44,
-                                    widgets::LabelStyle::Number);
+  _currentText =
+      &widgets::AddLabel(*_slider, "Current", "", {340, 60}, 44, widgets::LabelStyle::Number);
   _maxText = &widgets::AddLabel(panel, "Max", "", {300, 60}, 44, widgets::LabelStyle::Number);
   _maxText->SetPosition(glm::vec2(220, 110));
-  _continueButton = &widgets::AddButton(panel, "Continue", widgets::ButtonColor::Green,
-                                        engine::Localization::Current().Get("buttonContinue"),
-                                        {360, 130});
+  _continueButton =
+      &widgets::AddButton(panel, "Continue", widgets::ButtonColor::Green,
+                          engine::Localization::Current().Get("buttonContinue"), {360, 130});
   _continueButton->SetPosition(glm::vec2(0, 250));
 }
 
@@ -135,8 +135,8 @@ void ScoreBonusProgressController::Init() {
   }
   auto record = _user.GetScoreBonusProgressData();
   if (!record) {
-    record = player_data::ScoreBonusProgressData{.Min = 0, .Current = 0,
-                                                 .Total = _stages.front().Score};
+    record =
+        player_data::ScoreBonusProgressData{.Min = 0, .Current = 0, .Total = _stages.front().Score};
     _user.SetScoreBonusProgressData(record);
   }
   _scoreIndex = 0;
@@ -180,9 +180,8 @@ void ScoreBonusProgressController::SetCurrentScore(std::int64_t value) {
       _totalScore = _stages[_scoreIndex].Score;
     }
   }
-  _user.SetScoreBonusProgressData(
-      player_data::ScoreBonusProgressData{.Min = _minScore, .Current = _currentScore,
-                                          .Total = _totalScore});
+  _user.SetScoreBonusProgressData(player_data::ScoreBonusProgressData{
+      .Min = _minScore, .Current = _currentScore, .Total = _totalScore});
 }
 
 std::shared_ptr<core::Awaiter<>> ScoreBonusProgressController::TryShowScoreProgress() {
@@ -196,10 +195,10 @@ std::shared_ptr<core::Awaiter<>> ScoreBonusProgressController::TryShowScoreProgr
   _popup->OnClosePopup.Add(*this, [this] { HidePopup(); });
   _popup->OnClosePopup.Add(*this, [awaiter] { awaiter->Release(); });
   _popup->OnClosePopupAutoCleanupOnce();
-  _popups.ShowPopupByTypeAndArgs(
-      core::PopupType::ScoreBonusProgress,
-      ScoreBonusProgressArgs{.Diff = _diffScoreToSend, .IsReward = _isNextStage,
-                             .AvatarId = _user.GetSelectedAvatarId()});
+  _popups.ShowPopupByTypeAndArgs(core::PopupType::ScoreBonusProgress,
+                                 ScoreBonusProgressArgs{.Diff = _diffScoreToSend,
+                                                        .IsReward = _isNextStage,
+                                                        .AvatarId = _user.GetSelectedAvatarId()});
   return awaiter;
 }
 

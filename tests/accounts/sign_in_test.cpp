@@ -2,10 +2,10 @@
 // expired and revoked sessions, and what reaches the logs and the disk.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <sys/stat.h>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include <fstream>
 

@@ -68,7 +68,9 @@ class BlockFieldTest : public ::testing::Test {
     }
     return open;
   }
-  bool Blocked() const { return model->TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked; }
+  bool Blocked() const {
+    return model->TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked;
+  }
   std::vector<BlockType> Types() const {
     std::vector<BlockType> types;
     for (const auto& event : *sent) types.push_back(event.EventType);
@@ -173,7 +175,7 @@ TEST_F(BlockFieldTest, APlainOrSkippedLevelIsNeverBlocked) {
 
 TEST_F(BlockFieldTest, AnOpenedTileGlowsUnlessItsGroupSaysOtherwiseAndTheGlowGoesAtTheTurnsEnd) {
   Build("Y G R\nRa Gb Bc\n");
-  PlayTurn();  // group 0
+  PlayTurn();             // group 0
   component->StartRun();  // group 1: one tile with glow, one without
   auto glows = [&](int column) {
     return level::EffectResolverUtil::GetTileZone<level::TutorialHighlightZone>(

@@ -16,9 +16,9 @@
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
-#include "engine/scene.h"
 #include "core/events/battle_events.h"
 #include "drawn_battle.h"
+#include "engine/scene.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/overlays.h"
 #include "level/elements/standard_element.h"
@@ -133,7 +133,8 @@ TEST(BoosterEngine, PointerMovesTheCrossOnlyWhilePressedAndCancelRestoresTheBoar
 
   // Pressed at the bottom-left unit: its row and column, the guardian left out.
   bar.Point(Pointer::Down, {0, 0});
-  EXPECT_EQ(Cells(selected), (std::vector<GridCell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}}));
+  EXPECT_EQ(Cells(selected),
+            (std::vector<GridCell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}}));
   EXPECT_FALSE(highlights->back().IsInitialHighlight);
   // The guardian's cell is no target: the selection stays where it was.
   bar.Point(Pointer::Enter, {1, 1});
@@ -380,8 +381,8 @@ TEST(ColorBomb, FiredItMakesOneFigureOfItsColourWithoutTheUnitsThatLeftMeanwhile
   Bar bar(world.Bus, *model);
   bar.Select(BoosterType::ColorBomb);
   bar.Confirm();
-  const auto first = std::dynamic_pointer_cast<level::StandardElement>(
-      model->GetGeneralTile(0, 0)->CurrentItem);
+  const auto first =
+      std::dynamic_pointer_cast<level::StandardElement>(model->GetGeneralTile(0, 0)->CurrentItem);
   ASSERT_TRUE(first);
 
   auto run = bomb.Run();
@@ -445,7 +446,8 @@ TEST(ArrowsRain, EachStageColumnShootsItsOwnWholeGridColumn) {
 TEST(BoosterEngine, AUseInTheBattleSpendsNoMoveAndTheEnemiesSkipTheirTurn) {
   AttackWorld world;
   auto model = level::testing::DrawLevel(
-      "moves 20\nmission KillAllEnemies global\nchances R G B Y\nboard\n R R g G\n G B R B\n Y G R Y\n"
+      "moves 20\nmission KillAllEnemies global\nchances R G B Y\nboard\n R R g G\n G B R B\n Y G R "
+      "Y\n"
       " Rs Gs Bs Ys\nend\n");
   testing::TestMachine machine;
   auto states = world.RecordStates();

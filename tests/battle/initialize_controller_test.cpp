@@ -215,7 +215,8 @@ TEST_F(SetUpViews, EveryTileItemOverlayZoneAndBarricadeGetsItsView) {
   auto* unit = model->GetView<battle_view::IEffectable>(boxed.CurrentItem->ElementID());
   ASSERT_NE(unit, nullptr);
   EXPECT_NE(unit->GetOverlayView("BoxColor1"), nullptr);
-  auto* patrolFloor = model->GetTileView<battle_view::TileView>(model->GetGeneralTile(0, 0)->TileID());
+  auto* patrolFloor =
+      model->GetTileView<battle_view::TileView>(model->GetGeneralTile(0, 0)->TileID());
   EXPECT_NE(dynamic_cast<battle_view::PatrolZoneView*>(patrolFloor->GetOverlayView("PatrolZone")),
             nullptr);
   ASSERT_EQ(model->Barricades().size(), 1u);

@@ -40,8 +40,8 @@ class OutcomeDialogsTest : public ::testing::Test {
     confirmation = &root.AddChild<core::ConfirmationPopup>(popups);
     simple = &root.AddChild<core::SimplePopup>(popups);
     board.Economy.Global->_thiefOfferConfigData =
-        std::make_shared<level::ThiefOfferGlobalConfigData>(level::ThiefOfferGlobalConfigData{
-            .MinSkip = 2, .MaxSkip = 4});
+        std::make_shared<level::ThiefOfferGlobalConfigData>(
+            level::ThiefOfferGlobalConfigData{.MinSkip = 2, .MaxSkip = 4});
   }
   void TearDown() override {
     engine::FontLibrary::SetCurrent(nullptr);
@@ -100,7 +100,8 @@ class ThiefOfferTest : public OutcomeDialogsTest {
  protected:
   void SetUp() override {
     OutcomeDialogsTest::SetUp();
-    level = level::testing::DrawLevel("moves 25\nmission KillAllEnemies global\nboard\n R G\nend\n");
+    level =
+        level::testing::DrawLevel("moves 25\nmission KillAllEnemies global\nboard\n R G\nend\n");
     level->LooseProvider().TurnsCount = 25;
     level->LevelId = 1003;
     offer = std::make_shared<level::ThiefOfferData>();
@@ -184,7 +185,9 @@ TEST_F(ThiefOfferTest, NewLevelsCountDownToTheNextOffer) {
     int counterAfter;  // -9: drawn from 2 to 4
   };
   const Step steps[] = {
-      {1001, true, false, 2}, {1002, true, false, 1}, {1003, true, true, -9},
+      {1001, true, false, 2},
+      {1002, true, false, 1},
+      {1003, true, true, -9},
   };
   user.OfferCounter = 3;
   for (const Step& step : steps) {

@@ -72,9 +72,9 @@ class OutcomeTest : public ::testing::Test {
   static constexpr double kRefillSeconds = 0.16;
   /// Starts a level with the moves and board given (drawn top row first) and plays its opening.
   void Start(int moves, const std::string& board, int thiefGold = 10) {
-    _level = level::testing::DrawLevel("moves " + std::to_string(moves) +
-                                       "\nmission KillAllEnemies global\nboard\n" + board +
-                                       "end\n");
+    _level =
+        level::testing::DrawLevel("moves " + std::to_string(moves) +
+                                  "\nmission KillAllEnemies global\nboard\n" + board + "end\n");
     _views = std::make_unique<RecordedViews>(*_level);
     // What the level stage sets before it starts the battle.
     Data().LevelId = 1001;

@@ -137,9 +137,9 @@ inline int32_t SeedForRoll(float max, float roll) {
 class RefillViews {
  public:
   explicit RefillViews(level::LevelModel& model) {
-    for (const char* name : {"StandardElement1", "StandardElement2", "StandardElement3",
-                             "StandardElement4", "StandardElement5", "StandardElement6",
-                             "FireworksElement", "Scout", "Guardian", "Ram"}) {
+    for (const char* name :
+         {"StandardElement1", "StandardElement2", "StandardElement3", "StandardElement4",
+          "StandardElement5", "StandardElement6", "FireworksElement", "Scout", "Guardian", "Ram"}) {
       pool.Register(name, [this, name] {
         auto view = std::make_unique<battle_view::VoidView>(name);
         made.push_back(view.get());
@@ -150,9 +150,8 @@ class RefillViews {
       for (int column = 0; column < model.GWidth(); ++column) {
         level::Tile* tile = model.GetGeneralTile(row, column);
         if (!tile || !tile->CurrentItem) continue;
-        auto* view = pool.GetOrCreate<battle_view::VoidView>(
-            battle_view::TemplatePath(tile->CurrentItem->PrefabPrefix(),
-                                      tile->CurrentItem->PrefabID()));
+        auto* view = pool.GetOrCreate<battle_view::VoidView>(battle_view::TemplatePath(
+            tile->CurrentItem->PrefabPrefix(), tile->CurrentItem->PrefabID()));
         if (!view) continue;
         view->SetPosition(glm::vec3(column, row, 0));
         view->SetVisible(true);

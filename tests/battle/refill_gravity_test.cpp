@@ -23,10 +23,7 @@ const PassCase kPasses[] = {
      {".", ".", "R", "G", "B"},
      "",
      {{".", "R", "G", "B", "."}, {"R", "G", "B", ".", "."}}},
-    {"a unit passes a run of gaps in one step",
-     {".", "_", "_", "R"},
-     "",
-     {{"R", "_", "_", "."}}},
+    {"a unit passes a run of gaps in one step", {".", "_", "_", "R"}, "", {{"R", "_", "_", "."}}},
     {"a barricade inside a gap run closes it: the unit slides instead",
      {". . #", ". . .", ". _ .", ". _ .", "# R #"},
      "barricade 1 1 1 2\n",
@@ -85,8 +82,8 @@ TEST(Gravity, DiagonalSlidesAlternateFromOneTile) {
     // Clear the landing cells and put a new unit on the sliding tile.
     world.At(0, 1).CurrentItem = nullptr;
     world.At(2, 1).CurrentItem = nullptr;
-    world.At(1, 0).CurrentItem = ItemGenerator::GetUnitData<level::StandardElement>(
-        level::ColorType::Color1);
+    world.At(1, 0).CurrentItem =
+        ItemGenerator::GetUnitData<level::StandardElement>(level::ColorType::Color1);
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/setup/item_generator.h"
-#include "level/elements/overlays.h"
 #include "level/drawn_level.h"
+#include "level/elements/overlays.h"
 
 namespace battle {
 namespace {
@@ -11,7 +11,8 @@ using level::ColorType;
 
 TEST(ItemGenerator, MakesTheKindsThatAppearDuringPlay) {
   level::testing::BoardWorld world;
-  auto firework = ItemGenerator::GetUnitDataByType(level::ElementType::Fireworks, ColorType::Color4);
+  auto firework =
+      ItemGenerator::GetUnitDataByType(level::ElementType::Fireworks, ColorType::Color4);
   EXPECT_EQ(firework->ElementType(), level::ElementType::Fireworks);
   EXPECT_EQ(firework->ColorType(), ColorType::Color4);
 
@@ -33,8 +34,8 @@ TEST(ItemGenerator, MakesTheKindsThatAppearDuringPlay) {
 
 TEST(ItemGenerator, OnlyABoxKeepsTheColourOfAnOverlay) {
   level::testing::BoardWorld world;
-  auto ties = ItemGenerator::GenerateOverlay(level::ElementOverlayType::TiesGuardian, 2,
-                                             ColorType::Color3);
+  auto ties =
+      ItemGenerator::GenerateOverlay(level::ElementOverlayType::TiesGuardian, 2, ColorType::Color3);
   ASSERT_NE(dynamic_cast<level::TiesOverlay*>(ties.get()), nullptr);
   EXPECT_EQ(ties->ColorType(), ColorType::None);
   EXPECT_EQ(ties->Tier(), 2);

@@ -50,8 +50,8 @@ TEST(Scouts, ALaterPassDropsTheScoutFurtherBehindItsSpawner) {
   world->Finish(spawner.StartRun());
   world->At(0, 1).CurrentItem = nullptr;  // the column is not settled in the first pass
   world->Pass();
-  world->At(0, 1).CurrentItem = ItemGenerator::GetUnitData<level::StandardElement>(
-      level::ColorType::Color2);
+  world->At(0, 1).CurrentItem =
+      ItemGenerator::GetUnitData<level::StandardElement>(level::ColorType::Color2);
   world->Pass();
   ASSERT_EQ(world->Board(), (Rows{"G", "x"}));
   const auto& plan = world->model->TemporaryDataContainer().DataForSpawningItem.at(

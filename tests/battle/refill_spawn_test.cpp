@@ -88,11 +88,15 @@ TEST(Spawning, SpawnersFollowTheStage) {
   const Case cases[] = {
       {"the stage's first row, fed by nothing", {". .", ". ."}, "", {{0, 0}, {1, 0}}},
       {"a wall under the first row feeds nothing", {".", ".", "#"}, "stage 0 1 1 3\n", {}},
-      {"the tile outside the stage feeds the first row", {".", ".", "."}, "stage 0 1 1 3\n",
+      {"the tile outside the stage feeds the first row",
+       {".", ".", "."},
+       "stage 0 1 1 3\n",
        {{0, 0}}},
       {"a spawn zone fed by a free tile is none", {"s", "."}, "", {{0, 0}}},
       {"a spawn zone under a wall is one", {"s", "#"}, "", {{0, 0}, {0, 1}}},
-      {"a spawn zone behind a barricade is one", {"s", "."}, "barricade 0 0 0 1\n",
+      {"a spawn zone behind a barricade is one",
+       {"s", "."},
+       "barricade 0 0 0 1\n",
        {{0, 0}, {0, 1}}},
   };
   for (const auto& c : cases) {

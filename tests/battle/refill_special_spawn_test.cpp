@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/refill/special_spawn_components.h"
 #include "battle/refill/spawn_component.h"
+#include "battle/refill/special_spawn_components.h"
 #include "battle/setup/item_generator.h"
 #include "refill_fixture.h"
 
@@ -71,8 +71,8 @@ TEST(RamSpawning, ARamReplacesTheUnitOnItsZoneAndSlidesIn) {
   EXPECT_NEAR(ramView->WorldPosition().y, 1.0f, 1e-4);
 
   // Two on the board: no more until one dies.
-  world.At(0, 1).CurrentItem = ItemGenerator::GetUnitData<level::StandardElement>(
-      level::ColorType::Color1);
+  world.At(0, 1).CurrentItem =
+      ItemGenerator::GetUnitData<level::StandardElement>(level::ColorType::Color1);
   world.Pass();
   EXPECT_EQ(world.Board(), (Rows{"R G", "e B"}));
   level::KillElementEvent killed;

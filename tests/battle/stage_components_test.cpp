@@ -7,8 +7,8 @@
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
-#include "engine/node.h"
 #include "engine/camera.h"
+#include "engine/node.h"
 #include "engine/scene.h"
 
 namespace battle::testing {

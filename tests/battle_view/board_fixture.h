@@ -23,7 +23,9 @@ class BoardFixture : public ::testing::Test {
       scheduler.EndFrame();
     }
   }
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond + 0.5)); }
+  void Seconds(double seconds) {
+    Frames(static_cast<int>(seconds * engine::kStepsPerSecond + 0.5));
+  }
 
   engine::Scheduler scheduler;
   engine::SceneManager scenes;

@@ -72,8 +72,8 @@ TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
       for (int x = 0; x < kWidth; ++x) {
         auto& floor = static_cast<TileView&>(board.Adopt(MakeFloorView(kindAt(x, y))));
         floor.SetPosition({float(x), float(y), 0});
-        floor.Initialize(TileNeighbours{at(x, y), at(x, y + 1), at(x - 1, y), at(x, y - 1),
-                                        at(x + 1, y)});
+        floor.Initialize(
+            TileNeighbours{at(x, y), at(x, y + 1), at(x - 1, y), at(x, y - 1), at(x + 1, y)});
       }
     }
     // The six units, two rows of three, and one unit in each other free cell of row 0.

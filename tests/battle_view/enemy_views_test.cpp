@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "battle_view/enemy_views.h"
 #include "battle_view/action_text.h"
+#include "battle_view/enemy_views.h"
 #include "battle_view/hp_bar_view.h"
-#include "engine/text/text.h"
 #include "board_fixture.h"
 #include "engine/rig/rig.h"
+#include "engine/text/text.h"
 
 namespace battle_view {
 namespace {
@@ -21,9 +21,8 @@ class Enemies : public BoardFixture {
  protected:
   Enemies() {
     pool.Register("Plain", [] { return std::make_unique<EnemyView>("Plain"); });
-    pool.Register("Rigged", [this] {
-      return std::make_unique<EnemySkeletalView>("Rigged", rig, 0.01f);
-    });
+    pool.Register("Rigged",
+                  [this] { return std::make_unique<EnemySkeletalView>("Rigged", rig, 0.01f); });
   }
   template <class T>
   T& Take(const char* name) {
@@ -99,7 +98,8 @@ TEST_F(Enemies, APartPassesItsHitsOnAThiefDropsCoinsAndAStumpCarriesAnObjectBar)
 }
 
 TEST_F(Enemies, AShieldedHitShowsAFifthOfItsDamageOrOneForAnIceShaper) {
-  pool.Register("Shielder", [this] { return std::make_unique<ShielderView>("Shielder", rig, 0.01f); });
+  pool.Register("Shielder",
+                [this] { return std::make_unique<ShielderView>("Shielder", rig, 0.01f); });
   for (auto [variant, shown] : {std::pair{level::ElementType::Shielder, "1"},
                                 std::pair{level::ElementType::ShielderIceshaper, "1"}}) {
     auto& shielder = Take<ShielderView>("Shielder");

@@ -37,8 +37,14 @@ TEST_F(Floors, WallsJoinWallsOfTheirKindAndGapsOnlyTheGapsAboveAndBelow) {
     int openSides;
   };
   const Case kCases[] = {
-      {"wall up and right", true, {&wall, &wall, nullptr, &tile, &wall}, sides::kUp | sides::kRight},
-      {"a wall of another id does not join", true, {&wall, &otherWall, &otherWall, nullptr, nullptr}, 0},
+      {"wall up and right",
+       true,
+       {&wall, &wall, nullptr, &tile, &wall},
+       sides::kUp | sides::kRight},
+      {"a wall of another id does not join",
+       true,
+       {&wall, &otherWall, &otherWall, nullptr, nullptr},
+       0},
       {"gap between side gaps is closed", false, {&gap, &tile, &gap, &tile, &gap}, 0},
       {"gap column", false, {&gap, &gap, nullptr, &gap, nullptr}, sides::kUp | sides::kDown},
   };

@@ -2,17 +2,15 @@
 
 #include "battle_view/bullet.h"
 #include "battle_view/void_view.h"
-#include "engine/effects/particles.h"
 #include "board_fixture.h"
+#include "engine/effects/particles.h"
 
 namespace battle_view {
 namespace {
 
 class Movement : public BoardFixture {
  protected:
-  VoidView& Plain() {
-    return board.AddChild<VoidView>("mover");
-  }
+  VoidView& Plain() { return board.AddChild<VoidView>("mover"); }
 };
 
 TEST_F(Movement, PathTimeCountsLegsInSecondsAndJumpsByTheirHold) {

@@ -8,11 +8,11 @@
 #include "battle_view/hp_bar_view.h"
 #include "board_fixture.h"
 #include "engine/draw/image.h"
+#include "engine/input.h"
 #include "engine/text/text.h"
 #include "level/elements/obstacles.h"
-#include "engine/input.h"
-#include "level/pvp/relayed_events.h"
 #include "level/elements/standard_element.h"
+#include "level/pvp/relayed_events.h"
 #include "level/tiles/tile.h"
 
 namespace battle_view {
@@ -86,10 +86,10 @@ TEST_F(SpecialViews, ALogLiesOverItsCellsWithItsEndPieceAndBarOverTheWholeLog) {
 
 TEST_F(SpecialViews, ACageCountsItsPrisonersAndShowsEachEscapeInTurn) {
   auto& cage = Take<ReleaseObjectView>("ReleaseObject");
-  cage.Initialize(level::ReleaseObjectInitData{.Type = level::ReleaseObjectType::ReleaseType0,
-                                               .Health = 5});
-  cage.Initialize(level::ReleaseObjectInitData{.Type = level::ReleaseObjectType::ReleaseType0,
-                                               .Health = 9});
+  cage.Initialize(
+      level::ReleaseObjectInitData{.Type = level::ReleaseObjectType::ReleaseType0, .Health = 5});
+  cage.Initialize(
+      level::ReleaseObjectInitData{.Type = level::ReleaseObjectType::ReleaseType0, .Health = 9});
   EXPECT_EQ(cage.Health(), 5);  // only the first set-up gives the count
   cage.GetDamage(5, 1, false, nullptr);
   Frames(1);
@@ -143,7 +143,8 @@ TEST_F(SpecialViews, ABoostedBarrelShowsItsOutlineAndFiresFromItsTop) {
   EXPECT_TRUE(barrel.Fuse()->IsActiveSelf());
   Bullet* rocket = nullptr;
   for (engine::Node* node : board.Children()) {
-    if (node->Name() == "FireworkBullet" && node->IsActiveSelf()) rocket = static_cast<Bullet*>(node);
+    if (node->Name() == "FireworkBullet" && node->IsActiveSelf())
+      rocket = static_cast<Bullet*>(node);
   }
   ASSERT_NE(rocket, nullptr);
   EXPECT_EQ(glm::vec2(rocket->WorldPosition()), glm::vec2(2, 2.5f));

@@ -13,8 +13,8 @@ namespace {
 
 std::string Clip(const char* name, double seconds) {
   return std::string("\"") + name + "\": {\"duration\": " + std::to_string(seconds) +
-         ", \"tracks\": {\"body\": {\"rotate\": [[0, 0, \"linear\"], [" +
-         std::to_string(seconds) + ", 5, \"linear\"]]}}}";
+         ", \"tracks\": {\"body\": {\"rotate\": [[0, 0, \"linear\"], [" + std::to_string(seconds) +
+         ", 5, \"linear\"]]}}}";
 }
 
 std::string RigText() {
@@ -39,16 +39,17 @@ std::string RigText() {
 
 class TestUnit : public StandartElementSkeletalView {
  public:
-  using StandartElementSkeletalView::StandartElementSkeletalView;
   using StandartElementSkeletalView::OnBeginDrag;
   using StandartElementSkeletalView::OnDrag;
+  using StandartElementSkeletalView::StandartElementSkeletalView;
 };
 
 class UnitViews : public BoardFixture {
  protected:
   UnitViews() {
     for (const char* path : {"u/body", "u/none"}) {
-      sprites.Add({.Path = path, .ImagePath = "a.png", .ImageSize = {8, 8}, .Pixels = {{0, 0}, {4, 4}}});
+      sprites.Add(
+          {.Path = path, .ImagePath = "a.png", .ImageSize = {8, 8}, .Pixels = {{0, 0}, {4, 4}}});
     }
     engine::SpriteLibrary::SetCurrent(&sprites);
     pool.Register("Unit", [this] { return MakeUnit<TestUnit>("Unit"); });
@@ -77,8 +78,8 @@ class UnitViews : public BoardFixture {
 };
 
 TEST_F(UnitViews, ARangedUnitAttacksWithItsTrailOnTheActionLayerAndAMeleeOneWithout) {
-  for (auto [color, trailShown] : {std::pair{level::ColorType::Color4, true},
-                                   std::pair{level::ColorType::Color1, false}}) {
+  for (auto [color, trailShown] :
+       {std::pair{level::ColorType::Color4, true}, std::pair{level::ColorType::Color1, false}}) {
     TestUnit& unit = Unit(color);
     auto& trail = unit.AddChild("Trail");
     trail.SetActive(false);
@@ -99,9 +100,8 @@ TEST_F(UnitViews, AUnitThatAttackedIdlesNoMoreAndAFreshOneIdlesWithinFiveToFourt
   Frames(2);
   fighter.StartAttack({3, 3}, 0.3f, 1);
   std::vector<std::string> idles;
-  idler.SkeletonAnimator()->OnComplete.Add(idler, [&](const engine::RigEntry& e) {
-    idles.push_back(e.Clip);
-  });
+  idler.SkeletonAnimator()->OnComplete.Add(
+      idler, [&](const engine::RigEntry& e) { idles.push_back(e.Clip); });
   Seconds(4.9);
   EXPECT_TRUE(idles.empty() || idles == std::vector<std::string>{"idle_1"});  // the first start
   idles.clear();

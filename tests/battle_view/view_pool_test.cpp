@@ -141,8 +141,8 @@ TEST_F(Pool, TouchesOnAUnitReportItsCellAsItKnowsIt) {
   unit.OnPointerDown(pointer);
   unit.OnPointerUp(pointer);
   unit.OnPointerClick(pointer);
-  EXPECT_EQ(seen, (std::vector<std::string>{"pointer 0 42", "pointer 2 42", "pointer 1 42",
-                                            "click 42"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"pointer 0 42", "pointer 2 42", "pointer 1 42", "click 42"}));
 }
 
 TEST(DragInput, SwipesPassTheThresholdGoTheLongerWayAndStopAtFive) {

@@ -75,8 +75,9 @@ int main() {
     beast = std::min(beast, BeastSeconds(server.Port(), payload));
     own = std::min(own, OwnSeconds(server.Port(), payload));
   }
-  std::printf("{\"websocket_ratio\": %.3f, \"own_seconds\": %.3f, \"beast_seconds\": %.3f, "
-              "\"messages\": %d, \"bytes\": %zu}\n",
-              beast / own, own, beast, kMessages, kSize);
+  std::printf(
+      "{\"websocket_ratio\": %.3f, \"own_seconds\": %.3f, \"beast_seconds\": %.3f, "
+      "\"messages\": %d, \"bytes\": %zu}\n",
+      beast / own, own, beast, kMessages, kSize);
   return 0;
 }

@@ -3,10 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "bonuses/coupons/coupons.h"
-#include "gifts_fixture.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/events/account_events.h"
 #include "engine/localization.h"
+#include "gifts_fixture.h"
 #include "rewards/bonus_rewards_popup_args.h"
 
 namespace bonuses {

@@ -108,9 +108,9 @@ class DailyChestTest : public ::testing::Test, public store::testing::PurchaseFi
     core::EventAggregator bus;
     wallet::testing::FakeSegments segments;
     core::FeatureUtils features{segments};
-    rewards::ActiveEffectsManager buffs{bus, features,
-                                        [] { return engine::DateTime::FromParts(2026, 12, 28, 12, 0, 0); },
-                                        [] { return false; }, folder.path / "activeEffects.data"};
+    rewards::ActiveEffectsManager buffs{
+        bus, features, [] { return engine::DateTime::FromParts(2026, 12, 28, 12, 0, 0); },
+        [] { return false; }, folder.path / "activeEffects.data"};
     wallet::testing::FakeUserModel user;
     wallet::CurrenciesLocalDataSource local{user};
     wallet::CurrenciesKIVDataSource server;

@@ -5,9 +5,9 @@
 
 #include "bonuses/gifts/bundles.h"
 #include "bonuses/gifts/user_bonuses.h"
-#include "gifts_fixture.h"
 #include "engine/json.h"
 #include "engine/localization.h"
+#include "gifts_fixture.h"
 #include "rewards/bonus_rewards_popup_args.h"
 #include "rewards/popups/reward_popup_args.h"
 
@@ -160,14 +160,15 @@ TEST_F(GiftsServerTest, AnOverlappingCheckGetsWhatItReallyCollected) {
   net::testing::RunUntil(scheduler, [&] { return !listed.empty(); });
   ASSERT_EQ(listed.size(), 2u);
   // Another check collected the first one meanwhile.
-  source.CollectBonus(listed[0].Id, [&](const Bonus&) { answered = true; },
-                      [&](std::exception_ptr) { answered = true; });
+  source.CollectBonus(
+      listed[0].Id, [&](const Bonus&) { answered = true; },
+      [&](std::exception_ptr) { answered = true; });
   net::testing::RunUntil(scheduler, [&] { return answered; });
 
   std::optional<std::vector<Bonus>> collected;
-  source.CollectBonuses({listed[0].Id, listed[1].Id},
-                        [&](const std::vector<Bonus>& bonuses) { collected = bonuses; },
-                        [&](std::exception_ptr) { collected = std::vector<Bonus>{}; });
+  source.CollectBonuses(
+      {listed[0].Id, listed[1].Id}, [&](const std::vector<Bonus>& bonuses) { collected = bonuses; },
+      [&](std::exception_ptr) { collected = std::vector<Bonus>{}; });
   net::testing::RunUntil(scheduler, [&] { return collected.has_value(); });
   ASSERT_EQ(collected->size(), 1u) << "the second gift is collected and handed over, not lost";
   EXPECT_EQ(collected->front().Id, listed[1].Id);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "bonuses/bonuses_fixture.h"
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/raffle/raffle_popup.h"
-#include "bonuses/bonuses_fixture.h"
 #include "core/dialogs/message_dialogs.h"
 #include "engine/ui/button.h"
 #include "net/api/user_service_api_base.h"
@@ -77,11 +77,9 @@ TEST_F(RaffleServerTest, AGameDealsTheBagsOnceAndAnOpenBagAnswersItsContentAgain
 
   Wait(source.SelectOption({0, config.ThiefRaffleId}));
   Wait(source.SelectOption({9, config.ThiefRaffleId}));
-  EXPECT_THROW(Wait(source.SelectOption({1, config.ThiefRaffleId})),
-               net::UserServiceApiException)
+  EXPECT_THROW(Wait(source.SelectOption({1, config.ThiefRaffleId})), net::UserServiceApiException)
       << "no picks left";
-  EXPECT_THROW(Wait(source.SelectOption({10, config.ThiefRaffleId})),
-               net::UserServiceApiException);
+  EXPECT_THROW(Wait(source.SelectOption({10, config.ThiefRaffleId})), net::UserServiceApiException);
 }
 
 TEST_F(RaffleServerTest, ANewPlayersFirstDayHasNoRaffleOnOffer) {
@@ -107,7 +105,8 @@ class FakeRaffleSource : public engine::Owner, public IThiefRaffleDataSource {
     copy.ThiefRaffleId = ThiefRaffleConfig().ThiefRaffleId;
     co_return copy;
   }
-  engine::Task<ThiefRaffleRewardsDetails> SelectOption(ThiefRaffleSelectOptionRequestBody) override {
+  engine::Task<ThiefRaffleRewardsDetails> SelectOption(
+      ThiefRaffleSelectOptionRequestBody) override {
     ++requests;
     co_return ThiefRaffleRewardsDetails{};
   }
@@ -129,8 +128,8 @@ class RaffleOfferTest : public ::testing::Test, public BonusesWorld {
   RaffleOfferTest() { segments.active.insert(std::string(wallet::GameFeatures::ThiefRaffle)); }
   FakeRaffleSource source;
   FakeLevels levels;
-  ThiefRaffleController controller{source,   segments, wallet, resolver,
-                                   levels,   popups,   [this] { return online; }};
+  ThiefRaffleController controller{
+      source, segments, wallet, resolver, levels, popups, [this] { return online; }};
 };
 
 TEST_F(RaffleOfferTest, TheCostDecidesTheOfferAndTheCharge) {
@@ -190,7 +189,8 @@ TEST_F(RaffleOfferTest, AFailedCreateKeepsTheChargeAndAResumeWithNoPicksShowsNot
   source.failCreate = true;
   EXPECT_THROW(Wait(controller.AcceptGame()), std::runtime_error);
   EXPECT_FLOAT_EQ(user.energy, 2) << "charged before the server is asked, not given back";
-  EXPECT_EQ(source.created.front(), controller.GetThiefRaffleConfigCurrentlyPresented().ThiefRaffleId);
+  EXPECT_EQ(source.created.front(),
+            controller.GetThiefRaffleConfigCurrentlyPresented().ThiefRaffleId);
 
   source.state.RemainingChoiceCount = 0;
   Wait(controller.ResumeUnfinishedGame());
@@ -265,10 +265,13 @@ class RaffleScreenTest : public ::testing::Test, public BonusesWorld {
     ASSERT_TRUE(RunUntil([&] { return BagsConnected(); }));
     popup->BagButton(bag).OnClick.Invoke();
     ASSERT_TRUE(RunUntil([&] {
-      return popup->RewardsChosen().size() == before + 1 && (BagsConnected() || popup->GameCompleted);
+      return popup->RewardsChosen().size() == before + 1 &&
+             (BagsConnected() || popup->GameCompleted);
     }));
   }
-  core::SimplePopupArgs Dialog() const { return std::any_cast<core::SimplePopupArgs>(message.lastArgs); }
+  core::SimplePopupArgs Dialog() const {
+    return std::any_cast<core::SimplePopupArgs>(message.lastArgs);
+  }
 
   FakeLevels levels;
   engine::Node* root = nullptr;
@@ -286,7 +289,7 @@ TEST_F(RaffleScreenTest, AGameKilledAfterOneBagResumesWithItOpenAndPaysEveryBagO
   const level::SkuData first = popup->RewardsChosen().front();
   popup->BagButton(3).OnClick.Invoke();
   popup->BagButton(4).OnClick.Invoke();  // the bags are off while a pick runs
-  Kill();  // with bag 3 on its way
+  Kill();                                // with bag 3 on its way
 
   Start();
   auto resumed = controller->ResumeUnfinishedGame();

@@ -65,8 +65,11 @@ class CampTest : public ::testing::Test,
       level::BoosterUpgradeData row;
       row.Type = type;
       for (int i = 0; i < 5; ++i) {
-        row.Tiers.push_back({.VisualTier = 1 + i / 2, .StarCost = 2 * i, .UnlockLevel = 1000 + i,
-                             .CoinCost = 50 * i, .Power = 1.0f + 0.1f * i});
+        row.Tiers.push_back({.VisualTier = 1 + i / 2,
+                             .StarCost = 2 * i,
+                             .UnlockLevel = 1000 + i,
+                             .CoinCost = 50 * i,
+                             .Power = 1.0f + 0.1f * i});
       }
       boosters->_data.push_back(row);
     }
@@ -174,8 +177,8 @@ TEST_F(CampTest, CardsPutWhatCanBeBoughtFirstThenTheLowestTier) {
   // make them too dear: every colour above 2 at tier 20.
   SetTier(ColorType::Color1, 5);
   SetTier(ColorType::Color2, 3);
-  for (ColorType color : {ColorType::Color3, ColorType::Color4, ColorType::Color5,
-                          ColorType::Color6}) {
+  for (ColorType color :
+       {ColorType::Color3, ColorType::Color4, ColorType::Color5, ColorType::Color6}) {
     SetTier(color, 20);
   }
   user.coins = 700;
@@ -264,8 +267,10 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
     std::vector<BoosterType> hidden;
     std::vector<glm::vec2> shown;
     for (auto* card : camp.BoosterCards()) {
-      if (card->IsActiveSelf()) shown.push_back(glm::vec2(card->Position()));
-      else hidden.push_back(card->Booster());
+      if (card->IsActiveSelf())
+        shown.push_back(glm::vec2(card->Position()));
+      else
+        hidden.push_back(card->Booster());
     }
     std::sort(hidden.begin(), hidden.end());
     EXPECT_EQ(hidden, c.hidden);
@@ -273,8 +278,10 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
     ASSERT_FALSE(shown.empty());
     for (std::size_t i = 1; i < shown.size(); ++i) {
       EXPECT_EQ(shown[i].y, shown[(i / 2) * 2].y);
-      if (i % 2 == 0) EXPECT_GT(shown[i].y, shown[i - 1].y);
-      else EXPECT_GT(shown[i].x, shown[i - 1].x);
+      if (i % 2 == 0)
+        EXPECT_GT(shown[i].y, shown[i - 1].y);
+      else
+        EXPECT_GT(shown[i].x, shown[i - 1].x);
     }
   }
 }
@@ -301,8 +308,10 @@ TEST_F(CampTest, ACatsCardShowsOnceTheLevelThatBringsItIsPassed) {
     std::vector<ColorType> hidden;
     std::size_t shown = 0;
     for (auto* card : camp.UnitCards()) {
-      if (card->IsActiveSelf()) ++shown;
-      else hidden.push_back(card->Color());
+      if (card->IsActiveSelf())
+        ++shown;
+      else
+        hidden.push_back(card->Color());
     }
     std::sort(hidden.begin(), hidden.end());
     EXPECT_EQ(hidden, c.hidden);

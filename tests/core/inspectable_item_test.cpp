@@ -29,7 +29,9 @@ class InspectableItemTest : public ::testing::Test {
     item.RegisterEvents(&bus);
     return item;
   }
-  engine::Node& TooltipOf(const std::string& name) { return *scene.Root().FindChild(name + "Tooltip"); }
+  engine::Node& TooltipOf(const std::string& name) {
+    return *scene.Root().FindChild(name + "Tooltip");
+  }
   void Press(InspectableItem& item) { input.PointerDown(item.WorldPosition()); }
   void Release(InspectableItem& item) { input.PointerUp(item.WorldPosition()); }
   void Run(double seconds) {

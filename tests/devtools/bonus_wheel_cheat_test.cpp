@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bonuses/wheel/bonus_wheel_controller.h"
 #include "devtools/dev_widgets.h"
 #include "engine/app.h"
-#include "bonuses/wheel/bonus_wheel_controller.h"
 #include "engine/scene.h"
 
 namespace devtools {

@@ -47,14 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
   const net::JsonDtoFormatter formatter;
   switch (data[0] % 8) {
-    case 0: ReadBack<net::payments::PaymentPage>(formatter, body); break;
-    case 1: ReadBack<std::vector<net::offers::OfferDto>>(formatter, body); break;
-    case 2: ReadBack<net::coupons::CollectCoupon>(formatter, body); break;
-    case 3: ReadBack<net::coupons::ServerErrorInfo>(formatter, body); break;
-    case 4: ReadBack<std::optional<net::UserServiceErrorResponse>>(formatter, body); break;
-    case 5: ReadTopic<level::PVPGameCreatedMessagePayload>(body); break;
-    case 6: ReadTopic<level::PVPTurnSwitchedMessagePayload>(body); break;
-    default: ReadTopic<level::PVPGameFinishedMessagePayload>(body); break;
+    case 0:
+      ReadBack<net::payments::PaymentPage>(formatter, body);
+      break;
+    case 1:
+      ReadBack<std::vector<net::offers::OfferDto>>(formatter, body);
+      break;
+    case 2:
+      ReadBack<net::coupons::CollectCoupon>(formatter, body);
+      break;
+    case 3:
+      ReadBack<net::coupons::ServerErrorInfo>(formatter, body);
+      break;
+    case 4:
+      ReadBack<std::optional<net::UserServiceErrorResponse>>(formatter, body);
+      break;
+    case 5:
+      ReadTopic<level::PVPGameCreatedMessagePayload>(body);
+      break;
+    case 6:
+      ReadTopic<level::PVPTurnSwitchedMessagePayload>(body);
+      break;
+    default:
+      ReadTopic<level::PVPGameFinishedMessagePayload>(body);
+      break;
   }
   return 0;
 }

@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool deflate = data[0] & 1;
   std::vector<std::string> extensions;
   if (deflate) extensions = {"permessage-deflate", "client_no_context_takeover"};
-  auto socket = ManagedWebSocket::CreateFromStream(std::make_unique<MemoryStream>(data + 1, size - 1),
-                                                   false, std::nullopt, extensions,
-                                                   std::chrono::milliseconds(0));
+  auto socket =
+      ManagedWebSocket::CreateFromStream(std::make_unique<MemoryStream>(data + 1, size - 1), false,
+                                         std::nullopt, extensions, std::chrono::milliseconds(0));
   SelectiveDeflateMessageAccumulator accumulator(data[0] & 2, 1 << 20);
   uint8_t buffer[64];
   bool compressed = false;

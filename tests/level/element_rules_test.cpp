@@ -379,4 +379,3 @@ TEST(Bosses, ChameleonWithoutAnotherColourKeepsItsOwn) {
 
 }  // namespace
 }  // namespace level
-

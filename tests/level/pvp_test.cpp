@@ -162,8 +162,8 @@ TEST(PVPLevelModel, APVPLevelIsWrittenAndReadByName) {
   EXPECT_EQ(levels[0].LevelId, 0);
   EXPECT_THROW(LevelTextCompiler::Compile("pvp ../up\n", "pvp.txt"), LevelTextError);
   // A folder of this process alone: test runs may overlap on one machine.
-  const auto resources = std::filesystem::temp_directory_path() /
-                         ("tw_pvp_levels_test_" + std::to_string(::getpid()));
+  const auto resources =
+      std::filesystem::temp_directory_path() / ("tw_pvp_levels_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(resources / "PVPLevels");
   FileGameDataWriter(resources / "PVPLevels" / "Duel_1.json").WriteAll(levels[0].Json);
   auto model = LevelFileReader::ReadPVPLevel(resources, "Duel_1");

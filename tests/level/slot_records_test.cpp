@@ -87,8 +87,7 @@ TEST_F(SlotAttempts, TheFirstConfiguredEntryAtOrAfterTheAttemptServes) {
   single._levelsAttempts[0]._isConfigured = false;
   for (int attempts : {0, 1, 5}) {
     int used = -5;
-    EXPECT_EQ(single.GetLevelAttemptSlotParametersData(attempts, used),
-              &single._levelsAttempts[0]);
+    EXPECT_EQ(single.GetLevelAttemptSlotParametersData(attempts, used), &single._levelsAttempts[0]);
     EXPECT_EQ(used, 0);
   }
 
@@ -98,9 +97,9 @@ TEST_F(SlotAttempts, TheFirstConfiguredEntryAtOrAfterTheAttemptServes) {
 }
 
 TEST_F(SlotAttempts, AnAbsentConfiguredFlagMeansConfigured) {
-  const auto economy = std::static_pointer_cast<const SlotsEconomy>(ReadEconomy(
-      "SlotsEconomy",
-      R"({"_slotLevelConfigData": [{"_levelId": 5, "_levelsAttempts": [{}, {}]}],
+  const auto economy = std::static_pointer_cast<const SlotsEconomy>(
+      ReadEconomy("SlotsEconomy",
+                  R"({"_slotLevelConfigData": [{"_levelId": 5, "_levelsAttempts": [{}, {}]}],
           "_slotRewards": [{"_reelMatches": 3, "_reelElement": 777},
                            {"_reelMatches": 2, "_reelElement": "Coin"}]})"));
   int used = -1;
@@ -188,7 +187,8 @@ TEST_F(SlotAttempts, EveryShippedResultStandsOnItsDisplayStrip) {
   // The first play of 1014 shows a wild on reel 2, of 1025 the jackpot: the tutorials explain them.
   const auto firstResult = [&](int levelId) {
     int used = -1;
-    const auto* entry = slots->GetSlotLevelData(levelId)->GetLevelAttemptSlotParametersData(0, used);
+    const auto* entry =
+        slots->GetSlotLevelData(levelId)->GetLevelAttemptSlotParametersData(0, used);
     const int id = *entry->GetFreeSpinReelConfig(0);
     for (const SlotConfigData& config : slots->SlotConfigs()) {
       if (config.ID() == id) return config.Reels().front();

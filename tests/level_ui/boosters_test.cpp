@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
-#include "screen_fixture.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -29,6 +28,7 @@
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_hud_popup.h"
 #include "player_data/save/user_model.h"
+#include "screen_fixture.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -61,8 +61,8 @@ class FakeEconomy : public level::IEconomySource {
  public:
   FakeEconomy() {
     auto economy = std::make_shared<level::BoosterEconomy>();
-    for (BoosterType type : {BoosterType::LeaderCross, BoosterType::ArrowsRain,
-                             BoosterType::ChainLightning}) {
+    for (BoosterType type :
+         {BoosterType::LeaderCross, BoosterType::ArrowsRain, BoosterType::ChainLightning}) {
       level::BoosterData row;
       row.Type = type;
       economy->_data.push_back(row);
@@ -96,16 +96,12 @@ class BoostersTest : public ::testing::Test {
     bus.Add<level::PVPBoosterStartedUsingEvent>(
         owner, [this](level::PVPBoosterStartedUsingEvent&) { sent.push_back("started"); });
   }
-  void TearDown() override {
-    controller.Dispose();
-  }
+  void TearDown() override { controller.Dispose(); }
   void Own(BoosterType type, int count) {
     user.AddBooster(type, 1, false);
     user.SetBoosterAmount(type, count);
   }
-  void Step(int frames = 2) {
-    testing::Frames(app, frames);
-  }
+  void Step(int frames = 2) { testing::Frames(app, frames); }
   level::BoosterItemPtr Item(BoosterType type) {
     for (const auto& item : user.GetSelectedBoosters()) {
       if (item->Type() == type) return item;
@@ -361,7 +357,8 @@ namespace {
 
 TEST_F(BoostersTest, TheBoosterScreenEquipsUpToItsSlotsAndCloseUpOnARemoval) {
   Own(BoosterType::DeadlyWind, 1);
-  user.SetSelectedBoosters({{.Type = BoosterType::LeaderCross}, {.Type = BoosterType::ArrowsRain},
+  user.SetSelectedBoosters({{.Type = BoosterType::LeaderCross},
+                            {.Type = BoosterType::ArrowsRain},
                             {.Type = BoosterType::ChainLightning}});
   auto& screen = root->AddChild<BoosterScreen>(popups, controller);
   screen.Show();
@@ -384,12 +381,12 @@ TEST_F(BoostersTest, TheBoosterScreenEquipsUpToItsSlotsAndCloseUpOnARemoval) {
 
   // Slot 0 taken off: the other two move up, and a free slot takes the new one at the end.
   static_cast<SelectedBoosterItemView*>(screen.SelectedRow().ItemViews()[0])->OnRemoveClicked();
-  EXPECT_EQ(selected(), (std::vector<BoosterType>{BoosterType::ArrowsRain,
-                                                  BoosterType::ChainLightning}));
+  EXPECT_EQ(selected(),
+            (std::vector<BoosterType>{BoosterType::ArrowsRain, BoosterType::ChainLightning}));
   screen.OnAvailableItemSelectClicked(find(BoosterType::DeadlyWind));
-  EXPECT_EQ(selected(), (std::vector<BoosterType>{BoosterType::ArrowsRain,
-                                                  BoosterType::ChainLightning,
-                                                  BoosterType::DeadlyWind}));
+  EXPECT_EQ(selected(),
+            (std::vector<BoosterType>{BoosterType::ArrowsRain, BoosterType::ChainLightning,
+                                      BoosterType::DeadlyWind}));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ class ColorBombHudTest : public ::testing::Test {
 
 TEST_F(ColorBombHudTest, TheGaugeShowsAtMostNinetyFivePercentUntilExactlyFull) {
   struct Case {
-    float value;     ///< of 10
-    float shown;     ///< the ring's fill after the tween
+    float value;  ///< of 10
+    float shown;  ///< the ring's fill after the tween
     bool tipShown;
   };
   const Case kCases[] = {
@@ -94,7 +94,8 @@ TEST_F(ColorBombHudTest, AFullBombOffersItsButtonOnceAndAnEmptyOneTakesItBack) {
       listener, [selected](battle::SelectingTargetEvent& event) { selected->push_back(event); });
   Bomb().UseButton().OnClick.Invoke();
   ASSERT_EQ(selected->size(), 1u);
-  EXPECT_EQ(selected->front().ActionType, battle::SelectingTargetEvent::SelectingActionType::Select);
+  EXPECT_EQ(selected->front().ActionType,
+            battle::SelectingTargetEvent::SelectingActionType::Select);
   EXPECT_EQ(selected->front().BoosterItem->Type(), level::BoosterType::ColorBomb);
 
   Filled(10, 0);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
-#include "screen_fixture.h"
 #include "battle/attacks/attack_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle/outcome/outcome_services.h"
@@ -32,6 +31,7 @@
 #include "level_ui/level_popup.h"
 #include "level_ui/thief_offer_popups.h"
 #include "player_data/save/user_model.h"
+#include "screen_fixture.h"
 #include "telemetry/ads/ads_manager.h"
 
 namespace level_ui {
@@ -60,9 +60,7 @@ class InLevelPopupsTest : public ::testing::Test {
     texts.LoadText(R"({"thief_offer_challenge_2": "Give up {0} moves for {1} stars"})");
     root = &app.Scenes().AddLoaded("Popups").Root();
   }
-  void Frames(int count) {
-    testing::Frames(app, count);
-  }
+  void Frames(int count) { testing::Frames(app, count); }
   void Advance(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
 
   player_data::testing::SaveFolder folder;
@@ -157,7 +155,7 @@ TEST_F(InLevelPopupsTest, OnlyALongSidewaysSwipeTurnsTheHintsPage) {
     glm::ivec2 direction;
   };
   const Case kCases[] = {
-      {{-150, 0}, {-1, 0}}, {{150, 20}, {1, 0}}, {{-100, 0}, {0, 0}},
+      {{-150, 0}, {-1, 0}}, {{150, 20}, {1, 0}},  {{-100, 0}, {0, 0}},
       {{0, 200}, {0, -1}},  {{10, -200}, {0, 1}},
   };
   for (const Case& c : kCases) {

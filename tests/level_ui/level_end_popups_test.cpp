@@ -9,6 +9,7 @@
 
 #include "battle/outcome/outcome_services.h"
 #include "core/audio/audio_manager.h"
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
@@ -18,7 +19,6 @@
 #include "engine/text/rich_text.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
-#include "core/dialogs/message_dialogs.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/elements/board_services.h"
@@ -29,8 +29,8 @@
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/pvp_medal_counter_view.h"
 #include "level_ui/win_popup.h"
-#include "store/shop/balance_views.h"
 #include "screen_fixture.h"
+#include "store/shop/balance_views.h"
 #include "wallet/currencies_controller.h"
 
 namespace level_ui {
@@ -199,8 +199,8 @@ TEST(WinPopupShare, ABossLevelSharesTheBossLink) {
   const struct {
     std::string_view levelText;
     bool boss;
-  } kCases[] = {{"Level 25 BOSS", true}, {"The Boss of the wall", true}, {"Level 8", false},
-                {"", false}};
+  } kCases[] = {
+      {"Level 25 BOSS", true}, {"The Boss of the wall", true}, {"Level 8", false}, {"", false}};
   for (const auto& c : kCases) EXPECT_EQ(WinPopup::IsBossShare(c.levelText), c.boss) << c.levelText;
 }
 
@@ -270,8 +270,10 @@ TEST_F(LevelEndPopupsTest, APvpResultCountsItsMedalsOnlyPastTheFirstTimeMatches)
     bool pastFirstTimeMatches;
     const char* glow;
     bool shown;
-  } kCases[] = {{Outcome::Win, true, "win glow", true},    {Outcome::Tie, true, "win glow", true},
-                {Outcome::Loss, true, "lose glow", true},  {Outcome::Win, false, "win glow", false},
+  } kCases[] = {{Outcome::Win, true, "win glow", true},
+                {Outcome::Tie, true, "win glow", true},
+                {Outcome::Loss, true, "lose glow", true},
+                {Outcome::Win, false, "win glow", false},
                 {Outcome::Cancel, true, "win glow", false}};
   for (const auto& test : kCases) {
     auto& medals = win.MedalContainer().AddChild<NotedMedals>(test.pastFirstTimeMatches);

@@ -24,8 +24,7 @@ class NoSegments : public core::IFeatureSegments {
 /// Stands for a shop: it only records that it opened.
 class FakeShop : public core::AbstractPopupBase {
  public:
-  explicit FakeShop(core::PopupManager& popups,
-                    core::PopupType type = core::PopupType::ShopPopup)
+  explicit FakeShop(core::PopupManager& popups, core::PopupType type = core::PopupType::ShopPopup)
       : AbstractPopupBase("Shop" + std::to_string(static_cast<int>(type)), popups), _type(type) {
     SetPanel(AddChild<engine::Node>("Panel"));
   }

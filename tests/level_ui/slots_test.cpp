@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../player_data/save_fixture.h"
-#include "screen_fixture.h"
 #include "battle/loop/battle_events.h"
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
@@ -32,6 +31,7 @@
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
 #include "player_data/save/user_model.h"
+#include "screen_fixture.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -79,14 +79,20 @@ class FakeEconomy : public level::IEconomySource {
     slots->_slotConfigs = {
         {1, {{1.0f, "[1]", "[1]", "[1]"}}},
         {2, {{1.0f, "[1]", "[777]", "[2]"}}},
-        {3, {{0.5f, "[1]", "[1]", "[1]"}, {0.0f, "[2]", "[2]", "[2]"},
-             {-3.0f, "[5]", "[5]", "[5]"}, {1.5f, "[101]", "[101]", "[101]"}}},
+        {3,
+         {{0.5f, "[1]", "[1]", "[1]"},
+          {0.0f, "[2]", "[2]", "[2]"},
+          {-3.0f, "[5]", "[5]", "[5]"},
+          {1.5f, "[101]", "[101]", "[101]"}}},
     };
     for (int id = 1; id <= 3; ++id) {
-      slots->_slotReels.push_back({id, "[1;2;5;101;777;1]", "[1;2;5;101;777;1]", "[1;2;5;101;777;1]"});
+      slots->_slotReels.push_back(
+          {id, "[1;2;5;101;777;1]", "[1;2;5;101;777;1]", "[1;2;5;101;777;1]"});
     }
-    slots->_slotRewards = {{1, 3, E::Coin, Coins(50)}, {2, 1, E::Any, Coins(5)},
-                           {3, 2, E::Any, Coins(20)}, {4, 3, E::Any, Coins(9)}};
+    slots->_slotRewards = {{1, 3, E::Coin, Coins(50)},
+                           {2, 1, E::Any, Coins(5)},
+                           {3, 2, E::Any, Coins(20)},
+                           {4, 3, E::Any, Coins(9)}};
     level::LevelAttemptSlotParametersData attempt;
     attempt._freeSpinsCount = 1;
     attempt._freeSpinsReelConfig = "[1]";
@@ -128,8 +134,8 @@ class SlotsTest : public ::testing::Test {
     popup = &root->AddChild<SlotsPopup>(popups, bus, rules, &user);
     level.LevelId = 2020;
     level.LooseProvider().TurnsCount = 15;
-    for (const char* name : {"SlotsInitializedEvent", "SlotsOpenEvent", "SlotsCloseEvent",
-                             "SlotsSpinEvent"}) {
+    for (const char* name :
+         {"SlotsInitializedEvent", "SlotsOpenEvent", "SlotsCloseEvent", "SlotsSpinEvent"}) {
       sent[name] = 0;
     }
     bus.Add<core::SlotsInitializedEvent>(owner, [this](auto&) { ++sent["SlotsInitializedEvent"]; });
@@ -140,9 +146,7 @@ class SlotsTest : public ::testing::Test {
     hud->Show();
     Frames(2);
   }
-  void Frames(int count) {
-    testing::Frames(app, count);
-  }
+  void Frames(int count) { testing::Frames(app, count); }
   void Advance(double seconds) { Frames(static_cast<int>(seconds * engine::kStepsPerSecond)); }
   void Start(int lastPassed) {
     user.SetLastPassedLevel(lastPassed);
@@ -180,12 +184,9 @@ TEST_F(SlotsTest, EachSpinKindOpensAtItsLevel) {
     bool videoReady;
     bool free, video, paid;
   } kCases[] = {
-      {4, true, false, false, false},
-      {5, true, true, false, false},
-      {1014, true, true, false, false},
-      {1015, false, true, false, false},
-      {1015, true, true, true, false},
-      {2014, true, true, true, true},
+      {4, true, false, false, false},   {5, true, true, false, false},
+      {1014, true, true, false, false}, {1015, false, true, false, false},
+      {1015, true, true, true, false},  {2014, true, true, true, true},
   };
   for (const auto& test : kCases) {
     ads.Available = test.videoReady;
@@ -240,7 +241,8 @@ TEST_F(SlotsTest, EnergyPaysWhenItCanThenCoinsThenAShop) {
     economy.Attempt()._energySpinCost = test.energyPrice;
     economy.Attempt()._coinSpinCost = test.coinPrice;
     Start(2020);
-    EXPECT_EQ(popup->SpinsLeftText().GetText(), test.price) << test.energy << " " << test.energyPrice;
+    EXPECT_EQ(popup->SpinsLeftText().GetText(), test.price)
+        << test.energy << " " << test.energyPrice;
     rules.OnPlayAdditionalSpinClicked();
     Frames(2);
     EXPECT_EQ(Balance(Money::Energy), test.energyAfter) << test.energy << " " << test.energyPrice;
@@ -312,8 +314,7 @@ TEST_F(SlotsTest, AFreeSpinStopsByItselfPaysOnceAndTheLastOneClosesTheMachine) {
     const size_t before = rests.size();
     Frames(1);
     for (size_t i = rests.size(); i < popup->Reels().size(); ++i) {
-      if (popup->Reels()[i]->Moving() == 0 && popup->StateName() != "RotateReels" &&
-          i == before) {
+      if (popup->Reels()[i]->Moving() == 0 && popup->StateName() != "RotateReels" && i == before) {
         rests.push_back(app.GetScheduler().Seconds() - started);
         break;
       }
@@ -325,7 +326,8 @@ TEST_F(SlotsTest, AFreeSpinStopsByItselfPaysOnceAndTheLastOneClosesTheMachine) {
   }
   Frames(2);
   EXPECT_EQ(Balance(Money::Coin), 50);
-  EXPECT_EQ(user.GetBoosterCount(level::BoosterType::ArrowsRain), 2) << "the won boosters are usable";
+  EXPECT_EQ(user.GetBoosterCount(level::BoosterType::ArrowsRain), 2)
+      << "the won boosters are usable";
   EXPECT_EQ(coinsShown, 0) << "the counter waits for the first coin to land";
   Advance(1.5);
   EXPECT_GE(coinsShown, 1);
@@ -453,7 +455,8 @@ TEST(SlotRewards, TheMultiplierLeavesTheBombAndDropsStarsAndTheBombChargeRoundsH
   row.Moves()->SetRewardCount(2);
   row.Stars()->SetRewardCount(4);
   row.ColorBomb()->SetRewardCount(30);
-  row.SetBoosters({std::make_shared<level::BoosterRewardEntity>(level::BoosterType::ArrowsRain, 1)});
+  row.SetBoosters(
+      {std::make_shared<level::BoosterRewardEntity>(level::BoosterType::ArrowsRain, 1)});
   const level::EconomyRewardArray paid = SlotsController::ApplyMultiplier(row, 2);
   EXPECT_EQ(paid.Coins()->RewardCount(), 100);
   EXPECT_EQ(paid.Moves()->RewardCount(), 4);
@@ -526,8 +529,8 @@ class EmitterTest : public SlotsTest {
   };
   void Emit(std::vector<SlotRewardData> items) {
     popup->RewardEmitter().EmitOnAvailableEmitter(
-        std::move(items), [this] { ++ends; }, [this](int arrived) { firsts += arrived == 1; },
-        1.0, 4);
+        std::move(items), [this] { ++ends; }, [this](int arrived) { firsts += arrived == 1; }, 1.0,
+        4);
   }
   engine::Node& Place() { return root->AddChild<engine::Node>("Place"); }
   int ends = 0;

@@ -75,14 +75,14 @@ TEST_F(InAppsAndBonusesTest, AnActionGrantsABonusOnceThatIsCollectedOnce) {
 
   // A day later the two welcome gifts are offered; the clock's move outlives the session.
   backend.Hook("clock?shiftSeconds=86400");
-  const std::string later = engine::json::Parse(
-      backend.Hook("session?userId=" + std::to_string(userId)))["sessionToken"];
+  const std::string later =
+      engine::json::Parse(backend.Hook("session?userId=" + std::to_string(userId)))["sessionToken"];
   bonuses::BonusApiService nextDay{backend.BaseUrl(), testing::MakeSessionService(later),
                                    formatter};
   const std::vector<bonuses::Bonus> welcome = Wait(nextDay.GetUserBonusesAsync({}));
   ASSERT_EQ(welcome.size(), 2u);
-  const bonuses::CollectedBonusBatch batch = Wait(nextDay.CollectBonusesAsync(
-      std::vector<std::int64_t>{welcome[0].Id, welcome[1].Id}, {}));
+  const bonuses::CollectedBonusBatch batch = Wait(
+      nextDay.CollectBonusesAsync(std::vector<std::int64_t>{welcome[0].Id, welcome[1].Id}, {}));
   ASSERT_EQ(batch.CollectResults->size(), 2u);
   EXPECT_EQ(batch.CollectResults->at(1)->Id, welcome[1].Id);
   EXPECT_TRUE(Wait(nextDay.GetUserBonusesAsync({})).empty());

@@ -32,8 +32,8 @@ class PeerDeflater {
   z_stream _stream{};
 };
 
-std::string Inflate(SelectiveDeflateMessageAccumulator& accumulator, const std::vector<uint8_t>& data,
-                    size_t piece) {
+std::string Inflate(SelectiveDeflateMessageAccumulator& accumulator,
+                    const std::vector<uint8_t>& data, size_t piece) {
   for (size_t i = 0; i < data.size(); i += piece) {
     accumulator.Accumulate(data.data() + i, std::min(piece, data.size() - i), true);
   }
@@ -76,10 +76,11 @@ TEST(Deflate, EncoderFollowsThePolicyAndRoundTrips) {
   SelectiveDeflateMessageAccumulator accumulator(false, 1 << 20);
   EXPECT_EQ(Inflate(accumulator, *compressed, 5), std::string(large.begin(), large.end()));
   EXPECT_FALSE(NoOpMessageEncoder().Encode(large));
-  EXPECT_FALSE(DeflateMessageEncoder(CompressionSettings(false, defaults.CompressionPolicy)
-                                         .CompressionPolicy)
+  EXPECT_FALSE(DeflateMessageEncoder(
+                   CompressionSettings(false, defaults.CompressionPolicy).CompressionPolicy)
                    .Encode(large));
-  EXPECT_EQ((DeflateSettings{true, false, nullptr}.ToString()), "(enabled=True, contextTakeover=False)");
+  EXPECT_EQ((DeflateSettings{true, false, nullptr}.ToString()),
+            "(enabled=True, contextTakeover=False)");
 }
 
 TEST(Deflate, RefusesABombAndCorruptData) {

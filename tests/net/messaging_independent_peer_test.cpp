@@ -2,11 +2,11 @@
 // python3-websockets), over ws and wss, straight and through a CONNECT proxy.
 #include <gtest/gtest.h>
 
-#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/peer_process.h"
 #include "net/support/test_certificates.h"
+#include "net/support/test_endpoint.h"
 
 namespace net::messaging {
 namespace {
@@ -40,7 +40,8 @@ TEST_P(IndependentPeer, ExchangesCompressedAndMultiByteMessages) {
   ASSERT_NE(server.Port(), 0) << "python3-websockets did not start";
   ConnectProxy proxy;
 
-  auto communicator = std::make_shared<websocket::HttpCommunicator>(nullptr, LogContext("Messaging"));
+  auto communicator =
+      std::make_shared<websocket::HttpCommunicator>(nullptr, LogContext("Messaging"));
   auto connector = std::make_shared<websocket::DefaultWebSocketConnector>(
       communicator, nullptr, 15000, websocket::TlsSettings{certs.CaFile});
   WebSocketTransport transport(std::make_shared<websocket::CustomClientWebSocket>(connector),
@@ -49,10 +50,9 @@ TEST_P(IndependentPeer, ExchangesCompressedAndMultiByteMessages) {
   transport.Stopped.Subscribe([&](std::exception_ptr e) { stoppedWith = e; });
 
   ChannelConnection channel;
-  TransportRequest request(
-      Endpoint(std::string(c.tls ? "https" : "http") + "://127.0.0.1:" +
-                                 std::to_string(server.Port()) + "/"),
-      CompressionSettings(true));
+  TransportRequest request(Endpoint(std::string(c.tls ? "https" : "http") +
+                                    "://127.0.0.1:" + std::to_string(server.Port()) + "/"),
+                           CompressionSettings(true));
   request.WithSubProtocol("v12.stomp");
   if (c.proxy) request.WithProxy("127.0.0.1", proxy.Port());
   transport.Start(request, channel, TransferMode::Text, "1", {});
@@ -79,7 +79,8 @@ TEST_P(IndependentPeer, ExchangesCompressedAndMultiByteMessages) {
   if (c.proxy) {
     ASSERT_EQ(proxy.Requests().size(), 1u);
     std::string target = "127.0.0.1:" + std::to_string(server.Port());
-    EXPECT_EQ(proxy.Requests()[0], "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
+    EXPECT_EQ(proxy.Requests()[0],
+              "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
   }
 }
 

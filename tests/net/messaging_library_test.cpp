@@ -101,7 +101,8 @@ TEST(ConnectionEndpoint, ParsesAddresses) {
 TEST(ConnectionEndpoint, BuildsTheAuthUriAndCopies) {
   auto root = DefaultConnectionEndpoint::Create("node.test", "t", std::nullopt, "/q", "/auth");
   EXPECT_EQ(root->AuthUri().Path, "/auth");
-  auto nested = DefaultConnectionEndpoint::Create("node.test//ws/", "t", std::nullopt, "/q", "/auth");
+  auto nested =
+      DefaultConnectionEndpoint::Create("node.test//ws/", "t", std::nullopt, "/q", "/auth");
   EXPECT_EQ(nested->AuthUri().Path, "/ws/auth");
 
   auto withInfo = nested->WithClientInfo(DefaultClientInfoFactory::Create());
@@ -121,10 +122,11 @@ TEST(ConnectionEndpoint, BuildsTheAuthUriAndCopies) {
 
   auto shown = std::static_pointer_cast<const DefaultConnectionEndpoint>(authorised)->ToString();
   EXPECT_EQ(shown.find("s1"), std::string::npos) << shown;
-  EXPECT_EQ(DefaultClientInfoFactory::Create().ToString().rfind("Cordane Client SDK. Version 3.6.3. "
-                                                                "[runtime=\"",
-                                                                0),
-            0u);
+  EXPECT_EQ(
+      DefaultClientInfoFactory::Create().ToString().rfind("Cordane Client SDK. Version 3.6.3. "
+                                                          "[runtime=\"",
+                                                          0),
+      0u);
 }
 
 TEST(ConnectionRequest, NumbersRequestsAndCompressesOnlyLongMessages) {
@@ -214,8 +216,8 @@ TEST(Delivery, StrategiesSettleTheQueue) {
   auto second = individual->CreateTask(NewMessage("2"), {});
   individual->ConfirmDelivery(second->Id());
   ASSERT_EQ(observer->errors.size(), 1u);
-  EXPECT_EQ(observer->errors[0], "Task with " + second->Id() + " delivered earlier than " +
-                                     first->Id());
+  EXPECT_EQ(observer->errors[0],
+            "Task with " + second->Id() + " delivered earlier than " + first->Id());
   EXPECT_EQ(first->Status(), DeliveryTaskStatus::Completed);
   EXPECT_EQ(second->Status(), DeliveryTaskStatus::Completed);
 
@@ -226,8 +228,8 @@ TEST(Delivery, StrategiesSettleTheQueue) {
   automatic->ConfirmDelivery("neither");
   EXPECT_TRUE(automatic->GetUndelivered().empty());
 
-  EXPECT_THROW(DefaultDeliveryManagerFactory::Create(static_cast<DeliveryStrategyType>(3),
-                                                     observer, LogContext("Messaging")),
+  EXPECT_THROW(DefaultDeliveryManagerFactory::Create(static_cast<DeliveryStrategyType>(3), observer,
+                                                     LogContext("Messaging")),
                std::out_of_range);
 }
 
@@ -278,8 +280,9 @@ class FakeConnection : public IConnection {
 struct SenderFixture {
   explicit SenderFixture(DeliveryStrategyType type = DeliveryStrategyType::Multiple)
       : manager(DefaultDeliveryManagerFactory::Create(type, observer, LogContext("Messaging"))),
-        sender(manager, [this](const CancellationToken&) { return connection; }, observer,
-               LogContext("Messaging")) {}
+        sender(
+            manager, [this](const CancellationToken&) { return connection; }, observer,
+            LogContext("Messaging")) {}
   CapturedLog log;
   std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
   std::shared_ptr<FakeConnection> connection = std::make_shared<FakeConnection>();
@@ -426,8 +429,8 @@ class FakeTransport : public ITransport {
   bool failStart = false;
   TransportType Type() const override { return TransportType::WebSocket; }
   TransferMode Mode() const override { return TransferMode::Binary; }
-  void Start(const TransportRequest& request, ChannelConnection, TransferMode,
-             const std::string&, const CancellationToken&) override {
+  void Start(const TransportRequest& request, ChannelConnection, TransferMode, const std::string&,
+             const CancellationToken&) override {
     ++starts;
     subProtocols = request.SubProtocols();
     if (failStart) throw TransportConnectException(TransportType::WebSocket, "refused");

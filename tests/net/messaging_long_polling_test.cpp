@@ -7,11 +7,11 @@
 #include <future>
 #include <thread>
 
-#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/long_polling_transport.h"
 #include "net/messaging/transport/polling_http_handler.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
 #include "net/support/polling_server.h"
+#include "net/support/test_endpoint.h"
 
 namespace net::messaging {
 namespace {
@@ -40,8 +40,8 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 TEST(PollingBody, ReadsFramesAndSkipsWhatItCannot) {
-  auto frames = PayloadToMessages(Join({Frame(1, "one"), Frame(7, "skip"), Frame(1, ""),
-                                        Frame(0, "bye"), Frame(1, "cut short")}));
+  auto frames = PayloadToMessages(Join(
+      {Frame(1, "one"), Frame(7, "skip"), Frame(1, ""), Frame(0, "bye"), Frame(1, "cut short")}));
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(std::string(frames[0].Payload.begin(), frames[0].Payload.end()), "one");
   EXPECT_TRUE(frames[1].Payload.empty());
@@ -105,7 +105,9 @@ TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
     jobs.push_back(std::make_shared<Job>(Bytes(text, text + strlen(text)), CancellationToken()));
     polling.channel.Jobs->TryWrite(jobs.back());
   }
-  polling.Start(server.Port(), std::vector<TransportSettings>{{"long-polling", {}, {{"getPollingTimeoutMs", std::string("25000")}}}});
+  polling.Start(server.Port(),
+                std::vector<TransportSettings>{
+                    {"long-polling", {}, {{"getPollingTimeoutMs", std::string("25000")}}}});
   EXPECT_EQ(polling.transport->ReceiverTimeout(), 25000ms);
   for (auto& job : jobs) EXPECT_TRUE(job->GetCompletion().WaitFor(2s));
   EXPECT_EQ(server.BatchSizes().at(0), 3u);
@@ -122,7 +124,8 @@ TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
                             "&socket_session=s%201"),
             std::string::npos);
   bool cookieReturned = false;
-  for (const auto& target : targets) cookieReturned |= target.find("cookie=node=7") != std::string::npos;
+  for (const auto& target : targets)
+    cookieReturned |= target.find("cookie=node=7") != std::string::npos;
   EXPECT_TRUE(cookieReturned);
 
   polling.transport->Stop(true);
@@ -230,11 +233,10 @@ std::string StompFrame(const std::string& command,
 TEST(LongPolling, TheStandInGivesAHeldPollWhoseClientLeftNoFrames) {
   PollingServer server(nullptr, 2000);
   const auto poll = [&](PollingHttpHandler& http, int rid, const CancellationToken& token) {
-    auto answer = http.Send(
-        "GET",
-        Uri::Parse("http://127.0.0.1:" + std::to_string(server.Port()) + "/n?rid=" +
-                   std::to_string(rid)),
-        nullptr, "", token);
+    auto answer = http.Send("GET",
+                            Uri::Parse("http://127.0.0.1:" + std::to_string(server.Port()) +
+                                       "/n?rid=" + std::to_string(rid)),
+                            nullptr, "", token);
     return std::string(answer.Body.begin(), answer.Body.end());
   };
   PollingHttpHandler cut, next;

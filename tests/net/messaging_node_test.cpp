@@ -51,8 +51,8 @@ struct NodeFixture {
       const std::string* type = message.Headers().Find("message-type");
       received.push_back(type ? *type : "?");
     });
-    connection->Start(ConnectionRequest(endpoint, CompressionSettings(), type,
-                                        TransferMode::Binary, service->TransportsSettings()),
+    connection->Start(ConnectionRequest(endpoint, CompressionSettings(), type, TransferMode::Binary,
+                                        service->TransportsSettings()),
                       {});
     return connection;
   }
@@ -145,12 +145,13 @@ TEST_P(MessagingNodeExchange, SendsReceivesAndRecoversAfterACut) {
   std::mutex currentMutex;
   auto manager = DefaultDeliveryManagerFactory::Create(
       DeliveryStrategyType::Multiple, std::make_shared<NullDeliveryObserver>(), LogContext("M"));
-  MessageSender sender(std::move(manager),
-                       [&](const CancellationToken&) {
-                         std::lock_guard lock(currentMutex);
-                         return current;
-                       },
-                       std::make_shared<NullDeliveryObserver>(), LogContext("Messaging"));
+  MessageSender sender(
+      std::move(manager),
+      [&](const CancellationToken&) {
+        std::lock_guard lock(currentMutex);
+        return current;
+      },
+      std::make_shared<NullDeliveryObserver>(), LogContext("Messaging"));
   auto confirm = [&](IConnection&, const std::string& id) { sender.ConfirmDelivery(id); };
   connection->MessageDelivered.Subscribe(confirm);
   sender.Start();

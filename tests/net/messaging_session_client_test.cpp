@@ -84,10 +84,14 @@ class FakeConnection : public IConnection {
   void Start(const ConnectionRequest& request, const CancellationToken& token) override {
     const TransportType type = request.PreferredTransportType;
     switch (_script.Next(type)) {
-      case ScriptedConnections::Start: connected = true; return;
+      case ScriptedConnections::Start:
+        connected = true;
+        return;
       case ScriptedConnections::Fail:
-      case ScriptedConnections::FailAlways: throw TransportConnectException(type, "refused");
-      case ScriptedConnections::TimeOut: throw TransportConnectTimeoutException(type, "timed out");
+      case ScriptedConnections::FailAlways:
+        throw TransportConnectException(type, "refused");
+      case ScriptedConnections::TimeOut:
+        throw TransportConnectTimeoutException(type, "timed out");
       case ScriptedConnections::NotAvailable:
         throw TransportNotAvailableException(type, "not available");
       case ScriptedConnections::Hang:
@@ -156,7 +160,8 @@ struct ClientFixture {
     client->ConnectionInterrupted.Subscribe([this] { recorder.Add("ConnectionInterrupted"); });
     client->Reconnecting.Subscribe([this] { recorder.Add("Reconnecting"); });
     client->Reconnected.Subscribe([this] { recorder.Add("Reconnected"); });
-    client->ReconnectFailed.Subscribe([this](std::exception_ptr) { recorder.Add("ReconnectFailed"); });
+    client->ReconnectFailed.Subscribe(
+        [this](std::exception_ptr) { recorder.Add("ReconnectFailed"); });
     client->ErrorOccurred.Subscribe([this](std::exception_ptr) { recorder.Add("ErrorOccurred"); });
     client->HeartbeatLost.Subscribe([this] { recorder.Add("HeartbeatLost"); });
     client->HeartbeatRestored.Subscribe([this] { recorder.Add("HeartbeatRestored"); });
@@ -209,13 +214,24 @@ struct StrategyCase {
 TEST(CordaneClient, TransportStrategy) {
   using O = ScriptedConnections;
   const StrategyCase kCases[] = {
-      {"plain failures: four WebSocket tries, then polling with none left", {O::FailAlways},
+      {"plain failures: four WebSocket tries, then polling with none left",
        {O::FailAlways},
-       {WS, WS, WS, WS, LP}, 4, false},
-      {"not available: polling at once with every retry", {O::NotAvailable}, {O::Fail, O::Fail},
-       {WS, LP, LP, LP}, 3, true},
-      {"time-outs: three quick retries, then polling", {O::TimeOut, O::TimeOut, O::TimeOut, O::TimeOut},
-       {}, {WS, WS, WS, WS, LP}, 4, true},
+       {O::FailAlways},
+       {WS, WS, WS, WS, LP},
+       4,
+       false},
+      {"not available: polling at once with every retry",
+       {O::NotAvailable},
+       {O::Fail, O::Fail},
+       {WS, LP, LP, LP},
+       3,
+       true},
+      {"time-outs: three quick retries, then polling",
+       {O::TimeOut, O::TimeOut, O::TimeOut, O::TimeOut},
+       {},
+       {WS, WS, WS, WS, LP},
+       4,
+       true},
   };
   for (const auto& c : kCases) {
     ClientFixture f;
@@ -349,7 +365,8 @@ TEST(CordaneClient, UnavailableTransportsMoveToTheFallbackOrReport) {
   polling->TransportStopped.Raise(
       *polling, std::make_exception_ptr(TransportNotAvailableException(LP, "no")));
   ASSERT_TRUE(Eventually([&] { return f.recorder.Has("ErrorOccurred"); }));
-  EXPECT_TRUE(f.recorder.Has("observer:Error 2 Fallback transport HttpLongPolling is not available"));
+  EXPECT_TRUE(
+      f.recorder.Has("observer:Error 2 Fallback transport HttpLongPolling is not available"));
 }
 
 TEST(CordaneClient, ProtocolErrorStopsTheConnectionAndIsRaised) {
@@ -398,8 +415,8 @@ struct LiveFixture {
     auto protocols = std::make_shared<stomp::StompProtocolFactory>(
         settings, std::make_shared<stomp::StompMessageHistory>(1024), LogContext("Messaging"));
     auto service = std::make_shared<AuthorizationService>(
-        [] { return std::make_shared<PollingHttpHandler>(); },
-        std::make_shared<JsonDtoFormatter>(), LogContext("Messaging"));
+        [] { return std::make_shared<PollingHttpHandler>(); }, std::make_shared<JsonDtoFormatter>(),
+        LogContext("Messaging"));
     client = std::make_shared<CordaneClient>(
         [transports, protocols] {
           return std::make_shared<Connection>(transports, protocols, LogContext("Messaging"));
@@ -428,11 +445,13 @@ struct LiveFixture {
     return received;
   }
   int Pending() {
-    auto json = engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
+    auto json =
+        engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
     return json["pending"].get<int>();
   }
   size_t SentCount() {
-    auto json = engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
+    auto json =
+        engine::json::Value::parse(testing_support::MessagingHook(*backend, "sent", userId));
     return json["sent"].size();
   }
   Completion<bool> SendAction(int move) {
@@ -493,8 +512,8 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
 }
 
 TEST(LiveSessionRestart, ARestartedNodeKeepsTheSessionAndTheQueue) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("tarnwick-node-test-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-node-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   LiveFixture f(TransportType::WebSocket, {"--data-dir", folder.string()});
   f.client->Connect(f.Match(), {});
@@ -502,7 +521,8 @@ TEST(LiveSessionRestart, ARestartedNodeKeepsTheSessionAndTheQueue) {
   f.Publish("ONE");
   ASSERT_TRUE(Eventually([&] { return f.Received().size() == 1; }));
   const std::string address = f.backend->BaseUrl();
-  const std::string port = address.substr(address.rfind(':') + 1, address.size() - address.rfind(':') - 2);
+  const std::string port =
+      address.substr(address.rfind(':') + 1, address.size() - address.rfind(':') - 2);
 
   // While the node is away the reconnect fails; the owner tries again once it is back.
   f.backend.reset();

@@ -57,7 +57,8 @@ TEST(StompFrame, ReadsFramesAsTheWireHasThem) {
 
   // The first of a repeated header wins; the body ends at the first NUL whatever the length says.
   static constexpr char kWire[] =
-      "MESSAGE\ndestination:/a\ndestination:/b\ncontent-length:5\nempty:\nx\\cy:1\\n2\\\\\n\nab\0cd\0\n";
+      "MESSAGE\ndestination:/a\ndestination:/"
+      "b\ncontent-length:5\nempty:\nx\\cy:1\\n2\\\\\n\nab\0cd\0\n";
   auto frame = Read(std::string(kWire, sizeof kWire - 1));
   auto* message = dynamic_cast<StompMessageFrame*>(frame.get());
   ASSERT_NE(message, nullptr);

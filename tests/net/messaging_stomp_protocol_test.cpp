@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
+#include "net/support/test_endpoint.h"
 
 namespace net::messaging::stomp {
 namespace {
@@ -30,7 +30,9 @@ class FakeServer {
     _stop.Cancel();
     _thread.join();
   }
-  void Push(const std::string& text) { _channel.Received->TryWrite(Bytes(text.begin(), text.end())); }
+  void Push(const std::string& text) {
+    _channel.Received->TryWrite(Bytes(text.begin(), text.end()));
+  }
   std::vector<StompFramePtr> Frames() {
     std::lock_guard lock(_mutex);
     return _frames;
@@ -76,7 +78,8 @@ class FakeServer {
   std::thread _thread;
 };
 
-std::string Frame(const std::string& command, std::vector<std::pair<std::string, std::string>> headers,
+std::string Frame(const std::string& command,
+                  std::vector<std::pair<std::string, std::string>> headers,
                   const std::string& body = "") {
   std::string text = command + "\n";
   for (const auto& [name, value] : headers) text += name + ":" + value + "\n";
@@ -120,9 +123,8 @@ struct Session {
     if (sharedHistory) history = sharedHistory;
     server = std::make_unique<FakeServer>(channel, std::move(answer));
     StompProtocolFactory factory(settings, history, LogContext("Messaging"));
-    ConnectionRequest request(Endpoint(), CompressionSettings(),
-                              TransportType::WebSocket, TransferMode::Binary, std::nullopt,
-                              handshakeTimeoutMs);
+    ConnectionRequest request(Endpoint(), CompressionSettings(), TransportType::WebSocket,
+                              TransferMode::Binary, std::nullopt, handshakeTimeoutMs);
     protocol = factory.Create(channel, request);
     protocol->Received.Subscribe([this](const TextMessage& m) {
       std::lock_guard lock(mutex);
@@ -173,8 +175,8 @@ TEST(StompSession, HandshakeSendAndReceipt) {
   auto send = session.server->FramesOf(StompCommand::Send).at(0);
   std::vector<std::string> names;
   for (const auto& [name, value] : send->Headers) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"destination", "content-length", "message-type",
-                                             "receipt"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"destination", "content-length", "message-type", "receipt"}));
   EXPECT_EQ(send->Headers.Get("content-length"), "6");
   EXPECT_EQ(send->Headers.Get("receipt"), "task-1");
   EXPECT_TRUE(session.WaitUntil([&] { return !session.Copy(session.delivered).empty(); }));

@@ -35,8 +35,8 @@ struct Client {
 
   explicit Client(std::string caFile = TestCertificates::Get().CaFile, int timeoutMs = 15000) {
     auto communicator = std::make_shared<HttpCommunicator>(observer, LogContext("Messaging"));
-    auto connector = std::make_shared<DefaultWebSocketConnector>(
-        communicator, observer, timeoutMs, TlsSettings{std::move(caFile)});
+    auto connector = std::make_shared<DefaultWebSocketConnector>(communicator, observer, timeoutMs,
+                                                                 TlsSettings{std::move(caFile)});
     socket = std::make_shared<CustomClientWebSocket>(connector);
     socket->Options().SetKeepAliveInterval(std::chrono::milliseconds(0));
   }

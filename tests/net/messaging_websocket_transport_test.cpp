@@ -3,11 +3,11 @@
 
 #include <thread>
 
-#include "net/support/test_endpoint.h"
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/echo_server.h"
 #include "net/support/test_certificates.h"
+#include "net/support/test_endpoint.h"
 
 namespace net::messaging {
 namespace {
@@ -82,8 +82,9 @@ TEST_P(WebSocketTransportEcho, MessagesGoBothWaysAndTheCloseIsClean) {
   const Case& c = GetParam();
   EchoServer server({.Tls = c.tls, .Deflate = c.serverDeflate, .FragmentSize = c.serverFragment});
   Connection connection;
-  connection.Start(std::string(c.tls ? "https" : "http") + "://" + (c.tls ? "localhost" : "127.0.0.1") +
-                       ":" + std::to_string(server.Port()) + "/ws",
+  connection.Start(std::string(c.tls ? "https" : "http") + "://" +
+                       (c.tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(server.Port()) +
+                       "/ws",
                    true);
   EXPECT_EQ(connection.transport->IncomingDeflateSettings().Enabled, c.serverDeflate);
   EXPECT_EQ(connection.transport->OutgoingDeflateSettings().Enabled, c.serverDeflate);
@@ -133,8 +134,9 @@ TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannel) {
 TEST(WebSocketTransport, RefusedUpgradeIsNotAvailableAndABrokenOneRefusesJobs) {
   ScriptedServer refusing({}, "", "HTTP/1.1 503 Service Unavailable\r\n\r\n", true);
   Connection connection;
-  EXPECT_THROW(connection.Start("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/ws", false),
-               TransportNotAvailableException);
+  EXPECT_THROW(
+      connection.Start("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/ws", false),
+      TransportNotAvailableException);
 
   // A broken transport refuses later jobs at once, so that no sender waits on them for ever.
   ScriptedServer breaking({0x82, 0x7F, 0x80, 0, 0, 0, 0, 0, 0, 1});

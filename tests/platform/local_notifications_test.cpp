@@ -17,8 +17,8 @@ using engine::TimeSpan;
 
 TEST(DesktopLocalNotifications, TheScheduleOutlivesARestartAndFiresOnceDue) {
   spdlog::set_level(spdlog::level::off);
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("tarnwick-notify-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-notify-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto file = folder / "LocalNotifications.json";
   DateTime now = DateTime::FromParts(2026, 12, 28, 10, 0, 0);

@@ -13,8 +13,16 @@ TEST(AssetsKIVService, BuildsEachClientOnceAndKeepsIt) {
   int builtAnonymous = 0;
   AssetsKIVService assets({
       .BaseUrl = [&] { return fixture.backend.BaseUrl(); },
-      .AuthorisedHttpService = [&] { ++builtSignedIn; return fixture.http; },
-      .HttpService = [&] { ++builtAnonymous; return net::testing::MakeHttpService(); },
+      .AuthorisedHttpService =
+          [&] {
+            ++builtSignedIn;
+            return fixture.http;
+          },
+      .HttpService =
+          [&] {
+            ++builtAnonymous;
+            return net::testing::MakeHttpService();
+          },
       .Formatter = [] { return std::make_shared<net::JsonDtoFormatter>(); },
   });
   const std::string signedInPath = "/assets-service/public/assets/";

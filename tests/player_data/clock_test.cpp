@@ -44,8 +44,8 @@ TEST(GameClock, FollowsTheServerFromItsFirstReport) {
 
 TEST(GameClock, CountdownTexts) {
   const auto span = [](int days, int hours, int minutes, int seconds) {
-    return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) +
-           TimeSpan::FromMinutes(minutes) + TimeSpan::FromSeconds(seconds);
+    return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
+           TimeSpan::FromSeconds(seconds);
   };
   struct Case {
     TimeSpan span;

@@ -38,9 +38,8 @@ TEST(ErrorPopups, SupportAddressEncodesEveryValue) {
   UserModel user;
   user.Load();
   user.GetUser().ID = "id&admin=1";
-  const std::string url =
-      ErrorPopupUtils::CustomerSupportUrl({"http://127.0.0.1/support", "1.4.2", "android"},
-                                          {"42 7", "", "a/b?c"}, user);
+  const std::string url = ErrorPopupUtils::CustomerSupportUrl(
+      {"http://127.0.0.1/support", "1.4.2", "android"}, {"42 7", "", "a/b?c"}, user);
   EXPECT_TRUE(url.starts_with("http://127.0.0.1/support?user_id=")) << url;
   EXPECT_NE(url.find("?user_id=id%26admin%3D1&kiv_id=42%207&"), std::string::npos) << url;
   EXPECT_NE(url.find("&last_level=-1&fb_id=&apple_id=a%2Fb%3Fc"), std::string::npos) << url;

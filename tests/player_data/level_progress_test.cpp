@@ -53,7 +53,8 @@ struct Progress {
   Progress() {
     user.Load();
     store.Load();
-    store.OnLevelStarsUpdated.Add(listener, [this](LevelStarsUpdate u) { starEvents.push_back(u); });
+    store.OnLevelStarsUpdated.Add(listener,
+                                  [this](LevelStarsUpdate u) { starEvents.push_back(u); });
     store.OnLevelScoreUpdated.Add(listener, [this](int gained) { scoreEvents.push_back(gained); });
     store.OnLevelUp.Add(listener, [this](int id) { levelUps.push_back(id); });
   }

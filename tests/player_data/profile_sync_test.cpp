@@ -26,9 +26,11 @@ using net::testing::BackendProcess;
 
 class Switches : public core::IFeatureSegments {
  public:
-  bool IsFeatureActive(std::string_view id) const override { return active.contains(std::string(id)); }
+  bool IsFeatureActive(std::string_view id) const override {
+    return active.contains(std::string(id));
+  }
   std::set<std::string> active = {std::string(core::FeatureUtils::UserProfileUpload),
-                                   std::string(core::FeatureUtils::UserProfileDownload)};
+                                  std::string(core::FeatureUtils::UserProfileDownload)};
 };
 
 class Economy : public level::IEconomySource {
@@ -60,8 +62,7 @@ class SyncTelemetry : public IUserProfileSyncTelemetry {
 
 /// One device of a player: its own data folder, save files and sync.
 struct Device {
-  Device(const std::string& token, engine::Scheduler& scheduler)
-      : scheduler(scheduler) {
+  Device(const std::string& token, engine::Scheduler& scheduler) : scheduler(scheduler) {
     service.Setup(net::testing::MakeSessionService(token),
                   std::make_shared<net::JsonDtoFormatter>());
     Use();
@@ -87,8 +88,7 @@ struct Device {
   Economy economy;
   UserModel user;
   LevelsProgressController progress{user, economy, nullptr, nullptr};
-  UserProfileServiceData service{
-      DocumentServiceGatewayConfigProvider([] { return backendUrl; })};
+  UserProfileServiceData service{DocumentServiceGatewayConfigProvider([] { return backendUrl; })};
   UserProfileGameData gameData;
   DocumentServiceData versionFile;
   UserProfileRepository repository{gameData, service, versionFile};

@@ -95,7 +95,9 @@ TEST(UserModel, LoadMigratesOldRecords) {
   const Case cases[] = {
       {"chapters opened before the claims were kept",
        {{"LastOpenedChapter", 3}, {"ClaimedChaptersRewards", {0}}},
-       [](const User& u) { EXPECT_EQ(u.ClaimedChaptersRewards, (std::vector<int>{0, 0, 1, 2, 3})); }},
+       [](const User& u) {
+         EXPECT_EQ(u.ClaimedChaptersRewards, (std::vector<int>{0, 0, 1, 2, 3}));
+       }},
       {"claimed chapter already there",
        {{"LastOpenedChapter", 3}, {"ClaimedChaptersRewards", {3}}},
        [](const User& u) { EXPECT_EQ(u.ClaimedChaptersRewards, std::vector<int>{3}); }},
@@ -106,8 +108,7 @@ TEST(UserModel, LoadMigratesOldRecords) {
        {{"PiggyTier", nullptr}, {"CurrentOpenedChapter", 5}},
        [](const User& u) { EXPECT_EQ(u.PiggyTier, 4); }},
       {"sequential level numbers",
-       {{"LastLevelCompleted", 36},
-        {"TutorialProgressData", {{"PassedTutorialLevels", {5, 11}}}}},
+       {{"LastLevelCompleted", 36}, {"TutorialProgressData", {{"PassedTutorialLevels", {5, 11}}}}},
        [](const User& u) {
          EXPECT_EQ(u.LastLevelUnlocked, 2001);
          EXPECT_EQ(u.LastLevelCompleted, 0);
@@ -130,9 +131,9 @@ TEST(UserModel, LoadMigratesOldRecords) {
          EXPECT_EQ(u.Boosters->_itemsList[1]->Count, 1);
          std::vector<BoosterType> selected;
          for (const auto& r : u.Boosters->_selectedBoostersData) selected.push_back(r.Type);
-         EXPECT_EQ(selected, (std::vector<BoosterType>{BoosterType::ArrowsRain,
-                                                       BoosterType::LeaderGang,
-                                                       BoosterType::ChainLightning}));
+         EXPECT_EQ(selected,
+                   (std::vector<BoosterType>{BoosterType::ArrowsRain, BoosterType::LeaderGang,
+                                             BoosterType::ChainLightning}));
        }},
       {"tier tables with missing entries",
        {{"BoosterUpgrades", {{"_boostersData", {{"LeaderGang", {{"Tier", 3}}}}}}},
@@ -144,8 +145,11 @@ TEST(UserModel, LoadMigratesOldRecords) {
          EXPECT_EQ(u.UnitsData->_unitLevels.at(ColorType::Color4).Tier, 1);
        }},
       {"missing parts",
-       {{"ID", nullptr}, {"WatchedComics", nullptr}, {"QuestProgressData", nullptr},
-        {"HourlyRewardData", nullptr}, {"UnitsData", nullptr}},
+       {{"ID", nullptr},
+        {"WatchedComics", nullptr},
+        {"QuestProgressData", nullptr},
+        {"HourlyRewardData", nullptr},
+        {"UnitsData", nullptr}},
        [](const User& u) {
          EXPECT_EQ(u.ID->size(), 36u);
          EXPECT_TRUE(u.WatchedComics && u.WatchedComics->empty());
@@ -189,8 +193,8 @@ TEST(UserModel, BonusBoxesOfAnOldSaveComeFromTheOldProgress) {
 
 TEST(UserRecord, BoosterEntriesAreReadByTagOrByType) {
   // Untagged entries (the profile's form) by their type, legacy numbers moved on.
-  User profile = ReadUserText(Stored(
-      {{"Boosters", {{"_itemsList", {{{"Type", 102}, {"Count", 7}}, {{"Type", 3}}}}}}}));
+  User profile = ReadUserText(
+      Stored({{"Boosters", {{"_itemsList", {{{"Type", 102}, {"Count", 7}}, {{"Type", 3}}}}}}}));
   ASSERT_EQ(profile.Boosters->_itemsList.size(), 2u);
   EXPECT_EQ(profile.Boosters->_itemsList[0]->Type(), BoosterType::ArrowsRain);
   EXPECT_EQ(profile.Boosters->_itemsList[0]->Count, 7);
@@ -201,14 +205,15 @@ TEST(UserRecord, BoosterEntriesAreReadByTagOrByType) {
   const auto tagged = WriteUser(profile, BoosterTags::Written);
   EXPECT_EQ(tagged["Boosters"]["_itemsList"][0]["$type"],
             "Assets.Scripts.Data.Boosters.ArrowsRainBoosterItem, Assembly-CSharp");
-  EXPECT_FALSE(WriteUser(profile, BoosterTags::Left)["Boosters"]["_itemsList"][0].contains("$type"));
+  EXPECT_FALSE(
+      WriteUser(profile, BoosterTags::Left)["Boosters"]["_itemsList"][0].contains("$type"));
   EXPECT_EQ(ReadUser(tagged).Boosters->_itemsList[1]->Type(), BoosterType::ManaBoost);
 
   // A tag outside the closed table is refused.
-  EXPECT_THROW(ReadUserText(Stored({{"Boosters",
-                                     {{"_itemsList",
-                                       {{{"$type", "System.Diagnostics.Process, System"}}}}}}})),
-               engine::json::JsonError);
+  EXPECT_THROW(
+      ReadUserText(Stored(
+          {{"Boosters", {{"_itemsList", {{{"$type", "System.Diagnostics.Process, System"}}}}}}})),
+      engine::json::JsonError);
 }
 
 TEST(UserRecord, SavedQuestsKeepTheirChestAndBundle) {

@@ -30,7 +30,8 @@ class QuestPopupTest : public ::testing::Test {
     popup->SetClock([this] { return now; });
     QuestSpriteItemsScriptableObject sprites;
     sprites.QuestItems = {{"quests/task_3", QuestTaskType::MakeCombos}};
-    for (auto chest : {RewardChestType::Bronze, RewardChestType::Silver, RewardChestType::Diamond}) {
+    for (auto chest :
+         {RewardChestType::Bronze, RewardChestType::Silver, RewardChestType::Diamond}) {
       sprites.ChestClosedItems.push_back({"quests/chest_closed", chest});
       sprites.ChestOpenedItems.push_back({"quests/chest_open", chest});
     }
@@ -49,7 +50,8 @@ class QuestPopupTest : public ::testing::Test {
     definition._goalCount = 5;
     auto record = std::make_shared<player_data::UserQuestData>(definition, chest);
     record->Status = status;
-    record->FinishTime = player_data::SaveDateTime(engine::DateTime::FromParts(2027, 1, 6, 3, 59, 59));
+    record->FinishTime =
+        player_data::SaveDateTime(engine::DateTime::FromParts(2027, 1, 6, 3, 59, 59));
     return MakeQuest(QuestContext{.User = user}, record, timeline);
   }
 

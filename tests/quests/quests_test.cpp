@@ -18,8 +18,8 @@
 #include "rewards/authentication_manager.h"
 #include "rewards/reward_controller.h"
 #include "rewards/reward_model.h"
-#include "rewards/user_quest_rewards.h"
 #include "rewards/rewards_fixture.h"
+#include "rewards/user_quest_rewards.h"
 #include "wallet/wallet_fixture.h"
 
 namespace quests {
@@ -62,9 +62,9 @@ TEST(QuestUtils, AChestScalesTheGoalAndTheCurrenciesBuffsAndBoosters) {
     int goal;
     int coins;
   };
-  for (const Case& c : {Case{RewardChestType::Bronze, 10, 100}, Case{RewardChestType::Silver, 20, 200},
-                        Case{RewardChestType::Gold, 40, 300},
-                        Case{RewardChestType::Diamond, 50, 500}}) {
+  for (const Case& c :
+       {Case{RewardChestType::Bronze, 10, 100}, Case{RewardChestType::Silver, 20, 200},
+        Case{RewardChestType::Gold, 40, 300}, Case{RewardChestType::Diamond, 50, 500}}) {
     level::QuestData definition;
     definition._goalCount = 10;
     player_data::UserQuestData record(definition, c.chest);
@@ -119,10 +119,9 @@ class QuestKindsTest : public ::testing::Test {
     auto record = std::make_shared<player_data::UserQuestData>(definition, RewardChestType::Bronze);
     record->CurrentCount = count;
     record->Status = status;
-    auto quest = MakeQuest(QuestContext{.User = user, .LevelAttempts = [this](int id) {
-                             return attempts[id];
-                           }},
-                           record, QuestTimelineType::Daily);
+    auto quest = MakeQuest(
+        QuestContext{.User = user, .LevelAttempts = [this](int id) { return attempts[id]; }},
+        record, QuestTimelineType::Daily);
     quest->Init(bus);
     quest->OnCompleted.Add(owner, [this](Quest&) { ++completions; });
     return quest;
@@ -136,9 +135,8 @@ class QuestKindsTest : public ::testing::Test {
   }
 
   player_data::testing::SaveFolder saves;
-  player_data::UserModel user{player_data::UserModelSettings{.Now = [] {
-    return At(2027, 1, 5, 12);
-  }}};
+  player_data::UserModel user{
+      player_data::UserModelSettings{.Now = [] { return At(2027, 1, 5, 12); }}};
   core::EventAggregator bus;
   engine::Owner owner;
   std::map<int, int> attempts;
@@ -257,15 +255,16 @@ class QuestControllerTest : public ::testing::Test, public rewards::testing::Rew
       entry.Order = order;
       entry.TimelineType = timeline;
       entry.TaskType = task;
-      entry.UserQuestData = std::make_shared<engine::json::Json>(
-          engine::json::Json{{"ChestType", chest}});
+      entry.UserQuestData =
+          std::make_shared<engine::json::Json>(engine::json::Json{{"ChestType", chest}});
       entry.QuestData = definition(200 + order, T::Gameplay, task, 2);
       return entry;
     };
-    economy->_firstQuestData = {first(3, QuestTimelineType::Daily, 3, QuestTaskType::DestroyBoxes),
-                                first(1, QuestTimelineType::Daily, 1, QuestTaskType::MakeCombos),
-                                first(2, QuestTimelineType::Daily, 2, QuestTaskType::DefeatEnemies),
-                                first(1, QuestTimelineType::Weekly, 4, QuestTaskType::DefeatOneBoss)};
+    economy->_firstQuestData = {
+        first(3, QuestTimelineType::Daily, 3, QuestTaskType::DestroyBoxes),
+        first(1, QuestTimelineType::Daily, 1, QuestTaskType::MakeCombos),
+        first(2, QuestTimelineType::Daily, 2, QuestTaskType::DefeatEnemies),
+        first(1, QuestTimelineType::Weekly, 4, QuestTaskType::DefeatOneBoss)};
     return economy;
   }
   void Combos(int count, bool win = true) {
@@ -330,9 +329,9 @@ TEST_F(QuestControllerTest, QuestsAppearAt1005WithTheFirstSetAndTheFirstDailyQue
   ASSERT_EQ(controller.DailyQuests().size(), 3u);
   std::vector<QuestTaskType> order;
   for (const auto& quest : controller.DailyQuests()) order.push_back(quest->TaskType());
-  EXPECT_EQ(order, (std::vector<QuestTaskType>{QuestTaskType::MakeCombos,
-                                               QuestTaskType::DefeatEnemies,
-                                               QuestTaskType::DestroyBoxes}));
+  EXPECT_EQ(order,
+            (std::vector<QuestTaskType>{QuestTaskType::MakeCombos, QuestTaskType::DefeatEnemies,
+                                        QuestTaskType::DestroyBoxes}));
   EXPECT_EQ(DailyStatuses(), (std::vector<QuestStatus>{QuestStatus::InProgress, QuestStatus::Hidden,
                                                        QuestStatus::Hidden}));
   ASSERT_TRUE(controller.WeeklyQuest());
@@ -360,16 +359,19 @@ TEST_F(QuestControllerTest, EachChestPaysOnceAndOpensTheNextQuest) {
   EXPECT_EQ(user.coins, 100);
   EXPECT_EQ(chest.shows, 1);
   EXPECT_EQ(bronze->Status(), QuestStatus::Collected);
-  EXPECT_EQ(DailyStatuses(), (std::vector<QuestStatus>{QuestStatus::Collected,
-                                                       QuestStatus::InProgress,
-                                                       QuestStatus::Hidden}));
+  EXPECT_EQ(DailyStatuses(),
+            (std::vector<QuestStatus>{QuestStatus::Collected, QuestStatus::InProgress,
+                                      QuestStatus::Hidden}));
   EXPECT_EQ(controller.DailyQuests()[1]->CurrentGoalCount(), 0);
 
   // A fresh load never starts a collected quest again.
-  QuestController reloaded{QuestControllerServices{.Bus = bus, .User = player, .Popups = popups,
+  QuestController reloaded{QuestControllerServices{.Bus = bus,
+                                                   .User = player,
+                                                   .Popups = popups,
                                                    .Rewards = rewards,
                                                    .RewardHandler = questRewards,
-                                                   .Generator = generator, .Features = features,
+                                                   .Generator = generator,
+                                                   .Features = features,
                                                    .Now = [this] { return now; }}};
   for (auto& record : player.GetQuestProgressData().DailyQuests) {
     if (record->Status == QuestStatus::InProgress) record->Status = QuestStatus::Hidden;
@@ -452,9 +454,9 @@ TEST_F(QuestControllerTest, TheDeveloperReplacesEveryQuestByTaskType) {
     order.push_back(quest->TaskType());
     chests.push_back(static_cast<int>(quest->UserQuestData()->ChestType));
   }
-  EXPECT_EQ(order, (std::vector<QuestTaskType>{QuestTaskType::DestroyBoxes,
-                                               QuestTaskType::MakeCombos,
-                                               QuestTaskType::DefeatEnemies}));
+  EXPECT_EQ(order,
+            (std::vector<QuestTaskType>{QuestTaskType::DestroyBoxes, QuestTaskType::MakeCombos,
+                                        QuestTaskType::DefeatEnemies}));
   EXPECT_EQ(chests, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(DailyStatuses(), (std::vector<QuestStatus>{QuestStatus::InProgress, QuestStatus::Hidden,
                                                        QuestStatus::Hidden}));

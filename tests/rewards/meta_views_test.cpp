@@ -90,10 +90,16 @@ class MetaViewsTest : public ::testing::Test, public WindowlessApp, public testi
   FakeMap map;
   ScoreBonusRewardHandler scoreHandler{resolver, economy};
   RewardModel model;
-  RewardController rewards{RewardControllerServices{
-      .SignIn = signIn, .Popups = popups, .User = player, .Model = model, .Bus = bus,
-      .Wallet = wallet, .Economy = economy, .Chapters = chapters, .Map = map,
-      .Now = [this] { return now; }}};
+  RewardController rewards{RewardControllerServices{.SignIn = signIn,
+                                                    .Popups = popups,
+                                                    .User = player,
+                                                    .Model = model,
+                                                    .Bus = bus,
+                                                    .Wallet = wallet,
+                                                    .Economy = economy,
+                                                    .Chapters = chapters,
+                                                    .Map = map,
+                                                    .Now = [this] { return now; }}};
   engine::Node* root = nullptr;
 };
 
@@ -163,8 +169,8 @@ TEST_F(MetaViewsTest, AnEmitterSendsEveryIconAndEndsAfterTheLastArrival) {
   Frames(1);
   std::vector<int> steps;
   int completions = 0;
-  emitter.Initialize(5, glm::vec2(0, 0), [&] { ++completions; },
-                     [&](int arrivals) { steps.push_back(arrivals); });
+  emitter.Initialize(
+      5, glm::vec2(0, 0), [&] { ++completions; }, [&](int arrivals) { steps.push_back(arrivals); });
   emitter.StartEmit();
   EXPECT_EQ(emitter.State(), RewardEmitterState::Animating);
   Frames(90);
@@ -218,10 +224,10 @@ TEST_F(MetaViewsTest, BuffsListShortestFirstAndRewardsPutBuffsFirst) {
 
   // The popup: one row per buff, shortest first, the last two minutes in the ending style; the
   // only buff ending hides its row and the content, and the "no buffs" text takes their place.
-  buffs.AddNewActiveEffect(ActiveEffect::WithExpiry(buff(120), now + engine::TimeSpan::FromHours(2)));
   buffs.AddNewActiveEffect(
-      ActiveEffect::WithExpiry(buff(1, level::ColorType::Color2),
-                               now + engine::TimeSpan::FromSeconds(30)));
+      ActiveEffect::WithExpiry(buff(120), now + engine::TimeSpan::FromHours(2)));
+  buffs.AddNewActiveEffect(ActiveEffect::WithExpiry(buff(1, level::ColorType::Color2),
+                                                    now + engine::TimeSpan::FromSeconds(30)));
   auto& popup = root->AddChild<ActiveEffectsPopup>(popups, buffs, [this] { return now; });
   Frames(1);
   popups.ShowPopupByType(core::PopupType::ActiveEffectsPopup);

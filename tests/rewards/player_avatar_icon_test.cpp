@@ -18,8 +18,8 @@ class HeldPictures : public engine::Owner, public player_data::IWebPictures {
     asked.push_back(url);
     const bool arrived = co_await gate.GetTask();
     if (!arrived) co_return player_data::WebPicture{.Error = "HTTP 404"};
-    co_return player_data::WebPicture{.Sprite = url.find("none") != std::string::npos ? nullptr
-                                                                                      : &frame};
+    co_return player_data::WebPicture{.Sprite =
+                                          url.find("none") != std::string::npos ? nullptr : &frame};
   }
   engine::Task<const engine::SpriteFrame*> Load(std::string url) override {
     co_return (co_await Fetch(std::move(url))).Sprite;

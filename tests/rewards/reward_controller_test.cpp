@@ -218,7 +218,8 @@ TEST_F(RewardControllerTest, TheChapterRewardListIsOrderedTopsUpEnergyAndIsPaidO
   user.energy = 12;
   std::vector<core::ChapterRewardEvent> events;
   engine::Owner owner;
-  bus.Add<core::ChapterRewardEvent>(owner, [&](core::ChapterRewardEvent& e) { events.push_back(e); });
+  bus.Add<core::ChapterRewardEvent>(owner,
+                                    [&](core::ChapterRewardEvent& e) { events.push_back(e); });
   int claimed = 0;
 
   ASSERT_TRUE(controller.ShowChapterProgressReward(2, [&] { ++claimed; }));
@@ -230,11 +231,14 @@ TEST_F(RewardControllerTest, TheChapterRewardListIsOrderedTopsUpEnergyAndIsPaidO
     shown.emplace_back(reward->RewardEntityType(), reward->RewardCount());
   }
   const std::vector<std::pair<RewardDataEntityType, int>> expected{
-      {RewardDataEntityType::CoinsReward, 50},  {RewardDataEntityType::StarsReward, 10},
-      {RewardDataEntityType::EnergyReward, 23}, {RewardDataEntityType::EnergyReward, 0},
+      {RewardDataEntityType::CoinsReward, 50},
+      {RewardDataEntityType::StarsReward, 10},
+      {RewardDataEntityType::EnergyReward, 23},
+      {RewardDataEntityType::EnergyReward, 0},
       {RewardDataEntityType::PiggyTierReward, 1}};
   EXPECT_EQ(shown, expected);
-  EXPECT_TRUE(std::static_pointer_cast<level::EnergyRewardEntity>(args.Rewards[3])->ShowAsMaxEnergy);
+  EXPECT_TRUE(
+      std::static_pointer_cast<level::EnergyRewardEntity>(args.Rewards[3])->ShowAsMaxEnergy);
   EXPECT_FLOAT_EQ(user.energy, 35.0f);
   EXPECT_EQ(user.coins, 50);
   EXPECT_EQ(piggy.tiers, 1);

@@ -58,10 +58,14 @@ class RewardPopupsTest : public ::testing::Test,
     ads->QuestChestMultiplier = 3;
     economy.records["AdMonetizationEconomy"] = ads;
     engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
-    chest = &root.AddChild<RewardPopup>(
-        popups, RewardPopupServices{.SignIn = signIn, .Bus = bus, .Features = features,
-                                    .User = player, .Resolver = resolver, .Economy = economy,
-                                    .Ads = &adsManager, .Wallet = &wallet});
+    chest = &root.AddChild<RewardPopup>(popups, RewardPopupServices{.SignIn = signIn,
+                                                                    .Bus = bus,
+                                                                    .Features = features,
+                                                                    .User = player,
+                                                                    .Resolver = resolver,
+                                                                    .Economy = economy,
+                                                                    .Ads = &adsManager,
+                                                                    .Wallet = &wallet});
     list = &root.AddChild<BonusRewardsPopup>(popups, bus, &wallet);
     flying = &root.AddChild<FlyingRewardsPopup>(popups, bus, &wallet, &map);
     Frames(1);
@@ -174,9 +178,9 @@ TEST_F(RewardPopupsTest, TheListSpacesItsRowsAndClaimsThroughTheFlight) {
     bool message;
     float spacer;
   };
-  for (const Case& c : {Case{1, false, 300}, Case{1, true, 100}, Case{2, false, 200},
-                        Case{2, true, 50}, Case{3, false, 100}, Case{3, true, 0},
-                        Case{4, false, 0}}) {
+  for (const Case& c :
+       {Case{1, false, 300}, Case{1, true, 100}, Case{2, false, 200}, Case{2, true, 50},
+        Case{3, false, 100}, Case{3, true, 0}, Case{4, false, 0}}) {
     EXPECT_EQ(BonusRewardsPopup::SpacerHeightFor(c.rewards, c.message), c.spacer);
   }
 
@@ -214,10 +218,10 @@ TEST_F(RewardPopupsTest, TheBalancesCountFromTheOldToTheNewAmountAndThePopupClos
   user.coins = 1300;
   user.energy = 20;
   FlyingRewardPopupArgs args;
-  args.Rewards = {std::make_shared<level::CoinsRewardEntity>(300, 0),
-                  std::make_shared<level::EnergyRewardEntity>(5, 0),
-                  testing::Buff(level::ActiveEffectType::BoostedAttack, level::ColorType::Color1,
-                                2, 15)};
+  args.Rewards = {
+      std::make_shared<level::CoinsRewardEntity>(300, 0),
+      std::make_shared<level::EnergyRewardEntity>(5, 0),
+      testing::Buff(level::ActiveEffectType::BoostedAttack, level::ColorType::Color1, 2, 15)};
   args.AppliedMultiplier = 3;
   popups.ShowPopupByTypeAndArgs(core::PopupType::FlyingRewards, args);
   Frames(1);

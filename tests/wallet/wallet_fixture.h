@@ -7,8 +7,8 @@
 
 #include "core/features/feature_segments.h"
 #include "core/popups/popup.h"
-#include "core/recording_popup.h"
 #include "core/popups/popup_manager.h"
+#include "core/recording_popup.h"
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
 #include "wallet/server_platform.h"

@@ -64,10 +64,8 @@ std::shared_ptr<net::Container> KIVContainerModule::Build() {
   GoogleRegistrationModule google("google-oauth-infra");
   FacebookRegistrationModule facebook("mobile");
   TavroConnectRegistrationModule tavroConnect;
-  builder->RegisterModule(apple)
-      .RegisterModule(google)
-      .RegisterModule(facebook)
-      .RegisterModule(tavroConnect);
+  builder->RegisterModule(apple).RegisterModule(google).RegisterModule(facebook).RegisterModule(
+      tavroConnect);
   if (_logger) builder->Register<net::ILogger>(_logger);
 
   // The plain chain: a decorator registered later wraps the ones before it.

@@ -139,8 +139,8 @@ void BoosterComponent::ClearHighlightZones() {
     });
     if (found == tile->TileZones.end()) continue;
     const std::shared_ptr<level::TileZone> zone = *found;
-    if (auto* host = dynamic_cast<level::IEffectable*>(
-            BoosterRules::TileViewOrNull(_stageMap, *tile))) {
+    if (auto* host =
+            dynamic_cast<level::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile))) {
       host->RemoveOverlay(zone->PrefabID());
     }
     tile->TileZones.erase(found);
@@ -154,8 +154,8 @@ void BoosterComponent::AddHighlightZone(Tile& tile, std::shared_ptr<level::Highl
   auto* host =
       dynamic_cast<battle_view::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, tile));
   if (!host) return;
-  battle_view::IOverlayView* view = host->GetOrCreateOverlay(
-      battle_view::TemplatePath(zone->PrefabPrefix(), zone->PrefabID()));
+  battle_view::IOverlayView* view =
+      host->GetOrCreateOverlay(battle_view::TemplatePath(zone->PrefabPrefix(), zone->PrefabID()));
   if (!view) return;
   if (dynamic_cast<level::ITargetable*>(zone.get())) view->SetEffectLevel(zone->Tier());
   view->SetPosition(glm::vec3(0, -GetBarricadeOffset(tile), 0));
@@ -233,8 +233,7 @@ std::vector<Tile*> BoosterComponent::GetAllCatTiles() {
 
 void BoosterComponent::ClearAllHighlightRandomizedZones() {
   for (Tile* tile : GetAllCatTiles()) {
-    auto* host =
-        dynamic_cast<level::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile));
+    auto* host = dynamic_cast<level::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile));
     if (!host) continue;
     const auto found = std::find_if(tile->TileZones.begin(), tile->TileZones.end(), [](auto& z) {
       return dynamic_cast<level::HighlightZone*>(z.get()) != nullptr;

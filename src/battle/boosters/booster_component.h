@@ -87,8 +87,7 @@ class BoosterComponent : public BaseComponent {
   void ClearAllHighlightRandomizedZones();
   bool isAvailableForUse(const level::BoosterItem& item) const;
   void SetDataFromStartUsingEvent(BoosterStartUsingEvent& event);
-  void SendHighlight(bool isInitial, bool canApply, const std::string& reason,
-                     bool isAdditional);
+  void SendHighlight(bool isInitial, bool canApply, const std::string& reason, bool isAdditional);
   bool IsAdditional() const { return _boosterItem && _boosterItem->IsAdditionalBooster; }
   std::vector<level::Tile*>& SelectedTiles();
   /// The stage cell of a tile.

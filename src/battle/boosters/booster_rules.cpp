@@ -110,8 +110,8 @@ void BoosterRules::Strike(level::IStageMap& stage, Tile& struckTile,
       if (bigBodies && big) {
         // A big body leaves from the tile of its main element, whatever cell was struck.
         place = stage.TryGetTile(stage.IndexInStageMatrix(big->IndexInMatrix()));
-        disposed = place && place->CurrentItem ? stage.GetView(place->CurrentItem->ElementID())
-                                               : nullptr;
+        disposed =
+            place && place->CurrentItem ? stage.GetView(place->CurrentItem->ElementID()) : nullptr;
       }
       if (place) place->CurrentItem = nullptr;
       break;
@@ -147,7 +147,8 @@ void BoosterRules::Strike(level::IStageMap& stage, Tile& struckTile,
         }
         break;
       }
-      if (record.TargetTile) level::EffectResolverUtil::DiffuseTileOverlay(*record.TargetTile, *zone);
+      if (record.TargetTile)
+        level::EffectResolverUtil::DiffuseTileOverlay(*record.TargetTile, *zone);
       TileZoneRemovedEvent event;
       event.Type = zone->ZoneType();
       event.ZoneId = zone->ZoneID();

@@ -44,7 +44,8 @@ struct BoosterRules {
                      const level::TargetsData& record, int damage, bool bigBodies);
 
   /// The tile's view, or null for a tile that no view draws.
-  static level::IView* TileViewOrNull(const level::IViewDataControl& views, const level::Tile& tile);
+  static level::IView* TileViewOrNull(const level::IViewDataControl& views,
+                                      const level::Tile& tile);
   /// The position of the tile's view (its cell, raised on patrol zones), z 0.
   static glm::vec3 ViewPosition(const level::Tile& tile);
 };

@@ -182,10 +182,9 @@ void ColorBombSelectComponent::SelectZone(GridCell stageIndex) {
     level::EffectResolverUtil::SetTileZone(*tile, zone);
     auto* host =
         dynamic_cast<battle_view::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile));
-    battle_view::IOverlayView* overlay =
-        host ? host->GetOrCreateOverlay(
-                   battle_view::TemplatePath(zone->PrefabPrefix(), zone->PrefabID()))
-             : nullptr;
+    battle_view::IOverlayView* overlay = host ? host->GetOrCreateOverlay(battle_view::TemplatePath(
+                                                    zone->PrefabPrefix(), zone->PrefabID()))
+                                              : nullptr;
     if (overlay && tile->CurrentItem) {
       overlay->SetEffectLevel(static_cast<int>(tile->CurrentItem->ColorType()) - 1);
     }

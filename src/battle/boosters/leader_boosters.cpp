@@ -207,7 +207,8 @@ engine::Task<> ArrowsRainBoosterComponent::Effect() {
                                : CellPoint(column, centreRow + kArrowMissRows);
     const float time = glm::distance(start, end) * FlyTime;
     longest = std::max(longest, time);
-    if (tile) ApplyDamageDelayed(tile, FindTargets(*tile, list, true), static_cast<int>(time * 1000));
+    if (tile)
+      ApplyDamageDelayed(tile, FindTargets(*tile, list, true), static_cast<int>(time * 1000));
     if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) {
       if (auto* arrow = pool->GetOrCreate<battle_view::Bullet>(
               battle_view::TemplatePath("Action", "Bullets/ArrowBullet"), true)) {
@@ -224,7 +225,8 @@ engine::Task<> ArrowsRainBoosterComponent::ApplyDamageDelayed(
     Tile* tile, std::optional<level::TargetsData> record, int delay) {
   co_await core::Pause::Delay(*this, delay);
   if (!record) co_return;
-  const int damage = static_cast<int>(BoosterRules::GetBoosterPower(level::BoosterType::ArrowsRain));
+  const int damage =
+      static_cast<int>(BoosterRules::GetBoosterPower(level::BoosterType::ArrowsRain));
   battle_view::ShowActionEffect("VFX_Arrow", BoosterRules::ViewPosition(*tile));
   BoosterRules::Strike(_stageMap, *tile, *record, damage, false);
 }

@@ -12,8 +12,7 @@ namespace battle {
 /// base of the kinds whose targets are units (its unit test and empty refusal are theirs).
 class LeaderCrossBoosterComponent : public BoosterComponent {
  public:
-  explicit LeaderCrossBoosterComponent(level::IStageMap& stageMap)
-      : BoosterComponent(stageMap) {}
+  explicit LeaderCrossBoosterComponent(level::IStageMap& stageMap) : BoosterComponent(stageMap) {}
 
   level::BoosterType BoosterType() const override { return level::BoosterType::LeaderCross; }
   /// A unit that nothing blocks, on a tile that does not block.

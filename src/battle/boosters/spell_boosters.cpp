@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/geometric.hpp>
 
 #include "battle/boosters/booster_rules.h"
 #include "battle/rules/target_util.h"
@@ -33,15 +33,15 @@ constexpr int kLastHit = static_cast<int>(kHits) - 1;
 constexpr float kBoostDrop = 6;
 
 void RemoveDead(std::vector<TargetsData>& list) {
-  std::erase_if(list, [](const TargetsData& t) { return !t.Target || t.Target->CurrentHealth() < 1; });
+  std::erase_if(list,
+                [](const TargetsData& t) { return !t.Target || t.Target->CurrentHealth() < 1; });
 }
 
 /// The first entry of the smallest distance, or none.
 std::optional<TargetsData> Nearest(const std::vector<TargetsData>& list) {
   if (list.empty()) return std::nullopt;
-  const auto found = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) {
-    return a.Distance < b.Distance;
-  });
+  const auto found = std::min_element(list.begin(), list.end(),
+                                      [](auto& a, auto& b) { return a.Distance < b.Distance; });
   return *found;
 }
 
@@ -63,8 +63,8 @@ void ChainLightningBoosterComponent::SetInitialHighlight() {
 
 std::vector<TargetsData> ChainLightningBoosterComponent::TargetsAround(
     Tile& tile, const std::vector<Tile*>& skip) {
-  std::vector<TargetsData> list = TargetUtil::GetListOfTargets(
-      _stageMap, StageIndexOf(tile), level::ColorType::Color3, false);
+  std::vector<TargetsData> list =
+      TargetUtil::GetListOfTargets(_stageMap, StageIndexOf(tile), level::ColorType::Color3, false);
   std::erase_if(list, [](const TargetsData& t) {
     return t.DamageTypePriority == level::DamageTypePriority::Barricade;
   });
@@ -142,8 +142,7 @@ void ChainLightningBoosterComponent::ThrowBolt(glm::vec3 from, glm::vec3 to, flo
 engine::Task<> ChainLightningBoosterComponent::Effect() {
   // Without a chain (a relayed use whose cells the board lacks) the bolt strikes nothing.
   if (_targets.empty()) co_return;
-  const float base =
-      std::trunc(BoosterRules::GetBoosterPower(level::BoosterType::ChainLightning));
+  const float base = std::trunc(BoosterRules::GetBoosterPower(level::BoosterType::ChainLightning));
   const int count = static_cast<int>(_targets.size());
   Tile* current = _targets[0];
   std::vector<Tile*> hits{current};

@@ -65,7 +65,8 @@ SurpriseSkirmishBoosterComponent::SurpriseSkirmishBoosterComponent(level::IStage
 
 void SurpriseSkirmishBoosterComponent::UnSubscribe() {
   LeaderCrossBoosterComponent::UnSubscribe();
-  if (_turnSubscribed) _eventAggregator.Remove(*this, &SurpriseSkirmishBoosterComponent::OnTurnSwitched);
+  if (_turnSubscribed)
+    _eventAggregator.Remove(*this, &SurpriseSkirmishBoosterComponent::OnTurnSwitched);
   _turnSubscribed = false;
 }
 
@@ -125,7 +126,8 @@ void SurpriseSkirmishBoosterComponent::SelectingTargetChanged(SelectingTargetEve
 void SurpriseSkirmishBoosterComponent::ShowDice() {
   Tile* centre = _stageMap.GetCenterTile();
   const glm::vec3 at = centre ? BoosterRules::ViewPosition(*centre) : glm::vec3(0);
-  _dice = engine::NodeHandle<>(battle_view::BoosterViews::CreateSurpriseSkirmishSelectionDiceVFX(at));
+  _dice =
+      engine::NodeHandle<>(battle_view::BoosterViews::CreateSurpriseSkirmishSelectionDiceVFX(at));
 }
 
 void SurpriseSkirmishBoosterComponent::DismissDice() {
@@ -136,7 +138,8 @@ void SurpriseSkirmishBoosterComponent::DismissDice() {
         .AppendCallback([dice] { battle_view::BoosterViews::ReleaseSurpriseSkirmishDice(dice); });
   }
   _dice = {};
-  if (_turnSubscribed) _eventAggregator.Remove(*this, &SurpriseSkirmishBoosterComponent::OnTurnSwitched);
+  if (_turnSubscribed)
+    _eventAggregator.Remove(*this, &SurpriseSkirmishBoosterComponent::OnTurnSwitched);
   _turnSubscribed = false;
 }
 
@@ -172,7 +175,8 @@ engine::Task<> SurpriseSkirmishBoosterComponent::Effect() {
   const float power = BoosterRules::GetBoosterPower(level::BoosterType::SurpriseSkirmish);
   std::vector<level::MatchForm>& forms = _stageMap.TemporaryDataContainer().MatchForms;
   for (Tile* tile : _savedTiles) {
-    if (BoosterRules::IsUnit(tile->CurrentItem.get())) forms.push_back(BoosterRules::Figure(*tile, power));
+    if (BoosterRules::IsUnit(tile->CurrentItem.get()))
+      forms.push_back(BoosterRules::Figure(*tile, power));
   }
   DismissDice();
 }
@@ -223,9 +227,9 @@ void RollingReinforcementsBoosterComponent::BoosterStartUsed(BoosterStartUsingEv
 
 engine::Task<> RollingReinforcementsBoosterComponent::Effect() {
   if (_savedTiles.empty()) co_return;
-  const auto [left, right] = std::minmax_element(
-      _savedTiles.begin(), _savedTiles.end(),
-      [](Tile* a, Tile* b) { return a->IndexInMatrix.X < b->IndexInMatrix.X; });
+  const auto [left, right] =
+      std::minmax_element(_savedTiles.begin(), _savedTiles.end(),
+                          [](Tile* a, Tile* b) { return a->IndexInMatrix.X < b->IndexInMatrix.X; });
   if (battle_view::BaseView* trail =
           battle_view::AttacksUtils::CreateRollingReinforcementStartTrailVFX(**left)) {
     const glm::vec2 end(static_cast<float>((*right)->IndexInMatrix.X + kTrailOverhang),

@@ -21,9 +21,7 @@ class SurpriseSkirmishBoosterComponent : public LeaderCrossBoosterComponent {
 
   explicit SurpriseSkirmishBoosterComponent(level::IStageMap& stageMap);
 
-  level::BoosterType BoosterType() const override {
-    return level::BoosterType::SurpriseSkirmish;
-  }
+  level::BoosterType BoosterType() const override { return level::BoosterType::SurpriseSkirmish; }
   void UnSubscribe() override;
   void SelectingTargetChanged(SelectingTargetEvent& event) override;
   /// Picks the units and highlights every eligible one.

@@ -33,10 +33,9 @@ engine::Task<> PoisonBoosterComponent::Effect() {
       if (!tile || !BoosterRules::IsUnit(tile->CurrentItem.get())) continue;
       level::MapElement& unit = *tile->CurrentItem;
       if (ElementUtil::IsRanger(unit.ColorType()) != IsRanger) continue;
-      const bool boxed = std::any_of(unit.ElementOverlays().begin(), unit.ElementOverlays().end(),
-                                     [](const auto& overlay) {
-                                       return overlay->Type() == level::ElementOverlayType::Box;
-                                     });
+      const bool boxed = std::any_of(
+          unit.ElementOverlays().begin(), unit.ElementOverlays().end(),
+          [](const auto& overlay) { return overlay->Type() == level::ElementOverlayType::Box; });
       if (!boxed) AddPoisonWeapon(*tile, unit);
     }
   }
@@ -99,10 +98,9 @@ void BarrelBarrageBoosterComponent::SelectZone(GridCell stageIndex) {
     level::EffectResolverUtil::SetTileZone(*tile, zone);
     auto* host =
         dynamic_cast<battle_view::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile));
-    battle_view::IOverlayView* view =
-        host ? host->GetOrCreateOverlay(battle_view::TemplatePath(zone->PrefabPrefix(),
-                                                                  zone->PrefabID()))
-             : nullptr;
+    battle_view::IOverlayView* view = host ? host->GetOrCreateOverlay(battle_view::TemplatePath(
+                                                 zone->PrefabPrefix(), zone->PrefabID()))
+                                           : nullptr;
     if (view && tile->CurrentItem) {
       view->SetEffectLevel(static_cast<int>(tile->CurrentItem->ColorType()) - 1);
     }
@@ -147,8 +145,7 @@ engine::Task<> BarrelBarrageBoosterComponent::Effect() {
   }
   co_await engine::Delay(kSettleSeconds);
   for (Tile* tile : _barrelTiles) {
-    if (auto* barrel =
-            _stageMap.GetElementViewAtTile<battle_view::FireworksElementView>(*tile)) {
+    if (auto* barrel = _stageMap.GetElementViewAtTile<battle_view::FireworksElementView>(*tile)) {
       barrel->StartBarrelBarrageAnimation();
     }
   }

@@ -67,13 +67,15 @@ void BlockFieldCleaner::TryBlockTile(level::Tile& tile, bool isTutorialHighlight
   if (isTutorialHighlighted) {
     auto glow = std::make_shared<level::TutorialHighlightZone>();
     if (tileView) {
-      tileView->GetOrCreateOverlay(battle_view::TemplatePath(glow->PrefabPrefix(), glow->PrefabID()));
+      tileView->GetOrCreateOverlay(
+          battle_view::TemplatePath(glow->PrefabPrefix(), glow->PrefabID()));
     }
     level::EffectResolverUtil::SetTileZone(tile, glow);
     _zones[&tile] = {glow};
   }
   for (const auto& wall : _stageMap.Barricades()) {
-    if (wall->FromPosition != tile.IndexInMatrix && wall->ToPosition != tile.IndexInMatrix) continue;
+    if (wall->FromPosition != tile.IndexInMatrix && wall->ToPosition != tile.IndexInMatrix)
+      continue;
     try {
       level::IView* view = _stageMap.GetBarricadeView(wall->BarricadeID());
       SetLayer(view, battle_view::layers::kTutorial, kWallOrder);
@@ -84,8 +86,8 @@ void BlockFieldCleaner::TryBlockTile(level::Tile& tile, bool isTutorialHighlight
   }
   for (const auto& zone : tile.TileZones) {
     if (zone->ZoneType() == level::TileZoneType::TutorialHighlightZone || !tileView) continue;
-    battle_view::IOverlayView* view =
-        tileView->GetOrCreateOverlay(battle_view::TemplatePath(zone->PrefabPrefix(), zone->PrefabID()));
+    battle_view::IOverlayView* view = tileView->GetOrCreateOverlay(
+        battle_view::TemplatePath(zone->PrefabPrefix(), zone->PrefabID()));
     if (!view) continue;
     SetLayer(view, battle_view::layers::kTutorial, kZoneOrder);
     _zones[&tile].push_back(zone);
@@ -94,8 +96,9 @@ void BlockFieldCleaner::TryBlockTile(level::Tile& tile, bool isTutorialHighlight
   auto* unitView = _stageMap.GetView<battle_view::IEffectable>(tile.CurrentItem->ElementID());
   for (const auto& overlay : tile.CurrentItem->ElementOverlays()) {
     if (overlay->Type() == level::ElementOverlayType::BlockedAdditionalOverlay) continue;
-    if (unitView) SetLayer(unitView->GetOverlayView(overlay->PrefabID()),
-                           battle_view::layers::kTutorial, kOverlayOrder);
+    if (unitView)
+      SetLayer(unitView->GetOverlayView(overlay->PrefabID()), battle_view::layers::kTutorial,
+               kOverlayOrder);
     // One overlay is remembered per tile: the last one raised.
     _overlays[&tile] = overlay;
   }
@@ -128,7 +131,8 @@ void BlockFieldCleaner::ClearCurrentBlock() {
   _zones.Clear();
   for (auto& [tile, overlay] : _overlays) {
     if (!tile->CurrentItem) continue;
-    if (auto* unitView = _stageMap.GetView<battle_view::IEffectable>(tile->CurrentItem->ElementID())) {
+    if (auto* unitView =
+            _stageMap.GetView<battle_view::IEffectable>(tile->CurrentItem->ElementID())) {
       SetLayer(unitView->GetOverlayView(overlay->PrefabID()), battle_view::layers::kOverlay, 0);
     }
   }
@@ -145,7 +149,8 @@ BlockFieldComponent::BlockFieldComponent(level::LevelModel& levelModel) : _stage
     for (int column = 0; column < _stageMap.GWidth(); ++column) {
       level::Tile* tile = _stageMap.GetGeneralTile(row, column);
       if (!tile || !tile->CurrentItem) continue;
-      auto blocked = level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(*tile->CurrentItem);
+      auto blocked =
+          level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(*tile->CurrentItem);
       if (!blocked) continue;
       _blockedTiles[tile] = BlockedStatus{blocked->NonHighlighted, blocked->Numbers};
       for (int number : blocked->Numbers) maximum = std::max(maximum, number);
@@ -257,7 +262,8 @@ void BlockFieldComponent::BlockCurrentField() {
   const int n = _currentOverlayNumber;
   for (auto& [generalTile, status] : _blockedTiles) {
     if (generalTile->Empty()) continue;
-    level::Tile* tile = _stageMap.TryGetTile(_stageMap.IndexInStageMatrix(generalTile->IndexInMatrix));
+    level::Tile* tile =
+        _stageMap.TryGetTile(_stageMap.IndexInStageMatrix(generalTile->IndexInMatrix));
     if (!tile || !tile->CurrentItem) continue;
     level::MapElement& unit = *tile->CurrentItem;
     auto blocked = level::EffectResolverUtil::GetItemOverlay<level::BlockedOverlay>(unit);
@@ -280,8 +286,8 @@ void BlockFieldComponent::BlockCurrentField() {
     if (tip && Contains(status.NumberIndexes, n) && Contains(tip->Numbers, n)) {
       auto* unitView = _stageMap.GetView<battle_view::IEffectable>(unit.ElementID());
       auto* tipView = unitView ? dynamic_cast<battle_view::BlockedAdditionalOverlayView*>(
-                                     unitView->GetOrCreateOverlay(battle_view::TemplatePath(
-                                         "Overlay", tip->PrefabID())))
+                                     unitView->GetOrCreateOverlay(
+                                         battle_view::TemplatePath("Overlay", tip->PrefabID())))
                                : nullptr;
       if (tipView) {
         if (tip->TipStatic) {

@@ -13,8 +13,7 @@ namespace battle {
 /// The view registered for a tile, an item or a barricade, as a board view; null when the board
 /// has none (a level played without its views).
 battle_view::IView* TileViewOf(level::LevelModel& model, const level::Tile& tile);
-battle_view::IView* ItemViewOf(const level::IViewDataControl& views,
-                                    const level::MapElement& item);
+battle_view::IView* ItemViewOf(const level::IViewDataControl& views, const level::MapElement& item);
 battle_view::IView* BarricadeViewOf(level::LevelModel& model, int barricadeId);
 
 /// Hides the units inside boxes and the overlays on them, for the whole battle: at the start and

@@ -111,7 +111,8 @@ void ZoneViewPositionUpdateComponent::MoveUnit(level::Tile& tile, bool falling) 
   if (target.x == at.x && target.y == at.y) return;
   std::function<void()> landed;
   // A unit whose zone was destroyed lands with a puff of dust where it comes to rest.
-  if (falling) landed = [target] { battle_view::ShowActionEffect(kFallEffect, glm::vec3(target, 0)); };
+  if (falling)
+    landed = [target] { battle_view::ShowActionEffect(kFallEffect, glm::vec3(target, 0)); };
   moveable->StartMoveTo(glm::vec3(target, 0), kMoveSeconds, std::move(landed));
 }
 

@@ -33,6 +33,10 @@
 #include "battle/enemies/walker_turns.h"
 #include "battle/loop/battle_services.h"
 #include "battle/moves/autoplay_component.h"
+#include "battle/moves/click_component.h"
+#include "battle/moves/form_build_component.h"
+#include "battle/moves/swipe_component.h"
+#include "battle/moves/tips_component.h"
 #include "battle/outcome/debug_win_component.h"
 #include "battle/outcome/loose_components.h"
 #include "battle/outcome/piggy_fill_component.h"
@@ -40,10 +44,6 @@
 #include "battle/outcome/thief_offer_manager.h"
 #include "battle/outcome/thief_spawn_component.h"
 #include "battle/outcome/win_component.h"
-#include "battle/moves/click_component.h"
-#include "battle/moves/form_build_component.h"
-#include "battle/moves/swipe_component.h"
-#include "battle/moves/tips_component.h"
 #include "battle/refill/conveyor_component.h"
 #include "battle/refill/element_move_component.h"
 #include "battle/refill/fall_component.h"
@@ -103,8 +103,8 @@ engine::Task<> GameStateMachine::Start(level::LevelModel* levelModel, int levelI
   const BattleServices& services = BattleServices::Current();
   if (services.User) {
     data.TutorialTemporaryData.IsSkipped = services.User->IsTutorialSkipped() ||
-                                                   services.User->IsTutorialLevelPassed(levelId) ||
-                                                   !services.User->HasBoardLesson(levelId);
+                                           services.User->IsTutorialLevelPassed(levelId) ||
+                                           !services.User->HasBoardLesson(levelId);
     data.UserLastLevelId = services.User->LastLevelUnlocked();
   }
 

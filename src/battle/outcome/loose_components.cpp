@@ -6,8 +6,8 @@
 #include "battle/outcome/outcome_services.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
-#include "level/elements/element_events.h"
 #include "level/economy/level_economy.h"
+#include "level/elements/element_events.h"
 #include "level/model/level_model.h"
 #include "level/model/loose_by_turns_data.h"
 #include "level/model/temporary_data_container.h"
@@ -22,8 +22,8 @@ engine::Task<> LooseCheckComponent::Run() {
   return BaseComponent::Run();
 }
 
-BuyNewStepsComponent::BuyNewStepsComponent(level::LooseByTurnsData& looseProvider,
-                                           int levelNumber, core::Awaiter<>& awaiter)
+BuyNewStepsComponent::BuyNewStepsComponent(level::LooseByTurnsData& looseProvider, int levelNumber,
+                                           core::Awaiter<>& awaiter)
     : _looseProvider(looseProvider), _levelNumber(levelNumber), _awaiter(awaiter) {
   _eventAggregator.Add(*this, &BuyNewStepsComponent::OnContinue);
 }

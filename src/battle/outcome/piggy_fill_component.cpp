@@ -73,7 +73,8 @@ engine::Task<> PiggyFillComponent::Run() {
   if (coins > 0 && _tile && _tile->CurrentItem) {
     glm::vec3 from(static_cast<float>(_tile->IndexInMatrix.X),
                    static_cast<float>(_tile->IndexInMatrix.Y), 0.0f);
-    if (auto* view = level::TileResolverUtil::GetElementView<battle_view::IView>(*_tile, _levelModel)) {
+    if (auto* view =
+            level::TileResolverUtil::GetElementView<battle_view::IView>(*_tile, _levelModel)) {
       from = view->WorldPosition();
     }
     piggy->ContributeCoinsFromGameView(coins, from);

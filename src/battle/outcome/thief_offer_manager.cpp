@@ -113,8 +113,8 @@ engine::Task<> ThiefOfferManager::TryToShowChallengePopup() {
   _currentThiefOffer =
       _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
   auto* challenge = _popupManager ? _popupManager->GetPopupByType<IThiefOfferChallengePopup>(
-                                         core::PopupType::ThiefOfferChallenge)
-                                   : nullptr;
+                                        core::PopupType::ThiefOfferChallenge)
+                                  : nullptr;
   if (_currentThiefOffer && challenge) {
     const int levelMoves = _levelModel->LooseProvider().TurnsCount;
     challenge->SetChallengePopupText(_currentThiefOffer->Moves(), _currentThiefOffer->Stars(),
@@ -161,11 +161,11 @@ engine::Task<> ThiefOfferManager::AcceptRoutine() {
   if (!_levelModel || !_currentThiefOffer || !awaiter) co_return;
   const float from = static_cast<float>(_levelModel->LooseProvider().TurnsCount);
   auto* challenge = _popupManager ? _popupManager->GetPopupByType<IThiefOfferChallengePopup>(
-                                         core::PopupType::ThiefOfferChallenge)
-                                   : nullptr;
+                                        core::PopupType::ThiefOfferChallenge)
+                                  : nullptr;
   if (challenge) challenge->SwitchMovesEffect(true);
-  co_await TweenValue(from, static_cast<float>(_currentThiefOffer->Moves()),
-                      AnimationMovesDownTime, &ThiefOfferManager::UpdateMoveCount);
+  co_await TweenValue(from, static_cast<float>(_currentThiefOffer->Moves()), AnimationMovesDownTime,
+                      &ThiefOfferManager::UpdateMoveCount);
   if (challenge) _popupManager->HidePopupByType(core::PopupType::ThiefOfferChallenge);
   awaiter->Release();
 }
@@ -203,7 +203,7 @@ IThiefOfferCongratulationPopup* ThiefOfferManager::Congratulation() const {
 }
 
 engine::Task<> ThiefOfferManager::TweenValue(float from, float to, float seconds,
-                                              void (ThiefOfferManager::*step)(float)) {
+                                             void (ThiefOfferManager::*step)(float)) {
   const int frames = std::max(1, static_cast<int>(std::lround(seconds * engine::kStepsPerSecond)));
   for (int frame = 1; frame <= frames; ++frame) {
     co_await engine::NextFrame();
@@ -240,8 +240,7 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
   } else {
     const engine::Localization& texts = engine::Localization::Current();
     core::SimplePopupArgs args;
-    args.MessageText =
-        texts.Format("thief_offer_congratulation", {_currentThiefOffer->Stars()});
+    args.MessageText = texts.Format("thief_offer_congratulation", {_currentThiefOffer->Stars()});
     args.ConfirmButtonText = texts.Get("thief_offer_claim");
     args.AllowCloseFromBackground = false;
     args.ConfirmAction = [this] { ThiefOfferCongratulationClaimed(); };
@@ -261,7 +260,8 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
 
 void ThiefOfferManager::ShowAndSetupLoseOutcome(int score) {
   if (!_popupManager || !_levelModel) return;
-  auto* win = dynamic_cast<IThiefOutcomeWinPopup*>(_popupManager->GetPopupByType(core::PopupType::Win));
+  auto* win =
+      dynamic_cast<IThiefOutcomeWinPopup*>(_popupManager->GetPopupByType(core::PopupType::Win));
   if (!win) return;
   const engine::Localization& texts = engine::Localization::Current();
   IThiefOutcomeWinPopup::LoseOutcome outcome;
@@ -283,7 +283,8 @@ engine::Task<> ThiefOfferManager::ClaimRoutine() {
       _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
   if (!_currentThiefOffer || !awaiter) co_return;
   IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
-  const int old = wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
+  const int old =
+      wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
   const int stars = _currentThiefOffer->Stars();
   // The stars fly one by one on real time, whatever the battle's pause says.
   IThiefOfferCongratulationPopup* popup = Congratulation();

@@ -95,7 +95,8 @@ class ThiefOfferManager : public engine::Owner {
   engine::Task<> AcceptRoutine();
   engine::Task<> ClaimRoutine();
   /// Runs a float from `from` to `to` over `seconds` of frames, calling `step` with each value.
-  engine::Task<> TweenValue(float from, float to, float seconds, void (ThiefOfferManager::*step)(float));
+  engine::Task<> TweenValue(float from, float to, float seconds,
+                            void (ThiefOfferManager::*step)(float));
   IThiefOfferCongratulationPopup* Congratulation() const;
   /// The offer's telemetry, when there is an offer and a telemetry service.
   IThiefOfferAnalytics* Analytics() const;

@@ -69,9 +69,7 @@ void ThiefSpawnComponent::OnSkipThiefEvent(core::SkipThiefEvent&) {
   _stageMap.TemporaryDataContainer().SkipThief = true;
 }
 
-bool ThiefSpawnComponent::IsSkipped() const {
-  return _stageMap.TemporaryDataContainer().SkipThief;
-}
+bool ThiefSpawnComponent::IsSkipped() const { return _stageMap.TemporaryDataContainer().SkipThief; }
 
 std::optional<glm::vec3> ThiefSpawnComponent::GetStartPos(std::optional<int> boosterType) const {
   core::PopupManager* popups = BattleServices::Current().Popups;
@@ -224,8 +222,8 @@ engine::Task<> ThiefSpawnComponent::Run() {
 
   if (IsSkipped()) {
     _looseProvider.TurnsCount += static_cast<int>(attacks.size()) - iter;
-    spdlog::debug("loose provider turns set{} {} {}", _looseProvider.TurnsCount,
-                  willAttack.size(), iter);
+    spdlog::debug("loose provider turns set{} {} {}", _looseProvider.TurnsCount, willAttack.size(),
+                  iter);
   } else {
     _looseProvider.TurnsCount = 0;
     co_await core::Pause::Delay(*this, ThiefJumpTime);
@@ -265,7 +263,8 @@ void ThiefSpawnComponent::HighlightThiefTile() {
 }
 
 void ThiefSpawnComponent::RemoveHighlightThiefTile() {
-  auto* highlight = level::EffectResolverUtil::GetTileZone<level::TutorialHighlightZone>(_thiefTile);
+  auto* highlight =
+      level::EffectResolverUtil::GetTileZone<level::TutorialHighlightZone>(_thiefTile);
   if (!highlight) return;
   if (battle_view::IEffectable* tileView = ThiefTileView()) {
     tileView->RemoveOverlay(highlight->PrefabID());
@@ -281,7 +280,8 @@ engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Ti
     battle_view::IView* target = ViewOf(_stageMap, *tileToAttack);
     if (trail) {
       trail->SetPosition(start);
-      const glm::vec3 end = target ? target->WorldPosition() : CellPosition(tileToAttack->IndexInMatrix);
+      const glm::vec3 end =
+          target ? target->WorldPosition() : CellPosition(tileToAttack->IndexInMatrix);
       engine::MoveTo(*trail, glm::vec2(end), kCounterTrailSeconds);
     }
   }
@@ -328,7 +328,8 @@ void ThiefSpawnComponent::ThiefJump() {
   if (auto* move = _stageMap.GetView<battle_view::IMoveable>(id)) {
     move->StartMoveTo(CellPosition(target->IndexInMatrix), kThiefJumpSeconds, {});
   }
-  if (auto* view = _stageMap.GetView<battle_view::IView>(id)) view->SetMapIndex(target->IndexInMatrix);
+  if (auto* view = _stageMap.GetView<battle_view::IView>(id))
+    view->SetMapIndex(target->IndexInMatrix);
   _thiefTile = target;
   _eventAggregator.SendEvent(core::ThiefJumpEvent{});
 }

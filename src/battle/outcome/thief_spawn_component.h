@@ -66,8 +66,7 @@ class ThiefSpawnComponent : public MatchAttackComponent {
   /// Takes every other target's health and lists the tiles of free units.
   std::vector<level::Tile*> ClearTargets();
   void PlaceThief(level::Tile& tile);
-  engine::Task<> ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack,
-                                   ThiefAttack attack);
+  engine::Task<> ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack, ThiefAttack attack);
   void MarkUnit(level::Tile& tile);
   /// Plays the queued strike (the unit hits the thief and leaves), then the thief jumps.
   engine::Task<> AttackRoutine() override;

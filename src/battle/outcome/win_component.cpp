@@ -9,6 +9,7 @@
 #include "battle/outcome/outcome_services.h"
 #include "battle/outcome/settle_check.h"
 #include "core/events/battle_events.h"
+#include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/level_economy.h"
 #include "level/elements/board_services.h"
@@ -16,7 +17,6 @@
 #include "level/elements/obstacles.h"
 #include "level/model/level_model.h"
 #include "level/random/battle_random.h"
-#include "level/economy/economy_source.h"
 #include "level/tiles/tile_resolver.h"
 
 namespace battle {
@@ -28,8 +28,8 @@ constexpr int kRollEnd = 101;
 
 /// The first entry of the table whose band holds the roll, shifted by the matched tiles.
 int FindEntry(const level::ThiefSkipData& table, int roll, int matchedTiles) {
-  const size_t size = std::min({table.DistributiveTable.size(), table.Tct.size(),
-                                table.Correlation.size()});
+  const size_t size =
+      std::min({table.DistributiveTable.size(), table.Tct.size(), table.Correlation.size()});
   for (size_t i = 0; i < size; ++i) {
     const float band = static_cast<float>(table.DistributiveTable[i]) +
                        table.Correlation[i] * static_cast<float>(matchedTiles);

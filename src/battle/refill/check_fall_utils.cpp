@@ -98,11 +98,11 @@ Tile* CheckFallUtils::CheckAdditional(level::ILevelModel& map, Tile& tile) {
     }
     // Two L-shaped ways lead there: through the cell ahead, or through the cell at the side.
     const GridCell at = candidate->IndexInMatrix;
-    const bool throughAhead = !Barred(map, tile, gravity) &&
-                              !Barred(map, *candidate, Between(at, ahead));
+    const bool throughAhead =
+        !Barred(map, tile, gravity) && !Barred(map, *candidate, Between(at, ahead));
     const GridCell besideCell = Offset(tile.IndexInMatrix, sides[i]);
-    const bool throughSide = !Barred(map, tile, sides[i]) &&
-                             !Barred(map, *candidate, Between(at, besideCell));
+    const bool throughSide =
+        !Barred(map, tile, sides[i]) && !Barred(map, *candidate, Between(at, besideCell));
     available[i] = throughAhead || throughSide;
   }
 

@@ -200,7 +200,8 @@ engine::Task<> ConveyorComponent::Run() {
 
     battle_view::IView* itemView = nullptr;
     if (moving.Element) {
-      itemView = dynamic_cast<battle_view::IView*>(_levelModel.GetView(moving.Element->ElementID()));
+      itemView =
+          dynamic_cast<battle_view::IView*>(_levelModel.GetView(moving.Element->ElementID()));
       if (itemView) itemView->SetMapIndex(b->IndexInMatrix);
     }
     const glm::vec3 target(static_cast<float>(b->IndexInMatrix.X),

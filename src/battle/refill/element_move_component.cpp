@@ -88,7 +88,8 @@ engine::Task<> ElementMoveComponent::EndRun() {
     }
   }
   _generalMapModel.TemporaryDataContainer().DataForSpawningItem.clear();
-  core::AudioManager::PlayAudio(level::AudioConstants::FillField, core::AudioPlayMode::SkipIfSameLayer, 1.0f,
+  core::AudioManager::PlayAudio(level::AudioConstants::FillField,
+                                core::AudioPlayMode::SkipIfSameLayer, 1.0f,
                                 core::PlaybackType::Sound);
   co_await core::Pause::Delay(*this, MoveTime() + longest);
 }

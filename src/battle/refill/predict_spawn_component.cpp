@@ -144,8 +144,8 @@ bool PredictSpawnComponent::TryRecolour(Tile& tile,
   return true;
 }
 
-void PredictSpawnComponent::TryRemoveMatch(Tile& tile,
-                                           const std::vector<level::UnitRandomizeData>& randomData) {
+void PredictSpawnComponent::TryRemoveMatch(
+    Tile& tile, const std::vector<level::UnitRandomizeData>& randomData) {
   std::vector<ColorType> ignored{tile.CurrentItem->ColorType()};
   bool attempted = false;
   while (IsMatched(tile)) {
@@ -168,8 +168,7 @@ void PredictSpawnComponent::TryAddMatches(int count) {
   }
   auto& plans = _generalMapModel.TemporaryDataContainer().DataForSpawningItem;
   while (count > 0 && !candidates.empty()) {
-    const int index =
-        level::GameplayCriticalRandom().Range(0, static_cast<int>(candidates.size()));
+    const int index = level::GameplayCriticalRandom().Range(0, static_cast<int>(candidates.size()));
     Tile& tile = *candidates[index];
     const std::vector<level::UnitRandomizeData> table =
         plans.at(tile.CurrentItem->ElementID()).LevelRandomUnitData;

@@ -163,9 +163,8 @@ engine::Task<> ScoutComponent::EndRun() {
     for (int column = _stageMap.Width() - 1; column >= 0; --column) {
       Tile* tile = _stageMap.TryGetTile(row, column);
       if (!tile) continue;
-      if (HasExitScoutZone(*tile) &&
-          std::find(_scoutExitZones.begin(), _scoutExitZones.end(), tile) ==
-              _scoutExitZones.end()) {
+      if (HasExitScoutZone(*tile) && std::find(_scoutExitZones.begin(), _scoutExitZones.end(),
+                                               tile) == _scoutExitZones.end()) {
         _scoutExitZones.push_back(tile);
       }
       if (!HoldsScout(*tile)) continue;
@@ -246,8 +245,8 @@ void ScoutComponent::MoveTile(Tile& tile, glm::vec3 position, bool force) {
 
 void ScoutComponent::UpdateTileMapIndex(Tile& tile) {
   if (tile.Empty()) return;
-  if (auto* view = dynamic_cast<battle_view::IView*>(_stageMap.GetView(
-          tile.CurrentItem->ElementID()))) {
+  if (auto* view =
+          dynamic_cast<battle_view::IView*>(_stageMap.GetView(tile.CurrentItem->ElementID()))) {
     view->SetMapIndex(tile.IndexInMatrix);
   }
 }

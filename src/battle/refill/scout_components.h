@@ -61,7 +61,8 @@ class ScoutComponent : public BaseComponent {
   bool IsUsingOnTile(level::Tile& tile) override;
   engine::Task<> EndRun() override;
 
-  /// Whether the scout on `scoutTile` can step now; `swapTile` is set to the tile ahead in any case.
+  /// Whether the scout on `scoutTile` can step now; `swapTile` is set to the tile ahead in any
+  /// case.
   bool CheckScoutSwap(level::Tile& scoutTile, level::Tile*& swapTile);
   /// The first tile that is no gap along a run of gaps, or null.
   level::Tile* CheckGapFloor(level::Tile* tile);

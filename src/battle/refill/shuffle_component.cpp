@@ -152,8 +152,8 @@ engine::Task<bool> ShuffleComponent::Shufle() {
           dynamic_cast<battle_view::IView*>(_stageMap.GetView(tile->CurrentItem->ElementID()));
       if (!view) continue;
       if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
-        moveable->StartMoveTo(glm::vec3(TileResolverUtil::GetPositionForView(*tile), 0),
-                              ShufleTime, {});
+        moveable->StartMoveTo(glm::vec3(TileResolverUtil::GetPositionForView(*tile), 0), ShufleTime,
+                              {});
       }
       view->SetMapIndex(tile->IndexInMatrix);
     }

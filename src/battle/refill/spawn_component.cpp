@@ -67,7 +67,7 @@ level::SpawnZone& SpawnComponent::ZoneFor(Tile& tile) {
 void SpawnComponent::OnStageChangeEvent(StageChangeEvent& data) {
   if (IBattleTelemetry* telemetry = BattleServices::Current().Telemetry) {
     telemetry->AddClientLog("SpawnComponent.OnStageChangeEvent",
-                           fmt::format("{{\"EventDataType\":\"{}\"}}", data.EventDataType()));
+                            fmt::format("{{\"EventDataType\":\"{}\"}}", data.EventDataType()));
   }
   RebuildSpawners();
 }
@@ -80,8 +80,8 @@ void SpawnComponent::RebuildSpawners() {
       Tile* tile = stage.TryGetTile(row, column);
       if (!tile) continue;
       // The cell that feeds this one: the previous row, whatever the gravity.
-      Tile* above = _generalMapModel.TryGetGeneralTile(
-          {tile->IndexInMatrix.X, tile->IndexInMatrix.Y - 1});
+      Tile* above =
+          _generalMapModel.TryGetGeneralTile({tile->IndexInMatrix.X, tile->IndexInMatrix.Y - 1});
       if (SpawnZoneOf(*tile)) {
         const bool fedFromAbove =
             stage.TryGetTile(row - 1, column) && above && !FeedsNothing(*above) &&
@@ -111,8 +111,8 @@ bool SpawnComponent::GapLeadsToFreeCell(Tile& tile) {
                                                 _generalMapModel.Barricades())) {
     return false;
   }
-  Tile* next = _generalMapModel.TryGetGeneralTile(level::Offset(last->IndexInMatrix,
-                                                                last->GravityDirection));
+  Tile* next = _generalMapModel.TryGetGeneralTile(
+      level::Offset(last->IndexInMatrix, last->GravityDirection));
   return next && next->Empty() && !TileResolverUtil::HasBlock(*next);
 }
 
@@ -125,8 +125,7 @@ void SpawnComponent::StorePlan(Tile& tile, const level::MapElement& item,
       glm::vec3(static_cast<float>(tile.IndexInMatrix.X - tile.GravityDirection.X * behind),
                 static_cast<float>(tile.IndexInMatrix.Y - tile.GravityDirection.Y * behind), 0.0f);
   plan.LevelRandomUnitData = table;
-  _generalMapModel.TemporaryDataContainer().DataForSpawningItem[item.ElementID()] =
-      std::move(plan);
+  _generalMapModel.TemporaryDataContainer().DataForSpawningItem[item.ElementID()] = std::move(plan);
 }
 
 engine::Task<> SpawnComponent::Run() {

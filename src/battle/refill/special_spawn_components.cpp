@@ -141,7 +141,8 @@ engine::Task<> RamSpawnComponent::Run() {
       if (TileResolverUtil::HasBlock(*tile) || data.SpawnedCount >= data.TotalGameCount) continue;
       if (!tile->Empty()) {
         const ElementType type = tile->CurrentItem->ElementType();
-        const bool replaceable = type == ElementType::Standard || type == ElementType::SleepingPotion;
+        const bool replaceable =
+            type == ElementType::Standard || type == ElementType::SleepingPotion;
         if (!replaceable || tile->CurrentItem->IsBlocked()) continue;
       }
       Spawn(*tile);
@@ -176,8 +177,8 @@ void RamSpawnComponent::Spawn(Tile& tile) {
     view->SetPosition(glm::vec3(static_cast<float>(from.X), static_cast<float>(from.Y), 0.0f));
     view->SetMapIndex(tile.IndexInMatrix);
     if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
-      moveable->StartMoveTo(glm::vec3(TileResolverUtil::GetPositionForView(tile), 0),
-                            kSlideSeconds, {});
+      moveable->StartMoveTo(glm::vec3(TileResolverUtil::GetPositionForView(tile), 0), kSlideSeconds,
+                            {});
     }
   }
   ++data.SpawnedCount;

@@ -134,8 +134,8 @@ void BoardViews::LinkBodies(const level::BodyCells& cells) {
       for (const auto& zone : tile->TileZones) {
         auto* big = dynamic_cast<level::BigZone*>(zone.get());
         if (!big) continue;
-        auto* zoneView = static_cast<battle_view::IEffectable&>(*tileView).GetOverlayView<battle_view::BigZoneView>(
-            big->PrefabID());
+        auto* zoneView = static_cast<battle_view::IEffectable&>(*tileView)
+                             .GetOverlayView<battle_view::BigZoneView>(big->PrefabID());
         if (!zoneView) continue;
         const auto found = cells.ZoneParts.find(big->BigZoneId);
         const std::vector<level::GridCell> parts =

@@ -42,11 +42,10 @@ class InitializeController {
   static bool CheckMatch(level::Tile& tile, level::LevelModel& levelData);
   /// The tile's zones: their views on the floor (power tiles up to the level's allowance), and
   /// whether the tile is active.
-  static void InitializeZones(level::Tile& tile, battle_view::TileView* tileView,
-                              BoardViews& views, level::LevelModel& levelData);
+  static void InitializeZones(level::Tile& tile, battle_view::TileView* tileView, BoardViews& views,
+                              level::LevelModel& levelData);
   static void SpawnPowerTile(level::LevelModel& levelData, const level::TileZone& zone,
-                             level::Tile& tile, battle_view::TileView* tileView,
-                             BoardViews& views);
+                             level::Tile& tile, battle_view::TileView* tileView, BoardViews& views);
 };
 
 }  // namespace battle

@@ -52,7 +52,7 @@ std::shared_ptr<level::Enemy> ItemGenerator::GenerateEnemy(level::ElementType el
 }
 
 std::shared_ptr<level::Mountain> ItemGenerator::GenerateBarricade(level::BarricadeType barricade,
-                                                                 bool isVertical) {
+                                                                  bool isVertical) {
   std::shared_ptr<level::Mountain> made;
   if (barricade == level::BarricadeType::Barricade) {
     made = std::make_shared<level::Barricade>();

@@ -76,8 +76,7 @@ class ItemGenerator {
   /// unknown (logged once as "<name> in absence").
   static battle_view::IView* GetOrCreateItemView(const level::IPrefable& item,
                                                  bool isActiveAtStart);
-  static battle_view::IView* GetOrCreateItemView(std::string_view prefabPath,
-                                                 bool isActiveAtStart);
+  static battle_view::IView* GetOrCreateItemView(std::string_view prefabPath, bool isActiveAtStart);
   /// "Prefabs/GameField/<folder>/<id>" of an item.
   static std::string TemplatePathOf(const level::IPrefable& item);
 

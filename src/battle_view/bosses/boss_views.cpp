@@ -801,8 +801,7 @@ void BabyDragonView::CreateDamageVFX(const level::Tile*) {
   ShowActionEffect("VFX_GetDamageBabyDragon", At(DamagePosition()));
 }
 
-void BabyDragonView::GetDamage(float percent, int damage, bool isCrit,
-                               const level::Tile* damager) {
+void BabyDragonView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
   EnemySkeletalView::GetDamage(percent, damage, isCrit, damager);
   IsBusy = true;
   Play(DamageAnimation());

@@ -138,7 +138,8 @@ void LogElementView::InitializeBigView(const std::vector<level::GridCell>& bodyT
 
   _topPosition = Cell(MapIndex());
   for (level::GridCell cell : bodyTiles) {
-    if (_isHorizontal ? cell.X > _topPosition.x : cell.Y > _topPosition.y) _topPosition = Cell(cell);
+    if (_isHorizontal ? cell.X > _topPosition.x : cell.Y > _topPosition.y)
+      _topPosition = Cell(cell);
   }
   const float offset = (1.0f - static_cast<float>(_size)) / 2;
   _collider->SetPosition(_isHorizontal ? glm::vec2(offset, 0) : glm::vec2(0, offset));
@@ -171,7 +172,8 @@ void LogElementView::CreateHpBar() {
 }
 
 void LogElementView::CreateDeathVFX() {
-  for (level::GridCell cell : _allBody) ShowActionEffect("VFX_WoodDestroy", glm::vec3(Cell(cell), 0));
+  for (level::GridCell cell : _allBody)
+    ShowActionEffect("VFX_WoodDestroy", glm::vec3(Cell(cell), 0));
   ShowActionEffect("VFX_WoodDestroy", WorldPosition());
   core::AudioManager::PlayAudio(DeathSound());
 }
@@ -221,7 +223,8 @@ engine::Task<> SleepingPotionView::AddedMovesEffect() {
   if (!text) co_return;
   engine::MoveTo(*text, glm::vec2(counter), kAddedMovesFlightSeconds);
   co_await core::Pause::Delay(*this, kAddedMovesFlightMs);
-  if (ViewPool* current = ViewPool::Current(); text && current) current->DestroyItemView(text.Get());
+  if (ViewPool* current = ViewPool::Current(); text && current)
+    current->DestroyItemView(text.Get());
 }
 
 ReleaseObjectView::ReleaseObjectView(std::string name)
@@ -292,7 +295,8 @@ FireworksElementView::FireworksElementView(std::string name)
   _extraRenderer->SetActive(false);
   _outlineObject = &AddChild<engine::Image>("Outline");
   _outlineObject->SetSize({1.05f, 1.05f});
-  static_cast<engine::Image*>(_outlineObject)->SetColor(engine::Color::FromHex(0xFFE787).WithAlpha(0.6f));
+  static_cast<engine::Image*>(_outlineObject)
+      ->SetColor(engine::Color::FromHex(0xFFE787).WithAlpha(0.6f));
   _vfxHolderFuse = &AddChild<engine::Image>("Fuse");
   _vfxHolderFuse->SetSize({0.18f, 0.18f});
   _vfxHolderFuse->SetPosition(glm::vec2(0.12f, 0.42f));

@@ -93,7 +93,8 @@ engine::Task<> StandardElementView::AnticipateAction(int run) {
     if (engine::Animator* animator = GetAnimator()) animator->SetBool(_animationParameterKey, true);
     co_await engine::Delay(kTipShowSeconds);
     if (run != _anticipation) co_return;
-    if (engine::Animator* animator = GetAnimator()) animator->SetBool(_animationParameterKey, false);
+    if (engine::Animator* animator = GetAnimator())
+      animator->SetBool(_animationParameterKey, false);
   }
 }
 

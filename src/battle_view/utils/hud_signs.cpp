@@ -21,7 +21,8 @@ constexpr float kCaptionY = 30;
 MultiStageSignView::MultiStageSignView(std::string name) : engine::Node(std::move(name)) {
   namespace widgets = core::widgets;
   widgets::AddImage(*this, "Plate", "ui/counter", kPlateSize, true);
-  _counter = &widgets::AddLabel(*this, "Counter", "", kCounterSize, 54, widgets::LabelStyle::Number);
+  _counter =
+      &widgets::AddLabel(*this, "Counter", "", kCounterSize, 54, widgets::LabelStyle::Number);
   _counter->SetPosition(glm::vec2(0, kCounterY));
   _lines = &widgets::AddLabel(*this, "Lines", "", kCaptionSize, 28, widgets::LabelStyle::Title);
   _lines->SetPosition(glm::vec2(0, kCaptionY));

@@ -1,5 +1,7 @@
 #include "battle_view/zones/zone_views.h"
 
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
 #include "battle_view/enemy_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/view_catalog.h"
@@ -11,8 +13,6 @@
 #include "engine/effects/particles.h"
 #include "engine/looks_random.h"
 #include "engine/missing_assets.h"
-#include <boost/describe/enumerators.hpp>
-#include <boost/mp11/algorithm.hpp>
 
 #include "level/boosters/booster_type.h"
 
@@ -56,11 +56,16 @@ glm::vec2 Cell(level::GridCell cell) {
 
 Direction Opposite(Direction direction) {
   switch (direction) {
-    case Direction::Left: return Direction::Right;
-    case Direction::Right: return Direction::Left;
-    case Direction::Up: return Direction::Down;
-    case Direction::Down: return Direction::Up;
-    default: return Direction::None;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    default:
+      return Direction::None;
   }
 }
 
@@ -87,8 +92,8 @@ void ReleaseBar(HpBarView*& bar) {
 // Patrol zone.
 
 PatrolZoneView::PatrolZoneView(std::string name) : SimpleOverlayView(std::move(name)) {
-  _sprite = &AddPicture(*this, "Sprite", kCell, {}, engine::Color::FromHex(0x9A7656), layers::kFloor,
-                        1);
+  _sprite =
+      &AddPicture(*this, "Sprite", kCell, {}, engine::Color::FromHex(0x9A7656), layers::kFloor, 1);
   _sprite->SetShown(false);
 }
 
@@ -109,8 +114,7 @@ void PatrolZoneView::SetEffectLevel(int) {
 
 void PatrolZoneView::RemoveEffect(int) { _sprite->SetShown(false); }
 
-void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit,
-                               const level::Tile* damager) {
+void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
   if (!hpBar) hpBar = TakeBar(*this, "HpBar", kBarOffset);
   if (hpBar) {
     hpBar->SetViewActive(true);
@@ -119,9 +123,7 @@ void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit,
   battle_view::CreateDamageVFX(damager, DamagePosition());
 }
 
-void PatrolZoneView::CreateDeathVFX() {
-  ShowActionEffect("VFX_WoodDestroy", WorldPosition());
-}
+void PatrolZoneView::CreateDeathVFX() { ShowActionEffect("VFX_WoodDestroy", WorldPosition()); }
 
 void PatrolZoneView::SwitchOff() {
   // The bar goes back with the zone, so a zone taken again starts without one.
@@ -133,8 +135,8 @@ void PatrolZoneView::SwitchOff() {
 // Big zone.
 
 BigZoneView::BigZoneView(std::string name) : SimpleOverlayView(std::move(name)) {
-  _sprite = &AddPicture(*this, "Sprite", kCell, {}, engine::Color::FromHex(0x7D5A3C), layers::kFloor,
-                        1);
+  _sprite =
+      &AddPicture(*this, "Sprite", kCell, {}, engine::Color::FromHex(0x7D5A3C), layers::kFloor, 1);
 }
 
 void BigZoneView::InitializeBigView(const std::vector<level::GridCell>& bodyTiles) {
@@ -242,11 +244,16 @@ void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
 
   const auto turnAngle = [](int bits) -> std::optional<float> {
     switch (bits) {
-      case 1 | 4: return 0.0f;
-      case 2 | 4: return -90.0f;
-      case 1 | 8: return 90.0f;
-      case 2 | 8: return 180.0f;
-      default: return std::nullopt;
+      case 1 | 4:
+        return 0.0f;
+      case 2 | 4:
+        return -90.0f;
+      case 1 | 8:
+        return 90.0f;
+      case 2 | 8:
+        return 180.0f;
+      default:
+        return std::nullopt;
     }
   };
   if (const std::optional<float> angle = turnAngle(key)) {
@@ -264,11 +271,20 @@ void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
     _conveyorDirection = next;
   }
   switch (_conveyorDirection) {
-    case Direction::Left: VFXHolder->SetRotation(180); break;
-    case Direction::Right: VFXHolder->SetRotation(0); break;
-    case Direction::Up: VFXHolder->SetRotation(90); break;
-    case Direction::Down: VFXHolder->SetRotation(-90); break;
-    default: break;
+    case Direction::Left:
+      VFXHolder->SetRotation(180);
+      break;
+    case Direction::Right:
+      VFXHolder->SetRotation(0);
+      break;
+    case Direction::Up:
+      VFXHolder->SetRotation(90);
+      break;
+    case Direction::Down:
+      VFXHolder->SetRotation(-90);
+      break;
+    default:
+      break;
   }
 }
 
@@ -293,8 +309,8 @@ void ConveyorZoneView::SetLayerAndOrder(const std::string& layer, int order) {
 
 PowerTileZoneView::PowerTileZoneView(std::string name, std::string sprite)
     : SimpleOverlayView(std::move(name)) {
-  _renderer =
-      &AddPicture(*this, "Renderer", kCell, sprite, engine::Color::FromHex(0xFF8A3D).WithAlpha(0.45f));
+  _renderer = &AddPicture(*this, "Renderer", kCell, sprite,
+                          engine::Color::FromHex(0xFF8A3D).WithAlpha(0.45f));
   SetInitialLayerAndOrder();
 }
 
@@ -397,8 +413,9 @@ void RegisterZoneViews(ViewPool& pool) {
     belt->_backgroundSprites = JoinedSet("zones/conveyor");
     return belt;
   });
-  pool.Register("PowerTileZoneView",
-                [] { return std::make_unique<PowerTileZoneView>("PowerTileZoneView", "zones/power_tile"); });
+  pool.Register("PowerTileZoneView", [] {
+    return std::make_unique<PowerTileZoneView>("PowerTileZoneView", "zones/power_tile");
+  });
   pool.Register("CanyonZone", [] { return std::make_unique<CanyonZoneView>("CanyonZone"); });
   pool.Register("BossMoleZone", [] { return std::make_unique<BossMoleZoneView>("BossMoleZone"); });
   pool.Register("BossPatternZone",

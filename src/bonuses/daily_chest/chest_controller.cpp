@@ -60,8 +60,7 @@ engine::Task<> ChestDailyBonusController::OnLaunch() {
 void ChestDailyBonusController::SelectOption(std::int32_t index) {
   if (!IsUnlocked()) return;
   // A failure shows only as the state's Error type, which the presenter reads.
-  _dataSource.SelectOption(
-      index, [this](ChestDailyBonusState&) { GrantAndAnnounce(); }, {});
+  _dataSource.SelectOption(index, [this](ChestDailyBonusState&) { GrantAndAnnounce(); }, {});
 }
 
 engine::Task<> ChestDailyBonusController::GrantAndAnnounce() {

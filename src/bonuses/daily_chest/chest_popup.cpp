@@ -43,7 +43,8 @@ const engine::Localization& Texts() { return engine::Localization::Current(); }
 engine::AnimationTrack Track(std::string path, engine::AnimatedProperty property,
                              std::vector<std::pair<double, float>> keys) {
   engine::AnimationTrack track{std::move(path), property, {}};
-  for (const auto& [time, value] : keys) track.Keys.push_back({time, {value}, engine::kDefaultEase});
+  for (const auto& [time, value] : keys)
+    track.Keys.push_back({time, {value}, engine::kDefaultEase});
   return track;
 }
 
@@ -65,33 +66,43 @@ std::shared_ptr<const engine::AnimatorController> MainClips() {
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->Clips = {
       {"Idle", 0.1, false, Join({Scale("Chests", {{0, 1}}), Scale("Thief", {{0, 1}})}), {}},
-      {"Intro", 0.9, false,
+      {"Intro",
+       0.9,
+       false,
        Join({Scale("Thief", {{0, 0.2f}, {0.35, 1.1f}, {0.5, 1}}),
              Scale("Chests", {{0.2, 0.3f}, {0.7, 1.05f}, {0.9, 1}}),
              {Track("Counters", AnimatedProperty::Alpha, {{0, 0}, {0.5, 1}})}}),
        {{0.9, kIntroCompleted}}},
-      {"Shuffle", 1.2, false,
+      {"Shuffle",
+       1.2,
+       false,
        {Track("Chests", AnimatedProperty::PositionX,
               {{0, 0}, {0.2, -60}, {0.4, 60}, {0.6, -40}, {0.8, 40}, {1.0, 0}}),
         Track("Chests", AnimatedProperty::Rotation, {{0, 0}, {0.3, 3}, {0.6, -3}, {0.9, 0}})},
        {{1.2, kEnterSelect}}},
       {"Select", 0.1, false, {Track("Chests", AnimatedProperty::PositionX, {{0, 0}})}, {}},
       {"Process", 0.1, false, {}, {}},
-      {"Offer", 0.4, false,
+      {"Offer",
+       0.4,
+       false,
        Join({{Track("Offer", AnimatedProperty::Active, {{0, 1}})},
              Scale("Offer", {{0, 0.5f}, {0.3, 1.05f}, {0.4, 1}})}),
        {}},
-      {"Multiply", 1.2, false,
+      {"Multiply",
+       1.2,
+       false,
        Join({{Track("Offer", AnimatedProperty::Active, {{0, 1}, {1.0, 0}})},
              Scale("Counters", {{0, 1}, {0.3, 1.12f}, {0.6, 1}, {0.9, 1.08f}, {1.2, 1}})}),
        {{1.2, kEnterSelect}}},
-      {"Continue", 0.3, false,
+      {"Continue",
+       0.3,
+       false,
        {Track("Offer", AnimatedProperty::Active, {{0, 0}}),
         Track("Tap", AnimatedProperty::Alpha, {{0, 0}, {0.3, 1}})},
        {}},
   };
-  for (const char* state : {"Idle", "Intro", "Shuffle", "Select", "Process", "Offer", "Multiply",
-                            "Continue"}) {
+  for (const char* state :
+       {"Idle", "Intro", "Shuffle", "Select", "Process", "Offer", "Multiply", "Continue"}) {
     controller->States.push_back({state, state});
     controller->Transitions.push_back({"", state, {{state}}, std::nullopt, 0});
   }
@@ -103,7 +114,10 @@ std::shared_ptr<const engine::AnimatorController> ChestClips() {
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->Clips = {
       {"Idle", 0.1, false, Scale("Button", {{0, 1}}), {}},
-      {"Open", 1.2, false, Scale("Button", {{0, 1}, {0.15, 1.15f}, {0.3, 0.95f}, {0.5, 1}}),
+      {"Open",
+       1.2,
+       false,
+       Scale("Button", {{0, 1}, {0.15, 1.15f}, {0.3, 0.95f}, {0.5, 1}}),
        {{1.2, kChestOpened}}},
   };
   controller->States = {{"Idle", "Idle"}, {"Open", "Open"}};
@@ -323,8 +337,7 @@ ChestDailyBonusPopup::ChestDailyBonusPopup(core::PopupManager& popups)
   counters->SetPosition({0, -330});
   auto& inset = widgets::AddInset(*counters, "Frame", {980, 250});
   (void)inset;
-  widgets::AddRibbon(*counters, "Title", Texts().Get("reward_jackpot"), 520)
-      .SetPosition({0, -125});
+  widgets::AddRibbon(*counters, "Title", Texts().Get("reward_jackpot"), 520).SetPosition({0, -125});
   for (int i = 0; i < kRewardViews; ++i) {
     auto& view = counters->AddChild<ChestDailyBonusRewardView>("Reward" + std::to_string(i));
     view.SetPosition({-360.0f + 240.0f * static_cast<float>(i), 10});
@@ -359,8 +372,8 @@ ChestDailyBonusPopup::ChestDailyBonusPopup(core::PopupManager& popups)
   epCloseBtn->SetPosition({410, -190});
   epRoot->SetActive(false);
 
-  tapToContinueText = &widgets::AddLabel(*animator, "Tap", "", {900, 80}, 48,
-                                         widgets::LabelStyle::Title);
+  tapToContinueText =
+      &widgets::AddLabel(*animator, "Tap", "", {900, 80}, 48, widgets::LabelStyle::Title);
   tapToContinueText->SetPosition({0, 860});
   tapToContinueText->SetActive(false);
 }
@@ -425,8 +438,8 @@ bool ChestDailyBonusPopup::IsShortCircuit() const { return animator->GetBool("is
 
 void ChestDailyBonusPopup::EnterStateIdle() {
   // Straight to Idle, with no trigger of an earlier showing left to fire.
-  for (const char* trigger : {"Idle", "Intro", "Shuffle", "Select", "Process", "Continue", "Offer",
-                              "Multiply"}) {
+  for (const char* trigger :
+       {"Idle", "Intro", "Shuffle", "Select", "Process", "Continue", "Offer", "Multiply"}) {
     animator->ResetTrigger(trigger);
   }
   animator->Play("Idle");

@@ -172,8 +172,7 @@ void ChestDailyBonusKIVDataSource::ReadOffer(const wallet::PaymentPage& page) {
   _state.OfferMultiplier = data.multiplier > 1 ? static_cast<float>(data.multiplier) : 1.0f;
 }
 
-void ChestDailyBonusKIVDataSource::OfferExtraPick(ChestCallback onSucceed,
-                                                  ChestCallback onFailed) {
+void ChestDailyBonusKIVDataSource::OfferExtraPick(ChestCallback onSucceed, ChestCallback onFailed) {
   if (_state.IsExtraPick() || _state.SelectableIndexes.empty()) {
     Call(onSucceed, _state);
     return;
@@ -266,10 +265,9 @@ void ChestDailyBonusKIVDataSource::OnPurchaseFailed(const platform::billing::Pro
 void ChestDailyBonusKIVDataSource::SendPurchaseTelemetry(bool succeeded) {
   auto* analytics = telemetry::AnalyticsManager::Instance();
   if (!analytics) return;
-  analytics->AddExtraPickBoughtInfoTelemetry(_userId ? _userId() : std::string(),
-                                             fmt::format("{}", _state.ExtraPickPriceUSD),
-                                             fmt::format("{}", _state.OfferMultiplier), succeeded,
-                                             false);
+  analytics->AddExtraPickBoughtInfoTelemetry(
+      _userId ? _userId() : std::string(), fmt::format("{}", _state.ExtraPickPriceUSD),
+      fmt::format("{}", _state.OfferMultiplier), succeeded, false);
 }
 
 void ChestDailyBonusKIVDataSource::RequestExtraPick(ChestCallback onSucceed,

@@ -126,8 +126,8 @@ void ThiefRafflePopup::BuildOffer(engine::Node& parent) {
         icon.SetPosition({-52.0f + 52.0f * static_cast<float>(e), -20.0f + (e % 2) * 30.0f});
         _rewardActiveEffectsIcons[e] = &icon;
       }
-      _rewardAmounts[i] = &widgets::AddLabel(slot, "Amount", "", {180, 60}, 40,
-                                             widgets::LabelStyle::Number);
+      _rewardAmounts[i] =
+          &widgets::AddLabel(slot, "Amount", "", {180, 60}, 40, widgets::LabelStyle::Number);
       _rewardAmounts[i]->SetPosition({0, 70});
     }
   }
@@ -171,11 +171,11 @@ void ThiefRafflePopup::BuildHud(engine::Node& panel) {
   _hudEnergyContainer = &hud.AddChild<widgets::Counter>("Energy", "ui/icons/energy", 300);
   _hudStarContainer = &hud.AddChild<widgets::Counter>("Stars", "ui/icons/star", 300);
   _hudStarContainer->SetPosition({340, 0});
-  _hudCoinButton = &widgets::AddButton(*_hudCoinContainer, "Shop", widgets::ButtonColor::Green,
-                                       "+", {70, 70});
+  _hudCoinButton =
+      &widgets::AddButton(*_hudCoinContainer, "Shop", widgets::ButtonColor::Green, "+", {70, 70});
   _hudCoinButton->SetPosition({130, 0});
-  _hudEnergyButton = &widgets::AddButton(*_hudEnergyContainer, "Shop",
-                                         widgets::ButtonColor::Green, "+", {70, 70});
+  _hudEnergyButton =
+      &widgets::AddButton(*_hudEnergyContainer, "Shop", widgets::ButtonColor::Green, "+", {70, 70});
   _hudEnergyButton->SetPosition({130, 0});
 }
 
@@ -193,7 +193,8 @@ void ThiefRafflePopup::OnShow(const std::any& args) {
   for (int i = 0; i < kBagCount; ++i) {
     engine::Animator& bag = *_bagAnimators[i];
     bag.SetBool("isClosed", true);
-    for (const char* trigger : {"DropIn", "HideReward", "RemainingReward", "PopupClose", "OpenBag"}) {
+    for (const char* trigger :
+         {"DropIn", "HideReward", "RemainingReward", "PopupClose", "OpenBag"}) {
       bag.ResetTrigger(trigger);
     }
     bag.Play("Hidden");
@@ -265,8 +266,8 @@ void ThiefRafflePopup::ConnectShopButtons() {
   _hudEnergyButton->SetEnabled(true);
   _shopBindings.emplace_back(_hudCoinButton,
                              _hudCoinButton->OnClick.Add(*this, [this] { OnOpenShopClicked(); }));
-  _shopBindings.emplace_back(
-      _hudEnergyButton, _hudEnergyButton->OnClick.Add(*this, [this] { OnOpenEnergyShopClicked(); }));
+  _shopBindings.emplace_back(_hudEnergyButton, _hudEnergyButton->OnClick.Add(
+                                                   *this, [this] { OnOpenEnergyShopClicked(); }));
 }
 
 void ThiefRafflePopup::SetCounterShown(engine::Node& counter, bool shown) {
@@ -339,8 +340,8 @@ void ThiefRafflePopup::SetPrizeSlots() {
   auto best = [&](RewardDataEntityType type) {
     RewardEntityPtr found;
     for (const ThiefRaffleRewardsDetails& bag : bags) {
-      found = ThiefRaffleController::GetHighestRewardPossibleForCurrencyType(bag.Rewards, type,
-                                                                             found);
+      found =
+          ThiefRaffleController::GetHighestRewardPossibleForCurrencyType(bag.Rewards, type, found);
     }
     return found;
   };
@@ -363,12 +364,13 @@ void ThiefRafflePopup::SetPrizeSlots() {
     if (effects.empty()) continue;
     anyEffect = true;
     const level::ActiveEffectType kOrder[] = {level::ActiveEffectType::BackupAttack,
-                                             level::ActiveEffectType::SplashAttack,
-                                             level::ActiveEffectType::BoostedAttack};
+                                              level::ActiveEffectType::SplashAttack,
+                                              level::ActiveEffectType::BoostedAttack};
     for (int e = 0; e < 3; ++e) {
       int largest = -1;
       for (const auto& effect : effects) {
-        if (effect->ActiveEffectType() == kOrder[e]) largest = std::max(largest, effect->RewardCount());
+        if (effect->ActiveEffectType() == kOrder[e])
+          largest = std::max(largest, effect->RewardCount());
       }
       if (largest < 0) continue;
       _rewardActiveEffectsIcons[e]->SetActive(true);
@@ -385,8 +387,7 @@ void ThiefRafflePopup::AddListenersToOfferBtns() {
   _playBtn->SetEnabled(true);
   _cancelBtn->SetEnabled(true);
   _offerBindings.emplace_back(_playBtn, _playBtn->OnClick.Add(*this, [this] { PlayGame(); }));
-  _offerBindings.emplace_back(_cancelBtn,
-                              _cancelBtn->OnClick.Add(*this, [this] { CancelGame(); }));
+  _offerBindings.emplace_back(_cancelBtn, _cancelBtn->OnClick.Add(*this, [this] { CancelGame(); }));
 }
 
 void ThiefRafflePopup::DisconnectOffer() { Unbind(_offerBindings); }

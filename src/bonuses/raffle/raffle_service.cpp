@@ -57,8 +57,8 @@ engine::Task<ThiefRaffleGetConfigResponse> ThiefRaffleKIVService::GetThiefRaffle
 
 engine::Task<ThiefRaffleSelectOptionResponse> ThiefRaffleKIVService::ThiefRaffleSelectOption(
     ThiefRaffleSelectOptionRequestBody body) {
-  ThiefRaffleSelectOptionRequest request(
-      _platform->GetBaseUrl(), _platform->HttpServiceWithAuth(), _platform->DtoFormatter());
+  ThiefRaffleSelectOptionRequest request(_platform->GetBaseUrl(), _platform->HttpServiceWithAuth(),
+                                         _platform->DtoFormatter());
   co_return co_await request.Send(std::move(body));
 }
 

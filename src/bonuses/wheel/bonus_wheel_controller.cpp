@@ -47,8 +47,7 @@ std::optional<double> Decimal(const std::string& text) {
 BonusWheelController::BonusWheelController(IBonusWheelDataSource& dataSource,
                                            const core::IFeatureSegments& segments,
                                            store::IAPService& iap, core::PopupManager& popups,
-                                           core::EventAggregator& bus,
-                                           player_data::UserModel& user)
+                                           core::EventAggregator& bus, player_data::UserModel& user)
     : _dataSource(&dataSource),
       _segments(segments),
       _iap(iap),
@@ -67,9 +66,9 @@ void BonusWheelController::Init() {
   // none: removing it would take another listener's entry.)
   if (_succeeded) _iap.ProductPurchaseSucceed.Remove(_succeeded);
   if (_failed) _iap.ProductPurchaseFailed.Remove(_failed);
-  _succeeded = _iap.ProductPurchaseSucceed.Add(*this, [this](const store::ProductPurchaseResult& r) {
-    OnPurchaseSuccessful(r).IgnoreFailure();
-  });
+  _succeeded = _iap.ProductPurchaseSucceed.Add(
+      *this,
+      [this](const store::ProductPurchaseResult& r) { OnPurchaseSuccessful(r).IgnoreFailure(); });
   _failed = _iap.ProductPurchaseFailed.Add(
       *this, [this](const platform::billing::Product& product,
                     platform::billing::PurchaseFailureReason reason,
@@ -280,8 +279,7 @@ engine::Task<> BonusWheelController::ShowPendingGoldenWheels() {
   if (!popup || popup->IsShowed()) co_return;
   auto closed = std::make_shared<core::Awaiter<>>();
   closed->AddRef();
-  const engine::SubscriptionId id =
-      popup->OnClosePopup.Add(*this, [closed] { closed->Release(); });
+  const engine::SubscriptionId id = popup->OnClosePopup.Add(*this, [closed] { closed->Release(); });
   popup->ShowPendingSuperSpin(std::move(details));
   co_await *closed;
   popup->OnClosePopup.Remove(id);

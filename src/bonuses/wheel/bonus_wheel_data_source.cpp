@@ -7,9 +7,10 @@
 namespace bonuses {
 
 BonusWheelStatus ToStatus(BonusWheelStatusResponse response) {
-  return BonusWheelStatus{.SpunWheelIds = std::move(response.SpunWheelIds),
-                          .PendingRegularSpinWheelIds = std::move(response.PendingRegularSpinWheelIds),
-                          .PendingSuperSpinWheelIds = std::move(response.PendingSuperSpinWheelIds)};
+  return BonusWheelStatus{
+      .SpunWheelIds = std::move(response.SpunWheelIds),
+      .PendingRegularSpinWheelIds = std::move(response.PendingRegularSpinWheelIds),
+      .PendingSuperSpinWheelIds = std::move(response.PendingSuperSpinWheelIds)};
 }
 
 BonusWheelDetails ToDetails(BonusWheelDetailsResponse response) {

@@ -93,8 +93,8 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   _spinButton = &widgets::AddButton(panel, "SpinButton", widgets::ButtonColor::Green,
                                     Localized("bonusWheel_spin"), {460, 150});
   _spinButton->SetPosition({0, 570});
-  _disclaimerMessage = &widgets::AddLabel(panel, "Disclaimer", "", {980, 110}, 30,
-                                          widgets::LabelStyle::Title);
+  _disclaimerMessage =
+      &widgets::AddLabel(panel, "Disclaimer", "", {980, 110}, 30, widgets::LabelStyle::Title);
   _disclaimerMessage->SetPosition({0, 720});
 
   // The offer window: more golden wedges and one more spin, for real money.
@@ -127,10 +127,10 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   _fullscreenLoadingSpinner->SetActive(false);
 
   // The outer ring stops last, so it presents the result.
-  _wheels.push_back(&BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 345, 120, &outerPointer,
-                               true));
-  _wheels.push_back(&BuildRing(*_innerGroup, "InnerWheel", kInnerRadius, 172, 96, &innerPointer,
-                               false));
+  _wheels.push_back(
+      &BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 345, 120, &outerPointer, true));
+  _wheels.push_back(
+      &BuildRing(*_innerGroup, "InnerWheel", kInnerRadius, 172, 96, &innerPointer, false));
   _wheels[1]->EndPhase()._extraSpinCount = 0;
 }
 
@@ -141,9 +141,8 @@ BonusWheelStateMachine& BonusWheelPopup::BuildRing(engine::Node& ring, const std
   auto& machine = AddChild<BonusWheelStateMachine>(name, Popups(), ring, pointer, *_spinButton,
                                                    showRewardPopup);
   for (int k = 0; k < kWedgesPerRing; ++k) {
-    auto& wedge =
-        ring.AddChild<BonusWheelWedgeStateMachine>("Wedge" + std::to_string(k), radius,
-                                                   rewardDistance, rewardSize);
+    auto& wedge = ring.AddChild<BonusWheelWedgeStateMachine>("Wedge" + std::to_string(k), radius,
+                                                             rewardDistance, rewardSize);
     // Wedge k lies 45 degrees times k counter-clockwise from the pointer.
     wedge.SetRotation(-45.0f * static_cast<float>(k));
     machine.AddWedge(wedge);
@@ -156,7 +155,8 @@ bool BonusWheelPopup::IsOnline() const {
                    : platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
 }
 
-// --- showing --------------------------------------------------------------------------------------
+// --- showing
+// --------------------------------------------------------------------------------------
 
 void BonusWheelPopup::OnShow(const std::any& args) {
   _currentRewards.clear();
@@ -246,7 +246,8 @@ engine::Task<> BonusWheelPopup::PlayOpeningSounds(int showing) {
   core::AudioManager::SetVolume(core::PlaybackType::Music, kWaitingHumVolume);
 }
 
-// --- the spin -------------------------------------------------------------------------------------
+// --- the spin
+// -------------------------------------------------------------------------------------
 
 engine::Task<> BonusWheelPopup::TriggerSpinRequest() {
   core::AudioManager::PlayAudio(kSpinPressed);
@@ -362,7 +363,8 @@ engine::Task<> BonusWheelPopup::TriggerRewardAnimation() {
       rewards::FlyingRewardPopupArgs{.Rewards = level::SkuDataUtil::GetOrderedEntities(rewards)});
 }
 
-// --- the golden offer -----------------------------------------------------------------------------
+// --- the golden offer
+// -----------------------------------------------------------------------------
 
 engine::Task<> BonusWheelPopup::SetupGoldenWedgeOfferFromPaymentPage() {
   try {
@@ -428,8 +430,9 @@ engine::Task<> BonusWheelPopup::SetupGoldenWedgeOfferAfterPurchase(
     const std::int32_t goldenSku =
         level::SkuDataUtil::GetSkuIdFromType(level::RewardDataEntityTypes::GoldenLuckySpin);
     std::int32_t amount = _goldenSuperSpinData ? _goldenSuperSpinData->goldenWedgeAmount : 0;
-    const auto bought = std::find_if(purchase.Skus.begin(), purchase.Skus.end(),
-                                     [&](const level::SkuData& sku) { return sku.skuId == goldenSku; });
+    const auto bought =
+        std::find_if(purchase.Skus.begin(), purchase.Skus.end(),
+                     [&](const level::SkuData& sku) { return sku.skuId == goldenSku; });
     if (bought != purchase.Skus.end()) {
       amount = bought->additionalData ? bought->additionalData->goldenWedgeAmount : 0;
     }
@@ -500,8 +503,8 @@ std::vector<BonusWheelWedgeStateMachine*> BonusWheelPopup::GetWedgeStateMachineT
     for (std::size_t i = 0; i < wedges.size() && i < _wheels[r]->Wedges().size(); ++i) {
       if (wedges[i].Type != WedgeType::Golden) continue;
       const int index = static_cast<int>(i);
-      const bool take = jackpot ? index != c
-                                : std::find(old[r]->begin(), old[r]->end(), index) == old[r]->end();
+      const bool take =
+          jackpot ? index != c : std::find(old[r]->begin(), old[r]->end(), index) == old[r]->end();
       if (take) chosen.push_back(_wheels[r]->Wedges()[i]);
     }
   }
@@ -527,7 +530,8 @@ void BonusWheelPopup::DisableLoadingSpinner() {
   if (_spinnerTurn.IsValid()) _spinnerTurn.Kill();
 }
 
-// --- closing --------------------------------------------------------------------------------------
+// --- closing
+// --------------------------------------------------------------------------------------
 
 void BonusWheelPopup::ResetRings() {
   SendToRest(_outerGroup);
@@ -554,8 +558,9 @@ void BonusWheelPopup::OnHide() {
 
 void BonusWheelPopup::PlayChapterMusic() {
   core::AudioManager::StopAll(core::PlaybackType::Music);
-  const std::optional<std::string> music =
-      _chapterMusic ? std::optional<std::string>(_chapterMusic()) : level::AudioConstants::ChapterMusic();
+  const std::optional<std::string> music = _chapterMusic
+                                               ? std::optional<std::string>(_chapterMusic())
+                                               : level::AudioConstants::ChapterMusic();
   if (music) core::AudioManager::PlayAudioLoop(*music, false, true, core::PlaybackType::Music);
   if (const auto ambience = level::AudioConstants::AmbChapterMusic()) {
     core::AudioManager::PlayAudioLoop(*ambience, false, true, core::PlaybackType::Sound);
@@ -563,7 +568,8 @@ void BonusWheelPopup::PlayChapterMusic() {
   core::AudioManager::SetVolume(core::PlaybackType::Music, 1);
 }
 
-// --- the screen's animations ----------------------------------------------------------------------
+// --- the screen's animations
+// ----------------------------------------------------------------------
 
 bool BonusWheelPopup::AnimatorBool(const std::string& name) const {
   const auto found = _bools.find(name);
@@ -617,7 +623,8 @@ void BonusWheelPopup::SetAnimatorTrigger(const std::string& name) {
   }
 }
 
-// --- telemetry ------------------------------------------------------------------------------------
+// --- telemetry
+// ------------------------------------------------------------------------------------
 
 std::optional<int> BonusWheelPopup::TelemetryLevel() const {
   if (!_bonusWheelDetails || !_bonusWheelDetails->BonusBox) return std::nullopt;
@@ -632,9 +639,9 @@ void BonusWheelPopup::SendSpinTelemetry() {
   standard.AddRewards(_currentRewards);
   std::vector<level::RewardEntityPtr> rewards;
   for (const level::RewardEntityPtr& entity : standard.GetList()) {
-    const bool paid = std::any_of(_currentRewards.begin(), _currentRewards.end(), [&](const auto& r) {
-      return r->RewardEntityType() == entity->RewardEntityType();
-    });
+    const bool paid = std::any_of(
+        _currentRewards.begin(), _currentRewards.end(),
+        [&](const auto& r) { return r->RewardEntityType() == entity->RewardEntityType(); });
     if (paid) rewards.push_back(entity);
   }
   const int golden = static_cast<int>(_goldenWedges.size());

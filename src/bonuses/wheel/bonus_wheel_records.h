@@ -124,7 +124,7 @@ struct BonusWheelSpinResponse {
   std::vector<level::SkuData> Rewards;
   SpinResultType ResultType = SpinResultType::Regular;
 };
-BOOST_DESCRIBE_STRUCT(BonusWheelSpinResponse, (), (OuterRingWedge, InnerRingWedge, Rewards,
-                                                   ResultType))
+BOOST_DESCRIBE_STRUCT(BonusWheelSpinResponse, (),
+                      (OuterRingWedge, InnerRingWedge, Rewards, ResultType))
 
 }  // namespace bonuses

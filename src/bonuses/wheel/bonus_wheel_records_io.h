@@ -12,8 +12,8 @@ struct engine::json::Keys<bonuses::BonusWheelDetailsResponse> {
 };
 template <>
 struct engine::json::Keys<bonuses::BonusWheelMigrateRequestBody> {
-  static constexpr engine::json::KeyName kNames[] = {{"SpunWheelIds", "spunWheelIds"},
-                                                     {"LastUnlockedWheelId", "lastUnlockedWheelId"}};
+  static constexpr engine::json::KeyName kNames[] = {
+      {"SpunWheelIds", "spunWheelIds"}, {"LastUnlockedWheelId", "lastUnlockedWheelId"}};
 };
 template <>
 struct engine::json::Keys<bonuses::BonusWheelPurchaseRequestBody> {

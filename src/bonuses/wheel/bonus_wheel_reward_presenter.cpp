@@ -44,7 +44,8 @@ engine::Task<> BonusWheelRewardPresenter::Open(std::shared_ptr<IWheelBonusBox> b
   if (!online) throw std::runtime_error("The internet is not reachable");
   if (!box) throw std::invalid_argument("No bonus box");
   _popups.ShowPopupByType(core::PopupType::Wait);
-  BonusWheelDetails details = co_await _controller.GetSingleBonusWheelDetails(std::to_string(box->Id()));
+  BonusWheelDetails details =
+      co_await _controller.GetSingleBonusWheelDetails(std::to_string(box->Id()));
   _popups.HidePopupByType(core::PopupType::Wait);
   details.FillExtraData(std::move(box), totalStars);
   BonusWheelPopup::CheckLayout(details);

@@ -30,20 +30,20 @@ engine::Task<BonusWheelDetailsResponse> BonusWheelDetailsRequest::Send(std::stri
 }
 
 engine::Task<BonusWheelSpinResponse> BonusWheelSpinRequest::Send(std::string wheelId) {
-  return BonusWheelServiceApiBase::Send<BonusWheelSpinResponse>(
-      net::HttpMethod::Post, WheelPath(wheelId) + "/spin", {});
+  return BonusWheelServiceApiBase::Send<BonusWheelSpinResponse>(net::HttpMethod::Post,
+                                                                WheelPath(wheelId) + "/spin", {});
 }
 
 engine::Task<BonusWheelDetailsResponse> BonusWheelPurchaseRequest::Send(
     BonusWheelPurchaseRequestBody body) {
-  return BonusWheelServiceApiBase::Send<BonusWheelDetailsResponse>(
-      net::HttpMethod::Post, kPurchase, DtoFormatter().Serialize(body));
+  return BonusWheelServiceApiBase::Send<BonusWheelDetailsResponse>(net::HttpMethod::Post, kPurchase,
+                                                                   DtoFormatter().Serialize(body));
 }
 
 engine::Task<BonusWheelStatusResponse> BonusWheelMigrateRequest::Send(
     BonusWheelMigrateRequestBody body) {
-  return BonusWheelServiceApiBase::Send<BonusWheelStatusResponse>(
-      net::HttpMethod::Put, kMigrate, DtoFormatter().Serialize(body));
+  return BonusWheelServiceApiBase::Send<BonusWheelStatusResponse>(net::HttpMethod::Put, kMigrate,
+                                                                  DtoFormatter().Serialize(body));
 }
 
 // Each request object lives in the frame of the call that uses it.

@@ -41,7 +41,8 @@ float RingAngle(const engine::Node& ring) {
   return angle;
 }
 
-// --- wedges ---------------------------------------------------------------------------------------
+// --- wedges
+// ---------------------------------------------------------------------------------------
 
 BonusWheelWedgeStateMachine::BonusWheelWedgeStateMachine(std::string name, float radius,
                                                          float rewardDistance, float rewardSize)
@@ -168,7 +169,8 @@ void BonusWheelWedgeStateMachine::SetAnimatorTrigger(const std::string& name) {
   }
 }
 
-// --- ring states ----------------------------------------------------------------------------------
+// --- ring states
+// ----------------------------------------------------------------------------------
 
 BonusWheelWaitForSpinState::BonusWheelWaitForSpinState(core::PopupManager& popups,
                                                        engine::Button& spinButton,
@@ -216,7 +218,9 @@ engine::Task<> BonusWheelSpinStartState::Run() {
 
 BonusWheelSpinLoopState::BonusWheelSpinLoopState(std::string name, engine::Node& wheel,
                                                  engine::Node* clicker)
-    : SimpleComponentStateBase(std::move(name)), _wheelTransform(wheel), _clickerTransform(clicker) {}
+    : SimpleComponentStateBase(std::move(name)),
+      _wheelTransform(wheel),
+      _clickerTransform(clicker) {}
 
 float BonusWheelSpinLoopState::GetMatchingDuration(float degrees) const {
   return _spinDuration * degrees / (static_cast<float>(_spinCount) * 360.0f);
@@ -248,7 +252,9 @@ void BonusWheelSpinLoopState::UpdateClicker(engine::Node& ring, engine::Node* po
 
 BonusWheelSpinEndState::BonusWheelSpinEndState(std::string name, engine::Node& wheel,
                                                engine::Node* clicker)
-    : SimpleComponentStateBase(std::move(name)), _wheelTransform(wheel), _clickerTransform(clicker) {}
+    : SimpleComponentStateBase(std::move(name)),
+      _wheelTransform(wheel),
+      _clickerTransform(clicker) {}
 
 void BonusWheelSpinEndState::OnBegin(const std::type_info* previous) {
   SimpleComponentStateBase::OnBegin(previous);
@@ -318,7 +324,8 @@ engine::Task<> BonusWheelResultState::AfterRewards() {
   co_await popup->GoToNextSpin();
 }
 
-// --- rings ----------------------------------------------------------------------------------------
+// --- rings
+// ----------------------------------------------------------------------------------------
 
 BonusWheelStateMachine::BonusWheelStateMachine(std::string name, core::PopupManager& popups,
                                                engine::Node& wheel, engine::Node* clicker,
@@ -337,7 +344,8 @@ BonusWheelStateMachine::BonusWheelStateMachine(std::string name, core::PopupMana
 void BonusWheelStateMachine::InitializeWheel(const std::vector<BonusWheelWedgeDetails>& wedges) {
   for (std::size_t i = 0; i < _wedges.size(); ++i) {
     const BonusWheelWedgeDetails& wedge = wedges.at(i);
-    level::RewardEntityPtr reward = level::SkuDataUtil::BuildEntityFromSkuData(&wedge.Rewards.at(0));
+    level::RewardEntityPtr reward =
+        level::SkuDataUtil::BuildEntityFromSkuData(&wedge.Rewards.at(0));
     _wedges[i]->InitializeWedge(static_cast<int>(i), std::move(reward),
                                 wedge.Type == WedgeType::Golden);
   }

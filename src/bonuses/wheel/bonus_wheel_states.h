@@ -25,7 +25,8 @@ namespace bonuses {
 
 class BonusWheelPopup;
 
-// --- wedges ---------------------------------------------------------------------------------------
+// --- wedges
+// ---------------------------------------------------------------------------------------
 
 /// The states of a wedge only record where it is; its look is switched on its layers.
 class BonusWheelWedgeIdleRegularState : public core::SimpleComponentStateBase {
@@ -92,7 +93,8 @@ class BonusWheelWedgeStateMachine : public core::SimpleComponentStateMachine {
   engine::Tween _look;
 };
 
-// --- rings ----------------------------------------------------------------------------------------
+// --- rings
+// ----------------------------------------------------------------------------------------
 
 /// Waits for the spin button: the popup's spin request is its one listener. The screen's one
 /// button serves both rings, so the ring that begins waiting last holds it.

@@ -47,7 +47,8 @@ engine::Node& AddBadge(engine::Node& parent, std::string name, glm::vec2 slot,
     const float room = size * (widthShare - (icon.empty() ? 0.2f : 0.75f));
     *text = &widgets::AddLabel(badge, "Text", "", {room, size * 0.8f}, size * 0.62f,
                                widgets::LabelStyle::Number);
-    if (!icon.empty()) (*text)->SetPosition(glm::vec2(size * (widthShare - 1.5f) / 2 + size * 0.2f, 0));
+    if (!icon.empty())
+      (*text)->SetPosition(glm::vec2(size * (widthShare - 1.5f) / 2 + size * 0.2f, 0));
   }
   return badge;
 }
@@ -82,8 +83,8 @@ BoosterItemView::BoosterItemView(std::string name, core::EventAggregator* bus, g
 }
 
 void BoosterItemView::AddTexts(glm::vec2 size) {
-  _itemNameText = &widgets::AddLabel(*this, "Name", "", {size.x * 1.6f, 56}, 38,
-                                     widgets::LabelStyle::Title);
+  _itemNameText =
+      &widgets::AddLabel(*this, "Name", "", {size.x * 1.6f, 56}, 38, widgets::LabelStyle::Title);
   _itemNameText->SetPosition(glm::vec2(0, size.y / 2 + 34));
   _itemDescriptionText = &widgets::AddLabel(*this, "Description", "", {size.x * 1.7f, 110}, 28);
   _itemDescriptionText->SetPosition(glm::vec2(0, size.y / 2 + 124));

@@ -114,8 +114,8 @@ BoosterScreen::BoosterScreen(core::PopupManager& popups, BoostersController& boo
         kSlotSpacing, "SelectedBooster" + std::to_string(i), nullptr, kSlot, true);
   }
 
-  widgets::AddLabel(panel, "AvailableCaption", Localized("boosterscreen_available"), {800, 56},
-                    42, widgets::LabelStyle::Title)
+  widgets::AddLabel(panel, "AvailableCaption", Localized("boosterscreen_available"), {800, 56}, 42,
+                    widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, -110));
   _availableItemsHolder = &panel.AddChild<engine::Node>("Available");
   _availableItemsHolder->SetPosition(glm::vec2(0, 50));
@@ -215,9 +215,9 @@ void BoosterScreen::ShowFloatingMessage(const std::string& text) {
   _floatingText->SetText(text);
   _floatingText->SetPosition(glm::vec2(0, 0));
   _floatingText->SetActive(true);
-  _floatingTextTween = engine::MoveLocalTo(*_floatingText, glm::vec2(0, -kMessageRise),
-                                           kMessageSeconds)
-                           .OnComplete([this] { _floatingText->SetActive(false); });
+  _floatingTextTween =
+      engine::MoveLocalTo(*_floatingText, glm::vec2(0, -kMessageRise), kMessageSeconds)
+          .OnComplete([this] { _floatingText->SetActive(false); });
 }
 
 BoosterUnlockedPopup::BoosterUnlockedPopup(core::PopupManager& popups)

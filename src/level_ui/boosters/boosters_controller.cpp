@@ -74,8 +74,7 @@ std::vector<level::BoosterItemPtr> BoostersController::GetSelectedBoosters(bool 
   if (!empty.empty() && !adsFailed && _adsManager &&
       _adsManager->IsAvailableVideoByPlacement(PlacementType::Boosters)) {
     // At most one ad slot, drawn again at every refresh.
-    const std::size_t pick =
-        empty[engine::Random::Range(0, static_cast<int>(empty.size()))];
+    const std::size_t pick = empty[engine::Random::Range(0, static_cast<int>(empty.size()))];
     boosters[pick] = std::make_shared<level::BoosterItemAds>(*boosters[pick], true);
   }
   return boosters;
@@ -122,7 +121,8 @@ engine::Task<> BoostersController::BuyOneBooster(level::BoosterType type) {
   if (!row || !_levelModelTemporaryDataContainer) co_return;
   level::TemporaryDataContainer& level = *_levelModelTemporaryDataContainer;
   const int chapter = level.ChapterId;
-  const int purchase = level.BoostersBought.try_emplace(static_cast<int32_t>(type), 0).first->second;
+  const int purchase =
+      level.BoostersBought.try_emplace(static_cast<int32_t>(type), 0).first->second;
   const int cost = row->GetCostForPurchase(purchase, chapter);
   const int balance =
       _currenciesController
@@ -135,9 +135,9 @@ engine::Task<> BoostersController::BuyOneBooster(level::BoosterType type) {
   _isBuying = true;
   _userModel.AddBooster(type, 1, true);
   try {
-    co_await _currenciesController->SetCurrency(
-        wallet::CurrenciesController::FeatureType::Default, level::RewardDataEntityTypes::Coin,
-        balance - cost, true);
+    co_await _currenciesController->SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                                                level::RewardDataEntityTypes::Coin, balance - cost,
+                                                true);
   } catch (...) {
     // A failed write must not leave the bar refusing every later purchase.
     _isBuying = false;
@@ -168,11 +168,11 @@ void BoostersController::ConfirmBoosterUse(level::BoosterItemPtr item) {
   core::AudioManager::PlayAudio("bottle_use", core::AudioPlayMode::Overlay);
 
   static const std::vector<level::Tile*> kNoTiles;
-  battle::SendBoosterConfirmation(
-      _eventAggregator,
-      _levelModelTemporaryDataContainer ? _levelModelTemporaryDataContainer->BoosterSelectedTiles
-                                        : kNoTiles,
-      item);
+  battle::SendBoosterConfirmation(_eventAggregator,
+                                  _levelModelTemporaryDataContainer
+                                      ? _levelModelTemporaryDataContainer->BoosterSelectedTiles
+                                      : kNoTiles,
+                                  item);
   _isBoostSelected = false;
 }
 
@@ -198,9 +198,8 @@ void BoostersController::SetSelectedBoosters(std::vector<level::BoosterData> boo
 }
 
 std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlockNewBooster(int levelId) {
-  return TryUnlock(levelId, [this](level::BoosterType type) {
-    return _userModel.IsBoosterUnlocked(type);
-  });
+  return TryUnlock(levelId,
+                   [this](level::BoosterType type) { return _userModel.IsBoosterUnlocked(type); });
 }
 
 std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlockLessonBooster(int levelId) {

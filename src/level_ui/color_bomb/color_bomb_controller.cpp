@@ -30,7 +30,8 @@ void ColorBombController::Reset() {
 }
 
 void ColorBombController::Unsubscribe() {
-  if (_gameHud) _gameHud->OnUseBombClicked.Remove(*this, &ColorBombController::HandleUseBombClicked);
+  if (_gameHud)
+    _gameHud->OnUseBombClicked.Remove(*this, &ColorBombController::HandleUseBombClicked);
   _eventAggregator.Remove(*this, &ColorBombController::ColorBombFilled);
   _eventAggregator.Remove(*this, &ColorBombController::OnColorBombFilling);
   _gameHud = nullptr;

@@ -39,9 +39,8 @@ std::shared_ptr<const engine::AnimatorController> BombAnimations() {
         {.Path = "Icon", .Property = AnimatedProperty::ScaleY, .Keys = keys}};
   };
   auto controller = std::make_shared<engine::AnimatorController>();
-  controller->Clips.push_back({.Name = "Ready",
-                               .Duration = 0.5,
-                               .Tracks = scale({{0, {1}}, {0.2, {1.35f}}, {0.5, {1}}})});
+  controller->Clips.push_back(
+      {.Name = "Ready", .Duration = 0.5, .Tracks = scale({{0, {1}}, {0.2, {1.35f}}, {0.5, {1}}})});
   controller->Clips.push_back(
       {.Name = "Remind",
        .Duration = 0.6,
@@ -51,8 +50,10 @@ std::shared_ptr<const engine::AnimatorController> BombAnimations() {
   controller->Clips.push_back({.Name = "Filling",
                                .Duration = 0.4,
                                .Tracks = scale({{0, {1}}, {0.15, {1.15f}}, {0.4, {1}}})});
-  controller->States = {{.Name = "Idle"}, {.Name = "Ready", .Clip = "Ready"},
-                        {.Name = "Remind", .Clip = "Remind"}, {.Name = "Filling", .Clip = "Filling"}};
+  controller->States = {{.Name = "Idle"},
+                        {.Name = "Ready", .Clip = "Ready"},
+                        {.Name = "Remind", .Clip = "Remind"},
+                        {.Name = "Filling", .Clip = "Filling"}};
   for (const char* state : {"Ready", "Remind", "Filling"}) {
     controller->Transitions.push_back({.To = state, .Conditions = {{state}}});
     controller->Transitions.push_back({.From = state, .To = "Idle", .ExitTime = 1.0});
@@ -170,7 +171,8 @@ ColorBombView::ColorBombView(std::string name) : engine::Node(std::move(name)) {
 }
 
 void ColorBombView::OnEnable() {
-  if (const level::BoostersSpriteResolver* sprites = level::BoardServices::Current().BoosterSprites) {
+  if (const level::BoostersSpriteResolver* sprites =
+          level::BoardServices::Current().BoosterSprites) {
     const std::string sprite = sprites->GetCurrentHUDSprite(level::BoosterType::ColorBomb, 0);
     if (!sprite.empty()) _bombIcon->SetSprite(sprite);
   }

@@ -28,8 +28,8 @@ constexpr glm::vec2 kSlotsButtonsPosition{-440, 700};
 constexpr glm::vec2 kSlotsButtonSize{140, 140};
 
 engine::Button& AddPlus(widgets::Counter& counter, std::string name) {
-  auto& plus = widgets::AddButton(counter, std::move(name), widgets::ButtonColor::Green, "",
-                                  kPlusSize);
+  auto& plus =
+      widgets::AddButton(counter, std::move(name), widgets::ButtonColor::Green, "", kPlusSize);
   widgets::AddImage(plus, "Icon", "slots/plus", {48, 48});
   plus.SetPosition(glm::vec2(kCounterWidth / 2 + 10, 0));
   // The value ends where the button begins: "15/20" must not run under the plus.
@@ -48,13 +48,13 @@ engine::Button& AddPlus(widgets::Counter& counter, std::string name) {
 SlotsButtonController::SlotsButtonController(std::string name, core::PopupManager& popups,
                                              core::EventAggregator& bus, SlotsController* rules)
     : Node(std::move(name)), _popups(popups), _bus(bus), _rules(rules) {
-  _slotsInactiveSprite = &widgets::AddImage(*this, "SlotsInactive", "slots/button_off",
-                                            kSlotsButtonSize);
-  _slotsOpenButton = &widgets::AddButton(*this, "SlotsOpen", widgets::ButtonColor::Blue, "",
-                                         kSlotsButtonSize);
+  _slotsInactiveSprite =
+      &widgets::AddImage(*this, "SlotsInactive", "slots/button_off", kSlotsButtonSize);
+  _slotsOpenButton =
+      &widgets::AddButton(*this, "SlotsOpen", widgets::ButtonColor::Blue, "", kSlotsButtonSize);
   widgets::AddImage(*_slotsOpenButton, "Icon", "slots/button_icon", {110, 110});
-  _slotsCloseButton = &widgets::AddButton(*this, "SlotsClose", widgets::ButtonColor::Red, "",
-                                          kSlotsButtonSize);
+  _slotsCloseButton =
+      &widgets::AddButton(*this, "SlotsClose", widgets::ButtonColor::Red, "", kSlotsButtonSize);
   widgets::AddImage(*_slotsCloseButton, "Icon", "slots/close", {84, 84});
   _slotsOpenButton->OnClick.Add(*this, &SlotsButtonController::OnOpenClicked);
   _slotsCloseButton->OnClick.Add(*this, &SlotsButtonController::OnCloseClicked);
@@ -68,7 +68,8 @@ SlotsButtonController::SlotsButtonController(std::string name, core::PopupManage
 SlotsPopup* SlotsButtonController::Popup() {
   if (!_popup) {
     _popup = _popups.GetPopupByType<SlotsPopup>(core::PopupType::Slots);
-    if (_popup) _popup->CloseSlotButtonStateChanged.Add(*this, &SlotsButtonController::OnCloseButtonState);
+    if (_popup)
+      _popup->CloseSlotButtonStateChanged.Add(*this, &SlotsButtonController::OnCloseButtonState);
   }
   return _popup;
 }
@@ -146,7 +147,7 @@ void SlotsButtonController::OnCloseButtonState(bool interactable) {
   _closeAllowed = interactable;
   ChangeButtonState();
   _slotsCloseButton->SetEnabled(interactable && IsSlotButtonsInteractable() &&
-                                     !(_rules && _rules->IsFreeSpinAvailable()));
+                                !(_rules && _rules->IsFreeSpinAvailable()));
 }
 
 // --- the HUD -----------------------------------------------------------------------------------
@@ -174,8 +175,7 @@ GameHUDSlotsPopup::GameHUDSlotsPopup(core::PopupManager& popups, core::EventAggr
   _movesTarget = &GetMoveCounter().AddChild<SlotRewardTarget>("MovesTarget", GetMoveCounter());
   _starsTarget = &ScoreHud().AddChild<SlotRewardTarget>("StarsTarget", ScoreHud());
   // The colour bomb's gauge comes with the bomb; until then its charge lands on the score bar.
-  colorBombTarget =
-      &ScoreHud().AddChild<SlotRewardTarget>("ColorBombTarget", ScoreHud());
+  colorBombTarget = &ScoreHud().AddChild<SlotRewardTarget>("ColorBombTarget", ScoreHud());
   _boosterPanel = BoosterHolder();
   if (BoosterHolderView* bar = _boosterPanel) {
     for (BoosterItemView* slot : bar->ItemViews()) {
@@ -206,9 +206,7 @@ void GameHUDSlotsPopup::OnStart() {
 
 void GameHUDSlotsPopup::OpenShop() { Popups().ShowPopupByType(core::PopupType::ShopPopup); }
 
-void GameHUDSlotsPopup::OpenEnergyShop() {
-  Popups().ShowPopupByType(core::PopupType::EnergyShop);
-}
+void GameHUDSlotsPopup::OpenEnergyShop() { Popups().ShowPopupByType(core::PopupType::EnergyShop); }
 
 void GameHUDSlotsPopup::OnShow(const std::any& args) {
   GameHUDPopup::OnShow(args);
@@ -246,7 +244,8 @@ void GameHUDSlotsPopup::OnStartThiefEvent(battle::StartThiefEvent&) {
 }
 
 void GameHUDSlotsPopup::ForceCloseSlots() {
-  if (auto* slots = Popups().GetPopupByType<SlotsPopup>(core::PopupType::Slots)) slots->ForceClose();
+  if (auto* slots = Popups().GetPopupByType<SlotsPopup>(core::PopupType::Slots))
+    slots->ForceClose();
 }
 
 void GameHUDSlotsPopup::OnEnergyChanged(bool animated) { UpdateEnergyView(animated); }

@@ -69,8 +69,7 @@ void SlotElement::SetBlur(float blur) {
   _image->SetColor(engine::Color::White().WithAlpha(1.0f - 0.6f * blur));
 }
 
-ReelComponent::ReelComponent(std::string name, SlotsPopup& popup, int reelId,
-                             glm::vec2 windowSize)
+ReelComponent::ReelComponent(std::string name, SlotsPopup& popup, int reelId, glm::vec2 windowSize)
     : Node(std::move(name)), _popup(popup), _reelId(reelId) {
   SetPivot({0.5f, 0.5f});
   SetSize(windowSize);
@@ -82,8 +81,8 @@ ReelComponent::ReelComponent(std::string name, SlotsPopup& popup, int reelId,
   _container = &AddChild<engine::Node>("ReelContainer");
   const float symbol = static_cast<float>(iconHeight) * 0.82f / _ratio;
   for (int k = 0; k < kElementCount; ++k) {
-    auto& element = _container->AddChild<SlotElement>("Element" + std::to_string(k),
-                                                      glm::vec2(symbol));
+    auto& element =
+        _container->AddChild<SlotElement>("Element" + std::to_string(k), glm::vec2(symbol));
     // Element 0 is lowest; each one icon above the one before (screen y is down).
     element.SetPosition(glm::vec2(0, -static_cast<float>((k - 1) * iconHeight)));
     _elements[k] = &element;
@@ -204,8 +203,8 @@ std::optional<int> ReelComponent::RandomIndexOf(level::ReelElement symbol) const
 }
 
 void ReelComponent::PlayRandomStopSound() const {
-  core::AudioManager::PlayAudio(
-      kStopSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kStopSounds.size())))]);
+  core::AudioManager::PlayAudio(kStopSounds[static_cast<size_t>(
+      engine::Random::Range(0, static_cast<int>(kStopSounds.size())))]);
 }
 
 void ReelComponent::AbruptStop() {
@@ -216,8 +215,8 @@ void ReelComponent::AbruptStop() {
   if (const std::optional<int> index = RandomIndexOf(ResultSymbol())) {
     _displayId = *index;
   } else {
-    spdlog::error("<b><color=#FF00CC>!!! </color></b> reel {} has no symbol {} to stop on",
-                  _reelId, static_cast<int>(ResultSymbol()));
+    spdlog::error("<b><color=#FF00CC>!!! </color></b> reel {} has no symbol {} to stop on", _reelId,
+                  static_cast<int>(ResultSymbol()));
   }
   UpdateReelElementView();
   const auto step = [this](float from, float target, bool blurring) {
@@ -232,8 +231,9 @@ void ReelComponent::AbruptStop() {
       engine::TweenValue(*this, start, bounce, kAbruptInSeconds, step(start, bounce, true))
           .SetEase(engine::Ease::InSine));
   sequence.AppendCallback([this] { PlayRandomStopSound(); });
-  sequence.Append(engine::TweenValue(*this, bounce, end, kAbruptOutSeconds, step(bounce, end, false))
-                      .SetEase(engine::Ease::Linear));
+  sequence.Append(
+      engine::TweenValue(*this, bounce, end, kAbruptOutSeconds, step(bounce, end, false))
+          .SetEase(engine::Ease::Linear));
   sequence.OnComplete([this] {
     _abruptStop = {};
     FinishRotate();

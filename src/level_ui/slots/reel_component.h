@@ -114,7 +114,6 @@ class ReelComponent : public engine::Node {
   /// Raised every frame of free scrolling while the speed factor is below one half.
   engine::Signal<> RollingSlow;
 
-
  private:
   float RestOffset() const;
   float WrapThreshold() const;

@@ -112,8 +112,8 @@ void SlotRewardSingleEmitter::Init(std::vector<SlotRewardData> rewardData,
   _firstReported = false;
   _maxEmissionTime = maxEmissionTime;
   EmissionCount = std::max(emissionCount, 1);
-  _emissionsInterval = _total > 0 ? std::clamp(maxEmissionTime / _total, kMinInterval, kMaxInterval)
-                                  : kMaxInterval;
+  _emissionsInterval =
+      _total > 0 ? std::clamp(maxEmissionTime / _total, kMinInterval, kMaxInterval) : kMaxInterval;
   _state = SlotEmitterState::Initialized;
 }
 
@@ -124,9 +124,9 @@ engine::Task<> SlotRewardSingleEmitter::StartEmit() {
   _created = 0;
   const int generation = ++_generation;
   std::vector<SlotRewardData> items = _items;
-  std::stable_sort(items.begin(), items.end(), [](const SlotRewardData& a, const SlotRewardData& b) {
-    return a.Count < b.Count;
-  });
+  std::stable_sort(
+      items.begin(), items.end(),
+      [](const SlotRewardData& a, const SlotRewardData& b) { return a.Count < b.Count; });
   for (const SlotRewardData& item : items) {
     double emissionTime = 0;
     int base = 0;
@@ -173,14 +173,13 @@ void SlotRewardSingleEmitter::FlyOne(const SlotRewardData& item, bool withOffset
       shown->PrepareToFly(true);
     }
   });
-  sequence.Append(engine::JumpTo(view, landing, _settings._jumpPower, _settings._jumpCount,
-                                 _settings._jumpTime)
-                      .SetEase(_settings._jumpEase));
-  sequence.Join(engine::ScaleTo(icon, 1.0f, _settings.FlyDuration).SetEase(_settings._jumpEase));
   sequence.Append(
-      engine::MoveTo(view, glm::vec2(target->TargetTransform().WorldPosition()),
-                     _settings.FlyDuration)
-          .SetEase(_settings._moveEase));
+      engine::JumpTo(view, landing, _settings._jumpPower, _settings._jumpCount, _settings._jumpTime)
+          .SetEase(_settings._jumpEase));
+  sequence.Join(engine::ScaleTo(icon, 1.0f, _settings.FlyDuration).SetEase(_settings._jumpEase));
+  sequence.Append(engine::MoveTo(view, glm::vec2(target->TargetTransform().WorldPosition()),
+                                 _settings.FlyDuration)
+                      .SetEase(_settings._moveEase));
   sequence.Join(engine::ScaleTo(icon, 0.0f, _settings.FlyDuration).SetEase(_settings._moveEase));
   sequence.AppendCallback([target] { target->PlayAnimation(); });
   sequence.AppendCallback([this, handle] {

@@ -28,7 +28,7 @@ void WaitFreeSpinsSlot::Start() {
   _popup.PlayButton().SetEnabled(true);
   Listen(_popup.OnSpinButtonClicked, [this] { _popup.PlayFreeSpin(); });
   Listen(_popup.ReceiveWinData,
-           [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
+         [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
 }
 
 void WaitFreeSpinsSlot::Destroy() { SlotStateBase::Destroy(); }
@@ -45,7 +45,7 @@ void WaitVASpinsSlot::Start() {
   _popup.FireVASpinStartEvent();
   Listen(_popup.OnSpinButtonClicked, [this] { OnSpin(); });
   Listen(_popup.ReceiveWinData,
-           [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
+         [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
 }
 
 void WaitVASpinsSlot::OnSpin() {
@@ -64,7 +64,7 @@ void WaitAdditionSpinsSlot::Start() {
   _popup.ResetRewardMultiplier();
   SlotsController& rules = _popup.Rules();
   Listen(_popup.ReceiveWinData,
-           [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
+         [this] { _popup.SetNewState(std::make_unique<StartRotateReels>(_popup)); });
   if (rules.IsEnergySpinAvailable() || rules.IsCoinSpinAvailable()) {
     const wallet::CurrenciesController* wallet = rules.CurrenciesController();
     const float energy = wallet ? wallet->GetCurrency(level::RewardDataEntityTypes::Energy) : 0;
@@ -167,9 +167,9 @@ engine::Task<> FinishRotateReels::StopReels() {
     }
     // The last reel of a hyper spin keeps the player waiting a little longer.
     const bool hyperNext = i + 1 == count - 1 && _popup.IsHyperSpinActive();
-    co_await engine::Delay(
-        (hyperNext ? SlotsController::DelayBetweeReelsToHyperspin : SlotsController::DelayBetweenReels) /
-        1000.0);
+    co_await engine::Delay((hyperNext ? SlotsController::DelayBetweeReelsToHyperspin
+                                      : SlotsController::DelayBetweenReels) /
+                           1000.0);
     if (_destroyed) co_return;
   }
 }

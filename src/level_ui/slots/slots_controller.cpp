@@ -109,8 +109,8 @@ void SlotsController::PreInit(level::LevelModel& levelModel) {
 
   _looseCount = _losses ? _losses->GetLooseCountForLevel(_levelId) : 0;
   if (levelData) {
-    if (const auto* entry =
-            levelData->GetLevelAttemptSlotParametersData(_looseCount, _configIndexUsedFromAttempt)) {
+    if (const auto* entry = levelData->GetLevelAttemptSlotParametersData(
+            _looseCount, _configIndexUsedFromAttempt)) {
       _config = *entry;
     }
   }
@@ -430,14 +430,12 @@ void SlotsController::SendSpinTelemetry(SpinType kind,
       break;
     case SpinType::Energy:
     case SpinType::Coin: {
-      const int counter =
-          (kind == SpinType::Energy ? _energySpinsPlayed : _coinSpinsPlayed) + 1;
-      const bool scored =
-          _levelModel && _levelModel->TemporaryDataContainer().ScoreCount != 0;
+      const int counter = (kind == SpinType::Energy ? _energySpinsPlayed : _coinSpinsPlayed) + 1;
+      const bool scored = _levelModel && _levelModel->TemporaryDataContainer().ScoreCount != 0;
       if (scored) {
         analytics->InvokeAddSpinMadeMidGameEvent(_levelId, counter, _slotConfigId,
-                                                 _levelModel->LooseProvider().TurnsCount,
-                                                 reward, withCoins, price);
+                                                 _levelModel->LooseProvider().TurnsCount, reward,
+                                                 withCoins, price);
       } else {
         analytics->InvokeAddSpinMadeBeginningEvent(_levelId, counter, _slotConfigId, reward,
                                                    withCoins, price);
@@ -594,7 +592,9 @@ engine::Task<> SlotsController::PayAndPresent(level::EconomyRewardArray reward,
   }
 
   SlotsPopup* popup = Popup();
-  const auto first = [this](const level::EconomyRewardArray& paid) { SlotFlyAnimationFinished(paid); };
+  const auto first = [this](const level::EconomyRewardArray& paid) {
+    SlotFlyAnimationFinished(paid);
+  };
   if (!popup) {
     SlotFlyAnimationFinished(reward);
     co_return;
@@ -621,15 +621,22 @@ engine::Task<> SlotsController::PayAndPresent(level::EconomyRewardArray reward,
     popup->PlayPulse();
     int count = 0;
     switch (result.r1()) {
-      case ReelElement::Coin: count = CoinsOf(reward); break;
-      case ReelElement::Energy: count = EnergyOf(reward); break;
-      case ReelElement::Move: count = MovesOf(reward); break;
+      case ReelElement::Coin:
+        count = CoinsOf(reward);
+        break;
+      case ReelElement::Energy:
+        count = EnergyOf(reward);
+        break;
+      case ReelElement::Move:
+        count = MovesOf(reward);
+        break;
       case ReelElement::LeaderGangBooster:
       case ReelElement::ArrowRainBooster:
       case ReelElement::ChainLightningBooster:
         count = reward.Boosters().empty() ? 0 : reward.Boosters().front()->RewardCount();
         break;
-      default: break;
+      default:
+        break;
     }
     popup->SetLastWin(result.r1(), count);
   } else {

@@ -16,11 +16,11 @@
 #include "engine/node_tweens.h"
 #include "engine/ui/button.h"
 #include "level/boosters/booster_item.h"
-#include "level/elements/board_services.h"
-#include "level/model/level_model.h"
 #include "level/constants/audio_constants.h"
+#include "level/elements/board_services.h"
 #include "level/missions/mission.h"
 #include "level/missions/missions_data.h"
+#include "level/model/level_model.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/slots/game_hud_slots_popup.h"
 #include "level_ui/slots/slot_reward_emitter.h"
@@ -115,12 +115,18 @@ engine::ParticleSettings Sparkle(float rate, glm::vec2 box) {
 /// The icon of a reward kind when the reward pictures have none for it.
 std::string FallbackSprite(level::RewardDataEntityType kind) {
   switch (kind) {
-    case level::RewardDataEntityType::EnergyReward: return "ui/icons/energy";
-    case level::RewardDataEntityType::MovesReward: return "slots/symbol_moves";
-    case level::RewardDataEntityType::StarsReward: return "ui/icons/star";
-    case level::RewardDataEntityType::ColorBombReward: return "boosters/color_bomb";
-    case level::RewardDataEntityType::BoosterReward: return "slots/symbol_booster";
-    default: return "ui/icons/coin";
+    case level::RewardDataEntityType::EnergyReward:
+      return "ui/icons/energy";
+    case level::RewardDataEntityType::MovesReward:
+      return "slots/symbol_moves";
+    case level::RewardDataEntityType::StarsReward:
+      return "ui/icons/star";
+    case level::RewardDataEntityType::ColorBombReward:
+      return "boosters/color_bomb";
+    case level::RewardDataEntityType::BoosterReward:
+      return "slots/symbol_booster";
+    default:
+      return "ui/icons/coin";
   }
 }
 
@@ -188,8 +194,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
                     {kReelSpacing * 3 + 40, kReelWindow.y + 60}, true)
       .SetPosition(glm::vec2(0, kReelsY));
   for (int i = 0; i < 3; ++i) {
-    auto& reel = _machine->AddChild<ReelComponent>("Reel" + std::to_string(i), *this, i,
-                                                   kReelWindow);
+    auto& reel =
+        _machine->AddChild<ReelComponent>("Reel" + std::to_string(i), *this, i, kReelWindow);
     reel.SetPosition(glm::vec2(kReelSpacing * static_cast<float>(i - 1), kReelsY));
     _reels.push_back(&reel);
   }
@@ -202,8 +208,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   _hyperSpinParticle = &_machine->AddChild<engine::ParticleSystem>(
       "HyperSpin", Sparkle(70, {kReelWindow.x, kReelWindow.y}));
   _hyperSpinParticle->SetPosition(glm::vec2(kReelSpacing, kReelsY));
-  _startGlow = &_machine->AddChild<engine::ParticleSystem>(
-      "StartGlow", Burst(30, "slots/spark", 700));
+  _startGlow =
+      &_machine->AddChild<engine::ParticleSystem>("StartGlow", Burst(30, "slots/spark", 700));
   _startGlow->SetPosition(glm::vec2(0, kReelsY));
 
   ResultText = &widgets::AddLabel(*_machine, "Result", "", {600, 60}, 44);
@@ -216,8 +222,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
       .SetPosition(glm::vec2(-140, 0));
   _lastWinImage = &widgets::AddImage(lastWin, "Icon", "slots/symbol_coin", {96, 96});
   _lastWinImage->SetPosition(glm::vec2(50, 0));
-  _lastWinCount = &widgets::AddLabel(lastWin, "Count", "", {170, 80}, 56,
-                                     widgets::LabelStyle::Number);
+  _lastWinCount =
+      &widgets::AddLabel(lastWin, "Count", "", {170, 80}, 56, widgets::LabelStyle::Number);
   _lastWinCount->SetPosition(glm::vec2(180, 0));
 
   _multiplierContainer = &widgets::AddImage(*_machine, "Multiplier", "slots/badge", {300, 120});
@@ -227,7 +233,7 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   _multiplierContainer->SetActive(false);
 
   playButton = &widgets::AddButton(*_machine, "SpinButton", widgets::ButtonColor::Green, "",
-                                    kPlayButtonSize);
+                                   kPlayButtonSize);
   playButton->SetPosition(glm::vec2(0, kPlayButtonY));
   _spinButtonText = widgets::ButtonLabel(*playButton);
   playButton->OnClick.Add(*this, [this] { OnSpinButtonClicked.Invoke(); });
@@ -238,8 +244,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   _coinImage = &widgets::AddImage(*playButton, "CoinBadge", "ui/icons/coin", {96, 96});
   _coinImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
 
-  _spinsLeftText = &widgets::AddLabel(*_machine, "SpinsLeft", "", {520, 70}, 44,
-                                      widgets::LabelStyle::Title);
+  _spinsLeftText =
+      &widgets::AddLabel(*_machine, "SpinsLeft", "", {520, 70}, 44, widgets::LabelStyle::Title);
   _spinsLeftText->SetPosition(glm::vec2(0, kSpinsLeftY));
   _extraSpinsEnergyIcon = &widgets::AddImage(*_machine, "PriceEnergy", "ui/icons/energy", {64, 64});
   _extraSpinsEnergyIcon->SetPosition(glm::vec2(230, kSpinsLeftY));
@@ -264,7 +270,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
 }
 
 GameHUDSlotsPopup* SlotsPopup::GameHudPopup() {
-  if (!_gameHudPopup) _gameHudPopup = Popups().GetPopupByType<GameHUDSlotsPopup>(core::PopupType::GameHUD);
+  if (!_gameHudPopup)
+    _gameHudPopup = Popups().GetPopupByType<GameHUDSlotsPopup>(core::PopupType::GameHUD);
   return _gameHudPopup;
 }
 
@@ -423,8 +430,7 @@ void SlotsPopup::SetLastWin(ReelElement icon, int rewardCount) {
   _lastWinImage->SetActive(true);
 }
 
-void SlotsPopup::SetWinSlot(std::optional<level::ReelsContainer> win,
-                            CallBackOnWeelStop callback) {
+void SlotsPopup::SetWinSlot(std::optional<level::ReelsContainer> win, CallBackOnWeelStop callback) {
   if (!win) return;
   _win = *win;
   _callback = std::move(callback);

@@ -73,7 +73,8 @@ engine::Task<WebPicture> WebPictures::Fetch(std::string url) {
   const std::string key = DigestOf(url);
   const std::string spritePath = _spritePrefix + key;
   auto* library = engine::SpriteLibrary::Current();
-  if (library && library->Has(spritePath)) co_return WebPicture{.Sprite = library->Find(spritePath)};
+  if (library && library->Has(spritePath))
+    co_return WebPicture{.Sprite = library->Find(spritePath)};
   DownloadAnswer answer;
   try {
     answer = co_await _client->Get(url);

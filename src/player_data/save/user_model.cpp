@@ -252,8 +252,7 @@ void UserModel::Load() {
       // player rather than overwriting the cloud with a new player's progress.
       const auto aside = engine::files::SetAside(path);
       engine::files::Remove(core::SaveUtils::DocumentServicePath());
-      ReportError("The player save could not be read and was kept as " +
-                  aside.filename().string());
+      ReportError("The player save could not be read and was kept as " + aside.filename().string());
     }
     NewRecord();
   }
@@ -682,9 +681,8 @@ bool UserModel::IsTutorialStagePassed(int stageId) const {
 
 bool UserModel::IsTutorialLevelPassed(int levelId) const {
   const auto& data = _currentUser->TutorialProgressData;
-  return data &&
-         std::find(data->PassedTutorialLevels.begin(), data->PassedTutorialLevels.end(),
-                   levelId) != data->PassedTutorialLevels.end();
+  return data && std::find(data->PassedTutorialLevels.begin(), data->PassedTutorialLevels.end(),
+                           levelId) != data->PassedTutorialLevels.end();
 }
 
 void UserModel::AddPassedTutorialStage(int stageId, int levelId) {
@@ -711,8 +709,8 @@ void UserModel::SetBonusBoxCollected(int boxId, int chapterId) {
   if (it != statuses.end()) {
     it->State = BonusBoxState::Collected;
   } else {
-    statuses.push_back({boxId, chapterId < 0 ? GetCurrentOpenedChapter() : chapterId,
-                        BonusBoxState::Collected});
+    statuses.push_back(
+        {boxId, chapterId < 0 ? GetCurrentOpenedChapter() : chapterId, BonusBoxState::Collected});
   }
   Save();
 }
@@ -891,17 +889,20 @@ int UserModel::GetNumberOfPushNotificationsSentOn(engine::DateTime localDate) co
 }
 
 int UserModel::IncrementNumberOfPushNotificationsSentOn(engine::DateTime localDate) {
-  if (!_currentUser->PushNotificationCountInADay) _currentUser->PushNotificationCountInADay.emplace();
+  if (!_currentUser->PushNotificationCountInADay)
+    _currentUser->PushNotificationCountInADay.emplace();
   return ++(*_currentUser->PushNotificationCountInADay)[DayKey(localDate)];
 }
 
 int UserModel::DecrementNumberOfPushNotificationsSentOn(engine::DateTime localDate) {
-  if (!_currentUser->PushNotificationCountInADay) _currentUser->PushNotificationCountInADay.emplace();
+  if (!_currentUser->PushNotificationCountInADay)
+    _currentUser->PushNotificationCountInADay.emplace();
   return --(*_currentUser->PushNotificationCountInADay)[DayKey(localDate)];
 }
 
 void UserModel::CleanPushNotificationCountInADay() {
-  if (!_currentUser->PushNotificationCountInADay) _currentUser->PushNotificationCountInADay.emplace();
+  if (!_currentUser->PushNotificationCountInADay)
+    _currentUser->PushNotificationCountInADay.emplace();
   const int today = DayKey(LocalNow());
   std::erase_if(*_currentUser->PushNotificationCountInADay,
                 [today](const auto& entry) { return entry.first < today; });

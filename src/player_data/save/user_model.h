@@ -100,9 +100,7 @@ struct UserModelSettings {
 /// The one owner of the player record for the whole app: every feature reads and changes the
 /// player's saved state through it, and each change saves the whole record unless its comment
 /// says otherwise. Before `Load` it holds an empty record. Main thread only.
-class UserModel : public engine::Owner,
-                  public IUserModel,
-                  public level::IUserUnitsDataProvider {
+class UserModel : public engine::Owner, public IUserModel, public level::IUserUnitsDataProvider {
  public:
   static constexpr const char* Feature = "UserModel";
 
@@ -321,7 +319,8 @@ class UserModel : public engine::Owner,
   bool CheckHasBeenConnectedKIVWith(AuthVendor vendor) const;
   void SetHasBeenConnectedKIVWith(AuthVendor vendor);
 
-  // --- local notification counters (not saved by themselves) --------------------------------------
+  // --- local notification counters (not saved by themselves)
+  // --------------------------------------
 
   int GetNumberOfPushNotificationsSentOn(engine::DateTime localDate) const;
   int IncrementNumberOfPushNotificationsSentOn(engine::DateTime localDate);
@@ -329,7 +328,8 @@ class UserModel : public engine::Owner,
   /// Keeps only today's key (device local time) and later ones; saves.
   void CleanPushNotificationCountInADay();
 
-  // --- quest counters (not saved by themselves) ----------------------------------------------------
+  // --- quest counters (not saved by themselves)
+  // ----------------------------------------------------
 
   int IncreaseGeneratedDailyQuestCount(int amount = 1);
   int IncreaseGeneratedWeeklyQuestCount(int amount = 1);

@@ -26,19 +26,20 @@ BOOST_DESCRIBE_STRUCT(UserAuthenticationData, (),
                       (HasBeenHintedToLogin, HasBeenLoginWithApple, HasBeenLoginWithFacebook,
                        HasBeenConnectedKIVWithApple, HasBeenConnectedKIVWithFacebook))
 BOOST_DESCRIBE_STRUCT(ScoreBonusProgressData, (), (Min, Current, Total))
-BOOST_DESCRIBE_STRUCT(
-    User, (),
-    (GameVersion, ID, SessionId, AdvertisingID, Energy, Coins, Medals, MedalBucket, Stars,
-     TotalStars, PiggyTier, LastEventTime, LastLevelUnlocked, LevelCountUntilNextThiefOffer,
-     CurrentOpenedChapter, LastOpenedChapter, ClaimedChaptersRewards, BonusBoxStatuses,
-     MigratedBonusBoxes, WatchedComics, HourlyRewardData, Boosters, BoosterUpgrades,
-     UserCustomizableData, UnitsData, ScoreBonusProgressData, LastScoreBonusRewardOpened,
-     IsScoreBonusRewardOpened, TutorialProgressData, UserRateUsData, QuestProgressData, ABGroup,
-     LastDayOfYear, ActiveDay, TotalPlayedSeconds, TotalActivePlayedSeconds, UserLooseLevelData,
-     OneTimePurchases, LastLevelCompleted, CollectedBonusBoxes, WasUpdatePressedLastTime,
-     LastTimePurchased, LifetimeValue, PushNotificationCountInADay, UserAuthenticationData,
-     InstallDateTime, GeneratedDailyQuestCount, GeneratedWeeklyQuestCount, LastBuildingOpenedId,
-     PVPCurrentFtueStep, IsFirstPVPMatchComplete))
+BOOST_DESCRIBE_STRUCT(User, (),
+                      (GameVersion, ID, SessionId, AdvertisingID, Energy, Coins, Medals,
+                       MedalBucket, Stars, TotalStars, PiggyTier, LastEventTime, LastLevelUnlocked,
+                       LevelCountUntilNextThiefOffer, CurrentOpenedChapter, LastOpenedChapter,
+                       ClaimedChaptersRewards, BonusBoxStatuses, MigratedBonusBoxes, WatchedComics,
+                       HourlyRewardData, Boosters, BoosterUpgrades, UserCustomizableData, UnitsData,
+                       ScoreBonusProgressData, LastScoreBonusRewardOpened, IsScoreBonusRewardOpened,
+                       TutorialProgressData, UserRateUsData, QuestProgressData, ABGroup,
+                       LastDayOfYear, ActiveDay, TotalPlayedSeconds, TotalActivePlayedSeconds,
+                       UserLooseLevelData, OneTimePurchases, LastLevelCompleted,
+                       CollectedBonusBoxes, WasUpdatePressedLastTime, LastTimePurchased,
+                       LifetimeValue, PushNotificationCountInADay, UserAuthenticationData,
+                       InstallDateTime, GeneratedDailyQuestCount, GeneratedWeeklyQuestCount,
+                       LastBuildingOpenedId, PVPCurrentFtueStep, IsFirstPVPMatchComplete))
 
 namespace {
 
@@ -181,10 +182,10 @@ Value WriteSavedQuestDefinition(const level::QuestData& quest) {
   out["EndLevel"] = quest._endLevel;
   Value options = Value::array();
   for (const auto& option : quest._rewardArray) {
-    options.push_back(Value{{"Chance", engine::json::Write(option._chance)},
-                            {"RewardArray", engine::json::Write(SavedRewardArray{
-                                                std::make_shared<level::EconomyRewardArray>(
-                                                    option._rewardArray)})}});
+    options.push_back(Value{
+        {"Chance", engine::json::Write(option._chance)},
+        {"RewardArray", engine::json::Write(SavedRewardArray{
+                            std::make_shared<level::EconomyRewardArray>(option._rewardArray)})}});
   }
   out["RewardArray"] = std::move(options);
   return out;
@@ -285,9 +286,9 @@ User NewPlayerRecord(engine::DateTime now, std::string buildSignature) {
   user.LastLevelUnlocked = -1;
   user.ClaimedChaptersRewards = {0};
   user.WatchedComics.emplace();
-  user.HourlyRewardData = UserHourlyChestData{
-      SaveDateTime::Unzoned(now - engine::TimeSpan::FromMinutes(2)),
-      SaveDateTime::Unzoned(now - engine::TimeSpan::FromMinutes(1)), 0};
+  user.HourlyRewardData =
+      UserHourlyChestData{SaveDateTime::Unzoned(now - engine::TimeSpan::FromMinutes(2)),
+                          SaveDateTime::Unzoned(now - engine::TimeSpan::FromMinutes(1)), 0};
   user.Boosters.emplace();
   user.BoosterUpgrades.emplace();
   user.UserCustomizableData.emplace();
@@ -335,7 +336,7 @@ using engine::json::JsonError;
 using engine::json::Value;
 
 void engine::json::Converter<player_data::SaveDateTime>::Read(const Value& json,
-                                                               player_data::SaveDateTime& out) {
+                                                              player_data::SaveDateTime& out) {
   if (!json.is_string()) detail::ThrowExpected("a date-time text", json);
   const std::string& text = json.get_ref<const std::string&>();
   const auto parsed = engine::DateTime::ParseIso8601(text);

@@ -130,9 +130,8 @@ ActiveEffectsPopup::ActiveEffectsPopup(core::PopupManager& popups, ActiveEffects
   _content = &panel.AddChild<engine::Node>("Content");
   _holder = &_content->AddChild<engine::Node>("Holder");
   _holder->SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 210));
-  _empty = &widgets::AddLabel(panel, "Empty",
-                              engine::Localization::Current().Get("activeEffects_none"),
-                              {700, 200}, 48);
+  _empty = &widgets::AddLabel(
+      panel, "Empty", engine::Localization::Current().Get("activeEffects_none"), {700, 200}, 48);
   _list = &panel.AddChild<ActiveEffectListView>("List", effects, std::move(clock));
   // The "none" text sits under the content and is covered while a row shows.
   _content->SetAsLastSibling();
@@ -158,8 +157,8 @@ void ActiveEffectsPopup::FitPanel() {
   for (engine::Node* child : _holder->Children()) {
     if (!child->IsDestroyed()) ++rows;
   }
-  const float needed = kFirstRow + static_cast<float>(std::max(rows - 1, 0)) * (kRowSize.y + 20) +
-                       kBelowLastRow;
+  const float needed =
+      kFirstRow + static_cast<float>(std::max(rows - 1, 0)) * (kRowSize.y + 20) + kBelowLastRow;
   const float height = std::clamp(needed, kLeastHeight, kPanelSize.y);
   _panel->SetSize(glm::vec2(kPanelSize.x, height));
   _ribbon->SetPosition(glm::vec2(0, -height / 2));

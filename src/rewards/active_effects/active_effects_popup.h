@@ -58,7 +58,6 @@ class ActiveEffectListView : public engine::Node {
   void Update() override;
 
  private:
-
   ActiveEffectsManager& _effects;
   GameClock _clock;
   engine::Node* _holder = nullptr;

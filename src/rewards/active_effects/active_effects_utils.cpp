@@ -21,11 +21,11 @@ std::vector<RewardItem> ActiveEffectsUtils::OrderRewardListByAscendingActiveEffe
                                          level::RewardDataEntityType::ActiveEffectReward;
     (buff ? buffs : others).push_back(std::move(item));
   }
-  std::stable_sort(buffs.begin(), buffs.end(), [descending](const RewardItem& a,
-                                                            const RewardItem& b) {
-    return descending ? a.Entity->RewardCount() > b.Entity->RewardCount()
-                      : a.Entity->RewardCount() < b.Entity->RewardCount();
-  });
+  std::stable_sort(buffs.begin(), buffs.end(),
+                   [descending](const RewardItem& a, const RewardItem& b) {
+                     return descending ? a.Entity->RewardCount() > b.Entity->RewardCount()
+                                       : a.Entity->RewardCount() < b.Entity->RewardCount();
+                   });
   buffs.insert(buffs.end(), std::make_move_iterator(others.begin()),
                std::make_move_iterator(others.end()));
   return buffs;

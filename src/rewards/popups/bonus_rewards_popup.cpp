@@ -85,15 +85,16 @@ void BonusRewardsPopup::OnShow(const std::any& args) {
     row.Label().SetText(reward ? PlainRewardText(*reward) : std::string());
     _itemsViews.push_back(&row);
   }
-  _spacerHeight = SpacerHeightFor(_args->Rewards.size(), hasMessage && !IsBlank(_args->ContentText));
+  _spacerHeight =
+      SpacerHeightFor(_args->Rewards.size(), hasMessage && !IsBlank(_args->ContentText));
   // The rows stand in lines of three, centred, below the message and the spacer.
   const float top = -kPanelSize.y / 2 + (hasMessage ? 300 : 200) + _spacerHeight * 0.5f;
   for (std::size_t i = 0; i < _itemsViews.size(); ++i) {
     const std::size_t line = i / kRowsPerLine;
     const std::size_t inLine =
         std::min<std::size_t>(kRowsPerLine, _itemsViews.size() - line * kRowsPerLine);
-    const float x = (static_cast<float>(i % kRowsPerLine) - (inLine - 1) * 0.5f) *
-                    (kRowSize + kRowGap);
+    const float x =
+        (static_cast<float>(i % kRowsPerLine) - (inLine - 1) * 0.5f) * (kRowSize + kRowGap);
     _itemsViews[i]->SetPosition(
         glm::vec2(x, top + kRowSize * 0.5f + line * (kRowSize + kRowGap + 40)));
   }

@@ -117,9 +117,9 @@ void FlyingRewardsTargetView::UpdateText(float value) {
 }
 
 engine::Tween FlyingRewardsTargetView::SmoothFillAnimation(float duration) {
-  auto tween = engine::TweenValue(*this, static_cast<float>(_beforeValue),
-                                  static_cast<float>(_actualValue), duration,
-                                  [this](float value) { UpdateText(value); });
+  auto tween =
+      engine::TweenValue(*this, static_cast<float>(_beforeValue), static_cast<float>(_actualValue),
+                         duration, [this](float value) { UpdateText(value); });
   tween.OnComplete([this] {
     _vfx->SetActive(true);
     UpdateText(static_cast<float>(_actualValue));
@@ -232,7 +232,8 @@ engine::Task<> FlyingRewardsPopup::Run() {
     auto [view, target] = _flyTargets[i];
     view->PrepareToFly(true);
     engine::Node& item = view->ItemTransform();
-    engine::MoveTo(item, glm::vec2(target->WorldPosition()), FlyTime).SetEase(engine::Ease::OutCubic);
+    engine::MoveTo(item, glm::vec2(target->WorldPosition()), FlyTime)
+        .SetEase(engine::Ease::OutCubic);
     engine::ScaleTo(item, 0.0f, FlyTime);
     if (_fillTargets[i]) _fillTargets[i]->SmoothFillAnimation(FlyTime);
   }

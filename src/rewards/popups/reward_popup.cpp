@@ -65,7 +65,8 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
   _chestHolder = &panel.AddChild<engine::Node>("Chest");
   _chestHolder->SetPosition(kChestAt);
   _centre = &_chestHolder->AddChild<engine::Rig>("Centre", engine::RigData::Load("chest_centre"));
-  _multiplierBanner = &widgets::AddImage(panel, "Multiplier", "rewards/multiplier_badge", {240, 160});
+  _multiplierBanner =
+      &widgets::AddImage(panel, "Multiplier", "rewards/multiplier_badge", {240, 160});
   _multiplierBanner->SetPosition(glm::vec2(300, -520));
   _multiplierText = &widgets::AddLabel(*_multiplierBanner, "Label", "", {200, 110}, 84,
                                        widgets::LabelStyle::Title);
@@ -79,16 +80,16 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
   _videoArea = &panel.AddChild<engine::Node>("VideoArea");
   _videoArea->SetPosition(glm::vec2(0, 560));
   _videoButtonArea = &_videoArea->AddChild<engine::Node>("VideoButtonArea");
-  _videoButton = &widgets::AddButton(*_videoButtonArea, "Video", widgets::ButtonColor::Blue, "",
-                                     {520, 140});
+  _videoButton =
+      &widgets::AddButton(*_videoButtonArea, "Video", widgets::ButtonColor::Blue, "", {520, 140});
   widgets::AddImage(*_videoButton, "VideoIcon", "ui/icons/video", {90, 90})
       .SetPosition(glm::vec2(-200, 0));
   _bonusAddedArea = &_videoArea->AddChild<engine::Node>("BonusAdded");
-  _bonusAddedText = &widgets::AddLabel(*_bonusAddedArea, "Label", "", {700, 90}, 60,
-                                       widgets::LabelStyle::Title);
-  _claimButton = &widgets::AddButton(panel, "Claim", widgets::ButtonColor::Green,
-                                     engine::Localization::Current().Get("buttonClaim"),
-                                     {420, 150});
+  _bonusAddedText =
+      &widgets::AddLabel(*_bonusAddedArea, "Label", "", {700, 90}, 60, widgets::LabelStyle::Title);
+  _claimButton =
+      &widgets::AddButton(panel, "Claim", widgets::ButtonColor::Green,
+                          engine::Localization::Current().Get("buttonClaim"), {420, 150});
   _claimButton->SetPosition(glm::vec2(0, 740));
 
   _loginDropdown = &widgets::AddInset(panel, "LoginDropdown", {860, 230});
@@ -206,11 +207,13 @@ void RewardPopup::OnShow(const std::any& args) {
 }
 
 void RewardPopup::SetUpChest() {
-  const std::string skin(core::PopupsUtils::GetRewardPopupSkinNameByChestType(_args->RewardChestType));
+  const std::string skin(
+      core::PopupsUtils::GetRewardPopupSkinNameByChestType(_args->RewardChestType));
   // Back and front come in one rig per skin; the centre is shared and knows the entry count.
   if (_back) _back->Destroy();
   if (_front) _front->Destroy();
-  _back = &_chestHolder->AddChild<engine::Rig>("Back", engine::RigData::Load(ChestRigName(skin, "back")));
+  _back = &_chestHolder->AddChild<engine::Rig>("Back",
+                                               engine::RigData::Load(ChestRigName(skin, "back")));
   _back->SetAsFirstSibling();
   _front = &_chestHolder->AddChild<engine::Rig>("Front",
                                                 engine::RigData::Load(ChestRigName(skin, "front")));
@@ -381,10 +384,10 @@ void RewardPopup::LoginDropdownStep() {
                          _loginButton->OnClick.Add(*this, [this] { RequestLogin(); }));
   _loginDropdown->SetActive(true);
   auto& loc = engine::Localization::Current();
-  _loginText->SetText(_s.User.CheckHasBeenLoginWith(player_data::AuthVendor::Facebook)
-                          ? loc.Get("hourlyRewards_loginDropdown_recurring")
-                          : loc.Format("hourlyRewards_loginDropdown_firstTime",
-                                       {bonus->RewardCount()}));
+  _loginText->SetText(
+      _s.User.CheckHasBeenLoginWith(player_data::AuthVendor::Facebook)
+          ? loc.Get("hourlyRewards_loginDropdown_recurring")
+          : loc.Format("hourlyRewards_loginDropdown_firstTime", {bonus->RewardCount()}));
 }
 
 void RewardPopup::RunLoginBonusStep() {

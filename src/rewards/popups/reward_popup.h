@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/popups/popup.h"
-#include "engine/rig/rig.h"
 #include "engine/draw/image.h"
+#include "engine/rig/rig.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "rewards/popups/reward_popup_args.h"

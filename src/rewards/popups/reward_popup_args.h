@@ -10,8 +10,13 @@
 namespace rewards {
 
 /// Where a chest comes from; carried for its callers, not read by the popup.
-enum class RewardPopupType { ScoreChest = 0, HourlyChest = 1, MapChest = 2, QuestChest = 3,
-                             JackpotChest = 4 };
+enum class RewardPopupType {
+  ScoreChest = 0,
+  HourlyChest = 1,
+  MapChest = 2,
+  QuestChest = 3,
+  JackpotChest = 4
+};
 
 /// The arguments of the chest popup. Everything it lists has been granted already.
 struct RewardPopupArgs {

@@ -72,9 +72,8 @@ class BonusWheelControllerTest : public ::testing::Test, public WheelFixture {
   void SetUp() override {
     StartGame();
     wheels = std::make_unique<BonusWheelController>(scripted, segments, *iap, popups, bus, user);
-    bus.Add<core::BonusWheelsMigratedEvent>(hooks, [this](core::BonusWheelsMigratedEvent&) {
-      ++migratedEvents;
-    });
+    bus.Add<core::BonusWheelsMigratedEvent>(
+        hooks, [this](core::BonusWheelsMigratedEvent&) { ++migratedEvents; });
   }
   void TearDown() override { wheels.reset(); }
   void Sync() { Wait(wheels->SyncUserWheelStatus()); }
@@ -108,7 +107,8 @@ TEST_F(BonusWheelControllerTest, ARecordsBoxesAreMigratedOnceAndAFailedMigration
     int lastPassed;
     std::string lastWheel;
   };
-  const Case cases[] = {{"chapter 2", 2012, "8"}, {"chapter 3", 3001, "12"}, {"too early", 3, "-1"}};
+  const Case cases[] = {
+      {"chapter 2", 2012, "8"}, {"chapter 3", 3001, "12"}, {"too early", 3, "-1"}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     user.MigratedBonusBoxes(false);

@@ -22,7 +22,8 @@ int FlownCoins(const wallet::testing::RecordingPopup& flying) {
   const auto& args = std::any_cast<const rewards::FlyingRewardPopupArgs&>(flying.lastArgs);
   int coins = 0;
   for (const auto& reward : args.Rewards) {
-    if (reward->RewardEntityType() == level::RewardDataEntityType::CoinsReward) coins += reward->RewardCount();
+    if (reward->RewardEntityType() == level::RewardDataEntityType::CoinsReward)
+      coins += reward->RewardCount();
   }
   return coins;
 }

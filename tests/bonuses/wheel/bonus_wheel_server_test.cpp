@@ -21,7 +21,9 @@ int GoldenCount(const std::vector<BonusWheelWedgeDetails>& wedges) {
   return count;
 }
 
-double Amount(const level::SkuData& sku) { return sku.additionalData ? sku.additionalData->amount : 0; }
+double Amount(const level::SkuData& sku) {
+  return sku.additionalData ? sku.additionalData->amount : 0;
+}
 
 class BonusWheelServerTest : public ::testing::Test, public wallet::testing::PlatformFixture {
  protected:
@@ -110,7 +112,8 @@ TEST_F(BonusWheelServerTest, AGoldenSpinIsRefusedUnlessItWasPaidFor) {
 }
 
 TEST_F(BonusWheelServerTest, TheGoldenOfferIsTheFirstOptionOfItsPage) {
-  const std::optional<GoldenLuckySpinState> offer = Wait(source.GetPaymentPageGoldenBonusWheelOffer());
+  const std::optional<GoldenLuckySpinState> offer =
+      Wait(source.GetPaymentPageGoldenBonusWheelOffer());
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->goldenWedgeAmount, 2);
   EXPECT_EQ(offer->mobileProductName, "tarnwick.wheel.golden");
@@ -135,20 +138,21 @@ TEST(BonusWheelRecords, EnumerationsReadFromTextOrNumberAndMissingRingsStayEmpty
   EXPECT_FALSE(formatter.Deserialize<BonusWheelStatusResponse>("{}").SpunWheelIds);
   EXPECT_EQ(formatter.Serialize(BonusWheelMigrateRequestBody{{"3", "7"}, "8"}),
             R"({"spunWheelIds":["3","7"],"lastUnlockedWheelId":"8"})");
-  EXPECT_EQ(formatter.Serialize(BonusWheelPurchaseRequestBody{2}), R"({"additionalGoldenWedges":2})");
+  EXPECT_EQ(formatter.Serialize(BonusWheelPurchaseRequestBody{2}),
+            R"({"additionalGoldenWedges":2})");
 }
 
 TEST(BonusWheelOffer, AMalformedGoldenPageFailsAndMissingWedgesAreNone) {
   const net::JsonDtoFormatter formatter;
   const auto page = [&](const char* options) {
-    return formatter.Deserialize<wallet::PaymentPage>(std::string(R"({"pageTypeId":600,"options":)") +
-                                                     options + "}");
+    return formatter.Deserialize<wallet::PaymentPage>(
+        std::string(R"({"pageTypeId":600,"options":)") + options + "}");
   };
   EXPECT_THROW(BonusWheelKIVDataSource::OfferFromPage(page("[]")), std::runtime_error);
   EXPECT_THROW(BonusWheelKIVDataSource::OfferFromPage(page(R"([{"bundle":[]}])")),
                std::runtime_error);
-  const GoldenLuckySpinState plain = BonusWheelKIVDataSource::OfferFromPage(
-      page(R"([{"cost":3.99,"mobileProductName":"a","bundle":[{"skuId":4500303,"skuData":{"amount":1}}]},
+  const GoldenLuckySpinState plain = BonusWheelKIVDataSource::OfferFromPage(page(
+      R"([{"cost":3.99,"mobileProductName":"a","bundle":[{"skuId":4500303,"skuData":{"amount":1}}]},
                {"cost":9,"mobileProductName":"b"}])"));
   EXPECT_EQ(plain.goldenWedgeAmount, 0);
   EXPECT_EQ(plain.mobileProductName, "a");

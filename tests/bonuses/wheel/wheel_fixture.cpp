@@ -32,10 +32,9 @@ void WheelFixture::StartGame() {
   });
   service = std::make_unique<BonusWheelKIVService>(serverPlatform);
   source = std::make_unique<BonusWheelKIVDataSource>(*service, *pages);
-  controller =
-      std::make_unique<BonusWheelController>(*source, segments, *iap, popups, bus, user);
-  presenter = std::make_unique<BonusWheelRewardPresenter>(*controller, popups,
-                                                          [this] { return online; });
+  controller = std::make_unique<BonusWheelController>(*source, segments, *iap, popups, bus, user);
+  presenter =
+      std::make_unique<BonusWheelRewardPresenter>(*controller, popups, [this] { return online; });
   popup = &app.Scenes().Find("Popups")->Root().AddChild<BonusWheelPopup>(
       popups, *controller, resolver, bus, user, [this] { return online; });
   controller->Init();

@@ -64,7 +64,9 @@ class WheelFixture : public WheelApp, public store::testing::PurchaseFixture {
 
   /// Runs frames until `done` holds or `seconds` of game time pass; answers whether it held.
   bool RunFrames(const std::function<bool()>& done, double seconds = 30);
-  void RunSeconds(double seconds) { RunFrames([] { return false; }, seconds); }
+  void RunSeconds(double seconds) {
+    RunFrames([] { return false; }, seconds);
+  }
   template <class T>
   T Wait(const engine::Task<T>& task) {
     RunFrames([&] { return task.IsDone(); });

@@ -37,11 +37,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
   void Start() {
     if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
-      _ws.next_layer().async_handshake(
-          asio::ssl::stream_base::server,
-          [self = this->shared_from_this()](beast::error_code ec) {
-            if (!ec) self->ReadRequest();
-          });
+      _ws.next_layer().async_handshake(asio::ssl::stream_base::server,
+                                       [self = this->shared_from_this()](beast::error_code ec) {
+                                         if (!ec) self->ReadRequest();
+                                       });
     } else {
       ReadRequest();
     }
@@ -82,10 +81,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return;  // closed (Beast answers the close itself) or broken
       self->_ws.text(self->_ws.got_text());
-      self->_ws.async_write(self->_buffer.data(),
-                            [self](beast::error_code writeError, size_t) {
-                              if (!writeError) self->Read();
-                            });
+      self->_ws.async_write(self->_buffer.data(), [self](beast::error_code writeError, size_t) {
+        if (!writeError) self->Read();
+      });
     });
   }
 
@@ -116,8 +114,8 @@ struct EchoServer::Impl {
             options, *sessions)
             ->Start();
       } else {
-        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
-                                                     options, *sessions)
+        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), options,
+                                                     *sessions)
             ->Start();
       }
       Accept();
@@ -231,8 +229,10 @@ void ScriptedServer::Run() {
   unsigned char encoded[64] = {};
   EVP_EncodeBlock(encoded, digest, sizeof digest);
   std::string accept(reinterpret_cast<char*>(encoded));
-  std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
-                       "Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept + "\r\n";
+  std::string answer =
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+      "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
+      accept + "\r\n";
   if (!_extensions.empty()) answer += "Sec-WebSocket-Extensions: " + _extensions + "\r\n";
   answer += "\r\n";
   if (!_answer.empty()) answer = _answer;
@@ -265,8 +265,8 @@ void ScriptedServer::Run() {
         _frames.push_back({opcode, std::move(data)});
       }
       if (opcode == 8) {
-        _closeStatus = length >= 2 ? (((payload[0] ^ mask[0]) << 8) | (payload[1] ^ mask[1]))
-                                   : 1005;
+        _closeStatus =
+            length >= 2 ? (((payload[0] ^ mask[0]) << 8) | (payload[1] ^ mask[1])) : 1005;
         _done = true;
         break;
       }

@@ -47,7 +47,7 @@ class PollingServer {
   std::atomic<int> _failureStatus = 0;
   std::mutex _mutex;
   std::condition_variable _changed;
-  std::vector<uint8_t> _pending;  // frames waiting for a poll
+  std::vector<uint8_t> _pending;        // frames waiting for a poll
   std::map<int, std::string> _answers;  // rid to the body it got
   std::vector<int> _rids;
   std::vector<Payload> _posted;

@@ -56,12 +56,12 @@ void WriteCert(const std::string& path, X509* cert) {
 }
 
 TestCertificates Make() {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("tarnwick-certs-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-certs-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  TestCertificates result{(folder / "ca.pem").string(), (folder / "other-ca.pem").string(),
+  TestCertificates result{(folder / "ca.pem").string(),     (folder / "other-ca.pem").string(),
                           (folder / "server.pem").string(), (folder / "server-key.pem").string(),
-                          (folder / "wrong.pem").string(), (folder / "wrong-key.pem").string()};
+                          (folder / "wrong.pem").string(),  (folder / "wrong-key.pem").string()};
   EVP_PKEY* caKey = NewKey();
   X509* ca = NewCertificate(caKey, "Tarnwick Test CA", nullptr, nullptr, true, 1);
   EVP_PKEY* otherKey = NewKey();
@@ -74,7 +74,8 @@ TestCertificates Make() {
   FILE* file = std::fopen(result.KeyFile.c_str(), "w");
   PEM_write_PrivateKey(file, serverKey, nullptr, nullptr, 0, nullptr, nullptr);
   std::fclose(file);
-  X509* wrong = NewCertificate(serverKey, "elsewhere.test", ca, caKey, false, 4, "DNS:elsewhere.test");
+  X509* wrong =
+      NewCertificate(serverKey, "elsewhere.test", ca, caKey, false, 4, "DNS:elsewhere.test");
   WriteCert(result.WrongHostCertFile, wrong);
   X509_free(wrong);
   file = std::fopen(result.WrongHostKeyFile.c_str(), "w");

@@ -205,6 +205,8 @@ void CancellationSource::CancelAfter(std::chrono::milliseconds delay) {
                                             generation);
 }
 
-bool CancellationSource::IsCancellationRequested() const { return Token().IsCancellationRequested(); }
+bool CancellationSource::IsCancellationRequested() const {
+  return Token().IsCancellationRequested();
+}
 
 }  // namespace net::messaging

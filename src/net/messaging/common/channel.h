@@ -26,9 +26,8 @@ class Channel {
       _changed.notify_all();
     });
     std::unique_lock lock(_mutex);
-    _changed.wait(lock, [&] {
-      return !_items.empty() || _completed || token.IsCancellationRequested();
-    });
+    _changed.wait(lock,
+                  [&] { return !_items.empty() || _completed || token.IsCancellationRequested(); });
     if (!_items.empty()) return true;
     if (_completed) return false;
     throw OperationCanceledException();

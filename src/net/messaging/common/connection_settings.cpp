@@ -35,12 +35,15 @@ std::optional<int32_t> ToInt32(const TransportParameter& value) {
   }
   if (const auto* s = std::get_if<std::string>(&value)) {
     std::string_view text = *s;
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+      text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+      text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int32_t parsed = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+      return std::nullopt;
     return parsed;
   }
   return std::nullopt;
@@ -58,12 +61,10 @@ namespace {
 std::atomic<int32_t> lastConnectionId = 0;
 }
 
-ConnectionRequest::ConnectionRequest(std::shared_ptr<const IConnectionEndpoint> endpoint,
-                                     CompressionSettings compressionSettings,
-                                     TransportType preferredTransportType,
-                                     TransferMode preferredTransferMode,
-                                     std::optional<std::vector<TransportSettings>> transportsSettings,
-                                     int handshakeFrameTimeoutMs)
+ConnectionRequest::ConnectionRequest(
+    std::shared_ptr<const IConnectionEndpoint> endpoint, CompressionSettings compressionSettings,
+    TransportType preferredTransportType, TransferMode preferredTransferMode,
+    std::optional<std::vector<TransportSettings>> transportsSettings, int handshakeFrameTimeoutMs)
     : ConnectionId(std::to_string(++lastConnectionId)),
       Compression(std::move(compressionSettings)),
       PreferredTransportType(preferredTransportType),

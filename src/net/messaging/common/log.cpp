@@ -53,15 +53,14 @@ std::string MaskUrl(const std::string& url) {
   if (query == std::string::npos) return result;
   auto fragment = result.find('#', query);
   std::string tail = fragment == std::string::npos ? "" : result.substr(fragment);
-  std::string params = result.substr(query + 1, fragment == std::string::npos
-                                                    ? std::string::npos
-                                                    : fragment - query - 1);
+  std::string params = result.substr(
+      query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
   std::string masked;
   size_t start = 0;
   while (start <= params.size()) {
     size_t end = params.find('&', start);
-    std::string pair = params.substr(start, end == std::string::npos ? std::string::npos
-                                                                       : end - start);
+    std::string pair =
+        params.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!masked.empty() || start > 0) masked += '&';
     auto equals = pair.find('=');
     masked += (equals == std::string::npos ? pair : pair.substr(0, equals)) + "=***";
@@ -76,8 +75,8 @@ std::string MaskCookies(const std::string& value) {
   size_t start = 0;
   while (start < value.size()) {
     size_t end = value.find(';', start);
-    std::string piece = value.substr(start, end == std::string::npos ? std::string::npos
-                                                                       : end - start);
+    std::string piece =
+        value.substr(start, end == std::string::npos ? std::string::npos : end - start);
     auto equals = piece.find('=');
     if (!result.empty()) result += ';';
     result += equals == std::string::npos ? piece : piece.substr(0, equals) + "=***";

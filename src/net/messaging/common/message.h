@@ -63,7 +63,9 @@ class Message {
     return id ? std::optional<std::string>(*id) : std::nullopt;
   }
   void SetId(std::string id) { _headers->Set(kMessageIdHeader, std::move(id)); }
-  std::optional<std::string> AcknowledgeId() const { return _acknowledgeId ? _acknowledgeId : Id(); }
+  std::optional<std::string> AcknowledgeId() const {
+    return _acknowledgeId ? _acknowledgeId : Id();
+  }
   void SetAcknowledgeId(std::string id) { _acknowledgeId = std::move(id); }
 
   std::string ToString() const {

@@ -41,7 +41,8 @@ Uri Uri::Parse(const std::string& text) {
     uri.Host = authority.substr(0, colon);
     if (colon != std::string::npos) portText = authority.substr(colon + 1);
   }
-  if (uri.Host.empty()) throw std::invalid_argument("Invalid URI: The hostname could not be parsed.");
+  if (uri.Host.empty())
+    throw std::invalid_argument("Invalid URI: The hostname could not be parsed.");
   if (!portText.empty()) {
     if (portText.size() > 5) throw std::invalid_argument("Invalid URI: Invalid port specified.");
     int port = 0;

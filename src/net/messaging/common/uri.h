@@ -8,9 +8,9 @@ namespace net::messaging {
 struct Uri {
   std::string Scheme;  ///< lower case
   std::string UserInfo;
-  std::string Host;  ///< without brackets for IPv6
-  int Port = -1;     ///< -1 when the text names none
-  std::string Path;  ///< "" or starting with "/"
+  std::string Host;   ///< without brackets for IPv6
+  int Port = -1;      ///< -1 when the text names none
+  std::string Path;   ///< "" or starting with "/"
   std::string Query;  ///< without "?"
   std::string Fragment;
 

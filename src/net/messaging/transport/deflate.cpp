@@ -19,7 +19,8 @@ std::string DeflateSettings::ToString() const {
          ", contextTakeover=" + (ContextTakeover ? "True" : "False") + ")";
 }
 
-std::optional<std::vector<uint8_t>> DeflateMessageEncoder::Encode(const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<uint8_t>> DeflateMessageEncoder::Encode(
+    const std::vector<uint8_t>& bytes) {
   if (_policy && !_policy(bytes)) return std::nullopt;
   z_stream stream{};
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, 8,

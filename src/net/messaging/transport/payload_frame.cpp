@@ -48,8 +48,8 @@ void ReadPayloadFrames(const std::vector<uint8_t>& body,
       PayloadFrame frame{PayloadFrameType::Binary, std::vector<uint8_t>(start, start + length), {}};
       if (!visit(std::move(frame))) return;
     } else if (type == static_cast<int32_t>(PayloadFrameType::Close)) {
-      PayloadFrame frame{PayloadFrameType::Close, {},
-                         std::string(reinterpret_cast<const char*>(start), length)};
+      PayloadFrame frame{
+          PayloadFrameType::Close, {}, std::string(reinterpret_cast<const char*>(start), length)};
       if (!visit(std::move(frame))) return;
     }
     offset += static_cast<size_t>(length);

@@ -15,13 +15,14 @@ struct PollingHttpHandler::Share {
     handle = curl_share_init();
     curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data,
-                                                      curl_lock_access, void* self) {
-      static_cast<Share*>(self)->locks[data].lock();
-    });
-    curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* self) {
-      static_cast<Share*>(self)->locks[data].unlock();
-    });
+    curl_share_setopt(
+        handle, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* self) {
+          static_cast<Share*>(self)->locks[data].lock();
+        });
+    curl_share_setopt(
+        handle, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* self) {
+          static_cast<Share*>(self)->locks[data].unlock();
+        });
   }
   ~Share() { curl_share_cleanup(handle); }
 };

@@ -54,8 +54,9 @@ TransportRequestUriBuilder& TransportRequestUriBuilder::WithTransportType(Transp
       _queryParameters.emplace_back("transport_type", "long-polling");
       return *this;
   }
-  throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter "
-                          "'transportType')");
+  throw std::out_of_range(
+      "Specified argument was out of the range of valid values. (Parameter "
+      "'transportType')");
 }
 
 TransportRequestUriBuilder& TransportRequestUriBuilder::WithProtocols(

@@ -87,16 +87,21 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
     bool compression =
         _webSocket->CompressionMode() == websocket::WebSocketCompressionMode::PerMessageDeflate;
     auto negotiated = options.NegotiatedExtensions();
-    bool incomingTakeover = compression && !Contains(negotiated, CompressionExtensionConstants::ServerNoContextTakeover);
-    bool outgoingTakeover = compression && !Contains(negotiated, CompressionExtensionConstants::ClientNoContextTakeover);
+    bool incomingTakeover =
+        compression &&
+        !Contains(negotiated, CompressionExtensionConstants::ServerNoContextTakeover);
+    bool outgoingTakeover =
+        compression &&
+        !Contains(negotiated, CompressionExtensionConstants::ClientNoContextTakeover);
     _incomingDataDeflateSettings = {compression, incomingTakeover, nullptr};
     _outgoingDataDeflateSettings = {compression, outgoingTakeover,
                                     request.Compression().CompressionPolicy};
     if (_outgoingDataDeflateSettings.Enabled && _outgoingDataDeflateSettings.ContextTakeover) {
       kLog.Info(_logContext,
-                Prefix() + ": Deflate compression with context takeover not supported for "
-                           "outgoing data. Server must negotiate \"client_no_context_takeover\" "
-                           "web-socket extensions. Outgoing data compression will be disabled.");
+                Prefix() +
+                    ": Deflate compression with context takeover not supported for "
+                    "outgoing data. Server must negotiate \"client_no_context_takeover\" "
+                    "web-socket extensions. Outgoing data compression will be disabled.");
       _outgoingDataDeflateSettings = {};
     }
     kLog.Info(_logContext,
@@ -111,9 +116,8 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
                            _connectionId, masked),
                std::current_exception());
     _webSocket->Dispose();
-    throw TransportNotAvailableException(TransportType::WebSocket,
-                                         "Web socket connection not available",
-                                         std::current_exception());
+    throw TransportNotAvailableException(
+        TransportType::WebSocket, "Web socket connection not available", std::current_exception());
   } catch (const websocket::WebSocketConnectTimeoutException&) {
     kLog.Error(_logContext,
                fmt::format("ConnectionId {0}: Connect to {1} failed. Web socket handshake timed "
@@ -121,9 +125,8 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
                            _connectionId, masked),
                std::current_exception());
     _webSocket->Dispose();
-    throw TransportConnectTimeoutException(TransportType::WebSocket,
-                                           "Web socket handshake timed out",
-                                           std::current_exception());
+    throw TransportConnectTimeoutException(
+        TransportType::WebSocket, "Web socket handshake timed out", std::current_exception());
   } catch (const WebSocketException&) {
     kLog.Error(_logContext,
                fmt::format("ConnectionId {0}: Connect to {1} failed", _connectionId, masked),
@@ -162,9 +165,10 @@ void WebSocketTransport::ReceiveLoop() {
         if (result.MessageType == WebSocketMessageType::Close) {
           std::string status =
               result.CloseStatus ? websocket::CloseStatusName(*result.CloseStatus) : "";
-          kLog.Info(_logContext,
-                    fmt::format("ConnectionId {0}: Websocket closed by the server. Close status {1}",
-                                _connectionId, status));
+          kLog.Info(
+              _logContext,
+              fmt::format("ConnectionId {0}: Websocket closed by the server. Close status {1}",
+                          _connectionId, status));
           std::exception_ptr closeError;
           if (result.CloseStatus != static_cast<int>(WebSocketCloseStatus::NormalClosure)) {
             closeError = std::make_exception_ptr(
@@ -229,8 +233,8 @@ void WebSocketTransport::ReceiveLoop() {
 
 void WebSocketTransport::SendLoop() {
   kLog.Info(_logContext, Prefix() + ": Send loop started");
-  auto type = _mode == TransferMode::Binary ? WebSocketMessageType::Binary
-                                            : WebSocketMessageType::Text;
+  auto type =
+      _mode == TransferMode::Binary ? WebSocketMessageType::Binary : WebSocketMessageType::Text;
   std::unique_ptr<IMessageEncoder> encoder;
   if (_outgoingDataDeflateSettings.Enabled) {
     encoder = std::make_unique<DeflateMessageEncoder>(
@@ -240,7 +244,8 @@ void WebSocketTransport::SendLoop() {
   }
   auto fail = [&](const char* text, bool closeFirst) {
     kLog.Error(_logContext, Prefix() + text, std::current_exception());
-    auto failure = std::make_exception_ptr(TransportException("Send failed", std::current_exception()));
+    auto failure =
+        std::make_exception_ptr(TransportException("Send failed", std::current_exception()));
     if (closeFirst) CloseSocket(false);
     std::lock_guard lock(_failureMutex);
     if (!_firstFailure) _firstFailure = failure;
@@ -316,7 +321,8 @@ void WebSocketTransport::CloseSocket(bool graceful, int status) {
     } else {
       int expected = 0;
       if (!_closeOutputCalled.compare_exchange_strong(expected, 1)) {
-        kLog.Info(_logContext, Prefix() + ": WebSocket.CloseOutputAsync already called. Skipping...");
+        kLog.Info(_logContext,
+                  Prefix() + ": WebSocket.CloseOutputAsync already called. Skipping...");
       } else {
         kLog.Info(_logContext, fmt::format("ConnectionId {0}: Closing WebSocket. Current state {1}",
                                            _connectionId, StateName(state)));

@@ -24,10 +24,9 @@ class WebSocketTransport : public TransportBase {
   /// The largest message accepted, inflated; a bigger one closes the connection (1009).
   static constexpr size_t kMaxMessageSize = 16 * 1024 * 1024;
 
-  WebSocketTransport(std::shared_ptr<websocket::CustomClientWebSocket> webSocket,
-                     LogContext logContext,
-                     std::chrono::milliseconds receiveCancellationDelay =
-                         DefaultReceiveCancellationDelay);
+  WebSocketTransport(
+      std::shared_ptr<websocket::CustomClientWebSocket> webSocket, LogContext logContext,
+      std::chrono::milliseconds receiveCancellationDelay = DefaultReceiveCancellationDelay);
   ~WebSocketTransport() override;
 
   TransportType Type() const override { return TransportType::WebSocket; }

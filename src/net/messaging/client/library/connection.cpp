@@ -113,11 +113,11 @@ void Connection::StopTransportQuietly(bool graceful) {
 
 void Connection::Stop(bool graceful) {
   const int32_t previous = _state.exchange(Disconnected);
-  kLog.Info(_logContext, Prefix() + ": Stop(graceful = " + (graceful ? "True" : "False") +
-                             ") called");
+  kLog.Info(_logContext,
+            Prefix() + ": Stop(graceful = " + (graceful ? "True" : "False") + ") called");
   if (previous == Initial || previous == Disconnected) {
-    kLog.Info(_logContext, Prefix() + ": State value is " + std::to_string(previous) +
-                               ". No need to clean up");
+    kLog.Info(_logContext,
+              Prefix() + ": State value is " + std::to_string(previous) + ". No need to clean up");
     return;
   }
   if (Transport()) {
@@ -138,8 +138,10 @@ void Connection::Send(const TextMessage& message, const CancellationToken& token
   // Between the transport's start and the protocol's there is nothing to send with yet.
   if (state != Connected || !protocol) {
     throw InvalidOperationException(
-        Prefix() + ": Cannot send messages when the connection is not in the 'Connected' "
-                   "state, actual state value " + std::to_string(state) + ".");
+        Prefix() +
+        ": Cannot send messages when the connection is not in the 'Connected' "
+        "state, actual state value " +
+        std::to_string(state) + ".");
   }
   kLog.Info(_logContext, Prefix() + ": Sending " + message.ToString());
   protocol->Send(message, token);
@@ -152,8 +154,8 @@ void Connection::SubscribeTransport() {
     throw InvalidOperationException("Connection " + _connectionId +
                                     ": Transport not instantiated, can't add listeners");
   }
-  _ids.stopped =
-      _transport->Stopped.Subscribe([this](std::exception_ptr error) { OnTransportStopped(error); });
+  _ids.stopped = _transport->Stopped.Subscribe(
+      [this](std::exception_ptr error) { OnTransportStopped(error); });
   _ids.receiving = _transport->Receiving.Subscribe([this] {
     // Incoming traffic counts as a heartbeat; before the protocol exists nobody listens.
     if (auto protocol = Protocol()) protocol->TriggerReceiveHeartbeat();
@@ -205,8 +207,9 @@ void Connection::UnsubscribeProtocol() {
 
 void Connection::OnReceived(const TextMessage& message) {
   if (_state.load(std::memory_order_acquire) != Connected) {
-    kLog.Warn(_logContext, Prefix() + ": Message received, but connection is not connected. "
-                                      "Skipping raising 'MessageReceived' event");
+    kLog.Warn(_logContext, Prefix() +
+                               ": Message received, but connection is not connected. "
+                               "Skipping raising 'MessageReceived' event");
     return;
   }
   kLog.Info(_logContext, Prefix() + ": Raising 'MessageReceived' event.");

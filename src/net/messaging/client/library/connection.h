@@ -48,8 +48,7 @@ class Connection final : public IConnection, public std::enable_shared_from_this
   enum State : int32_t { Initial = 0, Connecting = 1, Connected = 2, Disconnected = 3 };
 
   Connection(std::shared_ptr<ITransportFactory> transportFactory,
-             std::shared_ptr<IProtocolFactory<TextMessage>> protocolFactory,
-             LogContext logContext);
+             std::shared_ptr<IProtocolFactory<TextMessage>> protocolFactory, LogContext logContext);
   ~Connection() override;
 
   bool IsConnected() const override { return _state.load(std::memory_order_acquire) == Connected; }

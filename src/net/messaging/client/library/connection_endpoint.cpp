@@ -47,7 +47,8 @@ messaging::Uri DefaultConnectionEndpoint::ParseAddress(const std::string& addres
   return uri;
 }
 
-messaging::Uri DefaultConnectionEndpoint::BuildAuthUri(const messaging::Uri& uri, const std::string& authPath) {
+messaging::Uri DefaultConnectionEndpoint::BuildAuthUri(const messaging::Uri& uri,
+                                                       const std::string& authPath) {
   std::string joined = uri.Path + "/" + authPath;
   std::string normalised;
   for (char c : joined) {
@@ -137,9 +138,9 @@ std::string DefaultConnectionEndpoint::ToString() const {
   // The session id opens the node to whoever holds it: it is never written out.
   return "DefaultConnectionEndpoint[Uri=" + _uri.ToString() + ", AuthUri=" + _authUri.ToString() +
          ", SessionId=" + (_sessionId ? "***" : "") + ", Destination=" + _destination +
-         ", ExtraParams={" + params + "}, ClientInfo=" +
-         (_clientInfo ? _clientInfo->ToString() : "") + ", Proxy=" + ProxyHost() + ":" +
-         std::to_string(_proxyPort) + "]";
+         ", ExtraParams={" + params +
+         "}, ClientInfo=" + (_clientInfo ? _clientInfo->ToString() : "") +
+         ", Proxy=" + ProxyHost() + ":" + std::to_string(_proxyPort) + "]";
 }
 
 }  // namespace net::messaging

@@ -37,8 +37,7 @@ std::string Now() {
 }
 
 std::string Milliseconds(std::chrono::steady_clock::duration duration) {
-  return std::to_string(
-             std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
          " ms";
 }
 
@@ -46,11 +45,16 @@ std::string Milliseconds(std::chrono::steady_clock::duration duration) {
 
 const char* ReconnectReasonName(ReconnectReason reason) {
   switch (reason) {
-    case ReconnectReason::HeartbeatLost: return "HeartbeatLost";
-    case ReconnectReason::TransportStopped: return "TransportStopped";
-    case ReconnectReason::NetworkLost: return "NetworkLost";
-    case ReconnectReason::PauseResume: return "PauseResume";
-    case ReconnectReason::Migration: return "Migration";
+    case ReconnectReason::HeartbeatLost:
+      return "HeartbeatLost";
+    case ReconnectReason::TransportStopped:
+      return "TransportStopped";
+    case ReconnectReason::NetworkLost:
+      return "NetworkLost";
+    case ReconnectReason::PauseResume:
+      return "PauseResume";
+    case ReconnectReason::Migration:
+      return "Migration";
   }
   return "Unknown";
 }
@@ -65,12 +69,13 @@ CordaneClient::CordaneClient(ConnectionFactory connectionFactory, CordaneClientS
       _settings(std::move(settings)),
       _logContext(std::move(logContext)),
       _observer(std::move(connectionObserver)) {
-  _deliveryManager =
-      DefaultDeliveryManagerFactory::Create(_settings.DeliveryStrategy, deliveryObserver, _logContext);
+  _deliveryManager = DefaultDeliveryManagerFactory::Create(_settings.DeliveryStrategy,
+                                                           deliveryObserver, _logContext);
   _sender = std::make_unique<MessageSender>(
       _deliveryManager, [this](const CancellationToken& token) { return GetConnection(token); },
       deliveryObserver, _logContext);
-  kLog.Info(_logContext, _settings.ClientInfo.value_or(DefaultClientInfoFactory::Create()).ToString());
+  kLog.Info(_logContext,
+            _settings.ClientInfo.value_or(DefaultClientInfoFactory::Create()).ToString());
   kLog.Info(_logContext, "Created new connection task completion source");
 }
 
@@ -231,9 +236,8 @@ std::shared_ptr<IConnection> CordaneClient::ConnectRoutine(const CancellationTok
 
 std::shared_ptr<IConnection> CordaneClient::CreateAndStartConnectionStrategy(
     const CancellationToken& token) {
-  TransportType transport = _useFallbackAsPreferredTransportType
-                                ? _settings.FallbackTransportType
-                                : _settings.PreferredTransportType;
+  TransportType transport = _useFallbackAsPreferredTransportType ? _settings.FallbackTransportType
+                                                                 : _settings.PreferredTransportType;
   int retries = _settings.TransportConnectRetryCount;
   bool firstPass = true;
   for (;;) {
@@ -275,9 +279,8 @@ std::shared_ptr<IConnection> CordaneClient::CreateAndStartConnectionStrategy(
       if (isFallback) throw;
     }
     transport = _settings.FallbackTransportType;
-    kLog.Info(_logContext,
-              std::string("Retrying connection with ") + TransportTypeName(transport) +
-                  " transport...");
+    kLog.Info(_logContext, std::string("Retrying connection with ") + TransportTypeName(transport) +
+                               " transport...");
   }
 }
 
@@ -309,8 +312,8 @@ void CordaneClient::Subscribe(const std::shared_ptr<IConnection>& connection) {
           self->Delivered.Raise(id);
         }
       });
-  subscription.received = connection->MessageReceived.Subscribe(
-      [weak](IConnection& from, const TextMessage& message) {
+  subscription.received =
+      connection->MessageReceived.Subscribe([weak](IConnection& from, const TextMessage& message) {
         if (auto self = weak.lock()) self->OnMessageReceived(from, message);
       });
   subscription.lost = connection->HeartbeatLost.Subscribe([weak, weakConnection](IConnection&) {
@@ -554,20 +557,20 @@ void CordaneClient::OnTransportStopped(const std::shared_ptr<IConnection>& conne
   } catch (...) {
   }
   if (unavailable && *unavailable == _settings.FallbackTransportType) {
-    _observer->ErrorOccurred(ErrorReason::TransportNotAvailable,
-                             std::string("Fallback transport ") + TransportTypeName(*unavailable) +
-                                 " is not available",
-                             error);
+    _observer->ErrorOccurred(
+        ErrorReason::TransportNotAvailable,
+        std::string("Fallback transport ") + TransportTypeName(*unavailable) + " is not available",
+        error);
     ErrorOccurred.Raise(error);
     return;
   }
   ConnectionInterrupted.Raise();
   RecreateConnectionSlot();
   if (unavailable) {
-    _observer->ErrorOccurred(ErrorReason::TransportNotAvailable,
-                             std::string("Preferred transport ") +
-                                 TransportTypeName(*unavailable) + " is not available",
-                             error);
+    _observer->ErrorOccurred(
+        ErrorReason::TransportNotAvailable,
+        std::string("Preferred transport ") + TransportTypeName(*unavailable) + " is not available",
+        error);
     _useFallbackAsPreferredTransportType = true;
   }
   Reconnect(ReconnectReason::TransportStopped);
@@ -671,12 +674,11 @@ void CordaneClient::Resume() {
     elapsed = std::chrono::steady_clock::now() - _pauseTime;
   }
   if (elapsed > _settings.TransparentPauseResumeHandlingTimeout) {
-    _observer->ReconnectFailed(
-        ReconnectReason::PauseResume, ReconnectErrorReason::NotResumed,
-        "Waiting for resume is canceled. Expected time limit " +
-            Milliseconds(_settings.TransparentPauseResumeHandlingTimeout) + ", existing " +
-            Milliseconds(elapsed),
-        nullptr);
+    _observer->ReconnectFailed(ReconnectReason::PauseResume, ReconnectErrorReason::NotResumed,
+                               "Waiting for resume is canceled. Expected time limit " +
+                                   Milliseconds(_settings.TransparentPauseResumeHandlingTimeout) +
+                                   ", existing " + Milliseconds(elapsed),
+                               nullptr);
     ResumeFailed.Raise();
     return;
   }

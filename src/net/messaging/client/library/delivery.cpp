@@ -14,9 +14,12 @@ const Logger kMultipleLog("MultipleDeliveryStrategy");
 
 const char* DeliveryTaskStatusName(DeliveryTaskStatus status) {
   switch (status) {
-    case DeliveryTaskStatus::New: return "New";
-    case DeliveryTaskStatus::Canceled: return "Canceled";
-    case DeliveryTaskStatus::Completed: return "Completed";
+    case DeliveryTaskStatus::New:
+      return "New";
+    case DeliveryTaskStatus::Canceled:
+      return "Canceled";
+    case DeliveryTaskStatus::Completed:
+      return "Completed";
   }
   return "New";
 }
@@ -192,9 +195,10 @@ std::unique_ptr<IDeliveryManager> DefaultDeliveryManagerFactory::Create(
       strategy = std::make_unique<MultipleDeliveryStrategy>(observer, logContext);
       break;
     default:
-      throw std::out_of_range("Specified argument was out of the range of valid values. "
-                              "(Parameter 'strategyType')\nActual value was " +
-                              std::to_string(static_cast<int32_t>(strategyType)) + ".");
+      throw std::out_of_range(
+          "Specified argument was out of the range of valid values. "
+          "(Parameter 'strategyType')\nActual value was " +
+          std::to_string(static_cast<int32_t>(strategyType)) + ".");
   }
   return std::make_unique<DefaultDeliveryManager>(std::move(strategy), std::move(logContext));
 }

@@ -169,8 +169,10 @@ void MessageSender::Resume() {
   {
     std::lock_guard lock(_syncRoot);
     if (!_rejectedQueue.empty()) {
-      kLog.Info(_logContext, "Rejected messages will be resent before the main delivery queue. "
-                             "Count: " + std::to_string(_rejectedQueue.size()));
+      kLog.Info(_logContext,
+                "Rejected messages will be resent before the main delivery queue. "
+                "Count: " +
+                    std::to_string(_rejectedQueue.size()));
       std::deque<DeliveryTaskPtr> rebuilt = std::move(_rejectedQueue);
       for (auto& task : _deliveryQueue) rebuilt.push_back(std::move(task));
       _deliveryQueue = std::move(rebuilt);

@@ -42,8 +42,8 @@ class AbstractProtocol : public IProtocol<TMessage> {
   }
 
   void Stop(bool graceful) final {
-    Log().Info(_logContext, "ConnectionId " + _connectionId + ": Stop(graceful = " +
-                                (graceful ? "True" : "False") + ") called");
+    Log().Info(_logContext, "ConnectionId " + _connectionId +
+                                ": Stop(graceful = " + (graceful ? "True" : "False") + ") called");
     _stopCalled = true;
     _startHandshakeCts.Cancel();
     StopHeartbeats();
@@ -100,12 +100,14 @@ class AbstractProtocol : public IProtocol<TMessage> {
     TMessage message = Decode(other);
     Receiving(message);
     if (!Validate(message)) {
-      Log().Info(_logContext, Prefix() + ": Validate returned 'false'. Skip raising 'Received' event.");
+      Log().Info(_logContext,
+                 Prefix() + ": Validate returned 'false'. Skip raising 'Received' event.");
       return;
     }
     if (OfferToWaiters(message)) {
-      Log().Info(_logContext, Prefix() + ": Message handled via 'InternalReceived' event. Skip "
-                                         "raising 'Received' event.");
+      Log().Info(_logContext, Prefix() +
+                                  ": Message handled via 'InternalReceived' event. Skip "
+                                  "raising 'Received' event.");
       return;
     }
     OnReceived(message);

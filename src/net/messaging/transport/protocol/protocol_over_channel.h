@@ -113,12 +113,13 @@ class AbstractSubProtocol : public AbstractProtocol<TMessage, TOtherMessage> {
     Base::BeforeStart();
     _receivedId = _protocol->Received.Subscribe(
         [this](const TOtherMessage& other) { this->OnReceivedOther(other); });
-    _deliveredId =
-        _protocol->Delivered.Subscribe([this](const std::string& id) { this->InvokeDelivered(id); });
+    _deliveredId = _protocol->Delivered.Subscribe(
+        [this](const std::string& id) { this->InvokeDelivered(id); });
     _errorId = _protocol->ErrorOccurred.Subscribe(
         [this](const std::string& text) { this->InvokeErrorOccurred(text); });
     _lostId = _protocol->HeartbeatLost.Subscribe([this] { this->InvokeHeartbeatLost(); });
-    _restoredId = _protocol->HeartbeatRestored.Subscribe([this] { this->InvokeHeartbeatRestored(); });
+    _restoredId =
+        _protocol->HeartbeatRestored.Subscribe([this] { this->InvokeHeartbeatRestored(); });
     _protocol->Start(this->ConnectionId());
   }
 

@@ -126,25 +126,35 @@ StompHeartbeatSettings StompConnectedFrame::Heartbeat() const {
 
 StompFramePtr MakeFrame(StompCommand command, StompHeaderCollection headers) {
   switch (command) {
-    case StompCommand::Heartbeat: return std::make_shared<StompHeartbeatFrame>();
-    case StompCommand::Send: return std::make_shared<StompSendFrame>(std::move(headers));
-    case StompCommand::Subscribe: return std::make_shared<StompSubscribeFrame>(std::move(headers));
+    case StompCommand::Heartbeat:
+      return std::make_shared<StompHeartbeatFrame>();
+    case StompCommand::Send:
+      return std::make_shared<StompSendFrame>(std::move(headers));
+    case StompCommand::Subscribe:
+      return std::make_shared<StompSubscribeFrame>(std::move(headers));
     case StompCommand::Unsubscribe:
       return std::make_shared<StompUnsubscribeFrame>(std::move(headers));
-    case StompCommand::Ack: return std::make_shared<StompAckFrame>(std::move(headers));
-    case StompCommand::NAck: return std::make_shared<StompNAckFrame>(std::move(headers));
+    case StompCommand::Ack:
+      return std::make_shared<StompAckFrame>(std::move(headers));
+    case StompCommand::NAck:
+      return std::make_shared<StompNAckFrame>(std::move(headers));
     case StompCommand::Disconnect:
       return std::make_shared<StompDisconnectFrame>(std::move(headers));
     case StompCommand::Connect:
     case StompCommand::Stomp:
       return std::make_shared<StompConnectFrame>(std::move(headers), command);
-    case StompCommand::Connected: return std::make_shared<StompConnectedFrame>(std::move(headers));
-    case StompCommand::Message: return std::make_shared<StompMessageFrame>(std::move(headers));
-    case StompCommand::Receipt: return std::make_shared<StompReceiptFrame>(std::move(headers));
-    case StompCommand::Error: return std::make_shared<StompErrorFrame>(std::move(headers));
+    case StompCommand::Connected:
+      return std::make_shared<StompConnectedFrame>(std::move(headers));
+    case StompCommand::Message:
+      return std::make_shared<StompMessageFrame>(std::move(headers));
+    case StompCommand::Receipt:
+      return std::make_shared<StompReceiptFrame>(std::move(headers));
+    case StompCommand::Error:
+      return std::make_shared<StompErrorFrame>(std::move(headers));
     case StompCommand::Begin:
     case StompCommand::Commit:
-    case StompCommand::Abort: return std::make_shared<StompGenericFrame>(std::move(headers), command);
+    case StompCommand::Abort:
+      return std::make_shared<StompGenericFrame>(std::move(headers), command);
   }
   throw std::out_of_range("Unknown STOMP command value");
 }

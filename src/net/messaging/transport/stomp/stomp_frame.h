@@ -29,7 +29,12 @@ enum class StompCommand : int32_t {
   Error = 14,
 };
 
-enum class StompVersion : int32_t { Unknown = 0, Version_1_0 = 1, Version_1_1 = 2, Version_1_2 = 3 };
+enum class StompVersion : int32_t {
+  Unknown = 0,
+  Version_1_0 = 1,
+  Version_1_1 = 2,
+  Version_1_2 = 3
+};
 enum class StompAcknowledgeMode : int32_t { Auto = 0, Client = 1, ClientIndividual = 2 };
 
 /// The command word on the wire ("SEND", "HEARTBEAT", ...).
@@ -157,7 +162,9 @@ class StompConnectFrame : public StompFrameBase {
   StompConnectFrame(StompHeaderCollection headers, StompCommand command)
       : StompFrameBase(std::move(headers)), _command(command) {}
   StompCommand Command() const override { return _command; }
-  void SetAcceptVersion(StompVersion version) { Headers.Set("accept-version", VersionText(version)); }
+  void SetAcceptVersion(StompVersion version) {
+    Headers.Set("accept-version", VersionText(version));
+  }
   void SetHost(std::string host) { Headers.Set("host", std::move(host)); }
   /// None removes "heart-beat".
   void SetHeartbeat(const StompHeartbeatSettings* settings);

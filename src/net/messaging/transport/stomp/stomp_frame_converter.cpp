@@ -57,13 +57,15 @@ std::string SanitizeUtf8(std::string_view bytes) {
 }
 
 StompFramePtr StompFrameConverter::GetFrame(const uint8_t* bytes, size_t count) const {
-  if (bytes == nullptr && count > 0) throw std::invalid_argument("Array segment is invalid (bytes)");
+  if (bytes == nullptr && count > 0)
+    throw std::invalid_argument("Array segment is invalid (bytes)");
   if (count == 0) throw StompValidationException("Not a STOMP message: array length is zero");
   if (count == 1 && bytes[0] == '\n') return std::make_shared<StompHeartbeatFrame>();
   const void* nul = std::memchr(bytes, 0, count);
   if (!nul) throw StompValidationException("Not a STOMP message: no null byte at the end");
   size_t textLength = static_cast<const uint8_t*>(nul) - bytes;
-  std::string text = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes), textLength));
+  std::string text =
+      SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes), textLength));
   std::string_view view = text;
 
   size_t blank = view.find("\n\n");
@@ -82,9 +84,8 @@ StompFramePtr StompFrameConverter::GetFrame(const uint8_t* bytes, size_t count) 
   while (lineEnd != std::string_view::npos) {
     size_t start = lineEnd + 1;
     lineEnd = head.find('\n', start);
-    std::string_view line = head.substr(start, lineEnd == std::string_view::npos
-                                                   ? std::string_view::npos
-                                                   : lineEnd - start);
+    std::string_view line = head.substr(
+        start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start);
     auto [name, value] = ParseHeaderLine(line);
     // The first occurrence of a name wins.
     if (!headers.ContainsKey(name)) headers.Add(name, std::move(value));
@@ -107,10 +108,17 @@ std::string StompFrameConverter::Escape(std::string_view text) {
   result.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '\\': result += "\\\\"; break;
-      case '\n': result += "\\n"; break;
-      case ':': result += "\\c"; break;
-      default: result += c;
+      case '\\':
+        result += "\\\\";
+        break;
+      case '\n':
+        result += "\\n";
+        break;
+      case ':':
+        result += "\\c";
+        break;
+      default:
+        result += c;
     }
   }
   return result;

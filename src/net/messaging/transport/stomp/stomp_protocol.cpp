@@ -29,8 +29,7 @@ bool StompMessageHistory::Contains(const std::string& ackId) const {
 }
 
 StompAcknowledgeSender::StompAcknowledgeSender(StompProtocol& protocol, LogContext logContext,
-                                               std::string subscriptionId,
-                                               std::string connectionId,
+                                               std::string subscriptionId, std::string connectionId,
                                                StompAcknowledgeMode mode)
     : _protocol(protocol),
       _logContext(std::move(logContext)),
@@ -126,8 +125,8 @@ StompToBinaryProtocol::Match StompToBinaryProtocol::MatchCommands(
 
 void StompToBinaryProtocol::BeforeStart() {
   if (_settings.ClientAckMode != StompAcknowledgeMode::Auto) {
-    _ackSender = std::make_unique<StompAcknowledgeSender>(
-        *this, GetLogContext(), _subscriptionId, ConnectionId(), _settings.ClientAckMode);
+    _ackSender = std::make_unique<StompAcknowledgeSender>(*this, GetLogContext(), _subscriptionId,
+                                                          ConnectionId(), _settings.ClientAckMode);
     _ackSender->Start();
   }
   AbstractProtocolOverChannel::BeforeStart();
@@ -152,17 +151,17 @@ void StompToBinaryProtocol::StartHandshake(const CancellationToken& token) {
   connect->SetHeartbeat(&own);
   StompFramePtr answer;
   try {
-    answer = SendAndWaitForWithTimeout(connect,
-                                       MatchCommands({StompCommand::Connected, StompCommand::Error}),
-                                       token, _settings.HandshakeFrameTimeout);
+    answer = SendAndWaitForWithTimeout(
+        connect, MatchCommands({StompCommand::Connected, StompCommand::Error}), token,
+        _settings.HandshakeFrameTimeout);
   } catch (...) {
     throw ProtocolException(Prefix() + ": Start handshake failed during connect",
                             std::current_exception());
   }
   if (answer->Command() != StompCommand::Connected) {
-    throw ProtocolException(fmt::format(
-        "ConnectionId {0}: Start handshake failed. Expected {1} frame, got {2} frame",
-        ConnectionId(), "Connected", CommandName(answer->Command())));
+    throw ProtocolException(
+        fmt::format("ConnectionId {0}: Start handshake failed. Expected {1} frame, got {2} frame",
+                    ConnectionId(), "Connected", CommandName(answer->Command())));
   }
   if (!answer->Headers.ContainsKey("session")) {
     throw ProtocolException(fmt::format(
@@ -171,8 +170,8 @@ void StompToBinaryProtocol::StartHandshake(const CancellationToken& token) {
   }
   const auto& connected = static_cast<const StompConnectedFrame&>(*answer);
   StompHeartbeatSettings negotiated = own.NegotiateWith(connected.Heartbeat());
-  kLog.Info(GetLogContext(), "ConnectionId " + ConnectionId() +
-                                 ": Negotiated heartbeat settings " + negotiated.ToString());
+  kLog.Info(GetLogContext(), "ConnectionId " + ConnectionId() + ": Negotiated heartbeat settings " +
+                                 negotiated.ToString());
 
   auto subscribe = std::make_shared<StompSubscribeFrame>();
   subscribe->SetAcknowledgeMode(_settings.ClientAckMode);
@@ -188,9 +187,9 @@ void StompToBinaryProtocol::StartHandshake(const CancellationToken& token) {
                             std::current_exception());
   }
   if (answer->Command() != StompCommand::Receipt) {
-    throw ProtocolException(fmt::format(
-        "ConnectionId {0}: Start handshake failed. Expected {1} frame, got {2} frame",
-        ConnectionId(), "Receipt", CommandName(answer->Command())));
+    throw ProtocolException(
+        fmt::format("ConnectionId {0}: Start handshake failed. Expected {1} frame, got {2} frame",
+                    ConnectionId(), "Receipt", CommandName(answer->Command())));
   }
   auto receiptId = answer->Headers.Get("receipt-id");
   if (receiptId != _subscriptionReceiptId) {
@@ -209,9 +208,9 @@ void StompToBinaryProtocol::StopHandshake(const CancellationToken& token) {
   StompFramePtr answer = SendAndWaitFor(
       disconnect, MatchCommands({StompCommand::Receipt, StompCommand::Error}), token);
   if (answer->Command() != StompCommand::Receipt) {
-    throw ProtocolException(fmt::format(
-        "ConnectionId {0}: Stop handshake failed. Expected {1} frame, got {2} frame",
-        ConnectionId(), "Receipt", CommandName(answer->Command())));
+    throw ProtocolException(
+        fmt::format("ConnectionId {0}: Stop handshake failed. Expected {1} frame, got {2} frame",
+                    ConnectionId(), "Receipt", CommandName(answer->Command())));
   }
   auto receiptId = answer->Headers.Get("receipt-id");
   if (receiptId != _disconnectReceiptId) {
@@ -249,14 +248,16 @@ bool StompToBinaryProtocol::Validate(const StompFramePtr& frame) {
   auto ackId = frame->Headers.Get("ack");
   if (!ackId) {
     kLog.Warn(GetLogContext(),
-              Prefix() + ": Acknowledge per message is enabled, but message frame does not "
-                         "contain 'ack' header. Skipping acknowledge.");
+              Prefix() +
+                  ": Acknowledge per message is enabled, but message frame does not "
+                  "contain 'ack' header. Skipping acknowledge.");
     return true;
   }
   if (StopCalled()) {
     kLog.Warn(GetLogContext(), Prefix() +
                                    ": Protocol stop called. Cancelling processing of message "
-                                   "with ack = " + *ackId + ".");
+                                   "with ack = " +
+                                   *ackId + ".");
     return false;
   }
   if (_messageHistory->Contains(*ackId)) {
@@ -274,7 +275,9 @@ bool StompToBinaryProtocol::Validate(const StompFramePtr& frame) {
 void StompToBinaryProtocol::OnReceived(const StompFramePtr& frame) {
   switch (frame->Command()) {
     case StompCommand::Send:
-    case StompCommand::Message: InvokeReceived(frame); break;
+    case StompCommand::Message:
+      InvokeReceived(frame);
+      break;
     case StompCommand::Receipt: {
       auto id = frame->Headers.Get("receipt-id");
       if (id && !id->empty()) InvokeDelivered(*id);
@@ -287,7 +290,8 @@ void StompToBinaryProtocol::OnReceived(const StompFramePtr& frame) {
       InvokeErrorOccurred(body);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -332,13 +336,17 @@ StompProtocolFactory::StompProtocolFactory(CordaneClientSettings clientSettings,
 
 StompAcknowledgeMode StompProtocolFactory::GetAcknowledgeMode(DeliveryStrategyType strategy) {
   switch (strategy) {
-    case DeliveryStrategyType::Auto: return StompAcknowledgeMode::Auto;
-    case DeliveryStrategyType::Individual: return StompAcknowledgeMode::ClientIndividual;
-    case DeliveryStrategyType::Multiple: return StompAcknowledgeMode::Client;
+    case DeliveryStrategyType::Auto:
+      return StompAcknowledgeMode::Auto;
+    case DeliveryStrategyType::Individual:
+      return StompAcknowledgeMode::ClientIndividual;
+    case DeliveryStrategyType::Multiple:
+      return StompAcknowledgeMode::Client;
   }
-  throw std::out_of_range("Delivery strategy type not supported (Parameter "
-                          "'clientAcknowledgeStrategyType')\nActual value was " +
-                          std::to_string(static_cast<int>(strategy)) + ".");
+  throw std::out_of_range(
+      "Delivery strategy type not supported (Parameter "
+      "'clientAcknowledgeStrategyType')\nActual value was " +
+      std::to_string(static_cast<int>(strategy)) + ".");
 }
 
 std::shared_ptr<IProtocol<TextMessage>> StompProtocolFactory::Create(

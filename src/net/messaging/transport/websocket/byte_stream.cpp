@@ -31,7 +31,8 @@ std::string SslErrorText() {
 
 }  // namespace
 
-TcpStream::TcpStream(int socket) : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+TcpStream::TcpStream(int socket)
+    : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   int flags = fcntl(_socket, F_GETFL, 0);
   fcntl(_socket, F_SETFL, flags | O_NONBLOCK);
 }
@@ -113,9 +114,9 @@ TlsStream::TlsStream(std::unique_ptr<TcpStream> inner, const std::string& host,
   SSL_CTX_set_verify(_context, SSL_VERIFY_PEER, nullptr);
   // A peer that closes without a TLS close notice has still ended the stream.
   SSL_CTX_set_options(_context, SSL_OP_IGNORE_UNEXPECTED_EOF);
-  bool trusted = settings.CaFile.empty()
-                     ? SSL_CTX_set_default_verify_paths(_context) == 1
-                     : SSL_CTX_load_verify_locations(_context, settings.CaFile.c_str(), nullptr) == 1;
+  bool trusted = settings.CaFile.empty() ? SSL_CTX_set_default_verify_paths(_context) == 1
+                                         : SSL_CTX_load_verify_locations(
+                                               _context, settings.CaFile.c_str(), nullptr) == 1;
   if (!trusted) throw IoException("TLS trust store: " + SslErrorText());
   _ssl = SSL_new(_context);
   if (!_ssl) throw IoException("TLS session: " + SslErrorText());
@@ -141,8 +142,8 @@ TlsStream::TlsStream(std::unique_ptr<TcpStream> inner, const std::string& host,
       _inner->WaitWritable();
     } else {
       long verify = SSL_get_verify_result(_ssl);
-      std::string reason = verify != X509_V_OK ? X509_verify_cert_error_string(verify)
-                                               : SslErrorText();
+      std::string reason =
+          verify != X509_V_OK ? X509_verify_cert_error_string(verify) : SslErrorText();
       throw IoException("TLS handshake failed: " + reason);
     }
   }

@@ -41,8 +41,9 @@ void ClientWebSocketOptions::SetCookies(std::shared_ptr<CookieContainer> cookies
 void ClientWebSocketOptions::SetKeepAliveInterval(std::chrono::milliseconds interval) {
   ThrowIfReadOnly();
   if (interval != std::chrono::milliseconds(-1) && interval.count() < 0) {
-    throw std::out_of_range("The argument must be a value greater than -00:00:00.0010000. "
-                            "(Parameter 'value')");
+    throw std::out_of_range(
+        "The argument must be a value greater than -00:00:00.0010000. "
+        "(Parameter 'value')");
   }
   _keepAliveInterval = interval;
 }
@@ -133,9 +134,12 @@ WebSocketState CustomClientWebSocket::State() const {
     if (_innerWebSocket) return _innerWebSocket->State();
   }
   switch (_state.load()) {
-    case kCreated: return WebSocketState::None;
-    case kConnecting: return WebSocketState::Connecting;
-    default: return WebSocketState::Closed;
+    case kCreated:
+      return WebSocketState::None;
+    case kConnecting:
+      return WebSocketState::Connecting;
+    default:
+      return WebSocketState::Closed;
   }
 }
 

@@ -42,8 +42,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 std::string Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -54,56 +56,98 @@ bool IsBlank(std::string_view text) {
 
 std::string Base64(const unsigned char* data, size_t size) {
   std::string out(4 * ((size + 2) / 3), '\0');
-  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data,
-                                static_cast<int>(size));
+  int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
   out.resize(static_cast<size_t>(written));
   return out;
 }
 
 const char* HttpStatusName(int code) {
   switch (code) {
-    case 100: return "Continue";
-    case 101: return "SwitchingProtocols";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 203: return "NonAuthoritativeInformation";
-    case 204: return "NoContent";
-    case 205: return "ResetContent";
-    case 206: return "PartialContent";
-    case 300: return "MultipleChoices";
-    case 301: return "MovedPermanently";
-    case 302: return "Found";
-    case 303: return "SeeOther";
-    case 304: return "NotModified";
-    case 305: return "UseProxy";
-    case 306: return "Unused";
-    case 307: return "TemporaryRedirect";
-    case 400: return "BadRequest";
-    case 401: return "Unauthorized";
-    case 402: return "PaymentRequired";
-    case 403: return "Forbidden";
-    case 404: return "NotFound";
-    case 405: return "MethodNotAllowed";
-    case 406: return "NotAcceptable";
-    case 407: return "ProxyAuthenticationRequired";
-    case 408: return "RequestTimeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 411: return "LengthRequired";
-    case 412: return "PreconditionFailed";
-    case 413: return "RequestEntityTooLarge";
-    case 414: return "RequestUriTooLong";
-    case 415: return "UnsupportedMediaType";
-    case 416: return "RequestedRangeNotSatisfiable";
-    case 417: return "ExpectationFailed";
-    case 426: return "UpgradeRequired";
-    case 500: return "InternalServerError";
-    case 501: return "NotImplemented";
-    case 502: return "BadGateway";
-    case 503: return "ServiceUnavailable";
-    case 504: return "GatewayTimeout";
-    case 505: return "HttpVersionNotSupported";
+    case 100:
+      return "Continue";
+    case 101:
+      return "SwitchingProtocols";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 203:
+      return "NonAuthoritativeInformation";
+    case 204:
+      return "NoContent";
+    case 205:
+      return "ResetContent";
+    case 206:
+      return "PartialContent";
+    case 300:
+      return "MultipleChoices";
+    case 301:
+      return "MovedPermanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "SeeOther";
+    case 304:
+      return "NotModified";
+    case 305:
+      return "UseProxy";
+    case 306:
+      return "Unused";
+    case 307:
+      return "TemporaryRedirect";
+    case 400:
+      return "BadRequest";
+    case 401:
+      return "Unauthorized";
+    case 402:
+      return "PaymentRequired";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "NotFound";
+    case 405:
+      return "MethodNotAllowed";
+    case 406:
+      return "NotAcceptable";
+    case 407:
+      return "ProxyAuthenticationRequired";
+    case 408:
+      return "RequestTimeout";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    case 411:
+      return "LengthRequired";
+    case 412:
+      return "PreconditionFailed";
+    case 413:
+      return "RequestEntityTooLarge";
+    case 414:
+      return "RequestUriTooLong";
+    case 415:
+      return "UnsupportedMediaType";
+    case 416:
+      return "RequestedRangeNotSatisfiable";
+    case 417:
+      return "ExpectationFailed";
+    case 426:
+      return "UpgradeRequired";
+    case 500:
+      return "InternalServerError";
+    case 501:
+      return "NotImplemented";
+    case 502:
+      return "BadGateway";
+    case 503:
+      return "ServiceUnavailable";
+    case 504:
+      return "GatewayTimeout";
+    case 505:
+      return "HttpVersionNotSupported";
   }
   return nullptr;
 }
@@ -319,8 +363,8 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
       size_t start = 0;
       while (start <= value.size()) {
         size_t end = value.find_first_of(",;", start);
-        std::string piece = Trim(value.substr(start, end == std::string::npos ? std::string::npos
-                                                                               : end - start));
+        std::string piece =
+            Trim(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (!piece.empty()) response.Extensions.push_back(piece);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -358,7 +402,8 @@ DefaultWebSocketConnector::DefaultWebSocketConnector(
     std::shared_ptr<HttpCommunicator> httpCommunicator,
     std::shared_ptr<IWebSocketConnectorObserver> observer, int handshakeTimeoutMs, TlsSettings tls)
     : _httpCommunicator(std::move(httpCommunicator)),
-      _observer(observer ? std::move(observer) : std::make_shared<NullWebSocketConnectorObserver>()),
+      _observer(observer ? std::move(observer)
+                         : std::make_shared<NullWebSocketConnectorObserver>()),
       _handshakeTimeout(handshakeTimeoutMs),
       _tls(std::move(tls)) {}
 
@@ -377,9 +422,10 @@ std::unique_ptr<TcpStream> DefaultWebSocketConnector::ConnectInternal(
   std::exception_ptr lastFailure;
   for (addrinfo* a = found; a; a = a->ai_next) {
     char text[INET6_ADDRSTRLEN] = {};
-    const void* raw = a->ai_family == AF_INET
-                          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
-                          : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+    const void* raw =
+        a->ai_family == AF_INET
+            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+            : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
     inet_ntop(a->ai_family, raw, text, sizeof text);
     int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) continue;
@@ -473,9 +519,9 @@ WebSocketConnectResult DefaultWebSocketConnector::Connect(const Uri& uri,
     }
     abortOnCancel.Dispose();
     if (bounded.IsCancellationRequested()) throw OperationCanceledException("Operation canceled");
-    auto socketOut = ManagedWebSocket::CreateFromStream(
-        std::move(stream), false, response.Subprotocol, response.Extensions,
-        options.KeepAliveInterval());
+    auto socketOut =
+        ManagedWebSocket::CreateFromStream(std::move(stream), false, response.Subprotocol,
+                                           response.Extensions, options.KeepAliveInterval());
     return {socketOut, response.Extensions};
   } catch (const OperationCanceledException&) {
     if (timeout.IsCancellationRequested() && !token.IsCancellationRequested()) {

@@ -40,8 +40,8 @@ class IWebSocketConnectorObserver {
 class IHttpCommunicatorObserver {
  public:
   virtual ~IHttpCommunicatorObserver() = default;
-  virtual void TunnelError(HttpTunnelError, const std::optional<std::string>&,
-                           std::exception_ptr) {}
+  virtual void TunnelError(HttpTunnelError, const std::optional<std::string>&, std::exception_ptr) {
+  }
   virtual void HandshakeError(HttpHandshakeError, const std::optional<std::string>&,
                               std::exception_ptr) {}
 };

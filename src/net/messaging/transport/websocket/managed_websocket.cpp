@@ -29,16 +29,14 @@ bool IsValidCloseStatus(int status) {
          (status >= 3000 && status <= 4999);
 }
 
-bool IsStrictUtf8(std::string_view text) {
-  return stomp::SanitizeUtf8(text) == text;
-}
+bool IsStrictUtf8(std::string_view text) { return stomp::SanitizeUtf8(text) == text; }
 
 }  // namespace
 
 void ValidateSubProtocol(const std::optional<std::string>& subProtocol) {
   const std::string& name = subProtocol ? *subProtocol : std::string();
-  bool blank = std::all_of(name.begin(), name.end(),
-                           [](unsigned char c) { return std::isspace(c) != 0; });
+  bool blank =
+      std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
   if (!subProtocol || blank) {
     throw std::invalid_argument(
         "Empty string is not a valid subprotocol value. Please use \"null\" to specify no value. "
@@ -69,9 +67,9 @@ std::shared_ptr<ManagedWebSocket> ManagedWebSocket::CreateFromStream(
     throw std::out_of_range(
         "The argument must be a value greater than 0. (Parameter 'keepAliveInterval')");
   }
-  return std::shared_ptr<ManagedWebSocket>(new ManagedWebSocket(
-      std::move(stream), isServer, std::move(subProtocol), std::move(extensions),
-      keepAliveInterval));
+  return std::shared_ptr<ManagedWebSocket>(
+      new ManagedWebSocket(std::move(stream), isServer, std::move(subProtocol),
+                           std::move(extensions), keepAliveInterval));
 }
 
 ManagedWebSocket::ManagedWebSocket(std::unique_ptr<ByteStream> stream, bool isServer,
@@ -133,11 +131,12 @@ void ManagedWebSocket::Send(const uint8_t* data, size_t size, WebSocketMessageTy
         "types are: 'Binary, Text'. To close the WebSocket, use the 'CloseOutputAsync' operation "
         "instead.  (Parameter 'messageType')");
   }
-  if (data == nullptr && size > 0) throw std::invalid_argument("Value cannot be null. (Parameter 'buffer')");
+  if (data == nullptr && size > 0)
+    throw std::invalid_argument("Value cannot be null. (Parameter 'buffer')");
   ThrowIfInvalidState({WebSocketState::Open, WebSocketState::CloseReceived});
-  uint8_t opcode = _lastSendWasFragment ? kContinuation
+  uint8_t opcode = _lastSendWasFragment                   ? kContinuation
                    : type == WebSocketMessageType::Binary ? kBinary
-                                                         : kText;
+                                                          : kText;
   _lastSendWasFragment = !endOfMessage;
   SendFrame(opcode, endOfMessage, isCompressed, data, size, token);
 }
@@ -233,7 +232,8 @@ void ManagedWebSocket::KeepAliveLoop() {
 
 ExtWebSocketReceiveResult ManagedWebSocket::ExtReceive(uint8_t* buffer, size_t size,
                                                        const CancellationToken& token) {
-  if (buffer == nullptr && size > 0) throw std::invalid_argument("Value cannot be null. (Parameter 'buffer')");
+  if (buffer == nullptr && size > 0)
+    throw std::invalid_argument("Value cannot be null. (Parameter 'buffer')");
   ThrowIfInvalidState({WebSocketState::Open, WebSocketState::CloseSent});
   {
     std::lock_guard lock(_receiveMutex);

@@ -6,18 +6,27 @@ namespace {
 
 const char* StandardText(WebSocketError error) {
   switch (error) {
-    case WebSocketError::Success: return "The operation completed successfully.";
-    case WebSocketError::InvalidMessageType: return "The message type is not valid.";
-    case WebSocketError::Faulted: return "The WebSocket is in a faulted state.";
-    case WebSocketError::NativeError: return "A native error occurred.";
-    case WebSocketError::NotAWebSocket: return "The request was not a WebSocket request.";
-    case WebSocketError::UnsupportedVersion: return "The WebSocket version is not supported.";
-    case WebSocketError::UnsupportedProtocol: return "The WebSocket protocol is not supported.";
-    case WebSocketError::HeaderError: return "The WebSocket handshake contained an invalid header.";
+    case WebSocketError::Success:
+      return "The operation completed successfully.";
+    case WebSocketError::InvalidMessageType:
+      return "The message type is not valid.";
+    case WebSocketError::Faulted:
+      return "The WebSocket is in a faulted state.";
+    case WebSocketError::NativeError:
+      return "A native error occurred.";
+    case WebSocketError::NotAWebSocket:
+      return "The request was not a WebSocket request.";
+    case WebSocketError::UnsupportedVersion:
+      return "The WebSocket version is not supported.";
+    case WebSocketError::UnsupportedProtocol:
+      return "The WebSocket protocol is not supported.";
+    case WebSocketError::HeaderError:
+      return "The WebSocket handshake contained an invalid header.";
     case WebSocketError::ConnectionClosedPrematurely:
       return "The remote party closed the WebSocket connection without completing the close "
              "handshake.";
-    case WebSocketError::InvalidState: return "The WebSocket is in an invalid state.";
+    case WebSocketError::InvalidState:
+      return "The WebSocket is in an invalid state.";
   }
   return "WebSocket error.";
 }
@@ -33,45 +42,66 @@ WebSocketException::WebSocketException(WebSocketError error, const std::string& 
 
 const char* StateName(WebSocketState state) {
   switch (state) {
-    case WebSocketState::None: return "None";
-    case WebSocketState::Connecting: return "Connecting";
-    case WebSocketState::Open: return "Open";
-    case WebSocketState::CloseSent: return "CloseSent";
-    case WebSocketState::CloseReceived: return "CloseReceived";
-    case WebSocketState::Closed: return "Closed";
-    case WebSocketState::Aborted: return "Aborted";
+    case WebSocketState::None:
+      return "None";
+    case WebSocketState::Connecting:
+      return "Connecting";
+    case WebSocketState::Open:
+      return "Open";
+    case WebSocketState::CloseSent:
+      return "CloseSent";
+    case WebSocketState::CloseReceived:
+      return "CloseReceived";
+    case WebSocketState::Closed:
+      return "Closed";
+    case WebSocketState::Aborted:
+      return "Aborted";
   }
   return "?";
 }
 
 std::string CloseStatusName(int status) {
   switch (status) {
-    case 1000: return "NormalClosure";
-    case 1001: return "EndpointUnavailable";
-    case 1002: return "ProtocolError";
-    case 1003: return "InvalidMessageType";
-    case 1005: return "Empty";
-    case 1007: return "InvalidPayloadData";
-    case 1008: return "PolicyViolation";
-    case 1009: return "MessageTooBig";
-    case 1010: return "MandatoryExtension";
-    case 1011: return "InternalServerError";
+    case 1000:
+      return "NormalClosure";
+    case 1001:
+      return "EndpointUnavailable";
+    case 1002:
+      return "ProtocolError";
+    case 1003:
+      return "InvalidMessageType";
+    case 1005:
+      return "Empty";
+    case 1007:
+      return "InvalidPayloadData";
+    case 1008:
+      return "PolicyViolation";
+    case 1009:
+      return "MessageTooBig";
+    case 1010:
+      return "MandatoryExtension";
+    case 1011:
+      return "InternalServerError";
   }
   return std::to_string(status);
 }
 
 const char* MessageTypeName(WebSocketMessageType type) {
   switch (type) {
-    case WebSocketMessageType::Text: return "Text";
-    case WebSocketMessageType::Binary: return "Binary";
-    case WebSocketMessageType::Close: return "Close";
+    case WebSocketMessageType::Text:
+      return "Text";
+    case WebSocketMessageType::Binary:
+      return "Binary";
+    case WebSocketMessageType::Close:
+      return "Close";
   }
   return "?";
 }
 
 bool IsDeflateOn(const std::vector<std::string>& extensions) {
   for (const auto& extension : extensions) {
-    if (!extension.empty() && extension.find("permessage-deflate") != std::string::npos) return true;
+    if (!extension.empty() && extension.find("permessage-deflate") != std::string::npos)
+      return true;
   }
   return false;
 }
