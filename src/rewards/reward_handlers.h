@@ -132,6 +132,19 @@ class ChapterProgressRewardHandler : public RewardHandler {
   IChapterEconomySource& _chapters;
 };
 
+/// The level-start slot machine's rewards. The slot machine pays what it draws into the wallet,
+/// the level and the booster inventory itself, so this source holds nothing, and the reward model
+/// registers no handler for its type: granting a slots reward by type fails as for any type
+/// without a handler.
+class SlotsRewardHandler : public RewardHandler {
+ public:
+  using RewardHandler::RewardHandler;
+  RewardType Type() const override { return RewardType::SlotsReward; }
+
+ protected:
+  void LoadRewards(int) override {}
+};
+
 /// Attack buffs: nothing per chapter; the buff code adds its rewards one by one.
 class ActiveEffectsRewardHandler : public RewardHandler {
  public:

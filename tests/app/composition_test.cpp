@@ -15,6 +15,7 @@
 #include "platform/store_billing.h"
 #include "pvp/server/pvp_game_service.h"
 #include "pvp/server/pvp_messaging_observer.h"
+#include "rewards/reward_handlers.h"
 
 namespace app {
 namespace {
@@ -98,6 +99,17 @@ TEST_F(CompositionTest, ServicesUsedThroughAContractAreBoundAsIt) {
   EXPECT_FALSE(services.HasBinding<pvp::MessagingServiceWebSocketReporter>());
   EXPECT_TRUE(services.HasBinding<accounts::IFacebookListener>());
   EXPECT_TRUE(services.HasBinding<platform::billing::IStoreListener>());
+}
+
+TEST_F(CompositionTest, EveryRewardSourceHasItsHandlerBoundByClass) {
+  // The slot machine's handler is bound too, though the reward model registers none for its type.
+  EXPECT_TRUE(services.HasBinding<rewards::LevelRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::ScoreBonusRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::HourlyRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::QuestRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::ChapterProgressRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::SlotsRewardHandler>());
+  EXPECT_TRUE(services.HasBinding<rewards::ActiveEffectsRewardHandler>());
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ void BindRewardServices(engine::Container& services) {
     return std::make_unique<ChapterProgressRewardHandler>(container.Resolve<RewardEntityResolver>(),
                                                           container.Resolve<ChapterEconomies>());
   });
+  // Bound for the slot machine's reward type; the model registers no handler for it.
+  services.Bind<SlotsRewardHandler>([](engine::Container& container) {
+    return std::make_unique<SlotsRewardHandler>(container.Resolve<RewardEntityResolver>());
+  });
   services.Bind<ActiveEffectsRewardHandler>([](engine::Container& container) {
     return std::make_unique<ActiveEffectsRewardHandler>(container.Resolve<RewardEntityResolver>());
   });
