@@ -1,5 +1,6 @@
 #include "app/stages/map_stage.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "app/dialogs/rate_us.h"
@@ -413,15 +414,7 @@ engine::Task<> MapStage::OnLevelSceneLoaded() {
   args->Level = _currentLevel.LevelId;
   std::string failure;
   try {
-    // The chapter's background asset names the scenery's picture ({"Sprite": ...}).
-    const auto description = loader.GetLevelBackgroundView(_currentLevel.ChapterIndex);
-    auto background = battle_view::MakeBackgroundView();
-    if (description && description->is_object()) {
-      if (auto found = description->find("Sprite");
-          found != description->end() && found->is_string()) {
-        background->BackSprite = found->get<std::string>();
-      }
-    }
+    auto background = MakeBackground(_currentLevel.ChapterIndex);
     // Without the economy file the level keeps its own moves and stars; a file that lacks the
     // level's row is a fault of the content.
     if (auto levels = loader.GetEconomy<level::LevelEconomy>()) {
@@ -437,11 +430,37 @@ engine::Task<> MapStage::OnLevelSceneLoaded() {
     failure = error.what();
   }
   if (!failure.empty()) {
-    co_await ReturnToMapAfterFailure(std::move(failure));
+    // The level was paid for and cannot be played: its energy goes back.
+    if (_currentLevel.EnergyCost > 0) {
+      if (auto* wallet = _services.TryResolve<wallet::CurrenciesController>()) {
+        const int energy =
+            static_cast<int>(wallet->GetCurrency(level::RewardDataEntityTypes::Energy));
+        co_await wallet->SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                                     level::RewardDataEntityTypes::Energy,
+                                     energy + _currentLevel.EnergyCost, true);
+      }
+    }
+    co_await ReturnToMapAfterFailure(
+        fmt::format("The level {} cannot be opened: {}", _currentLevel.LevelId, failure));
     co_return;
   }
   Deinit();
   StageLoaded(this, StageCallbackEventArgs{_callback, args});
+}
+
+std::unique_ptr<battle_view::BackgroundView> MapStage::MakeBackground(int chapter) {
+  // The chapter's background asset names the scenery's picture ({"Sprite": ...}); a chapter
+  // without one throws the loader's error.
+  const auto description =
+      _services.Resolve<player_data::ChapterLoader>().GetLevelBackgroundView(chapter);
+  auto background = battle_view::MakeBackgroundView();
+  if (description && description->is_object()) {
+    if (auto found = description->find("Sprite");
+        found != description->end() && found->is_string()) {
+      background->BackSprite = found->get<std::string>();
+    }
+  }
+  return background;
 }
 
 void MapStage::HandleNewPVPGame(core::PVPNewGameRequestedEvent&) { OpenPVPMatch(); }
@@ -450,36 +469,50 @@ engine::Task<> MapStage::OpenPVPMatch() {
   // The match-making screen found a rival: the match is played in the level scene.
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(PopupType::Loading);
-  for (auto type : {PopupType::MapHUD, PopupType::PVP_SelectionScreen, PopupType::PVP_MainScreen}) {
+  for (auto type : {PopupType::MapHUD, PopupType::Level, PopupType::PVP_SelectionScreen,
+                    PopupType::PVP_MainScreen}) {
     _popups.HidePopupByType(type);
   }
+  RecordFunnel(Funnel::LoadSceneLevelStart, false);
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
+  RecordFunnel(Funnel::LoadSceneLevelComplete, false);
   _scenes.SetActive(StageController::kLevelScene);
   auto args = std::make_shared<PVPStageArgs>();
-  auto& loader = _services.Resolve<player_data::ChapterLoader>();
-  // PVP matches stand on the scenery of the first chapter.
-  const auto description = loader.GetLevelBackgroundView(0);
-  auto background = battle_view::MakeBackgroundView();
-  if (description && description->is_object()) {
-    if (auto found = description->find("Sprite");
-        found != description->end() && found->is_string()) {
-      background->BackSprite = found->get<std::string>();
+  std::string failure;
+  try {
+    // PVP matches stand on the scenery of the first chapter.
+    auto background = MakeBackground(0);
+    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+      args->BackgroundView = &camera->Adopt(std::move(background));
     }
+  } catch (const std::exception& error) {
+    failure = error.what();
   }
-  if (engine::Node* camera = FindBoardCamera(_scenes)) {
-    args->BackgroundView = &camera->Adopt(std::move(background));
+  if (!failure.empty()) {
+    co_await ReturnToMapAfterFailure("The PVP match cannot be opened: " + failure);
+    co_return;
   }
   Deinit();
   StageLoaded(this, StageCallbackEventArgs{_callback, args});
 }
 
 engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
-  // Nothing was handed over: the level scene goes, the map comes back, and the player is told.
-  spdlog::error("The level {} cannot be opened: {}", _currentLevel.LevelId, what);
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  _popups.ShowPopupByTypeAndArgs(PopupType::Simple,
-                                 player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({}));
+  // Nothing was handed over: the level scene goes, the player is told, and the map comes back
+  // once the message is read. A new player's map opens the first level again at once, so
+  // reloading before that would try again and again behind the Loading popup.
+  spdlog::error("{}", what);
+  if (_scenes.IsLoaded(StageController::kLevelScene)) {
+    co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  }
+  auto read = std::make_shared<core::Awaiter<>>();
+  read->AddRef();
+  _popups.ShowPopupByTypeAndArgs(
+      PopupType::Simple,
+      player_data::ErrorPopupUtils::ErrorSomethingWrongArgs([read] { read->Release(); }));
+  co_await *read;
+  // The map's services were set up for this visit and are set up again by the reload.
+  Deinit();
   _bus.SendEvent(core::ReloadMapEvent{});
 }
 

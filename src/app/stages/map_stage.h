@@ -16,6 +16,9 @@ class PVPNewGameRequestedEvent;
 class EventAggregator;
 class PopupManager;
 }  // namespace core
+namespace battle_view {
+class BackgroundView;
+}
 namespace engine {
 class Container;
 class SceneManager;
@@ -72,8 +75,11 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   void SetupNext();
   void OnPageChanged();
   engine::Task<> OnLevelSceneLoaded();
-  /// A level that cannot be handed over: the error message, and back to the map.
+  /// A level or match that cannot be handed over: logs `what`, shows the error message and
+  /// brings the map back once the player has read it.
   engine::Task<> ReturnToMapAfterFailure(std::string what);
+  /// The scenery of a chapter's levels; throws when the chapter has no background.
+  std::unique_ptr<battle_view::BackgroundView> MakeBackground(int chapter);
   void HandleDeepLink(core::DeeplinkReceivedEvent& event);
   /// The match-making screen found a rival: on to the PVP stage.
   void HandleNewPVPGame(core::PVPNewGameRequestedEvent& event);
