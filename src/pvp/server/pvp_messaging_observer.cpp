@@ -232,9 +232,10 @@ engine::Task<> PVPMessagingObserver::DrainPosts() {
       co_await _gameDataSource().PostAction(head.GameId, head.Action);
       _posts.pop_front();
       continue;
-    } catch (const engine::Cancelled&) {
-      throw;
     } catch (const std::exception& error) {
+      // A cancelled post is one more failed one: had the drain stopped here, no later move of
+      // the match would ever be posted. (When the observer itself ends, this frame goes with
+      // it and is never resumed.)
       failure = error.what();
     }
     spdlog::error("Failed to post PVP action {}. Retrying. {}", head.Action.SequentialActionId,

@@ -35,10 +35,11 @@ struct FakeController : net::messaging::IMessagingController {
   }
 };
 
-/// Records the posts; fails the next `failures` of them.
+/// Records the posts; fails the next `failures` of them, after cancelling the next `cancels`.
 struct FakeGames : engine::Owner, IPVPGameDataSource {
   std::vector<level::PVPPlayerActionMessagePayload> posts;
   int failures = 0;
+  int cancels = 0;
   int attempts = 0;
   void Initialize() override {}
   engine::Task<PVPGameReadyResponse> SendGameReady(std::string) override {
@@ -47,6 +48,10 @@ struct FakeGames : engine::Owner, IPVPGameDataSource {
   engine::Task<PVPPostActionResponse> PostAction(
       std::string, level::PVPPlayerActionMessagePayload action) override {
     ++attempts;
+    if (cancels > 0) {
+      --cancels;
+      throw engine::Cancelled();
+    }
     if (failures > 0) {
       --failures;
       throw std::runtime_error("PVPPostActionRequest error: busy");
@@ -187,6 +192,19 @@ TEST(PVPMessagingObserver, AFailedPostIsSentAgainWhileItsTurnLasts) {
   f.loop.RunFor(0.6);
   EXPECT_EQ(f.observer.PendingPostCount(), 0u);
   EXPECT_NE(log.All().find("the turn is over"), std::string::npos);
+}
+
+TEST(PVPMessagingObserver, ACancelledPostIsSentAgainAndTheMovesAfterItGoOut) {
+  Fixture f;
+  f.StartGame();
+  f.games.cancels = 1;
+  f.Swipe();
+  f.Swipe();
+  ASSERT_TRUE(f.loop.RunUntil([&] { return f.games.posts.size() == 2; }, 3));
+  EXPECT_EQ(f.games.posts[0].SequentialActionId, 1);
+  EXPECT_EQ(f.games.posts[1].SequentialActionId, 2);
+  f.Swipe();
+  ASSERT_TRUE(f.loop.RunUntil([&] { return f.games.posts.size() == 3; }, 3));
 }
 
 TEST(PVPMessagingObserver, TopicsOfAnotherGameOrTurnAreDropped) {
