@@ -27,8 +27,6 @@ constexpr std::int32_t kBotLevel = 2;
 constexpr float kCatAttack = 45.0f;
 const std::int32_t kBotBoosters[] = {4500101, 4500102, 4500104, 4500111, 4500112, 4500113};
 
-std::int32_t DrawSeed() { return engine::Random::Range(0, 2147483647); }
-
 }  // namespace
 
 BotGamePVPGameDataSource::BotGamePVPGameDataSource(PVPMessagingObserver& observer,
@@ -47,7 +45,7 @@ BotGamePVPGameDataSource::BotGamePVPGameDataSource(PVPMessagingObserver& observe
 }
 
 void BotGamePVPGameDataSource::Initialize() {
-  _currentTurn = 0;
+  _turns.Reset();
   _userId = _player.RequireUserId();
   CurrentGameState = {};
   CurrentGameState.Status = level::GameStatus::Created;
@@ -63,17 +61,7 @@ void BotGamePVPGameDataSource::Initialize() {
   local->UserId = _userId;
   local->Profile.AvatarUrl = _avatars.LocalPlaceholderUrl;
   auto& mine = local->Inventory.emplace();
-  const level::ColorType captain = _player.Captain();
-  level::MetaData captainData;
-  captainData.Amount = 1;
-  mine.Slots.Insert(SlotType::Captain,
-                    SimulatedItems::Item(ItemType::Cat, SkuDataUtil::GetSkuIdFromType(captain),
-                                         _player.TierOf(captain), captainData));
-  const level::BoosterType booster = _player.Booster();
-  mine.Slots.Insert(SlotType::Booster,
-                    SimulatedItems::Item(SimulatedItems::BoosterItemType(_player.Upgradable(booster)),
-                                         SkuDataUtil::GetSkuIdFromType(booster),
-                                         _player.TierOf(booster), SimulatedItems::BoosterGauge()));
+  SimulatedItems::AddEquipped(mine, _player, 1);
   const level::BoosterType special = _player.Special();
   mine.Slots.Insert(SlotType::BoosterSpecial,
                     SimulatedItems::Item(ItemType::BoosterSpecial,
@@ -86,6 +74,8 @@ void BotGamePVPGameDataSource::Initialize() {
   bot->UserId = BotPlayerId;
   bot->Profile.AvatarUrl = _avatars.GeneralAvatarUrl();
   auto& theirs = bot->Inventory.emplace();
+  level::MetaData captainData;
+  captainData.Amount = 1;
   const std::int32_t botCaptain = 4500401 + std::uniform_int_distribution<int>(0, 5)(draws);
   theirs.Slots.Insert(SlotType::Captain,
                       SimulatedItems::Item(ItemType::Cat, botCaptain, kBotLevel, captainData));
@@ -120,7 +110,7 @@ void BotGamePVPGameDataSource::CreateOfflineGame() {
   game.GameId = CurrentGameId;
   game.LevelId = LevelId;
   game.GameConfig = Config;
-  game.RandomSeed = DrawSeed();
+  game.RandomSeed = DrawSimulatedSeed();
 
   level::PVPGameCreatedMessagePayload created;
   created.GameId = CurrentGameId;
@@ -139,14 +129,8 @@ engine::Task<PVPGameReadyResponse> BotGamePVPGameDataSource::SendGameReady(std::
   CurrentGameState.CurrentTurn.ActivePlayerId =
       engine::Random::Range(0, 2) == 0 ? std::string(BotPlayerId) : _userId;
 
-  level::PVPGameStartedMessagePayload started;
-  started.GameId = CurrentGameId;
-  started.GameState = CurrentGameState;
-  started.Players = CurrentPlayers;
-  started.Game.GameId = CurrentGameId;
-  started.Game.GameConfig = Config;
-  started.Game.RandomSeed = DrawSeed();
-  _observer.OnReceivedGameStarted(started);
+  _observer.OnReceivedGameStarted(
+      SimulatedStart(CurrentGameId, CurrentGameState, CurrentPlayers, Config));
   co_return PVPGameReadyResponse{};
 }
 
@@ -164,21 +148,8 @@ engine::Task<PVPSubmitTurnResponse> BotGamePVPGameDataSource::SubmitTurn(
 
 void BotGamePVPGameDataSource::HandleTurnSubmission(const std::string& gameId,
                                                     const PVPSubmitTurnParameters& parameters) {
-  if (++_currentTurn >= 2) {
-    _currentTurn = 0;
-    ++CurrentGameState.CurrentRound;
-  }
-  if (CurrentGameState.CurrentRound > CurrentGameData.GameConfig.RoundNumber) {
-    _observer.OnReceivedGameFinished(
-        SimulatedOutcome(gameId, parameters.TurnSubmission.TotalScores, _userId));
-    return;
-  }
-  auto& active = CurrentGameState.CurrentTurn.ActivePlayerId;
-  active = active == _userId ? std::string(BotPlayerId) : _userId;
-  level::PVPTurnSwitchedMessagePayload switched;
-  switched.GameId = gameId;
-  switched.GameState = CurrentGameState;
-  _observer.OnReceivedTurnSwitched(switched);
+  _turns.Submit(_observer, CurrentGameState, CurrentGameData.GameConfig.RoundNumber, gameId,
+                parameters.TurnSubmission.TotalScores, _userId);
 }
 
 engine::Task<PVPSurrenderResponse> BotGamePVPGameDataSource::Surrender(std::string gameId) {

@@ -55,7 +55,7 @@ class BotGamePVPGameDataSource : public engine::Owner, public IPVPGameDataSource
   PVPLocalPlayerFacts _player;
   PVPAvatarSettings _avatars;
   std::string _userId;
-  std::int32_t _currentTurn = 0;
+  SimulatedTurns _turns;
 };
 
 /// Finds the bot after five checks: pending four times, then the game is created.

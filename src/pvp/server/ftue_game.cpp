@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/localization.h"
-#include "engine/random.h"
 #include "level/economy/sku_data.h"
 #include "pvp/server/pvp_messaging_observer.h"
 #include "wallet/inventory_records.h"
@@ -38,8 +37,6 @@ level::PVPGameConfig ScriptedConfig(std::int32_t rounds, std::int32_t turnSecond
   return config;
 }
 
-std::int32_t DrawSeed() { return engine::Random::Range(0, 2147483647); }
-
 }  // namespace
 
 FTUEGamePVPGameDataSource::FTUEGamePVPGameDataSource(
@@ -57,7 +54,7 @@ FTUEGamePVPGameDataSource::FTUEGamePVPGameDataSource(
 void FTUEGamePVPGameDataSource::Initialize() {
   _userId = _player.RequireUserId();
   _currentFtueStep = _stepSource ? _stepSource() : PVPFtueStep::None;
-  _currentTurn = 0;
+  _turns.Reset();
   CurrentGameState = {};
   CurrentGameState.Status = level::GameStatus::Created;
   CurrentGameState.CurrentRound = 1;
@@ -107,7 +104,7 @@ level::PVPGameData FTUEGamePVPGameDataSource::GetGameData() const {
   game.GameId = CurrentGameId;
   game.LevelId = GetLevelId();
   game.GameConfig = GetGameConfig();
-  game.RandomSeed = DrawSeed();
+  game.RandomSeed = DrawSimulatedSeed();
   return game;
 }
 
@@ -125,18 +122,7 @@ std::vector<level::InventoryItem> FTUEGamePVPGameDataSource::GetCats(float multi
 
 level::PVPPlayerInventory FTUEGamePVPGameDataSource::GetPlayerSlots() const {
   level::PVPPlayerInventory inventory;
-  const level::ColorType captain = _player.Captain();
-  level::MetaData captainData;
-  captainData.Amount = SlotAmount();
-  inventory.Slots.Insert(SlotType::Captain,
-                         SimulatedItems::Item(ItemType::Cat, SkuDataUtil::GetSkuIdFromType(captain),
-                                              _player.TierOf(captain), captainData));
-  const level::BoosterType booster = _player.Booster();
-  inventory.Slots.Insert(
-      SlotType::Booster,
-      SimulatedItems::Item(SimulatedItems::BoosterItemType(_player.Upgradable(booster)),
-                           SkuDataUtil::GetSkuIdFromType(booster), _player.TierOf(booster),
-                           SimulatedItems::BoosterGauge(SlotAmount())));
+  SimulatedItems::AddEquipped(inventory, _player, SlotAmount());
   inventory.Slots.Insert(
       SlotType::BoosterSpecial,
       SimulatedItems::Item(ItemType::BoosterSpecial,
@@ -185,14 +171,9 @@ engine::Task<PVPGameReadyResponse> FTUEGamePVPGameDataSource::SendGameReady(std:
   co_await engine::Delay(kReadyWait);
   CurrentGameState.Status = level::GameStatus::Started;
   CurrentGameState.CurrentTurn.ActivePlayerId = IsMatchC() ? _userId : std::string(BotPlayerId);
-  level::PVPGameStartedMessagePayload started;
-  started.GameId = CurrentGameId + GetGameIdAppend();
-  started.GameState = CurrentGameState;
-  started.Players = CurrentPlayers;
-  started.Game.GameId = started.GameId;
-  started.Game.GameConfig = GetGameConfig();
-  started.Game.RandomSeed = DrawSeed();
-  _observer.OnReceivedGameStarted(started);
+  _observer.OnReceivedGameStarted(SimulatedStart(CurrentGameId + GetGameIdAppend(),
+                                                 CurrentGameState, CurrentPlayers,
+                                                 GetGameConfig()));
   co_return PVPGameReadyResponse{};
 }
 
@@ -204,21 +185,8 @@ engine::Task<PVPPostActionResponse> FTUEGamePVPGameDataSource::PostAction(
 engine::Task<PVPSubmitTurnResponse> FTUEGamePVPGameDataSource::SubmitTurn(
     std::string gameId, PVPSubmitTurnParameters parameters) {
   co_await engine::Delay(kSubmitWait);
-  if (++_currentTurn >= 2) {
-    _currentTurn = 0;
-    ++CurrentGameState.CurrentRound;
-  }
-  if (CurrentGameState.CurrentRound > GetGameConfig().RoundNumber) {
-    _observer.OnReceivedGameFinished(
-        SimulatedOutcome(gameId, parameters.TurnSubmission.TotalScores, _userId));
-    co_return PVPSubmitTurnResponse{};
-  }
-  auto& active = CurrentGameState.CurrentTurn.ActivePlayerId;
-  active = active == _userId ? std::string(BotPlayerId) : _userId;
-  level::PVPTurnSwitchedMessagePayload switched;
-  switched.GameId = gameId;
-  switched.GameState = CurrentGameState;
-  _observer.OnReceivedTurnSwitched(switched);
+  _turns.Submit(_observer, CurrentGameState, GetGameConfig().RoundNumber, gameId,
+                parameters.TurnSubmission.TotalScores, _userId);
   co_return PVPSubmitTurnResponse{};
 }
 

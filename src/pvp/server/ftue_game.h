@@ -91,7 +91,7 @@ class FTUEGamePVPGameDataSource : public engine::Owner, public IPVPGameDataSourc
   FTUESurrenderHooks _surrender;
   player_data::PVPFtueStep _currentFtueStep = player_data::PVPFtueStep::None;
   std::string _userId;
-  std::int32_t _currentTurn = 0;
+  SimulatedTurns _turns;
 };
 
 /// Finds the scripted rival at once: every start or check creates the match again.

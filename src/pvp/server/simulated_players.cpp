@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/random.h"
 #include "level/economy/sku_data.h"
+#include "pvp/server/pvp_messaging_observer.h"
 #include "wallet/inventory_records.h"
 #include "wallet/inventory_service_controller.h"
 
@@ -77,6 +79,23 @@ std::string SimulatedItems::BoosterItemType(bool upgradable) {
   return upgradable ? Slots::BoosterAdvanced : Slots::BoosterBasic;
 }
 
+void SimulatedItems::AddEquipped(level::PVPPlayerInventory& inventory,
+                                 const PVPLocalPlayerFacts& player, int amount) {
+  using level::SkuDataUtil;
+  using SlotType = wallet::InventoryServiceConst::SlotType;
+  const level::ColorType captain = player.Captain();
+  level::MetaData captainData;
+  captainData.Amount = amount;
+  inventory.Slots.Insert(SlotType::Captain,
+                         Item(Slots::Cat, SkuDataUtil::GetSkuIdFromType(captain),
+                              player.TierOf(captain), captainData));
+  const level::BoosterType booster = player.Booster();
+  inventory.Slots.Insert(SlotType::Booster,
+                         Item(BoosterItemType(player.Upgradable(booster)),
+                              SkuDataUtil::GetSkuIdFromType(booster), player.TierOf(booster),
+                              BoosterGauge(amount)));
+}
+
 std::vector<level::InventoryItem> SimulatedItems::Cats(float attack, int amount, int level) {
   std::vector<level::InventoryItem> cats;
   for (int colour = 1; colour <= 6; ++colour) {
@@ -108,6 +127,42 @@ level::PVPGameFinishedMessagePayload SimulatedOutcome(
     finished.Outcome.OutcomeType = level::GameOutcomeType::Tie;
   }
   return finished;
+}
+
+std::int32_t DrawSimulatedSeed() { return engine::Random::Range(0, 2147483647); }
+
+level::PVPGameStartedMessagePayload SimulatedStart(const std::string& gameId,
+                                                   const level::PVPGameState& state,
+                                                   const level::PVPPlayers& players,
+                                                   const level::PVPGameConfig& config) {
+  level::PVPGameStartedMessagePayload started;
+  started.GameId = gameId;
+  started.GameState = state;
+  started.Players = players;
+  started.Game.GameId = gameId;
+  started.Game.GameConfig = config;
+  started.Game.RandomSeed = DrawSimulatedSeed();
+  return started;
+}
+
+void SimulatedTurns::Submit(PVPMessagingObserver& observer, level::PVPGameState& state,
+                            std::int32_t rounds, const std::string& gameId,
+                            const engine::OrderedMap<std::string, std::int32_t>& totals,
+                            const std::string& userId) {
+  if (++_turnInRound >= 2) {
+    _turnInRound = 0;
+    ++state.CurrentRound;
+  }
+  if (state.CurrentRound > rounds) {
+    observer.OnReceivedGameFinished(SimulatedOutcome(gameId, totals, userId));
+    return;
+  }
+  auto& active = state.CurrentTurn.ActivePlayerId;
+  active = active == userId ? std::string(kBotPlayerId) : userId;
+  level::PVPTurnSwitchedMessagePayload switched;
+  switched.GameId = gameId;
+  switched.GameState = state;
+  observer.OnReceivedTurnSwitched(switched);
 }
 
 }  // namespace pvp

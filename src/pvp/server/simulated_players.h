@@ -11,6 +11,8 @@
 
 namespace pvp {
 
+class PVPMessagingObserver;
+
 /// What the matches simulated on the device know of the local player. Each function may be left
 /// empty: the equipment then falls back to the inventory's stored choice, the tiers to 1 and a
 /// booster counts as not upgradable.
@@ -58,6 +60,10 @@ struct SimulatedItems {
                                    level::MetaData metaData);
   /// "basic-booster" or "advanced-booster" by whether the type is upgradable.
   static std::string BoosterItemType(bool upgradable);
+  /// The local player's "captain" and "booster" slots from the equipment: the captain's cat at
+  /// its unit tier, the booster at its tier with the booster gauge, each holding `amount`.
+  static void AddEquipped(level::PVPPlayerInventory& inventory, const PVPLocalPlayerFacts& player,
+                          int amount);
   /// The six cats, SKU 4500401 to 4500406, each with `attack`, `amount` and `level`.
   static std::vector<level::InventoryItem> Cats(float attack, int amount, int level);
 };
@@ -69,5 +75,33 @@ level::PVPGameFinishedMessagePayload SimulatedOutcome(const std::string& gameId,
                                                       const engine::OrderedMap<std::string,
                                                                                std::int32_t>& totals,
                                                       const std::string& userId);
+
+/// A board seed as the server draws one, 0 to 2147483646, from the engine's global generator.
+std::int32_t DrawSimulatedSeed();
+
+/// The game-started message of a simulated match: its id, state and players, and a game record
+/// of `config` with a newly drawn seed and no level (the board keeps the game-created one's).
+level::PVPGameStartedMessagePayload SimulatedStart(const std::string& gameId,
+                                                   const level::PVPGameState& state,
+                                                   const level::PVPPlayers& players,
+                                                   const level::PVPGameConfig& config);
+
+/// The server's side of one submitted turn of either player (the rival's turns are played and
+/// submitted on this device too): after every second one the round goes on; past the last of
+/// `rounds` the match ends by the submission's totals, else the turn passes to the other player.
+/// The game-finished or turn-switched message goes to `observer`.
+class SimulatedTurns {
+ public:
+  /// A new match: its first round still takes two submissions.
+  void Reset() { _turnInRound = 0; }
+  void Submit(PVPMessagingObserver& observer, level::PVPGameState& state, std::int32_t rounds,
+              const std::string& gameId,
+              const engine::OrderedMap<std::string, std::int32_t>& totals,
+              const std::string& userId);
+
+ private:
+  /// Turns submitted in the current round: 0 or 1.
+  std::int32_t _turnInRound = 0;
+};
 
 }  // namespace pvp
