@@ -87,5 +87,43 @@ TEST(PVPMatchMakingRequests, TheTokenTravelsOnlyWhenAskedAndTheCheckNamesItsSear
             std::vector<std::string>{"s-9"});
 }
 
+TEST(PVPMatchMakingController, WhileTheFeatureIsOffNoCallReachesTheSearch) {
+  struct Counting : engine::Owner, IPVPMatchMakingDataSource {
+    int calls = 0;
+    engine::Task<PVPMatchingState> StartMatchMaking(std::string, bool) override {
+      ++calls;
+      co_return PVPMatchingState{MatchingStatus::PENDING, 800, std::string("s"), 200};
+    }
+    engine::Task<PVPMatchingState> CheckMatchMaking(std::string) override {
+      ++calls;
+      co_return PVPMatchingState{MatchingStatus::OPPONENT_FOUND, 800, std::string("s"), 200};
+    }
+    void CancelMatchMaking() override { ++calls; }
+  } search;
+  MainLoop loop;
+  bool enabled = false;
+  PVPMatchMakingController controller([&]() -> IPVPMatchMakingDataSource& { return search; },
+                                      [&] { return enabled; });
+  const auto failureOf = [&](const engine::Task<PVPMatchingState>& task) -> std::string {
+    try {
+      loop.Wait(task);
+      return "";
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+  };
+  EXPECT_FALSE(controller.IsFeatureActive());
+  EXPECT_EQ(failureOf(controller.StartMatchMaking("t", true)), "PVP mode is inactive.");
+  EXPECT_EQ(failureOf(controller.CheckMatchMaking("s")), "PVP mode is inactive.");
+  EXPECT_THROW(controller.CancelMatchMaking(), std::runtime_error);
+  EXPECT_EQ(search.calls, 0);
+
+  enabled = true;
+  EXPECT_EQ(loop.Wait(controller.CheckMatchMaking("s")).MatchingStatus,
+            MatchingStatus::OPPONENT_FOUND);
+  controller.CancelMatchMaking();
+  EXPECT_EQ(search.calls, 2);
+}
+
 }  // namespace
 }  // namespace pvp::testing
