@@ -69,6 +69,8 @@ constexpr int kFirstTrackCoins = 150;
 constexpr int kEmptyBooster = 112;
 /// What one match may take on the wall clock before a side gives up.
 constexpr double kMatchWallSeconds = 600;
+/// The searches a side makes for one match before it gives up.
+constexpr int kSearchesPerMatch = 5;
 /// The marker of a report line among what else a side may print.
 constexpr const char* kReportMarker = "@duel ";
 
@@ -601,11 +603,33 @@ class DuelSide : public engine::Owner {
     }
     CloseMapPopups();
     popups.ShowPopupByType(core::PopupType::PVP_SelectionScreen);
-    ChooseAndPlay(slot);
     _finished = false;
     _gameId.clear();
-    RunUntil([this] { return _finished; }, kMatchWallSeconds,
-             "the end of match " + std::to_string(match + 1));
+    // Under load the two sides may reach their searches further apart than a search waits: one
+    // that ends without a rival goes back to the selection, whose Play searches again.
+    const std::string noRival =
+        engine::Localization::Current().Get("pvp_matchmaking_no_rival_found");
+    constexpr const char* kStatus = "PVPMatchMakingScreen/Panel/Texts/Status";
+    for (int search = 1;; ++search) {
+      ChooseAndPlay(slot);
+      bool noRivalShown = false;
+      RunUntil(
+          [&] {
+            if (_finished) return true;
+            if (!popups.IsPopupShowed(core::PopupType::PVP_MatchMaking)) return noRivalShown;
+            if (_driver.ShownText(kStatus).find(noRival) != std::string::npos) {
+              noRivalShown = true;
+            }
+            return false;
+          },
+          kMatchWallSeconds, "the end of match " + std::to_string(match + 1));
+      if (_finished) break;
+      if (search == kSearchesPerMatch) {
+        throw StepFailure(_side.Name + ": no rival in " + std::to_string(search) + " searches");
+      }
+      spdlog::warn("Duel side {}: no rival found for match {}; searching again", _side.Name,
+                   match + 1);
+    }
     // The result is shown; the player goes back to the map.
     constexpr const char* kNext = "WinPopup/Panel/Buttons/Next";
     RunUntil([this] { return _driver.CanTap(kNext); }, 120, "the match's result");
@@ -821,6 +845,13 @@ Json RunDuel(const DuelOptions& options) {
     }
     std::filesystem::create_directories(folder / "backend" / "rules");
     std::ofstream(folder / "backend" / "rules" / "inventory.json") << rules.dump(1);
+  }
+  if (!options.Lone && options.BackendUrl.empty()) {
+    // Two players alone: one bracket, or once their medals part they never meet again.
+    Json rules = Json::parse(backend::BuiltInRules().at("pvp_matchmaking"));
+    rules["brackets"] = Json::array({Json{{"bracket", 0}, {"fromMedals", 0}}});
+    std::filesystem::create_directories(folder / "backend" / "rules");
+    std::ofstream(folder / "backend" / "rules" / "pvp_matchmaking.json") << rules.dump(1);
   }
   // A lone player embeds the backend, as a player's game does.
   const std::string url = options.Lone                 ? ""
