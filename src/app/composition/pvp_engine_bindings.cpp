@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_game_settings.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/game_ui_controller_pvp.h"
 #include "pvp/hud/pvp_player_ui_presenter.h"
@@ -56,16 +57,36 @@ class StageMatchHud final : public pvp::IPVPMatchHud {
   engine::Container& _services;
 };
 
+/// The first-time steps as the engine reads them: the player's place in the sequence.
+class FirstTimeSteps final : public pvp::IPVPFirstTimeSteps {
+ public:
+  explicit FirstTimeSteps(engine::Container& services) : _services(services) {}
+
+  bool IsInMatchA() const override {
+    const auto* ftue = _services.TryResolve<pvp::PVPFtueManager>();
+    return ftue && ftue->CurrentStep() == pvp::PVPFtueStep::PVPMatchA;
+  }
+  bool OverrideEndMatchStats() const override {
+    const auto* ftue = _services.TryResolve<pvp::PVPFtueManager>();
+    return ftue && ftue->OverrideEndMatchStats();
+  }
+
+ private:
+  engine::Container& _services;
+};
+
 /// Binds the engine's services for the life of the container.
 class PVPEngineBinding final : public engine::IInitializable, public engine::IDisposable {
  public:
-  explicit PVPEngineBinding(engine::Container& services) : _services(services), _hud(services) {}
+  explicit PVPEngineBinding(engine::Container& services)
+      : _services(services), _hud(services), _firstTime(services) {}
 
   void Initialize() override {
     auto* observer = _services.TryResolve<pvp::PVPMessagingObserver>();
     pvp::PVPEngineServices bound{.Games = observer,
                                  .Settings = _services.TryResolve<pvp::PVPGameSettingsController>(),
                                  .Hud = &_hud,
+                                 .FirstTime = &_firstTime,
                                  .Popups = &_services.Resolve<core::PopupManager>()};
     if (observer) {
       bound.FinishGame = [observer](const level::PVPGameFinishedMessagePayload& payload) {
@@ -79,6 +100,7 @@ class PVPEngineBinding final : public engine::IInitializable, public engine::IDi
  private:
   engine::Container& _services;
   StageMatchHud _hud;
+  FirstTimeSteps _firstTime;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/pause.h"
 #include "level/pvp/pvp_level_model.h"
 #include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_game_settings.h"
 #include "pvp/engine/pvp_game_state_machine.h"
 
 namespace pvp {
@@ -150,8 +151,15 @@ PVPBoosterGaugeComponent::PVPBoosterGaugeComponent(level::PVPLevelModel& levelMo
     : PVPAbstractGaugeComponent(levelModel, stateMachine, 0) {}
 
 engine::Task<> PVPBoosterGaugeComponent::Run() {
-  const IPVPFirstTimeSteps* firstTime = PVPEngineServices::Current().FirstTime;
-  if (firstTime && firstTime->IsInMatchA()) return engine::CompletedTask();
+  // The first scripted match keeps the booster gauge still. Only a match played on this device
+  // can be that match: against a real rival both boards fill it, whatever step this player's
+  // save holds.
+  const PVPEngineServices& services = PVPEngineServices::Current();
+  const bool playedHere = services.Settings && services.Settings->Settings() &&
+                          services.Settings->Settings()->IsBotGame;
+  if (playedHere && services.FirstTime && services.FirstTime->IsInMatchA()) {
+    return engine::CompletedTask();
+  }
   return ProcessGauge();
 }
 

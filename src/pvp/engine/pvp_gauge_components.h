@@ -71,7 +71,7 @@ class PVPColorBombGaugeComponent final : public PVPAbstractGaugeComponent {
 };
 
 /// Only figures of the current player's captain colour count. Stands still during the first
-/// scripted match.
+/// scripted match (a match played on this device while the player is at that step).
 class PVPBoosterGaugeComponent final : public PVPAbstractGaugeComponent {
  public:
   PVPBoosterGaugeComponent(level::PVPLevelModel& levelModel, PVPGameStateMachine& stateMachine);

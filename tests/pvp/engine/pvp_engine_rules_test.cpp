@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/boosters/booster_events.h"
 #include "battle/loop/battle_events.h"
+#include "battle/moves/move_events.h"
 #include "level/elements/element_events.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/engine/pvp_game_end_component.h"
+#include "pvp/engine/pvp_gauge_components.h"
 #include "pvp/engine/pvp_match_fixture.h"
+#include "pvp/engine/pvp_replay_components.h"
 
 namespace pvp::testing {
 namespace {
@@ -80,29 +85,35 @@ TEST(PVPGameEnd, TheServersOutcomeBecomesTheEndRecordAndTheMatchLeaves) {
   struct Case {
     level::GameOutcomeType outcome;
     level::WinType winType;
-    int stars;
+    bool firstTime;
+    int stars, gold;
     bool win;
   };
   const Case kCases[] = {
-      {level::GameOutcomeType::Tie, level::WinType::Regular, 1, false},
-      {level::GameOutcomeType::Win, level::WinType::Glorious, 3, true},
-      {level::GameOutcomeType::Loss, level::WinType::Impressive, 1, false},
+      {level::GameOutcomeType::Tie, level::WinType::Regular, false, 1, 12, false},
+      {level::GameOutcomeType::Win, level::WinType::Glorious, false, 3, 12, true},
+      {level::GameOutcomeType::Loss, level::WinType::Impressive, false, 1, 0, false},
+      // Right after a scripted match: fixed stars and gold, the medals still the server's.
+      {level::GameOutcomeType::Loss, level::WinType::Regular, true, 3, 50, false},
   };
   for (const Case& c : kCases) {
     PVPClient client("me", kLevel, kSeed);
-    client.AutoSwitch = false;
+    client.FirstTime.OverrideStats = c.firstTime;
     auto ended = client.World.Record<battle::GameEnded>();
-    client.Start();
-    client.SendGameStarted();
+    client.StartHeldMatch();
     client.World.Advance(1);
     level::PVPGameFinishedMessagePayload finished;
     finished.GameId = "game-1";
     finished.Outcome.OutcomeType = c.outcome;
     finished.Outcome.WinType = c.winType;
+    finished.Outcome.Rewards = std::vector{Reward(4500001, 12), Reward(4500009, 7)};
+    finished.Outcome.Deductions = std::vector{Reward(4500009, 3)};
     client.World.Bus.SendEvent(finished);
     client.World.Advance(3);
     ASSERT_EQ(ended->size(), 1u);
     EXPECT_EQ(ended->front().StarsCount, c.stars);
+    EXPECT_EQ(ended->front().GoldCount, c.gold);
+    EXPECT_EQ(ended->front().MedalCount, c.outcome == level::GameOutcomeType::Loss ? 3 : 7);
     EXPECT_EQ(ended->front().Win, c.win);
     EXPECT_EQ(ended->front().LevelId, client.Level->LevelId);
     EXPECT_EQ(client.Hud.Exits, 1);
@@ -126,9 +137,7 @@ TEST(PVPGameEnd, ARefusedReadyEndsTheMatchAsCancelledWithNothingWon) {
 
 TEST(PVPGauges, AFiredGaugeStaysFullUntilThePlayersNextTurnThenDrainsOnce) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(1);
   auto changes = client.World.Record<PVPGaugeChangedEvent>();
   level::PVPAbstractGaugeModel& bomb = *client.Level->LocalPlayerModel().ColorBombGaugeModel;
@@ -157,11 +166,60 @@ TEST(PVPGauges, AFiredGaugeStaysFullUntilThePlayersNextTurnThenDrainsOnce) {
   EXPECT_EQ(drained, 1);
 }
 
+TEST(PVPGauges, TheBoosterGaugeStandsStillOnlyInAFirstScriptedMatchPlayedHere) {
+  struct Case {
+    bool inMatchA, playedHere;
+    int points;
+  };
+  // Against a real rival the gauge fills whatever step the save holds: both boards must agree.
+  const Case kCases[] = {{false, false, 4}, {true, false, 4}, {false, true, 4}, {true, true, 0}};
+  for (const Case& c : kCases) {
+    PVPClient client("me", kLevel, kSeed);
+    client.StartHeldMatch();
+    client.World.Advance(1);
+    client.FirstTime.InMatchA = c.inMatchA;
+    client.Settings.Settings()->IsBotGame = c.playedHere;
+    PVPBoosterGaugeComponent gauge(*client.Level, client.Machine);
+    level::PVPPlayerModel& me = client.Level->LocalPlayerModel();
+    level::MatchForm figure;
+    figure.AllTiles.assign(3, nullptr);
+    figure.Color = me.CaptainColor;
+    me.TemporaryDataContainer.MatchForms = {figure};
+    client.Machine.IsManualMatch = true;
+    (void)gauge.Run();
+    EXPECT_EQ(me.BoosterGaugeModel->CurrentPts(), c.points) << c.inMatchA << c.playedHere;
+    me.TemporaryDataContainer.MatchForms.clear();
+    gauge.UnSubscribe();
+  }
+}
+
+TEST(PVPAutoPlay, ALessonFreeingTheBotStartsItWhoseverTurnItIsOnlyInABotMatch) {
+  for (const bool botMatch : {false, true}) {
+    PVPClient client("me", kLevel, kSeed);
+    client.Settings.Settings()->IsBotGame = botMatch;
+    client.StartHeldMatch();
+    client.World.Advance(1);
+    auto blocks = client.World.Record<battle::InputBlockerEvent>();
+    PVPAutoPlayComponent autoplay(client.Machine, *client.Level);
+    PVPTimerPausedEvent freed;
+    freed.IsAutoplayPaused = false;
+    client.World.Bus.SendEvent(freed);
+    // The player's own turn, yet a freed bot plays, and the player's input is blocked.
+    EXPECT_EQ(autoplay.IsAutoPlaying(), botMatch);
+    EXPECT_EQ(!blocks->empty(), botMatch);
+    EXPECT_TRUE(
+        std::all_of(blocks->begin(), blocks->end(), [](const auto& b) { return b.IsBlocked; }));
+    PVPTimerPausedEvent held;
+    held.IsAutoplayPaused = true;
+    client.World.Bus.SendEvent(held);
+    EXPECT_FALSE(autoplay.IsAutoPlaying());
+    autoplay.UnSubscribe();
+  }
+}
+
 TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(1);
   auto announced = client.World.Record<PVPScoreCountChanged>();
   const auto kill = [&](level::ElementType type, bool enemy) {
@@ -191,10 +249,8 @@ namespace {
 
 TEST(PVPMachine, ARunningMatchEndsAtTheTearDown) {
   PVPClient client("me", "PvpLevel2", 5);
-  client.AutoSwitch = false;
   auto states = client.World.RecordStates();
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(1);
   ASSERT_FALSE(states->empty());
   client.Machine.UnSubscribe();

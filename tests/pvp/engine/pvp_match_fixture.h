@@ -72,6 +72,16 @@ class FakeHud : public IPVPMatchHud {
   bool DarkOverlay = false;
 };
 
+/// The player's place in the first-time steps as the engine reads it.
+class FakeFirstTime : public IPVPFirstTimeSteps {
+ public:
+  bool IsInMatchA() const override { return InMatchA; }
+  bool OverrideEndMatchStats() const override { return OverrideStats; }
+
+  bool InMatchA = false;
+  bool OverrideStats = false;
+};
+
 /// An item of a player's inventory.
 inline level::InventoryItem Item(std::string skuId, int maxPoints = 0,
                                  engine::OrderedMap<std::string, int> matchPoints = {},
@@ -198,6 +208,15 @@ class PVPClient : public level::IPVPGameSource {
     World.Advance(3);
   }
 
+  /// Starts the match with `firstPlayer` on turn and sends GAME_STARTED; the server then switches
+  /// the turns only when the test says so.
+  void StartHeldMatch(const std::string& firstPlayer = "me") {
+    AutoSwitch = false;
+    Game->GameState.CurrentTurn.ActivePlayerId = firstPlayer;
+    Start();
+    SendGameStarted();
+  }
+
   /// What the server sends once both clients are ready.
   void SendGameStarted() {
     level::PVPGameStartedMessagePayload started;
@@ -267,6 +286,7 @@ class PVPClient : public level::IPVPGameSource {
   battle::testing::BattleWorld World;
   FakeGameDataSource Data;
   FakeHud Hud;
+  FakeFirstTime FirstTime;
   PVPGameSettingsController Settings{{nullptr, &Data}, {nullptr, &Data}, {nullptr, &Data}};
   std::shared_ptr<level::PVPGameModel> Game;
   std::unique_ptr<level::PVPLevelModel> Level;
@@ -284,7 +304,8 @@ class PVPClient : public level::IPVPGameSource {
                                    World.Bus.SendEvent(copy);
                                  },
                              .Settings = &Settings,
-                             .Hud = &Hud};
+                             .Hud = &Hud,
+                             .FirstTime = &FirstTime};
   }
 
   PVPEngineServicesScope _services;

@@ -53,13 +53,11 @@ level::SwipeGesturedEvent Swipe(GridCell at, GridCell direction) {
 
 TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
   auto ticks = client.World.Record<PVPTimerUpdated>();
   auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
-  client.Start();
+  client.StartHeldMatch();
   EXPECT_TRUE(core::GameModeUtils::IsPVP);
   ASSERT_EQ(client.Data.Readies, std::vector<std::string>{"game-1"});
-  client.SendGameStarted();
   client.World.Advance(2);
   ASSERT_FALSE(notices->empty());
   EXPECT_EQ(notices->front().Type, NotificationType::YourTurn);
@@ -86,13 +84,28 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
   }
 }
 
+TEST(PVPTurns, ANewTurnEndsTheLastTurnsTickLoop) {
+  PVPClient client("me", kLevel, kSeed);
+  client.StartHeldMatch();
+  client.World.Advance(2);
+  client.SwitchTurnTo("bot");
+  client.World.Advance(2);
+  client.SwitchTurnTo("me");
+  client.World.Advance(2);
+  // One loop ticks, once a step: the two turns before left none behind.
+  auto ticks = client.World.Record<PVPTimerUpdated>();
+  client.World.Advance(1);
+  EXPECT_GE(ticks->size(), static_cast<size_t>(engine::kStepsPerSecond) - 2);
+  EXPECT_LE(ticks->size(), static_cast<size_t>(engine::kStepsPerSecond) + 1);
+  EXPECT_TRUE(
+      std::all_of(ticks->begin(), ticks->end(), [](const auto& t) { return t.TimerRatio > 0; }));
+}
+
 TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
   // Windowless play on a sped-up clock: the device's time hardly moves.
   player_data::NtpClient::SetDeviceClock([] { return engine::DateTime::FromParts(2026, 1, 1); });
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(19);
   EXPECT_TRUE(client.Data.Submissions.empty());
   client.World.Advance(3);
@@ -102,10 +115,8 @@ TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
 
 TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Start();
   client.Hud.QueueEmpty = false;
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(5);
   ASSERT_TRUE(client.Machine.TurnTimer);
   EXPECT_NEAR(client.Machine.TurnTimer->TimeLeft().TotalSeconds(), 20.0, 0.05);
@@ -146,10 +157,8 @@ TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
 
 TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
   auto extra = client.World.Record<PVPExtraMoveMessageEvent>();
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch();
   client.World.Advance(2);
   const auto swap = FindSwap(*client.Level, 4);
   ASSERT_TRUE(swap) << "the first board has a swap that makes four";
@@ -162,10 +171,7 @@ TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
 
 TEST(PVPTurns, TheWaitingClientSubmitsAnIdleRivalTurnAfterItsGraceAndAgainForLateMoves) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch("bot");
   // The rival's 20 s run out; a second of grace follows before this client gives up on it.
   client.World.Advance(20.5);
   EXPECT_TRUE(client.Data.Submissions.empty());
@@ -220,10 +226,7 @@ TEST(PVPTurns, ABoardDoneBeforeTheServerEndsTheMatchSkipsItsTurnsUntilGameFinish
 
 TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch("bot");
   client.World.Advance(2);
   EXPECT_TRUE(client.Hud.DarkOverlay);
   const std::string board = client.BoardHash();
@@ -270,10 +273,7 @@ TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {
 
 TEST(PVPReplay, MovesReplayInTheirOrderAndOnceEach) {
   PVPClient client("me", kLevel, kSeed);
-  client.AutoSwitch = false;
-  client.Game->GameState.CurrentTurn.ActivePlayerId = "bot";
-  client.Start();
-  client.SendGameStarted();
+  client.StartHeldMatch("bot");
   client.World.Advance(2);
   auto replayed = client.World.Record<level::SwipeGesturedEvent>();
   const auto relay = [&](int32_t number, GridCell at) {
