@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/audio_stream.h"
 #include "engine/missing_assets.h"
 #include "engine/resources.h"
 #include "engine/scheduler.h"
@@ -24,6 +25,8 @@ constexpr int kChunkBytes = 1024;
 /// Mixer voices: enough for a busy battle's overlapping effects.
 constexpr int kMixerVoices = 32;
 constexpr double kForever = std::numeric_limits<double>::infinity();
+/// The silent chunk that carries a stream on a mixer voice: whole frames of every output format.
+constexpr int kCarrierBytes = 4096;
 
 Audio* gCurrent = nullptr;
 
@@ -43,6 +46,10 @@ struct Audio::Mixer {
   Uint16 format = MIX_DEFAULT_FORMAT;
   int channels = kOutputChannels;
   std::vector<uint64_t> voiceSerial = std::vector<uint64_t>(kMixerVoices, 0);
+  /// A stream plays as this silent chunk, looped, which the stream's effect overwrites with its
+  /// samples; halting the voice (or its expiry) removes the effect and frees the stream.
+  std::vector<Uint8> carrierBytes = std::vector<Uint8>(kCarrierBytes, 0);
+  Mix_Chunk* carrier = nullptr;
 
   /// Opens the device; `dummy` opens one that plays nothing, which still decodes clips.
   bool Open(bool dummy) {
@@ -64,12 +71,15 @@ struct Audio::Mixer {
     open = true;
     Mix_AllocateChannels(kMixerVoices);
     Mix_QuerySpec(&frequency, &format, &channels);
+    carrier = Mix_QuickLoad_RAW(carrierBytes.data(), static_cast<Uint32>(carrierBytes.size()));
     return true;
   }
 
   void Close() {
     if (open) {
       Mix_HaltChannel(-1);
+      if (carrier) Mix_FreeChunk(carrier);
+      carrier = nullptr;
       Mix_CloseAudio();
       Mix_Quit();
       open = false;
@@ -85,9 +95,11 @@ struct Audio::Mixer {
   }
 };
 
-/// The decoded samples of a clip. They outlive the device only at exit, and are then left alone.
+/// The samples of a clip: decoded whole, or the encoded file of a long one, decoded as it plays.
+/// They outlive the device only at exit, and are then left alone.
 struct AudioClip::Samples {
   Mix_Chunk* chunk = nullptr;
+  std::shared_ptr<const std::string> encoded;
   // Freed also once the mixer has closed: with no channels left, freeing touches nothing but the
   // chunk's own memory (a fade's callback can hold a clip past the mixer's end).
   ~Samples() {
@@ -98,6 +110,8 @@ struct AudioClip::Samples {
 AudioClip::AudioClip(std::string name, double seconds, std::shared_ptr<Samples> samples)
     : _name(std::move(name)), _seconds(seconds), _samples(std::move(samples)) {}
 AudioClip::~AudioClip() = default;
+
+bool AudioClip::Streamed() const { return _samples && _samples->encoded; }
 
 // ---------------------------------------------------------------------------------------------
 // Audio
@@ -190,20 +204,17 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
     ReportMissingAsset("sound", path);
     return nullptr;
   }
-  if (!_mixer->open && !_mixer->Open(true)) {
-    ReportMissingAsset("sound (no mixer to decode it)", path);
-    return nullptr;
-  }
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-  if (!chunk) {
-    ReportMissingAsset("sound (unreadable)", path);
-    return nullptr;
-  }
   auto samples = std::make_shared<AudioClip::Samples>();
-  samples->chunk = chunk;
-  auto clip =
-      std::make_shared<AudioClip>(std::string(path), _mixer->SecondsOf(*chunk), std::move(samples));
+  AudioClipPtr clip;
+  // Music and ambience (Ogg Vorbis longer than kKeptClipSeconds) stream from their encoded file.
+  if (bytes->starts_with("OggS")) {
+    if (const auto seconds = AudioStream::Length(*bytes); seconds && *seconds > kKeptClipSeconds) {
+      samples->encoded = std::make_shared<const std::string>(std::move(*bytes));
+      clip = std::make_shared<AudioClip>(std::string(path), *seconds, std::move(samples));
+    }
+  }
+  if (!clip) clip = DecodeWhole(path, *bytes, std::move(samples));
+  if (!clip) return nullptr;
   cached.missing = false;
   cached.held = clip;
   if (clip->Length() <= kKeptClipSeconds) {
@@ -212,6 +223,23 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
     KeepRecent(clip);
   }
   return clip;
+}
+
+AudioClipPtr Audio::DecodeWhole(std::string_view path, const std::string& bytes,
+                                std::shared_ptr<AudioClip::Samples> samples) {
+  if (!_mixer->open && !_mixer->Open(true)) {
+    ReportMissingAsset("sound (no mixer to decode it)", path);
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  if (!chunk) {
+    ReportMissingAsset("sound (unreadable)", path);
+    return nullptr;
+  }
+  samples->chunk = chunk;
+  const double seconds = _mixer->SecondsOf(*chunk);
+  return std::make_shared<AudioClip>(std::string(path), seconds, std::move(samples));
 }
 
 void Audio::KeepRecent(const AudioClipPtr& clip) {
@@ -242,15 +270,53 @@ void Audio::StopAll(AudioChannel channel) {
   for (AudioSource* source : Sources(channel)) source->Stop();
 }
 
+namespace {
+
+void PlayStream(int /*channel*/, void* samples, int bytes, void* stream) {
+  static_cast<AudioStream*>(stream)->Read(static_cast<uint8_t*>(samples), bytes);
+}
+
+void EndStream(int /*channel*/, void* stream) { delete static_cast<AudioStream*>(stream); }
+
+}  // namespace
+
 int Audio::StartVoice(const AudioClip& clip, bool mainVoice, bool loop, uint64_t serial) {
-  if (!_audible || !_mixer->open || !clip.GetSamples() || !clip.GetSamples()->chunk) return -1;
+  const AudioClip::Samples* samples = clip.GetSamples();
+  if (!_audible || !_mixer->open || !samples) return -1;
   // A source's clip plays endlessly and is ended by an expiry, so that its loop flag can change
   // while it plays.
-  const int loops = mainVoice ? -1 : 0;
   const int ticks = mainVoice && !loop ? static_cast<int>(clip.Length() * 1000) : -1;
-  const int channel = Mix_PlayChannelTimed(-1, clip.GetSamples()->chunk, loops, ticks);
+  int channel = -1;
+  if (samples->chunk) {
+    channel = Mix_PlayChannelTimed(-1, samples->chunk, mainVoice ? -1 : 0, ticks);
+  } else if (samples->encoded && _mixer->carrier) {
+    channel =
+        StartStream(samples->encoded, mainVoice ? ticks : static_cast<int>(clip.Length() * 1000));
+  }
   if (channel < 0 || channel >= kMixerVoices) return -1;
   _mixer->voiceSerial[channel] = serial;
+  return channel;
+}
+
+int Audio::StartStream(const std::shared_ptr<const std::string>& encoded, int ticks) {
+  auto stream =
+      std::make_unique<AudioStream>(encoded, AudioStream::Output{.Frequency = _mixer->frequency,
+                                                                 .Format = _mixer->format,
+                                                                 .Channels = _mixer->channels});
+  if (!stream->Good()) return -1;
+  // The effect goes on a free voice before the carrier starts, so no round plays without it. A
+  // stream goes round at its end, like a looped chunk; the voice's expiry ends it.
+  const int channel = Mix_GroupAvailable(-1);
+  if (channel < 0 || channel >= kMixerVoices) return -1;
+  AudioStream* playing = stream.release();
+  if (Mix_RegisterEffect(channel, PlayStream, EndStream, playing) == 0) {
+    delete playing;
+    return -1;
+  }
+  if (Mix_PlayChannelTimed(channel, _mixer->carrier, -1, ticks) != channel) {
+    Mix_UnregisterAllEffects(channel);  // frees the stream
+    return -1;
+  }
   return channel;
 }
 

@@ -41,6 +41,8 @@ class AudioClip {
   const std::string& Name() const { return _name; }
   double Length() const { return _seconds; }
   Samples* GetSamples() const { return _samples.get(); }
+  /// True for a long Ogg Vorbis clip, which keeps its encoded file and is decoded as it plays.
+  bool Streamed() const;
 
  private:
   std::string _name;
@@ -138,7 +140,8 @@ class Audio {
   /// Short clips are decoded once and kept. A long one (music, ambience: longer than
   /// kKeptClipSeconds) is kept while someone holds it and while it is among the last
   /// kRecentLongClips long ones asked for, so the map's, the level's and the slots' music are not
-  /// decoded again at each visit, and an earlier chapter's music leaves memory.
+  /// read again at each visit, and an earlier chapter's music leaves memory. A long Ogg Vorbis
+  /// clip keeps only its encoded file and each voice decodes it as it plays.
   AudioClipPtr LoadClip(std::string_view path);
   static constexpr double kKeptClipSeconds = 10;
   static constexpr size_t kRecentLongClips = 4;
@@ -156,6 +159,10 @@ class Audio {
   /// Starts a voice on the mixer; -1 when nothing can be heard or no mixer channel is free.
   /// A source's own clip may loop; a one-shot never does.
   int StartVoice(const AudioClip& clip, bool mainVoice, bool loop, uint64_t serial);
+  /// Plays a stream of an encoded clip on a free voice for `ticks` ms (-1: until halted).
+  int StartStream(const std::shared_ptr<const std::string>& encoded, int ticks);
+  AudioClipPtr DecodeWhole(std::string_view path, const std::string& bytes,
+                           std::shared_ptr<AudioClip::Samples> samples);
   void StopVoice(int mixerChannel, uint64_t serial);
   void SetVoiceVolume(int mixerChannel, uint64_t serial, float volume);
   void ExpireVoice(int mixerChannel, uint64_t serial, double seconds);

@@ -1,12 +1,19 @@
 #include "engine/audio.h"
 
+#include "engine/audio_stream.h"
 #include "engine/resources.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -37,6 +44,23 @@ void WriteWav(const std::filesystem::path& dir, const std::string& path, double 
   out.write(silence.data(), bytes);
 }
 
+/// Writes `seconds` of a 440 Hz tone under `dir/<path>.ogg`, in Ogg Vorbis at 22.05 kHz mono (the
+/// device plays 44.1 kHz stereo, so a stream converts it). True when written.
+bool WriteOgg(const std::filesystem::path& dir, const std::string& path, double seconds) {
+  const std::filesystem::path file = dir / (path + ".ogg");
+  std::filesystem::create_directories(file.parent_path());
+  const std::string command = "sox -q -n -r 22050 -c 1 '" + file.string() + "' synth " +
+                              std::to_string(seconds) + " sine 440 vol 0.5 2>/dev/null";
+  return std::system(command.c_str()) == 0 && std::filesystem::exists(file);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 class AudioTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -47,6 +71,8 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i <= static_cast<int>(Audio::kRecentLongClips); ++i) {
       WriteWav(dir, "music/long_" + std::to_string(i), Audio::kKeptClipSeconds + 1);
     }
+    ASSERT_TRUE(WriteOgg(dir, "music/tone", 12));
+    ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 1));
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
   void Seconds(double seconds) {
@@ -92,6 +118,60 @@ TEST_F(AudioTest, LongClipsStayWhileHeldOrRecentShortOnesForGood) {
   // Held clips and short ones stay.
   EXPECT_EQ(audio.LoadClip("music/long_1"), held);
   EXPECT_FALSE(click.expired());
+}
+
+// Music is not decoded whole: a long piece keeps its encoded file and is decoded as it plays.
+TEST_F(AudioTest, LongOggClipsStreamAndTheRestIsDecodedWhole) {
+  AudioClipPtr tone = audio.LoadClip("music/tone");
+  ASSERT_TRUE(tone);
+  EXPECT_TRUE(tone->Streamed());
+  EXPECT_NEAR(tone->Length(), 12, 0.01);
+  AudioClipPtr beep = audio.LoadClip("sounds/beep");
+  ASSERT_TRUE(beep);
+  EXPECT_FALSE(beep->Streamed());
+  EXPECT_NEAR(beep->Length(), 1, 0.01);
+  AudioClipPtr wav = audio.LoadClip("music/long_0");
+  ASSERT_TRUE(wav);
+  EXPECT_FALSE(wav->Streamed());
+}
+
+TEST_F(AudioTest, AStreamDecodesToTheDeviceFormatAndGoesRoundAtTheEnd) {
+  const auto encoded = std::make_shared<const std::string>(ReadBytes(dir / "music/tone.ogg"));
+  ASSERT_NEAR(AudioStream::Length(*encoded).value_or(0), 12, 0.01);
+  const AudioStream::Output output{.Frequency = 44100, .Format = AUDIO_S16SYS, .Channels = 2};
+
+  // 13 seconds of output: the tone's 12, then its start again.
+  AudioStream stream(encoded, output);
+  ASSERT_TRUE(stream.Good());
+  std::vector<int16_t> samples(13 * 44100 * 2);
+  const int bytes = static_cast<int>(samples.size() * sizeof(int16_t));
+  for (int at = 0; at < bytes; at += 4096) {
+    stream.Read(reinterpret_cast<uint8_t*>(samples.data()) + at, std::min(4096, bytes - at));
+  }
+  // In each window, both channels carry the tone at its pitch: 880 zero crossings a second.
+  for (const double from : {1.0, 10.5, 12.3}) {
+    const size_t first = static_cast<size_t>(from * 44100) * 2;
+    int crossings = 0;
+    int unlike = 0;
+    double power = 0;
+    for (size_t i = first; i < first + 44100 * 2 / 2; i += 2) {
+      if (samples[i] != samples[i + 1]) ++unlike;
+      if ((samples[i] < 0) != (samples[i + 2] < 0)) ++crossings;
+      power += static_cast<double>(samples[i]) * samples[i];
+    }
+    EXPECT_EQ(unlike, 0) << from;
+    EXPECT_NEAR(crossings, 440, 6) << from;  // half a second
+    EXPECT_GT(std::sqrt(power / 22050), 5000) << from;
+  }
+
+  // What is not Ogg Vorbis gives no length, and a stream of it gives silence.
+  EXPECT_FALSE(AudioStream::Length("OggS, and then nothing"));
+  EXPECT_FALSE(AudioStream::Length(ReadBytes(dir / "sounds/click.wav")));
+  AudioStream broken(std::make_shared<const std::string>("OggS, and then nothing"), output);
+  EXPECT_FALSE(broken.Good());
+  std::vector<uint8_t> out(64, 0x55);
+  broken.Read(out.data(), static_cast<int>(out.size()));
+  EXPECT_EQ(out, std::vector<uint8_t>(64, 0));
 }
 
 TEST_F(AudioTest, AClipPlaysForItsLengthAndALoopUntilUnlooped) {
@@ -167,6 +247,58 @@ TEST_F(AudioTest, SourcesByChannelAndLayerFadesAndMutes) {
 
 namespace engine {
 namespace {
+
+std::atomic<int> gLoudest{0};
+
+/// The loudest sample the device has been given since gLoudest was last cleared.
+void ListenToTheDevice(void*, Uint8* stream, int bytes) {
+  const auto* samples = reinterpret_cast<const int16_t*>(stream);
+  int loudest = 0;
+  for (int i = 0; i < bytes / 2; ++i) loudest = std::max(loudest, std::abs(int{samples[i]}));
+  if (loudest > gLoudest.load()) gLoudest.store(loudest);
+}
+
+bool HeardWithin(double seconds) {
+  for (int waited = 0; waited < seconds * 1000; waited += 10) {
+    if (gLoudest.load() > 1000) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+// On a sound device (SDL's dummy one, which mixes but plays nothing), a streamed piece reaches the
+// device from its source, as a loop and as a one-shot, and stops with it.
+TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_stream_test";
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WriteOgg(dir, "music/tone", 11));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    Scheduler scheduler;
+    Resources resources{dir};
+    Audio audio({.Silent = false});
+    EXPECT_TRUE(audio.IsAudible());
+    if (audio.IsAudible()) {
+      Mix_SetPostMix(ListenToTheDevice, nullptr);
+      AudioSource& music = audio.Source(AudioChannel::Music, 0);
+      music.SetClip(audio.LoadClip("music/tone"));
+      ASSERT_TRUE(music.Clip() && music.Clip()->Streamed());
+      music.SetLoop(true);
+      music.Play();
+      EXPECT_TRUE(HeardWithin(3));
+      music.Stop();
+      SDL_Delay(150);
+      gLoudest = 0;
+      SDL_Delay(150);
+      EXPECT_EQ(gLoudest.load(), 0);
+      music.PlayOneShot(music.Clip(), 0.5f);
+      EXPECT_TRUE(HeardWithin(3));
+      Mix_SetPostMix(nullptr, nullptr);
+    }
+  }  // still playing: closing the device frees the stream
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(dir);
+}
 
 TEST(AudioDevice, WithoutASoundDeviceTheGamePlaysSilentAndKeepsTime) {
   Scheduler scheduler;
