@@ -1,6 +1,4 @@
 #include <climits>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,38 +10,14 @@
 #include "level/economy/meta_economies.h"
 #include "level/economy/shop_item_data.h"
 #include "level/model/feature_data.h"
+#include "level/shipped_economy.h"
 
 namespace level {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-template <class T>
-std::shared_ptr<const T> Shipped() {
-  const std::string name(T::kTypeName);
-  auto record = std::dynamic_pointer_cast<const T>(
-      ReadEconomy(name, ReadFile("content/economy/" + name + ".json")));
-  EXPECT_NE(record, nullptr) << name;
-  return record;
-}
-
-/// The chapters that ship an economy file: 0 up to the first missing one.
-int ShippedChapters() {
-  int chapters = 0;
-  while (!ReadFile("content/economy/ChapterEconomy" + std::to_string(chapters) + ".json").empty()) {
-    ++chapters;
-  }
-  return chapters;
-}
-
 TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
   for (std::string_view name : kEconomyTypeNames) {
-    const std::string text = ReadFile("content/economy/" + std::string(name) + ".json");
+    const std::string text = ShippedEconomyText(std::string(name));
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_NE(ReadEconomy(name, text), nullptr) << name;
   }
@@ -52,8 +26,8 @@ TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
   const int chapters = ShippedChapters();
   EXPECT_GE(chapters, 9);
   for (int chapter = 0; chapter < chapters; ++chapter) {
-    const auto chests = ReadChapterEconomy(
-        ReadFile("content/economy/ChapterEconomy" + std::to_string(chapter) + ".json"));
+    const auto chests = ShippedChapter(chapter);
+    ASSERT_NE(chests, nullptr) << chapter;
     ASSERT_EQ(chests->HourlyRewards().size(), 1u) << chapter;
     EXPECT_EQ(chests->HourlyRewards().front().ID(), chapter + 1);
     EXPECT_GT(chests->HourlyRewards().front().Rewards().Coins()->RewardCount(), 0) << chapter;

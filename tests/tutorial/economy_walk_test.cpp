@@ -1,8 +1,6 @@
 // The campaign walked in order by a player who never pays: each upgrade that a map lesson makes
 // the player buy must be affordable, with the shipped economy files, when the lesson asks for it.
 
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "level/economy/economy_reader.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
+#include "level/shipped_economy.h"
 #include "player_data/save/user_record.h"
 #include "tutorial/stages/map_stages.h"
 
@@ -21,27 +20,6 @@ namespace {
 
 using level::BoosterType;
 using level::ColorType;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-template <class T>
-std::shared_ptr<const T> Shipped() {
-  const std::string name(T::kTypeName);
-  return std::dynamic_pointer_cast<const T>(
-      level::ReadEconomy(name, ReadFile("content/economy/" + name + ".json")));
-}
-
-std::shared_ptr<const level::ChapterEconomyData> ShippedChapter(int chapter) {
-  const std::string text = ReadFile("content/economy/" +
-                                    level::ChapterEconomyData::FileName(chapter) + ".json");
-  if (text.empty()) return nullptr;
-  return level::ReadChapterEconomy(text);
-}
 
 int Count(const auto& entity) { return entity ? entity->RewardCount() : 0; }
 
@@ -66,9 +44,9 @@ class NonPayingPlayer {
 
   NonPayingPlayer()
       : _record(player_data::NewPlayerRecord(engine::DateTime{}, "")),
-        _levels(Shipped<level::LevelEconomy>()),
-        _units(Shipped<level::UnitUpgradeEconomy>()),
-        _boosters(Shipped<level::BoosterUpgradeEconomy>()) {
+        _levels(level::Shipped<level::LevelEconomy>()),
+        _units(level::Shipped<level::UnitUpgradeEconomy>()),
+        _boosters(level::Shipped<level::BoosterUpgradeEconomy>()) {
     _coins = _record.Coins;
     _stars = _record.Stars;
   }
@@ -165,7 +143,7 @@ TEST(EconomyWalk, EveryUpgradeThatALessonDemandsIsAffordableWithoutPaying) {
   for (const auto& lesson : kUpgradeLessons) lessonsSeen[lesson.AfterLevel] = 0;
 
   for (int chapter = 0;; ++chapter) {
-    const auto economy = ShippedChapter(chapter);
+    const auto economy = level::ShippedChapter(chapter);
     if (!economy) break;
     auto rows = player.Levels().GetChapterLevels(chapter);
     ASSERT_FALSE(rows.empty()) << "chapter " << chapter << " has chests but no levels";

@@ -15,6 +15,7 @@
 #include "engine/missing_assets.h"
 
 #include "level/boosters/booster_type.h"
+#include "level/tiles/direction_side.h"
 
 namespace battle_view {
 
@@ -52,21 +53,6 @@ engine::Image& AddPicture(engine::Node& parent, const char* name, float size,
 
 glm::vec2 Cell(level::GridCell cell) {
   return {static_cast<float>(cell.X), static_cast<float>(cell.Y)};
-}
-
-Direction Opposite(Direction direction) {
-  switch (direction) {
-    case Direction::Left:
-      return Direction::Right;
-    case Direction::Right:
-      return Direction::Left;
-    case Direction::Up:
-      return Direction::Down;
-    case Direction::Down:
-      return Direction::Up;
-    default:
-      return Direction::None;
-  }
 }
 
 int Bits(Direction direction) { return static_cast<int>(direction); }
@@ -236,7 +222,7 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
 }
 
 void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
-  const int key = Bits(next) | Bits(Opposite(previous));
+  const int key = Bits(next) | Bits(level::DirectionSide::Inverse(previous));
   Dress(*_backgroundRenderer, _backgroundSprites.GetSprite(key), engine::Color::FromHex(0x6C5A4A));
   VFXStraight->SetActive(false);
   VFXTurn->SetActive(false);

@@ -1,23 +1,10 @@
 #include "level/model/sku_data_util.h"
 
-#include <charconv>
-
 #include "level/elements/enum_names.h"
 #include "level/wrapping_math.h"
 
 namespace level {
 namespace {
-
-std::optional<int32_t> Parse(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 template <class E>
 std::optional<E> Named(int32_t value) {
@@ -41,12 +28,12 @@ std::optional<BoosterType> SkuDataUtil::GetBoosterFromSkuId(int32_t skuId) {
 }
 
 std::optional<ColorType> SkuDataUtil::GetColorFromSkuId(std::string_view skuId) {
-  const auto value = Parse(skuId);
+  const auto value = ParseSkuId(skuId);
   return value ? GetColorFromSkuId(*value) : std::nullopt;
 }
 
 std::optional<BoosterType> SkuDataUtil::GetBoosterFromSkuId(std::string_view skuId) {
-  const auto value = Parse(skuId);
+  const auto value = ParseSkuId(skuId);
   return value ? GetBoosterFromSkuId(*value) : std::nullopt;
 }
 
