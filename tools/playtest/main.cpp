@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
   tutorials->add_option("--level", tutorialLevels,
                         "only this level, again for more (default: all of them)");
   tutorials->add_option("--seeds", tutorialSeeds, "each level is played with seeds 1 to this");
+  int tutorialStronger = 0;
+  tutorials->add_option("--stronger", tutorialStronger,
+                        "the squad is this many tiers above a player who never pays");
 
   playtest::CampaignOptions campaignOptions;
   auto* campaign = cli.add_subcommand(
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
       if (monkeyAfter > 0) playtest::RunJourney(driver, monkeyAfter, {});
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions, monkeyRelaunches);
     } else if (*tutorials) {
-      result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds);
+      result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds, tutorialStronger);
     } else if (*campaign) {
       result = playtest::RunCampaign(campaignOptions);
       // Every level must be won at least once in its tries.

@@ -45,4 +45,12 @@ std::array<int, 6> NonPayingUnitTiers(level::IEconomySource& economy, int levelI
   return tiers;
 }
 
+std::array<int, 6> StrongerUnitTiers(level::IEconomySource& economy, int levelId, int extra) {
+  std::array<int, 6> tiers = NonPayingUnitTiers(economy, levelId);
+  const auto upgrades = economy.GetEconomy<level::UnitUpgradeEconomy>();
+  const int top = upgrades && upgrades->MaxTier() > 0 ? upgrades->MaxTier() : 1;
+  for (int& tier : tiers) tier = std::clamp(tier + extra, 1, top);
+  return tiers;
+}
+
 }  // namespace playtest

@@ -14,4 +14,8 @@ namespace playtest {
 /// bonuses are left out, so this is the least such a player has.
 std::array<int, 6> NonPayingUnitTiers(level::IEconomySource& economy, int levelId);
 
+/// Those tiers with `extra` tiers more on every colour, at most the top tier: a player who has
+/// bought some upgrades, or been luckier with his chests.
+std::array<int, 6> StrongerUnitTiers(level::IEconomySource& economy, int levelId, int extra);
+
 }  // namespace playtest

@@ -10,8 +10,11 @@ namespace playtest {
 /// groups of the board block that the mentor's messages open, lists the swaps the player can
 /// make, and checks them against the lesson (the one swap of the lesson's size, its tip, and
 /// that the level goes on); the bot then plays the level out. Without `levelIds` it checks them
-/// all. The result has `levels` and `failures` (level id, seed and reason, every failing seed);
-/// any failure fails the run.
-nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds);
+/// all. The squad is what a player who never pays has on reaching each level, each colour
+/// `stronger` tiers higher (at most the top tier): a player who bought a few upgrades. The result
+/// has `levels` and `failures` (level id, seed and reason, every failing seed); any failure fails
+/// the run.
+nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds,
+                                         int stronger = 0);
 
 }  // namespace playtest
