@@ -125,6 +125,9 @@ std::vector<Plan> PlanChapter(const RecipeBook& book) {
 }
 
 double TargetWinRate(const RecipeBook& book, int index) {
+  if (const auto own = book.Rates.find(index); own != book.Rates.end()) {
+    return std::clamp(own->second, kLowestWinRate, kHighestWinRate);
+  }
   const double along = book.Levels > 1 ? static_cast<double>(index - 1) / (book.Levels - 1) : 0;
   const double rate = book.FirstWinRate + (book.LastWinRate - book.FirstWinRate) * along +
                       kBuildingCurve[(index - 1) % 5];
@@ -562,31 +565,54 @@ std::string Expanded(const std::filesystem::path& file, int depth = 0) {
   return expanded;
 }
 
+/// The boards of a chapter text, in text order, each without its spaces.
+std::vector<std::string> BoardsIn(const std::string& chapterText) {
+  std::vector<std::string> boards;
+  std::istringstream in(chapterText);
+  std::string line, board;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    const std::string trimmed = Replace(line, " ", "");
+    if (trimmed == "board") {
+      inside = true;
+      board.clear();
+    } else if (trimmed == "end" && inside) {
+      inside = false;
+      boards.push_back(Replace(board, " ", ""));
+    } else if (inside) {
+      board += line + "\n";
+    }
+  }
+  return boards;
+}
+
 /// The boards of the other chapter texts, so that no two levels of the game share one.
 std::set<std::string> BoardsOf(const std::filesystem::path& folder,
                                const std::filesystem::path& skip) {
   std::set<std::string> boards;
   if (folder.empty() || !std::filesystem::exists(folder)) return boards;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".txt" || std::filesystem::equivalent(entry.path(), skip))
+    if (entry.path().extension() != ".txt" ||
+        (std::filesystem::exists(skip) && std::filesystem::equivalent(entry.path(), skip)))
       continue;
-    std::istringstream in(engine::files::Read(entry.path()).value_or(""));
-    std::string line, board;
-    bool inside = false;
-    while (std::getline(in, line)) {
-      const std::string trimmed = Replace(line, " ", "");
-      if (trimmed == "board") {
-        inside = true;
-        board.clear();
-      } else if (trimmed == "end" && inside) {
-        inside = false;
-        boards.insert(Replace(board, " ", ""));
-      } else if (inside) {
-        board += line + "\n";
-      }
+    for (auto& board : BoardsIn(engine::files::Read(entry.path()).value_or(""))) {
+      boards.insert(std::move(board));
     }
   }
   return boards;
+}
+
+/// Each level's block of a chapter text that the tool wrote, by its index: from its "level N"
+/// line to the next level's.
+std::map<int, std::string> LevelBlocks(const std::string& chapterText) {
+  std::map<int, std::string> blocks;
+  std::istringstream in(chapterText);
+  std::string* block = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("level ")) block = &blocks[std::stoi(line.substr(6))];
+    if (block) *block += line + "\n";
+  }
+  return blocks;
 }
 
 }  // namespace
@@ -603,20 +629,50 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--out", out, "the chapter text to write")->required();
   app.add_option("--jobs", jobs, "levels played at once");
+  std::vector<int> only;
+  app.add_option("--level", only,
+                 "write only these levels (1 to the level count) again and keep the others that "
+                 "the --out file holds; each comes out as a whole run would write it");
   CLI11_PARSE(app, argc, argv);
 
   using namespace level_author;
   try {
     const RecipeBook book = RecipeBook::Parse(Expanded(recipeFile));
     const std::vector<Plan> plans = PlanChapter(book);
+    std::set<int> chosen(only.begin(), only.end());
+    if (chosen.empty()) {
+      for (int index = 1; index <= book.Levels; ++index) chosen.insert(index);
+    }
+    if (*chosen.begin() < 1 || *chosen.rbegin() > book.Levels) {
+      throw std::runtime_error("--level names a level from 1 to " + std::to_string(book.Levels));
+    }
+    const std::vector<int> indices(chosen.begin(), chosen.end());
+    // The levels not written again stand as the chapter text has them.
+    std::map<int, std::string> kept;
+    if (!only.empty()) {
+      const auto existing = engine::files::Read(out);
+      if (!existing) throw std::runtime_error("--level keeps the other levels of " + out.string());
+      kept = LevelBlocks(*existing);
+      for (int index = 1; index <= book.Levels; ++index) {
+        if (!chosen.contains(index) && !kept.contains(index)) {
+          throw std::runtime_error(out.filename().string() + " lacks level " +
+                                   std::to_string(index));
+        }
+      }
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "level-author-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
     const std::filesystem::path scratch(pattern);
-    const auto answers = playtest::RunInWorkers(
-        book.Levels, jobs, [&](int i) { return AuthorLevel(book, plans, i + 1, scratch).dump(); });
+    const auto answers = playtest::RunInWorkers(static_cast<int>(indices.size()), jobs, [&](int i) {
+      return AuthorLevel(book, plans, indices[static_cast<size_t>(i)], scratch).dump();
+    });
     std::filesystem::remove_all(scratch);
 
     std::set<std::string> boards = BoardsOf(out.parent_path(), out);
+    for (const auto& [index, block] : kept) {
+      if (chosen.contains(index)) continue;
+      for (auto& board : BoardsIn(block)) boards.insert(std::move(board));
+    }
     std::string text;
     for (const auto& line : book.Header) text += line + "\n";
     text += "; Written by tools/level_author from " + recipeFile.filename().string() +
@@ -624,13 +680,23 @@ int main(int argc, char** argv) {
     text += ChapterHead(book);
     std::vector<std::string> problems;
     int wins = 0;
-    for (size_t i = 0; i < answers.size(); ++i) {
-      const auto answer = nlohmann::json::parse(answers[i]);
-      const std::string level = std::to_string(book.Chapter * 1000 + static_cast<int>(i) + 1);
+    for (int index = 1; index <= book.Levels; ++index) {
+      if (!chosen.contains(index)) {
+        text += kept.at(index);
+        continue;
+      }
+      const size_t at = static_cast<size_t>(
+          std::lower_bound(indices.begin(), indices.end(), index) - indices.begin());
+      const auto answer = nlohmann::json::parse(answers[at]);
+      const std::string level = std::to_string(book.Chapter * 1000 + index);
       if (!answer["problem"].get<std::string>().empty()) {
         problems.push_back(level + ": " + answer["problem"].get<std::string>());
       }
-      if (!answer.contains("text")) continue;
+      if (!answer.contains("text")) {
+        // A level that could not be written again stays as it was.
+        if (kept.contains(index)) text += kept.at(index);
+        continue;
+      }
       if (!boards.insert(Replace(answer["board"].get<std::string>(), " ", "")).second) {
         problems.push_back(level + ": its board is another level's");
       }
@@ -639,9 +705,9 @@ int main(int argc, char** argv) {
     }
     engine::files::WriteAtomically(out, text);
     for (const auto& problem : problems) std::cerr << problem << "\n";
-    std::cout << nlohmann::ordered_json{{"levels", book.Levels},
-                                        {"win_rate",
-                                         static_cast<double>(wins) / (book.Levels * book.Tries)},
+    const double tries = static_cast<double>(indices.size()) * book.Tries;
+    std::cout << nlohmann::ordered_json{{"levels", indices.size()},
+                                        {"win_rate", static_cast<double>(wins) / tries},
                                         {"problems", problems.size()}}
                      .dump()
               << std::endl;

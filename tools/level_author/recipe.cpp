@@ -152,6 +152,10 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
       book.Seed = static_cast<unsigned>(Number(words[1], line, "the seed"));
     } else if (key == "tries" && words.size() == 2) {
       book.Tries = Number(words[1], line, "the tries");
+    } else if (key == "rate" && words.size() == 3) {
+      const int index = Number(words[1], line, "the level");
+      if (index < 1) throw RecipeError(line, "rate LEVEL SHARE names a level from 1");
+      book.Rates[index] = Fraction(words[2], line);
     } else if (key == "all" && words.size() >= 2) {
       book.AllLines.push_back(content.substr(content.find(words[1])));
     } else if (key == "colors") {
@@ -188,6 +192,10 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
   }
   if (shape || recipe || hand) throw RecipeError(line, "the file ends inside a block");
   if (book.Levels <= 0) throw RecipeError(line, "levels N is needed");
+  if (!book.Rates.empty() && book.Rates.rbegin()->first > book.Levels) {
+    throw RecipeError(line, "a rate names level " + std::to_string(book.Rates.rbegin()->first) +
+                                " of a chapter of " + std::to_string(book.Levels));
+  }
   if (book.Colors.empty()) throw RecipeError(line, "colors is needed");
   if (book.Shapes.size() < 2 || book.Recipes.size() < 2) {
     throw RecipeError(line, "neighbours differ only with two shapes and two recipes or more");

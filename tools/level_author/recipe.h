@@ -74,6 +74,7 @@ enum class LegendKind { Item, Zone, Overlay, Tile };
 ///     colors R G B Y P
 ///     win-rate 0.75 0.45      ; the bot's share of won tries at the first and the last level
 ///     tries 10                ; the bot's tries a level
+///     rate 17 0.6             ; the share wanted at level 17, in place of the chapter's curve
 ///     all predict 10          ; a line that every generated level gets
 ///     legend g item {"unit_id": 2}
 ///     shape wide
@@ -105,6 +106,9 @@ struct RecipeBook {
   double FirstWinRate = 0.8;
   double LastWinRate = 0.5;
   int Tries = 10;
+  /// The bot's share of won tries wanted at single levels, in place of the chapter's curve (a
+  /// level never won eased, a last level made harder), by their index.
+  std::map<int, double> Rates;
   /// Level lines that every generated level gets ("all predict 10": no lucky refills).
   std::vector<std::string> AllLines;
   /// The legend lines, in order, and the kind of each symbol.

@@ -2,7 +2,7 @@
 """Draws the campaign's difficulty curve: the bot's share of won tries, level by level.
 
     tools/playtest/difficulty_curve.py --out docs/difficulty_curve.svg \
-        [--playtest build/dev/bin/playtest] [--tries 20] [--jobs 3] [--chapters 0-11]
+        [--playtest build/dev/bin/playtest] [--tries 20] [--jobs 3] [--chapters 0-15]
     tools/playtest/difficulty_curve.py --out docs/difficulty_curve.svg campaign_*.txt
 
 Without files it runs `playtest campaign --chapter N --tries T` for each chapter (keeping each
@@ -159,7 +159,7 @@ def main():
     parser.add_argument("--playtest", default="build/dev/bin/playtest")
     parser.add_argument("--tries", type=int, default=20)
     parser.add_argument("--jobs", type=int, default=0)
-    parser.add_argument("--chapters", default="0-11", help="chapters to run, as FIRST-LAST")
+    parser.add_argument("--chapters", default="0-15", help="chapters to run, as FIRST-LAST")
     parser.add_argument("--keep", type=Path, help="folder for each chapter's output")
     args = parser.parse_args()
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The authoring tool writes the same chapter from the same recipe, whatever the number of jobs;
-# each level it writes passes the level build's checks; neighbours differ in shape and goal.
+# The authoring tool writes the same chapter from the same recipe, whatever the number of jobs
+# and whether it writes one level or all; each level it writes passes the level build's checks;
+# neighbours differ in shape and goal.
 set -e
 tool="$1"
 level_build="$2"
@@ -11,6 +12,11 @@ mkdir "$work/a" "$work/b"
 "$tool" "$recipe" --out "$work/a/chapter.txt" --jobs 1 > /dev/null
 "$tool" "$recipe" --out "$work/b/chapter.txt" --jobs 3 > /dev/null
 cmp "$work/a/chapter.txt" "$work/b/chapter.txt"
+# One level written again, the others kept, comes out as the whole run wrote it.
+mkdir "$work/c"
+sed '/^level 3$/,$d' "$work/a/chapter.txt" > "$work/c/chapter.txt"
+"$tool" "$recipe" --out "$work/c/chapter.txt" --level 3 > /dev/null
+cmp "$work/a/chapter.txt" "$work/c/chapter.txt"
 cp "$work/a/chapter.txt" "$work/one.txt"
 "$level_build" --check "$work/one.txt"
 [ "$(grep -c '^level ' "$work/one.txt")" -eq 3 ]
