@@ -1,0 +1,221 @@
+// The campaign as it ships: every kind that a level file can hold occurs in some level, no two
+// levels share a board, and each level differs from the one before it in shape or goal.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/enum_names.h"
+#include "engine/files.h"
+#include "level/elements/element_factory.h"
+#include "level/elements/element_overlay.h"
+#include "level/elements/map_element.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/missions/missions_data.h"
+#include "level/tiles/tile.h"
+#include "level/tiles/tile_zone.h"
+
+namespace level {
+namespace {
+
+struct ShippedLevel {
+  int Id = 0;
+  std::string File;
+  nlohmann::ordered_json Document;
+  std::unique_ptr<LevelModel> Model;
+};
+
+/// Every campaign level of the chapter texts, in play order.
+std::vector<ShippedLevel> ReadShippedLevels() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator("content/levels")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("chapter_") && entry.path().extension() == ".txt") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<ShippedLevel> levels;
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    const auto text = engine::files::Read(file);
+    EXPECT_TRUE(text) << name;
+    for (auto& compiled : LevelTextCompiler::Compile(text.value_or(""), name)) {
+      if (!compiled.PVPName.empty()) continue;
+      levels.push_back({.Id = compiled.LevelId,
+                        .File = name,
+                        .Document = nlohmann::ordered_json::parse(compiled.Json),
+                        .Model = LevelFileReader::Read(compiled.Json, name)});
+    }
+  }
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const ShippedLevel& a, const ShippedLevel& b) { return a.Id < b.Id; });
+  return levels;
+}
+
+const std::vector<ShippedLevel>& Shipped() {
+  static const std::vector<ShippedLevel> levels = ReadShippedLevels();
+  return levels;
+}
+
+/// The kinds that occur in a level, by table.
+struct Occurrences {
+  std::map<ElementType, int> Elements;
+  std::map<ElementOverlayType, int> Overlays;
+  std::map<TileZoneType, int> Zones;
+  std::map<MissionsType, int> Missions;
+};
+
+void Count(LevelModel& model, Occurrences& seen) {
+  const TileGrid& grid = model.GeneralMap();
+  for (int row = 0; row < grid.Rows(); ++row) {
+    for (int column = 0; column < grid.Columns(); ++column) {
+      const Tile* tile = grid.At(row, column);
+      if (!tile) continue;
+      for (const auto& zone : tile->TileZones) {
+        ++seen.Zones[zone->ZoneType()];
+        if (const auto* spawn = dynamic_cast<const SpawnZone*>(zone.get())) {
+          for (const auto& chance : spawn->RandomData) ++seen.Elements[chance.UnitType];
+        }
+      }
+      if (!tile->CurrentItem) continue;
+      ++seen.Elements[tile->CurrentItem->ElementType()];
+      for (const auto& overlay : tile->CurrentItem->ElementOverlays()) {
+        ++seen.Overlays[overlay->Type()];
+      }
+    }
+  }
+  for (const auto& chance : model.LevelRandomUnitData()) ++seen.Elements[chance.UnitType];
+  for (const auto& mission : model.GlobalMissionsData())
+    ++seen.Missions[mission->GetMissionsType()];
+  for (const auto& stage : model.Stages()) {
+    for (const auto& mission : stage.MissonsData) ++seen.Missions[mission->GetMissionsType()];
+  }
+}
+
+const Occurrences& Seen() {
+  static const Occurrences seen = [] {
+    Occurrences counted;
+    for (const auto& level : Shipped()) Count(*level.Model, counted);
+    return counted;
+  }();
+  return seen;
+}
+
+/// True when a level file may hold the kind: its reader makes it rather than refusing it.
+template <class Make>
+bool FileKind(Make make) {
+  try {
+    make();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+/// The kinds of E that a level file may hold and no shipped level does, but for `inPlay`: the
+/// kinds that the battle makes from another that must occur.
+template <class E, class Make>
+std::vector<std::string> Missing(const std::map<E, int>& seen, Make make,
+                                 const std::map<E, ElementType>& inPlay = {}) {
+  std::vector<std::string> missing;
+  for (const auto& entry : engine::EnumEntries<E>()) {
+    if (!FileKind([&] { make(static_cast<int>(entry.value)); })) continue;
+    if (seen.contains(entry.value)) continue;
+    const auto maker = inPlay.find(entry.value);
+    if (maker != inPlay.end() && Seen().Elements.contains(maker->second)) continue;
+    missing.emplace_back(entry.name);
+  }
+  return missing;
+}
+
+TEST(ShippedLevels, TheCampaignHoldsEveryLevelOfTheMap) {
+  ASSERT_EQ(Shipped().size(), 702u);
+  EXPECT_EQ(Shipped().front().Id, 0);
+  EXPECT_EQ(Shipped().back().Id, 15050);
+}
+
+TEST(ShippedLevels, EveryKindThatALevelFileHoldsOccurs) {
+  // The siege master splits into its ram spawners and defenders as it is set up.
+  const std::map<ElementType, ElementType> parts = {
+      {ElementType::BossSiegeMasterRamSpawner, ElementType::BossSiegeMaster},
+      {ElementType::BossSiegeMasterDefender, ElementType::BossSiegeMaster}};
+  EXPECT_EQ(Missing(Seen().Elements, MapElementFabricConverter::CreateFromID, parts),
+            std::vector<std::string>{});
+  EXPECT_EQ(Missing(Seen().Overlays, ElementOverlayFabricConverter::CreateFromID),
+            std::vector<std::string>{});
+  EXPECT_EQ(Missing(Seen().Zones, TileZoneFabricConverter::CreateFromID),
+            std::vector<std::string>{});
+  EXPECT_EQ(Missing(Seen().Missions, MissionDataFabricConverter::CreateFromID),
+            std::vector<std::string>{});
+  // Every boss, as the map's boss buttons promise.
+  for (const auto& entry : engine::EnumEntries<ElementType>()) {
+    if (!IsBossType(entry.value)) continue;
+    if (!FileKind([&] { MapElementFabricConverter::CreateFromID(static_cast<int>(entry.value)); }))
+      continue;
+    EXPECT_TRUE(Seen().Elements.contains(entry.value) ||
+                entry.value == ElementType::BossSiegeMasterRamSpawner ||
+                entry.value == ElementType::BossSiegeMasterDefender)
+        << entry.name;
+  }
+}
+
+/// The outline of a level's grid: a tile, wall or gap a cell.
+std::string Shape(const LevelModel& model) {
+  const TileGrid& grid = model.GeneralMap();
+  std::string shape;
+  for (int row = 0; row < grid.Rows(); ++row) {
+    for (int column = 0; column < grid.Columns(); ++column) {
+      const Tile* tile = grid.At(row, column);
+      shape += !tile                                   ? '_'
+               : tile->GetTileType() == TileType::Wall ? '#'
+               : tile->GetTileType() == TileType::Gap  ? '_'
+                                                       : '.';
+    }
+    shape += '\n';
+  }
+  return shape;
+}
+
+/// What a level asks: each goal's kind and target, its amount aside.
+std::set<std::string> Goal(const nlohmann::ordered_json& document) {
+  std::set<std::string> goal;
+  const auto add = [&](const nlohmann::ordered_json& missions) {
+    if (!missions.is_array()) return;
+    for (const auto& mission : missions) {
+      goal.insert(mission.value("id", nlohmann::ordered_json()).dump() + "/" +
+                  mission.value("target_id", nlohmann::ordered_json()).dump());
+    }
+  };
+  add(document.value("missions", nlohmann::ordered_json()));
+  for (const auto& stage : document.value("stages", nlohmann::ordered_json::array())) {
+    add(stage.value("missions", nlohmann::ordered_json()));
+  }
+  return goal;
+}
+
+TEST(ShippedLevels, NoTwoLevelsShareABoardAndNeighboursDiffer) {
+  std::map<std::string, int> boards;
+  const ShippedLevel* previous = nullptr;
+  for (const auto& level : Shipped()) {
+    const std::string board = level.Document.value("map", nlohmann::ordered_json()).dump();
+    const auto [at, fresh] = boards.emplace(board, level.Id);
+    EXPECT_TRUE(fresh) << level.Id << " has the board of " << at->second;
+    if (previous) {
+      EXPECT_TRUE(Shape(*level.Model) != Shape(*previous->Model) ||
+                  Goal(level.Document) != Goal(previous->Document))
+          << level.Id << " has the shape and the goal of " << previous->Id;
+    }
+    previous = &level;
+  }
+}
+
+}  // namespace
+}  // namespace level
