@@ -101,6 +101,9 @@ engine::Task<> PVPMainScreen::ShowRoutine() {
   if (_controller) {
     std::shared_ptr<PVPProgressData> data = co_await _controller->ForceDataUpdate(false);
     if (data) UpdateState(*data);
+  } else {
+    // Nothing to fetch: the showing completes first, or the offer would find the screen hidden.
+    co_await engine::NextFrame();
   }
   _medalCounter->UpdateVisibility();
   ClearEventSequence();
@@ -148,7 +151,9 @@ void PVPMainScreen::Update() {
   const bool shown = offer && offer->Duration > 0;
   _offerButton->SetActive(shown);
   if (shown) {
-    _offerTimer->SetText(player_data::TimeUtils::TimeSpanToHhMmSsColon(
+    // The seconds left, counted down by the offers each second. Hours, minutes and seconds: the
+    // colon format drops the seconds past an hour and ends on a bare colon ("01:00:").
+    _offerTimer->SetText(player_data::TimeUtils::ToFormattedTime(
         engine::TimeSpan::FromSeconds(offer->Duration)));
   }
 }

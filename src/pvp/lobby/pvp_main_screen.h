@@ -45,6 +45,7 @@ class PVPMainScreen : public core::AbstractPopupBase {
   engine::Button& PlayButton() const { return *_playBtn; }
   engine::Button& RewardsButton() const { return *_rewardsBtn; }
   engine::Button& OfferButton() const { return *_offerButton; }
+  engine::Text& OfferTimer() const { return *_offerTimer; }
   engine::Node& NextRewardGroup() const { return *_nextRewardGroup; }
   engine::Text& NextRewardLabel() const { return *_nextRewardLabel; }
   engine::Text& AllRewardsUnlocked() const { return *_allRewardsUnlockedLabel; }

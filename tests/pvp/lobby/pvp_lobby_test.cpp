@@ -23,10 +23,16 @@
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/lobby/pvp_boosters_shop.h"
 #include "pvp/lobby/pvp_captain.h"
+#include "pvp/lobby/pvp_main_screen.h"
 #include "pvp/lobby/pvp_medal_counter.h"
 #include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_screen.h"
+#include "player_data/timer.h"
+#include "store/offers/personal_offers_controller.h"
+#include "store/offers/personal_offers_presenter.h"
+#include "store/offers/personal_offers_service.h"
 #include "store/purchases/payment_pages.h"
+#include "store/store_front.h"
 #include "wallet/inventory_records.h"
 #include "wallet/inventory_service.h"
 #include "wallet/inventory_service_controller.h"
@@ -99,6 +105,41 @@ net::payments::Option SoftOption(int cost, int boosterCount, std::int64_t attrib
   return option;
 }
 
+/// Personal offers that the test sets by hand: no server, no reminders, no store.
+class HandSetOffers : public engine::Owner,
+                      public store::IPersonalOffersDataSource,
+                      public store::ISaleReminders,
+                      public store::IStoreFront {
+ public:
+  engine::Task<std::vector<store::PersonalOffer>> FetchActiveOffers() override {
+    co_return std::vector<store::PersonalOffer>{};
+  }
+  engine::Task<std::vector<store::PersonalOffer>> SetTrigger(std::int32_t) override {
+    co_return std::vector<store::PersonalOffer>{};
+  }
+  engine::Task<bool> IsTriggerOnCoolDown(std::int32_t) override { co_return false; }
+  void SetSaleNotification(const store::PersonalOffer&) override {}
+  void RemoveSaleNotification() override {}
+  std::optional<store::StoreProductPrice> FindProduct(const std::string&) const override {
+    return std::nullopt;
+  }
+  void BuyConsumable(const store::StorePurchaseRequest&) override {}
+};
+
+/// A popup that only tells whether it is shown.
+class Placeholder : public core::AbstractPopupBase {
+ public:
+  Placeholder(core::PopupManager& popups, core::PopupType type)
+      : AbstractPopupBase("Placeholder" + std::to_string(static_cast<int>(type)), popups),
+        _type(type) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return _type; }
+
+ private:
+  core::PopupType _type;
+};
+
 class PVPLobbyTest : public ::testing::Test {
  protected:
   PVPLobbyTest() {
@@ -136,6 +177,11 @@ class PVPLobbyTest : public ::testing::Test {
   store::PaymentPageController pageController{pages};
   PVPBoostersShopManager shop{bus, pageController, inventory, nullptr};
   PVPFtueManager ftue{user, bus, popups};
+  player_data::TimeTicker ticker;
+  HandSetOffers offerSource;
+  store::PersonalOffersController offers{ticker, popups, offerSource, offerSource, bus,
+                                         offerSource};
+  store::PersonalOffersPresenter offersPresenter{popups, offers, offerSource};
   PVPLobbyServices services{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
                             .Shop = shop, .Ftue = ftue};
   // Last, so that its nodes go first: they unhook from the services as they go.
@@ -359,6 +405,47 @@ TEST_F(PVPLobbyTest, TheMedalCounterWritesDeltasAndBigNumbers) {
   EXPECT_EQ(manual.Text(), "-12");
   manual.UpdateVisibility();
   EXPECT_FALSE(manual.IsActiveSelf()) << "hidden without a finished first-time sequence";
+}
+
+TEST_F(PVPLobbyTest, TheMainScreenCountsTheOfferDownAndWorksWithoutAMedalTrack) {
+  services.Offers = &offers;
+  services.OffersPresenter = &offersPresenter;
+  offers.Initialize();
+  auto& selection = root->AddChild<Placeholder>(popups, core::PopupType::PVP_SelectionScreen);
+  auto& offerPopup = root->AddChild<Placeholder>(popups, core::PopupType::Offer);
+  auto& main = root->AddChild<PVPMainScreen>(popups, services, nullptr);
+  auto offer = std::make_shared<store::PersonalOffer>();
+  offer->TriggerType = store::PersonalOfferTrigger::ArrivePVPScreen;
+  offer->PageAttributeId = 2403;
+  offer->Duration = 3600;
+  offers.SetAllOffers({offer});
+  Step();
+  main.Show();
+  Step();
+  ASSERT_TRUE(main.OfferButton().IsActiveSelf());
+  EXPECT_EQ(main.OfferTimer().GetText(), "01:00:00");
+  // The offer pops up once by itself; it stands over the screen until closed.
+  EXPECT_TRUE(offerPopup.IsShowed());
+  offerPopup.Hide();
+  ticker.Tick(1.0);
+  Step();
+  EXPECT_EQ(main.OfferTimer().GetText(), "00:59:59") << "the time left, each second";
+  offer->Duration = 61;
+  Step();
+  EXPECT_EQ(main.OfferTimer().GetText(), "00:01:01");
+  offer->Duration = 0;
+  Step();
+  EXPECT_FALSE(main.OfferButton().IsActiveSelf()) << "an offer run out shows no button";
+
+  // Without a medal track nothing of it is drawn, and the buttons still lead on.
+  EXPECT_FALSE(main.ClaimableBadge().IsActiveSelf());
+  EXPECT_FALSE(main.AllRewardsUnlocked().IsActiveSelf());
+  EXPECT_EQ(main.NextRewardLabel().GetText(), "");
+  main.PlayButton().OnClick.Invoke();
+  Step();
+  EXPECT_FALSE(main.IsShowed());
+  EXPECT_TRUE(selection.IsShowed());
+  offers.Dispose();
 }
 
 TEST_F(PVPLobbyTest, HowToPlaySwipesBetweenThreePages) {
