@@ -1,6 +1,7 @@
 #include "pvp/matchmaking_screen/pvp_matchmaking_animations.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
@@ -21,8 +22,8 @@ PVPMatchMakingScrollingAnimation::PVPMatchMakingScrollingAnimation(std::string n
                                                                    glm::vec2 size, int shields)
     : Node(std::move(name)), _profileTransform(&profile) {
   SetSize(size);
-  // The column shows through a window the size of one shield.
-  SetClipsChildren(true);
+  // No window clips the column: a shield cut flat at its edges looked broken. The shields fade
+  // instead, so that only the one near the middle shows.
   _scrollingAnimation = &AddChild<engine::Node>("Shields");
   for (int i = 0; i < shields; ++i) {
     auto& shield = widgets::AddImage(*_scrollingAnimation, "Shield" + std::to_string(i),
@@ -30,7 +31,23 @@ PVPMatchMakingScrollingAnimation::PVPMatchMakingScrollingAnimation(std::string n
     shield.SetPosition(glm::vec2(0, static_cast<float>(i) * size.y));
     shieldsToAnimate.push_back({.Shield = &shield, .InitialAnchoredPosition = shield.Position()});
   }
+  FadeShields();
   _scrollingAnimation->SetActive(false);
+}
+
+float PVPMatchMakingScrollingAnimation::ShieldAlpha(float offset, float shieldHeight) {
+  if (shieldHeight <= 0) return offset == 0 ? 1.0f : 0.0f;
+  return std::clamp(1 - std::abs(offset) / (shieldHeight / 2), 0.0f, 1.0f);
+}
+
+void PVPMatchMakingScrollingAnimation::FadeShields() {
+  for (const ShieldProperties& shield : shieldsToAnimate) {
+    shield.Shield->SetAlpha(ShieldAlpha(shield.Shield->Position().y, shield.Shield->Size().y));
+  }
+}
+
+void PVPMatchMakingScrollingAnimation::Update() {
+  if (_scrollingAnimation->IsActiveSelf()) FadeShields();
 }
 
 void PVPMatchMakingScrollingAnimation::StartShieldScrollingAnimation() {

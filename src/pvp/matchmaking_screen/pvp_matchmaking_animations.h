@@ -19,7 +19,8 @@ struct PVPPlayerData;
 namespace pvp {
 
 /// The column of shields that scrolls in the rival's place while the search runs; the rival's
-/// profile shows again when it stops.
+/// profile shows again when it stops. Nothing cuts the shields: each fades as it leaves the
+/// middle, and is gone by the time it is half a shield away.
 class PVPMatchMakingScrollingAnimation : public engine::Node {
  public:
   struct ShieldProperties {
@@ -35,10 +36,18 @@ class PVPMatchMakingScrollingAnimation : public engine::Node {
   void StopShieldScrollingAnimation();
   bool IsScrolling() const { return _scrollingAnimation->IsActiveSelf(); }
   size_t EndSequenceCount() const { return _end.size(); }
+  const std::vector<ShieldProperties>& Shields() const { return shieldsToAnimate; }
+  /// How opaque a shield is at `offset` from the middle.
+  static float ShieldAlpha(float offset, float shieldHeight);
 
   float _animTime = 0.15f;
 
+ protected:
+  void Update() override;
+
  private:
+  void FadeShields();
+
   std::vector<engine::Tween> _scroll;
   std::vector<engine::Tween> _end;
   engine::Node* _profileTransform;

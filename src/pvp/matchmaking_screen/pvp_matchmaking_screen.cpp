@@ -38,7 +38,13 @@ constexpr float kOverlayY = 300;
 constexpr float kOverlayAway = 1800;
 constexpr engine::Color kGreen = engine::Color::FromHex(0x6ee05a);
 constexpr engine::Color kRed = engine::Color::FromHex(0xff5a4a);
-constexpr glm::vec2 kAvatarSize{276, 276};
+/// The map's avatar frame, a ring on a pin (170 by 200), drawn in its own proportions: the
+/// picture (128 of it) shows through the ring, whose centre lies 20 above the frame's.
+constexpr float kFrameScale = 1.7f;
+constexpr glm::vec2 kFrameSize{170 * kFrameScale, 200 * kFrameScale};
+constexpr glm::vec2 kAvatarSize{128 * kFrameScale, 128 * kFrameScale};
+constexpr float kAvatarY = -90;
+constexpr float kFrameY = kAvatarY + 20 * kFrameScale;
 constexpr const char* kRivalAvatar = "pvp/avatar_general";
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
@@ -53,16 +59,17 @@ engine::Node& AddPlayerPanel(engine::Node& parent, std::string name, engine::Ima
   glow = &widgets::AddImage(panel, "Glow", "effects/glow", kPanelSize * 1.3f);
   glow->SetColor(engine::Color::FromHex(0xffe08a, 0));
   widgets::AddCard(panel, "Back", kPanelSize);
-  widgets::AddImage(panel, "AvatarFrame", "map/avatar_frame", kAvatarSize + 24.0f)
-      .SetPosition(glm::vec2(0, -70));
+  widgets::AddImage(panel, "AvatarFrame", "map/avatar_frame", kFrameSize)
+      .SetPosition(glm::vec2(0, kFrameY));
   avatar = &panel.AddChild<PVPPlayerPortrait>("Avatar", kAvatarSize, defaultAvatar,
                                               "map/avatar_frame", pictures);
-  avatar->SetPosition(glm::vec2(0, -70));
+  avatar->SetPosition(glm::vec2(0, kAvatarY));
+  // Under the pin's point.
   label = &widgets::AddLabel(panel, "Name", "", {380, 64}, 46, widgets::LabelStyle::Title);
-  label->SetPosition(glm::vec2(0, 140));
+  label->SetPosition(glm::vec2(0, 150));
   label->SetAutoSize(28, 46);
   auto& marker = widgets::AddImage(panel, "Medals", "ui/counter", {220, 70}, true);
-  marker.SetPosition(glm::vec2(0, 225));
+  marker.SetPosition(glm::vec2(0, 228));
   widgets::AddImage(marker, "Icon", "rewards/medal", {70, 70}).SetPosition(glm::vec2(-95, 0));
   medalCount =
       &widgets::AddLabel(marker, "Count", "0", {150, 56}, 40, widgets::LabelStyle::Number);
@@ -109,8 +116,8 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   _opponentPanel->SetPosition(glm::vec2(-kPlayerX, kPanelsY));
   // The shields scroll over the rival's avatar while the search runs.
   _shieldScroller = &_opponentPanel->AddChild<PVPMatchMakingScrollingAnimation>(
-      "ShieldScroller", *_opponentAvatar, glm::vec2(260, 260));
-  _shieldScroller->SetPosition(glm::vec2(0, -70));
+      "ShieldScroller", *_opponentAvatar, kAvatarSize);
+  _shieldScroller->SetPosition(glm::vec2(0, kAvatarY));
 
   _versusIcon = &widgets::AddImage(panel, "Versus", "pvp/versus", {240, 240});
   _versusIcon->SetPosition(glm::vec2(0, kPanelsY));
@@ -119,7 +126,10 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
     shine.SetPosition(glm::vec2((i - 1) * 90.0f, kPanelsY - 170 + (i == 1 ? -30.0f : 0.0f)));
     _shines.push_back(&shine);
   }
-  _sparks = &widgets::AddImage(panel, "Sparks", "effects/spark", {260, 260});
+  // The clash's flash where the panels meet: gold, and no larger than the versus sign under it.
+  auto& sparks = widgets::AddImage(panel, "Sparks", "effects/spark", {170, 170});
+  sparks.SetColor(engine::Color::FromHex(0xffe9a0));
+  _sparks = &sparks;
   _sparks->SetPosition(glm::vec2(0, kPanelsY));
 
   _playerOverlay = &panel.AddChild<PVPClashOverlay>("PlayerOverlay", false);

@@ -1,6 +1,7 @@
 // The match-making screen over a scripted search: cancel, no rival, a lasting client error, an
 // old match the server still holds, and a found game that hands over to the PVP stage.
 
+#include <cmath>
 #include <deque>
 
 #include <gtest/gtest.h>
@@ -251,7 +252,22 @@ TEST(PVPMatchMakingAnimationsTest, TheOverlayShowsTheBoosterKindAndTheScrollerEn
       root.AddChild<PVPMatchMakingScrollingAnimation>("Scroller", profile, glm::vec2(100, 100));
   scroller.StartShieldScrollingAnimation();
   EXPECT_FALSE(profile.IsActiveSelf());
-  for (int i = 0; i < 30; ++i) app.Step();
+  // Nothing cuts a shield flat: only the one near the middle shows, the others fade out before
+  // they are half a shield away.
+  EXPECT_FALSE(scroller.ClipsChildren());
+  EXPECT_FLOAT_EQ(PVPMatchMakingScrollingAnimation::ShieldAlpha(0, 100), 1);
+  EXPECT_FLOAT_EQ(PVPMatchMakingScrollingAnimation::ShieldAlpha(-25, 100), 0.5f);
+  EXPECT_FLOAT_EQ(PVPMatchMakingScrollingAnimation::ShieldAlpha(60, 100), 0);
+  for (int frame = 0; frame < 30; ++frame) {
+    app.Step();
+    for (const auto& shield : scroller.Shields()) {
+      const float away = std::abs(shield.Shield->Position().y);
+      EXPECT_NEAR(shield.Shield->Alpha(),
+                  PVPMatchMakingScrollingAnimation::ShieldAlpha(away, 100), 0.35f)
+          << "frame " << frame << ", a shield " << away << " from the middle";
+      if (away >= 50) EXPECT_LT(shield.Shield->Alpha(), 0.35f);
+    }
+  }
   scroller.StopShieldScrollingAnimation();
   scroller.StopShieldScrollingAnimation();
   EXPECT_EQ(scroller.EndSequenceCount(), 4u);

@@ -20,6 +20,7 @@
 #include "net/api/payments/payment_records.h"
 #include "net/messaging/game/messaging_controller.h"
 #include "pvp/lobby/pvp_boosters_shop.h"
+#include "pvp/lobby/pvp_popups.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
@@ -99,19 +100,23 @@ const GalleryRegistrar kBackToBattle{"pvp_back_to_battle", [](Driver& driver) {
   driver.Advance(0.5);
 }};
 
-/// A search that never ends, for the pictures of the waiting and the clash.
+/// A search that never ends, for the pictures of the waiting and the clash; or one whose first
+/// check finds nobody.
 class EndlessSearch : public pvp::IPVPMatchMakingDataSource {
  public:
   engine::Task<pvp::PVPMatchingState> StartMatchMaking(std::string, bool) override {
     return engine::FromResult(Pending());
   }
   engine::Task<pvp::PVPMatchingState> CheckMatchMaking(std::string) override {
-    return engine::FromResult(Pending());
+    pvp::PVPMatchingState state = Pending();
+    state.MatchingStatus = CheckAnswer;
+    return engine::FromResult(state);
   }
   void CancelMatchMaking() override {}
   static pvp::PVPMatchingState Pending() {
     return {.NextMatchCallDelayMs = 1000, .MatchmakingSessionId = "gallery"};
   }
+  pvp::MatchingStatus CheckAnswer = pvp::MatchingStatus::PENDING;
 };
 
 class NoMessaging : public net::messaging::IMessagingController {
@@ -123,7 +128,8 @@ class NoMessaging : public net::messaging::IMessagingController {
 };
 
 /// The match-making screen over a search of its own, shown at once, or with a rival found.
-pvp::PVPMatchMakingScreen& OpenMatchMaking(Driver& driver) {
+pvp::PVPMatchMakingScreen& OpenMatchMaking(
+    Driver& driver, pvp::MatchingStatus checkAnswer = pvp::MatchingStatus::PENDING) {
   ToThePvpTab(driver, true);
   auto& services = driver.GetGame().Services();
   auto& bus = services.Resolve<core::EventAggregator>();
@@ -144,6 +150,7 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(Driver& driver) {
   // its own, and their buses are gone by the time the process ends.
   static auto* kept = new std::vector<std::unique_ptr<StandIns>>();
   kept->push_back(std::make_unique<StandIns>(bus));
+  kept->back()->search.CheckAnswer = checkAnswer;
   auto& controller = kept->back()->controller;
   auto& observer = kept->back()->observer;
   auto* root = Popups(driver).GetPopupByType<core::AbstractPopupBase>(core::PopupType::MapHUD);
@@ -164,6 +171,12 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(Driver& driver) {
 const GalleryRegistrar kMatchMaking{"pvp_matchmaking", [](Driver& driver) {
   OpenMatchMaking(driver);
   driver.Advance(3.2);
+}};
+
+// The first check finds nobody: the rival's place fades and the red word stands for two seconds.
+const GalleryRegistrar kNoRival{"pvp_matchmaking_no_rival", [](Driver& driver) {
+  OpenMatchMaking(driver, pvp::MatchingStatus::NO_MATCHING_OPPONENTS);
+  driver.Advance(0.8);
 }};
 
 /// A player of a found game with a captain and a booster, as the server sends them.
@@ -197,6 +210,20 @@ const GalleryRegistrar kRivalFound{"pvp_matchmaking_found", [](Driver& driver) {
   game.RemotePlayer->Economy.Insert("4500009", 240);
   screen.ReceivedGameCreatedMessage(game);
   driver.Advance(2.6);
+}};
+
+// The developer's comparison of two scores, which nothing in the game opens.
+const GalleryRegistrar kGameEnd{"pvp_game_end", [](Driver& driver) {
+  ToThePvpTab(driver, true);
+  Popups(driver).ShowPopupByTypeAndArgs(
+      core::PopupType::PVP_GameEnd,
+      pvp::PVPGameEndPopupArgs{.Player1Score = 1840,
+                               .Player1Color = level::ColorType::Color1,
+                               .Player1DisplayName = "Tabby",
+                               .Player2Score = 1520,
+                               .Player2Color = level::ColorType::Color2,
+                               .Player2DisplayName = "Sir Whiskers"});
+  driver.Advance(0.5);
 }};
 
 /// The pack of a booster that has run out: five for 300 coins, formerly 400.
