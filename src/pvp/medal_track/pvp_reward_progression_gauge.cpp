@@ -49,12 +49,16 @@ void PVPRewardProgressionGauge::Update() {
 void PVPRewardProgressionGauge::SetNodeBackgroundOffset(float offset) {
   _nodeBgOffset = offset;
   if (!_parts.NodeBackground) return;
-  // The card keeps its left edge: it grows to the right only.
+  // The card keeps its left edge: it grows to the right only. Its pictures widen with it, or
+  // they would slide right, out from under the rewards.
   const float width = kBackgroundBaseWidth + offset;
   const glm::vec2 size = _parts.NodeBackground->Size();
   _parts.NodeBackground->SetSize({width, size.y});
   _parts.NodeBackground->SetPosition(
       glm::vec2(-kBackgroundBaseWidth / 2 + width / 2, _parts.NodeBackground->Position().y));
+  for (engine::Node* picture : _parts.NodeBackground->Children()) {
+    picture->SetSize({width, picture->Size().y});
+  }
 }
 
 void PVPRewardProgressionGauge::ShowBeigeNodeBg() {

@@ -25,7 +25,9 @@ namespace {
 constexpr float kGaugeX = -370;
 constexpr float kGaugeWidth = 56;
 constexpr float kMarkerSize = 150;
-constexpr float kCardX = -150;
+/// The card's centre: a little left of the middle, so that the card, grown to the right for its
+/// claim button, still ends inside the ladder.
+constexpr float kCardX = -40;
 constexpr glm::vec2 kCardSize{PVPRewardProgressionGauge::kBackgroundBaseWidth, 230};
 constexpr float kRewardSize = 130;
 constexpr float kNodeSmall = 0.8f;
@@ -150,7 +152,7 @@ void PvpRewardProgressionGaugeDev::LayOut() {
   _fill->SetSize({kGaugeWidth - 16, _gaugeSize - 8});
   _marker->SetPosition(glm::vec2(0, top));
   _bottomEnd->SetPosition(glm::vec2(0, _gaugeSize / 2));
-  _nodeContainer->SetPosition(glm::vec2(kCardX + 150, top + kCardBelowTop));
+  _nodeContainer->SetPosition(glm::vec2(kCardX, top + kCardBelowTop));
 }
 
 engine::Node& PvpRewardProgressionGaugeDev::LockIcon() { return *_lock; }

@@ -149,6 +149,15 @@ TEST_F(RewardTrackScreenTest, AReachedNodeSeenBeforeShowsItsClaimAtOnce) {
   EXPECT_FALSE(first.LockIcon().IsActiveSelf());
   Frames(12);
   EXPECT_NEAR(first.Animation().NodeBackgroundOffset(), 275, 1);
+  // The card grows to the right under its claim button: its pictures widen with it and its left
+  // edge stays under the rewards.
+  const auto& parts = first.Animation().Parts();
+  const float width = PVPRewardProgressionGauge::kBackgroundBaseWidth + 275;
+  for (engine::Image* picture : {parts.GreenBackground, parts.BeigeBackground}) {
+    EXPECT_NEAR(picture->Size().x, width, 1);
+    const float left = parts.NodeBackground->Position().x - picture->Size().x / 2;
+    EXPECT_NEAR(left, -PVPRewardProgressionGauge::kBackgroundBaseWidth / 2, 1);
+  }
 }
 
 TEST_F(RewardTrackScreenTest, ARefusedClaimShowsTheErrorAndRedrawsTheNode) {
