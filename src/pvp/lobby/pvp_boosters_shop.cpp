@@ -161,17 +161,18 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   _levelText->SetPosition(glm::vec2(-180, 0));
   _attackText = &widgets::AddLabel(*_powerInfo, "Attack", "", {340, 60}, 42);
   _attackText->SetPosition(glm::vec2(180, 0));
-  _descriptionText = &widgets::AddLabel(panel, "Description", "", {740, 170}, 40);
-  _descriptionText->SetPosition(glm::vec2(0, 250));
+  _descriptionText = &widgets::AddLabel(panel, "Description", "", {740, 150}, 40);
+  _descriptionText->SetPosition(glm::vec2(0, 235));
 
   _buyButton = &widgets::AddButton(panel, "Buy", widgets::ButtonColor::Green, "", {420, 140});
-  _buyButton->SetPosition(glm::vec2(0, 430));
+  _buyButton->SetPosition(glm::vec2(0, 445));
   _priceIcon = &widgets::AddImage(*_buyButton, "PriceIcon", "", {80, 80});
   _priceIcon->SetPosition(glm::vec2(-110, -4));
   _priceText = &widgets::AddLabel(*_buyButton, "Price", "", {220, 80}, 56, widgets::LabelStyle::Title);
   _priceText->SetPosition(glm::vec2(40, -4));
   _priceOldText = &widgets::AddLabel(panel, "OldPrice", "", {300, 60}, 40);
-  _priceOldText->SetPosition(glm::vec2(0, 340));
+  // Between the description and the button, clear of both.
+  _priceOldText->SetPosition(glm::vec2(0, 342));
   // The former price, struck through.
   _priceOldStrike = &widgets::AddImage(*_priceOldText, "Strike", "ui/bar_back", {100, 8}, true);
   _priceOldStrike->SetColor(engine::Color::FromHex(0xd23c32));

@@ -1,5 +1,6 @@
 #include "pvp/lobby/pvp_captain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/rules/unit_utils.h"
@@ -38,14 +39,19 @@ PVPCaptainBadge::PVPCaptainBadge(std::string name, const PVPCaptainServices& ser
   _selectButton = &AddChild<engine::Button>("Select");
   _selectButton->SetSize(size);
   _shiny = &widgets::AddImage(*this, "Shine", "effects/glow", size * 1.25f);
-  _shinyParticles = &widgets::AddImage(*this, "ShineSparks", "effects/spark", size * 0.5f);
-  _shinyParticles->SetPosition(glm::vec2(size.x * 0.3f, -size.y * 0.3f));
   _unlocked = &widgets::AddImage(*this, "Unlocked", "ui/card", size, true);
   _locked = &widgets::AddImage(*this, "Locked", "ui/card", size, true);
   _catIcon = &widgets::AddImage(*this, "Cat", "", size * 0.62f);
   _catIcon->SetPosition(glm::vec2(0, -size.y * 0.1f));
   auto& lock = widgets::AddImage(*_locked, "Padlock", "ui/icons/lock", size * 0.3f);
   lock.SetPosition(glm::vec2(0, -size.y * 0.12f));
+  // A twinkle on the card's upper right corner, over the card: behind it only its outline's
+  // tips would show.
+  const float twinkle = std::min(size.x, size.y) * 0.3f;
+  auto& sparks = widgets::AddImage(*this, "ShineSparks", "effects/spark", {twinkle, twinkle});
+  sparks.SetPosition(glm::vec2(size.x / 2 - twinkle * 0.35f, -size.y / 2 + twinkle * 0.35f));
+  sparks.SetColor(engine::Color::FromHex(0xfff2a8));
+  _shinyParticles = &sparks;
   _captainFlag = &widgets::AddImage(*this, "CaptainFlag", "ui/icons/check", size * 0.26f);
   _captainFlag->SetPosition(glm::vec2(-size.x * 0.36f, -size.y * 0.36f));
   // No badge is the captain until it is marked.
