@@ -7,6 +7,7 @@
 #include "battle/rules/match_utils.h"
 #include "core/game_mode_utils.h"
 #include "level/boosters/booster_item.h"
+#include "net/messaging/game/messaging_observers.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/engine/pvp_game_end_component.h"
 #include "pvp/engine/pvp_match_fixture.h"
@@ -81,6 +82,29 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
                           [](const auto& t) { return t.TimerRatio > 0 && t.TimerRatio <= 0.25f; }));
   for (size_t i = 1; i < ticks->size(); ++i) {
     ASSERT_LE((*ticks)[i].TimerRatio, (*ticks)[i - 1].TimerRatio) << i;
+  }
+}
+
+TEST(PVPTurns, AnOfflinePlayerSubmitsNothingUntilConnectedAgainExceptAgainstTheBot) {
+  for (const bool botMatch : {false, true}) {
+    SCOPED_TRACE(botMatch ? "bot match" : "online match");
+    PVPClient client("me", kLevel, kSeed);
+    client.Settings.Settings()->IsBotGame = botMatch;
+    client.StartHeldMatch();
+    client.World.Advance(1);
+    net::messaging::PVPMessagingServiceStatusChanged status;
+    status.Status = net::messaging::MessagingClientState::Disconnected;
+    client.World.Bus.SendEvent(status);
+    EXPECT_TRUE(client.Game->LocalPlayer->IsDisconnected);
+    // The turn runs out: offline, its submission is tried again and again, and never sent.
+    client.World.Advance(24);
+    EXPECT_EQ(client.Data.Submissions.size(), botMatch ? 1u : 0u);
+    status.Status = net::messaging::MessagingClientState::Reconnected;
+    client.World.Bus.SendEvent(status);
+    client.World.Advance(1);
+    ASSERT_EQ(client.Data.Submissions.size(), 1u);
+    EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "TIMEOUT");
+    EXPECT_FALSE(client.Game->LocalPlayer->IsDisconnected);
   }
 }
 
