@@ -228,16 +228,20 @@ TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
     event.IsEnemy = enemy;
     client.World.Bus.SendEvent(event);
   };
+  // The simulated matches' tables spell the ice shaper "ShielderIceShaper", its kind is named
+  // "ShielderIceshaper".
+  client.Game->Game.GameConfig.EnemyTypePointsTable.Insert("ShielderIceShaper", 10);
   kill(level::ElementType::Guardian, true);  // the table says "GUARDIAN": case does not matter
   kill(level::ElementType::Guardian, true);
   kill(level::ElementType::Guardian, false);
   kill(level::ElementType::Healer, true);  // not in the table
+  kill(level::ElementType::ShielderIceshaper, true);
   int& score = client.Level->LocalPlayerModel().TemporaryDataContainer.ScoreCount;
-  EXPECT_EQ(score, 50);  // at once
+  EXPECT_EQ(score, 60);  // at once
   EXPECT_TRUE(announced->empty());
   client.World.Advance(1);
-  ASSERT_EQ(announced->size(), 2u);  // 800 ms later, each with the full total
-  EXPECT_EQ(announced->back().ScoreCount, 50);
+  ASSERT_EQ(announced->size(), 3u);  // 800 ms later, each with the full total
+  EXPECT_EQ(announced->back().ScoreCount, 60);
   EXPECT_EQ(client.Level->RemotePlayerModel().TemporaryDataContainer.ScoreCount, 0);
 }
 
