@@ -579,8 +579,9 @@ class DuelSide : public engine::Owner {
   void CloseMapPopups() {
     for (int tries = 0; tries < 6; ++tries) {
       bool closed = false;
+      // After many wins the game asks once for a rating.
       for (const char* close : {"GenericInAppPopup/Panel/Content/Close", "OfferPopup/Panel/Close",
-                                "LoginPopup/Panel/Play"}) {
+                                "LoginPopup/Panel/Play", "RateUsPopup/Panel/Close"}) {
         if (_driver.CanTap(close)) {
           _driver.Tap(close);
           _driver.Advance(1);
