@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -19,6 +21,62 @@ namespace engine {
 namespace {
 /// Outside the reference screen: a dark margin that suits every background.
 constexpr SDL_Color kLetterbox{18, 14, 28, 255};
+
+/// SDL's software renderer fills a textured triangle in 32-bit fixed point, which overflows (a
+/// crash, measured with SDL 2.26) once twice its area in pixels times the texels it spans reaches
+/// about 2.5e8: a rotated picture as large as the screen does. Such a triangle is drawn in pieces
+/// that stay well under that. Upright quads are copied as rectangles and never reach the fill.
+constexpr double kSoftwareTriangleBudget = 6.7e7;
+/// Each halving of the sides divides the cost by eight; this many always suffice.
+constexpr int kMostSoftwareSplits = 8;
+
+double SoftwareTriangleCost(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                            glm::vec2 texels) {
+  const double area2 =
+      std::abs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+               double(c.position.x - a.position.x) * (b.position.y - a.position.y));
+  const auto span = [](float p, float q, float r) {
+    return double(std::max({p, q, r}) - std::min({p, q, r}));
+  };
+  const double u = span(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x) * texels.x;
+  const double v = span(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y) * texels.y;
+  return area2 * std::max(u, v);
+}
+
+/// Two of its edges are level or plumb: half of an upright quad.
+bool IsUpright(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const auto straight = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    return p.position.x == q.position.x || p.position.y == q.position.y;
+  };
+  return int(straight(a, b)) + int(straight(b, c)) + int(straight(c, a)) >= 2;
+}
+
+bool NeedsPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, glm::vec2 texels) {
+  return !IsUpright(a, b, c) && SoftwareTriangleCost(a, b, c, texels) > kSoftwareTriangleBudget;
+}
+
+SDL_Vertex Middle(const SDL_Vertex& p, const SDL_Vertex& q) {
+  const auto half = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int(x) + int(y) + 1) / 2); };
+  return {{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
+          {half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
+           half(p.color.a, q.color.a)},
+          {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
+}
+
+/// The triangle as is, or as four halves of it, each again until cheap enough.
+void AddPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b,
+               const SDL_Vertex& c, glm::vec2 texels, int splits) {
+  if (splits == 0 || SoftwareTriangleCost(a, b, c, texels) <= kSoftwareTriangleBudget) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const SDL_Vertex ab = Middle(a, b), bc = Middle(b, c), ca = Middle(c, a);
+  AddPieces(out, a, ab, ca, texels, splits - 1);
+  AddPieces(out, ab, b, bc, texels, splits - 1);
+  AddPieces(out, ca, bc, c, texels, splits - 1);
+  AddPieces(out, ab, bc, ca, texels, splits - 1);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -29,6 +87,9 @@ struct Renderer::Impl {
   std::unordered_map<std::string, TextureId> ByKey;
   std::set<std::string> Reported;
   std::vector<SDL_Vertex> Vertices;
+  /// The software renderer's own fill needs large rotated triangles cut into pieces.
+  bool Software = false;
+  std::vector<SDL_Vertex> Pieces;
 
   ~Impl() {
     for (SDL_Texture* texture : Textures) {
@@ -60,6 +121,9 @@ std::unique_ptr<Renderer> Renderer::ForWindow(void* window, std::string& error) 
     error = SDL_GetError();
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  impl->Software =
+      SDL_GetRendererInfo(impl->Sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(impl->Sdl, SDL_BLENDMODE_BLEND);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -71,6 +135,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(glm::ivec2 size) {
     throw std::runtime_error(std::string("no offscreen picture: ") + SDL_GetError());
   impl->Sdl = SDL_CreateSoftwareRenderer(impl->Target);
   if (!impl->Sdl) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+  impl->Software = true;
   SDL_SetRenderDrawBlendMode(impl->Sdl, SDL_BLENDMODE_BLEND);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -209,11 +274,42 @@ int Renderer::Draw(const DrawList& list, const Screen& screen) {
     }
     SDL_Texture* texture =
         command.Texture < _impl->Textures.size() ? _impl->Textures[command.Texture] : nullptr;
+    if (_impl->Software && texture && DrawInPieces(list, command, texture)) continue;
     SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices + command.FirstIndex, static_cast<int>(command.IndexCount));
   }
   SDL_RenderSetClipRect(sdl, nullptr);
   return calls;
+}
+
+bool Renderer::DrawInPieces(const DrawList& list, const DrawCommand& command, void* sdlTexture) {
+  auto* texture = static_cast<SDL_Texture*>(sdlTexture);
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+  const glm::vec2 texels(width, height);
+  const auto& vertices = _impl->Vertices;
+  const auto& indices = list.Indices();
+  const auto at = [&](std::uint32_t k) -> const SDL_Vertex& {
+    return vertices[indices[command.FirstIndex + k]];
+  };
+  bool needed = false;
+  for (std::uint32_t k = 0; k + 2 < command.IndexCount && !needed; k += 3) {
+    needed = NeedsPieces(at(k), at(k + 1), at(k + 2), texels);
+  }
+  if (!needed) return false;
+  auto& pieces = _impl->Pieces;
+  pieces.clear();
+  for (std::uint32_t k = 0; k + 2 < command.IndexCount; k += 3) {
+    // Upright halves stay whole and in order, so that they are still copied as rectangles.
+    if (IsUpright(at(k), at(k + 1), at(k + 2))) {
+      pieces.insert(pieces.end(), {at(k), at(k + 1), at(k + 2)});
+    } else {
+      AddPieces(pieces, at(k), at(k + 1), at(k + 2), texels, kMostSoftwareSplits);
+    }
+  }
+  SDL_RenderGeometry(_impl->Sdl, texture, pieces.data(), static_cast<int>(pieces.size()), nullptr,
+                     0);
+  return true;
 }
 
 void Renderer::Present() { SDL_RenderPresent(_impl->Sdl); }

@@ -50,6 +50,9 @@ class Renderer : public TextureSource {
  private:
   struct Impl;
   explicit Renderer(std::unique_ptr<Impl> impl);
+  /// With the software renderer: draws the command's triangles with the large rotated ones in
+  /// pieces (an SDL_Texture* texture); false, drawing nothing, when none needs it.
+  bool DrawInPieces(const DrawList& list, const DrawCommand& command, void* texture);
   std::unique_ptr<Impl> _impl;
 };
 

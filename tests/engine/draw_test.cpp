@@ -181,6 +181,34 @@ TEST_F(DrawTest, EachCameraShowsAndHitTestsOnlyTheSceneItStandsIn) {
   }
 }
 
+TEST_F(DrawTest, TheSoftwareRendererDrawsARotatedPictureAsLargeAsTheScreen) {
+  // A turning portal of a large atlas: SDL's software fill overflows on its two triangles (it
+  // crashed), so they are drawn in pieces, which cover the same pixels.
+  auto renderer = Renderer::Offscreen({1080, 1920});
+  std::vector<uint8_t> red(1964 * 1032 * 4);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  const TextureId texture = renderer->TextureFromPixels("portal", red.data(), 1964, 1032, true);
+  DrawList list;
+  list.AddQuad(texture, {glm::vec2(298, -60), {1604, 695}, {848, 2004}, {-458, 1250}},
+               {glm::vec2(0.553f, 0.0015f), {0.998f, 0.0015f}, {0.998f, 0.51f}, {0.553f, 0.51f}},
+               {Color::White(), Color::White(), Color::White(), Color::White()});
+  Screen screen;
+  screen.SetWindowSize(renderer->OutputSize());
+  renderer->Draw(list, screen);
+  const fs::path shot = dir / "portal.png";
+  ASSERT_TRUE(renderer->SavePng(shot.string()));
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto pixel = [&](int x, int y) {
+    return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  };
+  EXPECT_EQ(pixel(573, 972)[0], 255);   // the middle of the picture
+  EXPECT_EQ(pixel(1000, 1800)[0], 18);  // beside it: the letterbox colour
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+}
+
 TEST(ImageMesh, FillsAndSlices) {
   Image image;
   image.SetSize({100, 100});
