@@ -295,6 +295,15 @@ const GalleryRegistrar kLevelPopupOnMap{
       progress.Load();
       services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
       driver.Advance(5);
+      // The map's own popups come first (the sign-in gift, the messages, the launch's offer), as
+      // for a player, so that none of them opens over the level popup.
+      DismissLaunchGifts(driver);
+      constexpr const char* kOfferClose = "OfferPopup/Panel/Close";
+      if (!driver.CanTap(kOfferClose)) driver.Advance(2);
+      if (driver.CanTap(kOfferClose)) {
+        driver.Tap(kOfferClose);
+        driver.Advance(2);
+      }
       map::LevelPopupRequest request;
       request.Button = {.LevelName = "5", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
       services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
