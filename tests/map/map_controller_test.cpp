@@ -20,6 +20,9 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
+#include "telemetry/analytics/analytics_game_state.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/analytics/event_stream.h"
 
 namespace map {
 namespace {
@@ -60,6 +63,33 @@ class Rewards : public IChapterRewards {
   }
   bool hasReward = true;
   std::function<void()> claimed;
+};
+
+/// A player for the telemetry's default parameters; nothing of it matters here.
+class QuietGameState : public telemetry::IAnalyticsGameState {
+ public:
+  int LastLevelNumber() const override { return 1003; }
+  int ActiveDay() const override { return 1; }
+  telemetry::UnitUpgradeInfo UnitUpgrade(level::ColorType) const override { return {}; }
+  int TotalActivePlayTime() const override { return 0; }
+  int TotalPlayTime() const override { return 0; }
+  int ActiveSessionPlaytime() const override { return 0; }
+  std::string UserId() const override { return "user"; }
+  std::string ClientVersion() const override { return "test"; }
+  int Medals() const override { return 0; }
+  int MedalBucketCurrent() const override { return 0; }
+  int CurrentOpenedChapter() const override { return 0; }
+  std::string AdvertisingId() const override { return ""; }
+  float Energy() const override { return 0; }
+  float Coins() const override { return 0; }
+  float Stars() const override { return 0; }
+  std::string ABGroup() const override { return "A"; }
+  telemetry::PiggyAnalytics PiggyBaseAnalytics() const override { return {}; }
+  std::vector<telemetry::ActiveEffectInfo> ActiveEffects() const override { return {}; }
+  std::string TriggerBy() const override { return "on map"; }
+  level::LevelModel* CurrentLevelModel() const override { return nullptr; }
+  std::int64_t ServerNowSeconds() const override { return 1'800'000'000; }
+  bool IsClientLogsEnabled() const override { return false; }
 };
 
 class MapLogicTest : public ::testing::Test {
@@ -284,6 +314,28 @@ TEST_F(MapLogicTest, AMoveThatFailsLeavesTheDoorsWorking) {
   EXPECT_TRUE(Controller().IsInDoorTransition());
   world.Advance(5);
   EXPECT_FALSE(Controller().IsInDoorTransition());
+}
+
+TEST_F(MapLogicTest, AMoveWhosePageDidNotSwitchIsNoSuccess) {
+  telemetry::ManagedHandlerVertica::SetReachabilitySource(
+      [] { return platform::NetworkReachability::NotReachable; });
+  QuietGameState state;
+  telemetry::AnalyticsManager analytics(state, {"http://127.0.0.1:9/"});
+  analytics.Initialize();
+  auto names = [&analytics] {
+    std::vector<std::string> found;
+    for (const auto& record : analytics.Handler()->Handler().EventLogs()) {
+      const std::string name = (*record)["EventName"].get<std::string>();
+      if (name.starts_with("Map_Transition")) found.push_back(name);
+    }
+    return found;
+  };
+  // The content check answers success, but chapter 1 has no page: the map stays where it was.
+  user.SetLastPassedLevel(1003);
+  Controller().DoorClicked(1);
+  world.Advance(5);
+  EXPECT_EQ(names(), std::vector<std::string>{"Map_Transition_Start"});
+  telemetry::ManagedHandlerVertica::SetReachabilitySource({});
 }
 
 TEST_F(MapLogicTest, ChaptersFourteenAndFifteenNeedTheirSwitches) {
