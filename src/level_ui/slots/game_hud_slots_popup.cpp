@@ -24,8 +24,10 @@ constexpr glm::vec2 kCoinsPosition{-40, -640};
 constexpr glm::vec2 kEnergyPosition{270, -640};
 constexpr float kCounterWidth = 240;
 constexpr glm::vec2 kPlusSize{76, 76};
-constexpr glm::vec2 kSlotsButtonsPosition{-440, 700};
-constexpr glm::vec2 kSlotsButtonSize{140, 140};
+// In the top bar, under the score and left of the goals: above the board's corner, a tall board's
+// corner unit would lie under the button and could not be swapped.
+constexpr glm::vec2 kSlotsButtonsPosition{-150, -775};
+constexpr glm::vec2 kSlotsButtonSize{110, 110};
 
 engine::Button& AddPlus(widgets::Counter& counter, std::string name) {
   auto& plus =
@@ -52,10 +54,10 @@ SlotsButtonController::SlotsButtonController(std::string name, core::PopupManage
       &widgets::AddImage(*this, "SlotsInactive", "slots/button_off", kSlotsButtonSize);
   _slotsOpenButton =
       &widgets::AddButton(*this, "SlotsOpen", widgets::ButtonColor::Blue, "", kSlotsButtonSize);
-  widgets::AddImage(*_slotsOpenButton, "Icon", "slots/button_icon", {110, 110});
+  widgets::AddImage(*_slotsOpenButton, "Icon", "slots/button_icon", {86, 86});
   _slotsCloseButton =
       &widgets::AddButton(*this, "SlotsClose", widgets::ButtonColor::Red, "", kSlotsButtonSize);
-  widgets::AddImage(*_slotsCloseButton, "Icon", "slots/close", {84, 84});
+  widgets::AddImage(*_slotsCloseButton, "Icon", "slots/close", {66, 66});
   _slotsOpenButton->OnClick.Add(*this, &SlotsButtonController::OnOpenClicked);
   _slotsCloseButton->OnClick.Add(*this, &SlotsButtonController::OnCloseClicked);
   _bus.Add(*this, &SlotsButtonController::OnSlotsInitialized);
