@@ -28,6 +28,9 @@ WIDTH = 1080
 SCREEN = 1920
 ROAD = 104          # the road's width in reference pixels
 BUTTON_CLEAR = 120  # how far props keep from a level button's centre
+# The building's star counter sits just above its 300 px picture, so that it covers no tower,
+# steeple or windmill sail that reaches the picture's top (the counter is 64 px high).
+COUNTER_Y = 182
 
 
 class Chapter:
@@ -426,7 +429,7 @@ def place_buildings(ch, levels, road_curve, first_box):
         out.append({"Id": bid, "X": x, "Y": round(y), "W": 300, "H": 300,
                     "Normal": f"map_ground{ch.id}/building_{bid}",
                     "Corrupted": f"map_ground{ch.id}/building_{bid}_ruin",
-                    "StarCounter": {"X": 0, "Y": 150}})
+                    "StarCounter": {"X": 0, "Y": COUNTER_Y}})
     return out
 
 
@@ -508,7 +511,7 @@ def page(ch):
         for bid, x, y, art in ch.buildings:
             buildings.append({"Id": bid, "X": x, "Y": y, "W": 300, "H": 300,
                               "Normal": f"map/{art}", "Corrupted": f"map/{art}_ruin",
-                              "StarCounter": {"X": 0, "Y": 150}})
+                              "StarCounter": {"X": 0, "Y": COUNTER_Y}})
     water_curves = [(Curve(points), width) for points, width in (ch.water or [])]
     for b in buildings:
         x, y = b["X"], b["Y"]
@@ -541,6 +544,10 @@ def page(ch):
     for kind, x, y, w, h in ch.features:
         if kind == "mesa":
             taken.append((x, y, max(w, h) * 0.45))
+        elif kind == "crack":
+            # Nothing stands in the lava: the crack's length is kept free of props.
+            for k in range(5):
+                taken.append((x - w / 2 + w * k / 4, y, h / 2 + 10))
     door_y = next_door_y(ch)
     taken.append((WIDTH / 2, door_y, 240))
     if ch.previous_door:
