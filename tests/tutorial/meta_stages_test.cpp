@@ -9,11 +9,15 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup.h"
+#include "level/economy/economy_source.h"
+#include "level_ui/slots/slots_controller.h"
+#include "level_ui/slots/slots_popup.h"
 #include "map/world/map_hud.h"
 #include "tutorial/stages/effect_stages.h"
 #include "tutorial/stages/map_points.h"
 #include "tutorial/stages/map_stages.h"
 #include "tutorial/stages/slot_stages.h"
+#include "tutorial/tutorial_highlights.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial_fixture.h"
 
@@ -307,6 +311,69 @@ TEST_F(MetaStagesTest, TheWildLessonHoldsTheSpinsRewardUntilItIsRead) {
   Seconds(0.2);
   bus.SendEvent(core::SlotsAdsSpinStartEvent{});
   EXPECT_EQ(controller->SlotRewardTutorialAwaiter(), nullptr);
+}
+
+/// The rectangle that `node` covers on the screen.
+engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y &&
+         b.Min.y < a.Max().y;
+}
+
+struct NoEconomy : level::IEconomySource {
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view) override {
+    return nullptr;
+  }
+};
+
+TEST_F(MetaStagesTest, TheSpinResultLessonsLeaveTheReelsTheyExplainInView) {
+  NoEconomy economy;
+  level_ui::SlotsController rules(popups, bus, user, economy, nullptr, nullptr, nullptr, nullptr);
+  auto& slots = PopupRoot().AddChild<level_ui::SlotsPopup>(popups, bus, rules, &user);
+  slots.Show();
+  Frames(2);
+  RegisterScreenHighlights(*screen, PopupRoot());
+  Launch({std::make_shared<SlotWildTutorialStage>(bus),
+          std::make_shared<SlotJackpotTutorialStage>(bus)});
+  struct Case {
+    int level;
+    std::function<void()> spin;
+    std::vector<const char*> reels;
+  };
+  const Case kCases[] = {
+      {SlotWildTutorialStage::kLevelId, [this] { bus.SendEvent(core::SlotWildEvent{}); },
+       {"Panel/Machine/Reel1"}},
+      {SlotJackpotTutorialStage::kLevelId, [this] { bus.SendEvent(core::SlotJackpotEvent{}); },
+       {"Panel/Machine/Reel0", "Panel/Machine/Reel1", "Panel/Machine/Reel2"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.level);
+    // Looked up before the lesson lifts them out of the machine.
+    std::vector<engine::Node*> reels;
+    for (const char* path : c.reels) {
+      reels.push_back(slots.Find(path));
+      ASSERT_NE(reels.back(), nullptr) << path;
+    }
+    StartLevel(c.level);
+    c.spin();
+    ASSERT_NE(CurrentId(), -1);
+    Seconds(1);  // the mentor has come and his bubble has grown
+    const engine::Rect bubble = ScreenRect(screen->Mentor().Bubble().Background());
+    const engine::Rect ok = ScreenRect(screen->OkButton());
+    for (engine::Node* reel : reels) {
+      EXPECT_NE(reel->Parent(), slots.Find("Panel/Machine")) << reel->Name() << " is lifted";
+      EXPECT_FALSE(Overlap(bubble, ScreenRect(*reel))) << reel->Name() << ": the bubble covers it";
+      EXPECT_FALSE(Overlap(ok, ScreenRect(*reel))) << reel->Name() << ": the OK covers it";
+    }
+    Ok();
+    controller->MapShown();
+  }
 }
 
 // --- the buffs ----------------------------------------------------------------------------------

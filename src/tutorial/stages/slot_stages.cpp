@@ -118,16 +118,18 @@ void SlotsOnDemandTutorialStage::BuildPoints() {
                                             false)})));
 }
 
+// The mentor explains a spin's result from under the reels: they fill the machine's upper half,
+// and from the top of the screen his bubble and its OK would cover the symbols he speaks of.
 void SlotWildTutorialStage::BuildPoints() {
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(
       _eventAggregator, Bubble({OverMachine(Line("slotsTutorialWild_1"), Type::SpinRewardCenterReel,
-                                            VerticalMentorState::Top, false)})));
+                                            VerticalMentorState::Bottom, false)})));
 }
 
 void SlotJackpotTutorialStage::BuildPoints() {
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(
       _eventAggregator, Bubble({OverMachine(Line("slotsTutorialJackpot_1"), Type::SpinRewardAllReels,
-                                            VerticalMentorState::Top, false)})));
+                                            VerticalMentorState::Bottom, false)})));
 }
 
 // --- the reminder of level 2025 -----------------------------------------------------------------
