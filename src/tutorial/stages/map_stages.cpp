@@ -109,6 +109,9 @@ void BuildingRestoreTutorialStage::BuildPoints() {
   MentorMessage message = Line("metatutorialMentorBuildingCounter");
   message.HighlightType = Type::Building;
   message.VerticalMentorState = VerticalMentorState::Bottom;
+  // The first building stands at the left of the road, where the mentor stands by default: he
+  // speaks from the right, beside his bubble, so that he does not hide the house he speaks of.
+  message.MentorSpeekerState = MentorSpeekerState::MentorRight;
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));
 }
 
