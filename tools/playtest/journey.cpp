@@ -67,6 +67,8 @@ constexpr const char* kEnergyRefill =
     "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/tarnwick.energy.refill/BuyButton";
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
+// The mentor comes in 0.2 s after his line and his bubble grows for 0.2 s more.
+constexpr double kMentorInSeconds = 0.5;
 
 /// A lesson waiting for the player: he reads the mentor's line and presses OK, or presses what
 /// the paw points at. False when no lesson waits.
@@ -250,6 +252,9 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   int shotCount = 0;
   auto shot = [&](const std::string& what) {
     if (shots.empty()) return;
+    // The paw and the dim come at once, the mentor and his bubble a moment later: a lesson's
+    // picture waits for them (only when pictures are taken, so the journey plays the same).
+    if (what.starts_with("tutorial") || what.starts_with("lesson")) driver.Advance(kMentorInSeconds);
     std::filesystem::create_directories(shots);
     driver.Shot(shots / fmt::format("{:03}_{}.png", shotCount++, what));
   };

@@ -109,6 +109,9 @@ struct Lesson {
   Subject Shows = Subject::None;
   /// The enemy that the mentor names: the lesson's first group lights it.
   level::ElementType Lights = level::ElementType::Unknown;
+  /// The lesson is over before its first swap (it unlocks a colour, or waits for the hint
+  /// button): the level may end with that swap.
+  bool DoneBeforeItsSwap = false;
 };
 
 // What the tutorial stages ask of their levels' first turns, level by level.
@@ -120,14 +123,14 @@ const Lesson kLessons[] = {
     {4, "3B"},
     {5, "3"},
     {6, "5 5", true},
-    {9, "3P"},
+    {9, "3P", false, Subject::None, level::ElementType::Unknown, true},
     {10, "7 7"},
     {11, "3"},
     {1001, "+3"},
     {1002, "+L+"},
     {1004, "++3"},
     {1005, "A"},
-    {1006, "3Y"},
+    {1006, "3Y", false, Subject::None, level::ElementType::Unknown, true},
     {1007, "3", false, Subject::Fireworks},
     {1008, "+5"},
     {1010, "+C+"},
@@ -317,7 +320,7 @@ class LessonCoach : public engine::Owner {
     });
     _bus.Add<battle::BoosterUsedEvent>(*this, [this](battle::BoosterUsedEvent&) { ++_uses; });
     _bus.Add<battle::GameEnded>(*this, [this](battle::GameEnded& event) {
-      if (!_done) {
+      if (!_done && !(_lesson.DoneBeforeItsSwap && _turn > 0)) {
         Fail(fmt::format("the level ends ({}) after turn {}, inside the lesson",
                          event.Win ? "won" : "lost", _turn - 1));
       }
