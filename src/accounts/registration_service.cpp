@@ -36,9 +36,10 @@ void MobileUserRegistrationServiceApi::ThrowUserServiceApiException(
     const std::string& methodName, const std::string& errorCode,
     const std::string& errorDescription, const std::string& incidentId,
     const std::shared_ptr<const net::HttpResponse>& response) const {
-  if (errorCode == "-1")
+  if (errorCode == "-1") {
     throw net::InternalErrorException(methodName, errorCode, errorDescription, incidentId,
                                       response);
+  }
   if (errorCode == "-186005") {
     throw CouldNotGenerateDeviceIdException(methodName, errorCode, errorDescription, incidentId,
                                             response);

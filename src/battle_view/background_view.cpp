@@ -37,7 +37,7 @@ BackgroundView::BackgroundView(std::string name) : engine::Node(std::move(name))
 
 std::string BackgroundView::FromAtlas(const std::string& name) {
   if (!_spriteAtlas) _spriteAtlas = kAtlas;
-  const std::string path = *_spriteAtlas + "/" + name;
+  std::string path = *_spriteAtlas + "/" + name;
   engine::SpriteLibrary* library = engine::SpriteLibrary::Current();
   if (library && library->Has(path)) return path;
   engine::ReportMissingAsset("board picture", path);

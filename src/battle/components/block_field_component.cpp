@@ -96,9 +96,10 @@ void BlockFieldCleaner::TryBlockTile(level::Tile& tile, bool isTutorialHighlight
   auto* unitView = _stageMap.GetView<battle_view::IEffectable>(tile.CurrentItem->ElementID());
   for (const auto& overlay : tile.CurrentItem->ElementOverlays()) {
     if (overlay->Type() == level::ElementOverlayType::BlockedAdditionalOverlay) continue;
-    if (unitView)
+    if (unitView) {
       SetLayer(unitView->GetOverlayView(overlay->PrefabID()), battle_view::layers::kTutorial,
                kOverlayOrder);
+    }
     // One overlay is remembered per tile: the last one raised.
     _overlays[&tile] = overlay;
   }
