@@ -151,6 +151,7 @@ Audio::Audio(Options options) : _options(std::move(options)), _mixer(std::make_u
 Audio::~Audio() {
   _sources.clear();
   _recentLongClips.clear();
+  _recentShortClips.clear();
   _clips.clear();
   _mixer->Close();
   if (gCurrent == this) gCurrent = nullptr;
@@ -181,7 +182,7 @@ std::vector<AudioSource*> Audio::Sources(AudioChannel channel) const {
 AudioClipPtr Audio::LoadClip(std::string_view path) {
   auto it = _clips.find(path);
   if (it != _clips.end()) {
-    if (it->second.missing || it->second.kept) return it->second.kept;
+    if (it->second.missing) return nullptr;
     if (AudioClipPtr held = it->second.held.lock()) {
       KeepRecent(held);
       return held;
@@ -217,11 +218,7 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
   if (!clip) return nullptr;
   cached.missing = false;
   cached.held = clip;
-  if (clip->Length() <= kKeptClipSeconds) {
-    cached.kept = clip;
-  } else {
-    KeepRecent(clip);
-  }
+  KeepRecent(clip);
   return clip;
 }
 
@@ -243,9 +240,29 @@ AudioClipPtr Audio::DecodeWhole(std::string_view path, const std::string& bytes,
 }
 
 void Audio::KeepRecent(const AudioClipPtr& clip) {
-  std::erase(_recentLongClips, clip);
-  _recentLongClips.insert(_recentLongClips.begin(), clip);
-  if (_recentLongClips.size() > kRecentLongClips) _recentLongClips.resize(kRecentLongClips);
+  if (clip->Length() > kKeptClipSeconds) {
+    std::erase(_recentLongClips, clip);
+    _recentLongClips.insert(_recentLongClips.begin(), clip);
+    if (_recentLongClips.size() > kRecentLongClips) _recentLongClips.resize(kRecentLongClips);
+    return;
+  }
+  const auto bytesOf = [](const AudioClipPtr& sound) -> size_t {
+    const AudioClip::Samples* samples = sound->GetSamples();
+    return samples && samples->chunk ? samples->chunk->alen : 0;
+  };
+  if (!_recentShortClips.empty() && _recentShortClips.front() == clip) return;  // a sound replayed
+  if (const auto found = std::ranges::find(_recentShortClips, clip);
+      found != _recentShortClips.end()) {
+    _recentShortClips.erase(found);
+  } else {
+    _recentShortBytes += bytesOf(clip);
+  }
+  _recentShortClips.insert(_recentShortClips.begin(), clip);
+  // The oldest go first; the one just asked for stays whatever its size.
+  while (_recentShortBytes > kKeptClipBytes && _recentShortClips.size() > 1) {
+    _recentShortBytes -= bytesOf(_recentShortClips.back());
+    _recentShortClips.pop_back();
+  }
 }
 
 float Audio::ChannelVolume(AudioChannel channel) const {

@@ -137,14 +137,19 @@ class Audio {
   /// The clip at a resource path ("sounds/click_1" for sounds/click_1.ogg, or .wav) from the
   /// current resources. A path that is not a plain resource path, or a clip that is missing or
   /// unreadable, is reported once as a missing asset and gives null.
-  /// Short clips are decoded once and kept. A long one (music, ambience: longer than
-  /// kKeptClipSeconds) is kept while someone holds it and while it is among the last
-  /// kRecentLongClips long ones asked for, so the map's, the level's and the slots' music are not
-  /// read again at each visit, and an earlier chapter's music leaves memory. A long Ogg Vorbis
-  /// clip keeps only its encoded file and each voice decodes it as it plays.
+  /// A clip is kept while someone holds it and while it is among the recent ones: short clips
+  /// (sound effects) are decoded whole and kept, the last asked for first, up to
+  /// kKeptClipBytes of samples, so a level's and the map's sounds are not decoded at each play
+  /// and the sounds of screens left behind leave memory. A long one (music, ambience: longer than
+  /// kKeptClipSeconds) stays while it is among the last kRecentLongClips long ones asked for, so
+  /// the map's, the level's and the slots' music are not read again at each visit, and an earlier
+  /// chapter's music leaves memory; a long Ogg Vorbis clip keeps only its encoded file and each
+  /// voice decodes it as it plays.
   AudioClipPtr LoadClip(std::string_view path);
   static constexpr double kKeptClipSeconds = 10;
   static constexpr size_t kRecentLongClips = 4;
+  /// About 24 seconds of decoded sound at 44.1 kHz stereo.
+  static constexpr size_t kKeptClipBytes = 4 * 1024 * 1024;
 
   float ChannelVolume(AudioChannel channel) const;
   void SetChannelVolume(AudioChannel channel, float volume);
@@ -174,12 +179,13 @@ class Audio {
   std::unique_ptr<Mixer> _mixer;
   std::map<std::pair<int, int>, std::unique_ptr<AudioSource>> _sources;
   struct CachedClip {
-    AudioClipPtr kept;                    // short clips
-    std::weak_ptr<const AudioClip> held;  // every clip, while held
+    std::weak_ptr<const AudioClip> held;  // while held, by a source or the recent lists
     bool missing = false;                 // reported once, never looked for again
   };
   std::map<std::string, CachedClip, std::less<>> _clips;
-  std::vector<AudioClipPtr> _recentLongClips;  // the last asked for first
+  std::vector<AudioClipPtr> _recentLongClips;   // the last asked for first
+  std::vector<AudioClipPtr> _recentShortClips;  // the last asked for first
+  size_t _recentShortBytes = 0;
   float _channelVolume[kAudioChannelCount] = {1, 1};
   bool _channelMuted[kAudioChannelCount] = {false, false};
   uint64_t _serial = 0;

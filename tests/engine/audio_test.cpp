@@ -71,6 +71,7 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i <= static_cast<int>(Audio::kRecentLongClips); ++i) {
       WriteWav(dir, "music/long_" + std::to_string(i), Audio::kKeptClipSeconds + 1);
     }
+    for (int i = 0; i < 3; ++i) WriteWav(dir, "sounds/big_" + std::to_string(i), 9);
     ASSERT_TRUE(WriteOgg(dir, "music/tone", 12));
     ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 1));
   }
@@ -99,7 +100,7 @@ TEST_F(AudioTest, LoadsClipsOnceAndRefusesMissingOrUnsafePaths) {
 
 // A chapter's music must leave memory after the chapter, yet the few pieces in use must not be
 // decoded again at every visit.
-TEST_F(AudioTest, LongClipsStayWhileHeldOrRecentShortOnesForGood) {
+TEST_F(AudioTest, LongClipsStayWhileHeldOrAmongTheLastFew) {
   const int recent = static_cast<int>(Audio::kRecentLongClips);
   std::weak_ptr<const AudioClip> first = audio.LoadClip("music/long_0");
   AudioClipPtr held = audio.LoadClip("music/long_1");
@@ -115,9 +116,28 @@ TEST_F(AudioTest, LongClipsStayWhileHeldOrRecentShortOnesForGood) {
   AudioClipPtr again = audio.LoadClip("music/long_0");
   ASSERT_TRUE(again);
   EXPECT_NEAR(again->Length(), Audio::kKeptClipSeconds + 1, 1e-3);
-  // Held clips and short ones stay.
+  // Held clips and recent short ones stay.
   EXPECT_EQ(audio.LoadClip("music/long_1"), held);
   EXPECT_FALSE(click.expired());
+}
+
+// The sounds of screens left behind leave memory too: short clips stay, the last asked for first,
+// up to a budget of decoded bytes (a 9 s clip is about 1.6 MB of it), and are decoded again when
+// asked for after that.
+TEST_F(AudioTest, ShortClipsStayUpToTheirBudgetTheLastAskedForFirst) {
+  std::weak_ptr<const AudioClip> click = audio.LoadClip("sounds/click");
+  std::weak_ptr<const AudioClip> first = audio.LoadClip("sounds/big_0");
+  std::weak_ptr<const AudioClip> second = audio.LoadClip("sounds/big_1");
+  EXPECT_FALSE(click.expired());   // held by no one, but within the budget
+  audio.LoadClip("sounds/big_0");  // played again: the most recent
+  std::weak_ptr<const AudioClip> third = audio.LoadClip("sounds/big_2");
+  EXPECT_TRUE(click.expired());
+  EXPECT_TRUE(second.expired());
+  EXPECT_FALSE(first.expired());
+  EXPECT_FALSE(third.expired());
+  AudioClipPtr again = audio.LoadClip("sounds/click");
+  ASSERT_TRUE(again);
+  EXPECT_NEAR(again->Length(), 0.5, 1e-3);
 }
 
 // Music is not decoded whole: a long piece keeps its encoded file and is decoded as it plays.
