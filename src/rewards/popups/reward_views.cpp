@@ -53,10 +53,11 @@ void RewardEntityView::Load(const level::RewardEntityPtr& entity) {
 
 engine::Tween RewardEntityView::AnimateText(float before, float after, bool bump) {
   engine::Sequence sequence(*this);
-  if (bump)
+  if (bump) {
     sequence.Append(engine::PunchScale(*this, {0.25f, 0.25f}, BumpTime, 6));
-  else
+  } else {
     sequence.AppendInterval(BumpTime);
+  }
   sequence.Append(engine::TweenValue(*this, before, after, RollupTime,
                                      [this](float value) { UpdateText(value); }));
   sequence.AppendCallback([this, after] { UpdateText(after); });
