@@ -46,9 +46,10 @@ PVPRewardProgressionPopup::PVPRewardProgressionPopup(core::PopupManager& popups,
       .SetPosition(glm::vec2(0, top));
   _backButton = &widgets::AddButton(panel, "BackButton", widgets::ButtonColor::Blue,
                                     Localized("pvp_track_back"), {170, 100});
-  _backButton->SetPosition(glm::vec2(-kPanelSize.x / 2 + 110, top + 100));
+  _backButton->SetPosition(glm::vec2(-kPanelSize.x / 2 + 110, top + 115));
   auto& hint = widgets::AddLabel(panel, "Hint", Localized("pvp_medal_track_hint"), {620, 90}, 36);
-  hint.SetPosition(glm::vec2(60, top + 100));
+  // Clear of the ribbon above it.
+  hint.SetPosition(glm::vec2(60, top + 118));
 
   const float listTop = top + kListTopBelowTitle;
   const glm::vec2 listSize{kPanelSize.x - 60, kPanelY + kPanelSize.y / 2 - 30 - listTop};
