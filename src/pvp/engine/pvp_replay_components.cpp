@@ -271,6 +271,14 @@ engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   co_await core::Pause::Delay(*this, 200);
 
   std::swap(landing->CurrentItem, moving->CurrentItem);
+  // This player's own move is replayed on the rival's board through the swipe component, which
+  // marks the two units as swiped; a figure takes its centre from a swiped unit, and a combo's
+  // extra units strike from that centre. Marked alike here, both boards resolve the move alike.
+  if (player.PlayerData && player.PlayerData->IsLocalPlayer) {
+    for (Tile* tile : {landing, moving}) {
+      if (tile->CurrentItem) tile->CurrentItem->SetIsSwiped(true);
+    }
+  }
   SetResult(GameState::Match);
   // Relayed as the swipe of the moving unit onto the landing tile, the swap just made, so that
   // the rival's board replays the same pair.

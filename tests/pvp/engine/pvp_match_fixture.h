@@ -94,15 +94,18 @@ inline level::InventoryItem Item(std::string skuId, int maxPoints = 0,
   return item;
 }
 
-/// A player with captain colour 1, the arrows' rain as booster, and units of attack `catAttack`.
+/// A player with captain colour 1, the booster `boosterSku` (the arrows' rain unless said), and
+/// units of attack `catAttack`.
 inline std::shared_ptr<level::PVPPlayerData> Player(std::string userId, bool local,
-                                                    float catAttack = 4) {
+                                                    float catAttack = 4,
+                                                    std::string boosterSku = "4500102") {
   auto player = std::make_shared<level::PVPPlayerData>();
   player->UserId = std::move(userId);
   player->IsLocalPlayer = local;
   level::PVPPlayerInventory inventory;
   inventory.Slots[level::PVPSlots::Captain] = Item("4500401");
-  inventory.Slots[level::PVPSlots::Booster] = Item("4500102", 12, {{"3", 4}, {"4", 6}}, 8);
+  inventory.Slots[level::PVPSlots::Booster] =
+      Item(std::move(boosterSku), 12, {{"3", 4}, {"4", 6}}, 8);
   level::InventoryItem bomb = Item("4500006", 20, {{"3", 3}, {"4", 5}, {"5", 8}}, 10);
   bomb.MetaData.ChainCascadeBonusTable =
       engine::OrderedMap<std::string, float>{{"0", 0}, {"1", 1.5f}};
@@ -129,6 +132,8 @@ struct MatchRules {
   float CatAttack = 4;
   /// Points of each enemy kind; empty: 25 a guardian.
   engine::OrderedMap<std::string, int> EnemyPoints;
+  /// The booster of each player ("me", "bot") by its SKU; the arrows' rain for one not named.
+  engine::OrderedMap<std::string, std::string> BoosterSkus;
 };
 
 /// The fighting tables of the shipped global economy.
@@ -168,7 +173,9 @@ class PVPClient : public level::IPVPGameSource {
     if (rules.EnemyPoints.Size() == 0)
       Game->Game.GameConfig.EnemyTypePointsTable = {{"GUARDIAN", 25}};
     for (const char* id : {"me", "bot"}) {
-      auto player = Player(id, local == id, rules.CatAttack);
+      const auto booster = rules.BoosterSkus.Find(id);
+      auto player = Player(id, local == id, rules.CatAttack,
+                           booster == rules.BoosterSkus.end() ? "4500102" : booster->second);
       Game->Players[id] = player;
       (local == id ? Game->LocalPlayer : Game->RemotePlayer) = player;
     }

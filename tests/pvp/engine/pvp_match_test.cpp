@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "battle/attacks/attack_events.h"
+#include "battle/boosters/booster_component.h"
+#include "battle/loop/battle_events.h"
+#include "battle/loop/battle_services.h"
 #include "battle/moves/move_events.h"
 #include "battle/rules/match_utils.h"
 #include "core/game_mode_utils.h"
@@ -319,25 +324,79 @@ TEST(PVPReplay, MovesReplayInTheirOrderAndOnceEach) {
   EXPECT_EQ((*replayed)[1].MapIndex, (GridCell{5, 5}));
 }
 
+/// A move as the rival's client relays it: a swipe or a booster use.
+using Relayed = std::variant<level::ValidSwipeStartEvent, level::PVPBoosterStartedUsingEvent>;
+
 /// Plays a whole match on one client. Its own moves follow the hint; the rival's come from
 /// `rivalMoves` (turn by turn) or, when empty, follow the hint on this board too. Returns the
 /// moves this client made itself and the ones it replayed, turn by turn.
 struct PlayedMoves {
-  std::vector<std::vector<level::ValidSwipeStartEvent>> Own;
+  std::vector<std::vector<Relayed>> Own;
   std::vector<std::vector<level::ValidSwipeStartEvent>> Rival;
+  /// Every figure struck, in order, as (size, cell of its centre): where its combo strikes from.
+  std::vector<std::pair<int, GridCell>> Figures;
 };
 
-PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
+/// How a client plays: its own turns by the autoplay (as a windowless rival and the sides of a
+/// duel do) or by touches, and how many clock steps each of its frames takes.
+struct PlayStyle {
+  bool AutoplaysOwnTurns = false;
+  int StepsPerFrame = 1;
+};
+
+/// Hands the rival's move `number` of its turn to the client, as its messaging observer does.
+void Relay(PVPClient& client, const Relayed& move, int32_t number) {
+  std::visit(
+      [&](const auto& made) {
+        auto copy = made;
+        copy.IsLocalEvent = false;
+        copy.SequentialId = number;
+        if constexpr (std::is_same_v<std::decay_t<decltype(made)>,
+                                     level::PVPBoosterStartedUsingEvent>) {
+          // The relayed item carries its kind alone.
+          copy.BoosterItem = level::BoosterFactory::Create(made.BoosterItem->Type());
+        }
+        client.World.Bus.SendEvent(copy);
+      },
+      move);
+}
+
+/// The booster bar's confirmation as the game's: the item's use goes out with the cells that
+/// the booster picked on the board of the player whose turn it is; no stock is spent.
+struct BoardBoosters : battle::IBoostersController {
+  explicit BoardBoosters(PVPClient& client) : Client(client) {}
+  void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> item) override {
+    battle::SendBoosterConfirmation(
+        Client.World.Bus, Client.Level->TemporaryDataContainer().BoosterSelectedTiles, item);
+  }
+  PVPClient& Client;
+};
+
+PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script, PlayStyle style = {}) {
   PlayedMoves played;
+  BoardBoosters boosters(client);
+  battle::BattleServicesScope boosterBar{battle::BattleServices{.Boosters = &boosters}};
+  PVPAutoPlayComponent::PlaysOwnTurns = style.AutoplaysOwnTurns;
   engine::Owner listener;
-  std::vector<level::ValidSwipeStartEvent> ownRelays;
+  std::vector<Relayed> ownRelays;
   client.World.Bus.Add<level::ValidSwipeStartEvent>(listener, [&](level::ValidSwipeStartEvent& e) {
-    if (e.IsLocalEvent) ownRelays.push_back(e);
+    if (e.IsLocalEvent) ownRelays.emplace_back(e);
   });
-  // Swaps that lined units up, on either side.
-  size_t swipes = 0;
+  client.World.Bus.Add<level::PVPBoosterStartedUsingEvent>(
+      listener, [&](level::PVPBoosterStartedUsingEvent& e) {
+        if (e.IsLocalEvent) ownRelays.emplace_back(e);
+      });
+  // Swaps that lined units up, and booster uses, on either side.
+  size_t moves = 0;
   client.World.Bus.Add<battle::PlayerSwipedEvent>(listener,
-                                                  [&](battle::PlayerSwipedEvent&) { ++swipes; });
+                                                  [&](battle::PlayerSwipedEvent&) { ++moves; });
+  client.World.Bus.Add<battle::BoosterStartUsingEvent>(
+      listener, [&](battle::BoosterStartUsingEvent&) { ++moves; });
+  client.World.Bus.Add<battle::UnitMatchedEventData>(
+      listener, [&](battle::UnitMatchedEventData& e) {
+        played.Figures.emplace_back(e.Count,
+                                    e.CenterTile ? e.CenterTile->IndexInMatrix : GridCell{-1, -1});
+      });
   int turn = -1;
   std::string lastTurnId;
   size_t ownIndex = 0;
@@ -345,7 +404,8 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
   client.Start();
   client.SendGameStarted();
   for (int frame = 0; frame < 60 * 400 && client.Hud.Exits == 0; ++frame) {
-    client.World.Frame();
+    for (int step = 0; step < style.StepsPerFrame; ++step) client.World.Scheduler.Step();
+    client.World.Scheduler.EndFrame();
     if (client.Game->GameState.CurrentTurn.Id != lastTurnId) {
       lastTurnId = client.Game->GameState.CurrentTurn.Id;
       ++turn;
@@ -354,15 +414,19 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
       played.Rival.emplace_back();
       ownRelays.clear();
     }
-    if (!client.InPlayerAction() || client.Game->RemainingMoves < 1) continue;
     const bool mine =
         client.Game->GameState.CurrentTurn.ActivePlayerId == client.Game->LocalPlayer->UserId;
+    if (mine && style.AutoplaysOwnTurns) {
+      played.Own.back() = ownRelays;
+      continue;
+    }
+    if (!client.InPlayerAction() || client.Game->RemainingMoves < 1) continue;
     if (mine) {
       level::SwipeGesturedEvent swipe;
       if (script) {
-        const auto& moves = script->Rival.at(static_cast<size_t>(turn));
-        if (ownIndex >= moves.size()) continue;
-        swipe = Swipe(moves[ownIndex].MapIndex, moves[ownIndex].Direction);
+        const auto& turnMoves = script->Rival.at(static_cast<size_t>(turn));
+        if (ownIndex >= turnMoves.size()) continue;
+        swipe = Swipe(turnMoves[ownIndex].MapIndex, turnMoves[ownIndex].Direction);
       } else {
         const level::TipElement tip = client.Level->TemporaryDataContainer().Tip;
         if (!tip.ElementMapIndex) continue;
@@ -381,28 +445,28 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script) {
           client.Game->CurrentTurnActionCount != static_cast<int32_t>(rivalIndex)) {
         continue;
       }
-      level::ValidSwipeStartEvent move;
       if (script) {
-        const auto& moves = script->Own.at(static_cast<size_t>(turn));
-        if (rivalIndex >= moves.size()) continue;
-        move = moves[rivalIndex];
-      } else {
-        const level::TipElement tip = client.Level->TemporaryDataContainer().Tip;
-        if (!tip.ElementMapIndex) continue;
-        move.MapIndex = {tip.ElementMapIndex->X - tip.Direction.X,
-                         tip.ElementMapIndex->Y - tip.Direction.Y};
-        move.Direction = tip.Direction;
+        const auto& turnMoves = script->Own.at(static_cast<size_t>(turn));
+        if (rivalIndex >= turnMoves.size()) continue;
+        const Relayed& move = turnMoves[rivalIndex++];
+        Relay(client, move, static_cast<int32_t>(rivalIndex));
+        continue;
       }
-      move.IsLocalEvent = false;
-      move.SequentialId = static_cast<int32_t>(++rivalIndex);
-      const size_t swaps = swipes;
-      client.World.Bus.SendEvent(move);
+      const level::TipElement tip = client.Level->TemporaryDataContainer().Tip;
+      if (!tip.ElementMapIndex) continue;
+      level::ValidSwipeStartEvent move;
+      move.MapIndex = {tip.ElementMapIndex->X - tip.Direction.X,
+                       tip.ElementMapIndex->Y - tip.Direction.Y};
+      move.Direction = tip.Direction;
+      const size_t before = moves;
+      Relay(client, move, static_cast<int32_t>(++rivalIndex));
       client.World.Advance(3);
       // A hint that no longer held was refused here; the rival's own client would not have
       // sent it.
-      if (swipes > swaps) played.Rival.back().push_back(move);
+      if (moves > before) played.Rival.back().push_back(move);
     }
   }
+  PVPAutoPlayComponent::PlaysOwnTurns = false;
   return played;
 }
 
@@ -442,6 +506,53 @@ TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
   }
   // The match scored: the rules ran, not an idle board.
   EXPECT_NE(firstHashes.front(), firstHashes.back());
+}
+
+/// The duel's case: one client's own turns are played by its autoplay (boosters and the colour
+/// bomb too) at one clock step a frame, and the other client, at three steps a frame, replays
+/// them as the rival's moves and plays its own turns by touch. Both boards, scores and gauges
+/// must agree after every turn, on the game's own enemies and units of attack 45.
+TEST(PVPLockStep, AnAutoplayedTurnReplaysAlikeWhateverTheFrameRate) {
+  const MatchRules rules{.MovesPerTurn = 2,
+                         .TurnDurationSec = 90,
+                         .Rounds = 5,
+                         .ExtraMoveThreshold = 4,
+                         .ShippedFightingTables = true,
+                         .CatAttack = 45,
+                         .EnemyPoints = {{"Guardian", 5},
+                                         {"PatrolEnemy", 5},
+                                         {"Healer", 5},
+                                         {"Shielder", 10},
+                                         {"ShielderIceShaper", 10}},
+                         .BoosterSkus = {{"me", "4500104"}, {"bot", "4500111"}}};
+  for (const int32_t seed : {1079376093, 7, 1234}) {
+    SCOPED_TRACE(seed);
+    PlayedMoves first;
+    std::vector<std::string> firstHashes;
+    {
+      PVPClient me("me", "PvpLevel3", seed, rules);
+      first = PlayMatch(me, nullptr, {.AutoplaysOwnTurns = true, .StepsPerFrame = 1});
+      EXPECT_EQ(me.Hud.Exits, 1) << "the match ran to its end";
+      firstHashes = me.Hashes;
+    }
+    size_t swipes = 0;
+    size_t boosters = 0;
+    for (const auto& turn : first.Own) {
+      for (const Relayed& move : turn) ++(move.index() == 0 ? swipes : boosters);
+    }
+    EXPECT_GE(swipes, 5u);
+    EXPECT_GE(boosters, 1u) << "a full gauge was fired";
+
+    PVPClient bot("bot", "PvpLevel3", seed, rules);
+    const PlayedMoves second =
+        PlayMatch(bot, &first, {.AutoplaysOwnTurns = false, .StepsPerFrame = 3});
+    // The same figures, centred alike: a combo's extra units strike from the centre.
+    EXPECT_EQ(second.Figures, first.Figures);
+    ASSERT_EQ(bot.Hashes.size(), firstHashes.size());
+    for (size_t i = 0; i < firstHashes.size(); ++i) {
+      ASSERT_EQ(bot.Hashes[i], firstHashes[i]) << "after turn " << i + 1;
+    }
+  }
 }
 
 /// The bot match's figures: five rounds of two moves, units of attack 45, the game's own enemies.
