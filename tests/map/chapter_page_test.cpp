@@ -5,14 +5,24 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "core/popups/popup_manager.h"
 #include "engine/json.h"
+#include "level/economy/economy_reader.h"
+#include "level/economy/level_economy.h"
+#include "level/elements/element_type.h"
+#include "level/elements/map_element.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/tiles/tile.h"
 #include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/chapter_page_data.h"
@@ -155,6 +165,89 @@ TEST(ShippedChapterPages, DoorsStandClearOfTheLevelButtonsAndTheHud) {
     EXPECT_EQ(page.Doors.Previous.has_value(), chapter > 0) << chapter;
   }
   EXPECT_GE(pages, 8);
+}
+
+/// Each campaign level of the shipped chapter texts, by id: whether a boss fights in it.
+std::map<int, bool> ShippedLevelsWithBosses() {
+  std::map<int, bool> levels;
+  for (int chapter = 0;; ++chapter) {
+    const std::string name = fmt::format("chapter_{:03}.txt", chapter);
+    const std::string text = ReadFile("content/levels/" + name);
+    if (text.empty()) break;
+    for (const auto& compiled : level::LevelTextCompiler::Compile(text, name)) {
+      if (!compiled.PVPName.empty()) continue;
+      const auto model = level::LevelFileReader::Read(compiled.Json, name);
+      const level::TileGrid& grid = model->GeneralMap();
+      bool boss = false;
+      for (int row = 0; row < grid.Rows(); ++row) {
+        for (int column = 0; column < grid.Columns(); ++column) {
+          const level::Tile* tile = grid.At(row, column);
+          boss = boss ||
+                 (tile && tile->CurrentItem && level::IsBossType(tile->CurrentItem->ElementType()));
+        }
+      }
+      levels[compiled.LevelId] = boss;
+    }
+  }
+  return levels;
+}
+
+TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
+  const std::map<int, bool> levels = ShippedLevelsWithBosses();
+  ASSERT_FALSE(levels.empty());
+  const auto economy = std::dynamic_pointer_cast<const level::LevelEconomy>(
+      level::ReadEconomy("LevelEconomy", ReadFile("content/economy/LevelEconomy.json")));
+  ASSERT_NE(economy, nullptr);
+  int pages = 0;
+  for (int chapter = 0;; ++chapter) {
+    const std::string text =
+        ReadFile("content/map/ChapterPage" + std::to_string(chapter) + ".json");
+    if (text.empty()) break;
+    ++pages;
+    const ChapterPage page = ReadChapterPageText(text);
+    SCOPED_TRACE(fmt::format("chapter {}", chapter));
+
+    // A button for every level of the chapter but the first lesson, in order; the boss's look
+    // on exactly the levels where a boss fights.
+    std::vector<int> ids;
+    for (auto at = levels.lower_bound(chapter * 1000 + 1);
+         at != levels.end() && at->first < (chapter + 1) * 1000; ++at) {
+      ids.push_back(at->first);
+    }
+    ASSERT_EQ(page.Levels.size(), ids.size());
+    for (std::size_t p = 0; p < ids.size(); ++p) {
+      EXPECT_EQ(IsBossHolder(page.Levels[p].Holder), levels.at(ids[p]))
+          << page.Levels[p].Holder << " holds level " << ids[p];
+    }
+
+    // Each building owns five levels in a row of its chapter, ruined and repaired pictures
+    // apart; together they own every level but chapter 0's first lesson and its boss.
+    std::set<int> owned;
+    for (const PageBuilding& building : page.Buildings) {
+      const std::vector<int>& own = economy->GetLevelIdsByBuilding(building.Id);
+      ASSERT_EQ(own.size(), 5u) << "building " << building.Id;
+      for (std::size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(own[i], own[0] + static_cast<int>(i)) << "building " << building.Id;
+        EXPECT_EQ(own[i] / 1000, chapter) << "building " << building.Id;
+        EXPECT_TRUE(owned.insert(own[i]).second) << own[i] << " has two buildings";
+      }
+      EXPECT_FALSE(building.Normal.empty() || building.Corrupted.empty()) << building.Id;
+      EXPECT_NE(building.Normal, building.Corrupted) << building.Id;
+    }
+    std::set<int> unowned(ids.begin(), ids.end());
+    for (int id : owned) unowned.erase(id);
+    EXPECT_EQ(unowned, chapter == 0 ? std::set<int>{11} : std::set<int>{});
+
+    // The cover clears step by step as the levels open: zones whose cut-out values lie within
+    // the steps that the page counts.
+    EXPECT_GT(page.CorruptZones, 0);
+    ASSERT_FALSE(page.Corruption.empty());
+    for (const PageCorruptZone& zone : page.Corruption) {
+      EXPECT_GT(zone.Cutout, 0);
+      EXPECT_LE(zone.Cutout, 1);
+    }
+  }
+  EXPECT_EQ(pages, 16);
 }
 
 class ChapterPageViewTest : public ::testing::Test {

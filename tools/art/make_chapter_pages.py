@@ -37,8 +37,9 @@ class Chapter:
     def __init__(self, cid, height, levels, road, buildings, water=None, fields=(), props=(),
                  palette=None, boss_last=True, previous_door=False, spread=(), density=60,
                  designs=(), theme=None, features=(), name="", landforms=(), bridges=None,
-                 next_door_drop=None, previous_door_at=(540, None), zones=None):
+                 next_door_drop=None, previous_door_at=(540, None), zones=None, bosses=()):
         self.id = cid
+        self.bosses = bosses          # positions of boss levels besides the last, from 0
         self.zones = zones or levels  # gloom zones: one per level unless the boss shares the last
         self.next_door_drop = next_door_drop or NEXT_DOOR_DROP
         self.previous_door_at = (previous_door_at[0], previous_door_at[1] or PREVIOUS_DOOR_Y)
@@ -271,7 +272,7 @@ def holders(ch, road_curve, gaps=()):
             if s >= start:
                 s += g
         x, y = road_curve.at(s)
-        boss = ch.boss_last and p == ch.levels - 1
+        boss = (ch.boss_last and p == ch.levels - 1) or p in ch.bosses
         out.append({"Holder": f"ButtonHolder{p}{'Boss' if boss else ''}", "X": round(x),
                     "Y": round(y)})
     return out
@@ -613,7 +614,7 @@ CHAPTER_0 = Chapter(
            ("reeds", 900, 2030, True), ("lily", 330, 1930, False), ("lily", 860, 1900, True),
            ("wall_stone", 190, 3490, False), ("wall_stone", 890, 3490, True),
            ("tree_pine", 60, 3700, False), ("tree_pine", 1020, 3700, True)],
-    palette=MEADOW, next_door_drop=320, zones=10,
+    palette=MEADOW, next_door_drop=320, zones=10, bosses=(4, 9),
     spread=[("tree_oak", 5), ("tree_apple", 2), ("bush", 3), ("bush_flowers", 2),
             ("flowers_pink", 3), ("flowers_white", 3), ("flowers_yellow", 3), ("rock", 1),
             ("rock_small", 2), ("grass_tuft", 4), ("mushrooms", 1), ("stump", 1)])
@@ -957,7 +958,7 @@ def last_lands():
     ch.road_first_y, ch.road_last_y = 480, h - 760
     out.append(ch)
     ch = Chapter(
-        15, h, 50, road=(260, 1250), buildings=None, name="the citadel",
+        15, h, 50, road=(260, 1250), buildings=None, name="the citadel", bosses=(0,),
         water=[([(-80, 3600), (320, 3680), (740, 3560), (1160, 3640)], 110),
                ([(-80, 7400), (360, 7320), (760, 7420), (1160, 7340)], 110),
                ([(-80, 11000), (340, 11080), (720, 10960), (1160, 11040)], 100)],
