@@ -1,5 +1,6 @@
-// The campaign as it ships: every kind that a level file can hold occurs in some level, no two
-// levels share a board, and each level differs from the one before it in shape or goal.
+// The campaign as it ships: each chapter holds the levels of the map's tables and of the level
+// economy, every kind that a level file can hold occurs in some level, no two levels share a
+// board, and each level differs from the one before it in shape or goal.
 
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +14,15 @@
 
 #include "engine/enum_names.h"
 #include "engine/files.h"
+#include "level/economy/level_economy.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/map_element.h"
 #include "level/file/level_reader.h"
 #include "level/file/level_text.h"
 #include "level/missions/missions_data.h"
+#include "level/shipped_economy.h"
+#include "level/tiles/barricade.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
 
@@ -71,7 +75,26 @@ struct Occurrences {
   std::map<ElementOverlayType, int> Overlays;
   std::map<TileZoneType, int> Zones;
   std::map<MissionsType, int> Missions;
+  /// What a level sets beside its board's items, by name.
+  std::map<std::string, int> Features;
 };
+
+/// The features of a level beside its board's items: the two obstacles that stand between tiles,
+/// the spawners that bring items in while it is played, and windows that the board moves through.
+const char* const kFeatures[] = {"barricade",      "mountain",          "scouts spawned",
+                                 "rams spawned",   "fireworks spawned", "power tiles spawned",
+                                 "several windows"};
+
+void CountFeatures(LevelModel& model, std::map<std::string, int>& seen) {
+  for (const auto& obstacle : model.Barricades()) {
+    ++seen[obstacle->GetBarricadeType() == BarricadeType::Mountain ? "mountain" : "barricade"];
+  }
+  if (model.ScoutLevelData().MaximumOnBoard > 0) ++seen["scouts spawned"];
+  if (model.RamLevelData().TotalCount > 0) ++seen["rams spawned"];
+  if (model.FireworksData().LevelData.MaximumOnBoard > 0) ++seen["fireworks spawned"];
+  if (model.PowerTileLevelData().MaximumOnBoard > 0) ++seen["power tiles spawned"];
+  if (model.Stages().size() > 1) ++seen["several windows"];
+}
 
 void Count(LevelModel& model, Occurrences& seen) {
   const TileGrid& grid = model.GeneralMap();
@@ -98,6 +121,7 @@ void Count(LevelModel& model, Occurrences& seen) {
   for (const auto& stage : model.Stages()) {
     for (const auto& mission : stage.MissonsData) ++seen.Missions[mission->GetMissionsType()];
   }
+  CountFeatures(model, seen.Features);
 }
 
 const Occurrences& Seen() {
@@ -136,10 +160,32 @@ std::vector<std::string> Missing(const std::map<E, int>& seen, Make make,
   return missing;
 }
 
-TEST(ShippedLevels, TheCampaignHoldsEveryLevelOfTheMap) {
-  ASSERT_EQ(Shipped().size(), 702u);
-  EXPECT_EQ(Shipped().front().Id, 0);
-  EXPECT_EQ(Shipped().back().Id, 15050);
+TEST(ShippedLevels, EachChapterHoldsTheLevelsOfTheMapAndOfTheLevelEconomy) {
+  // Chapter 0: the first lesson (level 0) and eleven levels on its page; then 25, 30 and 35
+  // levels, and 50 in each of the twelve chapters after those.
+  std::vector<int> sizes = {12, 25, 30, 35};
+  sizes.resize(16, 50);
+  std::vector<int> expected;
+  for (int chapter = 0; chapter < static_cast<int>(sizes.size()); ++chapter) {
+    const int first = chapter == 0 ? 0 : 1;
+    for (int index = first; index < first + sizes[chapter]; ++index) {
+      expected.push_back(chapter * 1000 + index);
+    }
+  }
+  std::vector<int> ids;
+  for (const auto& level : Shipped()) ids.push_back(level.Id);
+  EXPECT_EQ(ids, expected);
+
+  // One economy row a level, in play order, each in its level's chapter and at its position.
+  const auto economy = level::Shipped<LevelEconomy>();
+  ASSERT_NE(economy, nullptr);
+  std::vector<int> rows;
+  for (const auto& row : economy->_data) {
+    rows.push_back(row->_levelId);
+    EXPECT_EQ(row->_chapterId, row->_levelId / 1000) << row->_levelId;
+    EXPECT_EQ(row->_orderNumber, row->_levelId % 1000) << row->_levelId;
+  }
+  EXPECT_EQ(rows, expected);
 }
 
 TEST(ShippedLevels, EveryKindThatALevelFileHoldsOccurs) {
@@ -155,6 +201,11 @@ TEST(ShippedLevels, EveryKindThatALevelFileHoldsOccurs) {
             std::vector<std::string>{});
   EXPECT_EQ(Missing(Seen().Missions, MissionDataFabricConverter::CreateFromID),
             std::vector<std::string>{});
+  std::vector<std::string> features;
+  for (const char* feature : kFeatures) {
+    if (!Seen().Features.contains(feature)) features.emplace_back(feature);
+  }
+  EXPECT_EQ(features, std::vector<std::string>{});
   // Every boss, as the map's boss buttons promise.
   for (const auto& entry : engine::EnumEntries<ElementType>()) {
     if (!IsBossType(entry.value)) continue;
