@@ -194,11 +194,10 @@ void Game::Compose() {
     }
   };
   _services = std::make_unique<engine::ContainerHost>(
-      ProjectInstallers(CompositionContext{
-          .Scenes = &_app->Scenes(),
-          .Host = host,
-          .BackendUrl = _options.BackendUrl,
-          .Dev = _options.Dev}));
+      ProjectInstallers(CompositionContext{.Scenes = &_app->Scenes(),
+                                           .Host = host,
+                                           .BackendUrl = _options.BackendUrl,
+                                           .Dev = _options.Dev}));
   _services->Build();
 
   RegisterPopupsScene(_app->Scenes(), *_activity, _options.Dev);

@@ -1,5 +1,5 @@
-#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   app::GameOptions options;
   std::string dataDir;
   std::string contentDir;
-  cli.add_option("--data-dir", dataDir, "where saves and settings live (default: the XDG data folder)");
+  cli.add_option("--data-dir", dataDir,
+                 "where saves and settings live (default: the XDG data folder)");
   cli.add_option("--backend", options.BackendUrl,
                  "the backend's address (default: an embedded local backend)");
   cli.add_option("--link", options.Link, "a deep link to open at start");

@@ -1,10 +1,10 @@
+#include "app/popups_scene.h"
 #include "app/composition/bonus_wheel_bindings.h"
+#include "app/composition/gifts_bindings.h"
 #include "app/composition/pvp_hud_bindings.h"
+#include "app/composition/pvp_lobby_bindings.h"
 #include "app/composition/raffle_bindings.h"
 #include "app/composition/store_bindings.h"
-#include "app/popups_scene.h"
-#include "app/composition/gifts_bindings.h"
-#include "app/composition/pvp_lobby_bindings.h"
 #include "app/stages/stage_controller.h"
 
 #include "app/dialogs/app_notices.h"
@@ -19,6 +19,7 @@
 #include "platform/browser/browser.h"
 
 #include "battle/outcome/thief_offer_manager.h"
+#include "camp/camp_screen.h"
 #include "core/dialogs/loading_popup.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
@@ -29,7 +30,9 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/economy_source.h"
+#include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/boosters/booster_screen.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/fix_gate_popup.h"
@@ -46,26 +49,23 @@
 #include "level_ui/win_popup.h"
 #include "map/composition.h"
 #include "map/time/energy_counter.h"
-#include "player_data/save/user_model.h"
-#include "pvp/ftue/pvp_ftue_manager.h"
-#include "rewards/active_effects/active_effects_manager.h"
-#include "camp/camp_screen.h"
-#include "level/boosters/boosters_sprite_resolver.h"
-#include "level/sprites/unit_sprite_resolver.h"
-#include "quests/quest_controller.h"
-#include "quests/quest_popup.h"
 #include "map/world/map_controller.h"
 #include "map/world/map_hud.h"
+#include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
+#include "quests/quest_controller.h"
+#include "quests/quest_popup.h"
+#include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/popups/bonus_rewards_popup.h"
 #include "rewards/popups/flying_rewards_popup.h"
 #include "rewards/popups/reward_popup.h"
-#include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/reward_controller.h"
 #include "rewards/reward_emitters.h"
-#include "rewards/score_bonus_progress.h"
-#include "player_data/time_utils.h"
 #include "rewards/reward_entity_resolver.h"
+#include "rewards/score_bonus_progress.h"
 #include "store/shop/shop_controller.h"
 #include "store/shop/shop_popups.h"
 #include "store/shop/shop_sale_views.h"
@@ -103,9 +103,9 @@ void AddQuestsToTheHud(engine::Node& root, engine::Container& services) {
   // The top bar's counters are where reward icons fly.
   if (auto* emitters = services.TryResolve<rewards::RewardEmitterController>()) {
     using Kind = rewards::RewardEmitterTargetType;
-    for (const auto& [path, kind] : {std::pair{"Panel/TopBar/CoinsButton", Kind::CurrencyHUD_CoinIcon},
-                                     std::pair{"Panel/TopBar/EnergyButton",
-                                               Kind::CurrencyHUD_EnergyIcon}}) {
+    for (const auto& [path, kind] :
+         {std::pair{"Panel/TopBar/CoinsButton", Kind::CurrencyHUD_CoinIcon},
+          std::pair{"Panel/TopBar/EnergyButton", Kind::CurrencyHUD_EnergyIcon}}) {
       if (engine::Node* counter = hud->Find(path)) {
         counter->AddChild<rewards::RewardEmitterTarget>("EmitterTarget", kind, *emitters);
       }
@@ -163,11 +163,11 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     // last when shown.
     auto* slots = services.TryResolve<level_ui::SlotsController>();
     auto* energy = services.TryResolve<map::EnergyCounter>();
-    root.AddChild<level_ui::GameHUDSlotsPopup>(
-        popups, bus, &services.Resolve<level_ui::BoostersController>(),
-        &services.Resolve<player_data::UserModel>(), slots,
-        services.TryResolve<wallet::CurrenciesController>(),
-        [energy] { return energy ? energy->MaxEnergy : 0; });
+    root.AddChild<level_ui::GameHUDSlotsPopup>(popups, bus,
+                                               &services.Resolve<level_ui::BoostersController>(),
+                                               &services.Resolve<player_data::UserModel>(), slots,
+                                               services.TryResolve<wallet::CurrenciesController>(),
+                                               [energy] { return energy ? energy->MaxEnergy : 0; });
     // The camp is a base screen under the map HUD's bars.
     if (auto* camp = services.TryResolve<camp::CampController>()) {
       root.AddChild<camp::CampScreen>(
@@ -179,12 +179,13 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                       .Units = services.Resolve<level::UnitSpriteResolver>(),
                       .Boosters = services.Resolve<level::BoostersSpriteResolver>(),
                       .Popups = popups,
-                      .OpenShop = [&popups] {
-                        if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(
-                                core::PopupType::MapHUD)) {
-                          hud->SetScreen(map::MapHudState::Shop);
-                        }
-                      },
+                      .OpenShop =
+                          [&popups] {
+                            if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(
+                                    core::PopupType::MapHUD)) {
+                              hud->SetScreen(map::MapHudState::Shop);
+                            }
+                          },
                   });
     }
     // The shop tab is a base screen under the HUD's bars too.
@@ -209,10 +210,9 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
         .EnergyUpdated = energy ? &energy->OnEnergyUpdated : nullptr};
     root.AddChild<level_ui::PreLoosePopup>(popups, ads, &services.Resolve<player_data::UserModel>(),
                                            prices.Wallet);
-    root.AddChild<level_ui::LoosePopup>(popups,
-                                        &services.Resolve<level_ui::MissionViewController>(),
-                                        services.TryResolve<rewards::ActiveEffectsManager>(),
-                                        prices);
+    root.AddChild<level_ui::LoosePopup>(
+        popups, &services.Resolve<level_ui::MissionViewController>(),
+        services.TryResolve<rewards::ActiveEffectsManager>(), prices);
     root.AddChild<level_ui::FixGatePopup>(popups, ads, prices.Wallet);
     root.AddChild<level_ui::WinPopup>(popups, ads,
                                       services.TryResolve<rewards::AuthenticationManager>(),

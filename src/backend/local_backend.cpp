@@ -254,9 +254,9 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
   impl.Messaging.UseDatabase(*impl.Db);
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
-  impl.Shared = std::make_unique<Services>(
-      Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule, impl.Fault, impl.Options.CdnDir,
-               &impl.Messaging, impl.Options.RivalWanted});
+  impl.Shared = std::make_unique<Services>(Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule,
+                                                    impl.Fault, impl.Options.CdnDir,
+                                                    &impl.Messaging, impl.Options.RivalWanted});
   Services& services = *impl.Shared;
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);

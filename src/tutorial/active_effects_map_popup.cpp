@@ -38,12 +38,11 @@ std::shared_ptr<const engine::AnimatorController> PageTurns() {
   auto controller = std::make_shared<engine::AnimatorController>();
   for (int i = 0; i < ActiveEffectsMapTutorialPopup::kPages; ++i) {
     const float x = -kPageWidth * static_cast<float>(i);
-    controller->Clips.push_back(
-        {.Name = PageName(i),
-         .Duration = kTurnSeconds,
-         .Tracks = {{.Path = "Strip",
-                     .Property = engine::AnimatedProperty::PositionX,
-                     .Keys = {{0, {x}}, {kTurnSeconds, {x}}}}}});
+    controller->Clips.push_back({.Name = PageName(i),
+                                 .Duration = kTurnSeconds,
+                                 .Tracks = {{.Path = "Strip",
+                                             .Property = engine::AnimatedProperty::PositionX,
+                                             .Keys = {{0, {x}}, {kTurnSeconds, {x}}}}}});
     controller->States.push_back({.Name = PageName(i), .Clip = PageName(i)});
     if (i + 1 < ActiveEffectsMapTutorialPopup::kPages) {
       controller->Transitions.push_back({.From = PageName(i),
@@ -121,7 +120,8 @@ bool ActiveEffectsMapTutorialPopup::OnPointerDown(const engine::PointerEvent& ev
 
 bool ActiveEffectsMapTutorialPopup::OnPointerUp(const engine::PointerEvent& event) {
   if (Swiped.IsEmpty()) return true;
-  const level::GridCell way = battle::SwipeUtils::GetSwipedDirection(_startPosition, event.Position);
+  const level::GridCell way =
+      battle::SwipeUtils::GetSwipedDirection(_startPosition, event.Position);
   Swiped.Invoke(glm::ivec2(way.X, way.Y));
   return true;
 }

@@ -29,9 +29,10 @@ SpeechBubble::SpeechBubble() : Node("SpeechBubble") {
   // The corner tails: the one toward the upper right serves a speaker on the right, and the
   // other the left, each leaving the box at its own top corner.
   _topLeftTale = tale("TopLeftTale", "tutorial/bubble_tail_corner", {kWidth / 2 - 40, -100}, true);
-  _topRightTale = tale("TopRightTale", "tutorial/bubble_tail_corner", {-kWidth / 2 + 40, -100}, false);
-  _bubbleBackground = &core::widgets::AddImage(*this, "Background", "tutorial/bubble",
-                                               {kWidth, 200}, true);
+  _topRightTale =
+      tale("TopRightTale", "tutorial/bubble_tail_corner", {-kWidth / 2 + 40, -100}, false);
+  _bubbleBackground =
+      &core::widgets::AddImage(*this, "Background", "tutorial/bubble", {kWidth, 200}, true);
   _bubbleText = &core::widgets::AddLabel(*_bubbleBackground, "Text", "", {kBubbleTextWidth, 120},
                                          kBubbleFontSize);
   _bubbleText->SetWrap(true);
@@ -39,11 +40,16 @@ SpeechBubble::SpeechBubble() : Node("SpeechBubble") {
 
 engine::Node* SpeechBubble::Tale(level::Direction direction) const {
   switch (direction) {
-    case level::Direction::Left: return _leftTale;
-    case level::Direction::Up: return _topTale;
-    case level::Direction::TopRight: return _topRightTale;
-    case level::Direction::TopLeft: return _topLeftTale;
-    default: return nullptr;
+    case level::Direction::Left:
+      return _leftTale;
+    case level::Direction::Up:
+      return _topTale;
+    case level::Direction::TopRight:
+      return _topRightTale;
+    case level::Direction::TopLeft:
+      return _topLeftTale;
+    default:
+      return nullptr;
   }
 }
 
@@ -96,8 +102,8 @@ engine::Node& MentorHolder::AddPlaceholder(engine::Node& parent, std::string nam
 
 MentorHolder::MentorHolder() : Node("MentorHolder") {
   for (std::size_t i = 0; i < kHeights.size(); ++i) {
-    static constexpr std::array<const char*, 4> kNames{"BottomPlaceholder", "BottomClearPlaceholder",
-                                                       "MiddlePlaceholder", "TopPlaceholder"};
+    static constexpr std::array<const char*, 4> kNames{
+        "BottomPlaceholder", "BottomClearPlaceholder", "MiddlePlaceholder", "TopPlaceholder"};
     _verticalPlaceholders[i] = &AddPlaceholder(*this, kNames[i], {0, kHeights[i]});
   }
   _panel = &AddChild<engine::Node>("Panel");
@@ -129,8 +135,8 @@ MentorHolder::MentorHolder() : Node("MentorHolder") {
         D::TopRight);
   _speechBubble = &_panel->AddChild<SpeechBubble>();
   _mentorTransform = &_panel->AddChild<engine::Node>("Mentor");
-  _mentorImage = &core::widgets::AddImage(*_mentorTransform, "Portrait", "tutorial/mentor",
-                                          kPortraitSize);
+  _mentorImage =
+      &core::widgets::AddImage(*_mentorTransform, "Portrait", "tutorial/mentor", kPortraitSize);
   const Placement& first = _placements[0];
   _mentorTransform->SetPosition(first.portrait->Position());
   _speechBubble->SetPosition(first.bubble->Position());

@@ -89,8 +89,9 @@ void TutorialController::InitStage(const TutorialStagePtr& stage) {
 
 void TutorialController::ResetTutorialStage(int stageId) {
   _userModel.ResetPassedTutorialStage(stageId);
-  const auto built = std::find_if(_stages.begin(), _stages.end(),
-                                  [stageId](const TutorialStagePtr& s) { return s->Id() == stageId; });
+  const auto built =
+      std::find_if(_stages.begin(), _stages.end(),
+                   [stageId](const TutorialStagePtr& s) { return s->Id() == stageId; });
   if (built == _stages.end()) return;
   // A stage still registered keeps its one registration: a second would start it twice.
   if (std::find(_allStages.begin(), _allStages.end(), *built) != _allStages.end()) return;
@@ -111,10 +112,12 @@ void TutorialController::ListenToOverlay(bool on) {
   if (!screen || on == _listeningToOverlay) return;
   _listeningToOverlay = on;
   if (on) {
-    screen->OkClicked.Add(*this, static_cast<void (TutorialController::*)()>(&TutorialController::OkClicked));
+    screen->OkClicked.Add(
+        *this, static_cast<void (TutorialController::*)()>(&TutorialController::OkClicked));
     screen->PointerClicked.Add(*this, &TutorialController::HandlePointerClicked);
   } else {
-    screen->OkClicked.Remove(*this, static_cast<void (TutorialController::*)()>(&TutorialController::OkClicked));
+    screen->OkClicked.Remove(
+        *this, static_cast<void (TutorialController::*)()>(&TutorialController::OkClicked));
     screen->PointerClicked.Remove(*this, &TutorialController::HandlePointerClicked);
   }
 }
@@ -149,7 +152,8 @@ void TutorialController::PointCompleted(TutorialPoint& point) {
   // reading on, say); shown now, one without OK would leave him under the dim for good. Lines of
   // anything else stay queued.
   if (const MentorBubble* own = point.GetBubble().get()) {
-    std::erase_if(_bubbleMessages, [own](const QueuedMessage& queued) { return queued.From == own; });
+    std::erase_if(_bubbleMessages,
+                  [own](const QueuedMessage& queued) { return queued.From == own; });
   }
   // Held: the stage may end and be dropped inside this call.
   const TutorialStagePtr stage = _currentTutorialStage;

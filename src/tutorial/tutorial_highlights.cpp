@@ -89,7 +89,8 @@ void RegisterHudHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
 namespace {
 
 /// The elements of one kind found under several screens, in the order given.
-core::TutorialItem Across(Type type, std::initializer_list<std::pair<engine::Node*, const char*>> paths) {
+core::TutorialItem Across(Type type,
+                          std::initializer_list<std::pair<engine::Node*, const char*>> paths) {
   core::TutorialItem item{.HighlightType = type};
   for (const auto& [screen, path] : paths) {
     if (!screen) continue;
@@ -132,8 +133,9 @@ void RegisterScreenHighlights(TutorialScreen& screen, engine::Node& popupRoot) {
     items.push_back(Across(Type::DailyQuest, {{quests, "Panel/Daily1/Back"},
                                               {quests, "Panel/Daily1/QuestIcon"},
                                               {quests, "Panel/Daily1/Active"}}));
-    items.push_back(Across(Type::QuestCounters,
-                           {{quests, "Panel/Step1"}, {quests, "Panel/Step2"}, {quests, "Panel/Step3"}}));
+    items.push_back(
+        Across(Type::QuestCounters,
+               {{quests, "Panel/Step1"}, {quests, "Panel/Step2"}, {quests, "Panel/Step3"}}));
   }
   if (auto* piggy = popupRoot.FindOfType<store::PiggyPopup>()) {
     auto entries = Entries(*piggy, {{Type::PiggyCoins, "Panel/Sequence/CoinCount"}});

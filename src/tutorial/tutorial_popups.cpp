@@ -28,10 +28,11 @@ MentorRewardPopup::MentorRewardPopup(core::PopupManager& popups)
   auto& panel = core::widgets::AddPanel(*this, "Panel", size);
   panel.SetPosition(glm::vec2(0, 80));
   SetPanel(panel);
-  _titleText = &core::widgets::AddLabel(panel, "Title", "", {760, 90}, 64,
-                                        core::widgets::LabelStyle::Title);
+  _titleText =
+      &core::widgets::AddLabel(panel, "Title", "", {760, 90}, 64, core::widgets::LabelStyle::Title);
   _titleText->SetPosition(glm::vec2(0, -size.y / 2 + 90));
-  core::widgets::AddImage(panel, "Glow", "tutorial/glow", {460, 460}).SetPosition(glm::vec2(0, -150));
+  core::widgets::AddImage(panel, "Glow", "tutorial/glow", {460, 460})
+      .SetPosition(glm::vec2(0, -150));
   _rewardImage = &core::widgets::AddImage(panel, "Reward", "", {300, 300});
   _rewardImage->SetPosition(glm::vec2(0, -150));
   _messageText = &core::widgets::AddLabel(panel, "Message", "", {760, 200}, 44);
@@ -89,11 +90,12 @@ UnitUnlockedPopup::UnitUnlockedPopup(core::PopupManager& popups,
       .SetPosition(glm::vec2(0, -size.y / 2));
   _closeButton = &core::widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(size.x / 2 - 40, -size.y / 2 + 40));
-  core::widgets::AddImage(panel, "Glow", "tutorial/glow", {480, 480}).SetPosition(glm::vec2(0, -200));
+  core::widgets::AddImage(panel, "Glow", "tutorial/glow", {480, 480})
+      .SetPosition(glm::vec2(0, -200));
   _iconImage = &core::widgets::AddImage(panel, "Icon", "", {340, 340});
   _iconImage->SetPosition(glm::vec2(0, -200));
-  _nameText = &core::widgets::AddLabel(panel, "Name", "", {700, 80}, 64,
-                                       core::widgets::LabelStyle::Title);
+  _nameText =
+      &core::widgets::AddLabel(panel, "Name", "", {700, 80}, 64, core::widgets::LabelStyle::Title);
   _nameText->SetPosition(glm::vec2(0, 40));
   _typeImage = &core::widgets::AddImage(panel, "TypeIcon", kSwordSprite, {80, 80});
   _typeImage->SetPosition(glm::vec2(-150, 130));

@@ -183,8 +183,8 @@ TutorialScreen::TutorialScreen(core::PopupManager& popups, map::MapController* m
   auto& panel = AddChild<engine::Node>("Panel");
   panel.SetSize(engine::kReferenceSize);
   SetPanel(panel);
-  _backgroundBlocker = &core::widgets::AddImage(panel, "BackgroundBlocker", "",
-                                                engine::kReferenceSize * 3.0f);
+  _backgroundBlocker =
+      &core::widgets::AddImage(panel, "BackgroundBlocker", "", engine::kReferenceSize * 3.0f);
   _backgroundBlocker->SetAlpha(0);
   _backgroundBlocker->SetHitTarget(true);
   _backgroundBlocker->SetActive(false);
@@ -213,8 +213,8 @@ void TutorialScreen::Subscribe(bool on) {
   _subscribed = on;
   if (on) {
     _okSubscription = _okButton->OnClick.Add(*this, [this] { OkClicked.Invoke(); });
-    _tapSubscription =
-        _background->OnPointerClicked.Add(*this, [this](bool onGoal) { PointerClicked.Invoke(onGoal); });
+    _tapSubscription = _background->OnPointerClicked.Add(
+        *this, [this](bool onGoal) { PointerClicked.Invoke(onGoal); });
   } else {
     _okButton->OnClick.Remove(_okSubscription);
     _background->OnPointerClicked.Remove(_tapSubscription);
@@ -244,7 +244,8 @@ void TutorialScreen::ShowBubble(const std::optional<std::string>& text) {
 
 void TutorialScreen::PlaceOkButton() {
   const glm::vec2 bubble = _mentorHolder->Bubble().Size();
-  _okButton->SetPosition(glm::vec2(bubble.x / 2 - kOkSize.x / 2, bubble.y / 2 + kOkSize.y / 2 - 10));
+  _okButton->SetPosition(
+      glm::vec2(bubble.x / 2 - kOkSize.x / 2, bubble.y / 2 + kOkSize.y / 2 - 10));
 }
 
 void TutorialScreen::SetBackgroundMode(TutorialBackgroundMode mode) {
@@ -339,9 +340,9 @@ void TutorialScreen::Highlight(TutorialHighlightType type, bool isPawPointer, bo
   for (const auto& handle : entry->Items) {
     engine::Node* node = handle.Get();
     if (!node) continue;
-    const bool lifted = std::any_of(_currentlyHighlightedItems.begin(),
-                                    _currentlyHighlightedItems.end(),
-                                    [&](const HighlightedItem& item) { return item.Transform.Get() == node; });
+    const bool lifted =
+        std::any_of(_currentlyHighlightedItems.begin(), _currentlyHighlightedItems.end(),
+                    [&](const HighlightedItem& item) { return item.Transform.Get() == node; });
     if (lifted) {
       node->SetAsLastSibling();
       continue;
@@ -387,13 +388,20 @@ void TutorialScreen::HighlightDuplicate(TutorialHighlightType type, bool isPawPo
 void TutorialScreen::HighlightBooster(TutorialHighlightType type) {
   level::BoosterType booster;
   switch (type) {
-    case TutorialHighlightType::BoosterLeaderGang: booster = level::BoosterType::LeaderGang; break;
-    case TutorialHighlightType::BoosterArrowsRain: booster = level::BoosterType::ArrowsRain; break;
-    case TutorialHighlightType::BoosterManaBooster: booster = level::BoosterType::ManaBoost; break;
+    case TutorialHighlightType::BoosterLeaderGang:
+      booster = level::BoosterType::LeaderGang;
+      break;
+    case TutorialHighlightType::BoosterArrowsRain:
+      booster = level::BoosterType::ArrowsRain;
+      break;
+    case TutorialHighlightType::BoosterManaBooster:
+      booster = level::BoosterType::ManaBoost;
+      break;
     case TutorialHighlightType::BoosterChainLightning:
       booster = level::BoosterType::ChainLightning;
       break;
-    default: return;
+    default:
+      return;
   }
   if (!_boosterHolderView) return;
   level::BoosterItemPtr item = level::BoosterFactory::Create(booster);
@@ -455,7 +463,9 @@ void TutorialScreen::WorldHighlight(TutorialHighlightType type, bool isPawPointe
     if (index >= boxes.size()) throw std::out_of_range("the chapter page has too few buildings");
     return *boxes[index];
   };
-  auto cameraOnBox = [&](std::size_t index) { _mapController->SetCameraPositionOnBox(box(index).Id()); };
+  auto cameraOnBox = [&](std::size_t index) {
+    _mapController->SetCameraPositionOnBox(box(index).Id());
+  };
   switch (type) {
     case TutorialHighlightType::LevelButton: {
       const std::vector<map::LevelButton*> buttons = page->GetLevelButtons();
@@ -513,15 +523,17 @@ void TutorialScreen::WorldHighlight(TutorialHighlightType type, bool isPawPointe
 
 void TutorialScreen::InvokeBuildingClaimButton() {
   if (!_mapController || !_mapController->CurrentChapterPage()) return;
-  const std::vector<map::BonusBoxView*> boxes = _mapController->CurrentChapterPage()->GetBonusBoxViews();
+  const std::vector<map::BonusBoxView*> boxes =
+      _mapController->CurrentChapterPage()->GetBonusBoxViews();
   if (boxes.empty()) throw std::out_of_range("the chapter page has no building");
   boxes.front()->GetClaimButton().OnClick.Invoke();
 }
 
 void TutorialScreen::SetTutorialHighlightItems(const std::vector<core::TutorialItem>& items) {
   for (const core::TutorialItem& item : items) {
-    auto found = std::find_if(_highlightItems.begin(), _highlightItems.end(),
-                              [&](const core::TutorialItem& e) { return e.HighlightType == item.HighlightType; });
+    auto found = std::find_if(
+        _highlightItems.begin(), _highlightItems.end(),
+        [&](const core::TutorialItem& e) { return e.HighlightType == item.HighlightType; });
     if (found != _highlightItems.end()) {
       *found = item;
     } else {
@@ -557,7 +569,8 @@ void TutorialScreen::DisableHighlightedItems() {
     node->SetActive(item.IsOriginalyActive);
     node->SetParent(*parent, false);
     node->SetSiblingIndex(item.OriginalSiblingIndex);
-    node->SetScale(item.OriginalLocalScale == glm::vec2(0) ? glm::vec2(1) : item.OriginalLocalScale);
+    node->SetScale(item.OriginalLocalScale == glm::vec2(0) ? glm::vec2(1)
+                                                           : item.OriginalLocalScale);
     node->SetPosition(item.OriginalPosition);
     node->SetRotation(item.OriginalLocalEuler);
   }

@@ -1,4 +1,5 @@
-// The avatar and name choices: the name field's rules, the avatar marks, and what each popup reports.
+// The avatar and name choices: the name field's rules, the avatar marks, and what each popup
+// reports.
 #include "app/dialogs/avatar_popups.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@ class AvatarPopupsTest : public ::testing::Test {
     selecting = &root.AddChild<AvatarSelectingPopup>(popups, ThreeAvatars());
     rename = &root.AddChild<AvatarRenamePopup>(popups);
     app.Step();
-    selecting->OnOnward.Add(*selecting, [this](core::UserCustomizableChangedEvent& e) { reported.push_back(e); });
-    rename->ApplyClicked.Add(*rename, [this](core::UserCustomizableChangedEvent& e) { reported.push_back(e); });
+    selecting->OnOnward.Add(
+        *selecting, [this](core::UserCustomizableChangedEvent& e) { reported.push_back(e); });
+    rename->ApplyClicked.Add(
+        *rename, [this](core::UserCustomizableChangedEvent& e) { reported.push_back(e); });
   }
   void TearDown() override { spdlog::set_level(spdlog::level::info); }
   engine::Button& Button(engine::Node& popup, std::string_view path) {

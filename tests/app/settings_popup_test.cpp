@@ -32,7 +32,9 @@ using core::AuthVendor;
 
 class Segments : public core::IFeatureSegments {
  public:
-  bool IsFeatureActive(std::string_view id) const override { return active.contains(std::string(id)); }
+  bool IsFeatureActive(std::string_view id) const override {
+    return active.contains(std::string(id));
+  }
   std::set<std::string> active;
 };
 
@@ -60,7 +62,8 @@ class Economy : public level::IEconomySource {
   }
   void FacebookBonus(int coins) {
     global->_authenticationData.firstTimeBonusFacebook = level::SkuData{
-        .skuId = level::SkuDataUtil::kSkuBase + static_cast<int>(level::RewardDataEntityTypes::Coin),
+        .skuId =
+            level::SkuDataUtil::kSkuBase + static_cast<int>(level::RewardDataEntityTypes::Coin),
         .additionalData = level::SkuAdditionalData{.amount = static_cast<double>(coins)}};
   }
   std::shared_ptr<level::GlobalEconomy> global = std::make_shared<level::GlobalEconomy>();

@@ -24,8 +24,8 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
   return size * count;
 }
 
-Answer Call(const std::string& method, const std::string& url,
-            const std::string& sessionToken = "", const std::string& extraHeader = "") {
+Answer Call(const std::string& method, const std::string& url, const std::string& sessionToken = "",
+            const std::string& extraHeader = "") {
   Answer answer;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;

@@ -23,8 +23,9 @@ using messaging::StompFrame;
 TEST(MessagingStompCodec, ReadsWhatClientsSend) {
   EXPECT_FALSE(ReadStompFrame("\n"));
   EXPECT_FALSE(ReadStompFrame("\r\n"));
-  auto frame = ReadStompFrame("SEND\r\ndestination:/q\nkey:a\\cb\\\\c\nkey:second\n"
-                              "content-length:3\n\nx\0y\0"sv);
+  auto frame = ReadStompFrame(
+      "SEND\r\ndestination:/q\nkey:a\\cb\\\\c\nkey:second\n"
+      "content-length:3\n\nx\0y\0"sv);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->Command, "SEND");
   EXPECT_EQ(*frame->Header("key"), "a:b\\c");  // the first occurrence wins
@@ -34,8 +35,7 @@ TEST(MessagingStompCodec, ReadsWhatClientsSend) {
   const char* kBroken[] = {"SEND\nno colon\n\n", "SEND\nkey:bad\\x\n\nbody", "SEND\nk:v\n\nno nul",
                            "SEND\ncontent-length:9\n\nshort", "SEND\nk:v"};
   for (const char* text : kBroken) {
-    EXPECT_THROW(ReadStompFrame(text), StompFormatError)
-        << text;
+    EXPECT_THROW(ReadStompFrame(text), StompFormatError) << text;
   }
   StompFrame connected;
   connected.Command = "CONNECTED";
@@ -111,9 +111,11 @@ struct Node {
     EXPECT_EQ(Call("POST", node + "/auth?socket_session=other", "{}").status, 401);
   }
   std::string Poll(int rid, const std::string& who = "") {
-    Reply reply = Call("GET", node + "?transport_type=long-polling&socket_session=" +
-                                  (who.empty() ? session : who) + "&rid=" + std::to_string(rid),
-                       "", "", true);
+    Reply reply =
+        Call("GET",
+             node + "?transport_type=long-polling&socket_session=" + (who.empty() ? session : who) +
+                 "&rid=" + std::to_string(rid),
+             "", "", true);
     if (reply.status == 0) return "dropped";
     return reply.status == 200 ? reply.body : "status " + std::to_string(reply.status);
   }
@@ -123,7 +125,8 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   Node n;
   EXPECT_EQ(n.Poll(7, "unknown"), "status 401");
   EXPECT_EQ(n.Poll(7), "");  // a new transport's first poll is answered at once
-  const std::string connect = "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
+  const std::string connect =
+      "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
   EXPECT_EQ(Call("POST", n.node + "?transport_type=long-polling&socket_session=" + n.session,
                  PollingFrame(connect))
                 .status,
@@ -156,8 +159,8 @@ TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {
 
   beast::websocket::stream<boost::asio::ip::tcp::socket> accepted(io);
   accepted.next_layer().connect({boost::asio::ip::address_v4::loopback(), n.server.Port()});
-  accepted.set_option(beast::websocket::stream_base::decorator(
-      [](beast::websocket::request_type& request) {
+  accepted.set_option(
+      beast::websocket::stream_base::decorator([](beast::websocket::request_type& request) {
         request.set(beast::http::field::sec_websocket_protocol, "v12.stomp");
       }));
   beast::websocket::response_type upgrade;

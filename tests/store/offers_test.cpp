@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
@@ -66,9 +66,12 @@ TEST(PersonalOfferRecordTest, BlankTextsTakeTheirDefaultsAndAPageWithoutOptionsG
   offer.TriggerId = (std::int64_t{7} << 32) | 3;  // only the low 32 bits are the trigger
   offer.TimeToFinishInSec = 600;
   wallet::PaymentPage page;
-  page.options.push_back(OptionOf(
-      1.99, 3.99,
-      {{"name", "  "}, {"notificationId", ""}, {"sortId", 2}, {"salesType", 1}, {"iconId", "mentor"}}));
+  page.options.push_back(OptionOf(1.99, 3.99,
+                                  {{"name", "  "},
+                                   {"notificationId", ""},
+                                   {"sortId", 2},
+                                   {"salesType", 1},
+                                   {"iconId", "mentor"}}));
   auto record = PersonalOffersKIVDataSource::BuildRecord(offer, page);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Name, "specialOffer");

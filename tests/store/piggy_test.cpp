@@ -8,8 +8,8 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "store/piggy/piggy_controller.h"
-#include "wallet/currencies_controller.h"
 #include "store/purchases/payment_pages.h"
+#include "wallet/currencies_controller.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store {
@@ -61,9 +61,8 @@ TEST_F(PiggyServerTest, WinsFillThePiggyOncePerEventUpToItsTierAndTheClaimEmptie
 
 TEST(PiggyStatusTest, StatusNamesAreReadInAnyCase) {
   const std::pair<const char*, Status> kCases[] = {
-      {"full", Status::FULL},         {"IN_PROGRESS", Status::IN_PROGRESS},
-      {"Empty", Status::EMPTY},       {"locked", Status::Locked},
-      {"overflowing", Status::Locked}, {"", Status::Locked},
+      {"full", Status::FULL},     {"IN_PROGRESS", Status::IN_PROGRESS}, {"Empty", Status::EMPTY},
+      {"locked", Status::Locked}, {"overflowing", Status::Locked},      {"", Status::Locked},
   };
   for (const auto& [name, status] : kCases) EXPECT_EQ(PiggyStatusFromName(name), status) << name;
 }

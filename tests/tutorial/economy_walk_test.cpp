@@ -147,8 +147,9 @@ TEST(EconomyWalk, EveryUpgradeThatALessonDemandsIsAffordableWithoutPaying) {
     if (!economy) break;
     auto rows = player.Levels().GetChapterLevels(chapter);
     ASSERT_FALSE(rows.empty()) << "chapter " << chapter << " has chests but no levels";
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a->OrderNumber() < b->OrderNumber(); });
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return a->OrderNumber() < b->OrderNumber();
+    });
     player.Arrive(chapter, *economy);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const level::LevelData& row = *rows[i];

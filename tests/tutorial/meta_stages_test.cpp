@@ -57,8 +57,8 @@ class Switches : public core::IFeatureSegments {
 class MetaStagesTest : public TutorialWorld {
  protected:
   void Launch(std::vector<TutorialStagePtr> made) {
-    controller = std::make_unique<TutorialController>(
-        popups, bus, user, TutorialServices{}, [made] { return made; });
+    controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{},
+                                                      [made] { return made; });
     controller->OnLaunch();
     controller->MapInit();
   }
@@ -322,8 +322,7 @@ engine::Rect ScreenRect(const engine::Node& node) {
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y &&
-         b.Min.y < a.Max().y;
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
 }
 
 struct NoEconomy : level::IEconomySource {
@@ -347,9 +346,11 @@ TEST_F(MetaStagesTest, TheSpinResultLessonsLeaveTheReelsTheyExplainInView) {
     std::vector<const char*> reels;
   };
   const Case kCases[] = {
-      {SlotWildTutorialStage::kLevelId, [this] { bus.SendEvent(core::SlotWildEvent{}); },
+      {SlotWildTutorialStage::kLevelId,
+       [this] { bus.SendEvent(core::SlotWildEvent{}); },
        {"Panel/Machine/Reel1"}},
-      {SlotJackpotTutorialStage::kLevelId, [this] { bus.SendEvent(core::SlotJackpotEvent{}); },
+      {SlotJackpotTutorialStage::kLevelId,
+       [this] { bus.SendEvent(core::SlotJackpotEvent{}); },
        {"Panel/Machine/Reel0", "Panel/Machine/Reel1", "Panel/Machine/Reel2"}},
   };
   for (const Case& c : kCases) {

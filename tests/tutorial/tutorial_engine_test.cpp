@@ -165,7 +165,8 @@ TEST_F(TutorialEngineTest, ResettingAPassedStageRegistersItAgain) {
   ASSERT_EQ(controller->RegisteredStages().size(), 1u);
   EXPECT_EQ(stages[0]->inits, 1);
   controller->ResetTutorialStage(5);
-  EXPECT_EQ(controller->RegisteredStages().size(), 1u) << "a registered stage stays registered once";
+  EXPECT_EQ(controller->RegisteredStages().size(), 1u)
+      << "a registered stage stays registered once";
   EXPECT_EQ(stages[0]->inits, 1);
 }
 
@@ -249,12 +250,12 @@ TEST_F(TutorialEngineTest, ALineForAnOverlayNotYetFetchedWaitsForIt) {
   EXPECT_EQ(controller->QueuedMessages(), 0u);
 }
 
-TEST_F(TutorialEngineTest, TheBoardBlockTogglesTheBattlesBlackLayerAndABlockHighlightAsksForAGroup) {
+TEST_F(TutorialEngineTest,
+       TheBoardBlockTogglesTheBattlesBlackLayerAndABlockHighlightAsksForAGroup) {
   Launch({});
   auto blocks = std::make_shared<std::vector<core::BlockFieldEvent::BlockEventType>>();
-  bus.Add<core::BlockFieldEvent>(listener, [blocks](core::BlockFieldEvent& event) {
-    blocks->push_back(event.EventType);
-  });
+  bus.Add<core::BlockFieldEvent>(
+      listener, [blocks](core::BlockFieldEvent& event) { blocks->push_back(event.EventType); });
   controller->Highlight(core::TutorialHighlightType::BlockField, false);
   controller->Highlight(static_cast<core::TutorialHighlightType>(54), false);
   EXPECT_EQ(*blocks, (std::vector{core::BlockFieldEvent::BlockEventType::MakeBlockField}));
@@ -286,7 +287,8 @@ TEST_F(TutorialEngineTest, ASpeechPointCompletesOnItsLastDismissalAndAnEmptyOneN
 TEST_F(TutorialEngineTest, AMatchPointWaitsForItsSizeThenCompletesAtTheNextBlock) {
   int matched = 0;
   int completed = 0;
-  auto point = std::make_shared<MatchUnitsTutorialPoint>(bus, nullptr, 3, [&] { ++matched; }, false);
+  auto point =
+      std::make_shared<MatchUnitsTutorialPoint>(bus, nullptr, 3, [&] { ++matched; }, false);
   point->OnPointCompleted.Add(listener, [&](TutorialPoint&) { ++completed; });
   point->Enable();
   core::BlockFieldEvent blocked;

@@ -107,8 +107,8 @@ TEST_F(TutorialScreenTest, ARegisteredKindIsReplacedInPlace) {
 }
 
 TEST_F(TutorialScreenTest, CopiesRunTheRealButtonOnlyWhenAskedAndGoAway) {
-  auto& real = core::widgets::AddButton(*holder, "Real", core::widgets::ButtonColor::Green, "",
-                                        {100, 100});
+  auto& real =
+      core::widgets::AddButton(*holder, "Real", core::widgets::ButtonColor::Green, "", {100, 100});
   int presses = 0;
   real.OnClick.Add(listener, [&] { ++presses; });
   core::TutorialItem item{.HighlightType = TutorialHighlightType::QuestButton, .Items = {&real}};
@@ -202,7 +202,8 @@ TEST_F(TutorialScreenTest, TheMentorKeepsHisPlaceUntilAskedForAnotherOrCleared) 
   const glm::vec3 thief = mentor.Portrait().Parent()->Position();
   mentor.Portrait().Parent()->SetPosition(glm::vec2(0, 0));
   mentor.SetMentorSpeekerState(MentorSpeekerState::ThiefLeft);
-  EXPECT_EQ(mentor.Portrait().Parent()->Position(), glm::vec3(0)) << "the same speaker moves nothing";
+  EXPECT_EQ(mentor.Portrait().Parent()->Position(), glm::vec3(0))
+      << "the same speaker moves nothing";
   EXPECT_TRUE(mentor.Bubble().Tale(level::Direction::Left)->IsActiveSelf());
   EXPECT_FALSE(mentor.Bubble().Tale(level::Direction::Up)->IsActiveSelf());
   mentor.Clear();
@@ -237,8 +238,7 @@ TEST_F(TutorialScreenTest, TheBubbleGrowsWithItsTextButNeverWidens) {
 // --- the popups ---------------------------------------------------------------------------------
 
 TEST_F(TutorialScreenTest, TheUnitPopupShowsTheClassOfTheColourAndRefusesOtherArguments) {
-  auto& popup =
-      PopupRoot().AddChild<UnitUnlockedPopup>(popups, nullptr);
+  auto& popup = PopupRoot().AddChild<UnitUnlockedPopup>(popups, nullptr);
   Frames(1);
   texts.Set("characterTypeRange", "Ranged");
   texts.Set("characterTypeMelee", "Melee");

@@ -82,10 +82,9 @@ TEST_F(TutorialStagesTest, ALevelWhoseLessonWasLeftUnfinishedIsPlayedWithoutTheB
   // Both lessons open their first group for a message: that group holds no swap of its own, so a
   // replay of the level without the stage would show a blocked board with no move.
   controller = std::make_unique<TutorialController>(popups, bus, user, TutorialServices{}, [this] {
-    return std::vector<TutorialStagePtr>{
-        std::make_shared<SlotsSpinTutorialStage>(bus, &popups),
-        std::make_shared<MultiscreenTutorialStage>(bus, popups),
-        std::make_shared<PrisonersTutorialStage>(bus)};
+    return std::vector<TutorialStagePtr>{std::make_shared<SlotsSpinTutorialStage>(bus, &popups),
+                                         std::make_shared<MultiscreenTutorialStage>(bus, popups),
+                                         std::make_shared<PrisonersTutorialStage>(bus)};
   });
   controller->OnLaunch();
   controller->MapInit();

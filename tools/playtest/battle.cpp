@@ -5,11 +5,11 @@
 #include "battle.h"
 
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <SDL.h>
@@ -21,26 +21,26 @@
 #include "battle/loop/game_state_machine.h"
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
-#include "battle_view/combo_banner.h"
 #include "battle_view/base_view.h"
+#include "battle_view/combo_banner.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
+#include "built_content.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
-#include "built_content.h"
 #include "driver.h"
 #include "engine/app.h"
-#include "engine/draw_list.h"
-#include "engine/renderer.h"
-#include "engine/screen.h"
 #include "engine/camera.h"
+#include "engine/draw_list.h"
+#include "engine/enum_names.h"
 #include "engine/files.h"
+#include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/visual.h"
-#include "engine/enum_names.h"
 #include "level/boosters/booster_item.h"
 #include "level/economy/economy_reader.h"
 #include "level/economy/economy_source.h"
@@ -99,7 +99,8 @@ std::unique_ptr<level::LevelModel> LoadLevel(const std::filesystem::path& conten
   if (levelId == 0) levelId = model->LevelId;
   for (int row = 0; row < model->GHeight(); ++row) {
     for (int column = 0; column < model->GWidth(); ++column) {
-      if (level::Tile* tile = model->GetGeneralTile(row, column)) tile->IndexInMatrix = {column, row};
+      if (level::Tile* tile = model->GetGeneralTile(row, column))
+        tile->IndexInMatrix = {column, row};
     }
   }
   return model;
@@ -154,7 +155,8 @@ std::string HashOf(level::LevelModel& model) {
       hash.Add(static_cast<int>(item->ElementType()));
       hash.Add(static_cast<int>(item->ColorType()));
       if (auto target = item->GetTarget()) hash.Add(target->CurrentHealth());
-      for (const auto& overlay : item->ElementOverlays()) hash.Add(static_cast<int>(overlay->Type()));
+      for (const auto& overlay : item->ElementOverlays())
+        hash.Add(static_cast<int>(overlay->Type()));
     }
   }
   const level::TemporaryDataContainer& data = model.TemporaryDataContainer();
@@ -171,12 +173,16 @@ std::string BoardText(level::LevelModel& model) {
     for (int column = 0; column < model.GWidth(); ++column) {
       const level::Tile* tile = model.GetGeneralTile(row, column);
       char cell = ' ';
-      if (tile && tile->GetTileType() == level::TileType::Wall) cell = '#';
-      else if (tile && tile->GetTileType() == level::TileType::Gap) cell = '_';
-      else if (tile && !tile->CurrentItem) cell = '.';
+      if (tile && tile->GetTileType() == level::TileType::Wall)
+        cell = '#';
+      else if (tile && tile->GetTileType() == level::TileType::Gap)
+        cell = '_';
+      else if (tile && !tile->CurrentItem)
+        cell = '.';
       else if (tile && tile->CurrentItem->ElementType() == level::ElementType::Standard)
         cell = "?RGBYPO"[std::clamp(static_cast<int>(tile->CurrentItem->ColorType()), 0, 6)];
-      else if (tile) cell = 'e';
+      else if (tile)
+        cell = 'e';
       text += cell;
     }
     text += '\n';
@@ -384,9 +390,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   bus.Add<battle::StartThiefEvent>(bot, [&](battle::StartThiefEvent&) {
     if (!movesToWin) movesToWin = moves;
   });
-  bus.Add<battle::PreLooseStageEntered>(bot, [&](battle::PreLooseStageEntered&) {
-    bus.SendEvent(core::PreLooseMessage{});
-  });
+  bus.Add<battle::PreLooseStageEntered>(
+      bot, [&](battle::PreLooseStageEntered&) { bus.SendEvent(core::PreLooseMessage{}); });
   // The broken gate: the bot pays for the first repair and refuses the next, which loses the
   // level. Unanswered, the rams' turn would wait for the answer for ever.
   int gates = 0;
@@ -434,11 +439,13 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       turnEnded = false;
       if (options.Trace) {
         std::cout << "turn " << turn << " score " << data.ScoreCount << " draws "
-                  << app.LastDrawCalls() << "\n" << BoardText(*model);
+                  << app.LastDrawCalls() << "\n"
+                  << BoardText(*model);
       }
       if (!options.Shots.empty()) {
-        app.SaveScreenshot((std::filesystem::path(options.Shots) /
-                            ("turn_" + std::to_string(turn) + ".png")).string());
+        app.SaveScreenshot(
+            (std::filesystem::path(options.Shots) / ("turn_" + std::to_string(turn) + ".png"))
+                .string());
       }
     }
     if (stopHash) break;
@@ -506,7 +513,8 @@ void MeasureFrame(engine::App& app, nlohmann::ordered_json& result) {
     calls = renderer->Draw(list, screen);
   });
 
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* bare = SDL_CreateSoftwareRenderer(target);
   std::map<engine::TextureId, SDL_Texture*> textures;
   for (const engine::DrawCommand& command : list.Commands()) {

@@ -5,44 +5,44 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <cstdlib>
 #include <deque>
-#include <thread>
+#include <iostream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "app/stages/pvp_stage.h"
-#include "level/pvp/pvp_level_model.h"
 #include "app/stages/stage_controller.h"
 #include "core/app_events.h"
-#include "core/popups/popup.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
+#include "core/popups/popup.h"
 #include "engine/app.h"
-#include "engine/container.h"
-#include "engine/screen.h"
 #include "engine/camera.h"
+#include "engine/container.h"
 #include "engine/input.h"
 #include "engine/missing_assets.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
-#include "level/model/level_ids.h"
 #include "level/elements/overlays.h"
+#include "level/model/level_ids.h"
 #include "level/model/level_model.h"
+#include "level/pvp/pvp_level_model.h"
 #include "level/tiles/effect_resolver.h"
 #include "map/time/energy_counter.h"
 #include "map/world/chapter_page_view.h"
+#include "platform/social_sdk.h"
 #include "player_data/save/user_model.h"
 #include "tutorial/tutorial_screen.h"
 #include "wallet/currencies_controller.h"
-#include "platform/social_sdk.h"
 
 namespace playtest {
 namespace {
@@ -118,7 +118,8 @@ void WalkScenes(const std::function<void(engine::Node&)>& visit) {
 bool Matches(const engine::Node& node, const std::string& name) {
   if (name.find('/') == std::string::npos) return node.Name() == name;
   const std::string path = node.Path();
-  return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+  return path.size() >= name.size() &&
+         path.compare(path.size() - name.size(), name.size(), name) == 0 &&
          (path.size() == name.size() || path[path.size() - name.size() - 1] == '/');
 }
 
@@ -247,7 +248,8 @@ void Driver::PlayHintsUntil(const std::string& name, double seconds) {
   for (double waited = 0; waited < seconds; waited += kPause, sinceSwipe += kPause) {
     if (FindVisible(name)) return;
     auto* match = dynamic_cast<level::PVPLevelModel*>(PlayedModel());
-    const bool playersTurn = match && match->CurrentPlayer() && match->CurrentPlayer()->IsLocalPlayer;
+    const bool playersTurn =
+        match && match->CurrentPlayer() && match->CurrentPlayer()->IsLocalPlayer;
     if (playersTurn && sinceSwipe >= kSettleSeconds &&
         match->TemporaryDataContainer().Tip.ElementMapIndex) {
       SwipeHint();
@@ -262,8 +264,7 @@ void Driver::WaitForLog(const std::string& text, double seconds) {
   // Work on other threads logs too, so the limit is wall time, not the game's clock.
   const auto start = std::chrono::steady_clock::now();
   while (!Counter()->Logged(text)) {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
-        seconds) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
       throw StepFailure("never logged " + text);
     }
     Frame();
@@ -336,7 +337,8 @@ void Driver::Tap(const std::string& name) {
   engine::Input& input = _game->GetApp().GetInput();
   engine::Node* hit = input.HitTest(*centre);
   if (!hit || !hit->IsUnder(node)) {
-    throw StepFailure(name + " cannot be pressed: " + (hit ? hit->Path() + " covers it" : "nothing is hit there"));
+    throw StepFailure(name + " cannot be pressed: " +
+                      (hit ? hit->Path() + " covers it" : "nothing is hit there"));
   }
   if (!node.IsInteractableInHierarchy()) throw StepFailure(name + " is disabled");
   input.PointerDown(*centre);
@@ -364,8 +366,8 @@ void Driver::RefillEnergy() {
 }
 
 std::optional<int> Driver::PlayedLevel() {
-  auto* holder =
-      dynamic_cast<app::ILevelModelHolder*>(_game->Services().Resolve<app::StageController>().Stage());
+  auto* holder = dynamic_cast<app::ILevelModelHolder*>(
+      _game->Services().Resolve<app::StageController>().Stage());
   level::LevelModel* model = holder ? holder->GetLevelModel() : nullptr;
   if (!model) return std::nullopt;
   return model->LevelId;
@@ -381,8 +383,8 @@ std::optional<std::string> Driver::NextLevelButton() const {
     return std::nullopt;
   }
   const int index = level::LevelUtils::GetLevelIndexFromId(user->GetLastLevelPassedId());
-  for (const char* format : {map::ChapterPageView::kButtonFormat,
-                             map::ChapterPageView::kBossButtonFormat}) {
+  for (const char* format :
+       {map::ChapterPageView::kButtonFormat, map::ChapterPageView::kBossButtonFormat}) {
     std::string name = fmt::format(fmt::runtime(format), index);
     if (Shows(name)) return name;
   }
@@ -391,11 +393,16 @@ std::optional<std::string> Driver::NextLevelButton() const {
 
 void Driver::Swipe(float x, float y, const std::string& direction) {
   glm::vec2 delta{0, 0};
-  if (direction == "up") delta = {0, -kSwipeLength};
-  else if (direction == "down") delta = {0, kSwipeLength};
-  else if (direction == "left") delta = {-kSwipeLength, 0};
-  else if (direction == "right") delta = {kSwipeLength, 0};
-  else throw StepFailure("no such direction: " + direction);
+  if (direction == "up")
+    delta = {0, -kSwipeLength};
+  else if (direction == "down")
+    delta = {0, kSwipeLength};
+  else if (direction == "left")
+    delta = {-kSwipeLength, 0};
+  else if (direction == "right")
+    delta = {kSwipeLength, 0};
+  else
+    throw StepFailure("no such direction: " + direction);
   _game->GetApp().GetInput().Swipe({x, y}, glm::vec2(x, y) + delta);
   Advance(0.1);
 }
@@ -462,11 +469,20 @@ bool Driver::SwipeTutorialTip() {
       if (cover && cover->IsCurrentBlocked) continue;
       level::GridCell way{0, 0};
       switch (tip->TipDirection) {
-        case level::Direction::Left: way = {-1, 0}; break;
-        case level::Direction::Right: way = {1, 0}; break;
-        case level::Direction::Up: way = {0, 1}; break;
-        case level::Direction::Down: way = {0, -1}; break;
-        default: continue;
+        case level::Direction::Left:
+          way = {-1, 0};
+          break;
+        case level::Direction::Right:
+          way = {1, 0};
+          break;
+        case level::Direction::Up:
+          way = {0, 1};
+          break;
+        case level::Direction::Down:
+          way = {0, -1};
+          break;
+        default:
+          continue;
       }
       SwipeCell(tile->IndexInMatrix, way);
       return true;
@@ -700,7 +716,8 @@ void Driver::Expect(const std::string& name, const std::string& text) {
 
 void Driver::Shot(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  if (!_game->GetApp().SaveScreenshot(file.string())) throw StepFailure("no screenshot " + file.string());
+  if (!_game->GetApp().SaveScreenshot(file.string()))
+    throw StepFailure("no screenshot " + file.string());
 }
 
 std::vector<std::string> Driver::Ui() const {

@@ -286,20 +286,20 @@ class DuelSide : public engine::Owner {
     }
     if (_options.Lobby && _side.Name == "b") {
       bus.Add<pvp::PVPTurnSwitchedEvent>(
-          *this, std::function<void(pvp::PVPTurnSwitchedEvent&)>(
-                     [this](pvp::PVPTurnSwitchedEvent& turn) {
-                       if (!_surrenders || !turn.Player || !turn.Player->IsLocalPlayer) return;
-                       _surrenderDue = true;
-                     }));
+          *this,
+          std::function<void(pvp::PVPTurnSwitchedEvent&)>([this](pvp::PVPTurnSwitchedEvent& turn) {
+            if (!_surrenders || !turn.Player || !turn.Player->IsLocalPlayer) return;
+            _surrenderDue = true;
+          }));
     }
     if (_options.DropRival && _side.Name == "b") {
       bus.Add<pvp::PVPTurnSwitchedEvent>(
-          *this, std::function<void(pvp::PVPTurnSwitchedEvent&)>(
-                     [this](pvp::PVPTurnSwitchedEvent& turn) {
-                       if (turn.Player && !turn.Player->IsLocalPlayer && _turn >= 2) {
-                         _dropDue = true;
-                       }
-                     }));
+          *this,
+          std::function<void(pvp::PVPTurnSwitchedEvent&)>([this](pvp::PVPTurnSwitchedEvent& turn) {
+            if (turn.Player && !turn.Player->IsLocalPlayer && _turn >= 2) {
+              _dropDue = true;
+            }
+          }));
     }
     if (_options.IllegalMove && _side.Name == "b") {
       bus.Add<pvp::PVPTurnSwitchedEvent>(
@@ -368,9 +368,7 @@ class DuelSide : public engine::Owner {
   }
 
   /// The flag file by which the first side tells the second that its lobby cases are done.
-  std::filesystem::path LobbyDoneFlag() const {
-    return _folder / "lobby_done";
-  }
+  std::filesystem::path LobbyDoneFlag() const { return _folder / "lobby_done"; }
 
   /// Opens the selection screen and presses Play of the slot `slot`: the search begins.
   void StartSearch(const std::string& slot) {
@@ -543,7 +541,8 @@ class DuelSide : public engine::Owner {
     const std::string line = hud->DisconnectionScreen().CounterText().GetText();
     if (_countdownFirst.empty()) _countdownFirst = line;
     // A second on, the screen has faded in: the picture of it.
-    if (line != _countdownFirst && _countdownLast == _countdownFirst && !_options.ShotsDir.empty()) {
+    if (line != _countdownFirst && _countdownLast == _countdownFirst &&
+        !_options.ShotsDir.empty()) {
       _driver.Shot(_options.ShotsDir / "pvp_rival_dropped.png");
     }
     _countdownLast = line;
@@ -932,8 +931,8 @@ Json RunDuel(const DuelOptions& options) {
     if (mine.value("final", false)) {
       ++matches;
       std::cerr << "match " << matches << " (" << gameId << "): " << mine.value("outcome", "")
-                << "/" << theirs.value("outcome", "") << " after " << turn << " turns, "
-                << desyncs << " desyncs so far\n";
+                << "/" << theirs.value("outcome", "") << " after " << turn << " turns, " << desyncs
+                << " desyncs so far\n";
       const std::string outcomeA = mine.value("outcome", "");
       const std::string outcomeB = theirs.value("outcome", "");
       const bool mirrored = (outcomeA == "Win" && outcomeB == "Loss") ||

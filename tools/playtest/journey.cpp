@@ -191,9 +191,10 @@ void CheckLessonsPassed(Driver& driver, int levelId) {
   const auto& user = driver.GetGame().Services().Resolve<player_data::UserModel>();
   for (const tutorial::TutorialStagePtr& stage : tutorials->Stages()) {
     auto* lesson = dynamic_cast<tutorial::ActionPhaseTutorialStage*>(stage.get());
-    if (!lesson || lesson->LevelId() != levelId || user.IsTutorialStagePassed(stage->Id())) continue;
-    throw StepFailure(fmt::format("level {} was won, but its lesson {} was not passed", levelId,
-                                  stage->Id()));
+    if (!lesson || lesson->LevelId() != levelId || user.IsTutorialStagePassed(stage->Id()))
+      continue;
+    throw StepFailure(
+        fmt::format("level {} was won, but its lesson {} was not passed", levelId, stage->Id()));
   }
 }
 
@@ -254,14 +255,16 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     if (shots.empty()) return;
     // The paw and the dim come at once, the mentor and his bubble a moment later: a lesson's
     // picture waits for them (only when pictures are taken, so the journey plays the same).
-    if (what.starts_with("tutorial") || what.starts_with("lesson")) driver.Advance(kMentorInSeconds);
+    if (what.starts_with("tutorial") || what.starts_with("lesson"))
+      driver.Advance(kMentorInSeconds);
     std::filesystem::create_directories(shots);
     driver.Shot(shots / fmt::format("{:03}_{}.png", shotCount++, what));
   };
   const auto start = std::chrono::steady_clock::now();
   // The journey walks the campaign; the first-time PVP sequence, which the Arena's lessons would
   // lead it into once the Arena opens, is played by a script of its own (pvp_ftue.txt).
-  if (auto* pvp = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>()) pvp->SkipAllSteps();
+  if (auto* pvp = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>())
+    pvp->SkipAllSteps();
   std::optional<int> reached;
   int tutorials = 0;
   int levelsWon = 0;
@@ -373,7 +376,8 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       std::string popups;
       for (const auto& name : driver.ShownPopups()) popups += " " + name;
       for (const Choice& choice : kChoices) {
-        if (driver.Shows(choice.Control)) popups += std::string("; ") + choice.Control + " cannot be pressed";
+        if (driver.Shows(choice.Control))
+          popups += std::string("; ") + choice.Control + " cannot be pressed";
       }
       throw StepFailure("nothing to press" + (popups.empty() ? "" : "; shown:" + popups));
     }

@@ -47,17 +47,21 @@ int main(int argc, char** argv) {
   int galleryShard = 0;
   int galleryShards = 1;
   gallery->add_option("--shard", galleryShard, "with --shards: the part to take, from 0");
-  gallery->add_option("--shards", galleryShards, "take every n-th screen, so parts run side by side")
+  gallery
+      ->add_option("--shards", galleryShards, "take every n-th screen, so parts run side by side")
       ->check(CLI::PositiveNumber);
 
   int journeyUntil = 0;
   std::string journeyShots;
-  auto* journey = cli.add_subcommand("journey", "a new player, by taps alone, from first start through a level");
+  auto* journey = cli.add_subcommand(
+      "journey", "a new player, by taps alone, from first start through a level");
   journey->add_option("--until", journeyUntil, "the last level to win")->required();
-  journey->add_option("--shots", journeyShots, "a picture of each screen on the way in this folder");
+  journey->add_option("--shots", journeyShots,
+                      "a picture of each screen on the way in this folder");
   int journeyFrom = 0;
-  journey->add_option("--from", journeyFrom,
-                      "with --dev: after the first level, the cheats move the progress to this one");
+  journey->add_option(
+      "--from", journeyFrom,
+      "with --dev: after the first level, the cheats move the progress to this one");
 
   std::uint32_t monkeySeed = 1;
   int monkeyActions = 100;
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
   campaign->add_option("--chapter", campaignOptions.Chapter, "only this chapter");
   campaign->add_option("--tries", campaignOptions.Tries, "tries of each level (seeds 1 to this)");
   campaign->add_option("--jobs", campaignOptions.Jobs, "levels played at once");
-  campaign->add_option("--every", campaignOptions.Every, "only every this many levels of a chapter");
+  campaign->add_option("--every", campaignOptions.Every,
+                       "only every this many levels of a chapter");
 
   auto* bench = cli.add_subcommand("bench", "measures the budgets");
 

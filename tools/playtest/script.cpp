@@ -117,7 +117,8 @@ int RunScript(Driver& driver, std::istream& script) {
         throw StepFailure("unknown command: " + verb);
       }
     } catch (const StepFailure& failure) {
-      throw StepFailure("line " + std::to_string(lineNumber) + " (" + line + "): " + failure.what());
+      throw StepFailure("line " + std::to_string(lineNumber) + " (" + line +
+                        "): " + failure.what());
     }
     ++steps;
   }

@@ -44,8 +44,8 @@
 #include "level/tiles/barricade.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile.h"
-#include "level/tiles/tile_zone.h"
 #include "level/tiles/tile_resolver.h"
+#include "level/tiles/tile_zone.h"
 #include "player_tiers.h"
 
 namespace playtest {
@@ -71,10 +71,14 @@ struct LessonTurn {
 
 std::optional<level::BoosterType> LessonBooster(char action) {
   switch (action) {
-    case 'L': return level::BoosterType::LeaderGang;
-    case 'A': return level::BoosterType::ArrowsRain;
-    case 'C': return level::BoosterType::ChainLightning;
-    default: return std::nullopt;
+    case 'L':
+      return level::BoosterType::LeaderGang;
+    case 'A':
+      return level::BoosterType::ArrowsRain;
+    case 'C':
+      return level::BoosterType::ChainLightning;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -268,11 +272,16 @@ int OpenUnits(level::LevelModel& stage) {
 
 GridCell Way(level::Direction direction) {
   switch (direction) {
-    case level::Direction::Left: return {-1, 0};
-    case level::Direction::Right: return {1, 0};
-    case level::Direction::Up: return {0, 1};
-    case level::Direction::Down: return {0, -1};
-    default: return {0, 0};
+    case level::Direction::Left:
+      return {-1, 0};
+    case level::Direction::Right:
+      return {1, 0};
+    case level::Direction::Up:
+      return {0, 1};
+    case level::Direction::Down:
+      return {0, -1};
+    default:
+      return {0, 0};
   }
 }
 
@@ -285,7 +294,8 @@ std::vector<Swap> Tips(level::LevelModel& stage, int group) {
       if (!tile || !tile->CurrentItem || !tile->CurrentItem->IsSwipeable()) continue;
       auto tip = level::EffectResolverUtil::GetItemOverlay<level::BlockedAdditionalOverlay>(
           *tile->CurrentItem);
-      if (!tip || std::find(tip->Numbers.begin(), tip->Numbers.end(), group) == tip->Numbers.end()) {
+      if (!tip ||
+          std::find(tip->Numbers.begin(), tip->Numbers.end(), group) == tip->Numbers.end()) {
         continue;
       }
       tips.push_back(Swap{tile->IndexInMatrix, Way(tip->TipDirection), 0});
@@ -310,7 +320,8 @@ class LessonCoach : public engine::Owner {
       if (event.State == battle::GameState::PlayerAction) OnPlayerTurn();
     });
     _bus.Add<battle::UnitMatchedEventData>(*this, [this](battle::UnitMatchedEventData& event) {
-      const level::MapElement* unit = event.CenterTile ? event.CenterTile->CurrentItem.get() : nullptr;
+      const level::MapElement* unit =
+          event.CenterTile ? event.CenterTile->CurrentItem.get() : nullptr;
       _figures.push_back({event.Count, unit ? unit->ColorType() : level::ColorType::None});
     });
     _bus.Add<battle::PlayerSwipedEvent>(*this, [this](battle::PlayerSwipedEvent&) { ++_moves; });
@@ -345,7 +356,9 @@ class LessonCoach : public engine::Owner {
     _bus.SendEvent(battle::AutoplayClickedEvent{});
   }
 
-  bool Blocked() const { return _model.TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked; }
+  bool Blocked() const {
+    return _model.TemporaryDataContainer().TutorialTemporaryData.IsFieldBlocked;
+  }
 
   void OnPlayerTurn() {
     if (_done) return;
@@ -365,10 +378,10 @@ class LessonCoach : public engine::Owner {
     for (const auto& [units, color] : _figures) {
       made += fmt::format(" {}{}", units, kColorLetters[static_cast<int>(color)]);
     }
-    Fail(fmt::format("turn {}: the swap made the figures [{} ] instead of {}{}", _turn - 1, made,
-                     asked.Units, asked.Color == level::ColorType::None
-                                      ? ' '
-                                      : kColorLetters[static_cast<int>(asked.Color)]));
+    Fail(fmt::format(
+        "turn {}: the swap made the figures [{} ] instead of {}{}", _turn - 1, made, asked.Units,
+        asked.Color == level::ColorType::None ? ' '
+                                              : kColorLetters[static_cast<int>(asked.Color)]));
   }
 
   /// Whether `holds` is true of a tile of the board.
@@ -387,7 +400,8 @@ class LessonCoach : public engine::Owner {
   template <class Holds>
   bool BesideOpen(Holds holds) const {
     for (const GridCell cell : OpenCells()) {
-      for (const GridCell step : {GridCell{1, 0}, GridCell{-1, 0}, GridCell{0, 1}, GridCell{0, -1}}) {
+      for (const GridCell step :
+           {GridCell{1, 0}, GridCell{-1, 0}, GridCell{0, 1}, GridCell{0, -1}}) {
         const Tile* tile = _model.TryGetGeneralTile({cell.X + step.X, cell.Y + step.Y});
         if (tile && holds(*tile)) return true;
       }
@@ -397,15 +411,16 @@ class LessonCoach : public engine::Owner {
 
   static auto HoldsItem(std::initializer_list<level::ElementType> kinds) {
     return [kinds = std::vector<level::ElementType>(kinds)](const Tile& tile) {
-      return tile.CurrentItem && std::find(kinds.begin(), kinds.end(),
-                                           tile.CurrentItem->ElementType()) != kinds.end();
+      return tile.CurrentItem &&
+             std::find(kinds.begin(), kinds.end(), tile.CurrentItem->ElementType()) != kinds.end();
     };
   }
 
   /// The mentor's first line names what the level shows: the level must have it.
   void CheckSubject() {
     switch (_lesson.Shows) {
-      case Subject::None: return;
+      case Subject::None:
+        return;
       case Subject::PowerTiles:
         CheckPowerTiles();
         return;
@@ -431,9 +446,10 @@ class LessonCoach : public engine::Owner {
         for (const GridCell cell : OpenCells()) {
           if (fed.contains(cell.X)) return;
         }
-        Fail(fmt::format("group {} opens no unit of a column that a portal feeds, which the "
-                         "lesson speaks of",
-                         _group));
+        Fail(
+            fmt::format("group {} opens no unit of a column that a portal feeds, which the "
+                        "lesson speaks of",
+                        _group));
         return;
       }
       case Subject::Ram:
@@ -443,16 +459,18 @@ class LessonCoach : public engine::Owner {
         }
         return;
       case Subject::Log:
-        if (!BesideOpen(HoldsItem({level::ElementType::LogElement, level::ElementType::EnemyPart}))) {
+        if (!BesideOpen(
+                HoldsItem({level::ElementType::LogElement, level::ElementType::EnemyPart}))) {
           Fail(fmt::format("group {} opens no unit beside a log, which the lesson speaks of",
                            _group));
         }
         return;
       case Subject::AddedMoves:
         if (!BesideOpen(HoldsItem({level::ElementType::SleepingPotion}))) {
-          Fail(fmt::format("group {} opens no unit beside the extra moves, which the lesson speaks "
-                           "of",
-                           _group));
+          Fail(
+              fmt::format("group {} opens no unit beside the extra moves, which the lesson speaks "
+                          "of",
+                          _group));
         }
         return;
       case Subject::BodySnatcher: {
@@ -461,9 +479,10 @@ class LessonCoach : public engine::Owner {
                  level::EffectResolverUtil::GetItemOverlay<level::TiesOverlay>(*tile.CurrentItem);
         };
         if (!OnBoard(HoldsItem({level::ElementType::BodySnatcher})) || !BesideOpen(tied)) {
-          Fail(fmt::format("the board has no body snatcher or group {} opens no unit beside a "
-                           "tied one, which the lesson speaks of",
-                           _group));
+          Fail(
+              fmt::format("the board has no body snatcher or group {} opens no unit beside a "
+                          "tied one, which the lesson speaks of",
+                          _group));
         }
         return;
       }
@@ -509,8 +528,8 @@ class LessonCoach : public engine::Owner {
     const std::vector<Swap> swaps = LegalSwaps(_model);
     if (swaps.size() != 1) return;  // the turn's own check names what is wrong
     Tile* from = _model.TryGetTile(swaps[0].From);
-    Tile* to = _model.TryGetTile(GridCell{swaps[0].From.X + swaps[0].Direction.X,
-                                          swaps[0].From.Y + swaps[0].Direction.Y});
+    Tile* to = _model.TryGetTile(
+        GridCell{swaps[0].From.X + swaps[0].Direction.X, swaps[0].From.Y + swaps[0].Direction.Y});
     if (!from || !to) return;
     std::swap(from->CurrentItem, to->CurrentItem);
     std::set<const Tile*> lined;
@@ -525,11 +544,11 @@ class LessonCoach : public engine::Owner {
       return tile->IsTileActive &&
              level::EffectResolverUtil::GetTileZone<level::PowerTileZone>(tile) != nullptr;
     };
-    const int dark = static_cast<int>(std::count_if(lined.begin(), lined.end(),
-                                                    [&](const Tile* tile) { return !lit(tile); }));
+    const int dark = static_cast<int>(
+        std::count_if(lined.begin(), lined.end(), [&](const Tile* tile) { return !lit(tile); }));
     if (lined.empty() || dark > 0) {
-      Fail(fmt::format("{} of the {} units of the lesson's figure stand on no lit power tile",
-                       dark, lined.size()));
+      Fail(fmt::format("{} of the {} units of the lesson's figure stand on no lit power tile", dark,
+                       lined.size()));
     }
   }
 

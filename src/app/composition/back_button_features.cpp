@@ -16,7 +16,8 @@ void BackButtonFeatures::SwitchMapHudToMap() {
 }
 
 void BackButtonFeatures::TutorialOkClicked() {
-  if (auto* tutorials = _services.TryResolve<tutorial::TutorialController>()) tutorials->OkClicked();
+  if (auto* tutorials = _services.TryResolve<tutorial::TutorialController>())
+    tutorials->OkClicked();
 }
 
 void BackButtonFeatures::OpenPausePopup() {

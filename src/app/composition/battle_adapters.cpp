@@ -9,11 +9,11 @@
 #include "level/model/level_model.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effect.h"
+#include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_game_state.h"
 #include "telemetry/analytics/analytics_manager.h"
-#include "rewards/active_effects/active_effect.h"
-#include "rewards/active_effects/active_effects_manager.h"
 
 namespace app {
 

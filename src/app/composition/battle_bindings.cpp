@@ -1,6 +1,6 @@
+#include "app/composition/battle_bindings.h"
 #include "app/composition/store_bindings.h"
 #include "store/piggy/piggy_controller.h"
-#include "app/composition/battle_bindings.h"
 
 #include <spdlog/spdlog.h>
 
@@ -35,8 +35,8 @@ namespace {
 /// The goals' pictures, by mission kind; null (goals show a plain mark) when the table is
 /// missing or cannot be read.
 std::unique_ptr<level::MissionSpriteResolver> LoadMissionSprites() {
-  const auto text = engine::Resources::Current().LoadText(
-      level::MissionSpriteResolver::kResourcePath, {".json"});
+  const auto text =
+      engine::Resources::Current().LoadText(level::MissionSpriteResolver::kResourcePath, {".json"});
   if (!text) return nullptr;
   try {
     return std::make_unique<level::MissionSpriteResolver>(

@@ -23,8 +23,8 @@ class BattleUserModel;
 
 /// Hands the battle, the level model and the end of a level the game's services for the life of
 /// the container: the bus, the economy, the player record and its units, the popups, the level
-/// progress, the thief offers, the player's timed buffs, the piggy bank and the level's telemetry. A service that does not exist yet stays
-/// unbound, and the battle then does without it.
+/// progress, the thief offers, the player's timed buffs, the piggy bank and the level's telemetry.
+/// A service that does not exist yet stays unbound, and the battle then does without it.
 class BattleBindings : public engine::IInitializable, public engine::IDisposable {
  public:
   explicit BattleBindings(engine::Container& services);

@@ -68,7 +68,8 @@ void BindBonusWheelServices(engine::Container& services) {
   });
   services.Bind<IBonusWheelDataSource, BonusWheelKIVDataSource>([](engine::Container& container) {
     return std::make_unique<BonusWheelKIVDataSource>(
-        container.Resolve<BonusWheelKIVService>(), container.Resolve<wallet::IPaymentPageService>());
+        container.Resolve<BonusWheelKIVService>(),
+        container.Resolve<wallet::IPaymentPageService>());
   });
   services.BindWithInterfaces<BonusWheelController, core::ILaunchable>(
       [](engine::Container& container) {
@@ -88,8 +89,7 @@ void BindBonusWheelServices(engine::Container& services) {
   });
   services.Bind<map::IBonusBoxRewardPresenter, MapBonusBoxRewards>(
       [](engine::Container& container) {
-        return std::make_unique<MapBonusBoxRewards>(
-            container.Resolve<BonusWheelRewardPresenter>());
+        return std::make_unique<MapBonusBoxRewards>(container.Resolve<BonusWheelRewardPresenter>());
       });
 }
 

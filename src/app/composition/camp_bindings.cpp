@@ -13,15 +13,15 @@ namespace app {
 
 void BindCampServices(engine::Container& services) {
   services.Bind<camp::CampController>([](engine::Container& container) {
-    return std::make_unique<camp::CampController>(
-        container.Resolve<player_data::UserModel>(), container.Resolve<core::PopupManager>(),
-        container.Resolve<core::EventAggregator>(),
-        container.Resolve<wallet::CurrenciesController>(),
-        container.Resolve<level::IEconomySource>());
+    return std::make_unique<camp::CampController>(container.Resolve<player_data::UserModel>(),
+                                                  container.Resolve<core::PopupManager>(),
+                                                  container.Resolve<core::EventAggregator>(),
+                                                  container.Resolve<wallet::CurrenciesController>(),
+                                                  container.Resolve<level::IEconomySource>());
   });
   services.Bind<level::UnitSpriteResolver>([](engine::Container& container) {
-    return std::make_unique<level::UnitSpriteResolver>(
-        level::UnitSpriteResolver::LoadTable(), container.Resolve<player_data::UserModel>());
+    return std::make_unique<level::UnitSpriteResolver>(level::UnitSpriteResolver::LoadTable(),
+                                                       container.Resolve<player_data::UserModel>());
   });
   services.Bind<level::BoostersSpriteResolver>([](engine::Container& container) {
     auto& user = container.Resolve<player_data::UserModel>();

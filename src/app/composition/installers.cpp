@@ -1,47 +1,41 @@
-#include "app/composition/raffle_bindings.h"
 #include "app/composition/installers.h"
+#include "app/composition/raffle_bindings.h"
 
+#include "accounts/game/client_id.h"
+#include "accounts/game/client_identity.h"
+#include "accounts/game/user_service.h"
 #include "app/composition/account_bindings.h"
-#include "app/composition/wallet_bindings.h"
 #include "app/composition/back_button_features.h"
 #include "app/composition/battle_adapters.h"
 #include "app/composition/battle_bindings.h"
-#include "app/composition/pvp_engine_bindings.h"
-#include "app/stages/pvp_stage.h"
-#include "pvp/medal_track/pvp_reward_progression_controller.h"
-#include "pvp/server/pvp_messaging_observer.h"
 #include "app/composition/bonus_wheel_bindings.h"
+#include "app/composition/camp_bindings.h"
 #include "app/composition/gifts_bindings.h"
-#include "app/composition/social_bindings.h"
-#include "app/composition/start_up_order.h"
 #include "app/composition/map_installer.h"
 #include "app/composition/purchase_bindings.h"
-#include "app/composition/pvp_lobby_bindings.h"
-#include "app/composition/pvp_hud_bindings.h"
+#include "app/composition/pvp_engine_bindings.h"
 #include "app/composition/pvp_ftue_bindings.h"
+#include "app/composition/pvp_hud_bindings.h"
+#include "app/composition/pvp_lobby_bindings.h"
 #include "app/composition/pvp_server_bindings.h"
-#include "app/composition/camp_bindings.h"
-#include "app/composition/shop_bindings.h"
 #include "app/composition/quest_bindings.h"
-#include "app/composition/store_bindings.h"
 #include "app/composition/reward_bindings.h"
+#include "app/composition/shop_bindings.h"
+#include "app/composition/social_bindings.h"
+#include "app/composition/start_up_order.h"
+#include "app/composition/store_bindings.h"
 #include "app/composition/telemetry_installer.h"
 #include "app/composition/tutorial_bindings.h"
+#include "app/composition/wallet_bindings.h"
 #include "app/dialogs/consent_popups.h"
 #include "app/entry/version_fetcher.h"
 #include "app/stages/ap_stage.h"
 #include "app/stages/loading_stage.h"
 #include "app/stages/map_stage.h"
+#include "app/stages/pvp_stage.h"
 #include "app/stages/setup_stage.h"
-#include "accounts/game/client_id.h"
-#include "accounts/game/client_identity.h"
-#include "accounts/game/user_service.h"
 #include "battle/outcome/thief_offer_manager.h"
 #include "battle/rules/unit_utils.h"
-#include "level_ui/pause_popup.h"
-#include "map/composition.h"
-#include "level_ui/pre_loose_controller.h"
-#include "wallet/currencies_controller.h"
 #include "battle/setup/difficulty.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -49,14 +43,16 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "level/model/level_ids.h"
+#include "level/model/level_model.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
-#include "level/model/level_ids.h"
-#include "level/model/level_model.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/pause_popup.h"
+#include "level_ui/pre_loose_controller.h"
 #include "level_ui/slots/slots_controller.h"
-#include "telemetry/ads/ads_manager.h"
+#include "map/composition.h"
 #include "platform/device_facts.h"
 #include "player_data/config/configurations_controller.h"
 #include "player_data/content/chapter_loader.h"
@@ -67,6 +63,10 @@
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "player_data/timer.h"
+#include "pvp/medal_track/pvp_reward_progression_controller.h"
+#include "pvp/server/pvp_messaging_observer.h"
+#include "telemetry/ads/ads_manager.h"
+#include "wallet/currencies_controller.h"
 
 namespace app {
 namespace {
@@ -116,8 +116,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
                               engine::IDisposable>([](engine::Container& container) {
     return std::make_unique<level_ui::BoostersController>(
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
-        container.TryResolve<telemetry::IAdsManager>(),
-        container.Resolve<player_data::UserModel>(),
+        container.TryResolve<telemetry::IAdsManager>(), container.Resolve<player_data::UserModel>(),
         container.TryResolve<wallet::CurrenciesController>(),
         container.TryResolve<level::IEconomySource>());
   });
@@ -181,13 +180,12 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<player_data::UserModel>(std::move(settings));
   });
   services.BindWithInterfaces<player_data::LevelsProgressController, core::IPreLaunchable,
-                              engine::IDisposable>(
-      [](engine::Container& container) {
-        return std::make_unique<player_data::LevelsProgressController>(
-            container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
-            &container.Resolve<player_data::ILevelRewardModel>(),
-            &container.Resolve<player_data::IStarWallet>());
-      });
+                              engine::IDisposable>([](engine::Container& container) {
+    return std::make_unique<player_data::LevelsProgressController>(
+        container.Resolve<player_data::UserModel>(), container.Resolve<level::IEconomySource>(),
+        &container.Resolve<player_data::ILevelRewardModel>(),
+        &container.Resolve<player_data::IStarWallet>());
+  });
   services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
   services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
     return std::make_unique<APStage>(container, *scenes);
@@ -198,9 +196,7 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
       hooks.LeaveMatch = [observer] { observer->OnClear(); };
     }
     if (auto* track = container.TryResolve<pvp::PvpRewardProgressionController>()) {
-      hooks.RefreshMedalTrack = [track]() -> engine::Task<> {
-        return RefreshTrack(*track);
-      };
+      hooks.RefreshMedalTrack = [track]() -> engine::Task<> { return RefreshTrack(*track); };
     }
     return std::make_unique<PVPStage>(container, *scenes, std::move(hooks));
   });

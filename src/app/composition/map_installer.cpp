@@ -3,8 +3,8 @@
 #include "accounts/game/account_facade.h"
 #include "accounts/game/user_profile_service.h"
 #include "app/app_links.h"
-#include "app/dialogs/settings_popup.h"
 #include "app/dialogs/rate_us.h"
+#include "app/dialogs/settings_popup.h"
 #include "core/event_aggregator.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
@@ -75,16 +75,15 @@ void MapInstaller(engine::Container& services, const CompositionContext&) {
         container.Resolve<player_data::LevelsProgressController>(),
         container.Resolve<map::IBonusBoxRewardPresenter>(),
         // The map's level buttons point at a building's levels.
-        container.Resolve<map::LevelController>(),
-        container.Resolve<player_data::UserModel>(), container.Resolve<core::EventAggregator>(),
-        container.Resolve<level::IEconomySource>());
+        container.Resolve<map::LevelController>(), container.Resolve<player_data::UserModel>(),
+        container.Resolve<core::EventAggregator>(), container.Resolve<level::IEconomySource>());
   });
   // Energy lives in the wallet: the counter is made only where the wallet is bound.
   services.Bind<map::EnergyCounter>([](engine::Container& container) {
-    return std::make_unique<map::EnergyCounter>(
-        container.Resolve<player_data::UserModel>(), container.Resolve<map::NotificationManager>(),
-        container.Resolve<wallet::CurrenciesController>(),
-        container.Resolve<level::IEconomySource>());
+    return std::make_unique<map::EnergyCounter>(container.Resolve<player_data::UserModel>(),
+                                                container.Resolve<map::NotificationManager>(),
+                                                container.Resolve<wallet::CurrenciesController>(),
+                                                container.Resolve<level::IEconomySource>());
   });
   services.Bind<map::NotificationManager>([](engine::Container& container) {
     return std::make_unique<map::NotificationManager>(

@@ -49,10 +49,9 @@ void BindPurchaseServices(engine::Container& services) {
     return std::make_unique<PaymentPageKIVService>(ServerPlatformOf(container),
                                                    container.Resolve<core::EventAggregator>());
   });
-  services.Bind<IPaymentPageDataSource, PaymentPageKIVDataSource>(
-      [](engine::Container& container) {
-        return std::make_unique<PaymentPageKIVDataSource>(container.Resolve<IPaymentPageService>());
-      });
+  services.Bind<IPaymentPageDataSource, PaymentPageKIVDataSource>([](engine::Container& container) {
+    return std::make_unique<PaymentPageKIVDataSource>(container.Resolve<IPaymentPageService>());
+  });
   services.Bind<PaymentPageController>([](engine::Container& container) {
     return std::make_unique<PaymentPageController>(container.Resolve<IPaymentPageDataSource>());
   });
@@ -65,26 +64,25 @@ void BindPurchaseServices(engine::Container& services) {
   services.Bind<IPurchaseUserModel, PurchaseUserModel>([](engine::Container& container) {
     return std::make_unique<PurchaseUserModel>(container.Resolve<player_data::UserModel>());
   });
-  services.BindWithInterfaces<IAPService, platform::billing::IStoreListener,
-                              engine::IInitializable, engine::IDisposable>(
-      [](engine::Container& container) {
-        IAPService::Dependencies dependencies;
-        dependencies.Store = &container.Resolve<platform::billing::IStoreBilling>();
-        dependencies.Connection = &container.Resolve<player_data::ConnectionValidator>();
-        dependencies.Clock = [] { return player_data::TimeUtils::CurrentTime(); };
-        auto& user = container.Resolve<player_data::UserModel>();
-        dependencies.OpenCustomerSupport = [&user] {
-          player_data::SupportPage page;
-          page.Link = player_data::ApiUtils::SupportLink();
-          page.AppVersion = VersionFetcher::GetVersion();
-          player_data::ErrorPopupUtils::OpenCustomerSupport(
-              page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user);
-        };
-        return std::make_unique<IAPService>(
-            container.Resolve<IPurchaseUserModel>(), container.Resolve<core::EventAggregator>(),
-            container.Resolve<core::PopupManager>(), container.Resolve<PaymentsController>(),
-            std::move(dependencies));
-      });
+  services.BindWithInterfaces<IAPService, platform::billing::IStoreListener, engine::IInitializable,
+                              engine::IDisposable>([](engine::Container& container) {
+    IAPService::Dependencies dependencies;
+    dependencies.Store = &container.Resolve<platform::billing::IStoreBilling>();
+    dependencies.Connection = &container.Resolve<player_data::ConnectionValidator>();
+    dependencies.Clock = [] { return player_data::TimeUtils::CurrentTime(); };
+    auto& user = container.Resolve<player_data::UserModel>();
+    dependencies.OpenCustomerSupport = [&user] {
+      player_data::SupportPage page;
+      page.Link = player_data::ApiUtils::SupportLink();
+      page.AppVersion = VersionFetcher::GetVersion();
+      player_data::ErrorPopupUtils::OpenCustomerSupport(
+          page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user);
+    };
+    return std::make_unique<IAPService>(
+        container.Resolve<IPurchaseUserModel>(), container.Resolve<core::EventAggregator>(),
+        container.Resolve<core::PopupManager>(), container.Resolve<PaymentsController>(),
+        std::move(dependencies));
+  });
 }
 
 }  // namespace app

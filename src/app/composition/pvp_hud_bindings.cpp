@@ -11,6 +11,7 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "map/time/energy_counter.h"
+#include "player_data/save/user_model.h"
 #include "pvp/engine/pvp_game_settings.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -20,7 +21,6 @@
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/medal_track/pvp_reward_progression_popup.h"
 #include "pvp/medal_track/reward_progression_service_api.h"
-#include "player_data/save/user_model.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/player_avatar_icon.h"
 #include "rewards/reward_entity_resolver.h"
@@ -53,7 +53,8 @@ void BindPvpHudServices(engine::Container& services) {
       return settings && settings->Settings() ? settings->Settings()->PVPGameDataSource : nullptr;
     };
     return std::make_unique<pvp::GameUIControllerPVP>(
-        container.Resolve<core::PopupManager>(), container.Resolve<level_ui::PausePopupController>(),
+        container.Resolve<core::PopupManager>(),
+        container.Resolve<level_ui::PausePopupController>(),
         container.Resolve<core::EventAggregator>(), container.Resolve<pvp::PVPGaugePresenter>(),
         container.Resolve<level_ui::PreLooseController>(), std::move(match));
   });

@@ -77,9 +77,8 @@ void BindPvpLobbyServices(engine::Container& services) {
   services.BindWithInterfaces<pvp::PVPFtueManager, core::ILaunchable, engine::IDisposable>(
       [](engine::Container& container) {
         auto manager = std::make_unique<pvp::PVPFtueManager>(
-            container.Resolve<player_data::UserModel>(),
-            container.Resolve<core::EventAggregator>(), container.Resolve<core::PopupManager>(),
-            [&container] {
+            container.Resolve<player_data::UserModel>(), container.Resolve<core::EventAggregator>(),
+            container.Resolve<core::PopupManager>(), [&container] {
               return pvp::PVPFtueLaunchServices{
                   .Progress = container.TryResolve<player_data::LevelsProgressController>(),
                   .Tutorials = container.TryResolve<tutorial::TutorialController>(),
@@ -106,46 +105,47 @@ void BindPvpLobbyServices(engine::Container& services) {
         }
         return manager;
       });
-  services.BindWithInterfaces<pvp::PVPBoostersShopManager, engine::IInitializable,
-                              engine::IDisposable>([](engine::Container& container) {
-    return std::make_unique<pvp::PVPBoostersShopManager>(
-        container.Resolve<core::EventAggregator>(), container.Resolve<store::PaymentPageController>(),
-        container.Resolve<wallet::InventoryServiceController>(),
-        container.TryResolve<store::ShopController>());
-  });
+  services
+      .BindWithInterfaces<pvp::PVPBoostersShopManager, engine::IInitializable, engine::IDisposable>(
+          [](engine::Container& container) {
+            return std::make_unique<pvp::PVPBoostersShopManager>(
+                container.Resolve<core::EventAggregator>(),
+                container.Resolve<store::PaymentPageController>(),
+                container.Resolve<wallet::InventoryServiceController>(),
+                container.TryResolve<store::ShopController>());
+          });
   services.Bind<PvpLobbyComposition>([](engine::Container& container) {
     auto& inventory = container.Resolve<wallet::InventoryServiceController>();
     auto& user = container.Resolve<player_data::UserModel>();
     const auto* units = container.TryResolve<level::UnitSpriteResolver>();
     return std::make_unique<PvpLobbyComposition>(PvpLobbyComposition{
-        .Lobby =
-            pvp::PVPLobbyServices{
-                .Popups = container.Resolve<core::PopupManager>(),
-                .Bus = container.Resolve<core::EventAggregator>(),
-                .User = user,
-                .Inventory = inventory,
-                .Shop = container.Resolve<pvp::PVPBoostersShopManager>(),
-                .Ftue = container.Resolve<pvp::PVPFtueManager>(),
-                .Balances = container.TryResolve<wallet::EconomyServiceController>(),
-                .Ticker = container.TryResolve<player_data::TimeTicker>(),
-                .Units = units,
-                .Boosters = container.TryResolve<level::BoostersSpriteResolver>(),
-                .InApps = container.TryResolve<bonuses::InAppsController>(),
-                .InAppsPresenter = container.TryResolve<bonuses::InAppsPresenter>(),
-                .Offers = container.TryResolve<store::PersonalOffersController>(),
-                .OffersPresenter = container.TryResolve<store::PersonalOffersPresenter>(),
-                .ClearLevelTempData =
-                    [&container] {
-                      if (auto* levels = container.TryResolve<map::LevelController>()) {
-                        levels->ClearTempData();
-                      }
-                    },
-                .IsHealthy =
-                    [&container] {
-                      auto* health = container.TryResolve<pvp::IPVPFeatureHealthStatus>();
-                      return !health || health->IsHealthy();
-                    },
-            },
+        .Lobby = pvp::PVPLobbyServices{
+            .Popups = container.Resolve<core::PopupManager>(),
+            .Bus = container.Resolve<core::EventAggregator>(),
+            .User = user,
+            .Inventory = inventory,
+            .Shop = container.Resolve<pvp::PVPBoostersShopManager>(),
+            .Ftue = container.Resolve<pvp::PVPFtueManager>(),
+            .Balances = container.TryResolve<wallet::EconomyServiceController>(),
+            .Ticker = container.TryResolve<player_data::TimeTicker>(),
+            .Units = units,
+            .Boosters = container.TryResolve<level::BoostersSpriteResolver>(),
+            .InApps = container.TryResolve<bonuses::InAppsController>(),
+            .InAppsPresenter = container.TryResolve<bonuses::InAppsPresenter>(),
+            .Offers = container.TryResolve<store::PersonalOffersController>(),
+            .OffersPresenter = container.TryResolve<store::PersonalOffersPresenter>(),
+            .ClearLevelTempData =
+                [&container] {
+                  if (auto* levels = container.TryResolve<map::LevelController>()) {
+                    levels->ClearTempData();
+                  }
+                },
+            .IsHealthy =
+                [&container] {
+                  auto* health = container.TryResolve<pvp::IPVPFeatureHealthStatus>();
+                  return !health || health->IsHealthy();
+                },
+        },
         .Captains = pvp::PVPCaptainServices{.User = user, .Units = units, .Inventory = inventory},
     });
   });

@@ -1,23 +1,23 @@
 #include "app/composition/raffle_bindings.h"
 
-#include "app/composition/server_platform_adapters.h"
 #include "accounts/game/account_facade.h"
+#include "app/composition/server_platform_adapters.h"
 #include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/daily_chest/chest_popup.h"
-#include "core/features/feature_utils.h"
-#include "core/launchables.h"
-#include "map/notifications/notification_manager.h"
-#include "store/purchases/iap_service.h"
-#include "wallet/modules_common_util.h"
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/raffle/raffle_popup.h"
-#include "wallet/segments_controller.h"
+#include "core/features/feature_utils.h"
+#include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "engine/node.h"
 #include "level_ui/win_popup.h"
+#include "map/notifications/notification_manager.h"
 #include "player_data/level_progress.h"
 #include "rewards/reward_entity_resolver.h"
+#include "store/purchases/iap_service.h"
 #include "wallet/currencies_controller.h"
+#include "wallet/modules_common_util.h"
+#include "wallet/segments_controller.h"
 
 namespace app {
 namespace {
@@ -41,18 +41,17 @@ void BindRaffleServices(engine::Container& services) {
   services.Bind<ThiefRaffleKIVService>([](engine::Container& container) {
     return std::make_unique<ThiefRaffleKIVService>(ServerPlatformOf(container));
   });
-  services.Bind<IThiefRaffleDataSource, ThiefRaffleKIVDataSource>(
-      [](engine::Container& container) {
-        return std::make_unique<ThiefRaffleKIVDataSource>(
-            container.Resolve<ThiefRaffleKIVService>());
-      });
+  services.Bind<IThiefRaffleDataSource, ThiefRaffleKIVDataSource>([](engine::Container& container) {
+    return std::make_unique<ThiefRaffleKIVDataSource>(container.Resolve<ThiefRaffleKIVService>());
+  });
   services.Bind<IRaffleLevels, RaffleLevels>([](engine::Container& container) {
     return std::make_unique<RaffleLevels>(
         container.Resolve<player_data::LevelsProgressController>());
   });
   services.Bind<ThiefRaffleController>([](engine::Container& container) {
     return std::make_unique<ThiefRaffleController>(
-        container.Resolve<IThiefRaffleDataSource>(), container.Resolve<wallet::SegmentsController>(),
+        container.Resolve<IThiefRaffleDataSource>(),
+        container.Resolve<wallet::SegmentsController>(),
         container.Resolve<wallet::CurrenciesController>(),
         container.Resolve<rewards::RewardEntityResolver>(), container.Resolve<IRaffleLevels>(),
         container.Resolve<core::PopupManager>());
@@ -82,8 +81,8 @@ void BindRaffleServices(engine::Container& services) {
             &container.Resolve<ChestReminder>());
       });
   services.Bind<ChestDailyBonusPresenter>([](engine::Container& container) {
-    return std::make_unique<ChestDailyBonusPresenter>(container.Resolve<ChestDailyBonusController>(),
-                                                      container.Resolve<core::PopupManager>());
+    return std::make_unique<ChestDailyBonusPresenter>(
+        container.Resolve<ChestDailyBonusController>(), container.Resolve<core::PopupManager>());
   });
 }
 

@@ -9,16 +9,16 @@
 #include "map/time/energy_counter.h"
 #include "map/world/map_features.h"
 #include "player_data/content/chapter_loader.h"
+#include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
-#include "rewards/authentication_manager.h"
-#include "player_data/level_progress.h"
 #include "rewards/active_effects/active_effects_popup.h"
+#include "rewards/authentication_manager.h"
 #include "rewards/reward_controller.h"
 #include "rewards/reward_emitters.h"
-#include "rewards/score_bonus_progress.h"
 #include "rewards/reward_handlers.h"
 #include "rewards/reward_model.h"
+#include "rewards/score_bonus_progress.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -69,9 +69,10 @@ void BindChestServices(engine::Container& services) {
     return std::make_unique<level::RewardSpriteResolver>(level::RewardSpriteResolver::LoadTable());
   });
   services.Bind<rewards::IRewardMapServices, RewardMapServices>([](engine::Container& container) {
-    return std::make_unique<RewardMapServices>(
-        container.Resolve<map::EnergyCounter>(), container.Resolve<map::NotificationManager>(),
-        container.Resolve<player_data::ChapterLoader>(), container.Resolve<level::IEconomySource>());
+    return std::make_unique<RewardMapServices>(container.Resolve<map::EnergyCounter>(),
+                                               container.Resolve<map::NotificationManager>(),
+                                               container.Resolve<player_data::ChapterLoader>(),
+                                               container.Resolve<level::IEconomySource>());
   });
   services.Bind<rewards::RewardController>([](engine::Container& container) {
     return std::make_unique<rewards::RewardController>(rewards::RewardControllerServices{

@@ -26,22 +26,22 @@ void BindSocialSignIn(engine::Container& services) {
             std::shared_ptr<net::ISecureStorage>(net::SecureStorageFactory::Create()));
       });
   services.BindWithInterfaces<rewards::AuthenticationManager, engine::IInitializable,
-                              engine::IDisposable,
-                              accounts::IFacebookListener>([](engine::Container& container) {
-    return std::make_unique<rewards::AuthenticationManager>(rewards::AuthenticationServices{
-        .Apple = container.Resolve<accounts::AppleFacade>(),
-        .Facebook = container.Resolve<accounts::FacebookFacade>(),
-        .Features = container.Resolve<core::FeatureUtils>(),
-        .Bus = container.Resolve<core::EventAggregator>(),
-        .Popups = container.Resolve<core::PopupManager>(),
-        .User = container.Resolve<player_data::UserModel>(),
-        .Account = container.Resolve<accounts::KIVAccountFacade>(),
-        .Connection = container.Resolve<player_data::ConnectionValidator>(),
-        .Economy = container.Resolve<level::IEconomySource>(),
-        .Resolver = container.TryResolve<rewards::RewardEntityResolver>(),
-        .UserProfile = container.TryResolve<accounts::UPSController>(),
-    });
-  });
+                              engine::IDisposable, accounts::IFacebookListener>(
+      [](engine::Container& container) {
+        return std::make_unique<rewards::AuthenticationManager>(rewards::AuthenticationServices{
+            .Apple = container.Resolve<accounts::AppleFacade>(),
+            .Facebook = container.Resolve<accounts::FacebookFacade>(),
+            .Features = container.Resolve<core::FeatureUtils>(),
+            .Bus = container.Resolve<core::EventAggregator>(),
+            .Popups = container.Resolve<core::PopupManager>(),
+            .User = container.Resolve<player_data::UserModel>(),
+            .Account = container.Resolve<accounts::KIVAccountFacade>(),
+            .Connection = container.Resolve<player_data::ConnectionValidator>(),
+            .Economy = container.Resolve<level::IEconomySource>(),
+            .Resolver = container.TryResolve<rewards::RewardEntityResolver>(),
+            .UserProfile = container.TryResolve<accounts::UPSController>(),
+        });
+      });
 }
 
 }  // namespace app

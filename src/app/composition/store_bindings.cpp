@@ -32,8 +32,7 @@ namespace {
 /// The offers' sale-end reminder through the map's notifications.
 class SaleReminders : public store::ISaleReminders {
  public:
-  explicit SaleReminders(map::NotificationManager& notifications)
-      : _notifications(notifications) {}
+  explicit SaleReminders(map::NotificationManager& notifications) : _notifications(notifications) {}
   void SetSaleNotification(const store::PersonalOffer& offer) override {
     _notifications.SetSaleNotification(map::SaleNotificationOffer{
         .LaunchTimeUtc = offer.LaunchTime,
@@ -171,31 +170,29 @@ void BindStoreServices(engine::Container& services) {
   });
   services.BindWithInterfaces<StorePurchaseReports, engine::IInitializable, engine::IDisposable>(
       [](engine::Container& container) {
-        return std::make_unique<StorePurchaseReports>(container.Resolve<IAPService>(),
-                                                      container.Resolve<PiggyController>(),
-                                                      container.Resolve<PersonalOffersController>());
+        return std::make_unique<StorePurchaseReports>(
+            container.Resolve<IAPService>(), container.Resolve<PiggyController>(),
+            container.Resolve<PersonalOffersController>());
       });
   services.Bind<ISaleReminders, SaleReminders>([](engine::Container& container) {
     return std::make_unique<SaleReminders>(container.Resolve<map::NotificationManager>());
   });
-  services.Bind<IPersonalOffersService, PersonalOffersKIVService>(
-      [](engine::Container& container) {
-        return std::make_unique<PersonalOffersKIVService>(ServerPlatformOf(container));
-      });
+  services.Bind<IPersonalOffersService, PersonalOffersKIVService>([](engine::Container& container) {
+    return std::make_unique<PersonalOffersKIVService>(ServerPlatformOf(container));
+  });
   services.Bind<IPersonalOffersDataSource, PersonalOffersKIVDataSource>(
       [](engine::Container& container) {
         return std::make_unique<PersonalOffersKIVDataSource>(
             container.Resolve<IPersonalOffersService>(),
             container.Resolve<wallet::IPaymentPageService>());
       });
-  services.BindWithInterfaces<PersonalOffersController, engine::IInitializable,
-                              engine::IDisposable, core::ILaunchable>(
-      [](engine::Container& container) {
-        return std::make_unique<PersonalOffersController>(
-            container.Resolve<player_data::TimeTicker>(), container.Resolve<core::PopupManager>(),
-            container.Resolve<IPersonalOffersDataSource>(), container.Resolve<ISaleReminders>(),
-            container.Resolve<core::EventAggregator>(), container.Resolve<IStoreFront>());
-      });
+  services.BindWithInterfaces<PersonalOffersController, engine::IInitializable, engine::IDisposable,
+                              core::ILaunchable>([](engine::Container& container) {
+    return std::make_unique<PersonalOffersController>(
+        container.Resolve<player_data::TimeTicker>(), container.Resolve<core::PopupManager>(),
+        container.Resolve<IPersonalOffersDataSource>(), container.Resolve<ISaleReminders>(),
+        container.Resolve<core::EventAggregator>(), container.Resolve<IStoreFront>());
+  });
   services.Bind<PersonalOffersPresenter>([](engine::Container& container) {
     return std::make_unique<PersonalOffersPresenter>(container.Resolve<core::PopupManager>(),
                                                      container.Resolve<PersonalOffersController>(),
@@ -217,7 +214,9 @@ void AddStorePopups(engine::Node& root, engine::Container& services) {
     // grants what the server confirms.
     root.AddChild<store::OfferPopup>(
         popups, *offers, services.Resolve<level::UnitSpriteResolver>(),
-        [shop](std::shared_ptr<level::ShopIapItemData> item) { shop->BuyShopItem(std::move(item)); },
+        [shop](std::shared_ptr<level::ShopIapItemData> item) {
+          shop->BuyShopItem(std::move(item));
+        },
         [&popups] {
           return core::SceneLoader::IsSceneLoaded(core::Scenes::Map) &&
                  !popups.IsPopupShowed(core::PopupType::Loading);

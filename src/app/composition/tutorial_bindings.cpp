@@ -12,8 +12,8 @@
 #include "level_ui/pause_popup.h"
 #include "level_ui/slots/slots_controller.h"
 #include "map/world/comics.h"
-#include "map/world/map_hud.h"
 #include "map/world/map_controller.h"
+#include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/reward_entity_resolver.h"
@@ -65,7 +65,8 @@ void BindTutorialServices(engine::Container& services) {
     }
     // The slot machine holds a spin's reward while a stage explains the spin.
     if (auto* slots = container.TryResolve<level_ui::SlotsController>()) {
-      slots->SetTutorialWait([tutorials = controller.get()] { return tutorials->SlotRewardTutorialAwaiter(); });
+      slots->SetTutorialWait(
+          [tutorials = controller.get()] { return tutorials->SlotRewardTutorialAwaiter(); });
     }
     return controller;
   });

@@ -7,10 +7,10 @@
 
 #include "accounts/social/player_name.h"
 #include "core/widgets/widgets.h"
+#include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
-#include "engine/draw/image.h"
 #include "engine/ui/text_input.h"
 
 namespace app {
@@ -140,7 +140,8 @@ AvatarSelectingPopup::AvatarSelectingPopup(
   auto& name = panel.AddChild<engine::Node>("Name");
   name.SetPosition(glm::vec2(-80, 150));
   _nameField.emplace(name, kNameField);
-  _randomButton = &widgets::AddButton(panel, "Random", widgets::ButtonColor::Blue, "", kRandomButton);
+  _randomButton =
+      &widgets::AddButton(panel, "Random", widgets::ButtonColor::Blue, "", kRandomButton);
   _randomButton->SetPosition(glm::vec2(kNameField.x / 2 - 80 + 20 + kRandomButton.x / 2, 150));
   widgets::AddImage(*_randomButton, "Dice", "ui/icons/dice", {96, 96});
   _startButton = &widgets::AddButton(panel, "Start", widgets::ButtonColor::Green,
@@ -191,7 +192,8 @@ void AvatarSelectingPopup::OnHide() {
   _startBinding.reset();
   _randomBinding.reset();
   for (size_t i = 0; i < _itemBindings.size(); ++i) {
-    for (AvatarSelectingItem* item : _avatarSelectingItems) item->ItemSelected.Remove(_itemBindings[i]);
+    for (AvatarSelectingItem* item : _avatarSelectingItems)
+      item->ItemSelected.Remove(_itemBindings[i]);
   }
   _itemBindings.clear();
 }
@@ -209,7 +211,8 @@ AvatarRenamePopup::AvatarRenamePopup(core::PopupManager& popups)
   auto& name = panel.AddChild<engine::Node>("Name");
   name.SetPosition(glm::vec2(-80, -120));
   _nameField.emplace(name, kNameField);
-  _randomButton = &widgets::AddButton(panel, "Random", widgets::ButtonColor::Blue, "", kRandomButton);
+  _randomButton =
+      &widgets::AddButton(panel, "Random", widgets::ButtonColor::Blue, "", kRandomButton);
   _randomButton->SetPosition(glm::vec2(kNameField.x / 2 - 80 + 20 + kRandomButton.x / 2, -120));
   widgets::AddImage(*_randomButton, "Dice", "ui/icons/dice", {96, 96});
   _cancelButton = &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Grey,

@@ -8,8 +8,8 @@
 #include "app/dialogs/settings_popup.h"
 #include "app/entry/version_fetcher.h"
 #include "core/features/feature_utils.h"
-#include "engine/resources.h"
 #include "engine/container.h"
+#include "engine/resources.h"
 #include "level/economy/economy_source.h"
 #include "platform/share_sheet.h"
 #include "player_data/config/api_utils.h"
@@ -35,15 +35,15 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
   };
   actions.StorePage = player_data::ApiUtils::BrowserStoreLink();
   actions.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();
-  root.AddChild<SettingsPopup>(popups, bus, services.Resolve<ISettingsAccount>(), user,
-                               services.TryResolve<core::FeatureUtils>(),
-                               services.TryResolve<level::IEconomySource>(), std::move(actions),
-                               rewards::AvatarPictureSources{
-                                   .Authentication =
-                                       services.TryResolve<rewards::AuthenticationManager>(),
-                                   .Bus = &bus,
-                                   .Profile = services.TryResolve<accounts::UPSController>(),
-                                   .Pictures = services.TryResolve<rewards::ProfilePictures>()});
+  root.AddChild<SettingsPopup>(
+      popups, bus, services.Resolve<ISettingsAccount>(), user,
+      services.TryResolve<core::FeatureUtils>(), services.TryResolve<level::IEconomySource>(),
+      std::move(actions),
+      rewards::AvatarPictureSources{
+          .Authentication = services.TryResolve<rewards::AuthenticationManager>(),
+          .Bus = &bus,
+          .Profile = services.TryResolve<accounts::UPSController>(),
+          .Pictures = services.TryResolve<rewards::ProfilePictures>()});
   root.AddChild<RateUsPopup>(popups);
   // The avatar and name choices are registered; nothing opens them yet.
   player_data::UserCustomizablesScriptableObject avatars;

@@ -78,7 +78,8 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
       &avatar.AddChild<rewards::PlayerAvatarIcon>("Picture", glm::vec2(138, 138), "ui/card");
   _avatarLetter = &widgets::AddLabel(_playerAvatarIcon->DefaultImage(), "Letter", "", {130, 130},
                                      96, widgets::LabelStyle::Title);
-  _userNameText = &widgets::AddLabel(profile, "Name", "", {560, 80}, 56, widgets::LabelStyle::Title);
+  _userNameText =
+      &widgets::AddLabel(profile, "Name", "", {560, 80}, 56, widgets::LabelStyle::Title);
   _userNameText->SetPosition(glm::vec2(80, -35));
   _userIdText = &widgets::AddLabel(profile, "UserId", "", {560, 60}, 38);
   _userIdText->SetPosition(glm::vec2(80, 40));
@@ -97,8 +98,8 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   const auto makeGroup = [this](VendorGroup& group, std::string name, const char* label,
                                 widgets::ButtonColor color) {
     group.root = &_authentication->AddChild<engine::Node>(name);
-    group.login = &widgets::AddButton(*group.root, name + "Login", color, Localized(label),
-                                      kVendorButton);
+    group.login =
+        &widgets::AddButton(*group.root, name + "Login", color, Localized(label), kVendorButton);
     group.badge = &widgets::AddImage(*group.login, "Badge", "ui/icons/badge", {44, 44});
     group.badge->SetPosition(glm::vec2(kVendorButton.x / 2 - 14, -kVendorButton.y / 2 + 14));
     group.bonusBlock = &group.root->AddChild<engine::Node>("Bonus");
@@ -115,9 +116,9 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _appleLoginButton = _apple.login;
   _facebookAuthRoot = _facebook.root;
   _facebookLoginButton = _facebook.login;
-  _facebookLogoutButton = &widgets::AddButton(*_facebook.root, "FacebookLogout",
-                                              widgets::ButtonColor::Red,
-                                              Localized("settings_logout"), kVendorButton);
+  _facebookLogoutButton =
+      &widgets::AddButton(*_facebook.root, "FacebookLogout", widgets::ButtonColor::Red,
+                          Localized("settings_logout"), kVendorButton);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 450));
@@ -170,7 +171,8 @@ void SettingsPopup::OnShow(const std::any& args) {
     Popups().ShowPopupByType(core::PopupType::Policy);
   });
   Bind(*_closeButton, [this] { Hide(); });
-  if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) Bind(*dimmer, [this] { Hide(); });
+  if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground()))
+    Bind(*dimmer, [this] { Hide(); });
   Bind(*_openCheatButton, [this] {
     Hide();
     Popups().ShowPopupByType(core::PopupType::Cheat);
@@ -276,8 +278,10 @@ void SettingsPopup::RefreshLayout() {
   _facebook.badge->SetPosition(glm::vec2(width / 2 - 20, -kVendorButton.y / 2 + 14));
   for (engine::Button* button : {_facebook.login, _facebookLogoutButton}) {
     button->SetSize({width - 10, kVendorButton.y});
-    if (auto* label = widgets::ButtonLabel(*button)) label->SetSize({width - 60, kVendorButton.y * 0.62f});
-    for (const auto* look : {&button->Looks.Normal, &button->Looks.Pressed, &button->Looks.Disabled}) {
+    if (auto* label = widgets::ButtonLabel(*button))
+      label->SetSize({width - 60, kVendorButton.y * 0.62f});
+    for (const auto* look :
+         {&button->Looks.Normal, &button->Looks.Pressed, &button->Looks.Disabled}) {
       if (engine::Node* node = look->Get()) node->SetSize({width - 10, kVendorButton.y});
     }
   }
@@ -325,7 +329,8 @@ void SettingsPopup::RefreshUserName() {
   }
   const auto* avatar = _avatars->Find(_userModel.GetSelectedAvatarId());
   const bool picture = avatar && !avatar->AvatarSprite.empty();
-  _playerAvatarIcon->SetDefaultPicture(picture ? std::string_view(avatar->AvatarSprite) : "ui/card");
+  _playerAvatarIcon->SetDefaultPicture(picture ? std::string_view(avatar->AvatarSprite)
+                                               : "ui/card");
   _avatarLetter->SetActive(!picture);
 }
 

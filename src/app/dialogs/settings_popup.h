@@ -68,10 +68,10 @@ struct SettingsActions {
 /// first-time bonus) or out of Facebook. Everything is read again each time it is shown.
 class SettingsPopup : public core::AbstractPopupBase {
  public:
-  SettingsPopup(core::PopupManager& popups, core::EventAggregator& bus,
-                ISettingsAccount& account, player_data::UserModel& userModel,
-                const core::FeatureUtils* features, level::IEconomySource* economy,
-                SettingsActions actions, rewards::AvatarPictureSources avatarSources = {});
+  SettingsPopup(core::PopupManager& popups, core::EventAggregator& bus, ISettingsAccount& account,
+                player_data::UserModel& userModel, const core::FeatureUtils* features,
+                level::IEconomySource* economy, SettingsActions actions,
+                rewards::AvatarPictureSources avatarSources = {});
 
   core::PopupType Type() const override { return core::PopupType::Settings; }
 

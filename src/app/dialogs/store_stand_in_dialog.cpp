@@ -44,8 +44,9 @@ StoreStandInDialog::StoreStandInDialog() : engine::Node(kName) {
                                            Localized("storeStandIn_pay"), kButton);
   pay.SetPosition(glm::vec2(200, kPanel.y / 2 - 130));
   pay.OnClick.Add(*this, [] { Answer(true); });
-  engine::Button& cancel = widgets::AddButton(panel, "StoreStandInCancel", widgets::ButtonColor::Red,
-                                              Localized("storeStandIn_cancel"), kButton);
+  engine::Button& cancel =
+      widgets::AddButton(panel, "StoreStandInCancel", widgets::ButtonColor::Red,
+                         Localized("storeStandIn_cancel"), kButton);
   cancel.SetPosition(glm::vec2(-200, kPanel.y / 2 - 130));
   cancel.OnClick.Add(*this, [] { Answer(false); });
 

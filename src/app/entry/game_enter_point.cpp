@@ -107,7 +107,8 @@ void GameEnterPoint::ForwardFocusToSignIn(bool focused) {
   if (auto* facebook = services.TryResolve<accounts::FacebookFacade>()) {
     facebook->OnApplicationFocus(focused);
   }
-  if (auto* apple = services.TryResolve<accounts::AppleFacade>()) apple->OnApplicationFocus(focused);
+  if (auto* apple = services.TryResolve<accounts::AppleFacade>())
+    apple->OnApplicationFocus(focused);
 }
 
 void GameEnterPoint::OnFocus(bool focused) {

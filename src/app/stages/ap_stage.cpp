@@ -261,8 +261,8 @@ engine::Task<> APStage::DoRestartLevel() {
   EndBattle();
   // The background lives on the level scene, which is made anew: the new scene gets a copy.
   std::unique_ptr<battle_view::BackgroundView> background;
-  if (auto* old = _args ? dynamic_cast<battle_view::BackgroundView*>(_args->BackgroundView)
-                        : nullptr) {
+  if (auto* old =
+          _args ? dynamic_cast<battle_view::BackgroundView*>(_args->BackgroundView) : nullptr) {
     background = battle_view::MakeBackgroundView();
     background->BackSprite = old->BackSprite;
     background->TopSprite = old->TopSprite;

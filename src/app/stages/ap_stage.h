@@ -13,8 +13,7 @@ class GameStateMachine;
 class LooseLevelDataController;
 class ThiefOfferManager;
 }  // namespace battle
-namespace battle_view {
-}
+namespace battle_view {}
 namespace core {
 class EventAggregator;
 class PopupManager;

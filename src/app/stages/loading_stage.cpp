@@ -6,8 +6,8 @@
 #include "accounts/login_flow.h"
 #include "app/app_links.h"
 #include "app/dialogs/consent_popups.h"
-#include "app/popups_scene.h"
 #include "app/dialogs/login_popup.h"
+#include "app/popups_scene.h"
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
@@ -30,8 +30,8 @@
 #include "player_data/level_progress.h"
 #include "player_data/profile_sync_controller.h"
 #include "player_data/save/user_model.h"
-#include "rewards/authentication_manager.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/authentication_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/segments_controller.h"
 
@@ -263,7 +263,8 @@ void LoadingStage::StartLogin(std::shared_ptr<core::Awaiter<>> awaiter) {
 }
 
 void LoadingStage::LoginWithLastVendor(std::shared_ptr<core::Awaiter<>> awaiter) {
-  const auto [vendor, token] = _services.Resolve<rewards::AuthenticationManager>().GetLastConnectedInfo();
+  const auto [vendor, token] =
+      _services.Resolve<rewards::AuthenticationManager>().GetLastConnectedInfo();
   const std::string name(engine::EnumName(vendor));
   spdlog::info("{}Unable to re-login, now try to login KIV via {}", kKivTag, name);
   _services.Resolve<accounts::KIVAccountFacade>().LoginKIVWith(

@@ -8,6 +8,7 @@
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
 #include "battle_view/background_view.h"
+#include "battle_view/view_catalog.h"
 #include "bonuses/coupons/coupons.h"
 #include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/gifts/user_bonuses.h"
@@ -16,7 +17,6 @@
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/streak/cumulative_bonus_popup.h"
 #include "bonuses/wheel/bonus_wheel_controller.h"
-#include "battle_view/view_catalog.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/map_events.h"
@@ -44,10 +44,10 @@
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "quests/quest_controller.h"
-#include "rewards/active_effects/active_effects_popup.h"
-#include "rewards/score_bonus_progress.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/authentication_manager.h"
+#include "rewards/score_bonus_progress.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/piggy/piggy_controller.h"
 #include "telemetry/ads/ads_manager.h"
@@ -256,7 +256,8 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   }
   // A booster unlocks with the level below the highest unlocked one.
   if (auto* boosters = _services.TryResolve<level_ui::BoostersController>()) {
-    const int highest = _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
+    const int highest =
+        _services.Resolve<player_data::LevelsProgressController>().LastPassedLevel();
     co_await *boosters->TryUnlockNewBooster(highest - 1);
   }
   // While a first-time PVP lesson holds them back, the server's messages and the offer, quest and

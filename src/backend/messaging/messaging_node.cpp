@@ -47,8 +47,8 @@ std::chrono::milliseconds BeatIntervalFor(const std::string* heartbeat) {
 
 /// One long-polling body frame: type and length as 32-bit big-endian, then the bytes.
 void PutFrame(std::string& body, std::int32_t type, std::string_view payload) {
-  for (std::uint32_t value : {static_cast<std::uint32_t>(type),
-                              static_cast<std::uint32_t>(payload.size())}) {
+  for (std::uint32_t value :
+       {static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(payload.size())}) {
     for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((value >> shift) & 0xFF);
   }
   body.append(payload);
@@ -324,7 +324,8 @@ struct MessagingNode::PollingState {
   std::shared_ptr<PollingLink> Link;
 };
 
-MessagingNode::MessagingNode(asio::io_context& io) : _io(io), _instance(RandomToken().substr(0, 8)) {}
+MessagingNode::MessagingNode(asio::io_context& io)
+    : _io(io), _instance(RandomToken().substr(0, 8)) {}
 
 MessagingNode::~MessagingNode() = default;
 
@@ -336,8 +337,8 @@ void MessagingNode::UseDatabase(Database& database) {
       "NULL);"
       "CREATE TABLE IF NOT EXISTS messaging_credentials (digest TEXT PRIMARY KEY, kind TEXT NOT "
       "NULL, user_id INTEGER NOT NULL);");
-  for (const auto& row : _db->Query(
-           "SELECT seq, user_id, ack_id, message_id, type, body FROM messaging_queue ORDER BY seq")) {
+  for (const auto& row : _db->Query("SELECT seq, user_id, ack_id, message_id, type, body FROM "
+                                    "messaging_queue ORDER BY seq")) {
     Pending message{static_cast<std::uint64_t>(AsInt(row[0])), AsText(row[2]), AsText(row[3]),
                     AsText(row[4]), AsText(row[5])};
     _sequence = std::max(_sequence, message.Sequence);
@@ -386,8 +387,8 @@ std::int64_t MessagingNode::UserOfSession(const std::string& socketSession) cons
 }
 
 Json MessagingNode::TransportsOffer() {
-  const Json stomp = Json::array(
-      {Json{{"type", "stomp"}, {"version", "1.2"}, {"qualifiedName", kSubProtocol}}});
+  const Json stomp =
+      Json::array({Json{{"type", "stomp"}, {"version", "1.2"}, {"qualifiedName", kSubProtocol}}});
   return Json::array(
       {Json{{"type", "websocket"}, {"subProtocols", stomp}, {"parameters", Json::object()}},
        Json{{"type", "long-polling"},

@@ -147,7 +147,7 @@ class Link : public std::enable_shared_from_this<Link> {
 
   std::int64_t UserId = 0;
   std::string SocketSession;
-  bool Connected = false;  ///< CONNECT answered
+  bool Connected = false;      ///< CONNECT answered
   std::string SubscriptionId;  ///< empty until SUBSCRIBE
   std::string AckMode = "auto";
   /// How often the node beats; 0: never (the client asked for no beats).

@@ -15,11 +15,20 @@ std::string Unescape(std::string_view text) {
     }
     if (++i == text.size()) throw StompFormatError("Bad escape in header");
     switch (text[i]) {
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 'c': out += ':'; break;
-      case '\\': out += '\\'; break;
-      default: throw StompFormatError("Bad escape in header");
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'c':
+        out += ':';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        throw StompFormatError("Bad escape in header");
     }
   }
   return out;
@@ -29,11 +38,20 @@ std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case ':': out += "\\c"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case ':':
+        out += "\\c";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

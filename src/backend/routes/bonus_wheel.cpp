@@ -74,8 +74,8 @@ std::optional<Wheel> Find(Services& services, std::int64_t userId, std::int64_t 
       {userId, wheelId});
   if (rows.empty()) return std::nullopt;
   const auto& row = rows.front();
-  return Wheel{wheelId, FromFlags(AsText(row[0])), FromFlags(AsText(row[1])), AsInt(row[2]),
-               AsInt(row[3]) != 0, AsInt(row[4]) != 0};
+  return Wheel{wheelId,       FromFlags(AsText(row[0])), FromFlags(AsText(row[1])),
+               AsInt(row[2]), AsInt(row[3]) != 0,        AsInt(row[4]) != 0};
 }
 
 void Store(Services& services, std::int64_t userId, const Wheel& wheel) {
@@ -103,16 +103,14 @@ Wheel Load(Services& services, std::int64_t userId, std::int64_t wheelId) {
 }
 
 /// Wedge `index` of a ring: the rules' list turned by the wheel id, golden ones multiplied.
-Json Wedge(const Services& services, const char* ring, const Wheel& wheel, int index,
-           bool golden) {
+Json Wedge(const Services& services, const char* ring, const Wheel& wheel, int index, bool golden) {
   const Json& rules = services.Rule.Get("bonus_wheel");
   const Json& list = Items(rules, ring);
   if (list.empty()) throw ApiError(500, 500, "The wheel has no wedges");
   const Json& reward = list[static_cast<std::size_t>((index + wheel.Id) % list.size())];
   const double multiplier = golden ? rules.value("goldenMultiplier", 2.0) : 1.0;
   const double amount = reward.value("amount", 0.0) * multiplier;
-  return Json{{"skuId", reward.value("skuId", 0)},
-              {"additionalData", Json{{"amount", amount}}}};
+  return Json{{"skuId", reward.value("skuId", 0)}, {"additionalData", Json{{"amount", amount}}}};
 }
 
 Json Ring(const Services& services, const char* ring, const Wheel& wheel,
@@ -126,18 +124,19 @@ Json Ring(const Services& services, const char* ring, const Wheel& wheel,
 }
 
 ApiResponse Details(const Services& services, const Wheel& wheel) {
-  return ApiResponse::FromJson(Json{{"id", std::to_string(wheel.Id)},
-                                    {"type", wheel.SuperPending ? "SUPER" : "REGULAR"},
-                                    {"outerWedges", Ring(services, "outer", wheel, wheel.OuterGolden)},
-                                    {"innerWedges", Ring(services, "inner", wheel, wheel.InnerGolden)}});
+  return ApiResponse::FromJson(
+      Json{{"id", std::to_string(wheel.Id)},
+           {"type", wheel.SuperPending ? "SUPER" : "REGULAR"},
+           {"outerWedges", Ring(services, "outer", wheel, wheel.OuterGolden)},
+           {"innerWedges", Ring(services, "inner", wheel, wheel.InnerGolden)}});
 }
 
 Json Statuses(Services& services, std::int64_t userId) {
   Json spun = Json::array(), regular = Json::array(), super = Json::array();
-  for (const auto& row : services.Db.Query(
-           "SELECT wheel_id, spins, spun, super_pending FROM wheels WHERE user_id = ?"
-           " ORDER BY wheel_id",
-           {userId})) {
+  for (const auto& row :
+       services.Db.Query("SELECT wheel_id, spins, spun, super_pending FROM wheels WHERE user_id = ?"
+                         " ORDER BY wheel_id",
+                         {userId})) {
     const std::string id = std::to_string(AsInt(row[0]));
     if (AsInt(row[2]) != 0) spun.push_back(id);
     if (AsInt(row[3]) != 0 && AsInt(row[1]) > 0) {
@@ -224,8 +223,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
   // again before the store was told), it answers the wheel as it stands.
   router.Add("POST", kRoot + "purchaseLastSpunWheel", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    const std::int64_t pageType =
-        services.Rule.Get("bonus_wheel").value("goldenPageTypeId", 600);
+    const std::int64_t pageType = services.Rule.Get("bonus_wheel").value("goldenPageTypeId", 600);
     Database::Transaction transaction(services.Db);
     const std::int64_t id = LastSpun(services, session.UserId);
     if (id < 0) throw ApiError(404, 404, "No wheel was spun");

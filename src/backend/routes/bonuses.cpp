@@ -62,9 +62,8 @@ Json GrantUserBonus(Services& services, std::int64_t userId, std::int64_t bonusT
   services.Db.Run(
       "INSERT OR IGNORE INTO user_bonuses (user_id, idempotence_id, bonus_type_id, active_from,"
       " active_to, created, additional_data, sku_units) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {userId, idempotenceId, bonusTypeId, now + activeFromSeconds * 1000, now + activeSeconds * 1000,
-       now,
-       additionalData.dump(), skuUnits.dump()});
+      {userId, idempotenceId, bonusTypeId, now + activeFromSeconds * 1000,
+       now + activeSeconds * 1000, now, additionalData.dump(), skuUnits.dump()});
   const auto rows = services.Db.Query("SELECT " + kColumns +
                                           " FROM user_bonuses WHERE user_id = ?"
                                           " AND idempotence_id = ?",

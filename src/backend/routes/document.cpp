@@ -46,10 +46,10 @@ ApiResponse PutProfile(Services& services, const ApiRequest& request) {
   const std::uint64_t current =
       rows.empty() ? 0 : static_cast<std::uint64_t>(std::get<std::int64_t>(rows[0][0]));
   if (given != current) {
-    return ApiResponse::FromJson(
-        Json{{"code", 409}, {"message", "The document has a newer version"},
-             {"content", {{"version", current}}}},
-        409);
+    return ApiResponse::FromJson(Json{{"code", 409},
+                                      {"message", "The document has a newer version"},
+                                      {"content", {{"version", current}}}},
+                                 409);
   }
   const std::uint64_t next = current + 1;
   services.Db.Run(

@@ -70,10 +70,10 @@ void AddInAppRoutes(Router& router, Services& services) {
   // a picture is downloaded as any web picture is.
   router.Add("GET", "/inapps/public/pictures/{name}", [&services](ApiRequest& request) {
     const std::string name = request.Params["name"];
-    const bool plain = !name.empty() && name.size() <= 64 &&
-                       name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") ==
-                           std::string::npos &&
-                       name.find("..") == std::string::npos && name.ends_with(".png");
+    const bool plain =
+        !name.empty() && name.size() <= 64 &&
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") == std::string::npos &&
+        name.find("..") == std::string::npos && name.ends_with(".png");
     if (!plain || services.CdnDir.empty()) throw ApiError(404, 404, "Not found");
     const std::filesystem::path file =
         std::filesystem::path(services.CdnDir).parent_path() / "inapp_pictures" / name;

@@ -17,9 +17,7 @@ std::string TextMember(const Json& body, const char* key) {
   return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-ApiResponse Unauthorized(const char* message) {
-  throw ApiError(401, 401, message);
-}
+ApiResponse Unauthorized(const char* message) { throw ApiError(401, 401, message); }
 
 }  // namespace
 
@@ -28,8 +26,8 @@ void AddMessagingRoutes(Router& router, Services& services) {
     const Session session = services.Auth.Require(request);
     const std::string token = Node(services).IssueAccessToken(session.UserId);
     const std::string address = BaseUrlOf(request) + (messaging::kNodePath + 1);
-    return ApiResponse::FromJson(Json{
-        {"token", token}, {"address", address}, {"destination", messaging::kDestination}});
+    return ApiResponse::FromJson(
+        Json{{"token", token}, {"address", address}, {"destination", messaging::kDestination}});
   });
   router.Add("POST", std::string(messaging::kNodePath) + "/auth", [&services](ApiRequest& request) {
     messaging::MessagingNode& node = Node(services);
@@ -40,12 +38,13 @@ void AddMessagingRoutes(Router& router, Services& services) {
       // not, and the client goes back to matching.
       if (!node.Prolong(*session)) return Unauthorized("Unknown socket session");
       return ApiResponse::FromJson(
-          Json{{"socketSession", *session}, {"transports", messaging::MessagingNode::TransportsOffer()}});
+          Json{{"socketSession", *session},
+               {"transports", messaging::MessagingNode::TransportsOffer()}});
     }
     const std::string granted = node.Authorize(TextMember(body, "accessToken"));
     if (granted.empty()) return Unauthorized("Unknown access token");
-    return ApiResponse::FromJson(
-        Json{{"socketSession", granted}, {"transports", messaging::MessagingNode::TransportsOffer()}});
+    return ApiResponse::FromJson(Json{{"socketSession", granted},
+                                      {"transports", messaging::MessagingNode::TransportsOffer()}});
   });
 }
 
@@ -62,9 +61,8 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
     const std::string* user = request.QueryValue("userId");
     if (!user) throw ApiError(400, 400, "userId is required");
     const std::int64_t userId = ParseInt(*user, "userId");
-    return ApiResponse::FromJson(
-        Json{{"sent", Node(services).SentBy(userId)},
-             {"pending", Node(services).PendingFor(userId)}});
+    return ApiResponse::FromJson(Json{{"sent", Node(services).SentBy(userId)},
+                                      {"pending", Node(services).PendingFor(userId)}});
   });
   router.Add("POST", prefix + "cut", [&services](ApiRequest& request) {
     if (const std::string* user = request.QueryValue("userId")) {

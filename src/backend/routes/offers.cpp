@@ -48,9 +48,10 @@ void CloseBoughtOffers(Services& services, std::int64_t userId, std::int64_t pay
 
 bool IsOfferOnSale(Services& services, std::int64_t userId, std::int64_t paymentPageId) {
   return !services.Db
-              .Query("SELECT 1 FROM offers WHERE user_id = ? AND payment_page_id = ? AND state = "
-                     "'active' AND ends_at > ?",
-                     {userId, paymentPageId, services.Time.NowSeconds()})
+              .Query(
+                  "SELECT 1 FROM offers WHERE user_id = ? AND payment_page_id = ? AND state = "
+                  "'active' AND ends_at > ?",
+                  {userId, paymentPageId, services.Time.NowSeconds()})
               .empty();
 }
 

@@ -95,8 +95,9 @@ std::optional<std::vector<unsigned char>> FromBase64(const std::string& text, st
     return std::nullopt;
   }
   std::vector<unsigned char> bytes(3 * (text.size() / 4));
-  const int decoded = EVP_DecodeBlock(
-      bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
   if (decoded < 0) return std::nullopt;
   std::size_t length = static_cast<std::size_t>(decoded);
   for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it) --length;
@@ -251,9 +252,9 @@ void AddPaymentRoutes(Router& router, Services& services) {
     if (ticketArgument != form.end()) {
       ticket = ParseInt(ticketArgument->second, "transactionTicket");
       // The proof must be of the product that the transaction sells, to the same player.
-      const auto rows = services.Db.Query(
-          "SELECT product FROM transactions WHERE ticket = ? AND user_id = ?",
-          {ticket, session.UserId});
+      const auto rows =
+          services.Db.Query("SELECT product FROM transactions WHERE ticket = ? AND user_id = ?",
+                            {ticket, session.UserId});
       if (rows.empty()) return ApiResponse::FromJson(StatusOnly("TRANSACTION_NOT_FOUND"));
       if (AsText(rows.front()[0]) != product) {
         return ApiResponse::FromJson(StatusOnly("INVALID_REQUEST"));

@@ -25,8 +25,9 @@ std::string NewPiggyId() { return "piggy-" + RandomToken().substr(0, 16); }
 
 /// The player's piggy; a new, empty one the first time.
 Piggy Load(Services& services, std::int64_t userId) {
-  services.Db.Run("INSERT OR IGNORE INTO piggies (user_id, piggy_id, coins, tier) VALUES (?, ?, 0, 0)",
-                  {userId, NewPiggyId()});
+  services.Db.Run(
+      "INSERT OR IGNORE INTO piggies (user_id, piggy_id, coins, tier) VALUES (?, ?, 0, 0)",
+      {userId, NewPiggyId()});
   const auto row =
       services.Db.Query("SELECT piggy_id, coins, tier FROM piggies WHERE user_id = ?", {userId})
           .front();
@@ -90,8 +91,7 @@ void AddPiggyRoutes(Router& router, Services& services) {
                            {session.UserId, eventId})
                     .empty();
       if (counted) {
-        services.Db.Run("INSERT INTO piggy_contributions VALUES (?, ?)",
-                        {session.UserId, eventId});
+        services.Db.Run("INSERT INTO piggy_contributions VALUES (?, ?)", {session.UserId, eventId});
       }
     }
     if (counted) {

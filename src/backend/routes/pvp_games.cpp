@@ -64,8 +64,7 @@ struct Game {
 };
 
 std::optional<Game> LoadGame(Services& services, const std::string& gameId) {
-  const auto rows =
-      services.Db.Query("SELECT state FROM pvp_games WHERE game_id = ?", {gameId});
+  const auto rows = services.Db.Query("SELECT state FROM pvp_games WHERE game_id = ?", {gameId});
   if (rows.empty()) return std::nullopt;
   Game game{gameId, Json::parse(AsText(rows.front()[0]), nullptr, false)};
   if (!game.State.is_object()) return std::nullopt;
@@ -93,12 +92,13 @@ void Publish(Services& services, std::int64_t userId, const char* type, const Js
 
 Json GameStateJson(const Game& game) {
   const Json& state = game.State;
-  return Json{{"status", state.value("status", "CREATED") == "CREATED" ? "CREATED" : "STARTED"},
-              {"currentRound", state.value("round", 1)},
-              {"currentTurn",
-               {{"id", state.value("turnId", "")},
-                {"activePlayerId",
-                 state["active"].is_null() ? "" : std::to_string(state["active"].get<std::int64_t>())}}}};
+  return Json{
+      {"status", state.value("status", "CREATED") == "CREATED" ? "CREATED" : "STARTED"},
+      {"currentRound", state.value("round", 1)},
+      {"currentTurn",
+       {{"id", state.value("turnId", "")},
+        {"activePlayerId",
+         state["active"].is_null() ? "" : std::to_string(state["active"].get<std::int64_t>())}}}};
 }
 
 /// The game-created and game-started message: the game, its state and both players.
@@ -112,15 +112,16 @@ Json GameMessage(Services& services, const Game& game) {
              {"inventory", PVPInventoryOf(services, userId)},
              {"economy", {{std::to_string(kMedalSku), GetBalance(services, userId, kMedalSku)}}}};
   }
-  return Json{{"gameId", game.Id},
-              {"gameConfig",
-               {{"levelId", state["levelId"]},
-                {"randomSeed", state["seed"]},
-                {"battlefieldConfig", state["config"]}}},
-              {"gameState", GameStateJson(game)},
-              {"players", std::move(players)},
-              {"opponentReadyTimeoutMs", GameRules(services).value("opponentReadyTimeoutMs", 30000)},
-              {"opponentTurnSubmissionTimeoutMs", state["graceMs"]}};
+  return Json{
+      {"gameId", game.Id},
+      {"gameConfig",
+       {{"levelId", state["levelId"]},
+        {"randomSeed", state["seed"]},
+        {"battlefieldConfig", state["config"]}}},
+      {"gameState", GameStateJson(game)},
+      {"players", std::move(players)},
+      {"opponentReadyTimeoutMs", GameRules(services).value("opponentReadyTimeoutMs", 30000)},
+      {"opponentTurnSubmissionTimeoutMs", state["graceMs"]}};
 }
 
 Json TurnSwitchedMessage(const Game& game) {
@@ -319,7 +320,8 @@ void CheckCell(const Json& cell, std::int64_t low, std::int64_t high, const std:
 void CheckMove(const Json& event, std::int64_t maxCell) {
   if (!event.is_object()) BadAction("payload.Event must be an object");
   const auto type = event.find("EventDataType");
-  if (type == event.end() || !type->is_string()) BadAction("payload.Event.EventDataType is missing");
+  if (type == event.end() || !type->is_string())
+    BadAction("payload.Event.EventDataType is missing");
   const std::string name = type->get<std::string>();
   if (name == "ValidSwipeStartEvent") {
     if (!event.contains("MapIndex")) BadAction("payload.Event.MapIndex is missing");
@@ -335,10 +337,12 @@ void CheckMove(const Json& event, std::int64_t maxCell) {
       if (!tiles->is_array() || tiles->size() > static_cast<std::size_t>(maxCell * maxCell)) {
         BadAction("payload.Event.TilePositions must be a list of cells");
       }
-      for (const Json& cell : *tiles) CheckCell(cell, 0, maxCell - 1, "payload.Event.TilePositions");
+      for (const Json& cell : *tiles)
+        CheckCell(cell, 0, maxCell - 1, "payload.Event.TilePositions");
     }
     const auto item = event.find("BoosterItem");
-    if (item == event.end() || !item->is_object()) BadAction("payload.Event.BoosterItem is missing");
+    if (item == event.end() || !item->is_object())
+      BadAction("payload.Event.BoosterItem is missing");
     IntMember(*item, "Type", -1, 1000, "payload.Event.BoosterItem");
   } else {
     BadAction("payload.Event.EventDataType names no move");
@@ -362,9 +366,10 @@ std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64
   state["turnInRound"] = 0;
   state["turnId"] = "";
   state["active"] = nullptr;
-  state["levelId"] = levels.empty()
-                         ? Json("")
-                         : levels[std::uniform_int_distribution<std::size_t>(0, levels.size() - 1)(random)];
+  state["levelId"] =
+      levels.empty()
+          ? Json("")
+          : levels[std::uniform_int_distribution<std::size_t>(0, levels.size() - 1)(random)];
   state["seed"] = std::uniform_int_distribution<std::int32_t>(0, 2147483646)(random);
   state["config"] = rules.value("battlefieldConfig", Json::object());
   state["graceMs"] = rules.value("opponentTurnSubmissionTimeoutMs", 12000);
@@ -408,8 +413,8 @@ void AddPVPGameRoutes(Router& router, Services& services) {
     if (!body.is_object()) BadAction("the action must be an object");
     const auto turnId = body.find("turnId");
     if (turnId == body.end() || !turnId->is_string()) BadAction("turnId must be a text");
-    const std::int64_t number = IntMember(body, "sequentialActionId", 1,
-                                          rules.value("maxActionsPerTurn", 64), "action");
+    const std::int64_t number =
+        IntMember(body, "sequentialActionId", 1, rules.value("maxActionsPerTurn", 64), "action");
     const auto payload = body.find("payload");
     if (payload == body.end() || !payload->is_object() || !payload->contains("Event")) {
       BadAction("payload.Event is missing");
@@ -450,11 +455,13 @@ void AddPVPGameRoutes(Router& router, Services& services) {
         scores != submission->end() && scores->is_object()) {
       for (int i = 0; i < 2; ++i) {
         const std::string key = std::to_string(game.Player(i));
-        if (scores->contains(key) && (*scores)[key].is_number_integer()) totals[key] = (*scores)[key];
+        if (scores->contains(key) && (*scores)[key].is_number_integer())
+          totals[key] = (*scores)[key];
       }
     }
     // A submission of a turn that is over, or of an ended game, changes nothing.
-    if (game.Status() != "STARTED" || turnId->get<std::string>() != game.State.value("turnId", "")) {
+    if (game.Status() != "STARTED" ||
+        turnId->get<std::string>() != game.State.value("turnId", "")) {
       return Done();
     }
     Json& submissions = game.State["submissions"];

@@ -55,7 +55,8 @@ void Store(Services& services, std::int64_t userId, const Game& game) {
 }
 
 ApiResponse StateAnswer(const Game& game) {
-  Json state{{"multiplier", 1}, {"remainingChoiceCount", game.Exists ? game.Remaining : 0},
+  Json state{{"multiplier", 1},
+             {"remainingChoiceCount", game.Exists ? game.Remaining : 0},
              {"claimable", game.Exists && game.Remaining > 0}};
   Json remaining = Json::array();
   if (game.Exists) {
@@ -64,8 +65,8 @@ ApiResponse StateAnswer(const Game& game) {
       const bool open = game.Claimed[i];
       options.push_back(
           Json{{"claimed", open},
-               {"claimedReward", Json{{"rewards", open ? Json::array({game.Contents[i]})
-                                                       : Json::array()}}}});
+               {"claimedReward",
+                Json{{"rewards", open ? Json::array({game.Contents[i]}) : Json::array()}}}});
       if (!open) remaining.push_back(Json{{"rewards", Json::array({game.Contents[i]})}});
     }
     state["options"] = options;
@@ -105,12 +106,13 @@ void AddRaffleRoutes(Router& router, Services& services) {
     }
     Json options = Json::array();
     for (const Json& bag : Items(rules, "bags")) options.push_back(Json{{"rewards", {bag}}});
-    return ApiResponse::FromJson(Json{{"gameCost", rules.value("gameCost", 0.0)},
-                                      {"gameCostSkuId", rules.value("gameCostSkuId", 0)},
-                                      {"freemiumChoiceCount", rules.value("freemiumChoiceCount", 0)},
-                                      {"premiumChoiceCount", rules.value("premiumChoiceCount", 0)},
-                                      {"premiumMultiplier", rules.value("premiumMultiplier", 1.0)},
-                                      {"options", options}});
+    return ApiResponse::FromJson(
+        Json{{"gameCost", rules.value("gameCost", 0.0)},
+             {"gameCostSkuId", rules.value("gameCostSkuId", 0)},
+             {"freemiumChoiceCount", rules.value("freemiumChoiceCount", 0)},
+             {"premiumChoiceCount", rules.value("premiumChoiceCount", 0)},
+             {"premiumMultiplier", rules.value("premiumMultiplier", 1.0)},
+             {"options", options}});
   });
 
   router.Add("GET", kRoot + "state", [&services](ApiRequest& request) {

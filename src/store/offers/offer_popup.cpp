@@ -58,8 +58,8 @@ SpecialOfferItemView::SpecialOfferItemView(std::string name) : Node(std::move(na
   _frame->SetActive(false);
   _icon = &widgets::AddImage(*this, "Icon", "", {kItemSize * 0.62f, kItemSize * 0.62f});
   _icon->SetPosition(glm::vec2(0, -18));
-  _quantity = &widgets::AddLabel(*this, "Quantity", "", {kItemSize, 60}, 50,
-                                 widgets::LabelStyle::Number);
+  _quantity =
+      &widgets::AddLabel(*this, "Quantity", "", {kItemSize, 60}, 50, widgets::LabelStyle::Number);
   _quantity->SetPosition(glm::vec2(0, kItemSize / 2 - 24));
   _formerQuantity = &widgets::AddLabel(*this, "FormerQuantity", "", {kItemSize, 44}, 34);
   _formerQuantity->SetColor(kFormerPriceColor);
@@ -132,8 +132,7 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
   _formerPrice = &widgets::AddLabel(*_formerPriceLine, "Text", "", {420, 60}, 44);
   _formerPrice->SetColor(kFormerPriceColor);
   // The strike through the former price.
-  widgets::AddImage(*_formerPriceLine, "Strike", "ui/bar_fill", {300, 8})
-      .SetColor(kDiscountColor);
+  widgets::AddImage(*_formerPriceLine, "Strike", "ui/bar_fill", {300, 8}).SetColor(kDiscountColor);
 
   _buyButton = &widgets::AddButton(panel, "BuyButton", widgets::ButtonColor::Green, "", {520, 150});
   _buyButton->SetPosition(glm::vec2(0, 590));
@@ -141,8 +140,8 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
 
   _discountBadge = &widgets::AddImage(panel, "Discount", "ui/icons/badge", {190, 190});
   _discountBadge->SetPosition(glm::vec2(330, -180));
-  _discount = &widgets::AddLabel(*_discountBadge, "Text", "", {170, 80}, 56,
-                                 widgets::LabelStyle::Title);
+  _discount =
+      &widgets::AddLabel(*_discountBadge, "Text", "", {170, 80}, 56, widgets::LabelStyle::Title);
 }
 
 std::string OfferPopup::FormatPrice(const std::string& isoCurrency, double amount) {

@@ -41,7 +41,7 @@ double PersonalOffer::GetLocalizedCrossedOutPrice() const {
 
 std::string PersonalOffer::GetIsoCurrency() const {
   return ProductInfo && !ProductInfo->IsoCurrencyCode.empty() ? ProductInfo->IsoCurrencyCode
-                                                               : std::string("USD");
+                                                              : std::string("USD");
 }
 
 std::shared_ptr<level::ShopIapItemData> PersonalOffer::ToShopItem() const {

@@ -1,7 +1,7 @@
 #include "store/offers/personal_offers_controller.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
@@ -194,8 +194,7 @@ void PersonalOffersController::OnGameExited(core::ExitGameModeEvent& event) {
 bool PersonalOffersController::IsAdventureOfferProduct(const std::string& productId,
                                                        std::int64_t pageTypeId) const {
   const PersonalOfferPtr offer = AdventureOffer();
-  return offer && pageTypeId == PersonalOffer::kPageTypeId &&
-         productId == offer->MobileProductName;
+  return offer && pageTypeId == PersonalOffer::kPageTypeId && productId == offer->MobileProductName;
 }
 
 void PersonalOffersController::OnProductPurchaseSucceed(const std::string& productId,

@@ -15,8 +15,8 @@ PersonalOffersPresenter::PersonalOffersPresenter(core::PopupManager& popups,
     : _popups(popups), _offers(offers), _reminders(reminders) {}
 
 bool PersonalOffersPresenter::WasShown(std::int64_t pageAttributeId) const {
-  return std::find(_shownPageAttributeIds.begin(), _shownPageAttributeIds.end(),
-                   pageAttributeId) != _shownPageAttributeIds.end();
+  return std::find(_shownPageAttributeIds.begin(), _shownPageAttributeIds.end(), pageAttributeId) !=
+         _shownPageAttributeIds.end();
 }
 
 engine::Task<> PersonalOffersPresenter::TryShowOffer(bool isPVP) {

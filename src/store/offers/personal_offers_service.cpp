@@ -89,26 +89,28 @@ std::optional<PersonalOffer> PersonalOffersKIVDataSource::BuildRecord(
   const PaymentPageAdditionalData data = PaymentPageUtils::ParseAdditionalData(&option);
 
   PersonalOffer record;
-  record.TriggerType = static_cast<PersonalOfferTrigger>(static_cast<std::int32_t>(offer.TriggerId));
+  record.TriggerType =
+      static_cast<PersonalOfferTrigger>(static_cast<std::int32_t>(offer.TriggerId));
   record.Price = static_cast<float>(option.cost);
   record.CrossedOutPrice = option.oldCost ? static_cast<float>(*option.oldCost) : 0.0f;
   record.Discount =
       data.discountPercentage >= 1
           ? data.discountPercentage
           : ComputeDiscount(record.Price, option.oldCost
-                                             ? std::optional<float>(record.CrossedOutPrice)
-                                             : std::nullopt);
+                                              ? std::optional<float>(record.CrossedOutPrice)
+                                              : std::nullopt);
   record.SalesID = offer.OfferId;
   record.SalesType = data.salesType;
-  record.Name = IsBlank(data.name) ? engine::Localization::Current().Get(kDefaultNameKey) : data.name;
+  record.Name =
+      IsBlank(data.name) ? engine::Localization::Current().Get(kDefaultNameKey) : data.name;
   record.IconId = data.iconId;
   record.Description = data.description;
   record.NotificationEndID =
       IsBlank(data.notificationId) ? std::string(kDefaultNotificationKey) : data.notificationId;
   record.MobileProductName = option.mobileProductName;
   record.PageAttributeId = option.pageAttributeId;
-  record.Duration = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(offer.TimeToFinishInSec, 0, std::numeric_limits<std::int32_t>::max()));
+  record.Duration = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      offer.TimeToFinishInSec, 0, std::numeric_limits<std::int32_t>::max()));
   record.PageTypeId = PersonalOffer::kPageTypeId;
   record.IsShopDisplayed = data.sortId > 0;
   record.RewardArray = level::SkuDataUtil::ParseRewardArray(option.bundle);

@@ -185,7 +185,8 @@ void PiggyController::UnregisterPiggyIcon(IPiggyIcon& icon) {
 
 void PiggyController::ContributeCoinsFromGameView(int amount, glm::vec3 gameViewPosition) {
   IPiggyIcon* icon = GetPiggyIcon();
-  if (icon && _features.IsPiggyEnabled()) icon->ContributeCoinsFromGameView(amount, gameViewPosition);
+  if (icon && _features.IsPiggyEnabled())
+    icon->ContributeCoinsFromGameView(amount, gameViewPosition);
 }
 
 telemetry::PiggyAnalytics PiggyController::GetBaseAnalytics() const {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include <boost/describe/enum_to_string.hpp>
 #include <spdlog/spdlog.h>
+#include <boost/describe/enum_to_string.hpp>
 
 #include "net/api/user_service_api_base_io.h"
 
@@ -28,8 +28,8 @@ PiggyStatusTypes PiggyStatusFromName(std::string_view state) {
 
 engine::Task<PiggyResponse> PiggyServiceApi::Send(net::HttpMethod method, std::string endPoint,
                                                   std::string body) {
-  return SendAndParse<PiggyResponse>(method, std::string(ServiceRoot) + endPoint,
-                                     std::move(body), "Send");
+  return SendAndParse<PiggyResponse>(method, std::string(ServiceRoot) + endPoint, std::move(body),
+                                     "Send");
 }
 
 engine::Task<PiggyResponse> PiggyGetStatusRequest::Send() {

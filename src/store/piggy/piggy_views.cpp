@@ -53,8 +53,8 @@ PiggySequenceView::PiggySequenceView(std::string name, wallet::CurrenciesControl
                                      rewards::RewardEmitterController& emitters)
     : Node(std::move(name)), _wallet(wallet) {
   _piggy = &widgets::AddImage(*this, "Piggy", "ui/piggy_bank", {420, 420});
-  _coinText = &widgets::AddLabel(*this, "CoinCount", "0", {560, 110}, 96,
-                                 widgets::LabelStyle::Number);
+  _coinText =
+      &widgets::AddLabel(*this, "CoinCount", "0", {560, 110}, 96, widgets::LabelStyle::Number);
   _coinText->SetPosition(glm::vec2(0, 270));
   _emitter = &AddChild<rewards::PopInPooledRewardEmitter>("CoinEmitter", emitters);
   _emitter->_targetType = rewards::RewardEmitterTargetType::CurrencyHUD_CoinIcon;
@@ -83,7 +83,8 @@ void PiggySequenceView::TriggerClaimSequence(int coinBalance, std::function<void
 
 void PiggySequenceView::TriggerCoinEmitter() {
   _emitter->Initialize(
-      EmissionCount, [this] { OnAllCoinsArrived(); }, [this](int arrived) { OnCoinArrived(arrived); });
+      EmissionCount, [this] { OnAllCoinsArrived(); },
+      [this](int arrived) { OnCoinArrived(arrived); });
   core::AudioManager::PlayAudio(kBankroll, core::AudioPlayMode::Overlay);
   _emitter->StartEmit();
   // Without a coin counter on screen the coins have nowhere to fly: they land at once.
@@ -135,8 +136,8 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
   statusBox.SetPosition(glm::vec2(0, 300));
   _statusText = &widgets::AddLabel(statusBox, "Status", "", {720, 180}, 42);
 
-  _buyButton = &widgets::AddButton(panel, "BuyButton", widgets::ButtonColor::Green, "BUY",
-                                   {480, 150});
+  _buyButton =
+      &widgets::AddButton(panel, "BuyButton", widgets::ButtonColor::Green, "BUY", {480, 150});
   _buyButton->SetPosition(glm::vec2(0, 520));
 
   _spinner = &panel.AddChild<engine::Node>("Loading");
@@ -271,8 +272,8 @@ void PiggyIconView::ContributeCoinsFromGameView(int amount, glm::vec3 position) 
 void PiggyIconView::ContributeCoins(int amount, glm::vec3 position) {
   if (amount <= 0 || _playing) return;
   const int coins = std::min(std::max(amount, 1), MaxFlyingCoins);
-  _emitter->Initialize(coins, glm::vec2(position), [this] { EndFillSequence(); },
-                       [this](int) { OnCoinArrived(); });
+  _emitter->Initialize(
+      coins, glm::vec2(position), [this] { EndFillSequence(); }, [this](int) { OnCoinArrived(); });
   _emitter->StartEmit();
   StartFillSequence();
   if (_emitter->State() != rewards::RewardEmitterState::Animating) EndFillSequence();

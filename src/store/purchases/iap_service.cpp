@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/event_aggregator.h"
 #include "core/popups/popup.h"
@@ -141,8 +141,7 @@ void IAPService::OnProductFetchingSuccess() {
 
 void IAPService::OnProductFetchingFailed(billing::InitializationFailureReason reason) {
   _isFetchingProduct = false;
-  SendErrorAnalytics(std::string("Couldn't Fetch additional products: ") +
-                     billing::NameOf(reason));
+  SendErrorAnalytics(std::string("Couldn't Fetch additional products: ") + billing::NameOf(reason));
   RegisterPendingProducts();
 }
 
@@ -279,9 +278,10 @@ billing::PurchaseProcessingResult IAPService::ProcessPurchase(
   }
 }
 
-engine::Task<> IAPService::HandlePostPaymentFlowAsync(
-    std::string receipt, billing::Product purchasedProduct,
-    std::optional<std::int64_t> buyingTransaction, std::string signature, std::string payload) {
+engine::Task<> IAPService::HandlePostPaymentFlowAsync(std::string receipt,
+                                                      billing::Product purchasedProduct,
+                                                      std::optional<std::int64_t> buyingTransaction,
+                                                      std::string signature, std::string payload) {
   _currentReceiptsBeingValidated.push_back(receipt);
   const bool isRecovery = !buyingTransaction.has_value();
   std::string failure;
@@ -297,7 +297,8 @@ engine::Task<> IAPService::HandlePostPaymentFlowAsync(
       co_return;
     }
     if (!buyingTransaction) buyingTransaction = update->TransactionTicket;
-    const std::optional<GetTransactionResult> read = co_await GetTransactionStatus(buyingTransaction);
+    const std::optional<GetTransactionResult> read =
+        co_await GetTransactionStatus(buyingTransaction);
     if (read && IsGetTransactionStatusOk(read->Status)) {
       HandleTransactionSuccess(receipt, purchasedProduct, isRecovery, signature, *read);
     } else {
@@ -361,8 +362,7 @@ bool IAPService::IsUpdateTransactionStatusOk(TransactionStatusModel status) {
 }
 
 bool IAPService::IsGetTransactionStatusOk(TransactionStatusModel status) {
-  return status == TransactionStatusModel::OK ||
-         status == TransactionStatusModel::ALREADY_PROVIDED;
+  return status == TransactionStatusModel::OK || status == TransactionStatusModel::ALREADY_PROVIDED;
 }
 
 void IAPService::HandleTransactionSuccess(const std::string& receipt,
@@ -390,9 +390,8 @@ void IAPService::HandleTransactionSuccess(const std::string& receipt,
     ConfirmWithStore(product);
   };
   ProductPurchaseSucceed.Invoke(result);
-  SendAnalytics(&product, signature,
-                isRecovery ? ActionType::RecoverySuccess : ActionType::Approve, std::nullopt,
-                &transaction.RewardArray);
+  SendAnalytics(&product, signature, isRecovery ? ActionType::RecoverySuccess : ActionType::Approve,
+                std::nullopt, &transaction.RewardArray);
 }
 
 void IAPService::HandleInvalidTransactionStatus(bool isRecovery,
@@ -415,9 +414,8 @@ void IAPService::HandleInvalidTransactionStatus(bool isRecovery,
         ConfirmWithStore(purchasedProduct);
         if (!isRecovery) {
           _popupManager.ShowPopupByTypeAndArgs(
-              core::PopupType::Simple,
-              player_data::ErrorPopupUtils::ErrorPurchaseCustomerSupport(
-                  name, _dependencies.OpenCustomerSupport));
+              core::PopupType::Simple, player_data::ErrorPopupUtils::ErrorPurchaseCustomerSupport(
+                                           name, _dependencies.OpenCustomerSupport));
         }
         break;
       case S::RECEIPT_VALIDATION_FAILED:
@@ -463,15 +461,16 @@ engine::Task<> IAPService::ReportPurchaseFailure(billing::Product product,
   }
   if (!ticket) {
     SendAnalytics(&product, "", ActionType::RecoveryFail, std::nullopt, nullptr);
-    SendErrorAnalytics(fmt::format("Purchase Recovery Failed. Product: '{}', PurchaseFailureReason: {}",
-                                   product.StoreSpecificId, billing::NameOf(reason)));
+    SendErrorAnalytics(
+        fmt::format("Purchase Recovery Failed. Product: '{}', PurchaseFailureReason: {}",
+                    product.StoreSpecificId, billing::NameOf(reason)));
     co_return;
   }
   HideWaitPopup();
-  SendAnalytics(&product, "",
-                reason == PurchaseFailureReason::UserCancelled ? ActionType::Cancel
-                                                               : ActionType::Fail,
-                ticket, nullptr);
+  SendAnalytics(
+      &product, "",
+      reason == PurchaseFailureReason::UserCancelled ? ActionType::Cancel : ActionType::Fail,
+      ticket, nullptr);
   ProductPurchaseFailed.Invoke(product, reason, _currentPurchaseData.PageTypeId);
   if (IsStoreUnavailable(reason)) {
     _popupManager.ShowPopupByTypeAndArgs(core::PopupType::Simple,

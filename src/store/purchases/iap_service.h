@@ -117,7 +117,8 @@ class IAPService : public engine::Owner,
 
   // The store's listener.
   void OnInitializeFailed(billing::InitializationFailureReason reason) override;
-  billing::PurchaseProcessingResult ProcessPurchase(const billing::PurchaseEvent& purchase) override;
+  billing::PurchaseProcessingResult ProcessPurchase(
+      const billing::PurchaseEvent& purchase) override;
   void OnPurchaseFailed(const billing::Product& product,
                         billing::PurchaseFailureReason reason) override;
   void OnInitialized(billing::IStoreController& controller,
@@ -156,8 +157,7 @@ class IAPService : public engine::Owner,
 
   void SendAnalytics(const billing::Product* product, const std::string& token,
                      telemetry::StoreAnalyticsData::ActionType action,
-                     std::optional<std::int64_t> ticket,
-                     const level::EconomyRewardArray* rewards);
+                     std::optional<std::int64_t> ticket, const level::EconomyRewardArray* rewards);
   void SendErrorAnalytics(const std::string& message);
   void ShowWaitPopup();
   void HideWaitPopup();

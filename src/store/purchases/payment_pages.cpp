@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/economy/sku_data.h"
 #include <spdlog/spdlog.h>
+#include "level/economy/sku_data.h"
 
 #include "core/event_aggregator.h"
 #include "engine/json.h"
@@ -92,8 +92,8 @@ PaymentPageAdditionalData PaymentPageUtils::ParseAdditionalData(const Option* op
 
 // --- fetching ---------------------------------------------------------------------------------
 
-PaymentPageKIVService::PaymentPageKIVService(std::shared_ptr<const wallet::IServerPlatform> platform,
-                                             core::EventAggregator& bus)
+PaymentPageKIVService::PaymentPageKIVService(
+    std::shared_ptr<const wallet::IServerPlatform> platform, core::EventAggregator& bus)
     : _platform(std::move(platform)), _bus(bus) {}
 
 PaymentPageKIVService::~PaymentPageKIVService() = default;
@@ -182,8 +182,8 @@ void PaymentPageController::FetchPaymentPageById(std::int32_t pageId, PageCallba
   _dataSource.FetchPaymentPageById(pageId, std::move(onSuccess), std::move(onError));
 }
 
-void PaymentPageController::FetchPaymentPageByType(std::int32_t pageTypeId,
-                                                   PageCallback onSuccess, ErrorCallback onError) {
+void PaymentPageController::FetchPaymentPageByType(std::int32_t pageTypeId, PageCallback onSuccess,
+                                                   ErrorCallback onError) {
   _dataSource.FetchPaymentPageByType(pageTypeId, std::move(onSuccess), std::move(onError));
 }
 

@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/enum_names.h"
-#include "engine/json.h"
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include "engine/enum_names.h"
+#include "engine/json.h"
 #include "net/api/api_errors.h"
 
 namespace store {
@@ -38,9 +38,7 @@ TransactionStatusModel ParseTransactionStatus(const std::string& text) {
   return found;
 }
 
-std::string NameOf(TransactionStatusModel status) {
-  return std::string(engine::EnumName(status));
-}
+std::string NameOf(TransactionStatusModel status) { return std::string(engine::EnumName(status)); }
 
 // --- the clients ------------------------------------------------------------------------------
 
@@ -145,7 +143,8 @@ GetTransactionResult PaymentsKIVDataSource::ReadStatus(const TransactionStatus& 
 
 engine::Task<GetTransactionResult> PaymentsKIVDataSource::GetTransaction(
     std::int64_t transactionTicket, std::int32_t) {
-  const std::optional<TransactionStatus> answer = co_await Service().GetTransaction(transactionTicket);
+  const std::optional<TransactionStatus> answer =
+      co_await Service().GetTransaction(transactionTicket);
   if (!answer) throw std::runtime_error("The transaction answer has no result");
   co_return ReadStatus(*answer);
 }
@@ -155,8 +154,8 @@ engine::Task<UpdateTransactionResult> PaymentsKIVDataSource::UpdateTransaction(
   const std::optional<TransactionStatus> answer =
       co_await Service().UpdateTransaction(transactionId, std::move(data), std::move(signature));
   UpdateTransactionResult result;
-  result.Status = answer ? ParseTransactionStatus(answer->status)
-                         : TransactionStatusModel::UNEXPECTED_ERROR;
+  result.Status =
+      answer ? ParseTransactionStatus(answer->status) : TransactionStatusModel::UNEXPECTED_ERROR;
   // A status answer always carries its transaction, but an answer without one reads as -1.
   result.TransactionTicket = kNoTransaction;
   if (answer && answer->transactionInfo.transactionTicket != 0) {

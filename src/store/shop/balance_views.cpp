@@ -2,8 +2,8 @@
 
 #include "core/popups/popup_manager.h"
 #include "core/string_extensions.h"
-#include "core/widgets/widgets.h"
 #include "core/ui_helpers/text_material_utils.h"
+#include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "level/constants/game_constants.h"
@@ -218,7 +218,8 @@ void EnergyCostTextView::OnDisable() {
   if (_energyUpdated) _energyUpdated->Remove(*this, &EnergyCostTextView::OnEnergy);
 }
 
-// --- Placed labels --------------------------------------------------------------------------------
+// --- Placed labels
+// --------------------------------------------------------------------------------
 
 EnergyCostTextView& AddEnergyCostLabel(engine::Node& parent, std::string name,
                                        wallet::CurrenciesController* wallet,

@@ -87,7 +87,8 @@ void ActiveEffectTutorialStage::Disarm() {
   if (IsInitPoint) UnlockSettingButton();
   IsInitPoint = false;
   ClearPoints();
-  if (_listeningToBoard) _eventAggregator.Remove(*this, &ActiveEffectTutorialStage::BlockFieldChanged);
+  if (_listeningToBoard)
+    _eventAggregator.Remove(*this, &ActiveEffectTutorialStage::BlockFieldChanged);
   _listeningToBoard = false;
 }
 

@@ -176,7 +176,8 @@ void MapScreenTutorialPoint::Enable() {
 }
 
 void MapScreenTutorialPoint::Disable() {
-  if (_mapHud && _listening) _mapHud->StateChanged.Remove(*this, &MapScreenTutorialPoint::StateChanged);
+  if (_mapHud && _listening)
+    _mapHud->StateChanged.Remove(*this, &MapScreenTutorialPoint::StateChanged);
   _listening = false;
   PopupTutorialPoint::Disable();
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "camp/camp_screen.h"
-#include "core/features/feature_utils.h"
 #include "core/events/tutorial_events.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "level/boosters/booster_type.h"
 #include "map/world/map_hud.h"
@@ -62,7 +62,8 @@ void OurVillageTutorialStage::BuildPoints() {
   message.HighlightType = Type::LevelButton;
   message.VerticalMentorState = VerticalMentorState::Top;
   message.BackgroundMode = Mode::Transparent;
-  InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));
+  InitTutorialPoint(
+      std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));
 }
 
 bool HourlyRewardTutorialStage::CanStart() {
@@ -112,7 +113,8 @@ void BuildingRestoreTutorialStage::BuildPoints() {
   // The first building stands at the left of the road, where the mentor stands by default: he
   // speaks from the right, beside his bubble, so that he does not hide the house he speaks of.
   message.MentorSpeekerState = MentorSpeekerState::MentorRight;
-  InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));
+  InitTutorialPoint(
+      std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));
 }
 
 // --- stages of the comics' close ----------------------------------------------------------------
@@ -129,7 +131,8 @@ void ComicsTutorialStage::Clear() {
 void ComicsTutorialStage::ComicsClosed() {
   if (_userModel.GetLastLevelPassedId() != UnlockedLevelId()) return;
   ClearPoints();
-  InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({Message()})));
+  InitTutorialPoint(
+      std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({Message()})));
   Start();
 }
 
@@ -253,9 +256,9 @@ bool PiggyTutorialStage::CanStart() { return _featureUtils && _featureUtils->IsP
 
 void PiggyTutorialStage::BuildPoints() {
   // Read once, as the reward shows: without a network the piggy could not open.
-  const bool online = _hasNetwork ? _hasNetwork()
-                                  : platform::CurrentReachability() !=
-                                        platform::NetworkReachability::NotReachable;
+  const bool online =
+      _hasNetwork ? _hasNetwork()
+                  : platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
   if (!online) {
     InitTutorialPoint(ChapterRewardPoint());
     return;
@@ -273,7 +276,8 @@ void PiggyTutorialStage::BuildPoints() {
   coins.HighlightType = Type::PiggyCoins;
   coins.BackgroundMode = Mode::Black;
   coins.SpecialAction = TutorialSpecialAction::DelayByAnimationLength;
-  InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({coins})));
+  InitTutorialPoint(
+      std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({coins})));
 }
 
 bool PiggyTutorialStage::IsPiggyButtonShown() const {
@@ -318,7 +322,8 @@ void QuestsTutorialStage::BuildPoints() {
       quests, Bubble({Pointing(Line("metatutorialMentorQuest1"), Type::QuestButton)})));
   MentorMessage daily = Line("metatutorialMentorQuest2");
   daily.BackgroundMode = Mode::Black;
-  daily.HighlightType = player_data::NtpClient::isTimeSyncedFromServer() ? Type::DailyQuest : Type::QuestCounters;
+  daily.HighlightType =
+      player_data::NtpClient::isTimeSyncedFromServer() ? Type::DailyQuest : Type::QuestCounters;
   daily.VerticalMentorState = VerticalMentorState::BottomClear;
   daily.MentorSpeekerState = MentorSpeekerState::MentorAlt;
   MentorMessage counters = Line("metatutorialMentorQuest3");

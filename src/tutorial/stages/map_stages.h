@@ -71,8 +71,7 @@ class HourlyRewardTutorialStage : public ScoreBonusTutorialStage {
   static constexpr int kId = 3;
   static constexpr int kShowAfterLevelId = 3;
   HourlyRewardTutorialStage(core::EventAggregator& eventAggregator,
-                            player_data::UserModel& userModel,
-                            engine::Signal<>* scoreBonusClosed,
+                            player_data::UserModel& userModel, engine::Signal<>* scoreBonusClosed,
                             map::MapHudController* mapHudController,
                             core::PopupManager& popupManager)
       : ScoreBonusTutorialStage(eventAggregator, userModel, scoreBonusClosed),
@@ -112,9 +111,7 @@ class ComicsTutorialStage : public MetaTutorialStage {
  public:
   ComicsTutorialStage(core::EventAggregator& eventAggregator, player_data::UserModel& userModel,
                       engine::Signal<>* comicsClosed)
-      : MetaTutorialStage(eventAggregator),
-        _userModel(userModel),
-        _comicsClosed(comicsClosed) {}
+      : MetaTutorialStage(eventAggregator), _userModel(userModel), _comicsClosed(comicsClosed) {}
 
   void Init() override;
   void Clear() override;
@@ -166,8 +163,7 @@ class AfterBossTutorialStage : public ComicsTutorialStage {
 class CampStageBase : public ScoreBonusTutorialStage {
  public:
   CampStageBase(core::EventAggregator& eventAggregator, core::PopupManager& popupManager,
-                player_data::UserModel& userModel,
-                engine::Signal<>* scoreBonusClosed)
+                player_data::UserModel& userModel, engine::Signal<>* scoreBonusClosed)
       : ScoreBonusTutorialStage(eventAggregator, userModel, scoreBonusClosed),
         _popupManager(popupManager) {}
 
@@ -279,8 +275,7 @@ class QuestsTutorialStage : public ScoreBonusTutorialStage {
   static constexpr int kId = 13;
   static constexpr int kUnlockedLevelId = 1005;
   QuestsTutorialStage(core::EventAggregator& eventAggregator, core::PopupManager& popupManager,
-                      player_data::UserModel& userModel,
-                      engine::Signal<>* scoreBonusClosed,
+                      player_data::UserModel& userModel, engine::Signal<>* scoreBonusClosed,
                       core::FeatureUtils* featureUtils)
       : ScoreBonusTutorialStage(eventAggregator, userModel, scoreBonusClosed),
         _popupManager(popupManager),

@@ -106,16 +106,16 @@ void SlotsSpinAdditionalTutorialStage::BuildPoints() {
   const bool coins = _slotsController && _slotsController->IsCoinCostAvailable();
   InitTutorialPoint(std::make_shared<SlotSpinAdditionalTutorialPoint>(
       _eventAggregator,
-      Bubble({OverMachine(Line(coins ? "slotsTutorialAdditionalCoinSpin_1"
-                                     : "slotsTutorialAdditionalSpin_1"),
-                          Type::SpinButtonAndClose, VerticalMentorState::Middle, true)})));
+      Bubble({OverMachine(
+          Line(coins ? "slotsTutorialAdditionalCoinSpin_1" : "slotsTutorialAdditionalSpin_1"),
+          Type::SpinButtonAndClose, VerticalMentorState::Middle, true)})));
 }
 
 void SlotsOnDemandTutorialStage::BuildPoints() {
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(
-      _eventAggregator, Bubble({OverMachine(Line("slotsTutorialAdditionalSpin_2"),
-                                            Type::OpenSlotsButton, VerticalMentorState::Middle,
-                                            false)})));
+      _eventAggregator,
+      Bubble({OverMachine(Line("slotsTutorialAdditionalSpin_2"), Type::OpenSlotsButton,
+                          VerticalMentorState::Middle, false)})));
 }
 
 // The mentor explains a spin's result from under the reels: they fill the machine's upper half,
@@ -128,8 +128,9 @@ void SlotWildTutorialStage::BuildPoints() {
 
 void SlotJackpotTutorialStage::BuildPoints() {
   InitTutorialPoint(std::make_shared<SpeechBubblesTutorialPoint>(
-      _eventAggregator, Bubble({OverMachine(Line("slotsTutorialJackpot_1"), Type::SpinRewardAllReels,
-                                            VerticalMentorState::Bottom, false)})));
+      _eventAggregator,
+      Bubble({OverMachine(Line("slotsTutorialJackpot_1"), Type::SpinRewardAllReels,
+                          VerticalMentorState::Bottom, false)})));
 }
 
 // --- the reminder of level 2025 -----------------------------------------------------------------

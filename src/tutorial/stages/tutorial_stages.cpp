@@ -81,8 +81,7 @@ std::vector<TutorialStagePtr> BuildTutorialStages(const StageServices& s) {
       std::make_shared<AfterBossTutorialStage>(s.Bus, s.User, comicsClosed),
       std::make_shared<NewWorldTutorialStage>(s.Bus, s.Popups),
       std::make_shared<PiggyTutorialStage>(s.Bus, s.Popups, s.Features, s.Piggy),
-      std::make_shared<QuestsTutorialStage>(s.Bus, s.Popups, s.User, scoreBonusClosed,
-                                            s.Features),
+      std::make_shared<QuestsTutorialStage>(s.Bus, s.Popups, s.User, scoreBonusClosed, s.Features),
   };
 }
 

@@ -53,9 +53,10 @@ class ScriptedStore : public billing::IStoreBilling,
   /// The store's delivery of a paid purchase of `id`.
   billing::PurchaseProcessingResult Deliver(const std::string& id, const std::string& key) {
     billing::Product product = *WithId(id);
-    const std::string data =
-        Json{{"orderId", "GPA.1"}, {"packageName", billing::kPackageName}, {"productId", id}}
-            .dump();
+    const std::string data = Json{
+        {"orderId", "GPA.1"},
+        {"packageName", billing::kPackageName},
+        {"productId", id}}.dump();
     const Json payload = {{"json", data}, {"signature", billing::SignReceiptData(key, data)}};
     product.HasReceipt = true;
     product.TransactionId = "GPA.1";
@@ -74,7 +75,8 @@ class ScriptedStore : public billing::IStoreBilling,
  private:
   void Add(const std::set<std::string>& ids) {
     for (const auto& id : ids) {
-      if (!WithId(id)) products.push_back({.Id = id, .StoreSpecificId = id, .AvailableToPurchase = true});
+      if (!WithId(id))
+        products.push_back({.Id = id, .StoreSpecificId = id, .AvailableToPurchase = true});
     }
   }
 };
@@ -236,8 +238,8 @@ struct OutcomeCase {
   std::size_t updateCalls;
   std::size_t readCalls;
   bool succeeds;
-  bool completed;   ///< finished with the store without a grant
-  int messages;     ///< popups shown to the player
+  bool completed;  ///< finished with the store without a grant
+  int messages;    ///< popups shown to the player
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
@@ -277,22 +279,29 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, OutcomeTest,
     ::testing::Values(
         OutcomeCase{"Granted", {S::OK}, {S::OK}, false, 1, 1, true, false, 0},
-        OutcomeCase{"AlreadyProvided", {S::ALREADY_PROVIDED}, {S::ALREADY_PROVIDED}, false, 1, 1,
-                    true, false, 0},
-        OutcomeCase{"UpdateInProcessIsNotRetried", {S::IN_PROCESS}, {S::OK}, false, 1, 1, true,
-                    false, 0},
+        OutcomeCase{"AlreadyProvided",
+                    {S::ALREADY_PROVIDED},
+                    {S::ALREADY_PROVIDED},
+                    false,
+                    1,
+                    1,
+                    true,
+                    false,
+                    0},
+        OutcomeCase{
+            "UpdateInProcessIsNotRetried", {S::IN_PROCESS}, {S::OK}, false, 1, 1, true, false, 0},
         OutcomeCase{"RecoveredWithTheUpdatesTicket", {S::OK}, {S::OK}, true, 1, 1, true, false, 0},
-        OutcomeCase{"UpdateFailsThreeTimes", {S::UNEXPECTED_ERROR}, {S::OK}, false, 3, 0, false,
-                    true, 1},
-        OutcomeCase{"UpdateFailsInARecovery", {S::UNEXPECTED_ERROR}, {S::OK}, true, 3, 0, false,
-                    true, 0},
+        OutcomeCase{
+            "UpdateFailsThreeTimes", {S::UNEXPECTED_ERROR}, {S::OK}, false, 3, 0, false, true, 1},
+        OutcomeCase{
+            "UpdateFailsInARecovery", {S::UNEXPECTED_ERROR}, {S::OK}, true, 3, 0, false, true, 0},
         OutcomeCase{"ReadStaysPending", {S::OK}, {S::PENDING}, false, 1, 3, false, false, 0},
         OutcomeCase{"ReadStaysInProcess", {S::OK}, {S::IN_PROCESS}, false, 1, 3, false, false, 1},
-        OutcomeCase{"ReadPendingThenGranted", {S::OK}, {S::PENDING, S::OK}, false, 1, 2, true,
-                    false, 0},
+        OutcomeCase{
+            "ReadPendingThenGranted", {S::OK}, {S::PENDING, S::OK}, false, 1, 2, true, false, 0},
         OutcomeCase{"Rejected", {S::OK}, {S::TRANSACTION_REJECTED}, false, 1, 1, false, true, 1},
-        OutcomeCase{"FulfilledElsewhere", {S::FULFILLED_EXTERNALLY}, {S::OK}, false, 3, 0, false,
-                    true, 0}),
+        OutcomeCase{
+            "FulfilledElsewhere", {S::FULFILLED_EXTERNALLY}, {S::OK}, false, 3, 0, false, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IAPServiceTest, AStoreFailureOfAPurchaseInFlightIsReportedOnce) {

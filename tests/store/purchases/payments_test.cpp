@@ -17,10 +17,14 @@ TEST(TransactionStatusTest, TextsMatchMemberNamesIgnoringCase) {
     const char* text;
     S status;
   } kCases[] = {
-      {"OK", S::OK},           {"ok", S::OK},
-      {"Ok", S::OK},           {"already_provided", S::ALREADY_PROVIDED},
-      {"REWARD_FAILED", S::REWARD_FAILED}, {"", S::UNEXPECTED_ERROR},
-      {"GRANTED", S::UNEXPECTED_ERROR},    {"OK ", S::UNEXPECTED_ERROR},
+      {"OK", S::OK},
+      {"ok", S::OK},
+      {"Ok", S::OK},
+      {"already_provided", S::ALREADY_PROVIDED},
+      {"REWARD_FAILED", S::REWARD_FAILED},
+      {"", S::UNEXPECTED_ERROR},
+      {"GRANTED", S::UNEXPECTED_ERROR},
+      {"OK ", S::UNEXPECTED_ERROR},
   };
   for (const auto& c : kCases) EXPECT_EQ(ParseTransactionStatus(c.text), c.status) << c.text;
   EXPECT_EQ(NameOf(S::IN_PROCESS), "IN_PROCESS");
@@ -91,8 +95,8 @@ TEST_F(PaymentsControllerTest, AServerRefusalIsAnUnexpectedError) {
   EXPECT_EQ(open.RewardArray.Coins()->RewardCount(), 3000);
 
   // A proof that is not the store's: refused by status, with no transaction in the answer.
-  const UpdateTransactionResult forged =
-      Wait(controller.UpdateTransaction(*created.TransactionTicket, R"({"productId": "x"})", "AA=="));
+  const UpdateTransactionResult forged = Wait(
+      controller.UpdateTransaction(*created.TransactionTicket, R"({"productId": "x"})", "AA=="));
   EXPECT_EQ(forged.Status, S::RECEIPT_VALIDATION_FAILED);
   EXPECT_EQ(forged.TransactionTicket, -1);
 

@@ -54,8 +54,8 @@ void PurchaseFixture::RestartBackend() {
   const std::string url = backend->BaseUrl();
   const std::string port = url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
   backend.reset();
-  backend = std::make_unique<net::testing::BackendProcess>(std::vector<std::string>{
-      "--port", port, "--data-dir", (folder / "backend").string()});
+  backend = std::make_unique<net::testing::BackendProcess>(
+      std::vector<std::string>{"--port", port, "--data-dir", (folder / "backend").string()});
 }
 
 void PurchaseFixture::OpenShop() {

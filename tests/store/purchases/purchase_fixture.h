@@ -85,7 +85,9 @@ class PurchaseFixture {
   /// Steps the main loop as fast as it goes (virtual time stands still while a request is in
   /// flight) until `done` holds or `seconds` of game time pass.
   bool RunUntil(const std::function<bool()>& done, double seconds = 30);
-  void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+  void RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
 
   engine::Scheduler scheduler;
   std::filesystem::path folder;

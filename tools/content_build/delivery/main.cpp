@@ -176,8 +176,7 @@ Json BackgroundAsset(std::int32_t chapter, const fs::path& mapDir) {
 }
 
 int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& mapDir,
-        const fs::path& out,
-        const fs::path& preloadedOut, const std::string& appVersion,
+        const fs::path& out, const fs::path& preloadedOut, const std::string& appVersion,
         const std::set<std::int32_t>& packed) {
   fs::remove_all(out);
   fs::remove_all(preloadedOut);
@@ -256,9 +255,9 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& m
     player_data::Chapter chapter{.Number = n};
     chapter.Level =
         Publish(trees, n, CDNContentType::Levels, "Levels" + number, ZipLevels(levels), appVersion);
-    chapter.Map = Publish(trees, n, CDNContentType::ChapterPage, "ChapterPage" + number,
-                          Bundle("ChapterPage" + number, PageAsset(n, levels, mapDir, boxes)),
-                          appVersion);
+    chapter.Map =
+        Publish(trees, n, CDNContentType::ChapterPage, "ChapterPage" + number,
+                Bundle("ChapterPage" + number, PageAsset(n, levels, mapDir, boxes)), appVersion);
     chapter.Background =
         Publish(trees, n, CDNContentType::Background, "Background" + number,
                 Bundle("Background" + number, BackgroundAsset(n, mapDir)), appVersion);
@@ -266,9 +265,8 @@ int Run(const fs::path& levelsDir, const fs::path& economyDir, const fs::path& m
     level::ReadChapterEconomy(economy);
     chapter.Economy = Publish(trees, n, CDNContentType::ChapterEconomy, "ChapterEconomy" + number,
                               economy, appVersion);
-    chapter.Comics =
-        Publish(trees, n, CDNContentType::ChapterComics, "ChapterComics" + number,
-                Bundle("ChapterComics" + number, ComicsAsset(n, mapDir)), appVersion);
+    chapter.Comics = Publish(trees, n, CDNContentType::ChapterComics, "ChapterComics" + number,
+                             Bundle("ChapterComics" + number, ComicsAsset(n, mapDir)), appVersion);
     full.Chapters.push_back(chapter);
     if (packed.contains(n)) packedManifest.Chapters.push_back(chapter);
   }

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     } else if (*pictureCommand) {
       const content::SvgDocument picture = content::SvgDocument::Load(pictureSource);
       fs::create_directories(pictureOut.parent_path());
-      picture.Render("", content::Rect{0, 0, picture.Width(), picture.Height()}).WritePng(pictureOut);
+      picture.Render("", content::Rect{0, 0, picture.Width(), picture.Height()})
+          .WritePng(pictureOut);
     } else if (*soundCommand) {
       content::BuildSound(soundSource, soundOut,
                           music ? content::SoundKind::Music : content::SoundKind::Effect, tools,

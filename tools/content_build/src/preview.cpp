@@ -92,9 +92,8 @@ void WriteCharacterSheet(const ordered_json& rig, const std::vector<Sprite>& spr
     constexpr int kFrames = 6;
     for (int i = 0; i < kFrames; ++i) {
       const double at = duration * i / (kFrames - 1);
-      rows[2].push_back(
-          {skinned ? skins[std::min<size_t>(1, skins.size() - 1)] : "", timed, at,
-           fmt::format("{} {:.2f} s", timed, at)});
+      rows[2].push_back({skinned ? skins[std::min<size_t>(1, skins.size() - 1)] : "", timed, at,
+                         fmt::format("{} {:.2f} s", timed, at)});
     }
   }
   const int columns = static_cast<int>(std::max({rows[0].size(), rows[1].size(), rows[2].size()}));

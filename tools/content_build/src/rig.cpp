@@ -328,15 +328,14 @@ RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path&
       });
       for (size_t i = 0; i < skinSources.size(); ++i) {
         if (sameInAll && i > 0) break;
-        const std::string path =
-            sameInAll ? spritePrefix + "/" + source.Name
-                      : spritePrefix + "/" + skinSources[i].Name + "/" + source.Name;
+        const std::string path = sameInAll
+                                     ? spritePrefix + "/" + source.Name
+                                     : spritePrefix + "/" + skinSources[i].Name + "/" + source.Name;
         build.Sprites.push_back({.Path = path, .Picture = images[i], .Pivot = pivotFraction});
         if (!sameInAll) skinMap[skinSources[i].Name][source.Name] = path;
       }
-      defaultSprite = sameInAll
-                          ? spritePrefix + "/" + source.Name
-                          : spritePrefix + "/" + skinSources.front().Name + "/" + source.Name;
+      defaultSprite = sameInAll ? spritePrefix + "/" + source.Name
+                                : spritePrefix + "/" + skinSources.front().Name + "/" + source.Name;
     }
 
     const auto parentPivot = source.Parent.empty() ? origin : pivots.at(source.Parent);

@@ -1,11 +1,11 @@
 // The app's own dialogs.
+#include "engine/app.h"
 #include "app/dialogs/app_notices.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
-#include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
+#include "gallery/to_the_map.h"
 
 namespace playtest {
 namespace {
@@ -16,27 +16,27 @@ core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
-const GalleryRegistrar kPolicy{"policy", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::Policy);
-}};
+const GalleryRegistrar kPolicy{
+    "policy", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Policy); }};
 
 const GalleryRegistrar kTrackingPrompt{"tracking_prompt", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::IDFA);
-}};
+                                         Popups(driver).ShowPopupByType(core::PopupType::IDFA);
+                                       }};
 
 const GalleryRegistrar kMigration{"migration", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::Migration);
-}};
+                                    Popups(driver).ShowPopupByType(core::PopupType::Migration);
+                                  }};
 
-const GalleryRegistrar kUpdateNotice{"update_notice", [](Driver& driver) {
-  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the notice
-  auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
-  if (!scene) return;
-  if (auto* notice = dynamic_cast<app::UpdateAppPopup*>(
-          scene->Root().Find("PopupRoot/UpdateAppPopup"))) {
-    notice->Show();
-  }
-}};
+const GalleryRegistrar kUpdateNotice{
+    "update_notice", [](Driver& driver) {
+      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the notice
+      auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      if (!scene) return;
+      if (auto* notice =
+              dynamic_cast<app::UpdateAppPopup*>(scene->Root().Find("PopupRoot/UpdateAppPopup"))) {
+        notice->Show();
+      }
+    }};
 
 }  // namespace
 }  // namespace playtest

@@ -2,9 +2,9 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "engine/scheduler.h"
+#include "gallery/to_the_map.h"
 #include "level/boosters/booster_item.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "player_data/save/user_model.h"
@@ -38,37 +38,37 @@ const GalleryRegistrar kGang{"booster_leader_gang_aimed",
                              [](Driver& driver) { Aim(driver, level::BoosterType::LeaderGang); }};
 const GalleryRegistrar kArrows{"booster_arrows_rain_aimed",
                                [](Driver& driver) { Aim(driver, level::BoosterType::ArrowsRain); }};
-const GalleryRegistrar kLightning{
-    "booster_chain_lightning_aimed",
-    [](Driver& driver) { Aim(driver, level::BoosterType::ChainLightning); }};
-const GalleryRegistrar kBarrels{
-    "booster_barrel_barrage_aimed",
-    [](Driver& driver) { Aim(driver, level::BoosterType::BarrelBarrage); }};
-const GalleryRegistrar kSkirmish{
-    "booster_surprise_skirmish_aimed",
-    [](Driver& driver) { Aim(driver, level::BoosterType::SurpriseSkirmish); }};
-const GalleryRegistrar kRolling{
-    "booster_rolling_reinforcements_aimed",
-    [](Driver& driver) { Aim(driver, level::BoosterType::RollingReinforcements); }};
+const GalleryRegistrar kLightning{"booster_chain_lightning_aimed", [](Driver& driver) {
+                                    Aim(driver, level::BoosterType::ChainLightning);
+                                  }};
+const GalleryRegistrar kBarrels{"booster_barrel_barrage_aimed", [](Driver& driver) {
+                                  Aim(driver, level::BoosterType::BarrelBarrage);
+                                }};
+const GalleryRegistrar kSkirmish{"booster_surprise_skirmish_aimed", [](Driver& driver) {
+                                   Aim(driver, level::BoosterType::SurpriseSkirmish);
+                                 }};
+const GalleryRegistrar kRolling{"booster_rolling_reinforcements_aimed", [](Driver& driver) {
+                                  Aim(driver, level::BoosterType::RollingReinforcements);
+                                }};
 
-const GalleryRegistrar kArrowsFlying{
-    "booster_arrows_rain_flying",
-    [](Driver& driver) { Fire(driver, level::BoosterType::ArrowsRain, 0.2); }};
-const GalleryRegistrar kLightningStrike{
-    "booster_chain_lightning_strike",
-    [](Driver& driver) { Fire(driver, level::BoosterType::ChainLightning, 0.15); }};
-const GalleryRegistrar kBarrelsSet{
-    "booster_barrel_barrage_barrels",
-    [](Driver& driver) { Fire(driver, level::BoosterType::BarrelBarrage, 0.2); }};
-const GalleryRegistrar kSkirmishGlow{
-    "booster_surprise_skirmish_glow",
-    [](Driver& driver) { Fire(driver, level::BoosterType::SurpriseSkirmish, 0.9); }};
+const GalleryRegistrar kArrowsFlying{"booster_arrows_rain_flying", [](Driver& driver) {
+                                       Fire(driver, level::BoosterType::ArrowsRain, 0.2);
+                                     }};
+const GalleryRegistrar kLightningStrike{"booster_chain_lightning_strike", [](Driver& driver) {
+                                          Fire(driver, level::BoosterType::ChainLightning, 0.15);
+                                        }};
+const GalleryRegistrar kBarrelsSet{"booster_barrel_barrage_barrels", [](Driver& driver) {
+                                     Fire(driver, level::BoosterType::BarrelBarrage, 0.2);
+                                   }};
+const GalleryRegistrar kSkirmishGlow{"booster_surprise_skirmish_glow", [](Driver& driver) {
+                                       Fire(driver, level::BoosterType::SurpriseSkirmish, 0.9);
+                                     }};
 const GalleryRegistrar kRollingTrail{
     "booster_rolling_reinforcements_trail",
     [](Driver& driver) { Fire(driver, level::BoosterType::RollingReinforcements, 0.25); }};
-const GalleryRegistrar kPoisonSwords{
-    "booster_poison_swords_armed",
-    [](Driver& driver) { Fire(driver, level::BoosterType::PoisonSwords, 0.3); }};
+const GalleryRegistrar kPoisonSwords{"booster_poison_swords_armed", [](Driver& driver) {
+                                       Fire(driver, level::BoosterType::PoisonSwords, 0.3);
+                                     }};
 
 }  // namespace
 }  // namespace playtest

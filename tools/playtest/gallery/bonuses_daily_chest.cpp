@@ -34,20 +34,21 @@ bonuses::ChestDailyBonusPopup& ShowChest(Driver& driver, std::vector<std::int32_
       core::PopupType::ChestDailyBonus);
 }
 
-const GalleryRegistrar kPick{"bonuses_daily_chest", [](Driver& driver) {
-  ShowChest(driver, {0, 1, 2, 3, 4}, 1);
-}};
+const GalleryRegistrar kPick{"bonuses_daily_chest",
+                             [](Driver& driver) { ShowChest(driver, {0, 1, 2, 3, 4}, 1); }};
 
-const GalleryRegistrar kOffer{"bonuses_daily_chest_offer", [](Driver& driver) {
-  auto& popup = ShowChest(driver, {0, 2, 3, 4}, 1);
-  auto& state = driver.GetGame().Services().Resolve<bonuses::ChestDailyBonusController>().GetState();
-  state.OfferMultiplier = 2;
-  state.ExtraPickPriceUSD = 0.99;
-  state.ExtraPickMobileProductName = "tarnwick.chest.extrapick";
-  popup.EnterStateProcess();  // as after a chest has opened
-  popup.EnterStateOffer();
-  driver.Advance(1.5);
-}};
+const GalleryRegistrar kOffer{
+    "bonuses_daily_chest_offer", [](Driver& driver) {
+      auto& popup = ShowChest(driver, {0, 2, 3, 4}, 1);
+      auto& state =
+          driver.GetGame().Services().Resolve<bonuses::ChestDailyBonusController>().GetState();
+      state.OfferMultiplier = 2;
+      state.ExtraPickPriceUSD = 0.99;
+      state.ExtraPickMobileProductName = "tarnwick.chest.extrapick";
+      popup.EnterStateProcess();  // as after a chest has opened
+      popup.EnterStateOffer();
+      driver.Advance(1.5);
+    }};
 
 }  // namespace
 }  // namespace playtest

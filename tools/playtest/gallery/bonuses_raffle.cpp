@@ -42,23 +42,24 @@ void Pick(Driver& driver, int bag) {
 const GalleryRegistrar kOffer{"bonuses_raffle_offer", [](Driver& driver) { ShowOffer(driver); }};
 
 const GalleryRegistrar kPicking{"bonuses_raffle_bags", [](Driver& driver) {
-  ShowOffer(driver);
-  driver.Tap(std::string(kPopup) + "/Panel/Animator/Offer/Play");
-  driver.Advance(2.5);
-  Pick(driver, 1);
-  Pick(driver, 7);
-}};
+                                  ShowOffer(driver);
+                                  driver.Tap(std::string(kPopup) + "/Panel/Animator/Offer/Play");
+                                  driver.Advance(2.5);
+                                  Pick(driver, 1);
+                                  Pick(driver, 7);
+                                }};
 
 const GalleryRegistrar kReveal{"bonuses_raffle_reveal", [](Driver& driver) {
-  ShowOffer(driver);
-  driver.Tap(std::string(kPopup) + "/Panel/Animator/Offer/Play");
-  driver.Advance(2.5);
-  Pick(driver, 1);
-  Pick(driver, 7);
-  Pick(driver, 3);
-  // The flying rewards land, then every other bag shows what it held.
-  driver.Advance(6.5);
-}};
+                                 ShowOffer(driver);
+                                 driver.Tap(std::string(kPopup) + "/Panel/Animator/Offer/Play");
+                                 driver.Advance(2.5);
+                                 Pick(driver, 1);
+                                 Pick(driver, 7);
+                                 Pick(driver, 3);
+                                 // The flying rewards land, then every other bag shows what it
+                                 // held.
+                                 driver.Advance(6.5);
+                               }};
 
 }  // namespace
 }  // namespace playtest

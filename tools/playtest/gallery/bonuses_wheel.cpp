@@ -42,32 +42,34 @@ void OpenWheel(Driver& driver) {
 const GalleryRegistrar kWheel{"bonuses_wheel", [](Driver& driver) { OpenWheel(driver); }};
 
 const GalleryRegistrar kWheelResult{"bonuses_wheel_result", [](Driver& driver) {
-  OpenWheel(driver);
-  driver.Tap("BonusWheelPopup/Panel/SpinButton");
-  driver.Advance(kSpinSeconds - 1.6);
-}};
+                                      OpenWheel(driver);
+                                      driver.Tap("BonusWheelPopup/Panel/SpinButton");
+                                      driver.Advance(kSpinSeconds - 1.6);
+                                    }};
 
-const GalleryRegistrar kWheelOffer{"bonuses_wheel_offer", [](Driver& driver) {
-  OpenWheel(driver);
-  driver.Tap("BonusWheelPopup/Panel/SpinButton");
-  driver.Advance(kSpinSeconds);
-  driver.WaitFor("BonusWheelPopup/Panel/OfferWindow/PurchaseButton", kOfferSeconds + 10);
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kWheelOffer{
+    "bonuses_wheel_offer", [](Driver& driver) {
+      OpenWheel(driver);
+      driver.Tap("BonusWheelPopup/Panel/SpinButton");
+      driver.Advance(kSpinSeconds);
+      driver.WaitFor("BonusWheelPopup/Panel/OfferWindow/PurchaseButton", kOfferSeconds + 10);
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kWheelGolden{"bonuses_wheel_golden", [](Driver& driver) {
-  OpenWheel(driver);
-  driver.Tap("BonusWheelPopup/Panel/SpinButton");
-  driver.Advance(kSpinSeconds);
-  driver.WaitFor("BonusWheelPopup/Panel/OfferWindow/PurchaseButton", kOfferSeconds + 10);
-  driver.Advance(0.6);
-  driver.Tap("BonusWheelPopup/Panel/OfferWindow/PurchaseButton");
-  driver.WaitFor("StoreStandInPay");
-  driver.Tap("StoreStandInPay");
-  // The server lays the golden wedges, and they shine in.
-  driver.WaitFor("BonusWheelPopup/Panel/SpinButton", 20);
-  driver.Advance(0.8);
-}};
+const GalleryRegistrar kWheelGolden{
+    "bonuses_wheel_golden", [](Driver& driver) {
+      OpenWheel(driver);
+      driver.Tap("BonusWheelPopup/Panel/SpinButton");
+      driver.Advance(kSpinSeconds);
+      driver.WaitFor("BonusWheelPopup/Panel/OfferWindow/PurchaseButton", kOfferSeconds + 10);
+      driver.Advance(0.6);
+      driver.Tap("BonusWheelPopup/Panel/OfferWindow/PurchaseButton");
+      driver.WaitFor("StoreStandInPay");
+      driver.Tap("StoreStandInPay");
+      // The server lays the golden wedges, and they shine in.
+      driver.WaitFor("BonusWheelPopup/Panel/SpinButton", 20);
+      driver.Advance(0.8);
+    }};
 
 }  // namespace
 }  // namespace playtest

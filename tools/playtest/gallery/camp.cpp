@@ -2,8 +2,8 @@
 #include "camp/camp_screen.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "tutorial/stages/map_stages.h"
@@ -35,15 +35,16 @@ camp::CampScreen* OpenCamp(Driver& driver, int frontier, int coins, int stars) {
 const GalleryRegistrar kCamp{"camp", [](Driver& driver) { OpenCamp(driver, 1002, 1500, 12); }};
 
 const GalleryRegistrar kCampBoosters{"camp_boosters", [](Driver& driver) {
-  if (auto* camp = OpenCamp(driver, 1010, 3000, 40)) camp->SetState(camp::CampScreenState::Boosters);
-}};
+                                       if (auto* camp = OpenCamp(driver, 1010, 3000, 40))
+                                         camp->SetState(camp::CampScreenState::Boosters);
+                                     }};
 
 const GalleryRegistrar kCampUpgrade{"camp_upgrade", [](Driver& driver) {
-  auto* camp = OpenCamp(driver, 1010, 5000, 50);
-  if (!camp) return;
-  camp->UnitCards().front()->UpgradeButton().Click();
-  driver.Advance(1.5);
-}};
+                                      auto* camp = OpenCamp(driver, 1010, 5000, 50);
+                                      if (!camp) return;
+                                      camp->UnitCards().front()->UpgradeButton().Click();
+                                      driver.Advance(1.5);
+                                    }};
 
 }  // namespace
 }  // namespace playtest

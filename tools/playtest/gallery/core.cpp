@@ -2,8 +2,8 @@
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 
 namespace playtest {
 namespace {
@@ -15,39 +15,42 @@ core::PopupManager& Popups(Driver& driver) {
 }
 
 const GalleryRegistrar kLoading{"loading", [](Driver& driver) {
-  // The start's own loading screen is gone by the time the picture is taken: shown again.
-  Popups(driver).ShowPopupByType(core::PopupType::Loading);
-}};
+                                  // The start's own loading screen is gone by the time the picture
+                                  // is taken: shown again.
+                                  Popups(driver).ShowPopupByType(core::PopupType::Loading);
+                                }};
 
-const GalleryRegistrar kMessage{"message", [](Driver& driver) {
-  core::SimplePopupArgs args;
-  args.MessageText = "No internet connection. Please check your network and try again.";
-  args.ConfirmButtonText = "Retry";
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
-}};
+const GalleryRegistrar kMessage{
+    "message", [](Driver& driver) {
+      core::SimplePopupArgs args;
+      args.MessageText = "No internet connection. Please check your network and try again.";
+      args.ConfirmButtonText = "Retry";
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+    }};
 
-const GalleryRegistrar kQuestion{"question", [](Driver& driver) {
-  core::SimplePopupArgs args;
-  args.IsOneButtonPopup = false;
-  args.IsCloseButtonShown = true;
-  args.MessageText = "Quit the level? The moves you spent are lost.";
-  args.ConfirmButtonText = "Quit";
-  args.ShowThiefOfferWarning = true;
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
-}};
+const GalleryRegistrar kQuestion{
+    "question", [](Driver& driver) {
+      core::SimplePopupArgs args;
+      args.IsOneButtonPopup = false;
+      args.IsCloseButtonShown = true;
+      args.MessageText = "Quit the level? The moves you spent are lost.";
+      args.ConfirmButtonText = "Quit";
+      args.ShowThiefOfferWarning = true;
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
+    }};
 
-const GalleryRegistrar kConfirmation{"confirmation", [](Driver& driver) {
-  core::ConfirmationPopupArgs args;
-  args.titleText = "Switch profile?";
-  args.contentText = "This account already has progress. Play with that progress instead?";
-  args.OnBlueBtnClicked = [] {};
-  args.OnRedBtnClicked = [] {};
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
-}};
+const GalleryRegistrar kConfirmation{
+    "confirmation", [](Driver& driver) {
+      core::ConfirmationPopupArgs args;
+      args.titleText = "Switch profile?";
+      args.contentText = "This account already has progress. Play with that progress instead?";
+      args.OnBlueBtnClicked = [] {};
+      args.OnRedBtnClicked = [] {};
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
+    }};
 
-const GalleryRegistrar kWait{"wait", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::Wait);
-}};
+const GalleryRegistrar kWait{
+    "wait", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Wait); }};
 
 }  // namespace
 }  // namespace playtest

@@ -2,25 +2,25 @@
 #include <memory>
 
 #include "battle/loop/battle_events.h"
-#include "battle/outcome/outcome_events.h"
-#include "core/popups/popup_manager.h"
-#include "driver.h"
-#include "gallery/to_the_map.h"
-#include "engine/container.h"
-#include "level/economy/level_economy.h"
-#include "level/model/level_model.h"
 #include "battle/moves/move_events.h"
+#include "battle/outcome/outcome_events.h"
 #include "battle_view/combo_events.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "level/boosters/booster_item.h"
+#include "level/economy/level_economy.h"
+#include "level/model/level_model.h"
 #include "level_ui/boosters/boosters_controller.h"
-#include "level_ui/level_popup.h"
 #include "level_ui/game_ui_controller.h"
+#include "level_ui/level_popup.h"
+#include "level_ui/pause_popup.h"
 #include "level_ui/thief_offer_popups.h"
 #include "map/world/level_button.h"
 #include "player_data/level_progress.h"
-#include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
 #include "rewards/active_effects/active_effect.h"
@@ -57,18 +57,16 @@ const GalleryRegistrar kWin{"level_win", [](Driver& driver) {
                               driver.Advance(6);
                             }};
 
-const GalleryRegistrar kWinVideo{"level_win_video", [](Driver& driver) {
-                                   // The ads come up once the player has answered the consent
-                                   // question; here they are asked to at once.
-                                   if (auto* ads = driver.GetGame()
-                                                       .Services()
-                                                       .TryResolve<telemetry::IAdsManager>()) {
-                                     ads->Initialize();
-                                   }
-                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
-                                                                         Result(true));
-                                   driver.Advance(6);
-                                 }};
+const GalleryRegistrar kWinVideo{
+    "level_win_video", [](Driver& driver) {
+      // The ads come up once the player has answered the consent
+      // question; here they are asked to at once.
+      if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
+        ads->Initialize();
+      }
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
+      driver.Advance(6);
+    }};
 
 const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
@@ -78,17 +76,16 @@ const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    driver.Advance(2.1);
                                  }};
 
-const GalleryRegistrar kLoose{"level_lose", [](Driver& driver) {
-                                // The goals as the level behind it left them.
-                                battle::GameEnded record = Result(false);
-                                auto& ui = driver.GetGame().Services().Resolve<
-                                    level_ui::GameUIController>();
-                                if (level::LevelModel* level = ui.CurrentLevel()) {
-                                  record.Missions = level->GetMissionsForView();
-                                }
-                                Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose,
-                                                                      record);
-                              }};
+const GalleryRegistrar kLoose{
+    "level_lose", [](Driver& driver) {
+      // The goals as the level behind it left them.
+      battle::GameEnded record = Result(false);
+      auto& ui = driver.GetGame().Services().Resolve<level_ui::GameUIController>();
+      if (level::LevelModel* level = ui.CurrentLevel()) {
+        record.Missions = level->GetMissionsForView();
+      }
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose, record);
+    }};
 
 const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
                                    auto offer = std::make_shared<level::MovesBuyData>();
@@ -148,16 +145,15 @@ const GalleryRegistrar kBombFilling{"level_hud_color_bomb_filling",
 const GalleryRegistrar kBombReady{"level_hud_color_bomb_ready",
                                   [](Driver& driver) { ChargeBomb(driver, 10); }};
 
-const GalleryRegistrar kCombo{
-    "level_combo", [](Driver& driver) {
-      auto& popups = Popups(driver);
-      battle_view::ComboPopupArgs args;
-      args.ColorData[level::ColorType::Color1] = {};
-      args.ColorData[level::ColorType::Color2] = {};
-      args.ColorData[level::ColorType::Color4] = {};
-      popups.ShowPopupByTypeAndArgs(core::PopupType::Combo, args);
-      driver.Advance(0.4);
-    }};
+const GalleryRegistrar kCombo{"level_combo", [](Driver& driver) {
+                                auto& popups = Popups(driver);
+                                battle_view::ComboPopupArgs args;
+                                args.ColorData[level::ColorType::Color1] = {};
+                                args.ColorData[level::ColorType::Color2] = {};
+                                args.ColorData[level::ColorType::Color4] = {};
+                                popups.ShowPopupByTypeAndArgs(core::PopupType::Combo, args);
+                                driver.Advance(0.4);
+                              }};
 
 const GalleryRegistrar kShuffle{"level_shuffle", [](Driver& driver) {
                                   Popups(driver).ShowPopupByType(core::PopupType::Shuffle);

@@ -46,10 +46,9 @@ void ToTheFirstBoard(Driver& driver) {
   driver.Advance(kReachTheBoardSeconds);
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   // A slow start (the content check) may hold the loading screen a little longer.
-  for (double waited = kReachTheBoardSeconds;
-       (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
-        popups.IsPopupShowed(core::PopupType::Loading)) &&
-       waited < kLongestStartSeconds;
+  for (double waited = kReachTheBoardSeconds; (!popups.IsPopupShowed(core::PopupType::GameHUD) ||
+                                               popups.IsPopupShowed(core::PopupType::Loading)) &&
+                                              waited < kLongestStartSeconds;
        waited += 0.5) {
     driver.Advance(0.5);
   }

@@ -20,17 +20,18 @@ core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
-const GalleryRegistrar kSettings{"settings", [](Driver& driver) {
-  app::OpenSettingsPopup(Popups(driver));
-}};
+const GalleryRegistrar kSettings{"settings",
+                                 [](Driver& driver) { app::OpenSettingsPopup(Popups(driver)); }};
 
-const GalleryRegistrar kAvatarSelecting{"avatar_selecting", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::AvatarSelecting);
-}};
+const GalleryRegistrar kAvatarSelecting{
+    "avatar_selecting",
+    [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::AvatarSelecting); }};
 
 const GalleryRegistrar kAvatarRename{"avatar_rename", [](Driver& driver) {
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::AvatarRename, std::string("Sir Whiskers"));
-}};
+                                       Popups(driver).ShowPopupByTypeAndArgs(
+                                           core::PopupType::AvatarRename,
+                                           std::string("Sir Whiskers"));
+                                     }};
 
 /// The account block as a player sees it where the server offers the Facebook sign-in.
 class FacebookOn : public core::IFeatureSegments {
@@ -40,25 +41,25 @@ class FacebookOn : public core::IFeatureSegments {
   }
 };
 
-const GalleryRegistrar kSettingsAccount{"settings_account", [](Driver& driver) {
-  static FacebookOn segments;
-  static core::FeatureUtils features{segments};
-  core::PopupManager& popups = Popups(driver);
-  auto& services = driver.GetGame().Services();
-  auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
-  engine::Node* root = scene ? scene->Root().Find("PopupRoot") : nullptr;
-  if (!root) return;
-  auto& popup = root->AddChild<app::SettingsPopup>(
-      popups, services.Resolve<core::EventAggregator>(),
-      services.Resolve<app::ISettingsAccount>(), services.Resolve<player_data::UserModel>(),
-      &features, services.TryResolve<level::IEconomySource>(), app::SettingsActions{});
-  driver.Advance(0.1);
-  popup.Show(app::SettingsPopupArgs{.IsSoundOn = true, .IsMusicOn = false});
-}};
+const GalleryRegistrar kSettingsAccount{
+    "settings_account", [](Driver& driver) {
+      static FacebookOn segments;
+      static core::FeatureUtils features{segments};
+      core::PopupManager& popups = Popups(driver);
+      auto& services = driver.GetGame().Services();
+      auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      engine::Node* root = scene ? scene->Root().Find("PopupRoot") : nullptr;
+      if (!root) return;
+      auto& popup = root->AddChild<app::SettingsPopup>(
+          popups, services.Resolve<core::EventAggregator>(),
+          services.Resolve<app::ISettingsAccount>(), services.Resolve<player_data::UserModel>(),
+          &features, services.TryResolve<level::IEconomySource>(), app::SettingsActions{});
+      driver.Advance(0.1);
+      popup.Show(app::SettingsPopupArgs{.IsSoundOn = true, .IsMusicOn = false});
+    }};
 
-const GalleryRegistrar kRateUs{"rate_us", [](Driver& driver) {
-  Popups(driver).ShowPopupByType(core::PopupType::RateUs);
-}};
+const GalleryRegistrar kRateUs{
+    "rate_us", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::RateUs); }};
 
 }  // namespace
 }  // namespace playtest

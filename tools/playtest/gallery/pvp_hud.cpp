@@ -12,11 +12,11 @@
 #include "engine/container.h"
 #include "engine/text/text.h"
 #include "gallery/to_the_map.h"
-#include "level/file/level_reader.h"
 #include "level/boosters/boosters_sprite_resolver.h"
+#include "level/file/level_reader.h"
+#include "level/pvp/pvp_level_model.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "map/world/map_hud.h"
-#include "level/pvp/pvp_level_model.h"
 #include "net/api/meta/progression_rewards_client.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -47,8 +47,9 @@ std::shared_ptr<pvp::PVPProgressData> Track(int medals, const pvp::PVPProgressDa
       {400, {Item(4500001, 500), Item(4500002, 10)}},
       {600, {Item(4500101, 2), Item(4500104, 2), Item(4500001, 400)}},
       {850, {Item(4500001, 800)}},
-      {1200, {Item(4500001, 1500), Item(4500002, 20), Item(4500102, 3), Item(4500111, 3),
-              Item(4500112, 3)}},
+      {1200,
+       {Item(4500001, 1500), Item(4500002, 20), Item(4500102, 3), Item(4500111, 3),
+        Item(4500112, 3)}},
   };
   for (std::size_t i = 0; i < kNodes.size(); ++i) {
     net::progression::RewardNode node;
@@ -64,7 +65,8 @@ std::shared_ptr<pvp::PVPProgressData> Track(int medals, const pvp::PVPProgressDa
 void ShowTrack(Driver& driver, double seconds) {
   ToTheQuietMap(driver, 6);
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-  auto* track = popups.GetPopupByType<pvp::PVPRewardProgressionPopup>(core::PopupType::PVP_Progression);
+  auto* track =
+      popups.GetPopupByType<pvp::PVPRewardProgressionPopup>(core::PopupType::PVP_Progression);
   if (!track) return;
   // The PVP tab, as after a won match: its first screen gives way to the track.
   if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(core::PopupType::MapHUD)) {
@@ -162,8 +164,8 @@ void ShowHud(Driver& driver, HudScene scene) {
       services.TryResolve<level::UnitSpriteResolver>());
   popups.HidePopupByType(core::PopupType::MapHUD);
   popups.ShowPopupByTypeAndArgs(core::PopupType::PVP_GameHUD, &match->model);
-  gauges->Init(hud->ColorBombGaugePlayer(), hud->ColorBombGaugeOpponent(), hud->BoosterGaugePlayer(),
-              hud->BoosterGaugeOpponent());
+  gauges->Init(hud->ColorBombGaugePlayer(), hud->ColorBombGaugeOpponent(),
+               hud->BoosterGaugePlayer(), hud->BoosterGaugeOpponent());
   driver.Advance(0.2);
 
   level::PVPTurnSwitchedEvent turn;
@@ -232,12 +234,10 @@ void ShowHud(Driver& driver, HudScene scene) {
 
 const GalleryRegistrar kHud{"pvp_match_hud",
                             [](Driver& driver) { ShowHud(driver, HudScene::Round); }};
-const GalleryRegistrar kHudDropped{"pvp_match_hud_rival_dropped", [](Driver& driver) {
-                                     ShowHud(driver, HudScene::RivalDropped);
-                                   }};
-const GalleryRegistrar kHudExtraMove{"pvp_match_hud_extra_move", [](Driver& driver) {
-                                       ShowHud(driver, HudScene::ExtraMove);
-                                     }};
+const GalleryRegistrar kHudDropped{"pvp_match_hud_rival_dropped",
+                                   [](Driver& driver) { ShowHud(driver, HudScene::RivalDropped); }};
+const GalleryRegistrar kHudExtraMove{"pvp_match_hud_extra_move",
+                                     [](Driver& driver) { ShowHud(driver, HudScene::ExtraMove); }};
 
 }  // namespace
 }  // namespace playtest

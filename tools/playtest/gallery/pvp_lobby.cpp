@@ -3,23 +3,23 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/loop/battle_events.h"
+#include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
-#include "level_ui/pause_popup.h"
-#include "map/world/map_hud.h"
-#include "player_data/save/user_model.h"
-#include "pvp/ftue/pvp_ftue_manager.h"
-#include "pvp/lobby/pvp_lobby_records.h"
-#include "core/event_aggregator.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
+#include "level_ui/pause_popup.h"
+#include "map/world/map_hud.h"
 #include "net/api/any_json.h"
 #include "net/api/payments/payment_records.h"
 #include "net/messaging/game/messaging_controller.h"
+#include "player_data/save/user_model.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/lobby/pvp_boosters_shop.h"
+#include "pvp/lobby/pvp_lobby_records.h"
 #include "pvp/lobby/pvp_popups.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
 #include "pvp/server/pvp_matchmaking.h"
@@ -48,57 +48,62 @@ void ToThePvpTab(Driver& driver, bool ftueComplete) {
 }
 
 // A player past the first-time steps, on the map; scripts go on from here.
-const GalleryRegistrar kPlayer{"pvp_player", [](Driver& driver) {
-  ToTheQuietMap(driver, 2003);
-  if (auto* ftue = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>()) {
-    ftue->SkipAllSteps();
-  }
-  driver.Advance(0.5);
-}};
+const GalleryRegistrar kPlayer{
+    "pvp_player", [](Driver& driver) {
+      ToTheQuietMap(driver, 2003);
+      if (auto* ftue = driver.GetGame().Services().TryResolve<pvp::PVPFtueManager>()) {
+        ftue->SkipAllSteps();
+      }
+      driver.Advance(0.5);
+    }};
 
 const GalleryRegistrar kMain{"pvp_main", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_MainScreen);
-  driver.Advance(2);
-}};
+                               ToThePvpTab(driver, true);
+                               Popups(driver).ShowPopupByType(core::PopupType::PVP_MainScreen);
+                               driver.Advance(2);
+                             }};
 
 const GalleryRegistrar kTeaser{"pvp_teaser", [](Driver& driver) {
-  ToThePvpTab(driver, false);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_Teaser);
-  driver.Advance(0.5);
-}};
+                                 ToThePvpTab(driver, false);
+                                 Popups(driver).ShowPopupByType(core::PopupType::PVP_Teaser);
+                                 driver.Advance(0.5);
+                               }};
 
-const GalleryRegistrar kSelection{"pvp_selection", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_SelectionScreen);
-  driver.Advance(2);
-}};
+const GalleryRegistrar kSelection{
+    "pvp_selection", [](Driver& driver) {
+      ToThePvpTab(driver, true);
+      Popups(driver).ShowPopupByType(core::PopupType::PVP_SelectionScreen);
+      driver.Advance(2);
+    }};
 
-const GalleryRegistrar kCaptain{"pvp_captain", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_SelectionScreen);
-  driver.Advance(1);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_Captain);
-  driver.Advance(0.5);
-}};
+const GalleryRegistrar kCaptain{
+    "pvp_captain", [](Driver& driver) {
+      ToThePvpTab(driver, true);
+      Popups(driver).ShowPopupByType(core::PopupType::PVP_SelectionScreen);
+      driver.Advance(1);
+      Popups(driver).ShowPopupByType(core::PopupType::PVP_Captain);
+      driver.Advance(0.5);
+    }};
 
 const GalleryRegistrar kHowTo{"pvp_how_to_play", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByType(core::PopupType::PVP_Tutorial);
-  driver.Advance(0.5);
-}};
+                                ToThePvpTab(driver, true);
+                                Popups(driver).ShowPopupByType(core::PopupType::PVP_Tutorial);
+                                driver.Advance(0.5);
+                              }};
 
 const GalleryRegistrar kPause{"pvp_pause", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PVP_Pause, level_ui::SettingsPopupArgs{});
-  driver.Advance(0.5);
-}};
+                                ToThePvpTab(driver, true);
+                                Popups(driver).ShowPopupByTypeAndArgs(
+                                    core::PopupType::PVP_Pause, level_ui::SettingsPopupArgs{});
+                                driver.Advance(0.5);
+                              }};
 
-const GalleryRegistrar kBackToBattle{"pvp_back_to_battle", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByType(core::PopupType::PVPBackToBattlePopup);
-  driver.Advance(0.5);
-}};
+const GalleryRegistrar kBackToBattle{
+    "pvp_back_to_battle", [](Driver& driver) {
+      ToThePvpTab(driver, true);
+      Popups(driver).ShowPopupByType(core::PopupType::PVPBackToBattlePopup);
+      driver.Advance(0.5);
+    }};
 
 /// A search that never ends, for the pictures of the waiting and the clash; or one whose first
 /// check finds nobody.
@@ -138,9 +143,10 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(
     explicit StandIns(core::EventAggregator& bus)
         : controller([this]() -> pvp::IPVPMatchMakingDataSource& { return search; },
                      [] { return true; }),
-          observer(bus, messaging,
-                   []() -> pvp::IPVPGameDataSource& { throw std::logic_error("no game"); },
-                   [] { return std::string("gallery"); }) {}
+          observer(
+              bus, messaging,
+              []() -> pvp::IPVPGameDataSource& { throw std::logic_error("no game"); },
+              [] { return std::string("gallery"); }) {}
     EndlessSearch search;
     NoMessaging messaging;
     pvp::PVPMatchMakingController controller;
@@ -155,29 +161,30 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(
   auto& observer = kept->back()->observer;
   auto* root = Popups(driver).GetPopupByType<core::AbstractPopupBase>(core::PopupType::MapHUD);
   auto& screen = root->Parent()->AddChild<pvp::PVPMatchMakingScreen>(
-      Popups(driver),
-      pvp::PVPMatchMakingServices{.Controller = controller,
-                                  .Observer = observer,
-                                  .Bus = bus,
-                                  .User = services.Resolve<player_data::UserModel>(),
-                                  .Ftue = services.TryResolve<pvp::PVPFtueManager>(),
-                                  .Units = services.TryResolve<level::UnitSpriteResolver>(),
-                                  .Boosters = services.TryResolve<level::BoostersSpriteResolver>()});
+      Popups(driver), pvp::PVPMatchMakingServices{
+                          .Controller = controller,
+                          .Observer = observer,
+                          .Bus = bus,
+                          .User = services.Resolve<player_data::UserModel>(),
+                          .Ftue = services.TryResolve<pvp::PVPFtueManager>(),
+                          .Units = services.TryResolve<level::UnitSpriteResolver>(),
+                          .Boosters = services.TryResolve<level::BoostersSpriteResolver>()});
   driver.Advance(0.1);
   screen.Show();
   return screen;
 }
 
 const GalleryRegistrar kMatchMaking{"pvp_matchmaking", [](Driver& driver) {
-  OpenMatchMaking(driver);
-  driver.Advance(3.2);
-}};
+                                      OpenMatchMaking(driver);
+                                      driver.Advance(3.2);
+                                    }};
 
 // The first check finds nobody: the rival's place fades and the red word stands for two seconds.
 const GalleryRegistrar kNoRival{"pvp_matchmaking_no_rival", [](Driver& driver) {
-  OpenMatchMaking(driver, pvp::MatchingStatus::NO_MATCHING_OPPONENTS);
-  driver.Advance(0.8);
-}};
+                                  OpenMatchMaking(driver,
+                                                  pvp::MatchingStatus::NO_MATCHING_OPPONENTS);
+                                  driver.Advance(0.8);
+                                }};
 
 /// A player of a found game with a captain and a booster, as the server sends them.
 std::shared_ptr<level::PVPPlayerData> ClashPlayer(std::string captainSku, int captainLevel,
@@ -198,60 +205,63 @@ std::shared_ptr<level::PVPPlayerData> ClashPlayer(std::string captainSku, int ca
   return player;
 }
 
-const GalleryRegistrar kRivalFound{"pvp_matchmaking_found", [](Driver& driver) {
-  auto& screen = OpenMatchMaking(driver);
-  driver.Advance(1.5);
-  level::PVPGameModel game;
-  game.Game.GameId = "gallery";
-  game.GameState.Status = level::GameStatus::Created;
-  game.LocalPlayer = ClashPlayer("4500401", 3, "4500102", "advanced-booster", 2);
-  game.RemotePlayer = ClashPlayer("4500404", 2, "4500111", "basic-booster", 1);
-  game.RemotePlayer->Profile.DisplayName = "Sir Whiskers";
-  game.RemotePlayer->Economy.Insert("4500009", 240);
-  screen.ReceivedGameCreatedMessage(game);
-  driver.Advance(2.6);
-}};
+const GalleryRegistrar kRivalFound{
+    "pvp_matchmaking_found", [](Driver& driver) {
+      auto& screen = OpenMatchMaking(driver);
+      driver.Advance(1.5);
+      level::PVPGameModel game;
+      game.Game.GameId = "gallery";
+      game.GameState.Status = level::GameStatus::Created;
+      game.LocalPlayer = ClashPlayer("4500401", 3, "4500102", "advanced-booster", 2);
+      game.RemotePlayer = ClashPlayer("4500404", 2, "4500111", "basic-booster", 1);
+      game.RemotePlayer->Profile.DisplayName = "Sir Whiskers";
+      game.RemotePlayer->Economy.Insert("4500009", 240);
+      screen.ReceivedGameCreatedMessage(game);
+      driver.Advance(2.6);
+    }};
 
 // The developer's comparison of two scores, which nothing in the game opens.
-const GalleryRegistrar kGameEnd{"pvp_game_end", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  Popups(driver).ShowPopupByTypeAndArgs(
-      core::PopupType::PVP_GameEnd,
-      pvp::PVPGameEndPopupArgs{.Player1Score = 1840,
-                               .Player1Color = level::ColorType::Color1,
-                               .Player1DisplayName = "Tabby",
-                               .Player2Score = 1520,
-                               .Player2Color = level::ColorType::Color2,
-                               .Player2DisplayName = "Sir Whiskers"});
-  driver.Advance(0.5);
-}};
+const GalleryRegistrar kGameEnd{
+    "pvp_game_end", [](Driver& driver) {
+      ToThePvpTab(driver, true);
+      Popups(driver).ShowPopupByTypeAndArgs(
+          core::PopupType::PVP_GameEnd,
+          pvp::PVPGameEndPopupArgs{.Player1Score = 1840,
+                                   .Player1Color = level::ColorType::Color1,
+                                   .Player1DisplayName = "Tabby",
+                                   .Player2Score = 1520,
+                                   .Player2Color = level::ColorType::Color2,
+                                   .Player2DisplayName = "Sir Whiskers"});
+      driver.Advance(0.5);
+    }};
 
 /// The pack of a booster that has run out: five for 300 coins, formerly 400.
-const GalleryRegistrar kBuyBoosters{"pvp_buy_boosters", [](Driver& driver) {
-  ToThePvpTab(driver, true);
-  const auto type = level::BoosterType::SurpriseSkirmish;
-  net::payments::Option pack;
-  pack.cost = 300;
-  pack.oldCost = 400;
-  pack.currencyId = 4500001;  // coins
-  pack.pageAttributeId = 1;
-  net::payments::Bundle bundle;
-  bundle.skuId = 4500000 + static_cast<int>(type);
-  bundle.skuData = net::AnyJson(nlohmann::ordered_json{{"amount", 5}, {"pvpAmount", 5}});
-  pack.bundle.push_back(bundle);
-  net::payments::PaymentPage page;
-  page.pageTypeId = 712;
-  page.options.push_back(pack);
-  driver.GetGame().Services().Resolve<pvp::PVPBoostersShopManager>().OnPageArrived(type, &page);
-  pvp::PVPBoosterSlotItemData slot;
-  slot.Entity = std::make_shared<level::BoosterRewardEntity>(type, 0, 0);
-  slot.Level = 3;
-  slot.Attack = 2;
-  slot.IsUnlocked = true;
-  slot.IsLeveled = true;
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PVP_BuyBoosters, slot);
-  driver.Advance(0.5);
-}};
+const GalleryRegistrar kBuyBoosters{
+    "pvp_buy_boosters", [](Driver& driver) {
+      ToThePvpTab(driver, true);
+      const auto type = level::BoosterType::SurpriseSkirmish;
+      net::payments::Option pack;
+      pack.cost = 300;
+      pack.oldCost = 400;
+      pack.currencyId = 4500001;  // coins
+      pack.pageAttributeId = 1;
+      net::payments::Bundle bundle;
+      bundle.skuId = 4500000 + static_cast<int>(type);
+      bundle.skuData = net::AnyJson(nlohmann::ordered_json{{"amount", 5}, {"pvpAmount", 5}});
+      pack.bundle.push_back(bundle);
+      net::payments::PaymentPage page;
+      page.pageTypeId = 712;
+      page.options.push_back(pack);
+      driver.GetGame().Services().Resolve<pvp::PVPBoostersShopManager>().OnPageArrived(type, &page);
+      pvp::PVPBoosterSlotItemData slot;
+      slot.Entity = std::make_shared<level::BoosterRewardEntity>(type, 0, 0);
+      slot.Level = 3;
+      slot.Attack = 2;
+      slot.IsUnlocked = true;
+      slot.IsLeveled = true;
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PVP_BuyBoosters, slot);
+      driver.Advance(0.5);
+    }};
 
 /// A match's result as the player sees it once the medals have counted: won or lost.
 void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
@@ -270,12 +280,10 @@ void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
   level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
-const GalleryRegistrar kResultWon{"pvp_result_won", [](Driver& driver) {
-  ShowResult(driver, battle::GameOutcomeType::Win);
-}};
-const GalleryRegistrar kResultLost{"pvp_result_lost", [](Driver& driver) {
-  ShowResult(driver, battle::GameOutcomeType::Loss);
-}};
+const GalleryRegistrar kResultWon{
+    "pvp_result_won", [](Driver& driver) { ShowResult(driver, battle::GameOutcomeType::Win); }};
+const GalleryRegistrar kResultLost{
+    "pvp_result_lost", [](Driver& driver) { ShowResult(driver, battle::GameOutcomeType::Loss); }};
 
 }  // namespace
 }  // namespace playtest

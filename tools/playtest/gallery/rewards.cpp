@@ -3,12 +3,12 @@
 
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "level/economy/reward_entities.h"
-#include "rewards/bonus_rewards_popup_args.h"
 #include "player_data/time_utils.h"
 #include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/bonus_rewards_popup_args.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/score_bonus_progress.h"
 #include "wallet/currencies_controller.h"
@@ -42,32 +42,36 @@ void ShowChest(Driver& driver, core::RewardChestType chest, rewards::RewardType 
 }
 
 const GalleryRegistrar kQuestChest{"reward_chest", [](Driver& driver) {
-  ShowChest(driver, core::RewardChestType::Gold, rewards::RewardType::Quest);
-}};
+                                     ShowChest(driver, core::RewardChestType::Gold,
+                                               rewards::RewardType::Quest);
+                                   }};
 
 const GalleryRegistrar kScoreChest{"reward_chest_score", [](Driver& driver) {
-  ShowChest(driver, core::RewardChestType::None, rewards::RewardType::ScoreBonusReward);
-}};
+                                     ShowChest(driver, core::RewardChestType::None,
+                                               rewards::RewardType::ScoreBonusReward);
+                                   }};
 
-const GalleryRegistrar kBonusRewards{"reward_list", [](Driver& driver) {
-  rewards::BonusRewardsPopupArgs args;
-  args.TitleText = "New chapter!";
-  args.Rewards = {std::make_shared<level::CoinsRewardEntity>(500, 0),
-                  std::make_shared<level::StarsRewardEntity>(10, 0),
-                  std::make_shared<level::EnergyRewardEntity>(12, 0)};
-  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::BonusRewards, args);
-}};
+const GalleryRegistrar kBonusRewards{
+    "reward_list", [](Driver& driver) {
+      rewards::BonusRewardsPopupArgs args;
+      args.TitleText = "New chapter!";
+      args.Rewards = {std::make_shared<level::CoinsRewardEntity>(500, 0),
+                      std::make_shared<level::StarsRewardEntity>(10, 0),
+                      std::make_shared<level::EnergyRewardEntity>(12, 0)};
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::BonusRewards, args);
+    }};
 
-const GalleryRegistrar kFlyingRewards{"reward_flying", [](Driver& driver) {
-  // Granted before the flight, as every caller does.
-  auto& wallet = driver.GetGame().Services().Resolve<wallet::CurrenciesController>();
-  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
-                     level::RewardDataEntityTypes::Star, 5, false);
-  driver.Advance(0.1);
-  Popups(driver).ShowPopupByTypeAndArgs(
-      core::PopupType::FlyingRewards,
-      rewards::FlyingRewardPopupArgs{.Rewards = SomeRewards(), .AppliedMultiplier = 2});
-}};
+const GalleryRegistrar kFlyingRewards{
+    "reward_flying", [](Driver& driver) {
+      // Granted before the flight, as every caller does.
+      auto& wallet = driver.GetGame().Services().Resolve<wallet::CurrenciesController>();
+      wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                         level::RewardDataEntityTypes::Star, 5, false);
+      driver.Advance(0.1);
+      Popups(driver).ShowPopupByTypeAndArgs(
+          core::PopupType::FlyingRewards,
+          rewards::FlyingRewardPopupArgs{.Rewards = SomeRewards(), .AppliedMultiplier = 2});
+    }};
 
 }  // namespace
 }  // namespace playtest
@@ -75,36 +79,38 @@ const GalleryRegistrar kFlyingRewards{"reward_flying", [](Driver& driver) {
 namespace playtest {
 namespace {
 
-const GalleryRegistrar kScoreBonus{"reward_score_bar", [](Driver& driver) {
-  auto& popups = Popups(driver);
-  if (auto* bar = popups.GetPopupByType<rewards::ScoreBonusProgressPopup>(
-          core::PopupType::ScoreBonusProgress)) {
-    bar->SetupCurrentStage(1400, 2500, 1000);
-  }
-  popups.ShowPopupByTypeAndArgs(core::PopupType::ScoreBonusProgress,
-                                rewards::ScoreBonusProgressArgs{.Diff = 600});
-}};
+const GalleryRegistrar kScoreBonus{
+    "reward_score_bar", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      if (auto* bar = popups.GetPopupByType<rewards::ScoreBonusProgressPopup>(
+              core::PopupType::ScoreBonusProgress)) {
+        bar->SetupCurrentStage(1400, 2500, 1000);
+      }
+      popups.ShowPopupByTypeAndArgs(core::PopupType::ScoreBonusProgress,
+                                    rewards::ScoreBonusProgressArgs{.Diff = 600});
+    }};
 
-const GalleryRegistrar kActiveEffects{"reward_buffs", [](Driver& driver) {
-  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the buffs
-  auto& services = driver.GetGame().Services();
-  auto* effects = services.TryResolve<rewards::ActiveEffectsManager>();
-  if (!effects) return;
-  const auto now = player_data::TimeUtils::CurrentTime();
-  auto buff = [](level::ActiveEffectType type, level::ColorType color, int minutes) {
-    auto entity = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
-    entity->_activeEffectType = type;
-    entity->_unitColor = color;
-    return entity;
-  };
-  effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
-      buff(level::ActiveEffectType::SplashAttack, level::ColorType::Color3, 30),
-      now + engine::TimeSpan::FromMinutes(25)));
-  effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
-      buff(level::ActiveEffectType::BoostedAttack, level::ColorType::Color2, 15),
-      now + engine::TimeSpan::FromSeconds(90)));
-  services.Resolve<core::PopupManager>().ShowPopupByType(core::PopupType::ActiveEffectsPopup);
-}};
+const GalleryRegistrar kActiveEffects{
+    "reward_buffs", [](Driver& driver) {
+      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the buffs
+      auto& services = driver.GetGame().Services();
+      auto* effects = services.TryResolve<rewards::ActiveEffectsManager>();
+      if (!effects) return;
+      const auto now = player_data::TimeUtils::CurrentTime();
+      auto buff = [](level::ActiveEffectType type, level::ColorType color, int minutes) {
+        auto entity = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
+        entity->_activeEffectType = type;
+        entity->_unitColor = color;
+        return entity;
+      };
+      effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
+          buff(level::ActiveEffectType::SplashAttack, level::ColorType::Color3, 30),
+          now + engine::TimeSpan::FromMinutes(25)));
+      effects->AddNewActiveEffect(rewards::ActiveEffect::WithExpiry(
+          buff(level::ActiveEffectType::BoostedAttack, level::ColorType::Color2, 15),
+          now + engine::TimeSpan::FromSeconds(90)));
+      services.Resolve<core::PopupManager>().ShowPopupByType(core::PopupType::ActiveEffectsPopup);
+    }};
 
 }  // namespace
 }  // namespace playtest

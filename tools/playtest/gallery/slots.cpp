@@ -4,11 +4,11 @@
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "level/model/level_model.h"
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
 #include "player_data/save/user_model.h"
-#include "gallery/to_the_map.h"
 
 namespace playtest {
 namespace {
@@ -54,18 +54,18 @@ void Play(Driver& driver, level::ReelsContainer result) {
 }
 
 /// A wild on the middle reel: the last reel may brake slowly, in a shower of sparks.
-const GalleryRegistrar kHyper{"slots_hyper_spin", [](Driver& driver) {
-                                Play(driver, {level::ReelElement::Coin, level::ReelElement::Wild,
-                                              level::ReelElement::Coin});
-                                driver.Advance(1.5);
-                              }};
+const GalleryRegistrar kHyper{
+    "slots_hyper_spin", [](Driver& driver) {
+      Play(driver, {level::ReelElement::Coin, level::ReelElement::Wild, level::ReelElement::Coin});
+      driver.Advance(1.5);
+    }};
 
-const GalleryRegistrar kWin{"slots_win", [](Driver& driver) {
-                              Play(driver, {level::ReelElement::Coin, level::ReelElement::Coin,
-                                            level::ReelElement::Coin});
-                              // The reels rest on the win and its coins fly to the HUD.
-                              driver.Advance(1.2);
-                            }};
+const GalleryRegistrar kWin{
+    "slots_win", [](Driver& driver) {
+      Play(driver, {level::ReelElement::Coin, level::ReelElement::Coin, level::ReelElement::Coin});
+      // The reels rest on the win and its coins fly to the HUD.
+      driver.Advance(1.2);
+    }};
 
 const GalleryRegistrar kPaid{"slots_paid_spin", [](Driver& driver) {
                                OpenMachine(driver, 2020);

@@ -25,21 +25,24 @@ void ShowPiggy(Driver& driver, int coins) {
   driver.Advance(0.5);
 }
 
-const GalleryRegistrar kPiggyEmpty{"store_piggy_empty", [](Driver& driver) { ShowPiggy(driver, 0); }};
+const GalleryRegistrar kPiggyEmpty{"store_piggy_empty",
+                                   [](Driver& driver) { ShowPiggy(driver, 0); }};
 const GalleryRegistrar kPiggy{"store_piggy", [](Driver& driver) { ShowPiggy(driver, 1850); }};
-const GalleryRegistrar kPiggyFull{"store_piggy_full", [](Driver& driver) { ShowPiggy(driver, 9000); }};
+const GalleryRegistrar kPiggyFull{"store_piggy_full",
+                                  [](Driver& driver) { ShowPiggy(driver, 9000); }};
 
 constexpr double kBreakOpenSeconds = 2.6;
 
 /// The piggy bought through the desktop store: its coins pour into the wallet while it breaks.
 const GalleryRegistrar kPiggyClaim{"store_piggy_claim", [](Driver& driver) {
-  ShowPiggy(driver, 1850);
-  driver.Tap("PiggyPopup/Panel/BuyButton");
-  driver.WaitFor("StoreStandInPay");
-  driver.Tap("StoreStandInPay");
-  // The server confirms, the coins are paid, and a second later the piggy breaks open.
-  driver.Advance(kBreakOpenSeconds);
-}};
+                                     ShowPiggy(driver, 1850);
+                                     driver.Tap("PiggyPopup/Panel/BuyButton");
+                                     driver.WaitFor("StoreStandInPay");
+                                     driver.Tap("StoreStandInPay");
+                                     // The server confirms, the coins are paid, and a second later
+                                     // the piggy breaks open.
+                                     driver.Advance(kBreakOpenSeconds);
+                                   }};
 
 }  // namespace
 }  // namespace playtest

@@ -8,18 +8,20 @@
 namespace playtest {
 namespace {
 
-const GalleryRegistrar kStorePayment{"store_stand_in_payment", [](Driver& driver) {
-  auto& services = driver.GetGame().Services();
-  // The offers' pages may have started the store already: the pack is announced all the same.
-  store::RegisterProductsEvent event;
-  event.Products.push_back({"tarnwick.coins.medium", 102, store::PaymentPageTypes::AdventureShop});
-  services.Resolve<core::EventAggregator>().SendEvent(event);
-  driver.Advance(0.5);
-  auto* desktop = dynamic_cast<platform::billing::DesktopStore*>(
-      &services.Resolve<platform::billing::IStoreBilling>());
-  if (desktop) desktop->InitiatePurchase("tarnwick.coins.medium");
-  driver.WaitFor("StoreStandInPay");
-}};
+const GalleryRegistrar kStorePayment{
+    "store_stand_in_payment", [](Driver& driver) {
+      auto& services = driver.GetGame().Services();
+      // The offers' pages may have started the store already: the pack is announced all the same.
+      store::RegisterProductsEvent event;
+      event.Products.push_back(
+          {"tarnwick.coins.medium", 102, store::PaymentPageTypes::AdventureShop});
+      services.Resolve<core::EventAggregator>().SendEvent(event);
+      driver.Advance(0.5);
+      auto* desktop = dynamic_cast<platform::billing::DesktopStore*>(
+          &services.Resolve<platform::billing::IStoreBilling>());
+      if (desktop) desktop->InitiatePurchase("tarnwick.coins.medium");
+      driver.WaitFor("StoreStandInPay");
+    }};
 
 }  // namespace
 }  // namespace playtest

@@ -2,9 +2,9 @@
 // mentor-reward popups.
 #include "core/popups/popup_manager.h"
 #include "driver.h"
-#include "gallery/to_the_map.h"
 #include "engine/container.h"
 #include "engine/localization.h"
+#include "gallery/to_the_map.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial/tutorial_screen.h"
 
@@ -29,61 +29,68 @@ tutorial::TutorialScreen* OpenOverlay(Driver& driver, tutorial::MentorSpeekerSta
   return screen;
 }
 
-const GalleryRegistrar kOverlay{"tutorial_overlay", [](Driver& driver) {
-  auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::MentorDefault,
-                             tutorial::VerticalMentorState::Middle, "aptutorialLevel0_1");
-  if (!screen) return;
-  screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
-  screen->Highlight(core::TutorialHighlightType::Camp, true, true);
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kOverlay{
+    "tutorial_overlay", [](Driver& driver) {
+      auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::MentorDefault,
+                                 tutorial::VerticalMentorState::Middle, "aptutorialLevel0_1");
+      if (!screen) return;
+      screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
+      screen->Highlight(core::TutorialHighlightType::Camp, true, true);
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kGeneral{"tutorial_general", [](Driver& driver) {
-  auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::GeneralTopLeft,
-                             tutorial::VerticalMentorState::Top, "aptutorialLevel0_2");
-  if (!screen) return;
-  screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Transparent);
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kGeneral{
+    "tutorial_general", [](Driver& driver) {
+      auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::GeneralTopLeft,
+                                 tutorial::VerticalMentorState::Top, "aptutorialLevel0_2");
+      if (!screen) return;
+      screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Transparent);
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kPrincess{"tutorial_princess", [](Driver& driver) {
-  auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::Princess,
-                             tutorial::VerticalMentorState::Bottom, "aptutorialLevel0_1");
-  if (!screen) return;
-  screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kPrincess{
+    "tutorial_princess", [](Driver& driver) {
+      auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::Princess,
+                                 tutorial::VerticalMentorState::Bottom, "aptutorialLevel0_1");
+      if (!screen) return;
+      screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kThief{"tutorial_thief", [](Driver& driver) {
-  auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::ThiefLeft,
-                             tutorial::VerticalMentorState::Middle, "aptutorialLevel0_thief_1");
-  if (!screen) return;
-  screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kThief{
+    "tutorial_thief", [](Driver& driver) {
+      auto* screen = OpenOverlay(driver, tutorial::MentorSpeekerState::ThiefLeft,
+                                 tutorial::VerticalMentorState::Middle, "aptutorialLevel0_thief_1");
+      if (!screen) return;
+      screen->SetBackgroundMode(tutorial::TutorialBackgroundMode::Black);
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kUnitUnlocked{"tutorial_unit_unlocked", [](Driver& driver) {
-  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
-  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-  popups.ShowPopupByType(core::PopupType::MapHUD);
-  popups.ShowPopupByTypeAndArgs(core::PopupType::UnitUnlocked,
-                                tutorial::UnitUnlockedArgs{.ColorType = level::ColorType::Color3});
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kUnitUnlocked{
+    "tutorial_unit_unlocked", [](Driver& driver) {
+      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
+      auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+      popups.ShowPopupByType(core::PopupType::MapHUD);
+      popups.ShowPopupByTypeAndArgs(
+          core::PopupType::UnitUnlocked,
+          tutorial::UnitUnlockedArgs{.ColorType = level::ColorType::Color3});
+      driver.Advance(0.6);
+    }};
 
-const GalleryRegistrar kMentorReward{"tutorial_mentor_reward", [](Driver& driver) {
-  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
-  auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-  popups.ShowPopupByType(core::PopupType::MapHUD);
-  popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward,
-                                tutorial::MentorRewardPopupArgs{
-                                    .RewardSprite = std::string("ui/icons/buff"),
-                                    .MentorTextKey = std::string("boosted_attack_tutorial_1"),
-                                    .TitleKey = std::string("boosted_attack_title"),
-                                    .MessageKey = std::string("boosted_attack_tutorial_2"),
-                                });
-  driver.Advance(0.6);
-}};
+const GalleryRegistrar kMentorReward{
+    "tutorial_mentor_reward", [](Driver& driver) {
+      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
+      auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
+      popups.ShowPopupByType(core::PopupType::MapHUD);
+      popups.ShowPopupByTypeAndArgs(core::PopupType::MentorReward,
+                                    tutorial::MentorRewardPopupArgs{
+                                        .RewardSprite = std::string("ui/icons/buff"),
+                                        .MentorTextKey = std::string("boosted_attack_tutorial_1"),
+                                        .TitleKey = std::string("boosted_attack_title"),
+                                        .MessageKey = std::string("boosted_attack_tutorial_2"),
+                                    });
+      driver.Advance(0.6);
+    }};
 
 }  // namespace
 }  // namespace playtest
