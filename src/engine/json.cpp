@@ -29,6 +29,9 @@ Json Parse(std::string_view text) {
   } catch (const nlohmann::json::parse_error& error) {
     // The library's own message quotes the text it choked on; ours gives only the place.
     throw JsonError("malformed JSON at byte " + std::to_string(error.byte));
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number too large for a double ("1E400"): the document is as unreadable as a torn one.
+    throw JsonError("malformed JSON: a number out of range");
   }
 }
 

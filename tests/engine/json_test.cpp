@@ -215,6 +215,8 @@ TEST(Json, ErrorsNameThePathAndNeverQuoteTheDocument) {
       {"bad map value", R"({"Costs": {"a": 1, "secret": "x"}})",
        "Costs[entry 1]: expected an integer, found a string"},
       {"not JSON", R"({"Units": [secret)", "malformed JSON at byte 12"},
+      {"number beyond a double", R"({"Units": [{"Id": 1E400}]})",
+       "malformed JSON: a number out of range"},
   };
   for (const ErrorCase& c : kCases) {
     SCOPED_TRACE(c.name);
