@@ -92,6 +92,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
     _backend = std::make_unique<backend::LocalBackend>(
         backend::BackendOptions{.DataDir = (_options.DataDir / kBackendFolder).string(),
                                 .CdnDir = (_options.ContentDir / kCdnFolder).string(),
+                                .FailOneIn = _options.FailOneRequestIn,
                                 .RivalWanted = [rivals = _rivals.get()](const std::string& token) {
                                   rivals->Start(token);
                                 }});

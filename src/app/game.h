@@ -47,6 +47,9 @@ struct GameOptions {
   /// Plays one PVP match, windowless, as the rival that a lone player's backend asked for, with
   /// this one-time matching token; quits when the match is over.
   std::string RivalToken;
+  /// The embedded backend answers one request in this many with an error, to try how the game
+  /// bears failing servers; 0: none. Only tests set it.
+  int FailOneRequestIn = 0;
 };
 
 /// The whole game: the engine's loop, the content, the services and the scenes. One lives for the

@@ -2,7 +2,7 @@
 
 namespace backend {
 
-Faults::Decision Faults::Next(const std::string& path) {
+Faults::Decision Faults::Next(const std::string& path, bool canFail) {
   std::lock_guard lock(_mutex);
   ++_seen[path];
   Decision decision;
@@ -19,6 +19,8 @@ Faults::Decision Faults::Next(const std::string& path) {
   if (_failCount > 0) {
     --_failCount;
     decision.FailStatus = _failStatus;
+  } else if (canFail && _failEvery > 0 && ++_counted % _failEvery == 0) {
+    decision.FailStatus = _failEveryStatus;
   }
   if (_truncateCount > 0) {
     --_truncateCount;
@@ -63,6 +65,13 @@ void Faults::FailNext(int count, int status) {
   _failStatus = status;
 }
 
+void Faults::FailOneIn(int every, int status) {
+  std::lock_guard lock(_mutex);
+  _failEvery = every;
+  _failEveryStatus = status;
+  _counted = 0;
+}
+
 int Faults::Seen(const std::string& path) const {
   std::lock_guard lock(_mutex);
   auto found = _seen.find(path);
@@ -73,6 +82,7 @@ void Faults::Reset() {
   std::lock_guard lock(_mutex);
   _dropUntil = {};
   _dropCount = _delayCount = _delayMs = _failCount = _failStatus = _truncateCount = _loseCount = 0;
+  _failEvery = _failEveryStatus = _counted = 0;
   _seen.clear();
 }
 

@@ -20,12 +20,16 @@ class Faults {
     bool Lose = false;      ///< served, but the answer never leaves
   };
 
-  /// What to do with the next answer; counts the request by path.
-  Decision Next(const std::string& path);
+  /// What to do with the next answer; counts the request by path. A request that cannot take an
+  /// error status (the messaging node's transports) is left out of FailOneIn's count.
+  Decision Next(const std::string& path, bool canFail = true);
   void DropFor(std::chrono::milliseconds duration);
   void DropNext(int count);
   void DelayNext(int count, int delayMs);
   void FailNext(int count, int status);
+  /// From now on one request in `every` (the every-th, the 2*every-th, ...) gets `status`, on top
+  /// of the faults ordered for the next ones; 0 ends it.
+  void FailOneIn(int every, int status);
   void TruncateNext(int count);
   void LoseNext(int count);
   /// How many requests reached `path` since the last Reset.
@@ -40,6 +44,9 @@ class Faults {
   int _delayMs = 0;
   int _failCount = 0;
   int _failStatus = 0;
+  int _failEvery = 0;
+  int _failEveryStatus = 0;
+  int _counted = 0;
   int _truncateCount = 0;
   int _loseCount = 0;
   std::map<std::string, int> _seen;

@@ -110,7 +110,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // The hooks that steer faults are never hit by them; the echo route is, like any service.
     const bool hook = _backend.Options.TestHooks && request.Path.starts_with(kTestHookPrefix) &&
                       request.Path != std::string(kTestHookPrefix) + "echo";
-    const Faults::Decision decision = hook ? Faults::Decision{} : _backend.Fault.Next(request.Path);
+    const bool node = messaging::MessagingNode::IsNodeRequest(request.Path);
+    const Faults::Decision decision =
+        hook ? Faults::Decision{} : _backend.Fault.Next(request.Path, !node);
     if (decision.Drop) {
       spdlog::debug("backend: {} {} dropped", request.Method, request.Path);
       Close();
@@ -120,7 +122,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Truncated();
       return;
     }
-    if (messaging::MessagingNode::IsNodeRequest(request.Path)) {
+    if (node) {
       ServeNode(std::move(request), keepAlive);
       return;
     }
@@ -243,6 +245,7 @@ void LocalBackend::Impl::Accept() {
 LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl>()) {
   Impl& impl = *_impl;
   impl.Options = std::move(options);
+  if (impl.Options.FailOneIn > 0) impl.Fault.FailOneIn(impl.Options.FailOneIn, 500);
   std::string path = ":memory:";
   if (!impl.Options.DataDir.empty()) {
     std::filesystem::create_directories(impl.Options.DataDir);

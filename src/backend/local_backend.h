@@ -18,6 +18,9 @@ struct BackendOptions {
   /// The content delivery tree (the content build's "cdn" folder), served under "/cdn/" and
   /// listed by the "ClientConfigs" asset; empty: none.
   std::string CdnDir;
+  /// One request in this many (hooks and the messaging node's transports aside) is answered
+  /// "500 Injected failure", to try the game's retries; 0: none. Only tests set it.
+  int FailOneIn = 0;
   /// Asked for a rival when a PVP search has waited alone for the rules' "loneSearchMs": a
   /// search that enters with this matching token is paired with the lone one. Called on a thread
   /// of the backend's, once per lone search. Only a game that embeds the backend sets it.

@@ -6,8 +6,9 @@ Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N]
 
 The session (scripts/store_offers.txt) is first played whole, to time it on this build and machine.
 Each round then plays it in a fresh data folder and kills it with SIGKILL, at a seeded random
-moment of that time or just after the store was asked to pay, and starts the game again on the
-folder (scripts/kill_restart_settle.txt).
+moment of that time, just after the store was asked to pay, or in the level's result (just after
+its stars were first saved, while the win is still being shown and saved), and starts the game
+again on the folder (scripts/kill_restart_settle.txt).
 What the files held at the kill must still be there after the restart: the levels won, the offers
 bought. The energy never exceeds what the session can give (15 after the first level, 20 and 10
 from the two offers); a purchase paid twice would show as more.
@@ -72,15 +73,25 @@ def session_seconds(playtest, scripts):
 PURCHASE_CUE = "Purchasing product asychronously"
 
 
+def level_result_saved(data_dir):
+    """Whether the level's stars are in the progress file (read whole or not at all)."""
+    try:
+        return any(count > 0 for count in snapshot(data_dir)["stars"].values())
+    except (AssertionError, OSError):
+        return False
+
+
 def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
-    """Plays the session and kills it: on odd rounds after a random part of its time, on even
-    rounds a random few milliseconds after the store was asked to pay (the second or third ask;
-    the first is cancelled), where a grant is on its way. Returns what was done."""
+    """Plays the session and kills it, by turns: after a random part of its time; a random few
+    milliseconds after the store was asked to pay (the second or third ask; the first is
+    cancelled), where a grant is on its way; or a random moment of the level's result, after its
+    stars were first saved. Returns what was done."""
     session = subprocess.Popen(
         [playtest, "--data-dir", str(data_dir), "script", str(scripts / "store_offers.txt")],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     killer = None
-    if index % 2 == 1:
+    kind = index % 3
+    if kind == 1:
         # The start takes the first part of the session; the win and the purchases the rest.
         when = rng.uniform(0.4, 1.0) * longest
         what = f"at {when:.2f} s"
@@ -88,7 +99,7 @@ def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
         killer.start()
         for _ in session.stdout:
             pass
-    else:
+    elif kind == 2:
         ask = rng.choice([2, 3])
         delay = rng.uniform(0.0, 0.25)
         what = f"{delay * 1000:.0f} ms after purchase request {ask}"
@@ -102,6 +113,17 @@ def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
                     break
         for _ in session.stdout:
             pass
+    else:
+        delay = rng.uniform(0.0, 1.5)
+        what = f"{delay * 1000:.0f} ms into the level's result"
+        drain = threading.Thread(target=lambda: [None for _ in session.stdout], daemon=True)
+        drain.start()
+        while session.poll() is None and not level_result_saved(data_dir):
+            time.sleep(0.005)
+        if session.poll() is None:
+            time.sleep(delay)
+            session.send_signal(signal.SIGKILL)
+        drain.join()
     code = session.wait()
     if killer:
         killer.cancel()
@@ -147,6 +169,7 @@ def run_round(playtest, scripts, rng, longest, index):
               f"energy {before['energy']:g} -> {after['energy']:g}, stars {after['stars']}, "
               f"offers {after['one_time']}; restart took {time.monotonic() - started:.1f} s",
               flush=True)
+        return kill.startswith("killed")
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
 
@@ -162,13 +185,14 @@ def main():
     longest = session_seconds(args.playtest, args.scripts)
     print(f"the whole session takes {longest:.1f} s", flush=True)
     failed = 0
+    kills = 0
     for index in range(1, args.rounds + 1):
         try:
-            run_round(args.playtest, args.scripts, rng, longest, index)
+            kills += run_round(args.playtest, args.scripts, rng, longest, index)
         except AssertionError as error:
             print(f"FAILED {error}", flush=True)
             failed += 1
-    print(f"{args.rounds - failed} passed, {failed} failed")
+    print(f"{args.rounds - failed} passed, {failed} failed; {kills} sessions killed")
     return 1 if failed else 0
 
 

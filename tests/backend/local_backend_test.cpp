@@ -116,6 +116,25 @@ TEST(LocalBackend, TestHooksExistOnlyWhenAskedFor) {
       200);
 }
 
+TEST(LocalBackend, FailsOneRequestInTheNumberAskedFor) {
+  LocalBackend server({.TestHooks = true, .FailOneIn = 3});
+  server.Start();
+  const std::string assets =
+      server.BaseUrl() + "assets-service/public/non-authenticated/assets?assetIds=x";
+  // The hooks are never failed, nor counted.
+  std::vector<long> statuses;
+  for (int i = 0; i < 7; ++i) {
+    statuses.push_back(Call("GET", assets).status);
+    EXPECT_EQ(Call("POST", server.BaseUrl() + "_test/session").status, 200);
+  }
+  EXPECT_EQ(statuses, (std::vector<long>{200, 200, 500, 200, 200, 500, 200}));
+  // Any route takes its turn, a missing one too; the failure has the error body.
+  EXPECT_EQ(Call("GET", server.BaseUrl() + "nowhere").status, 404);
+  const Answer failed = Call("GET", server.BaseUrl() + "nowhere");
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_NE(failed.body.find("Injected failure"), std::string::npos) << failed.body;
+}
+
 TEST(LocalBackend, StateSurvivesARestart) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("tarnwick-backend-" + std::to_string(::getpid()));

@@ -144,6 +144,9 @@ std::string TextOf(engine::Node& node) {
 
 Driver::Driver(Options options) : _options(std::move(options)) {
   Counter();
+  // Failing servers make the game log errors by design: the run is judged by what it reaches,
+  // besides missing assets and hangs.
+  if (_options.FailOneRequestIn > 0) ExpectError("");
   if (_options.DataDir.empty()) {
     char pattern[] = "/tmp/tarnwick-playtest-XXXXXX";
     if (!mkdtemp(pattern)) throw StepFailure("cannot make a temporary data folder");
@@ -165,6 +168,7 @@ Driver::Driver(Options options) : _options(std::move(options)) {
   game.BackendUrl = _options.BackendUrl;
   game.Dev = _options.Dev;
   game.Link = _options.Link;
+  game.FailOneRequestIn = _options.FailOneRequestIn;
   _game = std::make_unique<app::Game>(game);
   const std::string problem = _game->Start();
   if (!problem.empty() && _options.Window) throw StepFailure("no window: " + problem);

@@ -47,6 +47,9 @@ class Driver {
     bool Dev = false;
     /// A deep link that opens the game.
     std::string Link;
+    /// The embedded backend answers one request in this many "500 Injected failure"; 0: none.
+    /// Logged errors then fail no step: what the game logs of a failed request is expected.
+    int FailOneRequestIn = 0;
   };
   explicit Driver(Options options);
   ~Driver();

@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
                  "a running backend to play against (default: the embedded one)");
   cli.add_flag("--dev", options.Dev, "a developer start: the setup screen, cheats and tools");
   cli.add_option("--link", options.Link, "a deep link that opens the game");
+  cli.add_option("--fail-one-in", options.FailOneRequestIn,
+                 "the embedded backend answers one request in this many with an error (500)")
+      ->check(CLI::NonNegativeNumber);
   cli.require_subcommand(1);
 
   std::string scriptFile;
@@ -74,6 +77,10 @@ int main(int argc, char** argv) {
   int monkeyAfter = 0;
   monkey->add_option("--after", monkeyAfter,
                      "first plays a new player's road through this level (as journey does)");
+  int monkeyFrom = 0;
+  monkey->add_option("--from", monkeyFrom,
+                     "with --dev and --after: after the first level, the cheats move the progress "
+                     "to this one (as journey does), so the road starts in a later chapter");
 
   playtest::BattleOptions battleOptions;
   auto* battle = cli.add_subcommand("battle", "a bot plays one level");
@@ -149,9 +156,11 @@ int main(int argc, char** argv) {
       if (journeyFrom > 0 && !options.Dev) throw playtest::StepFailure("--from needs --dev");
       result = playtest::RunJourney(driver, journeyUntil, journeyShots, {}, journeyFrom);
     } else if (*monkey) {
+      if (monkeyFrom > 0 && (!options.Dev || monkeyAfter == 0))
+        throw playtest::StepFailure("--from needs --dev and --after");
       playtest::Driver driver(options);
       // A player further on has more to press: the map's buildings, chests, quests and shop.
-      if (monkeyAfter > 0) playtest::RunJourney(driver, monkeyAfter, {});
+      if (monkeyAfter > 0) playtest::RunJourney(driver, monkeyAfter, {}, {}, monkeyFrom);
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions, monkeyRelaunches);
     } else if (*tutorials) {
       result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds, tutorialStronger);
