@@ -44,8 +44,16 @@ constexpr glm::vec2 kMissionsPosition{330, -840};
 constexpr float kMissionSpacing = 130;
 constexpr glm::vec2 kSettingsPosition{-440, 860};
 constexpr glm::vec2 kHintPosition{450, 860};
-constexpr glm::vec2 kPiggyPosition{450, 700};
-constexpr glm::vec2 kAutoplayPosition{450, 560};
+// Every button stays off the board while the player may swap: a tall board's bottom row reaches
+// 728 pixels below the screen's middle and its top row 463 above, a board 7 wide 463 to each
+// side. The piggy bank stands in the top bar under the score, right of the slot machine's button.
+constexpr glm::vec2 kPiggyPosition{60, -775};
+constexpr glm::vec2 kPiggySize{110, 110};
+constexpr glm::vec2 kPiggyIconSize{86, 86};
+// Right of the currency row, above the stage-lines sign.
+constexpr glm::vec2 kAutoplayPosition{460, -650};
+constexpr glm::vec2 kAutoplaySize{100, 100};
+constexpr glm::vec2 kAutoplayIconSize{72, 72};
 constexpr glm::vec2 kSkipIntroPosition{0, 640};
 constexpr glm::vec2 kBoostersPosition{10, 850};
 constexpr glm::vec2 kBoosterSlot{160, 160};
@@ -67,9 +75,10 @@ constexpr float kCompleteAlpha = 0.5f;
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
 engine::Button& AddIconButton(engine::Node& parent, std::string name, std::string_view icon,
-                              glm::vec2 position, widgets::ButtonColor color) {
-  auto& button = widgets::AddButton(parent, std::move(name), color, "", {140, 140});
-  widgets::AddImage(button, "Icon", icon, {96, 96});
+                              glm::vec2 position, widgets::ButtonColor color,
+                              glm::vec2 size = {140, 140}, glm::vec2 iconSize = {96, 96}) {
+  auto& button = widgets::AddButton(parent, std::move(name), color, "", size);
+  widgets::AddImage(button, "Icon", icon, iconSize);
   button.SetPosition(position);
   return button;
 }
@@ -295,11 +304,11 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
     OnHint.Invoke();
   });
   _hintButton->SetActive(false);
-  _piggyButton =
-      &AddIconButton(panel, "Piggy", "ui/icons/piggy", kPiggyPosition, widgets::ButtonColor::Blue);
+  _piggyButton = &AddIconButton(panel, "Piggy", "ui/icons/piggy", kPiggyPosition,
+                                widgets::ButtonColor::Blue, kPiggySize, kPiggyIconSize);
   _piggyButton->SetActive(false);
   _autoplayButton = &AddIconButton(panel, "Autoplay", "ui/icons/autoplay", kAutoplayPosition,
-                                   widgets::ButtonColor::Grey);
+                                   widgets::ButtonColor::Grey, kAutoplaySize, kAutoplayIconSize);
   _autoplayButton->OnClick.Add(*this, [this] { _bus.SendEvent(battle::AutoplayClickedEvent{}); });
   _autoplayButton->SetActive(false);
 

@@ -256,10 +256,15 @@ void AddStoreToTheHuds(engine::Node& root, engine::Container& services) {
     }
   }
   if (auto* level = root.FindOfType<level_ui::GameHUDPopup>(); level && piggy && emitters) {
-    if (engine::Node* button = level->Find("Panel/Piggy")) {
+    if (auto* button = dynamic_cast<engine::Button*>(level->Find("Panel/Piggy"))) {
       if (engine::Node* icon = button->FindChild("Icon")) icon->SetActive(false);
-      button->AddChild<store::PiggyIconView>("PiggyIcon", *piggy, *emitters, kLevelPiggyContext,
-                                             glm::vec2(110, 110));
+      auto& view = button->AddChild<store::PiggyIconView>("PiggyIcon", *piggy, *emitters,
+                                                          kLevelPiggyContext, glm::vec2(86, 86));
+      // The button's rim around the icon opens the piggy bank too: the whole button is the target.
+      engine::NodeHandle<store::PiggyIconView> handle(&view);
+      button->OnClick.Add(*level, [handle] {
+        if (store::PiggyIconView* shown = handle.Get()) shown->OpenPiggyScreen();
+      });
     }
   }
 }

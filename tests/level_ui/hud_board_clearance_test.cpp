@@ -1,0 +1,182 @@
+// The level HUD leaves the board free: no button that can show while the player swaps lies over a
+// cell of any shipped level's board, on any screen the board camera is framed for. A button over
+// a cell takes the touch, so the unit under it could never be swapped.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../player_data/save_fixture.h"
+#include "battle/components/camera_components.h"
+#include "core/event_aggregator.h"
+#include "core/popups/popup_manager.h"
+#include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/files.h"
+#include "engine/ui/button.h"
+#include "level/economy/economy_source.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/model/level_model.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/slots/game_hud_slots_popup.h"
+#include "level_ui/slots/slots_controller.h"
+#include "player_data/save/user_model.h"
+#include "screen_fixture.h"
+
+namespace level_ui {
+namespace {
+
+/// Shown only while the board takes no swipe: the intro's and the stage change's flight, the thief
+/// phase after the last move, and the layers that swallow touches while the board is busy.
+const std::set<std::string> kOffTurnButtons = {"SkipIntro", "SkipThief", "BottomInputBlocker",
+                                               "AutoplayInputBlocker"};
+
+class NoEconomy : public level::IEconomySource {
+ public:
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view) override {
+    return nullptr;
+  }
+};
+
+struct ScreenRect {
+  glm::vec2 Min;
+  glm::vec2 Max;
+
+  bool Overlaps(const ScreenRect& other) const {
+    return Min.x < other.Max.x && other.Min.x < Max.x && Min.y < other.Max.y && other.Min.y < Max.y;
+  }
+};
+
+struct HudButton {
+  std::string Path;
+  ScreenRect Rect;
+  // On the screen being looked at: the first cell found under it, and of how many levels.
+  std::string FirstCovered;
+  int LastLevel = -1;
+  int LevelsCovered = 0;
+};
+
+void CollectButtons(const engine::Node& node, const engine::Node& hud, std::string path,
+                    std::vector<HudButton>& out) {
+  for (engine::Node* child : node.Children()) {
+    if (kOffTurnButtons.contains(child->Name())) continue;
+    const std::string at = path + "/" + child->Name();
+    if (dynamic_cast<engine::Button*>(child)) {
+      // Popups are laid out about the reference screen's middle.
+      const glm::vec2 centre =
+          glm::vec2(child->WorldPosition() - hud.WorldPosition()) + engine::kReferenceSize * 0.5f;
+      const engine::Rect local = child->LocalRect();
+      const glm::vec2 scale = child->WorldScale();
+      const glm::vec2 min = centre + local.Min * scale;
+      out.push_back({at, {min, min + local.Size * scale}});
+    }
+    CollectButtons(*child, hud, at, out);
+  }
+}
+
+/// Every campaign level of the chapter texts.
+std::vector<std::unique_ptr<level::LevelModel>> ShippedLevels() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator("content/levels")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("chapter_") && entry.path().extension() == ".txt") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::unique_ptr<level::LevelModel>> levels;
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    const auto text = engine::files::Read(file);
+    EXPECT_TRUE(text) << name;
+    for (auto& compiled : level::LevelTextCompiler::Compile(text.value_or(""), name)) {
+      if (!compiled.PVPName.empty()) continue;
+      levels.push_back(level::LevelFileReader::Read(compiled.Json, name));
+      levels.back()->LevelId = compiled.LevelId;
+    }
+  }
+  return levels;
+}
+
+class HudBoardClearanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hud = &app.Scenes().AddLoaded("Popups").Root().AddChild<GameHUDSlotsPopup>(
+        popups, bus, &boosters, &user, &slots, nullptr, [] { return 30; });
+    testing::Frames(app, 2);
+  }
+  player_data::testing::SaveFolder folder;
+  testing::ScreenEnvironment screen;
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  NoEconomy economy;
+  player_data::UserModel user;
+  BoostersController boosters{popups, bus, nullptr, user, nullptr, &economy};
+  SlotsController slots{popups, bus, user, economy, &boosters, nullptr, nullptr, nullptr};
+  engine::App app{{.Windowless = true}};
+  GameHUDSlotsPopup* hud = nullptr;
+};
+
+TEST_F(HudBoardClearanceTest, NoButtonLiesOverACellOfAnyShippedBoard) {
+  std::vector<HudButton> buttons;
+  CollectButtons(*hud, *hud, hud->Name(), buttons);
+  // The ones that once lay over a tall board's bottom corners are among those looked at.
+  for (const char* name : {"Piggy", "Hint", "Settings", "Autoplay", "SlotsOpen", "HudBooster0"}) {
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [name](const HudButton& b) {
+      return b.Path.ends_with(name);
+    })) << name;
+  }
+
+  const auto levels = ShippedLevels();
+  ASSERT_GT(levels.size(), 700u);
+  const glm::ivec2 kScreens[] = {{1080, 1920}, {540, 960}, {1080, 2340}};
+  int windows = 0;
+  for (const glm::ivec2 size : kScreens) {
+    for (HudButton& button : buttons) {
+      button.FirstCovered.clear();
+      button.LastLevel = -1;
+      button.LevelsCovered = 0;
+    }
+    engine::Camera camera;
+    camera.SetOrthographicSize(battle::CameraFlight::OrthographicSizeFor(size.x, size.y));
+    for (const auto& model : levels) {
+      level::LevelModel& level = *model;
+      do {
+        ++windows;
+        camera.SetPosition(level.GetCameraDestination());
+        const level::Stage& stage = level.Stages().at(level.CurrentStageIndex());
+        for (int y = stage.Start.Y; y < stage.End.Y; ++y) {
+          for (int x = stage.Start.X; x < stage.End.X; ++x) {
+            const float fx = static_cast<float>(x);
+            const float fy = static_cast<float>(y);
+            // World y points up, the screen's down.
+            const ScreenRect cell{camera.WorldToScreen({fx - 0.5f, fy + 0.5f}),
+                                  camera.WorldToScreen({fx + 0.5f, fy - 0.5f})};
+            for (HudButton& button : buttons) {
+              if (button.LastLevel == level.LevelId || !button.Rect.Overlaps(cell)) continue;
+              button.LastLevel = level.LevelId;
+              if (button.LevelsCovered++ == 0) {
+                button.FirstCovered = "cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                      ") of level " + std::to_string(level.LevelId);
+              }
+            }
+          }
+        }
+      } while (level.TryGetNextLevel());
+    }
+    for (const HudButton& button : buttons) {
+      EXPECT_EQ(button.LevelsCovered, 0)
+          << button.Path << " lies over " << button.FirstCovered << " and boards of "
+          << button.LevelsCovered << " levels in all on a " << size.x << "x" << size.y << " screen";
+    }
+  }
+  EXPECT_GT(windows, 3 * 700);
+}
+
+}  // namespace
+}  // namespace level_ui
