@@ -379,6 +379,27 @@ BUILDING_ROAD = 200       # ... and to the road
 # far from every level button, so that neither covers the other.
 HINT_ABOVE = 210
 HINT_CLEAR = 170
+# The rewards hint as the map draws it: its middle above the building's by the counter's height,
+# the arrow's room and half its own, and its size.
+HINT_RISE = COUNTER_Y + 32 + 24 + 65
+HINT_SIZE = (260, 130)
+# The map HUD's column of feature buttons (quests down to the offer and its timer) at the screen's
+# left edge, as left, top, right and bottom in reference pixels from the screen's top left corner,
+# with a margin. At the page's scroll limits the page cannot be moved to free a hint under it.
+HUD_COLUMN = (20, 195, 150, 1125)
+
+
+def hint_under_hud(ch, x, y, foot=True):
+    """Whether the rewards hint of a building at (x, y) lies under the map HUD's button column
+    while the page rests at its top or (with `foot`) its bottom scroll limit, where a chapter's
+    first levels are shown."""
+    w, h = HINT_SIZE
+    left, top, right, bottom = HUD_COLUMN
+    rests = [ch.height - (y + HINT_RISE)] + ([SCREEN - (y + HINT_RISE)] if foot else [])
+    for hy in rests:  # the hint's middle, from the screen's top
+        if x - w / 2 < right and x + w / 2 > left and hy - h / 2 < bottom and hy + h / 2 > top:
+            return True
+    return False
 
 
 def next_door_y(ch):
@@ -411,7 +432,8 @@ def place_buildings(ch, levels, road_curve, first_box):
     for k in range(ch.levels // 5):
         middle = levels[5 * k + 2]
         spots = []
-        for dy in (0, 70, -70, 140, -140, 210, -210, 280, -280):
+        # Further off only where nearer is taken (the top one's hint clear of the map's buttons).
+        for dy in (0, 70, -70, 140, -140, 210, -210, 280, -280, 350, -350, 420, -420):
             for x in (215, 865):
                 y = middle["Y"] + dy
                 near = min(math.dist((x, y), (l["X"], l["Y"])) for l in levels)
@@ -420,7 +442,7 @@ def place_buildings(ch, levels, road_curve, first_box):
                 clear = clear and all(Curve(points).distance(x, y) > width / 2 + 140
                                       for points, width in (ch.water or []))
                 hint = min(math.dist((x, y + HINT_ABOVE), (l["X"], l["Y"])) for l in levels)
-                clear = clear and hint >= HINT_CLEAR
+                clear = clear and hint >= HINT_CLEAR and not hint_under_hud(ch, x, y)
                 if near >= BUILDING_CLEAR and road >= BUILDING_ROAD and clear:
                     spots.append((abs(dy), -road, x, y))
         if not spots:
@@ -521,6 +543,11 @@ def page(ch):
             raise SystemExit(f"chapter {ch.id}: building {b['Id']} stands on the road or a button")
         if any(c.distance(x, y) < width / 2 + 130 for c, width in water_curves):
             raise SystemExit(f"chapter {ch.id}: building {b['Id']} stands in the water")
+        # The first two chapters' buildings are placed by hand, and no piggy bank shows there
+        # (the column's button beside their first building's hint).
+        if hint_under_hud(ch, x, y, foot=ch.id > 1):
+            raise SystemExit(f"chapter {ch.id}: building {b['Id']}'s rewards hint lies under the "
+                             "map's buttons at the page's top or foot")
         taken.append((x, y, 170))
     if ch.landforms:
         add_landforms(ch, road_curve, levels, buildings, water_curves)
