@@ -58,9 +58,10 @@ constexpr glm::vec2 kSkipIntroPosition{0, 640};
 constexpr glm::vec2 kBoostersPosition{10, 850};
 constexpr glm::vec2 kBoosterSlot{160, 160};
 constexpr float kBoosterSpacing = 176;
-// In the booster bar's place, so that the whole board stays free to aim at.
-constexpr glm::vec2 kSubmitPosition{70, 848};
-constexpr glm::vec2 kSubmitSize{800, 210};
+// In the booster bar's place, so that the whole board stays free to aim at, and between the
+// settings and the hint buttons, which stay in view.
+constexpr glm::vec2 kSubmitPosition{5, 848};
+constexpr glm::vec2 kSubmitSize{720, 210};
 constexpr glm::vec2 kColorBombPosition{-260, -630};
 constexpr glm::vec2 kAvatarPosition{-430, -630};
 constexpr glm::vec2 kAvatarSize{150, 150};

@@ -64,8 +64,9 @@ PausePopup::PausePopup(core::PopupManager& popups, EnergyPriceSource prices)
       &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
   _energyCost->Parent()->SetPosition(glm::vec2(190, -120));
   _pressToWinButton = &widgets::AddButton(panel, "PressToWin", widgets::ButtonColor::Blue,
-                                          Localized("devtools_press_to_win"), {340, 100});
-  _pressToWinButton->SetPosition(glm::vec2(0, 150));
+                                          Localized("devtools_press_to_win"), {340, 90});
+  // Above the quit button, clear of the restart's energy price above the restart button.
+  _pressToWinButton->SetPosition(glm::vec2(-190, 175));
   _pressToWinButton->SetActive(false);
 }
 
