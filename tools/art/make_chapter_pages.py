@@ -543,9 +543,7 @@ def page(ch):
             raise SystemExit(f"chapter {ch.id}: building {b['Id']} stands on the road or a button")
         if any(c.distance(x, y) < width / 2 + 130 for c, width in water_curves):
             raise SystemExit(f"chapter {ch.id}: building {b['Id']} stands in the water")
-        # The first two chapters' buildings are placed by hand, and no piggy bank shows there
-        # (the column's button beside their first building's hint).
-        if hint_under_hud(ch, x, y, foot=ch.id > 1):
+        if hint_under_hud(ch, x, y):
             raise SystemExit(f"chapter {ch.id}: building {b['Id']}'s rewards hint lies under the "
                              "map's buttons at the page's top or foot")
         taken.append((x, y, 170))
@@ -631,7 +629,7 @@ CHAPTER_0 = Chapter(
     road=[(540, -60), (560, 200), (780, 470), (800, 760), (560, 1000), (290, 1220), (270, 1520),
           (500, 1760), (560, 1960), (720, 2200), (790, 2500), (600, 2800), (330, 3060),
           (380, 3330), (540, 3560)],
-    buildings=[(1, 240, 760, "building_1"), (2, 820, 3060, "building_2")],
+    buildings=[(1, 300, 600, "building_1"), (2, 820, 3060, "building_2")],
     water=[([(-80, 1930), (300, 1990), (560, 1900), (820, 1960), (1160, 1880)], 150)],
     fields=[(860, 1250, 300, 200, "wheat"), (880, 1480, 260, 150, "soil"),
             (190, 2330, 280, 190, "green"), (200, 2560, 250, 140, "wheat")],
@@ -655,7 +653,7 @@ CHAPTER_1 = Chapter(
           (560, 3540), (780, 3820), (760, 4160), (500, 4400), (270, 4660), (290, 5000),
           (540, 5240), (780, 5500), (780, 5840), (540, 6080), (320, 6340), (330, 6680),
           (540, 6920), (560, 7160), (540, 7420)],
-    buildings=[(3, 240, 700, "building_3"), (4, 230, 2330, "building_4"),
+    buildings=[(3, 300, 700, "building_3"), (4, 230, 2330, "building_4"),
                (5, 200, 3700, "building_5"), (6, 830, 4480, "building_6"),
                (7, 820, 6500, "building_7")],
     water=[([(-80, 5060), (420, 4990), (760, 5060), (1160, 4980)], 170)],
