@@ -14,6 +14,7 @@
 #include "engine/main_thread_dispatcher.h"
 #include "engine/scheduler.h"
 #include "net/backend_process.h"
+#include "net/main_loop.h"
 #include "net/messaging/common/uri.h"
 #include "net/messaging/game/messaging_observers.h"
 #include "net/messaging/game/messaging_service_io.h"
@@ -40,34 +41,8 @@ namespace {
 
 using S = MessagingClientState;
 
-/// The engine's log lines written while it lives.
-struct LogLines {
-  std::ostringstream text;
-  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink =
-      std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
-  LogLines() {
-    sink->set_pattern("%l %v");
-    spdlog::default_logger()->sinks().push_back(sink);
-  }
-  ~LogLines() { spdlog::default_logger()->sinks().pop_back(); }
-  std::string All() {
-    sink->flush();
-    return text.str();
-  }
-};
-
-/// The main loop with the main-thread dispatcher on it, as the game has them.
-struct MainLoop {
-  engine::Scheduler scheduler;
-  MainLoop() {
-    engine::EngineMainThreadDispatcher::Reset();
-    engine::EngineMainThreadDispatcher::OnLoaded();
-  }
-  ~MainLoop() { engine::EngineMainThreadDispatcher::Reset(); }
-  bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    return net::testing::RunUntil(scheduler, done, seconds);
-  }
-};
+using net::testing::LogLines;
+using net::testing::MainLoop;
 
 struct FakeService : IMessagingService {
   std::vector<std::string> calls;

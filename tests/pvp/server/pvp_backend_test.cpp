@@ -17,9 +17,9 @@
 #include "engine/scheduler.h"
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
+#include "net/main_loop.h"
 #include "net/messaging/game/messaging_observers.h"
 #include "net/messaging/game/messaging_service.h"
-#include "pvp/server/main_loop.h"
 #include "pvp/server/pvp_game_service.h"
 #include "pvp/server/pvp_matchmaking.h"
 #include "pvp/server/pvp_messaging_observer.h"
@@ -28,8 +28,7 @@ namespace pvp {
 namespace {
 
 using net::testing::BackendProcess;
-
-using testing::MainLoop;
+using net::testing::MainLoop;
 
 /// One player's game: a session, the messaging service connected to the node, the observer and
 /// the online clients of match-making and the game service.

@@ -3,37 +3,22 @@
 // and the bodies of a move and of a turn's end.
 #include <gtest/gtest.h>
 
-#include "accounts/fake_http.h"
 #include "engine/json.h"
 #include "level/pvp/relayed_events.h"
-#include "net/api/dto_formatter.h"
-#include "pvp/server/main_loop.h"
+#include "pvp/server/canned_server.h"
 #include "pvp/server/pvp_game_service.h"
 
 namespace pvp::testing {
 namespace {
 
 using accounts::testing::FakeHttpService;
+using net::testing::LogLines;
 
-struct Requests {
-  MainLoop loop;
-  std::shared_ptr<FakeHttpService> http = std::make_shared<FakeHttpService>();
-  std::shared_ptr<net::JsonDtoFormatter> formatter = std::make_shared<net::JsonDtoFormatter>();
+struct Requests : CannedServer {
   PVPGameReadyRequest ready{"http://server//", http, formatter};
   PVPPostActionRequest action{"http://server//", http, formatter};
   PVPSubmitTurnRequest submit{"http://server//", http, formatter};
   PVPSurrenderRequest surrender{"http://server//", http, formatter};
-
-  /// Runs `task`; its failure's message, or "" when it succeeded.
-  template <class T>
-  std::string FailureOf(const engine::Task<T>& task) {
-    try {
-      loop.Wait(task);
-      return "";
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-  }
 };
 
 level::PVPPlayerActionMessagePayload SecondSwipe() {
@@ -65,7 +50,7 @@ TEST(PVPGameRequests, EachGoesToItsGameAsOnePathSegment) {
   EXPECT_EQ(r.http->Requests[3]->Url(), games + "g-1/surrender");
   EXPECT_EQ(r.http->Requests[4]->Url(), games + "..%2F..%2Fmatchmaking%2Fcancel%3Fx%3D1/ready");
   for (const std::size_t plain : {0u, 3u}) EXPECT_EQ(r.http->Body(plain), "") << plain;
-  EXPECT_NE(r.FailureOf(r.ready.Send("")), "");  // no game, no request
+  EXPECT_NE(r.loop.FailureOf(r.ready.Send("")), "");  // no game, no request
   EXPECT_EQ(r.http->Requests.size(), 5u);
 }
 
@@ -127,18 +112,18 @@ TEST(PVPGameRequests, EachAnswerBecomesAStatusAnEmptyAnswerOrAFailure) {
     switch (c.request) {
       case Ready: {
         const auto task = r.ready.Send("g");
-        failure = r.FailureOf(task);
+        failure = r.loop.FailureOf(task);
         if (failure.empty()) EXPECT_EQ(r.loop.Wait(task).StatusCode, c.readyStatus);
         break;
       }
       case Action:
-        failure = r.FailureOf(r.action.Send("g", SecondSwipe()));
+        failure = r.loop.FailureOf(r.action.Send("g", SecondSwipe()));
         break;
       case Submit:
-        failure = r.FailureOf(r.submit.Send("g", {}));
+        failure = r.loop.FailureOf(r.submit.Send("g", {}));
         break;
       case Surrender:
-        failure = r.FailureOf(r.surrender.Send("g"));
+        failure = r.loop.FailureOf(r.surrender.Send("g"));
         break;
     }
     if (std::string(c.failure).empty()) {
@@ -158,10 +143,10 @@ TEST(PVPGameRequests, EachAnswerBecomesAStatusAnEmptyAnswerOrAFailure) {
 TEST(PVPGameRequests, NoAnswerFailsEveryRequest) {
   Requests r;
   for (int i = 0; i < 4; ++i) r.http->Queue(FakeHttpService::Answer{.Missing = true});
-  EXPECT_NE(r.FailureOf(r.ready.Send("g")), "");
-  EXPECT_NE(r.FailureOf(r.action.Send("g", SecondSwipe())), "");
-  EXPECT_NE(r.FailureOf(r.submit.Send("g", {})), "");
-  EXPECT_NE(r.FailureOf(r.surrender.Send("g")), "");
+  EXPECT_NE(r.loop.FailureOf(r.ready.Send("g")), "");
+  EXPECT_NE(r.loop.FailureOf(r.action.Send("g", SecondSwipe())), "");
+  EXPECT_NE(r.loop.FailureOf(r.submit.Send("g", {})), "");
+  EXPECT_NE(r.loop.FailureOf(r.surrender.Send("g")), "");
 }
 
 }  // namespace

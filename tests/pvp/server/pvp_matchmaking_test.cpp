@@ -2,20 +2,13 @@
 // reply, and the headers each request carries.
 #include <gtest/gtest.h>
 
-#include "accounts/fake_http.h"
-#include "net/api/dto_formatter.h"
-#include "pvp/server/main_loop.h"
+#include "pvp/server/canned_server.h"
 #include "pvp/server/pvp_matchmaking.h"
 
 namespace pvp::testing {
 namespace {
 
-using accounts::testing::FakeHttpService;
-
-struct Requests {
-  MainLoop loop;
-  std::shared_ptr<FakeHttpService> http = std::make_shared<FakeHttpService>();
-  std::shared_ptr<net::JsonDtoFormatter> formatter = std::make_shared<net::JsonDtoFormatter>();
+struct Requests : CannedServer {
   StartMatchMakingRequest enter{"http://server/", http, formatter};
   CheckMatchMakingRequest check{"http://server/", http, formatter};
 };
@@ -53,12 +46,7 @@ TEST(PVPMatchMakingRequests, EachReplyBecomesAnAnswerAFailureOrAnEmptyAnswer) {
     r.http->Queue(c.status, c.body);
     const engine::Task<CheckMatchMakingResponse> task = r.check.Send("s-1");
     if (c.failure) {
-      try {
-        r.loop.Wait(task);
-        ADD_FAILURE() << "the call did not fail";
-      } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), c.failure);
-      }
+      EXPECT_EQ(r.loop.FailureOf(task), c.failure);
       continue;
     }
     const PVPMatchingState answer = r.loop.Wait(task);
@@ -100,21 +88,13 @@ TEST(PVPMatchMakingController, WhileTheFeatureIsOffNoCallReachesTheSearch) {
     }
     void CancelMatchMaking() override { ++calls; }
   } search;
-  MainLoop loop;
+  net::testing::MainLoop loop;
   bool enabled = false;
   PVPMatchMakingController controller([&]() -> IPVPMatchMakingDataSource& { return search; },
                                       [&] { return enabled; });
-  const auto failureOf = [&](const engine::Task<PVPMatchingState>& task) -> std::string {
-    try {
-      loop.Wait(task);
-      return "";
-    } catch (const std::runtime_error& error) {
-      return error.what();
-    }
-  };
   EXPECT_FALSE(controller.IsFeatureActive());
-  EXPECT_EQ(failureOf(controller.StartMatchMaking("t", true)), "PVP mode is inactive.");
-  EXPECT_EQ(failureOf(controller.CheckMatchMaking("s")), "PVP mode is inactive.");
+  EXPECT_EQ(loop.FailureOf(controller.StartMatchMaking("t", true)), "PVP mode is inactive.");
+  EXPECT_EQ(loop.FailureOf(controller.CheckMatchMaking("s")), "PVP mode is inactive.");
   EXPECT_THROW(controller.CancelMatchMaking(), std::runtime_error);
   EXPECT_EQ(search.calls, 0);
 

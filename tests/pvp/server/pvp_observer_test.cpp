@@ -5,15 +5,15 @@
 #include <any>
 #include <map>
 
+#include "net/main_loop.h"
 #include "net/messaging/game/messaging_service.h"
-#include "pvp/server/main_loop.h"
 #include "pvp/server/pvp_messaging_observer.h"
 
 namespace pvp {
 namespace {
 
-using testing::LogLines;
-using testing::MainLoop;
+using net::testing::LogLines;
+using net::testing::MainLoop;
 
 /// Keeps the subscriptions by key and delivers payloads to them.
 struct FakeController : net::messaging::IMessagingController {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -12,7 +13,7 @@
 #include "engine/scheduler.h"
 #include "net/backend_process.h"
 
-namespace pvp::testing {
+namespace net::testing {
 
 /// The main loop with the main-thread dispatcher on it, as the game has them, at the real pace.
 struct MainLoop {
@@ -32,6 +33,16 @@ struct MainLoop {
   T Wait(const engine::Task<T>& task) {
     return net::testing::Await(scheduler, task, 10);
   }
+  /// Waits for `task`: its failure's message, or "" when it succeeded.
+  template <class T>
+  std::string FailureOf(const engine::Task<T>& task) {
+    try {
+      Wait(task);
+      return "";
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
 };
 
 /// The engine's log lines written while it lives.
@@ -50,4 +61,4 @@ struct LogLines {
   }
 };
 
-}  // namespace pvp::testing
+}  // namespace net::testing
