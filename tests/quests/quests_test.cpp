@@ -17,8 +17,8 @@
 #include "quests/quest_generator.h"
 #include "rewards/authentication_manager.h"
 #include "rewards/reward_controller.h"
+#include "rewards/reward_controller_fixture.h"
 #include "rewards/reward_model.h"
-#include "rewards/rewards_fixture.h"
 #include "rewards/user_quest_rewards.h"
 #include "wallet/wallet_fixture.h"
 
@@ -193,37 +193,13 @@ TEST_F(QuestKindsTest, OnlyAWinOfTheFrontierLevelPassesANewLevel) {
   EXPECT_EQ(first->CurrentGoalCount(), 1);
 }
 
-class FakeSignIn : public rewards::IRewardSignIn {
- public:
-  bool IsLoginWithFacebook() const override { return false; }
-  void LoginWithFacebook() override {}
-  engine::Task<> GiveLoginBonus() override { return engine::CompletedTask(); }
-};
-
-class FakeChapters : public rewards::IChapterEconomySource {
- public:
-  std::shared_ptr<const level::ChapterEconomyData> GetChapterEconomy(int) override {
-    return nullptr;
-  }
-};
-
-class FakeMap : public rewards::IRewardMapServices {
- public:
-  void StartNewChapterRefill() override {}
-  int MaxEnergy() const override { return 30; }
-  int MaxPlayerEnergy(int) const override { return 30; }
-  int CurrentMapChapter() const override { return 1; }
-  void SetHourlyRewardNotification(engine::DateTime) override {}
-};
-
 /// The controller over the real reward controller, model and wallet, with the popups recorded.
-class QuestControllerTest : public ::testing::Test, public rewards::testing::RewardsFixture {
+class QuestControllerTest : public ::testing::Test,
+                            public rewards::testing::RewardControllerFixture {
  protected:
   QuestControllerTest() {
     spdlog::set_level(spdlog::level::off);
     segments.active.insert(std::string(core::FeatureUtils::Quests));
-    player.Load();
-    popups.RegisterPopup(chest);
     model.RegisterHandler(questRewards);
     economy.records["QuestEconomy"] = QuestEconomy();
   }
@@ -282,28 +258,8 @@ class QuestControllerTest : public ::testing::Test, public rewards::testing::Rew
     return statuses;
   }
 
-  player_data::testing::SaveFolder saves;
-  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
-  wallet::testing::RecordingPopup chest{core::PopupType::Reward};
-  core::PopupManager popups;
-  FakeSignIn signIn;
-  FakeChapters chapters;
-  FakeMap map;
   rewards::UserQuestRewards questSource{player};
   rewards::QuestRewardHandler questRewards{resolver, questSource};
-  rewards::RewardModel model;
-  rewards::RewardController rewards{rewards::RewardControllerServices{
-      .SignIn = signIn,
-      .Popups = popups,
-      .User = player,
-      .Model = model,
-      .Bus = bus,
-      .Wallet = wallet,
-      .Economy = economy,
-      .Chapters = chapters,
-      .Map = map,
-      .Now = [this] { return now; },
-  }};
   QuestGenerator generator{QuestContext{.User = player}, economy, [this] { return now; }};
   QuestController controller{QuestControllerServices{
       .Bus = bus,

@@ -12,48 +12,28 @@
 #include "rewards/active_effects/active_effects_popup.h"
 #include "rewards/active_effects/active_effects_utils.h"
 #include "rewards/authentication_manager.h"
+#include "rewards/reward_controller_fixture.h"
 #include "rewards/reward_emitters.h"
 #include "rewards/reward_model.h"
 #include "rewards/score_bonus_progress.h"
-#include "rewards_fixture.h"
 #include "wallet/wallet_fixture.h"
 
 namespace rewards {
 namespace {
 
+/// First, so that its main loop is the current one.
 struct WindowlessApp {
-  core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };
 
-class FakeSignIn : public IRewardSignIn {
- public:
-  bool IsLoginWithFacebook() const override { return false; }
-  void LoginWithFacebook() override {}
-  engine::Task<> GiveLoginBonus() override { return engine::CompletedTask(); }
-};
-class FakeChapters : public IChapterEconomySource {
- public:
-  std::shared_ptr<const level::ChapterEconomyData> GetChapterEconomy(int) override {
-    return nullptr;
-  }
-};
-class FakeMap : public IRewardMapServices {
- public:
-  void StartNewChapterRefill() override {}
-  int MaxEnergy() const override { return 30; }
-  int MaxPlayerEnergy(int) const override { return 30; }
-  int CurrentMapChapter() const override { return 1; }
-  void SetHourlyRewardNotification(engine::DateTime) override {}
-};
-
-class MetaViewsTest : public ::testing::Test, public WindowlessApp, public testing::RewardsFixture {
+class MetaViewsTest : public ::testing::Test,
+                      public WindowlessApp,
+                      public testing::RewardControllerFixture {
  protected:
   MetaViewsTest() {
     spdlog::set_level(spdlog::level::off);
     engine::FontLibrary::SetCurrent(&fonts);
     fonts.SetDefaultFont("Dosis-Medium");
-    player.Load();
     auto global = std::make_shared<level::GlobalEconomy>();
     global->ScoreChest = level::ScoreProgressData{};
     int id = 0;
@@ -67,7 +47,6 @@ class MetaViewsTest : public ::testing::Test, public WindowlessApp, public testi
     economy.records["GlobalEconomy"] = global;
     model.RegisterHandler(scoreHandler);
     scoreHandler.Init(0);
-    popups.RegisterPopup(chest);
     root = &app.Scenes().AddLoaded("Popups").Root();
   }
   ~MetaViewsTest() override {
@@ -81,25 +60,8 @@ class MetaViewsTest : public ::testing::Test, public WindowlessApp, public testi
   }
 
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
-  player_data::testing::SaveFolder saves;
-  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
   player_data::LevelsProgressController progress{player, economy, nullptr, nullptr};
-  wallet::testing::RecordingPopup chest{core::PopupType::Reward};
-  FakeSignIn signIn;
-  FakeChapters chapters;
-  FakeMap map;
   ScoreBonusRewardHandler scoreHandler{resolver, economy};
-  RewardModel model;
-  RewardController rewards{RewardControllerServices{.SignIn = signIn,
-                                                    .Popups = popups,
-                                                    .User = player,
-                                                    .Model = model,
-                                                    .Bus = bus,
-                                                    .Wallet = wallet,
-                                                    .Economy = economy,
-                                                    .Chapters = chapters,
-                                                    .Map = map,
-                                                    .Now = [this] { return now; }}};
   engine::Node* root = nullptr;
 };
 

@@ -14,8 +14,8 @@
 #include "rewards/bonus_rewards_popup_args.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/reward_controller.h"
+#include "rewards/reward_controller_fixture.h"
 #include "rewards/reward_model.h"
-#include "rewards_fixture.h"
 #include "wallet/wallet_fixture.h"
 
 namespace rewards {
@@ -24,41 +24,11 @@ namespace {
 using level::RewardDataEntityType;
 using wallet::testing::RecordingPopup;
 
-class FakeChapters : public IChapterEconomySource {
- public:
-  std::shared_ptr<const level::ChapterEconomyData> GetChapterEconomy(int chapterId) override {
-    auto found = chapters.find(chapterId);
-    return found == chapters.end() ? nullptr : found->second;
-  }
-  std::map<int, std::shared_ptr<level::ChapterEconomyData>> chapters;
-};
-
-class FakeMap : public IRewardMapServices {
- public:
-  void StartNewChapterRefill() override { ++refills; }
-  int MaxEnergy() const override { return maxEnergy.at(chapter); }
-  int MaxPlayerEnergy(int chapterId) const override { return maxEnergy.at(chapterId); }
-  int CurrentMapChapter() const override { return chapter; }
-  void SetHourlyRewardNotification(engine::DateTime next) override { reminders.push_back(next); }
-  int refills = 0;
-  int chapter = 2;
-  std::map<int, int> maxEnergy{{1, 30}, {2, 35}};
-  std::vector<engine::DateTime> reminders;
-};
-
-class FakeSignIn : public IRewardSignIn {
- public:
-  bool IsLoginWithFacebook() const override { return facebook; }
-  void LoginWithFacebook() override {}
-  engine::Task<> GiveLoginBonus() override { return engine::CompletedTask(); }
-  bool facebook = false;
-};
-
-class RewardControllerTest : public ::testing::Test, public testing::RewardsFixture {
+class RewardControllerTest : public ::testing::Test, public testing::RewardControllerFixture {
  protected:
   RewardControllerTest() {
-    player.Load();
-    for (auto* popup : {&chest, &list, &progress}) popups.RegisterPopup(*popup);
+    map.chapter = 2;
+    for (auto* popup : {&list, &progress}) popups.RegisterPopup(*popup);
     model.RegisterHandler(hourly);
     model.RegisterHandler(chapterHandler);
     model.RegisterHandler(score);
@@ -84,41 +54,21 @@ class RewardControllerTest : public ::testing::Test, public testing::RewardsFixt
     for (int i = 0; i < 5; ++i) scheduler.Step();
   }
 
-  player_data::testing::SaveFolder saves;
-  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
-  RecordingPopup chest{core::PopupType::Reward};
   RecordingPopup list{core::PopupType::BonusRewards};
   RecordingPopup progress{core::PopupType::ScoreBonusProgress};
-  core::PopupManager popups;
-  FakeChapters chapters;
-  FakeMap map;
-  FakeSignIn signIn;
   HourlyRewardHandler hourly{resolver, chapters};
   ChapterProgressRewardHandler chapterHandler{resolver, chapters};
   ScoreBonusRewardHandler score{resolver, economy};
-  RewardModel model;
-  RewardController controller{RewardControllerServices{
-      .SignIn = signIn,
-      .Popups = popups,
-      .User = player,
-      .Model = model,
-      .Bus = bus,
-      .Wallet = wallet,
-      .Economy = economy,
-      .Chapters = chapters,
-      .Map = map,
-      .Now = [this] { return now; },
-  }};
 };
 
 TEST_F(RewardControllerTest, TheHourlyChestOfTheOpenedChapterPaysAndStartsTheNextWait) {
   player.SetCurrentOpenedChapter(2);
   AddHourlyChest(2, 3);
   player.SetLastPassedLevel(4);
-  EXPECT_TRUE(controller.IsHourlyRewardAvailable());
+  EXPECT_TRUE(rewards.IsHourlyRewardAvailable());
   user.coins = 1000;
 
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
 
   EXPECT_EQ(user.coins, 1100);
@@ -127,9 +77,9 @@ TEST_F(RewardControllerTest, TheHourlyChestOfTheOpenedChapterPaysAndStartsTheNex
   EXPECT_EQ(record.LastCollectTime.Value, now);
   EXPECT_EQ(record.NextCollectTime.Value, now + engine::TimeSpan::FromHours(4));
   EXPECT_EQ(map.reminders, std::vector<engine::DateTime>{now + engine::TimeSpan::FromHours(4)});
-  EXPECT_FALSE(controller.IsHourlyRewardAvailable());
+  EXPECT_FALSE(rewards.IsHourlyRewardAvailable());
   now = now + engine::TimeSpan::FromHours(4) + engine::TimeSpan::FromSeconds(1);
-  EXPECT_TRUE(controller.IsHourlyRewardAvailable());
+  EXPECT_TRUE(rewards.IsHourlyRewardAvailable());
 
   ASSERT_EQ(chest.shows, 1);
   const auto& args = std::any_cast<const RewardPopupArgs&>(chest.lastArgs);
@@ -142,7 +92,7 @@ TEST_F(RewardControllerTest, TheHourlyChestOfTheOpenedChapterPaysAndStartsTheNex
 TEST_F(RewardControllerTest, TheHourlyReminderWaitsForLevelFour) {
   AddHourlyChest(0, 1);
   player.SetLastPassedLevel(3);
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   EXPECT_TRUE(map.reminders.empty());
 }
 
@@ -152,7 +102,7 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
 
   // Signed in: 200 coins and the energy as it is; the popup lists the base amounts.
   signIn.facebook = true;
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
   EXPECT_EQ(user.coins, 200);
   EXPECT_FLOAT_EQ(user.energy, 5.0f);
@@ -164,7 +114,7 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
   user.energy = 0;
   model.SetMultiplierByType(RewardType::HourlyReward, 1, 1);
   signIn.facebook = false;
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
   EXPECT_EQ(user.coins, 100);
   bus.SendEvent(core::AuthenticationSucceedEvent{});
@@ -175,7 +125,7 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
   Settle();
   EXPECT_EQ(user.coins, 200);
 
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
   chest.Hide();
   chest.OnClosePopup.Invoke();
@@ -190,7 +140,7 @@ TEST_F(RewardControllerTest, TheLastMultiplierListedIsTheOneThatActs) {
   SetHourlyMultipliers(
       {{RewardDataEntityType::EnergyReward, 3.0f}, {RewardDataEntityType::CoinsReward, 2.0f}});
   signIn.facebook = true;
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
   EXPECT_EQ(user.coins, 200);
   EXPECT_FLOAT_EQ(user.energy, 5.0f);
@@ -199,7 +149,7 @@ TEST_F(RewardControllerTest, TheLastMultiplierListedIsTheOneThatActs) {
 TEST_F(RewardControllerTest, ASignInWithoutTheSignInBlockPaysNoShare) {
   AddHourlyChest(0, 1);
   economy.records.erase("GlobalEconomy");  // no multipliers can be read
-  controller.ShowHourlyChest();
+  rewards.ShowHourlyChest();
   Settle();
   EXPECT_EQ(user.coins, 100);
   bus.SendEvent(core::AuthenticationSucceedEvent{});
@@ -222,7 +172,7 @@ TEST_F(RewardControllerTest, TheChapterRewardListIsOrderedTopsUpEnergyAndIsPaidO
                                     [&](core::ChapterRewardEvent& e) { events.push_back(e); });
   int claimed = 0;
 
-  ASSERT_TRUE(controller.ShowChapterProgressReward(2, [&] { ++claimed; }));
+  ASSERT_TRUE(rewards.ShowChapterProgressReward(2, [&] { ++claimed; }));
   Settle();
 
   const auto& args = std::any_cast<const BonusRewardsPopupArgs&>(list.lastArgs);
@@ -256,8 +206,8 @@ TEST_F(RewardControllerTest, AChapterWithoutARewardShowsAndClaimsNothing) {
   chapters.chapters[3] = std::make_shared<level::ChapterEconomyData>();
   chapterHandler.Init(3);
   int claimed = 0;
-  EXPECT_FALSE(controller.ShowChapterProgressReward(3, [&] { ++claimed; }));
-  EXPECT_FALSE(controller.ShowChapterProgressReward(4, [&] { ++claimed; }));
+  EXPECT_FALSE(rewards.ShowChapterProgressReward(3, [&] { ++claimed; }));
+  EXPECT_FALSE(rewards.ShowChapterProgressReward(4, [&] { ++claimed; }));
   EXPECT_EQ(list.shows, 0);
   EXPECT_FALSE(player.ClaimedChapterReward(3));
   EXPECT_EQ(claimed, 0);
@@ -274,7 +224,7 @@ TEST_F(RewardControllerTest, AScoreChestIsSavedBeforeItShowsAndItsCloseHidesTheP
   score.Init(0);
   progress.Show();
 
-  controller.ShowScoreBonusReward(2);
+  rewards.ShowScoreBonusReward(2);
   Settle();
   EXPECT_EQ(player.GetLastOpenedScoreBonusReward(), 2);
   EXPECT_EQ(user.coins, 40);
