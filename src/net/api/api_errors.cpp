@@ -1,59 +1,9 @@
 #include "net/api/api_errors.h"
 
-#include <array>
 #include <utility>
 
 namespace net {
 namespace {
-
-constexpr std::array<std::pair<int, std::string_view>, 46> kStatusNames = {{
-    {100, "Continue"},
-    {101, "SwitchingProtocols"},
-    {200, "OK"},
-    {201, "Created"},
-    {202, "Accepted"},
-    {203, "NonAuthoritativeInformation"},
-    {204, "NoContent"},
-    {205, "ResetContent"},
-    {206, "PartialContent"},
-    {300, "MultipleChoices"},
-    {301, "MovedPermanently"},
-    {302, "Found"},
-    {303, "SeeOther"},
-    {304, "NotModified"},
-    {305, "UseProxy"},
-    {306, "Unused"},
-    {307, "TemporaryRedirect"},
-    {400, "BadRequest"},
-    {401, "Unauthorized"},
-    {402, "PaymentRequired"},
-    {403, "Forbidden"},
-    {404, "NotFound"},
-    {405, "MethodNotAllowed"},
-    {406, "NotAcceptable"},
-    {407, "ProxyAuthenticationRequired"},
-    {408, "RequestTimeout"},
-    {409, "Conflict"},
-    {410, "Gone"},
-    {411, "LengthRequired"},
-    {412, "PreconditionFailed"},
-    {413, "RequestEntityTooLarge"},
-    {414, "RequestUriTooLong"},
-    {415, "UnsupportedMediaType"},
-    {416, "RequestedRangeNotSatisfiable"},
-    {417, "ExpectationFailed"},
-    {426, "UpgradeRequired"},
-    {500, "InternalServerError"},
-    {501, "NotImplemented"},
-    {502, "BadGateway"},
-    {503, "ServiceUnavailable"},
-    {504, "GatewayTimeout"},
-    {505, "HttpVersionNotSupported"},
-    {0, ""},
-    {0, ""},
-    {0, ""},
-    {0, ""},
-}};
 
 bool IsCredentialName(std::string_view name) {
   const std::string lower = ToLowerAscii(name);
@@ -64,13 +14,6 @@ bool IsCredentialName(std::string_view name) {
 }
 
 }  // namespace
-
-std::string_view StatusName(int statusCode) {
-  for (const auto& [code, name] : kStatusNames) {
-    if (code == statusCode && !name.empty()) return name;
-  }
-  return {};
-}
 
 std::string StatusMessage(int statusCode) {
   switch (statusCode) {
@@ -85,8 +28,7 @@ std::string StatusMessage(int statusCode) {
     default:
       break;
   }
-  const std::string_view name = StatusName(statusCode);
-  return name.empty() ? std::to_string(statusCode) : std::string(name);
+  return StatusNameOrNumber(statusCode);
 }
 
 ApiResponseException::ApiResponseException(std::shared_ptr<const HttpResponse> response)

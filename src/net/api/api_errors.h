@@ -6,6 +6,7 @@
 
 #include "net/http/http_errors.h"
 #include "net/http/http_response.h"
+#include "net/http/http_status_names.h"
 
 namespace net {
 
@@ -42,8 +43,6 @@ class NoApiResponseException : public ChainedError {
 
 /// The message that ApiResponseException gives a status.
 std::string StatusMessage(int statusCode);
-/// The status's name in Pascal case ("NotFound"), or empty for a code without one.
-std::string_view StatusName(int statusCode);
 
 /// `url` with the values of its credential arguments (any name holding "token", "secret",
 /// "password", "credential" or "signedrequest") replaced by "***", for messages and logs.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "net/api/dto_formatter_io.h"
+#include "net/http/http_status_names.h"
 #include "net/messaging/client/library/authorization_service.h"
 
 namespace net::messaging {
@@ -83,7 +84,7 @@ MessagingMatchResponse MessagingMatchingApi::Exchange(const std::string& matchin
     throw;
   }
   if (!response.IsSuccess()) {
-    const std::string name = HttpStatusName(response.Status);
+    const std::string name = StatusNameOrNumber(response.Status);
     auto error = std::make_exception_ptr(HttpRequestException(
         "Response status code does not indicate success: " + std::to_string(response.Status) +
         " (" + name + ")."));

@@ -1,8 +1,7 @@
 #include "net/messaging/client/library/authorization_service.h"
 
-#include <map>
-
 #include "engine/json.h"
+#include "net/http/http_status_names.h"
 #include "net/messaging/common/exceptions.h"
 
 namespace net::messaging {
@@ -79,47 +78,6 @@ std::string WithoutQuery(Uri uri) {
 
 }  // namespace
 
-std::string HttpStatusName(long status) {
-  static const std::map<long, const char*> kNames = {{100, "Continue"},
-                                                     {101, "SwitchingProtocols"},
-                                                     {200, "OK"},
-                                                     {201, "Created"},
-                                                     {202, "Accepted"},
-                                                     {204, "NoContent"},
-                                                     {301, "MovedPermanently"},
-                                                     {302, "Found"},
-                                                     {303, "SeeOther"},
-                                                     {304, "NotModified"},
-                                                     {307, "TemporaryRedirect"},
-                                                     {308, "PermanentRedirect"},
-                                                     {400, "BadRequest"},
-                                                     {401, "Unauthorized"},
-                                                     {402, "PaymentRequired"},
-                                                     {403, "Forbidden"},
-                                                     {404, "NotFound"},
-                                                     {405, "MethodNotAllowed"},
-                                                     {406, "NotAcceptable"},
-                                                     {408, "RequestTimeout"},
-                                                     {409, "Conflict"},
-                                                     {410, "Gone"},
-                                                     {411, "LengthRequired"},
-                                                     {412, "PreconditionFailed"},
-                                                     {413, "RequestEntityTooLarge"},
-                                                     {415, "UnsupportedMediaType"},
-                                                     {422, "UnprocessableEntity"},
-                                                     {423, "Locked"},
-                                                     {426, "UpgradeRequired"},
-                                                     {429, "TooManyRequests"},
-                                                     {500, "InternalServerError"},
-                                                     {501, "NotImplemented"},
-                                                     {502, "BadGateway"},
-                                                     {503, "ServiceUnavailable"},
-                                                     {504, "GatewayTimeout"},
-                                                     {505, "HttpVersionNotSupported"}};
-  auto found = kNames.find(status);
-  return found != kNames.end() ? found->second : std::to_string(status);
-}
-
 AuthorizationService::AuthorizationService(HttpClientFactory httpClientFactory,
                                            std::shared_ptr<const IDtoFormatter> formatter,
                                            LogContext logContext)
@@ -172,7 +130,7 @@ std::shared_ptr<const IConnectionEndpoint> AuthorizationService::Exchange(
     }
     if (!response.IsSuccess()) {
       throw AuthorizationUnsuccessStatusCodeException(
-          "Request failed: " + shownUri + ". Status code: " + HttpStatusName(response.Status));
+          "Request failed: " + shownUri + ". Status code: " + StatusNameOrNumber(response.Status));
     }
     const std::string text(response.Body.begin(), response.Body.end());
     // The answer is read as a whole; the session it grants is never quoted in an error.

@@ -92,7 +92,4 @@ class RetryAuthorizationServiceDecorator final : public IAuthorizationService {
   int _retriesCount;
 };
 
-/// The standard name of an HTTP status in upper camel case ("InternalServerError"), or its number.
-std::string HttpStatusName(long status);
-
 }  // namespace net::messaging

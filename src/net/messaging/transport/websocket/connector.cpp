@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "net/http/http_status_names.h"
 #include "net/messaging/transport/websocket/managed_websocket.h"
 
 namespace net::messaging::websocket {
@@ -60,96 +61,6 @@ std::string Base64(const unsigned char* data, size_t size) {
       EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
   out.resize(static_cast<size_t>(written));
   return out;
-}
-
-const char* HttpStatusName(int code) {
-  switch (code) {
-    case 100:
-      return "Continue";
-    case 101:
-      return "SwitchingProtocols";
-    case 200:
-      return "OK";
-    case 201:
-      return "Created";
-    case 202:
-      return "Accepted";
-    case 203:
-      return "NonAuthoritativeInformation";
-    case 204:
-      return "NoContent";
-    case 205:
-      return "ResetContent";
-    case 206:
-      return "PartialContent";
-    case 300:
-      return "MultipleChoices";
-    case 301:
-      return "MovedPermanently";
-    case 302:
-      return "Found";
-    case 303:
-      return "SeeOther";
-    case 304:
-      return "NotModified";
-    case 305:
-      return "UseProxy";
-    case 306:
-      return "Unused";
-    case 307:
-      return "TemporaryRedirect";
-    case 400:
-      return "BadRequest";
-    case 401:
-      return "Unauthorized";
-    case 402:
-      return "PaymentRequired";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "NotFound";
-    case 405:
-      return "MethodNotAllowed";
-    case 406:
-      return "NotAcceptable";
-    case 407:
-      return "ProxyAuthenticationRequired";
-    case 408:
-      return "RequestTimeout";
-    case 409:
-      return "Conflict";
-    case 410:
-      return "Gone";
-    case 411:
-      return "LengthRequired";
-    case 412:
-      return "PreconditionFailed";
-    case 413:
-      return "RequestEntityTooLarge";
-    case 414:
-      return "RequestUriTooLong";
-    case 415:
-      return "UnsupportedMediaType";
-    case 416:
-      return "RequestedRangeNotSatisfiable";
-    case 417:
-      return "ExpectationFailed";
-    case 426:
-      return "UpgradeRequired";
-    case 500:
-      return "InternalServerError";
-    case 501:
-      return "NotImplemented";
-    case 502:
-      return "BadGateway";
-    case 503:
-      return "ServiceUnavailable";
-    case 504:
-      return "GatewayTimeout";
-    case 505:
-      return "HttpVersionNotSupported";
-  }
-  return nullptr;
 }
 
 std::string Join(const std::vector<std::string>& items, const char* separator) {
@@ -318,9 +229,7 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
   if (status != 101) {
     _observer->HandshakeError(HttpHandshakeError::WrongStatusLine, line, nullptr);
     if (status == 401) throw WebSocketException(kUnableToConnect);
-    const char* name = HttpStatusName(status);
-    throw WebSocketNotAvailableException("Received " +
-                                         (name ? std::string(name) : std::to_string(status)) +
+    throw WebSocketNotAvailableException("Received " + StatusNameOrNumber(status) +
                                          " status code in web socket upgrade response.");
   }
   bool foundUpgrade = false;
