@@ -144,19 +144,6 @@ const ArtRow kArt[] = {
     {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
 
-/// Enemy kinds that stand in one cell, drawn by a rig of the skeleton army until each has its own.
-constexpr std::string_view kSmallEnemies[] = {"RamPhalanx",
-                                              "RamBearer",
-                                              "RamDruid",
-                                              "BodySnatcherWarlock",
-                                              "BodySnatcherBlacksmith",
-                                              "BodySnatcherSiegeMaster",
-                                              "BodySnatcherJungler",
-                                              "BodySnatcherBuilder",
-                                              "BabyDragon",
-                                              "BossSiegeMasterRamSpawner",
-                                              "BossSiegeMasterDefender"};
-
 /// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
 void Dress(BaseView& view, std::string_view fileName) {
   const BoardArt art = ArtFor(fileName);
@@ -303,6 +290,23 @@ EffectLayer Rise(std::string_view sprite, uint32_t color, int count, float size,
           .Radius = 0.3f};
 }
 
+/// Sparks shed while the effect flies, `rate` a second for `seconds`, staying where they fell.
+EffectLayer SparkTrail(uint32_t color, float rate, double seconds,
+                       engine::FloatRange speed = {0.2f, 0.6f}) {
+  return {.Sprite = kSpark,
+          .Color = color,
+          .Count = 0,
+          .Speed = speed,
+          .Size = {0.08f, 0.16f},
+          .Life = {0.25f, 0.45f},
+          .Spin = 180,
+          .GrowFrom = 1,
+          .GrowTo = 0.2f,
+          .Rate = rate,
+          .EmitSeconds = seconds,
+          .LeftBehind = true};
+}
+
 /// Puffs of smoke or dust that roll out and swell as they fade.
 EffectLayer Smoke(uint32_t color, int count, float size, float life) {
   return {.Sprite = kPuff,
@@ -338,18 +342,7 @@ const EffectRecipe kEffects[] = {
        .Spin = 360,
        .GrowFrom = 0.8f,
        .GrowTo = 1},
-      {.Sprite = kSpark,
-       .Color = 0xFFE787,
-       .Count = 0,
-       .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f},
-       .Life = {0.25f, 0.45f},
-       .Spin = 180,
-       .GrowFrom = 1,
-       .GrowTo = 0.2f,
-       .Rate = 60,
-       .EmitSeconds = 0.3,
-       .LeftBehind = true}}},
+      SparkTrail(0xFFE787, 60, 0.3)}},
     {"VFX_GetDamage",
      {Glow(0xFFE787, 0.8f, 0.25f), Ring(0xFFD23F, 0.2f, 0.7f, 0.3f),
       Burst(kStar, 0xFFD23F, 6, 3.0f, 0.2f, 0.4f)}},
@@ -427,18 +420,7 @@ const EffectRecipe kEffects[] = {
        .Rate = 40,
        .EmitSeconds = 0.45,
        .LeftBehind = true},
-      {.Sprite = kSpark,
-       .Color = 0x8FD3FF,
-       .Count = 0,
-       .Speed = {0.4f, 1.2f},
-       .Size = {0.08f, 0.16f},
-       .Life = {0.25f, 0.45f},
-       .Spin = 180,
-       .GrowFrom = 1,
-       .GrowTo = 0.2f,
-       .Rate = 30,
-       .EmitSeconds = 0.45,
-       .LeftBehind = true}}},
+      SparkTrail(0x8FD3FF, 30, 0.45, {0.4f, 1.2f})}},
     // The bosses': a cast, a landing, earth, a rebirth, bone chips, twigs, eggshell, sparks.
     {"VFX_Boss1Attack",
      {Glow(0x9D4FE2, 1.4f, 0.5f), Ring(0xCC9EF6, 0.3f, 1.4f, 0.45f),
@@ -503,51 +485,12 @@ const EffectRecipe kEffects[] = {
        .Rate = 30,
        .EmitSeconds = 1.0}}},
     // A spark of charge that flies from a figure to the colour bomb, leaving sparks behind.
-    {"VFX_ColorBombCharger",
-     {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f),
-      {.Sprite = kSpark,
-       .Color = 0xE3C6FF,
-       .Count = 0,
-       .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f},
-       .Life = {0.25f, 0.45f},
-       .Spin = 180,
-       .GrowFrom = 1,
-       .GrowTo = 0.2f,
-       .Rate = 50,
-       .EmitSeconds = 0.6,
-       .LeftBehind = true}}},
+    {"VFX_ColorBombCharger", {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f), SparkTrail(0xE3C6FF, 50, 0.6)}},
     // PVP: a captain-colour figure's spark flying to its player's booster gauge and its glow on
     // the tile; a killed enemy's points flying to the player's score.
-    {"CaptainTrail",
-     {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f),
-      {.Sprite = kSpark,
-       .Color = 0xFFF2C2,
-       .Count = 0,
-       .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f},
-       .Life = {0.25f, 0.45f},
-       .Spin = 180,
-       .GrowFrom = 1,
-       .GrowTo = 0.2f,
-       .Rate = 50,
-       .EmitSeconds = 0.6,
-       .LeftBehind = true}}},
+    {"CaptainTrail", {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f), SparkTrail(0xFFF2C2, 50, 0.6)}},
     {"CaptainGlow", {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
-    {"ScoreTrail",
-     {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f),
-      {.Sprite = kSpark,
-       .Color = 0xD6F5FF,
-       .Count = 0,
-       .Speed = {0.2f, 0.6f},
-       .Size = {0.08f, 0.16f},
-       .Life = {0.25f, 0.45f},
-       .Spin = 180,
-       .GrowFrom = 1,
-       .GrowTo = 0.2f,
-       .Rate = 50,
-       .EmitSeconds = 0.8,
-       .LeftBehind = true}}},
+    {"ScoreTrail", {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f), SparkTrail(0xD6F5FF, 50, 0.8)}},
     // The extra move's paws, walking from the figure to the move it gave back.
     {"PawTrail",
      {Glow(0xFFE38A, 0.5f, 0.8f, 0.8f),
@@ -735,9 +678,12 @@ constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
 /// A barricade has a picture for each of its four levels.
 constexpr int kBarricadeLevels = 4;
-/// Enemies drawn by the skeleton guardian's rig until each kind has its own.
+/// What draws an enemy of one cell whose own rig does not play the enemy clips.
 constexpr std::string_view kEnemyRig = "skeleton_guardian";
-constexpr std::string_view kRiggedEnemies[] = {"Guardian", "PatrolEnemy", "Ram", "BodySnatcher"};
+/// The enemy kinds of one cell with no view of their own (the body snatchers, the baby dragon
+/// and the siege master's kin have theirs among the bosses').
+constexpr std::string_view kSmallEnemies[] = {"Guardian",   "PatrolEnemy", "Ram",
+                                              "RamPhalanx", "RamBearer",   "RamDruid"};
 
 const engine::Color kFloorTones[] = {engine::Color::FromHex(0xE9DFC7),
                                      engine::Color::FromHex(0xDCCFB2)};
@@ -816,6 +762,15 @@ std::shared_ptr<const engine::RigData> SmallEnemyRig(std::string_view name) {
   return EnemyRig();
 }
 
+void RegisterSmallEnemyViews(ViewPool& pool) {
+  for (std::string_view enemy : kSmallEnemies) {
+    const std::string name(enemy);
+    pool.Register(name, [name] {
+      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name), 1 / kUnitPixelsPerCell);
+    });
+  }
+}
+
 /// The element kinds that the table above leaves out: special objects, the other enemies and the
 /// bosses, each by its class name.
 void RegisterElementViews(ViewPool& pool) {
@@ -852,22 +807,6 @@ void RegisterElementViews(ViewPool& pool) {
     return std::make_unique<ScoutView>("Scout", engine::RigData::Load("cat_archer"),
                                        1 / kUnitPixelsPerCell);
   });
-  for (std::string_view enemy : kSmallEnemies) {
-    const std::string name(enemy);
-    pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name), 1 / kUnitPixelsPerCell);
-    });
-  }
-  // Every boss kind covers its cells with one rig.
-  for (int value = level::kFirstBossType; value <= static_cast<int>(ElementType::BossSiegeMachine);
-       ++value) {
-    const auto type = static_cast<ElementType>(value);
-    const std::string name(level::ElementClassName(type));
-    if (name.empty() || pool.HasTemplate(name)) continue;
-    pool.Register(name, [name, type] {
-      return std::make_unique<BigEnemySkeletalView>(name, EnemyRig(), 1 / kUnitPixelsPerCell, type);
-    });
-  }
 }
 
 }  // namespace
@@ -914,12 +853,7 @@ void RegisterBoardViews(ViewPool& pool) {
       return view;
     });
   }
-  for (std::string_view enemy : kRiggedEnemies) {
-    const std::string name(enemy);
-    pool.Register(name, [name] {
-      return std::make_unique<EnemySkeletalView>(name, SmallEnemyRig(name), 1 / kUnitPixelsPerCell);
-    });
-  }
+  RegisterSmallEnemyViews(pool);
   pool.Register("Healer", [] {
     return std::make_unique<HealerSkeletalView>("Healer", engine::RigData::Load("skeleton_healer"),
                                                 1 / kUnitPixelsPerCell);
@@ -931,16 +865,8 @@ void RegisterBoardViews(ViewPool& pool) {
                                             1 / kUnitPixelsPerCell);
     });
   }
-  pool.Register("Stump", [] {
-    auto stump = std::make_unique<StumpView>("Stump");
-    Dress(*stump, "Stump");
-    return stump;
-  });
-  pool.Register("ThiefElement", [] {
-    auto thief = std::make_unique<ThiefElementView>("ThiefElement");
-    Dress(*thief, "ThiefElement");
-    return thief;
-  });
+  Add<StumpView>(pool, "Stump");
+  Add<ThiefElementView>(pool, "ThiefElement");
   RegisterOverlayViews(pool);
   RegisterZoneViews(pool);
   RegisterElementViews(pool);
