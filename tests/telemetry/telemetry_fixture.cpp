@@ -51,22 +51,7 @@ bool TelemetryTest::PumpUntil(const std::function<bool()>& done, double seconds)
   return true;
 }
 
-Backend::Backend() {
-  _backend = std::make_unique<backend::LocalBackend>(backend::BackendOptions{.TestHooks = true});
-  _backend->Start();
-}
-
-Backend::~Backend() { _backend->Stop(); }
-
-std::string Backend::Hook(const std::string& nameAndQuery) {
-  return Post(BaseUrl() + "_test/" + nameAndQuery, "", {}).second;
-}
-
-int Backend::SeenEvents() {
-  const auto [status, body] = Post(
-      BaseUrl() + "_test/seen?path=/client-event-stream/non-authenticated/events", "", {}, "GET");
-  return nlohmann::json::parse(body).value("count", 0);
-}
+int Backend::SeenEvents() { return Seen("/client-event-stream/non-authenticated/events"); }
 
 nlohmann::json Backend::Batches() { return nlohmann::json::parse(Hook("events")); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the telemetry tests share: a player to describe, a data folder of their own, a main loop,
-// and the local backend on loopback.
+// and the local backend on loopback, as a process of its own.
 
 #include <filesystem>
 #include <functional>
@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/local_backend.h"
 #include "engine/preferences.h"
 #include "engine/scheduler.h"
+#include "net/backend_process.h"
 #include "telemetry/analytics/analytics_game_state.h"
 
 namespace telemetry::testing {
@@ -75,21 +75,13 @@ class TelemetryTest {
   std::unique_ptr<engine::Preferences> _preferences;
 };
 
-/// The local backend with its test hooks, in this process.
-class Backend {
+/// The local backend with its test hooks, and what it has stored of the event stream.
+class Backend : public net::testing::BackendProcess {
  public:
-  Backend();
-  ~Backend();
-  std::string BaseUrl() const { return _backend->BaseUrl(); }
-  /// POST /_test/NAME?QUERY; the answer's body.
-  std::string Hook(const std::string& nameAndQuery);
   /// How many requests reached the event stream.
   int SeenEvents();
   /// The stored batches: [{"request_id", "events"}].
   nlohmann::json Batches();
-
- private:
-  std::unique_ptr<backend::LocalBackend> _backend;
 };
 
 /// Sends one request and waits for the answer: (status, body).
