@@ -47,8 +47,10 @@ function(tw_module name)
 endfunction()
 
 # tw_tests(FOLDER) builds tests/FOLDER/*_test.cpp into one GoogleTest binary, FOLDER_tests.
+# With BACKEND the tests run the real local backend as its own process on loopback
+# (tests/net/backend_process.h).
 function(tw_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BACKEND" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -60,4 +62,12 @@ function(tw_tests folder)
   target_precompile_headers(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/engine/pch.h)
   add_test(NAME ${folder} COMMAND ${folder}_tests --gtest_brief=1
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  if(ARG_BACKEND)
+    if(NOT folder STREQUAL "net")
+      target_sources(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/net/backend_process.cpp)
+    endif()
+    add_dependencies(${folder}_tests tarnwick-backend)
+    target_compile_definitions(${folder}_tests PRIVATE
+                               TARNWICK_BACKEND_PROGRAM="$<TARGET_FILE:tarnwick-backend>")
+  endif()
 endfunction()
