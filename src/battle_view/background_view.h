@@ -50,7 +50,6 @@ class BackgroundView : public engine::Node, public level::IView, public IBackgro
   engine::Image* AlphaTopHudSpriteRenderer = nullptr;
   /// The pictures the template gives each renderer; empty ones come from the atlas.
   std::string BackSprite, TopSprite, FieldSprite, AlphaTopHudSprite;
-  engine::Node* AdditionalArt() const { return _additionalArt; }
 
  private:
   /// The atlas's picture of that name, or empty when the atlas has none (reported once).

@@ -93,7 +93,6 @@ class StandartElementSkeletalView : public UnitView,
   /// The centred body bone, which followers are bound to.
   glm::vec2 BodyBoneCentered() const;
   UnitLook Look() const { return _look; }
-  bool IsAttacking() const { return _isAttack; }
   /// Trails shown by ranged and power-tile attacks, and the after-image of a boosted one; each
   /// may be absent.
   engine::Node* Trail = nullptr;

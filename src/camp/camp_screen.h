@@ -45,17 +45,12 @@ class CardController : public engine::Node {
   virtual bool IsUpgradeAvailable() const = 0;
   virtual int CurrentTier() const = 0;
   int GetStarCost() const { return _starCost; }
-  int ShownTier() const { return _shownTier; }
 
   engine::Button& UpgradeButton() { return *_button; }
-  engine::Text& TierText() { return *_tierText; }
   engine::Text& DamageText() { return *_damageText; }
   engine::Text& CoinText() { return *_coinText; }
-  engine::Text& StarText() { return *_starText; }
-  engine::Node& FreeText() { return *_freeText; }
   engine::Node& LevelRequired() { return *_levelRequiredParent; }
   engine::Text& LevelRequiredText() { return *_levelRequiredText; }
-  engine::Node& CostLine() { return *_costParent; }
 
  protected:
   virtual void OnUpgradeClicked() = 0;
@@ -131,7 +126,6 @@ class UpgradeScreenController : public engine::Node {
   void StartUpgrade(level::ColorType color, int tier);
   void StartUpgrade(level::BoosterType booster, int tier);
   void Close();
-  bool IsBigChange() const { return _isBigChange; }
   const std::string& LastAnimation() const { return _lastAnimation; }
 
   engine::Signal<> OnStarted;
@@ -190,7 +184,6 @@ class CampScreen : public core::AbstractPopupBase {
   engine::Button& HeroesTab() { return *_heroesTab; }
   engine::Button& BoostersTab() { return *_boostersTab; }
   engine::Button& LockedBoosters() { return *_lockedBoosters; }
-  engine::Node& BoosterNotification() { return *_boosterNotification; }
   /// The camp starts the upgrade a card asked for (and waits for it).
   engine::Task<> StartColorUpgrade(level::ColorType color, int tier);
   engine::Task<> StartBoosterUpgrade(level::BoosterType booster, int tier);

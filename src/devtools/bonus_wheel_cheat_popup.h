@@ -93,14 +93,12 @@ class BonusWheelCheatPopup : public engine::Node {
   bonuses::BonusWheelSpinDetails Fill_BonusWheelSpinDetails() const;
   /// The reward record of a kind: the first entity of that kind in the panel's amounts.
   level::SkuData GetSkuFromWedge(ValidRewardTypes type) const;
-  BonusWheelCheatDataSource& CheatDataSource() { return _cheatDataSource; }
 
   RingChoice Choice(const WheelCheat& ring) const;
   RequestStatusType SpinRequestStatus() const;
   RequestStatusType StatusOf(const DropdownField& dropdown) const;
   const WheelCheat& InnerWheel() const { return _innerWheel; }
   const WheelCheat& OuterWheel() const { return _outerWheel; }
-  engine::Button& GoButton() const { return *_goButton; }
   engine::Text& Status() const { return *_status; }
 
  protected:

@@ -41,7 +41,6 @@ class QuestCheatPopup : public core::AbstractPopupBase {
   /// The task types of the four lists: daily 1, 2, 3, then weekly.
   std::vector<level::QuestTaskType> ChosenTypes() const;
   void SetQuests();
-  DropdownField& TypeDropdown(int index) const { return *Types().at(index); }
   engine::Button& Button(const std::string& name) const;
 
  protected:
@@ -74,7 +73,6 @@ class PVPCheatPopup : public core::AbstractPopupBase {
   bool IsMatchmakingTokenEnabled() const;
   std::string GetMatchmakingTokenEntered() const;
   engine::Toggle& OfflineToggle() const { return *_offline; }
-  engine::Toggle& ConfigToggle() const { return *_config; }
 
  protected:
   void OnShow() override;

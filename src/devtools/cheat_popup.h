@@ -130,7 +130,6 @@ class CheatPopup : public core::AbstractPopupBase {
   void ContributePiggy();
 
   engine::Button& ActionButton(const std::string& name) const;
-  engine::Toggle& ThreeStarsToggle() const { return *_3starsModeToggle; }
   engine::Toggle& PreferenceToggle(const std::string& key) const;
   engine::Text& LevelLabel() const { return *_levelLabel; }
   engine::Text& ChapterLabel() const { return *_chapterLabel; }

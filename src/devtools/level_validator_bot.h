@@ -83,10 +83,6 @@ class LevelValidatorBot : public engine::Owner {
   /// Stores the state and runs its action at once (which may set the next state).
   void botState(BotState state);
 
-  int CurrentLevelIndex() const { return _currentLevelIndex; }
-  int MaxChapterLevelIndex() const { return _maxChapterLevelIndex; }
-  bool IsPopupRoutineRunning() const { return _popupsHandled; }
-
  private:
   void Initialize();
   void GoRobot(bool active);

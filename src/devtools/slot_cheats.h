@@ -39,9 +39,6 @@ class SlotCheats : public engine::Node {
   void OnReelSetChanged(int position);
 
   engine::Button& OpenButton() const { return *_openButton; }
-  engine::Node& CheatPanel() const { return *_panel; }
-  DropdownField& WheelIdDropdown() const { return *WheelId; }
-  DropdownField& LineIdDropdown() const { return *lineId; }
   DropdownField& Column(int index) const { return *Columns().at(index); }
 
  protected:

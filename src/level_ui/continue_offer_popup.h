@@ -59,8 +59,6 @@ class ContinueOfferPopup : public core::AbstractPopupBase {
   engine::Button& VideoButton() const { return *_rvButton; }
   /// The offer's price in coins, in the "not enough" look while the player cannot pay it.
   store::CoinsCostTextView& CostText() const { return *_costText; }
-  /// A coin payment is being written.
-  bool IsPaying() const { return _paying; }
 
  protected:
   /// `ads` may be null: no video is then offered. The price follows `coins`, the wallet, when

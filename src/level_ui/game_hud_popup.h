@@ -202,12 +202,9 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Button& HintButton() const { return *_hintButton; }
   engine::Button& SettingsButton() const { return *_settingsButton; }
   engine::Button& SubmitButton() const { return *_submitButton; }
-  engine::Text& SubmitLabel() const { return *_submitLabel; }
-  engine::Node& GoldContainer() const { return *_goldContainer; }
   engine::Text& GoldText() const { return *_goldText; }
   engine::Node& BottomInputBlocker() const { return *_bottomBlocker; }
   engine::Node& AutoplayInputBlocker() const { return *_autoplayBlocker; }
-  battle_view::MultiStageSignView& StageSign() const { return *_stageSign; }
   BoosterHolderView* BoosterHolder() const { return _boosterHolder; }
   AvatarView* Avatar() const { return _avatar.Get(); }
   int CurrentGold() const { return _currentGold; }

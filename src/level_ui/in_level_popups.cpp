@@ -186,14 +186,6 @@ void ComboPopup::OnHide() {
   for (int color = 1; color <= kColors; ++color) _icons[color]->SetActive(false);
 }
 
-int ComboPopup::BuffIcons() const {
-  int count = 0;
-  for (engine::Node* child : _activeBuffsList->Children()) count += child->IsDestroyed() ? 0 : 1;
-  return count;
-}
-
-bool ComboPopup::IsBuffAreaShown() const { return _activeBuffsItems->IsActiveSelf(); }
-
 ShufflePopup::ShufflePopup(core::PopupManager& popups) : AbstractPopupBase("ShufflePopup", popups) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);

@@ -42,9 +42,6 @@ class ComboPopup : public core::AbstractPopupBase {
   engine::Node* SlotOf(int color) const;
   engine::Node& Holder(int index) const { return *_iconHolders.at(index); }
   engine::Node& SingleHolder() const { return *_holderForComboOne; }
-  /// The buff icons made at the last show.
-  int BuffIcons() const;
-  bool IsBuffAreaShown() const;
 
  protected:
   void OnShow(const std::any& args) override;

@@ -176,14 +176,6 @@ void MissionViewController::UpdateFontForLosePopup(bool lose) {
   }
 }
 
-std::vector<MissionViewItem*> MissionViewController::ShownItems() const {
-  std::vector<MissionViewItem*> shown;
-  for (const auto& handle : _spawnedItems) {
-    if (MissionViewItem* item = handle.Get(); item && item->IsActiveSelf()) shown.push_back(item);
-  }
-  return shown;
-}
-
 std::vector<level::ColorType> MissionViewController::GetLevelFriendlyUnits() {
   return _levelModel ? GetLevelFriendlyUnits(*_levelModel) : std::vector<level::ColorType>{};
 }
@@ -279,8 +271,6 @@ void UnitPopupView::SetViewActive(bool active, bool upgradeable, int tier) {
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
 }
-
-bool UnitPopupView::IsUpgradeShown() const { return _upgradeIcon->IsActiveSelf(); }
 
 LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missions,
                        player_data::UserModel* user, wallet::CurrenciesController* currencies,

@@ -108,10 +108,6 @@ class MissionViewController {
   static std::vector<level::ColorType> GetLevelFriendlyUnits(level::LevelModel& levelModel);
   std::vector<level::ColorType> GetLevelFriendlyUnits();
 
-  int LoadCount() const { return _loads; }
-  /// The items shown now.
-  std::vector<MissionViewItem*> ShownItems() const;
-
  private:
   void Clear();
 
@@ -149,7 +145,6 @@ class UnitPopupView : public engine::Node {
   void SetViewActive(bool active, bool upgradeable, int tier);
   void SetColor(level::ColorType color);
   level::ColorType Color() const { return _color; }
-  bool IsUpgradeShown() const;
   engine::Text& LevelLabel() const { return *_levelLabel; }
 
  private:

@@ -51,7 +51,6 @@ class PausePopup : public core::AbstractPopupBase {
 
   /// The developer's win button stays hidden unless a developer start shows it.
   void ShowPressToWinButton(bool shown);
-  engine::Button& PressToWinButton() const { return *_pressToWinButton; }
   /// The level's name and cost; a chapter's first level has no restart and no level line.
   void SetLevelInfo(const level::LevelData& levelData);
   void EnableGoToMapButton(bool enabled);
@@ -59,7 +58,6 @@ class PausePopup : public core::AbstractPopupBase {
   engine::Toggle& SoundToggle() const { return *_sound; }
   engine::Toggle& MusicToggle() const { return *_music; }
   engine::Toggle& VibrationToggle() const { return *_vibration; }
-  engine::Button& RestartButton() const { return *_restartButton; }
   engine::Text& LevelInfo() const { return *_levelInfo; }
 
  protected:

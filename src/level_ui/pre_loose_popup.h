@@ -48,7 +48,6 @@ class PreLoosePopup : public ContinueOfferPopup {
   void UpdateAdsButton(bool failed);
 
   engine::Text& MovesText() const { return *_movesCount; }
-  engine::Text& BonusText(int row) const { return *_boosterTexts.at(row); }
   engine::Node& BonusRow(int row) const { return *_boosterRows.at(row); }
   bool IsVideoOffered() const { return _isRvEnabled; }
 

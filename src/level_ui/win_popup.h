@@ -77,8 +77,6 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
 
   core::PopupType Type() const override { return core::PopupType::Win; }
   bool PreventBackButtonToClose() const override { return true; }
-  /// Carried for the record; the framework plays its own open sound.
-  std::string ShowSoundName() const { return _showSound; }
 
   /// Leave for the map; play again; the show animation has finished.
   engine::Signal<> OnCancel;
@@ -120,7 +118,6 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
 
   engine::Text& ScoreText() const { return *_scoreText; }
   engine::Text& GoldText() const { return *_goldText; }
-  engine::Text& HeaderText() const { return *_headerText; }
   engine::Text& LevelText() const { return *_levelId; }
   engine::Button& NextButton() const { return *_nextButton; }
   engine::Button& ReplayButton() const { return *_replayButton; }

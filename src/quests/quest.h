@@ -88,7 +88,6 @@ class ActionPhaseQuest : public Quest {
   void Init(core::EventAggregator& bus) override;
   void Deinit() override;
   void AddCount(int value) override;
-  int TemporaryCount() const { return _temporaryCount; }
 
  private:
   void OnGameEnded(battle::GameEnded& event);

@@ -76,8 +76,6 @@ class QuestItemView : public engine::Node {
   engine::Node& ContentLocked() { return *_contentLocked; }
   engine::Node& ContentCompleted() { return *_contentCompleted; }
   engine::Node& ContentNonClaim() { return *_contentNonClaim; }
-  engine::Text& ProgressText() { return *_progressText; }
-  engine::Text& ActiveText() { return *_activeText; }
 
  protected:
   virtual void SetSprites(const QuestPtr& quest, const QuestSpriteResolver& sprites);

@@ -48,8 +48,6 @@ class ScoreBonusProgressPopup : public core::AbstractPopupBase {
 
   float Value() const { return _value; }
   engine::Button& ContinueButton() { return *_continueButton; }
-  engine::Text& CurrentText() { return *_currentText; }
-  engine::Text& MaxText() { return *_maxText; }
   bool IsTargetReached() const { return _isTargetReached; }
 
  protected:

@@ -35,8 +35,6 @@ class CalcScoreComponent : public BaseComponent {
   int IncrementScore(int points);
   void UnSubscribe() override;
 
-  const level::LevelScoringParams& ScoringParams() const { return levelScoringParams; }
-
  private:
   void OnOverlayDestroyed(level::OverlayDestroyedEvent& event);
   void OnScoutCollected(level::ScoutCollectedEvent& event);

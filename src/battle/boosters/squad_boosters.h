@@ -32,8 +32,6 @@ class SurpriseSkirmishBoosterComponent : public LeaderCrossBoosterComponent {
   void BoosterStartUsed(BoosterStartUsingEvent& event) override;
   engine::Task<> Effect() override;
 
-  const std::vector<level::Tile*>& SavedTiles() const { return _savedTiles; }
-
  private:
   void ShowDice();
   void DismissDice();
@@ -63,8 +61,6 @@ class RollingReinforcementsBoosterComponent : public LeaderCrossBoosterComponent
   bool CanApplyBooster(level::GridCell stageIndex) override;
   void BoosterStartUsed(BoosterStartUsingEvent& event) override;
   engine::Task<> Effect() override;
-
-  const std::vector<level::Tile*>& SavedTiles() const { return _savedTiles; }
 
  private:
   std::vector<level::Tile*> _savedTiles;

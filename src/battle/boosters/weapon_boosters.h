@@ -61,8 +61,6 @@ class BarrelBarrageBoosterComponent : public BoosterComponent {
   void BoosterStartUsed(BoosterStartUsingEvent& event) override;
   engine::Task<> Effect() override;
 
-  const std::vector<level::Tile*>& BarrelTiles() const { return _barrelTiles; }
-
  private:
   std::vector<level::Tile*> _barrelTiles;
   std::vector<level::Tile*> _savedTiles;

@@ -24,8 +24,6 @@ class LevelAnalyzeComponent : public BaseComponent {
   /// Empties the spawn history of the tile's spawn zone, if it has one.
   static void TryClearSpawnZone(level::Tile& tile);
 
-  bool ShouldSkipBotActionNextTime() const { return _shouldSkipBotActionStateNextTime; }
-
  private:
   void OnBoosterStartUsing(BoosterStartUsingEvent&) { _shouldSkipBotActionStateNextTime = true; }
   void OnStartShuffle(StartShuffleEvent&) { _shouldSkipBotActionStateNextTime = true; }

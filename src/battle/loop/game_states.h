@@ -47,8 +47,6 @@ class AbstractGameState : public IGameState, public engine::Owner {
   void UnSubscribe() override;
   std::vector<IStateComponent*>& Components() override { return _components; }
 
-  bool IsStateAlive() const { return _isStateAlive; }
-
  protected:
   enum class Phase { Start, Run, End };
   engine::Task<> Walk(Phase phase, std::vector<IStateComponent*> components);

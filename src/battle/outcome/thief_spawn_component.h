@@ -55,9 +55,6 @@ class ThiefSpawnComponent : public MatchAttackComponent {
   engine::Task<> Run() override;
   void UnSubscribe() override;
 
-  /// The tile the thief stands on; null before the phase.
-  level::Tile* ThiefTile() const { return _thiefTile; }
-
  private:
   using ThiefAttack = std::variant<core::TurnsCountChangedEvent, core::BoosterCountChangedEvent>;
 

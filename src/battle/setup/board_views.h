@@ -24,8 +24,6 @@ class BoardViews {
  public:
   explicit BoardViews(level::LevelModel& model);
 
-  bool HasBoard() const { return _board != nullptr; }
-
   /// A view per barricade, between its two tiles.
   void MakeBarricadeViews();
   /// The "TilesHolder" under the board.

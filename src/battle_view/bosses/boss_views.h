@@ -54,7 +54,6 @@ class BossSkeletalView : public BigEnemySkeletalView {
   bool IsDead() const { return _isDead; }
   /// The clip started last through the boss view (by the name asked, whatever the rig played).
   const std::string& CurrentAnimation() const { return _currentAnimation; }
-  const std::vector<level::GridCell>& AllBody() const { return _allBody; }
   HpBarView* BossBar();
 
  protected:
@@ -255,7 +254,6 @@ class BossMoleView : public BossSkeletalView {
   void Appear();
   /// Dives; `onHidden` (may be empty) is called when the dive has played.
   void Disappear(std::function<void()> onHidden);
-  bool IsDisappeared() const { return _disappeared; }
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void SwitchOff() override;
   void AnimDeath() override;

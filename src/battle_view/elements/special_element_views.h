@@ -19,7 +19,6 @@ class BigEnemyView : public EnemyView, public IBigView {
  public:
   using EnemyView::EnemyView;
   void InitializeBigView(const std::vector<level::GridCell>& bodyTiles) override;
-  const std::vector<level::GridCell>& AllBody() const { return _allBody; }
 
  protected:
   std::vector<level::GridCell> _allBody;
@@ -65,7 +64,6 @@ class LogElementView : public BigEnemyView {
   std::vector<std::string> _spriteStart;
   bool IsHorizontal() const { return _isHorizontal; }
   int Length() const { return _size; }
-  glm::vec2 TopPosition() const { return _topPosition; }
   engine::Image* BodyRenderer() const { return _bodyRenderer; }
   engine::Image* EndPiece() const { return _logStart; }
   engine::Node* Collider() const { return _collider; }

@@ -60,7 +60,6 @@ class StandardElementView : public UnitView,
   /// The sprite leaves its mask and "Anticipate" is raised for 2 s every 7 s, the first after 5 s.
   void EnableAnticipate(level::GridCell direction) override;
   void DisableAnticipate() override;
-  bool IsAnticipating() const { return _isAnticipating; }
 
   IOverlayView* GetOrCreateOverlay(std::string_view templatePath) override {
     return _effectView.GetOrCreateOverlayView(templatePath);

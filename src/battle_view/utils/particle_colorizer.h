@@ -35,7 +35,6 @@ class ParticleSystemColorizer : public engine::Node {
   std::vector<engine::ParticleSystem*> _particleSystems;
   std::vector<engine::ParticleSystem*> _uiParticleSystems;
   std::vector<engine::Trail*> _trailRenderers;
-  const std::array<ColorKey, 2>& ColorKeys() const { return _colorKeys; }
 
  private:
   std::vector<engine::Color> _colors;

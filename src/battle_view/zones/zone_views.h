@@ -61,7 +61,6 @@ class BigZoneView : public SimpleOverlayView, public IDamageable, public IBigVie
   void AnimateDestroy() { CreateDeathVFX(); }
   void SwitchOff() override;
 
-  const std::vector<level::GridCell>& AllBody() const { return _allBody; }
   HpBarView* HpBar() const { return hpBar; }
 
  protected:
@@ -91,7 +90,6 @@ class PortalZoneView : public SimpleOverlayView {
   void RemoveEffect(int) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
   std::vector<engine::Visual*> _particles;
-  engine::Image* PortalIcon() const { return _portalIcon; }
   engine::Image* Sprite() const { return _sprite; }
 
  private:
@@ -121,7 +119,6 @@ class ConveyorZoneView : public SimpleOverlayView, public IConveyorZoneView {
   void SwitchOn() override;
 
   DependentBackground _backgroundSprites;
-  engine::Image* BackgroundRenderer() const { return _backgroundRenderer; }
   engine::Node* VFXHolder = nullptr;
   engine::Node* VFXStraight = nullptr;
   engine::Node* VFXTurn = nullptr;

@@ -133,7 +133,6 @@ class ChestDailyBonusPopup : public core::AbstractPopupBase {
   engine::Text& MultiplierBadgeText() const { return *epMultiplierBadgeText; }
   engine::Text& BubbleText() const { return *thiefBubbleText; }
   engine::Text& TapToContinue() const { return *tapToContinueText; }
-  engine::Animator& MainAnimator() const { return *animator; }
   bool IsShortCircuit() const;
 
  protected:

@@ -169,12 +169,6 @@ void FriendsInvitePopup::LayOutRewards() {
   }
 }
 
-std::size_t FriendsInvitePopup::ShownRewards() const {
-  std::size_t shown = 0;
-  for (const rewards::RewardEntityView* view : _views) shown += view->IsActiveSelf() ? 1 : 0;
-  return shown;
-}
-
 void FriendsInvitePopup::OnHide() {
   _inviteButton->OnClick.Clear();
   _closeButton->OnClick.Clear();

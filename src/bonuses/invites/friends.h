@@ -61,8 +61,6 @@ class FriendsInvitePopup : public core::AbstractPopupBase {
                      IBundlesController& bundles, IBonusesPresenter& bonuses);
 
   core::PopupType Type() const override { return core::PopupType::FriendsInvite; }
-  /// The reward row's views that are in use.
-  std::size_t ShownRewards() const;
 
  protected:
   void OnShow() override;

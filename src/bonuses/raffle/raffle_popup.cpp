@@ -179,7 +179,6 @@ void ThiefRafflePopup::BuildHud(engine::Node& panel) {
   _hudEnergyButton->SetPosition({130, 0});
 }
 
-engine::Node& ThiefRafflePopup::CoinCounter() const { return *_hudCoinContainer; }
 engine::Node& ThiefRafflePopup::EnergyCounter() const { return *_hudEnergyContainer; }
 engine::Node& ThiefRafflePopup::StarCounter() const { return *_hudStarContainer; }
 

@@ -86,22 +86,13 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   engine::Button& PlayButton() const { return *_playBtn; }
   engine::Button& CancelButton() const { return *_cancelBtn; }
   engine::Button& BagButton(int index) const { return *_bagsBtn.at(index); }
-  engine::Button& CoinShopButton() const { return *_hudCoinButton; }
   engine::Button& EnergyShopButton() const { return *_hudEnergyButton; }
   engine::Text& PlayText() const { return *_playBtnText; }
   engine::Text& ThiefBubbleText() const { return *_thiefBubbleText; }
-  engine::Text& CurrencyText() const { return *_typeOfCurrencyToSpendText; }
-  engine::Node& PrizeSlot(int index) const { return *_rewardContainers.at(index); }
-  engine::Text& PrizeAmount(int index) const { return *_rewardAmounts.at(index); }
-  engine::Image& EffectIcon(int index) const { return *_rewardActiveEffectsIcons.at(index); }
-  rewards::RewardEntityView& PrizeView(int index) const { return *_prizeViews.at(index); }
   rewards::RewardEntityView& BagReward(int index) const { return *_bagRewardImages.at(index); }
   engine::Node& Spinner() const { return *_fullscreenLoadingSpinner; }
-  engine::Node& CoinCounter() const;
   engine::Node& EnergyCounter() const;
   engine::Node& StarCounter() const;
-  engine::Animator& MainAnimator() const { return *_mainAnimator; }
-  engine::Animator& BagAnimator(int index) const { return *_bagAnimators.at(index); }
   engine::Color ActiveFontColor() const { return _activeFontColor; }
   engine::Color InactiveFontColor() const { return _inactiveFontColor; }
 

@@ -79,7 +79,6 @@ class BonusWheelController : public engine::Owner, public core::ILaunchable {
                         platform::billing::PurchaseFailureReason reason, std::int64_t pageTypeId);
 
   const std::optional<BonusWheelStatus>& Statuses() const { return _bonusWheelStatuses; }
-  const std::optional<GoldenLuckySpinState>& CachedOffer() const { return _goldenLuckySpinState; }
   IBonusWheelDataSource& DataSource() const { return *_dataSource; }
 
  private:

@@ -96,8 +96,6 @@ class BonusWheelPopup : public core::AbstractPopupBase {
   const std::vector<BonusWheelWedgeStateMachine*>& GoldenWedges() const { return _goldenWedges; }
   bool IsJackpot() const { return _bonusWheelSpinDetails.ResultType == SpinResultType::Jackpot; }
   bool HasGoldenSpinOfferValidProduct() const { return _goldenSuperSpinData.has_value(); }
-  const std::optional<GoldenLuckySpinState>& GoldenOffer() const { return _goldenSuperSpinData; }
-  const std::vector<level::RewardEntityPtr>& CurrentRewards() const { return _currentRewards; }
   bool IsOnline() const;
 
   /// How often the opening sounds went on to the waiting hum.

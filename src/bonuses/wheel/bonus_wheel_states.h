@@ -208,7 +208,6 @@ class BonusWheelStateMachine : public core::SimpleComponentStateMachine {
   engine::Node& WheelTransform() const { return _wheel; }
   BonusWheelSpinLoopState& LoopPhase() const { return *_loop; }
   BonusWheelSpinEndState& EndPhase() const { return *_end; }
-  BonusWheelSpinStartState& StartPhase() const { return *_start; }
 
  private:
   engine::Node& _wheel;

@@ -395,13 +395,6 @@ class Linter {
     });
   }
 
-  const Stage* StageOf(GridCell cell) const {
-    for (const auto& stage : _model.Stages()) {
-      if (InWindow(stage, cell)) return &stage;
-    }
-    return nullptr;
-  }
-
   void Conveyors() {
     EachTile([&](Tile& tile, GridCell cell) {
       auto* belt = EffectResolverUtil::GetTileZone<ConveyorZone>(&tile);

@@ -50,22 +50,6 @@ engine::json::Value CellJson(const GridCell& cell) {
 
 }  // namespace
 
-std::string_view TopicKey(PVPGameMessageType type) {
-  switch (type) {
-    case PVPGameMessageType::GameCreated:
-      return PVPTopics::GameCreated;
-    case PVPGameMessageType::GameStarted:
-      return PVPTopics::GameStarted;
-    case PVPGameMessageType::PlayerAction:
-      return PVPTopics::PlayerAction;
-    case PVPGameMessageType::TurnSwitched:
-      return PVPTopics::TurnSwitched;
-    case PVPGameMessageType::GameFinished:
-      return PVPTopics::GameFinished;
-  }
-  return {};
-}
-
 std::int32_t PVPPlayerInventory::GetCatDamage(ColorType colour) const {
   if (const InventoryItem* cat = FindCat(*this, colour)) return Truncated(cat->MetaData.Attack);
   spdlog::error("Couldn't GetCatDamage for {0}", engine::EnumName(colour));

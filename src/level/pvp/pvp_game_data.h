@@ -44,9 +44,6 @@ struct PVPTopics {
   static constexpr const char* GameFinished = "GAME_FINISHED";
 };
 
-/// The topic key of a message type ("GAME_CREATED"); empty for a value outside the five.
-std::string_view TopicKey(PVPGameMessageType type);
-
 /// The life of a game on the server. On the wire "CREATED" and "STARTED".
 enum class GameStatus : std::int32_t { Created = 0, Started = 1 };
 BOOST_DESCRIBE_ENUM(GameStatus, Created, Started)

@@ -34,7 +34,6 @@ class SelectedBoosterItemView : public BoosterItemView {
 
   void UpdateItemView() override;
   void OnRemoveClicked();
-  engine::Button* RemoveButton() const { return _removeButton; }
 
  protected:
   void OnEnable() override;
@@ -113,8 +112,6 @@ class BoosterUnlockedPopup : public core::AbstractPopupBase {
  public:
   explicit BoosterUnlockedPopup(core::PopupManager& popups);
   core::PopupType Type() const override { return core::PopupType::BoosterUnlocked; }
-
-  engine::Text& NameText() const { return *_nameText; }
 
  protected:
   void OnShow(const std::any& args) override;

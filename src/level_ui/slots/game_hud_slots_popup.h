@@ -96,7 +96,6 @@ class GameHUDSlotsPopup : public GameHUDPopup {
   void UpdateCoinsView();
 
   engine::Node& SlotsPanel() const { return *_slotsPanel; }
-  core::widgets::Counter& CoinsCounter() const { return *_coinsCounter; }
   core::widgets::Counter& EnergyCounter() const { return *_energyItem; }
   SlotsButtonController* SlotsButtons() const { return _slotsButtons; }
 

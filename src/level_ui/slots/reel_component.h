@@ -85,7 +85,6 @@ class ReelComponent : public engine::Node {
   float Moving() const { return _moving; }
   float Offset() const { return _y; }
   int DisplayId() const { return _displayId; }
-  float BlurIntensity() const { return _BlurIntencity; }
   /// The strip index element k shows.
   int IndexOfElement(int k) const;
   const SlotElement& Element(int k) const { return *_elements.at(k); }

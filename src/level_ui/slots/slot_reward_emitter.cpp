@@ -56,8 +56,6 @@ void SlotRewardTarget::PlayAnimation() {
 
 void SlotRewardTarget::Hide() { _vfxHolder->SetActive(false); }
 
-bool SlotRewardTarget::IsEffectShown() const { return _vfxHolder->IsActiveSelf(); }
-
 SlotRewardItemView::SlotRewardItemView(std::string name) : Node(std::move(name)) {
   _vfxTrail = &widgets::AddImage(*this, "Trail", "slots/trail", {70, 150});
   _vfxTrail->SetPosition(glm::vec2(0, 50));

@@ -38,7 +38,6 @@ class SlotRewardTarget : public engine::Node, public ISlotRewardTarget {
   engine::Node& TargetTransform() override { return _flyTarget; }
   void PlayAnimation() override;
   void Hide();
-  bool IsEffectShown() const;
 
  private:
   engine::Node& _flyTarget;
@@ -110,7 +109,6 @@ class SlotRewardSingleEmitter : public engine::Owner {
   SlotEmitterState State() const { return _state; }
   double EmissionsInterval() const { return _emissionsInterval; }
   int Created() const { return _created; }
-  int Arrived() const { return _arrived; }
 
  private:
   void FlyOne(const SlotRewardData& item, bool withOffset);

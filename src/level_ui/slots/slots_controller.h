@@ -113,9 +113,7 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   int LooseCount() const { return _looseCount; }
   int ConfigIndexUsedFromAttempt() const { return _configIndexUsedFromAttempt; }
   int SlotConfigId() const { return _slotConfigId; }
-  int RewardMultiplier() const { return _rewardMultiplier; }
   int VideoSpinsForPlay() const { return _videoSpinsForPlay; }
-  const level::EconomyRewardArray& TotalReward() const { return _totalReward; }
   wallet::CurrenciesController* CurrenciesController() const { return _wallet; }
   player_data::UserModel& UserModel() const { return _user; }
   /// The level of the current start, null once its battle is gone.

@@ -185,19 +185,13 @@ class SlotsPopup : public core::AbstractPopupBase {
 
   engine::Button& PlayButton() const { return *playButton; }
   engine::Text& SpinsLeftText() const { return *_spinsLeftText; }
-  engine::Text& SpinButtonText() const { return *_spinButtonText; }
-  engine::Text& LastWinCount() const { return *_lastWinCount; }
-  engine::Image& LastWinImage() const { return *_lastWinImage; }
-  engine::Node& MultiplierContainer() const { return *_multiplierContainer; }
   engine::Text& MultiplierCount() const { return *_multiplierCount; }
   engine::Node& AVImage() const { return *_avImage; }
   engine::Node& EnergyImage() const { return *_energyImage; }
   engine::Node& CoinImage() const { return *_coinImage; }
-  engine::ParticleSystem& HyperSpinParticle() const { return *_hyperSpinParticle; }
   SlotRewardEmitter& RewardEmitter() const { return *_rewardEmitter; }
   ShowPopup& MissionInfo() const { return *_missionInfo; }
   /// The last frame animation triggered ("Reward1", "Reward2"), for the tests.
-  const std::string& LastRewardTrigger() const { return _lastTrigger; }
   bool IsClosing() const { return _isClosing; }
 
  protected:

@@ -78,7 +78,6 @@ class EnergyCounter : public engine::Owner {
 
   int MaxEnergy = 0;
   int CurrentEnergy() const;
-  engine::TimeSpan EnergyAddRate() const { return _energyAddRate; }
   /// The update routine is running.
   bool IsRegenerating() const { return _task.IsValid() && !_task.IsDone(); }
 

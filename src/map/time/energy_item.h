@@ -42,7 +42,6 @@ class EnergyItem : public engine::Node, public IEnergyItem {
   engine::Text& TimerText() const { return *_timerText; }
   engine::Node& GlowHolder() const { return *_containerGlowHolder; }
   engine::Node& VfxHolder() const { return *_vfxHolder; }
-  player_data::TimerView& TimerHolder() const { return *_timer; }
   /// How often the spend reaction played.
   int SpentCount() const { return _spentCount; }
 

@@ -87,11 +87,6 @@ void BonusBoxRewardsHintView::InitRewardViews(const std::vector<BonusBoxHintItem
   }
 }
 
-int BonusBoxRewardsHintView::ShownEntries() const {
-  return static_cast<int>(std::count_if(_entityViews.begin(), _entityViews.end(),
-                                        [](engine::Node* view) { return view->IsActiveSelf(); }));
-}
-
 engine::Task<> BonusBoxRewardsHintView::KeepOnScreen() {
   co_await engine::EndOfFrame();
   // Only the horizontal part of the way back onto the screen is applied.

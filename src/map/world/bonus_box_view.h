@@ -56,8 +56,6 @@ class BonusBoxRewardsHintView : public engine::Node {
   void InitCamera(engine::Camera* renderCamera) { _renderCamera = renderCamera; }
   engine::Signal<> OnShow;
   engine::Button& Button() const { return *_holderObject; }
-  /// How many entry views are showing.
-  int ShownEntries() const;
 
  private:
   engine::Task<> KeepOnScreen();
@@ -97,7 +95,6 @@ class BonusBoxView : public engine::Node {
   engine::Node& GetReachedVfx() const { return *_vfxHolderReached; }
   engine::Node& GetRepairVfx() const { return *_vfxHolderUnlocked; }
   BonusBoxCounterView& CounterView() const { return *_counterView; }
-  engine::Image& NormalArt() const { return *_boxNormal; }
   engine::Image& CorruptedArt() const { return *_boxCorrupted; }
 
   /// The counter from its template in place of the "StarCounter" placeholder child.

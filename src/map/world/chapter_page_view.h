@@ -83,8 +83,6 @@ class ChapterPageView : public engine::Node {
   /// its rewards hint, seen through `camera`.
   void TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter,
                              engine::Camera* camera = nullptr);
-  /// A page position of a node on the page (y up).
-  glm::vec3 ToAnchored(glm::vec3 local) const { return {local.x, _pageData.Height - local.y, 0}; }
   /// Loads the page's sound table.
   void InitAudio();
 
@@ -94,9 +92,6 @@ class ChapterPageView : public engine::Node {
   void SetupCorruptedMap(int n);
   /// Fades the zones cleared by the last SetupCorruptedMap away, over five seconds.
   engine::Task<> AnimUncorrated();
-  /// The corruption value set last, and the one before the last step.
-  float CurrentCoef() const { return _coef; }
-  float PreviousCoef() const { return _prevCoef; }
   /// The cover's opacity of a cut zone (0 cleared, 1 corrupted).
   float CoverOpacity(std::size_t zone) const;
   bool IsAnimatingUncorruption() const { return _animating; }

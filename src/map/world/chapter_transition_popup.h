@@ -45,7 +45,6 @@ class ChapterTransitionPopup : public core::AbstractPopupBase {
   /// Plays the closing (forward) or the opening animation, upwards or downwards; a request in the
   /// direction played last is skipped.
   engine::Task<> PlayTransitionAnimation(bool forward, bool up);
-  bool LastPlayedForward() const { return _lastPlayedForward; }
   /// The animation playing now ("fade_in_up", ..., "idle").
   const std::string& CurrentAnimation() const { return _currentAnimation; }
   core::widgets::ProgressBar& ProgressBar() const { return *_progressBar; }

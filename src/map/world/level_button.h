@@ -137,7 +137,6 @@ class LevelController : public engine::Owner, public IBuildingLevelsHighlighter 
   void HighlightBuildingsLevels(const std::vector<int>& levelIds) override;
 
   LevelButton* ButtonAt(int index) const;
-  const std::map<int, engine::NodeHandle<LevelButton>>& LevelViews() const { return _levelViews; }
   /// Forgets every recorded position (a test's fresh start).
   static void ForgetPositions();
 

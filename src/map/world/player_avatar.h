@@ -56,8 +56,6 @@ class PlayerAvatarView : public engine::Node {
   /// The height of the page it stands on, for turning y up into the screen's y down.
   void SetPageHeight(float height) { _pageHeight = height; }
   bool IsMoving() const { return _moving; }
-  /// The trigger the move sets ("IsMove"), for the looks.
-  int MoveTriggers() const { return _moveTriggers; }
 
  private:
   void Place(glm::vec2 pagePosition);

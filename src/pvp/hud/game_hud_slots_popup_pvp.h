@@ -178,8 +178,6 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Node& DarkOverlay() const { return *_darkOverlay; }
   engine::Node& SubmitBar() const { return *_submitBar; }
   engine::Text& TurnText() const { return *_turnText; }
-  engine::Node& TurnsAddedVfx() const { return *_turnsAddedVfxHolder; }
-  engine::Text& SubmitLabel() const { return *_submitLabel; }
   engine::Node& MissionsHolder() const { return *_missionsHolder; }
   battle_view::MultiStageSignView& LineCountView() const { return *_lineCountView; }
   engine::Node& ThiefGoldContainer() const { return *_thiefGoldContainer; }
@@ -199,7 +197,6 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Rig* Avatar() const;
   int CurrentGold() const { return _currentGold; }
   const std::vector<core::TutorialItem>& HighlightItems() const { return _highlightItems; }
-  const std::shared_ptr<level::BoosterItem>& SelectedItem() const { return _selectedItem; }
 
  protected:
   /// The thief's phase begins: its gold shows and the skip is offered.

@@ -58,7 +58,6 @@ class PVPDisconnectionScreen : public engine::Node {
   }
   engine::Node& Panel() { return *_panel; }
   engine::Node& Spinner() { return *_loadingSpinner; }
-  engine::Text& DisconnectionText() { return *_disconnectionText; }
   engine::Text& CounterText() { return *_counterText; }
   void SetClock(const IPVPMatchClock* clock) { _clock = clock; }
 

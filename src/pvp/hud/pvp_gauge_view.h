@@ -59,7 +59,6 @@ class PVPGaugeView : public engine::Node {
   engine::Button& UseButton() { return *_useButton; }
   engine::Text& Stat() { return *_stat; }
   engine::Node& Glow() { return *_vfxGlow; }
-  engine::Node& FillingEffect() { return *_vfxFilling; }
   level_ui::ColorBombProgressBarView& ProgressBar() { return *_progressBarView; }
   /// The animation triggers set so far, in order.
   const std::vector<std::string>& Triggers() const { return _triggers; }

@@ -62,8 +62,6 @@ class PVPPlayerUIPresenter : public engine::Owner {
   /// none for a cancelled game. `isLocalEvent` as the message's.
   void OnGameOver(PVPMatchOutcome outcome, bool isLocalEvent = true);
 
-  bool IsInMessageQueue() const { return _isInMessageQueue; }
-  bool IsWaitingForTurnSwitched() const { return _isWaitingForTurnSwitched; }
   bool IsInitialized() const { return _isInitialized; }
 
  private:

@@ -91,18 +91,11 @@ class PVPPlayerUIView : public engine::Node {
   engine::Node& ScoreToAddContainer() { return *_scoreAddedContainer; }
   engine::Text& ScoreText() { return *_scoreText; }
   engine::Text& ScoreAddedText() { return *_scoreAddedText; }
-  engine::Text& PlayerNameText() { return *_playerNameText; }
   engine::Image& Background() { return *_backgroundImage; }
-  engine::Node& Move1Empty() { return *_playerMove1IconEmpty; }
   engine::Node& Move2Empty() { return *_playerMove2IconEmpty; }
-  engine::Node& Move1Disabled() { return *_playerMove1IconDisabled; }
-  engine::Node& Move1Glow() { return *_playerMove1IconGlow; }
   engine::Node& Move2Glow() { return *_playerMove2IconGlow; }
   const PVPTurnParts& Shared() const { return _shared; }
-  bool IsViewActive() const { return _isViewActive; }
   float TimerRatio() const { return _timerRatio; }
-  int ScoreLastAction() const { return _scoreLastAction; }
-  const std::string& PlayerUrl() const { return _playerUrl; }
   PVPPlayerPortrait& Portrait() const { return *_playerImage; }
 
  protected:

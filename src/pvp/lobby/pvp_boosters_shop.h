@@ -90,7 +90,6 @@ class PVPBuyBoostersPopup : public core::AbstractPopupBase {
   core::PopupType Type() const override { return core::PopupType::PVP_BuyBoosters; }
   level::BoosterType BoosterType() const;
   engine::Button& BuyButton() const { return *_buyButton; }
-  engine::Text& QuantityText() const { return *_qtyText; }
   engine::Text& PriceText() const { return *_priceText; }
 
   /// Draws the pack, or closes the popup when the booster has none.

@@ -55,7 +55,6 @@ class PVPCaptainBadge : public engine::Node {
   bool IsDynamic() const { return _assignedColor == level::ColorType::None; }
   bool IsCaptain() const;
   bool IsEquipable() const;
-  level::ColorType DisplayedColor() const { return _displayedColor; }
   bool CatIconFTUEOverride() const { return _catIconFTUEOverride; }
   /// Draws the cat as a black silhouette (the first-time lessons).
   void SetCatIconFTUEOverride(bool on);
@@ -100,7 +99,6 @@ class PVPCaptainPopup : public core::AbstractPopupBase {
   void SelectCaptain(level::ColorType color);
   std::function<void()> CreateSelectCaptain(level::ColorType color);
   void OnClickedEquipButton();
-  level::ColorType SelectedCaptain() const { return _selectedCaptain; }
   /// The blue captain's badge, which the first-time lessons point at.
   PVPCaptainBadge& FTUECaptain() const { return *_blue; }
   PVPCaptainBadge& Badge(level::ColorType color) const;

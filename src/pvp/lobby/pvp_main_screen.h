@@ -43,14 +43,11 @@ class PVPMainScreen : public core::AbstractPopupBase {
   void ClearEventSequence();
 
   engine::Button& PlayButton() const { return *_playBtn; }
-  engine::Button& RewardsButton() const { return *_rewardsBtn; }
   engine::Button& OfferButton() const { return *_offerButton; }
   engine::Text& OfferTimer() const { return *_offerTimer; }
-  engine::Node& NextRewardGroup() const { return *_nextRewardGroup; }
   engine::Text& NextRewardLabel() const { return *_nextRewardLabel; }
   engine::Text& AllRewardsUnlocked() const { return *_allRewardsUnlockedLabel; }
   engine::Node& ClaimableBadge() const;
-  engine::Text& ClaimableRewardsLabel() const { return *_claimableRewardsLabel; }
 
  protected:
   void OnAwake() override;

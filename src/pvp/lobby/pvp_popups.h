@@ -81,7 +81,6 @@ class PVPTutorialPopup : public core::AbstractPopupBase {
   void OnSwiped(level::GridCell direction);
   /// The page shown now: "A", "B" or "C".
   const std::string& Current() const { return _current; }
-  engine::Button& GotItButton() const { return *_gotItButton; }
 
   engine::Signal<level::GridCell> Swiped;
 
@@ -115,7 +114,6 @@ class PVPPausePopup : public core::AbstractPopupBase {
 
   engine::Toggle& SoundSwitcher() const { return *_soundSwitcher; }
   engine::Toggle& MusicSwitcher() const { return *_musicSwitcher; }
-  engine::Toggle& VibrationSwitcher() const { return *_vibrationSwitcher; }
   engine::Button& QuitButton() const { return *_quitButton; }
 
   engine::Signal<> SurrenderClicked;

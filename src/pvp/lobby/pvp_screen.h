@@ -72,16 +72,11 @@ class PVPBoosterSlotItem : public engine::Node {
   engine::Button& SelectButton() const { return *_selectButton; }
   engine::Button& PlayButton() const { return *_playButton; }
   engine::Button& BuyButton() const { return *_buyButton; }
-  engine::Button& InfoButton() const { return *_infoButton; }
   engine::Node& Cooldown() const { return *_cooldown; }
   engine::Node& LockedIcon() const { return *_lockedIcon; }
-  engine::Node& PriceGroup() const { return *_priceObj; }
   engine::Node& StockGroup() const;
-  engine::Text& QuantityText() const { return *_qtyText; }
-  engine::Text& DescriptionText() const { return *_descriptionText; }
   engine::Text& CardText() const { return *_cardText; }
   engine::Text& AttackText() const { return *_attackText; }
-  engine::Text& CooldownText() const { return *_cooldownTime; }
   engine::Node& Tooltip() const { return *_tooltip; }
 
  protected:
@@ -181,8 +176,6 @@ class PVPScreen : public core::AbstractPopupBase {
   const std::vector<PVPBoosterSlotItem*>& Items() const { return _items; }
   PVPCaptainBadge& CaptainBadge() const { return *_pvpCaptainBadge; }
   PVPMedalCounter& MedalCounter() const { return *_medalsCounter; }
-  engine::Node& EmptyText() const { return *_emptyText; }
-  engine::Node& AdvancedSeparator() const { return *_advancedSeparator; }
 
  protected:
   void OnShow() override;

@@ -84,10 +84,8 @@ class PVPMatchMakingScreen : public core::AbstractPopupBase {
 
   engine::Button& CancelButton() const { return *_cancelButton; }
   engine::Text& StatusText() const { return *_statusText; }
-  engine::Text& DotsText() const { return *_dotsText; }
   engine::Text& TimerText() const { return *_timerText; }
   engine::Text& OpponentName() const { return *_opponentName; }
-  engine::Text& OpponentMedals() const { return *_opponentMedalCount; }
   PVPPlayerPortrait& PlayerAvatar() const { return *_playerAvatar; }
   PVPPlayerPortrait& OpponentAvatar() const { return *_opponentAvatar; }
   bool IsSearching() const { return !_stopTryingToFindOpponent; }

@@ -61,16 +61,13 @@ class PvpRewardProgressionGaugeDev : public engine::Node {
   const std::shared_ptr<PvpRewardProgressionNodeData>& InitialModel() const {
     return _initialModel;
   }
-  bool ShowsBackToBattle() const { return _showBackToBattle; }
 
   engine::Image& FillImage() { return *_fill; }
-  engine::Image& GhostFillImage() { return *_ghostFill; }
   engine::Button& ClaimButton() { return *_claimButton; }
   engine::Node& ClaimContainer() { return *_claimContainer; }
   engine::Node& NodeObject() { return *_node; }
   engine::Node& LockIcon();
   engine::Node& CheckmarkIcon() { return *_checkmark; }
-  engine::Text& MissingMedalsLabel() { return *_missingMedals; }
   PreviewableChest& Chest() { return *_chest; }
   PrepooledRewardListPreview& RewardList() { return *_rewardList; }
   PVPRewardProgressionGauge& Animation() { return *_animation; }

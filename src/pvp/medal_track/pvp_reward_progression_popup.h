@@ -50,11 +50,8 @@ class PVPRewardProgressionPopup : public core::AbstractPopupBase {
 
   /// Top first: the last node of the track is the first view.
   const std::vector<PvpRewardProgressionGaugeDev*>& Nodes() const { return _nodes; }
-  engine::Node& ScrollContent() { return *_scrollView; }
   engine::Button& BackButton() { return *_backButton; }
   engine::Button& TooltipsBackButton() { return *_tooltipsBackButton; }
-  const std::shared_ptr<PVPProgressData>& PreviousData() const { return _previousData; }
-  const std::shared_ptr<PVPProgressData>& NewData() const { return _newData; }
 
  protected:
   void OnShow() override;

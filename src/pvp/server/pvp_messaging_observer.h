@@ -46,7 +46,6 @@ class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource 
   void OnEnteringPVP();
   /// Stops forwarding and unsubscribes the topics. The game model stays.
   void OnClear();
-  bool IsInPVP() const { return _inPVP; }
 
   /// The match in progress; none before the first accepted game-created message.
   std::shared_ptr<level::PVPGameModel> CurrentGameData() override { return _currentGameData; }

@@ -138,10 +138,6 @@ int RewardPopup::VideoMultiplier() const {
 bool RewardPopup::IsVideoOffered() const {
   return _videoArea->IsActiveSelf() && _videoButtonArea->IsActiveSelf();
 }
-bool RewardPopup::IsBonusAdded() const {
-  return _videoArea->IsActiveSelf() && _bonusAddedArea->IsActiveSelf();
-}
-bool RewardPopup::IsLoginDropdownShown() const { return _loginDropdown->IsActiveSelf(); }
 bool RewardPopup::IsJackpotShown() const { return _jackpotBanner->IsActiveSelf(); }
 bool RewardPopup::IsMultiplierShown() const { return _multiplierBanner->IsActiveSelf(); }
 

@@ -73,10 +73,7 @@ class RewardPopup : public core::AbstractPopupBase {
 
   engine::Button& ClaimButton() const { return *_claimButton; }
   engine::Button& VideoButton() const { return *_videoButton; }
-  engine::Button& LoginButton() const { return *_loginButton; }
   bool IsVideoOffered() const;
-  bool IsBonusAdded() const;
-  bool IsLoginDropdownShown() const;
   bool IsJackpotShown() const;
   bool IsMultiplierShown() const;
   const std::vector<RewardEntityView*>& Entries() const { return _entries; }

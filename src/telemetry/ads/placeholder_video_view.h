@@ -28,9 +28,6 @@ class PlaceholderVideoView : public engine::Node, public platform::IAdsVideoSurf
   void Dismiss() override;
   void Update() override;
 
-  /// Seconds left until the reward; 0 once it is earned.
-  double SecondsLeft() const { return _secondsLeft; }
-
  private:
   void ShowCountdown();
 

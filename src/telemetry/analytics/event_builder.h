@@ -20,7 +20,6 @@ class AnalyticsEventBuilderBase {
 
   /// Adds each key, or overwrites its value; nothing is ever removed.
   void AddDynamicDataToAllEvents(const engine::json::Value& parameters);
-  const engine::json::Value& DynamicParameters() const { return _dynamicParameters; }
 
   /// The twelve default parameters, then the dynamic ones. A key already in `table` is an error
   /// (std::logic_error naming it). The event name is not used.

@@ -40,7 +40,6 @@ class PermanentAnalyticsDataBase {
   /// Sets and saves.
   void SetSessionNumber(int number);
   int EventNumber() const { return _eventNumber; }
-  int AdWatchedCount() const { return _adWatchedCount; }
   const std::map<int, int>& LevelsAttempts() const { return _levelsAttempts; }
   const std::vector<ChapterTransitionAttempt>& ChapterTransitionAttempts() const {
     return _chapterTransitionAttempts;
