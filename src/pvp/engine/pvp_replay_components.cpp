@@ -260,6 +260,19 @@ engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   if (!tip.ElementMapIndex) co_return;
   const GridCell landingAt = *tip.ElementMapIndex;
   const GridCell movingAt{landingAt.X - tip.Direction.X, landingAt.Y - tip.Direction.Y};
+  if (player.PlayerData && player.PlayerData->IsLocalPlayer) {
+    // This player's own turn: the move is the swipe a touch would make, of the moving unit onto
+    // the landing tile, and the swipe component plays it later in this pass, just as it plays
+    // the relayed move on the rival's board. So both boards swap the same two cells after the
+    // same checks, mark the same units as swiped (a figure's centre, where a combo strikes
+    // from), and take back alike a swap that lines nothing up.
+    _levelModel.TemporaryDataContainer().Tip = level::TipElement{};
+    level::SwipeGesturedEvent swipe;
+    swipe.MapIndex = movingAt;
+    swipe.Direction = tip.Direction;
+    _eventAggregator.SendEvent(swipe);
+    co_return;
+  }
   Tile* landing = _levelModel.TryGetTile(_levelModel.IndexInStageMatrix(landingAt));
   Tile* moving = _levelModel.TryGetTile(_levelModel.IndexInStageMatrix(movingAt));
   if (!landing || !moving) {
@@ -271,14 +284,6 @@ engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   co_await core::Pause::Delay(*this, 200);
 
   std::swap(landing->CurrentItem, moving->CurrentItem);
-  // This player's own move is replayed on the rival's board through the swipe component, which
-  // marks the two units as swiped; a figure takes its centre from a swiped unit, and a combo's
-  // extra units strike from that centre. Marked alike here, both boards resolve the move alike.
-  if (player.PlayerData && player.PlayerData->IsLocalPlayer) {
-    for (Tile* tile : {landing, moving}) {
-      if (tile->CurrentItem) tile->CurrentItem->SetIsSwiped(true);
-    }
-  }
   SetResult(GameState::Match);
   // Relayed as the swipe of the moving unit onto the landing tile, the swap just made, so that
   // the rival's board replays the same pair.

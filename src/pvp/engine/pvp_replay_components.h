@@ -55,9 +55,10 @@ class PVPAutoPlayComponent final : public battle::BaseComponent {
   bool IsAutoPlaying() const { return _isAutoPlaying; }
 
   /// This device's own turns are played the same way: a windowless rival, or a side of a duel
-  /// between two game processes. Off in a player's game. Playing its own turns, it starts its
-  /// first colour bomb of a match once and takes it back, as a player who thinks twice, before it
-  /// fires it: a bomb given up must leave both boards as they were.
+  /// between two game processes. Off in a player's game. Its own swaps are then swipes, played
+  /// by the swipe component as a touch's, as the rival's board replays them. Playing its own
+  /// turns, it starts its first colour bomb of a match once and takes it back, as a player who
+  /// thinks twice, before it fires it: a bomb given up must leave both boards as they were.
   static inline bool PlaysOwnTurns = false;
 
   /// The thinking time in milliseconds for a draw of `seconds` with `timeLeftSeconds` whole

@@ -378,48 +378,59 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script, PlayStyle st
   battle::BattleServicesScope boosterBar{battle::BattleServices{.Boosters = &boosters}};
   PVPAutoPlayComponent::PlaysOwnTurns = style.AutoplaysOwnTurns;
   engine::Owner listener;
-  std::vector<Relayed> ownRelays;
+  // A turn starts when its id first shows. The switch may come in the middle of the clock steps
+  // that a move is given here, and an autoplay may move at once in its new turn: each move is
+  // filed under the turn it was made in, whenever this loop gets to see the switch.
+  int turn = -1;
+  std::string lastTurnId;
+  size_t ownIndex = 0;
+  size_t rivalIndex = 0;
+  const auto followTurn = [&] {
+    if (client.Game->GameState.CurrentTurn.Id == lastTurnId) return;
+    lastTurnId = client.Game->GameState.CurrentTurn.Id;
+    ++turn;
+    ownIndex = rivalIndex = 0;
+    played.Own.emplace_back();
+    played.Rival.emplace_back();
+  };
+  const auto rivalsTurn = [&] {
+    return client.Game->GameState.CurrentTurn.ActivePlayerId != client.Game->LocalPlayer->UserId;
+  };
+  size_t ownMoves = 0;
+  const auto ownMove = [&](Relayed move) {
+    followTurn();
+    played.Own.back().push_back(std::move(move));
+    ++ownMoves;
+  };
   client.World.Bus.Add<level::ValidSwipeStartEvent>(listener, [&](level::ValidSwipeStartEvent& e) {
-    if (e.IsLocalEvent) ownRelays.emplace_back(e);
+    if (e.IsLocalEvent) ownMove(e);
   });
   client.World.Bus.Add<level::PVPBoosterStartedUsingEvent>(
       listener, [&](level::PVPBoosterStartedUsingEvent& e) {
-        if (e.IsLocalEvent) ownRelays.emplace_back(e);
+        if (e.IsLocalEvent) ownMove(e);
       });
-  // Swaps that lined units up, and booster uses, on either side.
-  size_t moves = 0;
-  client.World.Bus.Add<battle::PlayerSwipedEvent>(listener,
-                                                  [&](battle::PlayerSwipedEvent&) { ++moves; });
-  client.World.Bus.Add<battle::BoosterStartUsingEvent>(
-      listener, [&](battle::BoosterStartUsingEvent&) { ++moves; });
+  // The rival's swaps that lined units up, and its booster uses.
+  size_t rivalMoves = 0;
+  client.World.Bus.Add<battle::PlayerSwipedEvent>(listener, [&](battle::PlayerSwipedEvent&) {
+    if (rivalsTurn()) ++rivalMoves;
+  });
+  client.World.Bus.Add<battle::BoosterStartUsingEvent>(listener,
+                                                       [&](battle::BoosterStartUsingEvent&) {
+                                                         if (rivalsTurn()) ++rivalMoves;
+                                                       });
   client.World.Bus.Add<battle::UnitMatchedEventData>(
       listener, [&](battle::UnitMatchedEventData& e) {
         played.Figures.emplace_back(e.Count,
                                     e.CenterTile ? e.CenterTile->IndexInMatrix : GridCell{-1, -1});
       });
-  int turn = -1;
-  std::string lastTurnId;
-  size_t ownIndex = 0;
-  size_t rivalIndex = 0;
   client.Start();
   client.SendGameStarted();
   for (int frame = 0; frame < 60 * 400 && client.Hud.Exits == 0; ++frame) {
     for (int step = 0; step < style.StepsPerFrame; ++step) client.World.Scheduler.Step();
     client.World.Scheduler.EndFrame();
-    if (client.Game->GameState.CurrentTurn.Id != lastTurnId) {
-      lastTurnId = client.Game->GameState.CurrentTurn.Id;
-      ++turn;
-      ownIndex = rivalIndex = 0;
-      played.Own.emplace_back();
-      played.Rival.emplace_back();
-      ownRelays.clear();
-    }
-    const bool mine =
-        client.Game->GameState.CurrentTurn.ActivePlayerId == client.Game->LocalPlayer->UserId;
-    if (mine && style.AutoplaysOwnTurns) {
-      played.Own.back() = ownRelays;
-      continue;
-    }
+    followTurn();
+    const bool mine = !rivalsTurn();
+    if (mine && style.AutoplaysOwnTurns) continue;
     if (!client.InPlayerAction() || client.Game->RemainingMoves < 1) continue;
     if (mine) {
       level::SwipeGesturedEvent swipe;
@@ -434,12 +445,11 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script, PlayStyle st
             {tip.ElementMapIndex->X - tip.Direction.X, tip.ElementMapIndex->Y - tip.Direction.Y},
             tip.Direction);
       }
-      const size_t relays = ownRelays.size();
+      const size_t before = ownMoves;
       client.World.Bus.SendEvent(swipe);
       client.World.Advance(3);
       // A gesture the board did not take is made again.
-      if (ownRelays.size() > relays) ++ownIndex;
-      played.Own.back() = ownRelays;
+      if (ownMoves > before) ++ownIndex;
     } else {
       if (!PVPActionsQueueHandlerComponent::Actions.empty() ||
           client.Game->CurrentTurnActionCount != static_cast<int32_t>(rivalIndex)) {
@@ -458,12 +468,13 @@ PlayedMoves PlayMatch(PVPClient& client, const PlayedMoves* script, PlayStyle st
       move.MapIndex = {tip.ElementMapIndex->X - tip.Direction.X,
                        tip.ElementMapIndex->Y - tip.Direction.Y};
       move.Direction = tip.Direction;
-      const size_t before = moves;
+      const size_t before = rivalMoves;
+      const size_t at = played.Rival.size() - 1;
       Relay(client, move, static_cast<int32_t>(++rivalIndex));
       client.World.Advance(3);
       // A hint that no longer held was refused here; the rival's own client would not have
       // sent it.
-      if (moves > before) played.Rival.back().push_back(move);
+      if (rivalMoves > before) played.Rival[at].push_back(move);
     }
   }
   PVPAutoPlayComponent::PlaysOwnTurns = false;
@@ -508,24 +519,30 @@ TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
   EXPECT_NE(firstHashes.front(), firstHashes.back());
 }
 
+/// The bot match's figures: five rounds of two moves, units of attack 45, the game's own enemies;
+/// `boosterSkus` equips players with a booster each.
+MatchRules BotMatchRules(engine::OrderedMap<std::string, std::string> boosterSkus = {}) {
+  return MatchRules{.MovesPerTurn = 2,
+                    .TurnDurationSec = 90,
+                    .Rounds = 5,
+                    .ExtraMoveThreshold = 4,
+                    .ShippedFightingTables = true,
+                    .CatAttack = 45,
+                    .EnemyPoints = {{"Guardian", 5},
+                                    {"PatrolEnemy", 5},
+                                    {"Healer", 5},
+                                    {"Shielder", 10},
+                                    {"ShielderIceShaper", 10}},
+                    .BoosterSkus = std::move(boosterSkus)};
+}
+
 /// The duel's case: one client's own turns are played by its autoplay (boosters and the colour
 /// bomb too) at one clock step a frame, and the other client, at three steps a frame, replays
 /// them as the rival's moves and plays its own turns by touch. Both boards, scores and gauges
 /// must agree after every turn, on the game's own enemies and units of attack 45.
 TEST(PVPLockStep, AnAutoplayedTurnReplaysAlikeWhateverTheFrameRate) {
-  const MatchRules rules{.MovesPerTurn = 2,
-                         .TurnDurationSec = 90,
-                         .Rounds = 5,
-                         .ExtraMoveThreshold = 4,
-                         .ShippedFightingTables = true,
-                         .CatAttack = 45,
-                         .EnemyPoints = {{"Guardian", 5},
-                                         {"PatrolEnemy", 5},
-                                         {"Healer", 5},
-                                         {"Shielder", 10},
-                                         {"ShielderIceShaper", 10}},
-                         .BoosterSkus = {{"me", "4500104"}, {"bot", "4500111"}}};
-  for (const int32_t seed : {1079376093, 7, 1234}) {
+  const MatchRules rules = BotMatchRules({{"me", "4500104"}, {"bot", "4500111"}});
+  for (const int32_t seed : {1079376093, 7, 1234, 64}) {
     SCOPED_TRACE(seed);
     PlayedMoves first;
     std::vector<std::string> firstHashes;
@@ -555,19 +572,6 @@ TEST(PVPLockStep, AnAutoplayedTurnReplaysAlikeWhateverTheFrameRate) {
   }
 }
 
-/// The bot match's figures: five rounds of two moves, units of attack 45, the game's own enemies.
-const MatchRules kBotMatchRules{.MovesPerTurn = 2,
-                                .TurnDurationSec = 90,
-                                .Rounds = 5,
-                                .ExtraMoveThreshold = 4,
-                                .ShippedFightingTables = true,
-                                .CatAttack = 45,
-                                .EnemyPoints = {{"Guardian", 5},
-                                                {"PatrolEnemy", 5},
-                                                {"Healer", 5},
-                                                {"Shielder", 10},
-                                                {"ShielderIceShaper", 10}}};
-
 int EnemiesLeft(level::PVPLevelModel& level) {
   int enemies = 0;
   for (int row = 0; row < level.GHeight(); ++row) {
@@ -584,7 +588,7 @@ TEST(PVPLevels, EveryShippedBoardOutlastsABotMatchAndScores) {
        {"PvpLevel1", "PvpLevel2", "PvpLevel3", "PVP_Flooded_Highlands_Bracket5"}) {
     SCOPED_TRACE(name);
     // A seed whose cascades run long on these boards.
-    PVPClient client("me", name, 7, kBotMatchRules);
+    PVPClient client("me", name, 7, BotMatchRules());
     PlayMatch(client, nullptr);
     EXPECT_EQ(client.Hud.Exits, 1) << "the match ran to its end";
     // Every turn was played by its moves: the board's goal was not met before the last round.
