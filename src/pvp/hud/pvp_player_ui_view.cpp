@@ -24,6 +24,11 @@ constexpr float kEaseFactor = 5;
 constexpr glm::vec2 kMoveIconSize{62, 62};
 constexpr engine::Color kTimerRed{1, 0.2f, 0.2f, 1};
 constexpr glm::vec2 kPortraitSize{124, 124};
+/// The map's avatar frame, a ring on a pin (170 by 200), drawn in its own proportions: the
+/// picture (128 of it) shows through the ring, whose centre lies 20 above the frame's.
+constexpr float kFrameScale = kPortraitSize.x / 128;
+constexpr glm::vec2 kFrameSize{170 * kFrameScale, 200 * kFrameScale};
+constexpr float kFrameDrop = 20 * kFrameScale;
 constexpr const char* kLocalPortrait = "map/avatar_0";
 constexpr const char* kRivalPortrait = "pvp/avatar_general";
 
@@ -56,7 +61,8 @@ PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts s
   // The avatar on the outer side, the captain's badge on it.
   auto& avatar = AddChild<engine::Node>("Avatar");
   avatar.SetPosition(glm::vec2(-side * 165, -8));
-  widgets::AddImage(avatar, "Frame", "map/avatar_frame", {150, 150});
+  widgets::AddImage(avatar, "Frame", "map/avatar_frame", kFrameSize)
+      .SetPosition(glm::vec2(0, kFrameDrop));
   _playerImage = &avatar.AddChild<PVPPlayerPortrait>(
       "Picture", kPortraitSize, mirrored ? kRivalPortrait : kLocalPortrait, "map/avatar_frame",
       pictures);
