@@ -117,6 +117,14 @@ class BonusBoxTest : public ::testing::Test {
   int rebuilt = 0;
 };
 
+TEST_F(BonusBoxTest, TheRewardsHintStandsWhereTheReachedChestShows) {
+  // On the building: a hint over its counter reached up into the level buttons above it.
+  BonusBoxView& view = AddView(7);
+  view.InstantiateNewCounter();
+  ASSERT_NE(view.GetRewardsHint(), nullptr);
+  EXPECT_EQ(view.GetRewardsHint()->Position(), view.GetReachedVfx().Position());
+}
+
 TEST_F(BonusBoxTest, ABuildingHalfWayThroughItsLevelsIsUnderRepair) {
   Win({1001, 1002, 1003, 1004, 1005});
   BonusBoxView& view = AddView(7);

@@ -375,9 +375,9 @@ NEXT_DOOR_DROP = 340      # from the page's top to the next door's centre
 PREVIOUS_DOOR_Y = 280
 BUILDING_CLEAR = 240      # from a building's centre to the nearest level button
 BUILDING_ROAD = 200       # ... and to the road
-# The building's star counter and its rewards hint stand above it; the hint's middle keeps this
-# far from every level button, so that neither covers the other.
-HINT_ABOVE = 210
+# The building's rewards hint stands on it, where its reached chest shows; the hint's middle keeps
+# this far from every level button, so that neither covers the other.
+HINT_ABOVE = 30
 HINT_CLEAR = 170
 # The rewards hint as the map draws it: its middle above the building's by the counter's height,
 # the arrow's room and half its own, and its size.

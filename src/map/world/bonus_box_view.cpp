@@ -155,10 +155,9 @@ void BonusBoxView::InstantiateNewCounter() {
 void BonusBoxView::InstantiateRewardsHintView(engine::Camera* renderCamera) {
   if (_rewardsHint) return;
   auto& hint = AddChild<BonusBoxRewardsHintView>("RewardsHint");
-  // Over the counter, its arrow pointing down at it.
-  constexpr float kArrowRoom = 24;
-  const glm::vec3 counter = _counterView ? _counterView->Position() : _vfxHolderReached->Position();
-  hint.SetPosition(counter - glm::vec3(0, kCounterSize.y / 2 + kHintSize.y / 2 + kArrowRoom, 0));
+  // Where the reached chest shows, on the building itself: the pages keep buildings clear of the
+  // level buttons, while a hint over the counter would cover the buttons above the building.
+  hint.SetPosition(_vfxHolderReached->Position());
   hint.InitCamera(renderCamera);
   hint.SetLayerInChildren(Layer());
   hint.SetActive(false);
