@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     std::printf("listening on %s\n", server.BaseUrl().c_str());
     std::fflush(stdout);
     server.Run();
-    // Ended by a signal, or by the server itself: either way the stopper is released.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    // Ended by a signal, or by the server itself: either way the stopper is released (the signal
+    // is blocked and only waited for, so it ends nothing but the wait).
+    pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     stopper.join();
   } catch (const std::exception& error) {
     spdlog::critical("tarnwick-backend: {}", error.what());

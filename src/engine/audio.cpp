@@ -136,7 +136,7 @@ bool MayHaveSoundDevice() {
 
 }  // namespace
 
-Audio::Audio(Options options) : _options(std::move(options)), _mixer(std::make_unique<Mixer>()) {
+Audio::Audio(Options options) : _options(options), _mixer(std::make_unique<Mixer>()) {
   if (!_options.Silent) {
     if (!MayHaveSoundDevice()) {
       spdlog::warn("No sound device: the game plays silent");

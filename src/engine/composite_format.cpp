@@ -94,12 +94,10 @@ std::string FormatValue(const FormatArg& arg, std::string_view format) {
     }
     case 'X': {
       if (!integer) throw FormatError("an integer format given another value");
-      const std::string hex = fmt::format("{:0{}x}", static_cast<unsigned long long>(*integer),
-                                          precision < 0 ? 1 : precision);
+      std::string hex = fmt::format("{:0{}x}", static_cast<unsigned long long>(*integer),
+                                    precision < 0 ? 1 : precision);
       if (format[0] == 'X') {
-        std::string upper = hex;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return upper;
+        for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       }
       return hex;
     }

@@ -159,7 +159,7 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
   using Check = level::QuestCheckType;
   using AP = ActionPhaseQuest;
   const QuestTaskType task = record->QuestData._questTaskType;
-  const QuestContext ctx = context;
+  const QuestContext& ctx = context;
   switch (task) {
     case QuestTaskType::CollectStars:
       return Make<Quest, battle::GameEnded>(

@@ -31,9 +31,10 @@ bool MoveFirst(std::vector<level::RewardEntityPtr>& list, RewardDataEntityType k
     return e && e->RewardEntityType() == kind;
   });
   if (found == list.end()) return false;
-  level::RewardEntityPtr entity = *found;
+  level::RewardEntityPtr entity = std::move(*found);
   list.erase(found);
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(to, list.size())), entity);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(to, list.size())),
+              std::move(entity));
   return true;
 }
 
@@ -257,11 +258,7 @@ void RewardController::OrderChapterProgressRewards(
   auto piggy = std::find_if(rewards.begin(), rewards.end(), [](const level::RewardEntityPtr& e) {
     return e && e->RewardEntityType() == RewardDataEntityType::PiggyTierReward;
   });
-  if (piggy != rewards.end()) {
-    level::RewardEntityPtr entity = *piggy;
-    rewards.erase(piggy);
-    rewards.push_back(entity);
-  }
+  if (piggy != rewards.end()) std::rotate(piggy, piggy + 1, rewards.end());
 }
 
 bool RewardController::IsHourlyRewardAvailable() const {

@@ -42,7 +42,7 @@ class CumulativeBonusKIVService : public engine::Owner {
  public:
   explicit CumulativeBonusKIVService(std::shared_ptr<const wallet::IServerPlatform> platform)
       : _platform(std::move(platform)) {}
-  virtual ~CumulativeBonusKIVService() = default;
+  ~CumulativeBonusKIVService() override = default;
 
   virtual void FetchState(std::function<void(const BonusStateResponse&)> onSuccess,
                           ErrorCallback onError);

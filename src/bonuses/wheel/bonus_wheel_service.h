@@ -64,7 +64,7 @@ class BonusWheelKIVService : public engine::Owner {
  public:
   explicit BonusWheelKIVService(std::shared_ptr<const wallet::IServerPlatform> platform)
       : _platform(std::move(platform)) {}
-  virtual ~BonusWheelKIVService() = default;
+  ~BonusWheelKIVService() override = default;
 
   virtual engine::Task<BonusWheelStatusResponse> GetBonusWheelStatuses();
   virtual engine::Task<BonusWheelDetailsResponse> GetBonusWheelDetails(std::string wheelId);

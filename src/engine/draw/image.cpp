@@ -174,9 +174,10 @@ void Image::Emit(DrawList& list, const DrawContext& context) const {
   for (std::size_t i = 0; i < mesh.Points.size(); ++i) {
     glm::vec2 point = mesh.Points[i];
     Color color = tint;
-    if (_gradient)
+    if (_gradient) {
       color =
           tint * Lerp(_gradient->Start, _gradient->End, _gradient->Vertical ? point.y : point.x);
+    }
     if (_flipX) point.x = 1 - point.x;
     if (_flipY) point.y = 1 - point.y;
     // Picture space runs down the screen; in a world with y up its top is the rectangle's max.

@@ -83,9 +83,8 @@ std::optional<std::vector<int32_t>> ParseNumbers(std::string_view text,
   }
 }
 
-const std::string& StripOf(int reelIndex, const std::string& reel1, const std::string& reel2,
-                           const std::string& reel3) {
-  static const std::string kNone;
+std::string StripOf(int reelIndex, const std::string& reel1, const std::string& reel2,
+                    const std::string& reel3) {
   switch (reelIndex) {
     case 1:
       return reel1;
@@ -94,7 +93,7 @@ const std::string& StripOf(int reelIndex, const std::string& reel1, const std::s
     case 3:
       return reel3;
     default:
-      return kNone;
+      return {};
   }
 }
 

@@ -83,8 +83,7 @@ void BossHugeChameleon::Initialize() {
   }
   _colorGroups = {melee, ranged, melee, melee, ranged};
   _groupIndex = 0;
-  InitializeHealth();
-  MapElement::Initialize();
+  Enemy::Initialize();
 }
 
 std::any BossHugeChameleon::GetDataForView() {
@@ -114,8 +113,7 @@ std::any BossHugeChameleon::GetDataForView() {
 // -- BossSiegeMaster
 
 void BossSiegeMaster::Initialize() {
-  InitializeHealth();
-  MapElement::Initialize();
+  Enemy::Initialize();
   // The state starts single without the setter: through it, the body's health would become the
   // total of parts that do not exist yet, 0, and the boss would be dead before the first move.
   _state = BossSiegeState::SingleUnit;

@@ -19,7 +19,7 @@ class Mountain : public IPrefable, public std::enable_shared_from_this<Mountain>
  public:
   /// Takes the next id of the counter that mountains and barricades share.
   Mountain();
-  virtual ~Mountain() = default;
+  ~Mountain() override = default;
   Mountain(const Mountain&) = delete;
   Mountain& operator=(const Mountain&) = delete;
 

@@ -183,8 +183,7 @@ HttpServicePtr MessageHandlerBasedHttpServiceBuilder::BuildInternal(
       CreateMessageHandler(configuration.Proxy, configuration.Decompression,
                            configuration.UntrustedHosts, configuration.FollowRedirects);
   // Read when each request is made, as a new client object would read it.
-  BuildConfiguration settings = configuration;
-  ConfigureClient configure = [settings](ClientSettings& client) {
+  ConfigureClient configure = [settings = configuration](ClientSettings& client) {
     if (settings.TimeoutDuration) client.Timeout = settings.TimeoutDuration;
     if (settings.CachingDisabled)
       client.DefaultHeaders.emplace_back("Cache-Control", "no-cache, no-store");

@@ -30,8 +30,8 @@ struct SinkFailure {
 }  // namespace
 
 DownloadClient::DownloadClient(std::string proxy, double timeoutSeconds)
-    : _transport(std::make_shared<net::CurlTransport>(
-          net::TransportSettings{.AcceptGzip = false, .AcceptDeflate = false, .Proxy = proxy})),
+    : _transport(std::make_shared<net::CurlTransport>(net::TransportSettings{
+          .AcceptGzip = false, .AcceptDeflate = false, .Proxy = std::move(proxy)})),
       _timeoutSeconds(timeoutSeconds) {}
 
 DownloadClient::~DownloadClient() { EndOwned(); }

@@ -105,7 +105,7 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   static constexpr const char* Feature = "UserModel";
 
   explicit UserModel(UserModelSettings settings = {});
-  ~UserModel();
+  ~UserModel() override;
 
   // --- the file ----------------------------------------------------------------------------------
 

@@ -110,9 +110,8 @@ void CheckType(const Json& object, std::string_view expected) {
   if (name != expected) throw JsonError("$type: not a type that may stand here");
 }
 
-const Json& RequireObject(const Json& value, std::string_view what) {
+void RequireObject(const Json& value, std::string_view what) {
   if (!value.is_object()) throw JsonError(std::string(what) + ": expected an object");
-  return value;
 }
 
 template <class T>

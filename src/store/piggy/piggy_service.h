@@ -49,7 +49,7 @@ class PiggyKIVService : public engine::Owner {
  public:
   explicit PiggyKIVService(std::shared_ptr<const wallet::IServerPlatform> platform)
       : _platform(std::move(platform)) {}
-  virtual ~PiggyKIVService() = default;
+  ~PiggyKIVService() override = default;
 
   virtual engine::Task<PiggyResponse> GetStatus();
   virtual engine::Task<PiggyResponse> Contribute(PiggyContributeRequestBody body);

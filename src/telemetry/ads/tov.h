@@ -41,6 +41,8 @@ class ITovListener {
   ITovListener() = default;
   /// A copy is a listener of its own, with its own life.
   ITovListener(const ITovListener&) : ITovListener() {}
+  // Assigning copies nothing, so assigning a listener to itself is as harmless as any other.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   ITovListener& operator=(const ITovListener&) { return *this; }
   virtual ~ITovListener() { *_alive = false; }
 

@@ -14,7 +14,7 @@ class OperationCanceledException : public std::runtime_error {
  public:
   explicit OperationCanceledException(std::string message = "The operation was canceled.",
                                       std::exception_ptr inner = nullptr)
-      : std::runtime_error(std::move(message)), _inner(std::move(inner)) {}
+      : std::runtime_error(message), _inner(std::move(inner)) {}
   const std::exception_ptr& Inner() const { return _inner; }
 
  private:
