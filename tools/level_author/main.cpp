@@ -237,7 +237,7 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
     for (const auto& [r, c] : free) {
       if (c + 1 >= width || !open(r, c + 1) || at(taken, r, c) || at(taken, r, c + 1)) continue;
       if (r + 1 >= spawnRow[static_cast<size_t>(c)] ||
-          r + 1 >= spawnRow[static_cast<size_t>(c + 1)]) {
+          r + 1 >= spawnRow[static_cast<size_t>(c) + 1]) {
         continue;
       }
       putItem(r, c, log.Main);

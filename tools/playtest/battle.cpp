@@ -168,22 +168,20 @@ std::string HashOf(level::LevelModel& model) {
 }
 
 std::string BoardText(level::LevelModel& model) {
+  const auto cellOf = [](const level::Tile* tile) -> char {
+    if (!tile) return ' ';
+    if (tile->GetTileType() == level::TileType::Wall) return '#';
+    if (tile->GetTileType() == level::TileType::Gap) return '_';
+    if (!tile->CurrentItem) return '.';
+    if (tile->CurrentItem->ElementType() == level::ElementType::Standard) {
+      return "?RGBYPO"[std::clamp(static_cast<int>(tile->CurrentItem->ColorType()), 0, 6)];
+    }
+    return 'e';
+  };
   std::string text;
   for (int row = model.GHeight() - 1; row >= 0; --row) {
     for (int column = 0; column < model.GWidth(); ++column) {
-      const level::Tile* tile = model.GetGeneralTile(row, column);
-      char cell = ' ';
-      if (tile && tile->GetTileType() == level::TileType::Wall)
-        cell = '#';
-      else if (tile && tile->GetTileType() == level::TileType::Gap)
-        cell = '_';
-      else if (tile && !tile->CurrentItem)
-        cell = '.';
-      else if (tile && tile->CurrentItem->ElementType() == level::ElementType::Standard)
-        cell = "?RGBYPO"[std::clamp(static_cast<int>(tile->CurrentItem->ColorType()), 0, 6)];
-      else if (tile)
-        cell = 'e';
-      text += cell;
+      text += cellOf(model.GetGeneralTile(row, column));
     }
     text += '\n';
   }

@@ -397,16 +397,17 @@ std::optional<std::string> Driver::NextLevelButton() const {
 
 void Driver::Swipe(float x, float y, const std::string& direction) {
   glm::vec2 delta{0, 0};
-  if (direction == "up")
+  if (direction == "up") {
     delta = {0, -kSwipeLength};
-  else if (direction == "down")
+  } else if (direction == "down") {
     delta = {0, kSwipeLength};
-  else if (direction == "left")
+  } else if (direction == "left") {
     delta = {-kSwipeLength, 0};
-  else if (direction == "right")
+  } else if (direction == "right") {
     delta = {kSwipeLength, 0};
-  else
+  } else {
     throw StepFailure("no such direction: " + direction);
+  }
   _game->GetApp().GetInput().Swipe({x, y}, glm::vec2(x, y) + delta);
   Advance(0.1);
 }
@@ -499,7 +500,7 @@ std::optional<std::string> Driver::LiftedLessonControl() {
   constexpr std::string_view kLifted = "control PopupRoot/TutorialScreen/Panel/Background/";
   for (const std::string& line : Ui()) {
     if (!line.starts_with(kLifted)) continue;
-    const std::string path = line.substr(std::string_view("control PopupRoot/").size());
+    std::string path = line.substr(std::string_view("control PopupRoot/").size());
     if (path.ends_with("ColorBomb/UseBomb") || path.ends_with("/Hint") ||
         path.ends_with("/SlotsOpen") || path.find("HudBooster") != std::string::npos) {
       return path;

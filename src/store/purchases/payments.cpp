@@ -135,7 +135,7 @@ GetTransactionResult PaymentsKIVDataSource::ReadStatus(const TransactionStatus& 
     level::SkuAdditionalData data;
     engine::json::ReadText(info.additionalData.Text(), data);
     sku.additionalData = data;
-    result.Skus.push_back(std::move(sku));
+    result.Skus.push_back(sku);
   }
   if (!bundles.empty()) result.RewardArray = level::SkuDataUtil::ParseRewardArray(bundles);
   return result;

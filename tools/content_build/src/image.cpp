@@ -46,9 +46,9 @@ std::uint64_t Image::PixelHash() const {
 
 bool Image::SamePixels(const Image& other) const {
   if (_width != other._width || _height != other._height) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
   for (int y = 0; y < _height; ++y) {
-    if (std::memcmp(Row(Surface(), y), Row(other.Surface(), y), static_cast<size_t>(_width) * 4))
-      return false;
+    if (std::memcmp(Row(Surface(), y), Row(other.Surface(), y), rowBytes) != 0) return false;
   }
   return true;
 }
