@@ -216,6 +216,23 @@ TEST(UserRecord, BoosterEntriesAreReadByTagOrByType) {
       engine::json::JsonError);
 }
 
+TEST(UserRecord, UnitAndBoosterTiersOfAValueWithoutANameReadBack) {
+  // A colour or booster the game has no name for (a newer game's, or a damaged save's) is kept
+  // by its number: the save written from it reads back, as the named ones do.
+  const User read = ReadUserText(
+      Stored({{"UnitsData",
+               {{"_unitLevels",
+                 {{"Color2", {{"Tier", 2}, {"Experience", 14}}}, {"7", {{"Experience", 16}}}}}}},
+              {"BoosterUpgrades",
+               {{"_boostersData", {{"ArrowsRain", {{"Tier", 3}}}, {"999", {{"Tier", 2}}}}}}}}));
+  const User again = ReadUserText(WriteUserText(read));
+  EXPECT_EQ(again.UnitsData->_unitLevels.at(ColorType::Color2).Tier, 2);
+  EXPECT_EQ(again.UnitsData->_unitLevels.at(static_cast<ColorType>(7)).Experience, 16);
+  EXPECT_EQ(again.BoosterUpgrades->_boostersData.at(BoosterType::ArrowsRain).Tier, 3);
+  EXPECT_EQ(again.BoosterUpgrades->_boostersData.at(static_cast<BoosterType>(999)).Tier, 2);
+  EXPECT_EQ(WriteUserText(again), WriteUserText(read));
+}
+
 TEST(UserRecord, SavedQuestsKeepTheirChestAndBundle) {
   auto quest = std::make_shared<UserQuestData>(level::QuestData{}, RewardChestType::Gold);
   quest->QuestData._goalCount = 12;

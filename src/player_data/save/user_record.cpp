@@ -228,6 +228,15 @@ void ReadSavedQuestDefinition(const Value& json, level::QuestData& quest) {
 
 }  // namespace
 
+/// The key of an enumeration's entry: its name, or its number when it has none (a value of a
+/// newer game, or a damaged save), which reads back as the same value.
+template <class E>
+std::string EntryKey(E value) {
+  const std::string_view name = engine::EnumName(value);
+  if (!name.empty()) return std::string(name);
+  return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+}
+
 std::string BoosterTypeTag(const level::BoosterItem& item) {
   const KindEntry* kind = KindOfType(item.Type());
   if (!kind) throw JsonError("Type: a booster item without a kind cannot be written");
@@ -411,7 +420,7 @@ Value engine::json::Converter<player_data::UserBoosterUpgradeData>::Write(
   }
   Value tiers = Value::object();
   for (const auto& [type, tier] : value._boostersData) {
-    tiers[std::string(engine::EnumName(type))] = Value{{"Tier", tier.Tier}};
+    tiers[player_data::EntryKey(type)] = Value{{"Tier", tier.Tier}};
   }
   return Value{{"Upgradables", std::move(upgradables)}, {"_boostersData", std::move(tiers)}};
 }
@@ -432,7 +441,7 @@ Value engine::json::Converter<player_data::UserUnitsData>::Write(
   for (auto color : level::kUnitColors) colors.push_back(static_cast<int>(color));
   Value units = Value::object();
   for (const auto& [color, unit] : value._unitLevels) {
-    units[std::string(engine::EnumName(color))] =
+    units[player_data::EntryKey(color)] =
         Value{{"Tier", unit.Tier}, {"Experience", unit.Experience}};
   }
   return Value{{"UnitTypes", std::move(colors)}, {"_unitLevels", std::move(units)}};
