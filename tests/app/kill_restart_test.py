@@ -114,7 +114,7 @@ def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
         for _ in session.stdout:
             pass
     else:
-        delay = rng.uniform(0.0, 1.5)
+        delay = rng.uniform(0.0, 0.3)
         what = f"{delay * 1000:.0f} ms into the level's result"
         drain = threading.Thread(target=lambda: [None for _ in session.stdout], daemon=True)
         drain.start()
