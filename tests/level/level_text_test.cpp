@@ -212,6 +212,24 @@ legend W zone {"id": 8, "to": {"x": 0, "y": 0}}
     });
     EXPECT_TRUE(found) << c.name << ": " << (issues.empty() ? "no issue" : issues[0].Reason);
   }
+  // A follow-scout goal asks for more scouts than the board holds: only a scout goal beside it
+  // lets the spawner bring in the rest.
+  const std::string followTwo =
+      Replace(Replace(good, "mission DestroyElements target=Guardian global",
+                      "mission FollowScout global\nscout max=1 total=2"),
+              "chances R G B", "chances R G B x");
+  const auto spawnsNone = [&](const std::string& body) {
+    const auto issues = Lint(legend + body);
+    return std::any_of(issues.begin(), issues.end(), [](const LintIssue& issue) {
+      return issue.Reason.find(
+                 "asks for 2 scouts and the board holds 1, but without a scout goal "
+                 "no scout is spawned") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(spawnsNone(Replace(followTwo, "  R  G  R\n", "  R  x  R\n")));
+  EXPECT_FALSE(spawnsNone(Replace(Replace(followTwo, "  R  G  R\n", "  R  x  R\n"),
+                                  "mission FollowScout global",
+                                  "mission FollowScout global\nmission ScoutMission global")));
   // A single ranged colour is enough: a ranged change always follows a melee one.
   for (const LintIssue& issue : Lint(legend + Replace(good, "  g  B  G\n", "  C  a  G\n"))) {
     EXPECT_EQ(issue.Reason.find("chameleon"), std::string::npos) << issue.Reason;

@@ -188,6 +188,34 @@ TEST(ShippedLevels, EachChapterHoldsTheLevelsOfTheMapAndOfTheLevelEconomy) {
   EXPECT_EQ(rows, expected);
 }
 
+TEST(ShippedLevels, AFollowedScoutIsFollowedByOneThatTheSpawnerBringsIn) {
+  // A follow-scout level leads out more scouts than its board holds only with a scout goal beside
+  // the follow-scout goal: that goal arms the spawner.
+  const auto goals = [](LevelModel& model, MissionsType type) {
+    const auto& missions = model.GlobalMissionsData();
+    return std::any_of(missions.begin(), missions.end(),
+                       [&](const auto& mission) { return mission->GetMissionsType() == type; });
+  };
+  std::vector<int> spawning;
+  for (const ShippedLevel& level : Shipped()) {
+    LevelModel& model = *level.Model;
+    int placed = 0;
+    for (int row = 0; row < model.GeneralMap().Rows(); ++row) {
+      for (int column = 0; column < model.GeneralMap().Columns(); ++column) {
+        const Tile* tile = model.GeneralMap().At(row, column);
+        if (tile && tile->CurrentItem && tile->CurrentItem->ElementType() == ElementType::Scout)
+          ++placed;
+      }
+    }
+    if (goals(model, MissionsType::FollowScout) && goals(model, MissionsType::ScoutMission) &&
+        placed > 0 && model.ScoutLevelData().MaximumOnBoard > 0 &&
+        model.ScoutLevelData().TotalCount > 0) {
+      spawning.push_back(level.Id);
+    }
+  }
+  EXPECT_FALSE(spawning.empty()) << "no follow-scout level brings in a scout after its first";
+}
+
 TEST(ShippedLevels, EveryKindThatALevelFileHoldsOccurs) {
   // The siege master splits into its ram spawners and defenders as it is set up.
   const std::map<ElementType, ElementType> parts = {

@@ -455,12 +455,14 @@ class Linter {
 
   void Spawns() {
     bool scoutsOnBoard = false;
+    int scoutsPlaced = 0;
     bool ramsOnBoard = false;
     bool ramSpawns = false;
     EachTile([&](Tile& tile, GridCell cell) {
       const ElementType type =
           tile.CurrentItem ? tile.CurrentItem->ElementType() : ElementType::Unknown;
       scoutsOnBoard = scoutsOnBoard || type == ElementType::Scout;
+      if (type == ElementType::Scout) ++scoutsPlaced;
       const bool ramSpawn = EffectResolverUtil::GetTileZone<RamSpawnZone>(&tile) != nullptr;
       ramSpawns = ramSpawns || ramSpawn;
       if (type == ElementType::Ram) ramsOnBoard = true;
@@ -486,6 +488,14 @@ class Linter {
     }
     if (scoutsSpawn && !Spawnable(ElementType::Scout)) {
       Add(_lines.Level, "scouts are spawned, but no spawn table holds a scout");
+    }
+    // The follow-scout goal counts the scouts to lead out, but only a scout goal lets the spawner
+    // bring in more than the board holds: without one the level could never be won.
+    if (HasGlobal(MissionsType::FollowScout) && !HasGlobal(MissionsType::ScoutMission) &&
+        scouts.TotalCount > scoutsPlaced) {
+      Add(_lines.Level, fmt::format("the follow-scout goal asks for {} scouts and the board holds "
+                                    "{}, but without a scout goal no scout is spawned",
+                                    scouts.TotalCount, scoutsPlaced));
     }
     const auto& rams = _model.RamLevelData();
     const bool ramsSpawn = ramSpawns && rams.MaximumOnBoard > 0 && rams.TotalCount > 0;
