@@ -55,7 +55,9 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
 
   const std::vector<std::string> answers =
       RunInWorkers(static_cast<int>(ids.size()), options.Jobs, [&](int index) {
-        int wins = 0;
+        // The moves and the score of each won try, in seed order.
+        nlohmann::ordered_json won = {{"moves", nlohmann::ordered_json::array()},
+                                      {"scores", nlohmann::ordered_json::array()}};
         for (int seed = 1; seed <= options.Tries; ++seed) {
           BattleOptions battle;
           battle.Level = std::to_string(ids[static_cast<size_t>(index)]);
@@ -63,20 +65,23 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
           battle.UnitTiers = tiers[static_cast<size_t>(index)];
           // A player meets the level again after its lesson as a free board.
           battle.PastLessons = true;
-          if (RunBattle(battle)["won"].get<bool>()) ++wins;
+          const nlohmann::ordered_json run = RunBattle(battle);
+          if (!run["won"].get<bool>()) continue;
+          won["moves"].push_back(run["moves_to_win"]);
+          won["scores"].push_back(run["score"]);
         }
-        return std::to_string(wins);
+        return won.dump();
       });
 
   nlohmann::ordered_json unwon = nlohmann::ordered_json::array();
   std::map<int, std::pair<int, int>> chapters;  // wins and tries
   int wins = 0;
   for (size_t i = 0; i < ids.size(); ++i) {
-    const int levelWins = std::stoi(answers[i]);
-    std::cout << nlohmann::ordered_json{{"level", ids[i]},
-                                        {"wins", levelWins},
-                                        {"tries", options.Tries},
-                                        {"tier", tiers[i][0]}}
+    const auto won = nlohmann::ordered_json::parse(answers[i]);
+    const int levelWins = static_cast<int>(won["moves"].size());
+    std::cout << nlohmann::ordered_json{{"level", ids[i]},           {"wins", levelWins},
+                                        {"tries", options.Tries},    {"tier", tiers[i][0]},
+                                        {"won_moves", won["moves"]}, {"won_scores", won["scores"]}}
                      .dump()
               << "\n";
     if (levelWins == 0) unwon.push_back(ids[i]);

@@ -17,8 +17,9 @@ struct CampaignOptions {
 
 /// The bot plays every level of the shipped chapters (as the built content holds them) the given
 /// number of times, as a player who never pays would have the squad by then and without
-/// boosters; prints a line per level with its wins, and answers levels, unwon (ids never won),
-/// win_rate and each chapter's win rate.
+/// boosters; prints a line per level with its wins and the moves and score of each won try
+/// (won_moves, won_scores), and answers levels, unwon (ids never won), win_rate and each
+/// chapter's win rate.
 nlohmann::ordered_json RunCampaign(const CampaignOptions& options);
 
 }  // namespace playtest

@@ -568,7 +568,7 @@ bool Driver::TapTutorialPaw() {
 
 void Driver::FollowHintsUntil(const std::string& name, int moves,
                               const std::function<void(const std::string&)>& shot,
-                              const std::function<void()>& replayed) {
+                              const std::function<void()>& replayed, int mostTries) {
   auto picture = [&](const std::string& what) {
     if (shot) shot(what);
   };
@@ -578,7 +578,6 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
   constexpr double kSettleSeconds = 3;
   constexpr double kLimitSeconds = 600;
   // Hints are not the best moves: now and then they lose a level, which the player plays again.
-  constexpr int kTries = 3;
   constexpr const char* kGiveUpMoves = "PreLoosePopup/Panel/Buttons/Cancel";
   constexpr const char* kPlayAgain = "LoosePopup/Panel/Buttons/Restart";
   auto currentModel = [this] { return PlayedModel(); };
@@ -625,7 +624,7 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       continue;
     }
     if (CanTap(kPlayAgain)) {
-      if (tries == kTries) {
+      if (tries >= mostTries) {
         PrintUi();
         throw StepFailure(name + " not shown: the level was lost " + std::to_string(tries) +
                           " times");

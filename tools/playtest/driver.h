@@ -126,15 +126,15 @@ class Driver {
   /// The close of the popup in which the mentor hands over a reward.
   static constexpr const char* kMentorRewardOk = "MentorRewardPopup/Panel/Ok";
   /// Follows the hints, a move every few seconds, until a control named `name` is visible; fails
-  /// after `moves` moves (swipes that made none are not counted). A level lost on the way is played
-  /// again, as a player would (the offer of more moves declined), a few times at most; `replayed`
-  /// then plays what the level offers before its first move (the energy shop of a replay short of
-  /// energy, its slot machine); a lesson that opens the slot machine in the middle of the level
-  /// hands it to `replayed` too. `shot`, when given, takes a picture of each lesson step it answers
-  /// (named by the step).
+  /// after `moves` moves of one try (swipes that made none are not counted). A level lost on the
+  /// way is played again, as a player would (the offer of more moves declined), up to `mostTries`
+  /// tries in all; `replayed` then plays what the level offers before its first move (the energy
+  /// shop of a replay short of energy, its slot machine); a lesson that opens the slot machine in
+  /// the middle of the level hands it to `replayed` too. `shot`, when given, takes a picture of
+  /// each lesson step it answers (named by the step).
   void FollowHintsUntil(const std::string& name, int moves,
                         const std::function<void(const std::string&)>& shot = {},
-                        const std::function<void()>& replayed = {});
+                        const std::function<void()>& replayed = {}, int mostTries = 3);
   /// How many tries the last `FollowHintsUntil` took (1: won at the first).
   int LevelTries() const { return _levelTries; }
   void Key(const std::string& key);

@@ -57,6 +57,10 @@ constexpr Choice kChoices[] = {
 
 // The hints of a level won by following them are never this many moves apart from its win.
 constexpr int kMovesPerLevel = 60;
+// A level lost is played again until it is won, as a player would: the hints lose some of the
+// campaign's levels now and then, and a run of losses must not end the journey. (This bound only
+// stops a level that the hints can never win.)
+constexpr int kTriesPerLevel = 25;
 // Longer than any animation between two screens: nothing to press this long is a dead end.
 constexpr double kIdleSeconds = 40;
 constexpr double kWallSeconds = 900;
@@ -286,8 +290,9 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
          (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
       PlayLevelStart(driver, shot);
-      driver.FollowHintsUntil("WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
-                              [&] { PlayLevelStart(driver, shot); });
+      driver.FollowHintsUntil(
+          "WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
+          [&] { PlayLevelStart(driver, shot); }, kTriesPerLevel);
       std::cout << "won level " << *level << std::endl;
       // A level played again after a loss starts its lesson anew only at the next launch.
       if (driver.LevelTries() == 1) CheckLessonsPassed(driver, *level);
