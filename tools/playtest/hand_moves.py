@@ -32,7 +32,7 @@ from pathlib import Path
 # The change of the wanted rate over each building of five levels (the generated chapters' own).
 BUILDING_CURVE = [0.06, 0.0, -0.05, -0.14, 0.10]
 LOWEST_RATE, HIGHEST_RATE = 0.2, 1.0
-FEWEST_MOVES = 8
+FEWEST_MOVES = 6
 SCORE_STEP = 50
 
 
