@@ -17,9 +17,9 @@ level the bot already loses more often than wanted stays as it is. The chapter t
 in place (only its "moves" lines change); build the levels and play the chapter again to see the
 rates it then gives.
 
-With `--stars` and the output of a run with the new moves, it sets no moves: a level whose first
-star asks for more than the bot's poorest win scored gets its first star at that win's score
-(rounded down to 50), so that every win of the bot earns a star; the other stars stay above it.
+With `--stars` and the output of a run with the new moves, it sets no moves but the star scores of
+every level not kept, from the scores of the bot's wins, as the authoring tool sets them: one star
+for any win, two for the middle one, three for the best fifth.
 """
 
 import argparse
@@ -53,6 +53,22 @@ def read_wins(path):
     return wins
 
 
+def round_score(score):
+    return max(SCORE_STEP, round(score / SCORE_STEP) * SCORE_STEP)
+
+
+def star_scores(scores):
+    """The authoring tool's stars from the scores of the bot's wins, lowest first: one for any
+    win, two for its middle one, three for its best fifth."""
+    at = lambda share: scores[min(len(scores) - 1, int(share * len(scores)))]
+    stars = [round_score(scores[0] * 0.8 - SCORE_STEP / 2), round_score(at(0.5)),
+             round_score(at(0.8) * 1.05)]
+    stars[0] = max(SCORE_STEP, min(stars[0], scores[0] // SCORE_STEP * SCORE_STEP))
+    stars[1] = max(stars[1], stars[0] + SCORE_STEP)
+    stars[2] = max(stars[2], stars[1] + SCORE_STEP)
+    return stars
+
+
 def wanted_rate(index, first, last, count, own):
     """The share of won tries wanted at the chapter's level `index` (1 to `count`)."""
     if index in own:
@@ -68,7 +84,7 @@ def main():
     parser.add_argument("campaign_output", type=Path)
     parser.add_argument("--win-rate", nargs=2, type=float, metavar=("FIRST", "LAST"))
     parser.add_argument("--stars", action="store_true",
-                        help="lower first stars to the bot's poorest win, moves untouched")
+                        help="set star scores from the bot's wins, moves untouched")
     parser.add_argument("--rate", nargs=2, action="append", default=[], metavar=("N", "SHARE"))
     parser.add_argument("--keep", type=int, action="append", default=[], metavar="N")
     parser.add_argument("--dry-run", action="store_true", help="print the changes only")
@@ -95,16 +111,15 @@ def main():
             continue
         if args.stars and level and (m := re.match(r"^stars (\d+) (\d+) (\d+)", line)):
             level_id = chapter * 1000 + level
+            skip = level in args.keep
             level = None
-            scores = wins.get(level_id, ([], 0, []))[2]
-            stars = [int(g) for g in m.groups()]
-            if not scores or min(scores) >= stars[0]:
+            scores = sorted(wins.get(level_id, ([], 0, []))[2])
+            if skip or not scores:
                 continue
-            stars[0] = max(SCORE_STEP, min(scores) // SCORE_STEP * SCORE_STEP)
-            stars[1] = max(stars[1], stars[0] + SCORE_STEP)
-            stars[2] = max(stars[2], stars[1] + SCORE_STEP)
-            print(f"{level_id}: {line.strip()} -> stars {stars[0]} {stars[1]} {stars[2]} "
-                  f"(poorest win {min(scores)})")
+            stars = star_scores(scores)
+            if stars == [int(g) for g in m.groups()]:
+                continue
+            print(f"{level_id}: {line.strip()} -> stars {stars[0]} {stars[1]} {stars[2]}")
             lines[i] = f"stars {stars[0]} {stars[1]} {stars[2]}\n"
             changed += 1
             continue
