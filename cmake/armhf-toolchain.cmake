@@ -17,4 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${triple}/pkgconfig:/usr/share/pkgconfig)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static;-L;/usr/${triple})
+# Runs on Debian's multiarch armhf loader and libraries; the cross toolchain's own C library
+# (/usr/${triple}) does not mix with them.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static)
