@@ -117,6 +117,24 @@ TEST_F(TextTest, FindsTheLinkUnderAPoint) {
   EXPECT_EQ(label.LinkAtScreen(rectMin + glm::vec2(2, box.Center().y), camera), "");
 }
 
+TEST_F(TextTest, KerningMovesThePairsRightGlyph) {
+  // Dosis pulls "o" in under "T"; the space after it keeps its width.
+  TextStyle style;
+  style.Font = "Dosis-Medium";
+  style.Size = 60;
+  const TextLayout layout = LayOutText(fonts, ParseRichText("To play"), style, {0, 0});
+  ASSERT_EQ(layout.Glyphs.size(), 6u);
+  const FontKey key = layout.Glyphs[0].Font;
+  const float kern = static_cast<float>(fonts.Kerning(key, U'T', U'o'));
+  ASSERT_LT(kern, 0) << "the typeface kerns T and o";
+  auto advance = [&](char32_t c) { return static_cast<float>(fonts.Glyph(key, c).Advance); };
+  EXPECT_FLOAT_EQ(layout.Glyphs[1].Origin.x - layout.Glyphs[0].Origin.x, advance(U'T') + kern);
+  const float gap = advance(U'o') + advance(U' ') +
+                    static_cast<float>(fonts.Kerning(key, U'o', U' ')) +
+                    static_cast<float>(fonts.Kerning(key, U' ', U'p'));
+  EXPECT_FLOAT_EQ(layout.Glyphs[2].Origin.x - layout.Glyphs[1].Origin.x, gap);
+}
+
 TEST_F(TextTest, AnOutlineSurroundsTheGlyphs) {
   Camera& camera = root->AddChild<Camera>("Ui");
   camera.MakeScreenCamera();

@@ -284,7 +284,11 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
       } else {
         const GlyphMetrics glyph = fonts.Glyph(key, c);
         atom.Advance = static_cast<float>(glyph.Advance);
-        if (previous) atom.Advance += static_cast<float>(fonts.Kerning(key, previous, c));
+        // A pair's kerning moves its right glyph: it ends the left one's advance. (Added to the
+        // right one's, it moved the glyph after the pair instead: "To play" read "Toplay".)
+        if (previous && previous != U'\n') {
+          atoms.back().Advance += static_cast<float>(fonts.Kerning(key, previous, c));
+        }
         atom.Space = c == U' ' || c == U'\t';
         if (c == U'\t') atom.Advance = static_cast<float>(fonts.Glyph(key, U' ').Advance) * 4;
       }
