@@ -58,9 +58,10 @@ TEST(Conveyors, AScheduledShiftMovesEveryItemOneTileOnAndAsksForARefill) {
     }
     // No view stays behind: neither a wrap's shrinking copy nor that of an item that left.
     int items = 0;
-    for (const auto& row : c.after)
+    for (const auto& row : c.after) {
       items += static_cast<int>(std::count_if(
           row.begin(), row.end(), [](char cell) { return cell != ' ' && cell != '.'; }));
+    }
     int shown = 0;
     for (const battle_view::VoidView* view : views.made) shown += view->IsActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, items);

@@ -105,7 +105,7 @@ class NonPayingPlayer {
       if (!row || tier + 1 >= static_cast<int>(row->Tiers.size())) {
         return testing::AssertionFailure() << name << " has no next tier";
       }
-      const level::BoosterUpgradeTier& next = row->Tiers[static_cast<std::size_t>(tier + 1)];
+      const level::BoosterUpgradeTier& next = row->Tiers[static_cast<std::size_t>(tier) + 1];
       coins = next.CoinCost;
       stars = next.StarCost;
       unlockLevel = next.UnlockLevel;

@@ -102,6 +102,8 @@ class BossMiniGuardianView : public BossSkeletalView {
   void StartAttack(glm::vec2, float, float) override {}
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void AnimDeath() override;
+  // Idles as a plain enemy does, past the boss's own switch-on.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   void SwitchOn() override { EnemySkeletalView::SwitchOn(); }
 
  protected:

@@ -96,7 +96,7 @@ TEST_F(PaymentsControllerTest, AServerRefusalIsAnUnexpectedError) {
 
   // A proof that is not the store's: refused by status, with no transaction in the answer.
   const UpdateTransactionResult forged = Wait(
-      controller.UpdateTransaction(*created.TransactionTicket, R"({"productId": "x"})", "AA=="));
+      controller.UpdateTransaction(created.TransactionTicket, R"({"productId": "x"})", "AA=="));
   EXPECT_EQ(forged.Status, S::RECEIPT_VALIDATION_FAILED);
   EXPECT_EQ(forged.TransactionTicket, -1);
 
