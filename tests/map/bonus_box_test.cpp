@@ -44,8 +44,8 @@ TEST(BonusBoxModel, ProgressIsClampedAndEverySetIsAnnounced) {
   box.Progress(5);
   box.State(BonusBoxState::Locked);
   EXPECT_EQ(box.Progress(), 5);
-  EXPECT_EQ(log, (std::vector<std::string>{"progress 5", "goal", "progress 0", "progress 5",
-                                           "goal", "state"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"progress 5", "goal", "progress 0", "progress 5", "goal",
+                                           "state"}));
   EXPECT_EQ(ToJson(box), R"({"Id":0,"LevelIds":[],"Progress":5,"Stage":0})");
 }
 
@@ -80,8 +80,10 @@ class BonusBoxTest : public ::testing::Test {
     bus.Add<core::BonusBoxStatusEventData>(listener, [this](core::BonusBoxStatusEventData& e) {
       statuses.push_back({e.BoxID, static_cast<int>(e.State)});
     });
-    bus.Add<core::BonusBoxReachedEvent>(listener, [this](core::BonusBoxReachedEvent&) { ++reached; });
-    bus.Add<core::RebuildLocationEvent>(listener, [this](core::RebuildLocationEvent&) { ++rebuilt; });
+    bus.Add<core::BonusBoxReachedEvent>(listener,
+                                        [this](core::BonusBoxReachedEvent&) { ++reached; });
+    bus.Add<core::RebuildLocationEvent>(listener,
+                                        [this](core::RebuildLocationEvent&) { ++rebuilt; });
   }
   void TearDown() override { spdlog::set_level(spdlog::level::info); }
 

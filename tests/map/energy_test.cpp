@@ -187,8 +187,8 @@ TEST_F(EnergyTest, AcrossARestartTheServersClockDecidesWhatWasRegenerated) {
 }
 
 TEST_F(EnergyTest, TheViewShowsTheCountTheBarAndTheGlow) {
-  auto& item = app.Scenes().AddLoaded("Hud").Root().AddChild<EnergyItem>(
-      "Energy", counter, EnergyItemType::Map);
+  auto& item = app.Scenes().AddLoaded("Hud").Root().AddChild<EnergyItem>("Energy", counter,
+                                                                         EnergyItemType::Map);
   item.UpdateEnergyCounter(0, 30, false);
   EXPECT_EQ(item.CountText().GetText(), "0/30");
   EXPECT_TRUE(item.GlowHolder().IsActiveSelf());

@@ -214,9 +214,8 @@ class PvpTabTest : public MapHudTest {
   void SetUp() override {
     MapHudTest::SetUp();
     using core::PopupType;
-    for (auto type : {PopupType::PVP_Teaser, PopupType::PVP_MainScreen,
-                      PopupType::PVP_Progression, PopupType::PVP_SelectionScreen,
-                      PopupType::PVP_MatchMaking}) {
+    for (auto type : {PopupType::PVP_Teaser, PopupType::PVP_MainScreen, PopupType::PVP_Progression,
+                      PopupType::PVP_SelectionScreen, PopupType::PVP_MatchMaking}) {
       screens[type] = &world.root->AddChild<Screen>(popups, type);
     }
     MapHudPvpSources sources;
@@ -246,8 +245,8 @@ class PvpTabTest : public MapHudTest {
 };
 
 TEST_F(PvpTabTest, TheStepDecidesBetweenTeaserMatchAAndSelection) {
-  using player_data::PVPFtueStep;
   using core::PopupType;
+  using player_data::PVPFtueStep;
   const std::pair<PVPFtueStep, PopupType> cases[] = {
       {PVPFtueStep::None, PopupType::PVP_Teaser},
       {PVPFtueStep::PVPScreenStage, PopupType::PVP_SelectionScreen},

@@ -11,11 +11,11 @@
 #include "core/event_aggregator.h"
 #include "engine/missing_assets.h"
 #include "engine/scheduler.h"
+#include "map/map_fixture.h"
 #include "map/notifications/notification_center_handler.h"
 #include "map/notifications/notification_manager.h"
 #include "map/notifications/notification_utils.h"
 #include "map/notifications/notification_wrapper.h"
-#include "map/map_fixture.h"
 #include "platform/local_notifications.h"
 
 namespace map {
@@ -63,8 +63,8 @@ class NotificationsTest : public ::testing::Test {
     return found == all.end() ? DateTime{} : found->second.Notification.FireTime;
   }
   void Send(int id, DateTime fire, int priority) {
-    Center().SendNotification(NotificationData{.ID = id, .Title = "t", .Text = "x",
-                                               .FireTime = fire, .Priority = priority});
+    Center().SendNotification(NotificationData{
+        .ID = id, .Title = "t", .Text = "x", .FireTime = fire, .Priority = priority});
   }
 
   engine::Scheduler scheduler;
@@ -206,9 +206,7 @@ TEST_F(NotificationsTest, EachKindFiresAtItsTime) {
        [](auto& m) { m.SetHourlyRewardNotification(At(12, 28, 10, 30)); }, Id::HourlyReward,
        At(12, 28, 12)},
       {"an offer with 9 minutes left rings nothing", At(12, 28, 10),
-       [](auto& m) {
-         m.SetSaleNotification({At(12, 28, 9, 9), 3600, "reg_off_nonp_1_not_title"});
-       },
+       [](auto& m) { m.SetSaleNotification({At(12, 28, 9, 9), 3600, "reg_off_nonp_1_not_title"}); },
        Id::Sale, DateTime{}},
       {"an offer with 2 hours left rings 10 minutes before", At(12, 28, 10),
        [](auto& m) {

@@ -7,8 +7,8 @@
 
 namespace map {
 
-NotificationCenterHandler::NotificationCenterHandler(
-    player_data::UserModel& userModel, std::unique_ptr<INotificationWrapper> wrapper)
+NotificationCenterHandler::NotificationCenterHandler(player_data::UserModel& userModel,
+                                                     std::unique_ptr<INotificationWrapper> wrapper)
     : _userModel(userModel), _wrapper(std::move(wrapper)) {
   _wrapper->Init();
   _wrapper->ReceivedCallback.Add(*this, &NotificationCenterHandler::OnNotificationReceived);

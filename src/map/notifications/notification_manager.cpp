@@ -25,17 +25,28 @@ struct Kind {
 /// The title and priority of each kind (the smaller number is the more important).
 Kind KindOf(Id id) {
   switch (id) {
-    case Id::FullEnergy: return {"localnotificationFullEnergyTextTitle", 4};
-    case Id::DailyReward: return {"localnotificationDailyBonus_Title", 3};
-    case Id::ThirdDay: return {"localnotificationSecondDayOutTitle", 6};
-    case Id::SeventhDay: return {"localnotificationSeventhDayOutTitle", 6};
-    case Id::HourlyReward: return {"localnotificationHourlyBonusTextTitle", 3};
-    case Id::Upgrade: return {"localnotificationUpgradeCatTitle", 7};
-    case Id::Sale: return {"reg_off_nonp_1_not_title", 1};
-    case Id::FourteenthDay: return {"localnotificationFourteenthDayOut_Title", 6};
-    case Id::ThirtiethDay: return {"localnotificationThirtiethDayOut_Title", 6};
-    case Id::Ftue: return {"localnotificationFtuePush_1", 0};
-    default: return {"localnotificationDailyGeneric_Title", 5};
+    case Id::FullEnergy:
+      return {"localnotificationFullEnergyTextTitle", 4};
+    case Id::DailyReward:
+      return {"localnotificationDailyBonus_Title", 3};
+    case Id::ThirdDay:
+      return {"localnotificationSecondDayOutTitle", 6};
+    case Id::SeventhDay:
+      return {"localnotificationSeventhDayOutTitle", 6};
+    case Id::HourlyReward:
+      return {"localnotificationHourlyBonusTextTitle", 3};
+    case Id::Upgrade:
+      return {"localnotificationUpgradeCatTitle", 7};
+    case Id::Sale:
+      return {"reg_off_nonp_1_not_title", 1};
+    case Id::FourteenthDay:
+      return {"localnotificationFourteenthDayOut_Title", 6};
+    case Id::ThirtiethDay:
+      return {"localnotificationThirtiethDayOut_Title", 6};
+    case Id::Ftue:
+      return {"localnotificationFtuePush_1", 0};
+    default:
+      return {"localnotificationDailyGeneric_Title", 5};
   }
 }
 
@@ -45,8 +56,8 @@ constexpr std::initializer_list<std::string_view> kFullEnergyTexts = {
 constexpr std::initializer_list<std::string_view> kHourlyTexts = {
     "localnotificationHourlyBonusText_1", "localnotificationHourlyBonusText_2",
     "localnotificationHourlyBonusText_3", "localnotificationHourlyBonusText_4"};
-constexpr std::initializer_list<std::string_view> kUpgradeTexts = {
-    "localnotificationUpgradeCat", "localnotificationUpgradeCat1"};
+constexpr std::initializer_list<std::string_view> kUpgradeTexts = {"localnotificationUpgradeCat",
+                                                                   "localnotificationUpgradeCat1"};
 constexpr std::initializer_list<std::string_view> kDailyGenericTexts = {
     "localnotificationDailyGeneric_1",  "localnotificationDailyGeneric_2",
     "localnotificationDailyGeneric_3",  "localnotificationDailyGeneric_4",
@@ -118,11 +129,12 @@ void NotificationManager::RemoveFullEnergyNotification() { Cancel(Id::FullEnergy
 void NotificationManager::SetDailyRewardNotification(std::int64_t timeToNextClaimMs,
                                                      int numberOfChestRemaining) {
   const DateTime now = Now();
-  const DateTime base = timeToNextClaimMs < 1
-                            ? now + TimeSpan::FromDays(1)
-                            : now + TimeSpan::FromMilliseconds(static_cast<double>(timeToNextClaimMs));
-  const DateTime fire = NotificationUtils::CheckForDoNotDisturbTime(
-      AtHour(base, NotificationDailyBonusSentHours));
+  const DateTime base =
+      timeToNextClaimMs < 1
+          ? now + TimeSpan::FromDays(1)
+          : now + TimeSpan::FromMilliseconds(static_cast<double>(timeToNextClaimMs));
+  const DateTime fire =
+      NotificationUtils::CheckForDoNotDisturbTime(AtHour(base, NotificationDailyBonusSentHours));
   std::string_view text = "localnotificationDailyBonus_2";
   if (numberOfChestRemaining == 1) {
     text = "localnotificationDailyBonus_4";

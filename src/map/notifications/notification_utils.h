@@ -15,8 +15,8 @@ class NotificationUtils {
   static engine::DateTime CheckForDoNotDisturbTime(engine::DateTime notificationTime);
   /// A time fewer than `additionalHours` after `now` becomes `now` plus that many hours.
   static engine::DateTime CheckForMinimumFiringTimeRequirementMet(engine::DateTime notificationTime,
-                                                                 int additionalHours,
-                                                                 engine::DateTime now);
+                                                                  int additionalHours,
+                                                                  engine::DateTime now);
   /// The first stored record on the same date as the new notification's fire time whose priority
   /// is a greater number (less important); none when there is no such record.
   static std::optional<NotificationSave> GetNotificationWithLowerPriorityIn(

@@ -214,10 +214,8 @@ void AndroidNotificationWrapper::SendNotification(const NotificationData& data) 
       .IntentData = std::to_string(data.ID),
   };
   _platform.SendNotificationWithExplicitID(notification, ChannelId, data.ID);
-  NotificationSaves().push_back(NotificationSave{.ID = data.ID,
-                                                 .InternalID = data.ID,
-                                                 .FireTime = data.FireTime,
-                                                 .Priority = data.Priority});
+  NotificationSaves().push_back(NotificationSave{
+      .ID = data.ID, .InternalID = data.ID, .FireTime = data.FireTime, .Priority = data.Priority});
   RewriteData();
 }
 
@@ -281,7 +279,8 @@ bool AndroidNotificationWrapper::CheckClick(int ID, bool hasClick) {
   return true;
 }
 
-void AndroidNotificationWrapper::OnNotificationReceived(const platform::NotificationIntent& intent) {
+void AndroidNotificationWrapper::OnNotificationReceived(
+    const platform::NotificationIntent& intent) {
   const int id = intent.Id;
   const std::optional<NotificationSave> status = GetStatus(id);
   SendDeliveredAnalitic(id);

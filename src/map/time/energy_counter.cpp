@@ -44,8 +44,8 @@ int EnergyCounter::ReadMaxEnergy() const {
 void EnergyCounter::Init() {
   MaxEnergy = ReadMaxEnergy();
   if (const auto energy = _economy.GetEconomy<level::EnergyEconomy>()) {
-    _energyAddRate = engine::TimeSpan::FromSeconds(
-        static_cast<double>(energy->GetEnergyFillingRate().count()));
+    _energyAddRate =
+        engine::TimeSpan::FromSeconds(static_cast<double>(energy->GetEnergyFillingRate().count()));
   }
   if (_energyAddRate.Ticks <= 0) _energyAddRate = engine::TimeSpan::FromMinutes(10);
 
@@ -66,7 +66,8 @@ engine::Task<> EnergyCounter::UpdateRoutine(int generation) {
       if (CurrentEnergy() >= MaxEnergy) {
         // At or above the cap: regeneration goes idle; energy above the cap stays.
         _userModel.SetLastEventTime(player_data::Timer::zeroDate);
-        for (IEnergyItem* view : std::vector(_energyHolders)) view->UpdateEnergyTimer(TimeLeftText());
+        for (IEnergyItem* view : std::vector(_energyHolders))
+          view->UpdateEnergyTimer(TimeLeftText());
         co_return;
       }
       // The part of an interval beyond the whole ones is dropped: the next energy comes one full
@@ -114,7 +115,8 @@ void EnergyCounter::Unsubscribe() {
 }
 
 void EnergyCounter::UpdateEnergyCounterView(bool isAnimated) {
-  if (CurrentEnergy() < MaxEnergy && _userModel.GetLastEventTime() == player_data::Timer::zeroDate) {
+  if (CurrentEnergy() < MaxEnergy &&
+      _userModel.GetLastEventTime() == player_data::Timer::zeroDate) {
     _userModel.SetLastEventTime(player_data::TimeUtils::CurrentTime());
   }
   UpdateTimerVisibility(_isTimerAvailable);

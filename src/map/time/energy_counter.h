@@ -52,12 +52,12 @@ class IEnergyItem {
 /// container; every map set-up calls Init.
 ///
 /// Regeneration runs while the player record's LastEventTime holds a time and is idle while it
-/// holds the zero date: a spend below the cap starts it, a whole interval passed at the cap ends it.
+/// holds the zero date: a spend below the cap starts it, a whole interval passed at the cap ends
+/// it.
 class EnergyCounter : public engine::Owner {
  public:
   EnergyCounter(player_data::UserModel& userModel, IFullEnergyReminder& notificationManager,
-                wallet::CurrenciesController& currenciesController,
-                level::IEconomySource& economy);
+                wallet::CurrenciesController& currenciesController, level::IEconomySource& economy);
 
   /// Raised with the current energy after every energy change the counter sees.
   engine::Signal<int> OnEnergyUpdated;

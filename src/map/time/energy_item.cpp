@@ -34,8 +34,8 @@ EnergyItem::EnergyItem(std::string name, EnergyCounter& energyCounter, EnergyIte
     : Node(std::move(name)), _type(type), _energyCounter(energyCounter) {
   SetPivot({0.5f, 0.5f});
   SetSize({kWidth, kHeight});
-  _containerGlowHolder = &widgets::AddImage(*this, "Glow", "ui/bar_fill",
-                                            {kBarSize.x + 24, kBarSize.y + 24}, true);
+  _containerGlowHolder =
+      &widgets::AddImage(*this, "Glow", "ui/bar_fill", {kBarSize.x + 24, kBarSize.y + 24}, true);
   _containerGlowHolder->SetAlpha(0.55f);
   _containerGlowHolder->SetPosition(glm::vec2(20, 0));
   _progressImage = &AddChild<widgets::ProgressBar>("Bar", kBarSize);
@@ -90,9 +90,9 @@ void EnergyItem::UpdateEnergyCounter(int energy, int maxEnergy, bool isAnimated)
       PlayEnergySpent();
     }
     if (_fill.IsValid()) _fill.Kill();
-    _fill = engine::TweenValue(*this, current, target, FillingTime,
-                               [this](float value) { _progressImage->SetProgress(value); })
-                .OnComplete([this] { _vfxHolder->SetActive(false); });
+    _fill = engine::TweenValue(*this, current, target, FillingTime, [this](float value) {
+              _progressImage->SetProgress(value);
+            }).OnComplete([this] { _vfxHolder->SetActive(false); });
   } else {
     if (_fill.IsValid()) _fill.Kill();
     _progressImage->SetProgress(target);

@@ -33,8 +33,8 @@ BonusBoxCounterView::BonusBoxCounterView(std::string name) : Node(std::move(name
   _vfxHolder->SetActive(false);
   // The counter's picture has its star on the left; the count sits right of it.
   widgets::AddImage(*this, "Back", "map/box_counter", kCounterSize);
-  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 56, kCounterSize.y},
-                                  38, widgets::LabelStyle::Number);
+  _countText = &widgets::AddLabel(*this, "Count", "0/0", {kCounterSize.x - 56, kCounterSize.y}, 38,
+                                  widgets::LabelStyle::Number);
   _countText->SetPosition(glm::vec2(22, -2));
 }
 

@@ -34,15 +34,24 @@ struct PageLook {
   const char* Road;
   std::array<const char*, 3> Props;
 };
-constexpr PageLook kMeadow{"#a6dcf2", "#72c152", "#8fd66a80", "#e9c48a",
+constexpr PageLook kMeadow{"#a6dcf2",
+                           "#72c152",
+                           "#8fd66a80",
+                           "#e9c48a",
                            {"map/tree_oak", "map/bush", "map/flowers_yellow"}};
 constexpr PageLook kLands[] = {
     // harvest fields, red canyon, jungle, snowfields, ash plain
     {"#f4d6a0", "#c9a95a", "#d8bb6e80", "#e0b27a", {"map/tree_autumn", "map/haystack", "map/bush"}},
     {"#f0b89a", "#c98a66", "#d69a7480", "#e8c49a", {"map/rock", "map/rock_small", "map/stump"}},
-    {"#a8e0c8", "#4f9a5a", "#63ad6a80", "#d9c48a",
+    {"#a8e0c8",
+     "#4f9a5a",
+     "#63ad6a80",
+     "#d9c48a",
      {"map/tree_oak", "map/bush_flowers", "map/reeds"}},
-    {"#cfe4f4", "#dfe9f1", "#f2f7fb80", "#b9c8d8",
+    {"#cfe4f4",
+     "#dfe9f1",
+     "#f2f7fb80",
+     "#b9c8d8",
      {"map/tree_pine", "map/tree_pine_dark", "map/rock"}},
     {"#d8b0aa", "#9a8e86", "#aa9e9480", "#c9a48a", {"map/tree_pine_dark", "map/rock", "map/stump"}},
 };

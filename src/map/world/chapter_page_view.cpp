@@ -205,8 +205,8 @@ void ChapterPageView::BuildDoors() {
     // square: a gate is wider than it is high, an arch higher than it is wide.
     glm::vec2 size{door.W, door.H};
     if (size.x <= 0 || size.y <= 0) {
-      size = FitInSquare(picture.Sprite() ? picture.Sprite()->Size() : glm::vec2{},
-                         kDoorDefaultSize);
+      size =
+          FitInSquare(picture.Sprite() ? picture.Sprite()->Size() : glm::vec2{}, kDoorDefaultSize);
     }
     view.SetSize(size);
     picture.SetSize(size);

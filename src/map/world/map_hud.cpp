@@ -106,8 +106,8 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 280);
   // The wallet's own counter: it counts up as rewards land rather than jumping at the write.
   if (_wallet) {
-    _coinsBalance = &coinsButton.AddChild<store::CoinsBalanceView>("CoinsBalance", *_wallet,
-                                                                   _coins->Label());
+    _coinsBalance =
+        &coinsButton.AddChild<store::CoinsBalanceView>("CoinsBalance", *_wallet, _coins->Label());
   }
   coinsButton.OnClick.Add(*this, [this] { Switcher(MapHudState::Shop).Click(); });
   auto& energyButton = _topBar->AddChild<engine::Button>("EnergyButton");
@@ -299,16 +299,14 @@ void MapHUDPopup::SetHUDState(MapHudState state) {
 void MapHUDPopup::UpdateNotifications() {
   const int highest = _highestLevel ? _highestLevel() : -1;
   const bool campLocked = Switcher(MapHudState::Camp).IsLocked();
-  const bool camp =
-      !campLocked && (Ask(_sources.unitUpgradeAffordable) ||
-                      (highest > MapHudController::kBoosterBadgeAfterLevel &&
-                       Ask(_sources.boosterUpgradeAffordable)));
+  const bool camp = !campLocked && (Ask(_sources.unitUpgradeAffordable) ||
+                                    (highest > MapHudController::kBoosterBadgeAfterLevel &&
+                                     Ask(_sources.boosterUpgradeAffordable)));
   _upgradesCounter->SetActive(camp && _currentState != MapHudState::Camp);
   if (_upgradeReminder) _upgradeReminder(camp);
-  _giftNotification->SetActive(_currentState != MapHudState::Shop &&
-                               !Ask(_sources.shopItemOnSale) &&
-                               Ask(_sources.hourlyRewardAvailable) &&
-                               highest > MapHudController::kGiftBadgeAfterLevel);
+  _giftNotification->SetActive(
+      _currentState != MapHudState::Shop && !Ask(_sources.shopItemOnSale) &&
+      Ask(_sources.hourlyRewardAvailable) && highest > MapHudController::kGiftBadgeAfterLevel);
   _questsNotification->SetActive(Ask(_sources.questRewardReady));
   _settingsNotification->SetActive(Ask(_settingsHint));
 }

@@ -28,7 +28,7 @@ class Text;
 namespace player_data {
 class UserModel;
 enum class PVPFtueStep : int32_t;
-}
+}  // namespace player_data
 namespace wallet {
 class CurrenciesController;
 }

@@ -25,7 +25,7 @@ PlayerAvatarView::PlayerAvatarView() : engine::Node("PlayerAvatar") {
                             {kFrameSize, kFrameSize});
   (void)frame;
   _picture = &AddChild<rewards::PlayerAvatarIcon>("Picture", glm::vec2(kPictureSize, kPictureSize),
-                                                   "", MapSprite("map/avatar_frame", "ui/card"));
+                                                  "", MapSprite("map/avatar_frame", "ui/card"));
   _picture->SetPosition(glm::vec2(0, -4));
   SetAvatarPicture(0);
 }

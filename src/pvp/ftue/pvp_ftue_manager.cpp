@@ -178,8 +178,7 @@ void PVPFtueManager::SetNextStep() {
   }
   spdlog::info("PVP first-time step: {}", engine::EnumName(_currentStep));
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
-    analytics->AddPVPFTUEStageChanged(position, next,
-                                      std::string(engine::EnumName(_currentStep)));
+    analytics->AddPVPFTUEStageChanged(position, next, std::string(engine::EnumName(_currentStep)));
   }
   _isInFtueStep = GetInFtueStepState();
   UpdateFtueSteps();
@@ -210,8 +209,7 @@ std::vector<PVPBoosterSlotItemData> PVPFtueManager::GetNextBoosterList() {
   return _ftueBoosterLists[_ftueBoosterListsIndex++];
 }
 
-const std::vector<PVPFtueBoosterData>& PVPFtueManager::GetFtueBoosterDataByIndex(
-    int index) const {
+const std::vector<PVPFtueBoosterData>& PVPFtueManager::GetFtueBoosterDataByIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(_pvpFtueBoosterData.size())) {
     throw std::out_of_range("No first-time booster layout with index " + std::to_string(index));
   }

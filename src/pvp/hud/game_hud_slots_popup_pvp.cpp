@@ -106,15 +106,24 @@ std::string Localized(std::string_view key) { return engine::Localization::Curre
 const char* ClipName(level_ui::AvatarAnimType type) {
   using level_ui::AvatarAnimType;
   switch (type) {
-    case AvatarAnimType::Excited: return "Excited";
-    case AvatarAnimType::Happy: return "Happy";
-    case AvatarAnimType::Neutral: return "Neutral";
-    case AvatarAnimType::Idle: return "Idle";
-    case AvatarAnimType::Disappointed: return "Disappointed";
-    case AvatarAnimType::Scared: return "Scared";
-    case AvatarAnimType::Angry: return "Angry";
-    case AvatarAnimType::Surprised: return "Surprised";
-    case AvatarAnimType::Response: return "Response";
+    case AvatarAnimType::Excited:
+      return "Excited";
+    case AvatarAnimType::Happy:
+      return "Happy";
+    case AvatarAnimType::Neutral:
+      return "Neutral";
+    case AvatarAnimType::Idle:
+      return "Idle";
+    case AvatarAnimType::Disappointed:
+      return "Disappointed";
+    case AvatarAnimType::Scared:
+      return "Scared";
+    case AvatarAnimType::Angry:
+      return "Angry";
+    case AvatarAnimType::Surprised:
+      return "Surprised";
+    case AvatarAnimType::Response:
+      return "Response";
   }
   return "Idle";
 }
@@ -173,8 +182,8 @@ void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
       &widgets::AddImage(*_thiefGoldContainer, "GoldAdded", "effects/star", {60, 60});
   _thiefGoldAddedVfxHolder->SetPosition(glm::vec2(kCounterWidth / 2, -30));
   _thiefGoldAddedVfxHolder->SetActive(false);
-  _shopButton = &widgets::AddButton(*_thiefGoldContainer, "ShopButton",
-                                    widgets::ButtonColor::Green, "+", {64, 64});
+  _shopButton = &widgets::AddButton(*_thiefGoldContainer, "ShopButton", widgets::ButtonColor::Green,
+                                    "+", {64, 64});
   _shopButton->SetPosition(glm::vec2(kCounterWidth / 2 + kPlusOverhang, 0));
   _thiefGoldContainer->SetActive(false);
   _skipThiefButton = &widgets::AddButton(bottom, "SkipThiefButton", widgets::ButtonColor::Blue,
@@ -204,7 +213,8 @@ void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
 
   // The booster bar of a level has no boosters of its own in a match: the gauges fire them.
   if (_s.Boosters) {
-    _boosterHolderView = &bottom.AddChild<level_ui::BoosterHolderView>("BoosterPanel", *_s.Boosters);
+    _boosterHolderView =
+        &bottom.AddChild<level_ui::BoosterHolderView>("BoosterPanel", *_s.Boosters);
   }
 }
 
@@ -221,8 +231,7 @@ void GameHUDSlotsPopupPVP::BuildAvatar() {
                    [id](const level_ui::UserCustomizableItem& item) { return item.Id == id; });
   // An avatar the catalogue does not know shows none.
   if (found == avatars.end()) return;
-  auto& rig = _avatarContainer->AddChild<engine::Rig>("Avatar",
-                                                      engine::RigData::Load(kAvatarRig));
+  auto& rig = _avatarContainer->AddChild<engine::Rig>("Avatar", engine::RigData::Load(kAvatarRig));
   // The avatars are the knights of the six colours, in the catalogue's order.
   rig.SetSkin("Color" + std::to_string(found->Id + 1));
   rig.SetScale(kAvatarRigScale);
@@ -242,7 +251,8 @@ void GameHUDSlotsPopupPVP::SetAnimation(level_ui::AvatarAnimType type,
   }
   entry->OnComplete = std::move(finished);
   // After a reaction the avatar breathes again.
-  if (type != level_ui::AvatarAnimType::Idle) rig->Queue(ClipName(level_ui::AvatarAnimType::Idle), true);
+  if (type != level_ui::AvatarAnimType::Idle)
+    rig->Queue(ClipName(level_ui::AvatarAnimType::Idle), true);
 }
 
 void GameHUDSlotsPopupPVP::TutorialInjection() {
@@ -286,9 +296,10 @@ void GameHUDSlotsPopupPVP::ReleaseMissions() {
 }
 
 void GameHUDSlotsPopupPVP::UpdateEnergyView(bool animated) {
-  const int energy = _s.Currencies ? static_cast<int>(_s.Currencies->GetCurrency(
-                                         level::RewardDataEntityTypes::Energy))
-                                   : 0;
+  const int energy =
+      _s.Currencies
+          ? static_cast<int>(_s.Currencies->GetCurrency(level::RewardDataEntityTypes::Energy))
+          : 0;
   const int cap = _s.Energy ? _s.Energy->MaxEnergy : 0;
   _energyText->SetText(cap > 0 ? std::to_string(energy) + "/" + std::to_string(cap)
                                : std::to_string(energy));
@@ -385,8 +396,8 @@ void GameHUDSlotsPopupPVP::Build() {
   auto& playerDark = widgets::AddImage(top, "PlayerDarkenBoosterHolder", "pvp_hud/gauge_shade",
                                        kGaugeShadeSize, true);
   playerDark.SetPosition(glm::vec2(-kPanelX - 45, kGaugeShadeY));
-  auto& opponentDark = widgets::AddImage(top, "OpponentDarkenBoosterHolder",
-                                         "pvp_hud/gauge_shade", kGaugeShadeSize, true);
+  auto& opponentDark = widgets::AddImage(top, "OpponentDarkenBoosterHolder", "pvp_hud/gauge_shade",
+                                         kGaugeShadeSize, true);
   opponentDark.SetPosition(glm::vec2(kPanelX + 45, kGaugeShadeY));
   shared.PlayerDarkenBoosterHolder = &playerDark;
   shared.OpponentDarkenBoosterHolder = &opponentDark;
@@ -416,11 +427,11 @@ void GameHUDSlotsPopupPVP::Build() {
       &widgets::AddLabel(timer, "Seconds", "", {90, 46}, 40, widgets::LabelStyle::Number);
   shared.TimerTurnMessageSecs->SetPosition(glm::vec2(290, 0));
 
-  _playerUIView = &top.AddChild<PVPPlayerUIView>("PlayerPanel", false, shared, _s.UnitSprites,
-                                                 _s.Pictures);
+  _playerUIView =
+      &top.AddChild<PVPPlayerUIView>("PlayerPanel", false, shared, _s.UnitSprites, _s.Pictures);
   _playerUIView->SetPosition(glm::vec2(-kPanelX, kPanelsY));
-  _opponentUIView = &top.AddChild<PVPPlayerUIView>("OpponentPanel", true, shared, _s.UnitSprites,
-                                                   _s.Pictures);
+  _opponentUIView =
+      &top.AddChild<PVPPlayerUIView>("OpponentPanel", true, shared, _s.UnitSprites, _s.Pictures);
   _opponentUIView->SetPosition(glm::vec2(kPanelX, kPanelsY));
   // The darkening lies over the gauges.
   playerDark.SetSiblingIndex(static_cast<int>(top.Children().size()) - 1);
@@ -431,7 +442,6 @@ void GameHUDSlotsPopupPVP::Build() {
   _botBoosterLockImg = &widgets::AddImage(top, "BotBoosterLock", "ui/icons/lock", {70, 70});
   _botBoosterLockImg->SetPosition(glm::vec2(kPanelX - 40, kGaugeShadeY));
   _thingsToHide = {&playerDark, &opponentDark};
-
 
   _roundsContainer = &top.AddChild<engine::RowLayout>("Rounds");
   _roundsContainer->SetPosition(glm::vec2(0, kRoundsY));
@@ -479,8 +489,8 @@ void GameHUDSlotsPopupPVP::Build() {
 
   // The extra move's text, over the board.
   _extraMoveOverlay = &panel.AddChild<engine::Node>("ExtraMove");
-  _extraMoveText =
-      &widgets::AddLabel(*_extraMoveOverlay, "Text", "", {700, 120}, 80, widgets::LabelStyle::Title);
+  _extraMoveText = &widgets::AddLabel(*_extraMoveOverlay, "Text", "", {700, 120}, 80,
+                                      widgets::LabelStyle::Title);
   _extraMoveText->SetColor(widgets::palette::Gold);
   _extraMoveOverlay->SetActive(false);
   // The extra move's text stands over the board's middle while it has no figure to stand on.
@@ -507,7 +517,8 @@ void GameHUDSlotsPopupPVP::Build() {
   _skipIntroButton->SetActive(false);
   auto& moves = bottom.AddChild<engine::Node>("Moves");
   widgets::AddImage(moves, "Back", "ui/counter", {200, 90}, true);
-  _turnText = &widgets::AddLabel(moves, "TurnText", "0", {180, 80}, 56, widgets::LabelStyle::Number);
+  _turnText =
+      &widgets::AddLabel(moves, "TurnText", "0", {180, 80}, 56, widgets::LabelStyle::Number);
   _turnsAddedVfxHolder = &widgets::AddImage(moves, "TurnsAdded", "pvp_hud/move_glow", {220, 220});
   _turnsAddedVfxHolder->SetActive(false);
   moves.SetActive(false);
@@ -519,9 +530,9 @@ void GameHUDSlotsPopupPVP::Build() {
                                       Localized("pvp_game_use_booster"), {330, 120});
   _submitButton->SetPosition(glm::vec2(-170, 0));
   _submitLabel = widgets::ButtonLabel(*_submitButton);
-  _submitCancelButton = &widgets::AddButton(*_submitBar, "SubmitCancelButton",
-                                            widgets::ButtonColor::Red, Localized("pvp_game_cancel"),
-                                            {300, 120});
+  _submitCancelButton =
+      &widgets::AddButton(*_submitBar, "SubmitCancelButton", widgets::ButtonColor::Red,
+                          Localized("pvp_game_cancel"), {300, 120});
   _submitCancelButton->SetPosition(glm::vec2(190, 0));
   _submitBar->SetActive(false);
   BuildBottom(bottom);
@@ -570,8 +581,7 @@ void GameHUDSlotsPopupPVP::OnStart() {
     Popups().ShowPopupByType(core::PopupType::Hint);
     OnHint.Invoke();
   });
-  _autoplayButton->OnClick.Add(*this,
-                               [this] { _s.Bus.SendEvent(battle::AutoplayClickedEvent{}); });
+  _autoplayButton->OnClick.Add(*this, [this] { _s.Bus.SendEvent(battle::AutoplayClickedEvent{}); });
   _skipIntroButton->OnClick.Add(*this, [this] { _s.Bus.SendEvent(battle::SkipClickEvent{}); });
   _submitButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmit);
   _submitCancelButton->OnClick.Add(*this, &GameHUDSlotsPopupPVP::OnSubmitCancel);
@@ -658,7 +668,8 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
                          _pvpLevelModel->LevelId == kHintLevel);
   FillTooltips();
   if (_boosterHolderView) _boosterHolderView->RegisterView();
-  if (_s.Currencies) _s.Currencies->OnEnergyUpdated.Add(*this, &GameHUDSlotsPopupPVP::UpdateEnergyView);
+  if (_s.Currencies)
+    _s.Currencies->OnEnergyUpdated.Add(*this, &GameHUDSlotsPopupPVP::UpdateEnergyView);
   UpdateEnergyView(true);
   // The round pips: one per round of the match.
   const int configured = _s.Rounds ? _s.Rounds() : 0;
@@ -766,7 +777,9 @@ void GameHUDSlotsPopupPVP::SetTurn(int turn, bool increased) {
   }
 }
 
-void GameHUDSlotsPopupPVP::EnableAutoplayButton(bool enabled) { _autoplayButton->SetActive(enabled); }
+void GameHUDSlotsPopupPVP::EnableAutoplayButton(bool enabled) {
+  _autoplayButton->SetActive(enabled);
+}
 void GameHUDSlotsPopupPVP::SetSubmitInteractable(bool interactable) {
   _submitButton->SetInteractable(interactable);
 }
@@ -824,8 +837,8 @@ void GameHUDSlotsPopupPVP::OnSelectingTarget(battle::SelectingTargetEvent& event
   }
   _selectedItem = event.BoosterItem;
   if (_cantApplyBoosterReason.empty() && _selectedItem) {
-    _submitLabel->SetText(Localized(
-        "boosterHint" + std::to_string(static_cast<int>(_selectedItem->Type()))));
+    _submitLabel->SetText(
+        Localized("boosterHint" + std::to_string(static_cast<int>(_selectedItem->Type()))));
   }
   SetBool(Submit, true);
 }
@@ -936,9 +949,9 @@ engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool
   _extraMoveOverlay->SetAlpha(1);
   _extraMoveOverlay->SetScale(1.0f);
   _extraMoveOverlay->SetPosition(glm::vec2(0, 0));
-  engine::Node& target = localTurn ? (moveIcon == 1 ? Move1ContainerPlayer() : Move2ContainerPlayer())
-                                   : (moveIcon == 1 ? Move1ContainerOpponent()
-                                                    : Move2ContainerOpponent());
+  engine::Node& target =
+      localTurn ? (moveIcon == 1 ? Move1ContainerPlayer() : Move2ContainerPlayer())
+                : (moveIcon == 1 ? Move1ContainerOpponent() : Move2ContainerOpponent());
   // The figure's centre seen through the board camera, as a point of the HUD; its rise is
   // measured in the board's units too.
   const engine::Camera* camera = core::CameraUtils::PopupsCamera();
@@ -968,9 +981,9 @@ engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool
     if (auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(
             battle_view::TemplatePath("Overlay", kPawTrail))) {
       trail->SetPosition(*boardPosition);
-      trail->FlyToUIElement(kPawTrailSeconds,
-                            battle_view::ViewportUtils::GetMovesCounterWorldPosition(*camera, target),
-                            false);
+      trail->FlyToUIElement(
+          kPawTrailSeconds,
+          battle_view::ViewportUtils::GetMovesCounterWorldPosition(*camera, target), false);
     }
   }
   co_await engine::Delay(kPawTrailSeconds + kExtraMoveRestSeconds);

@@ -1,16 +1,16 @@
 #include "pvp/hud/game_ui_controller_pvp.h"
 
+#include <spdlog/spdlog.h>
 #include "battle/loop/battle_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle_view/combo_events.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
-#include <spdlog/spdlog.h>
 
 #include "core/events/battle_events.h"
 #include "core/events/pvp_events.h"
-#include "core/game_mode_utils.h"
 #include "core/events/stage_events.h"
+#include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level_ui/level_popup.h"

@@ -50,12 +50,12 @@ PVPGaugePresenter::PVPGaugePresenter(core::EventAggregator& bus, level::IPVPGame
       _unitSpriteResolver(unitSprites) {}
 
 void PVPGaugePresenter::Init(PVPGaugeView& colorBombGaugePlayer,
-                             PVPGaugeView& colorBombGaugeOpponent,
-                             PVPGaugeView& boosterGaugePlayer,
+                             PVPGaugeView& colorBombGaugeOpponent, PVPGaugeView& boosterGaugePlayer,
                              PVPGaugeView& boosterGaugeOpponent) {
   DeInit();
   ++_generation;
-  if (&colorBombGaugePlayer != _colorBombGaugePlayer || &boosterGaugePlayer != _boosterGaugePlayer) {
+  if (&colorBombGaugePlayer != _colorBombGaugePlayer ||
+      &boosterGaugePlayer != _boosterGaugePlayer) {
     _tapsAttached = false;
   }
   _colorBombGaugePlayer = &colorBombGaugePlayer;
@@ -75,17 +75,17 @@ void PVPGaugePresenter::Init(PVPGaugeView& colorBombGaugePlayer,
   };
   SetupGauges();
   for (const Side& side : {Side{game ? game->LocalPlayer : nullptr, _colorBombGaugePlayer,
-                                 _boosterGaugePlayer, &_captainPlayer},
-                            Side{game ? game->RemotePlayer : nullptr, _colorBombGaugeOpponent,
-                                 _boosterGaugeOpponent, &_captainOpponent}}) {
+                                _boosterGaugePlayer, &_captainPlayer},
+                           Side{game ? game->RemotePlayer : nullptr, _colorBombGaugeOpponent,
+                                _boosterGaugeOpponent, &_captainOpponent}}) {
     if (!side.player) continue;
     const level::InventoryItem* captain = ItemOf(*side.player, &level::PVPPlayerData::Captain);
     const level::InventoryItem* bomb = ItemOf(*side.player, &level::PVPPlayerData::SpecialBooster);
     const level::InventoryItem* booster = ItemOf(*side.player, &level::PVPPlayerData::Booster);
-    *side.captain = captain ? level::SkuDataUtil::GetColorFromSkuId(
-                                  std::string_view(captain->RawItem.SkuId))
-                                  .value_or(level::ColorType::None)
-                            : level::ColorType::None;
+    *side.captain =
+        captain ? level::SkuDataUtil::GetColorFromSkuId(std::string_view(captain->RawItem.SkuId))
+                      .value_or(level::ColorType::None)
+                : level::ColorType::None;
     const auto bombType = BoosterOf(bomb, level::BoosterType::ColorBomb);
     const auto boosterType = BoosterOf(booster, level::BoosterType::ColorBomb);
     side.bomb->SetItem(bombType);
@@ -118,8 +118,8 @@ void PVPGaugePresenter::SetupGauges() {
   const auto game = _games ? _games->CurrentGameData() : nullptr;
   const auto maxOf = [](const std::shared_ptr<level::PVPPlayerData>& player, bool bomb) {
     if (!player) return 0;
-    return MaxPointsOf(ItemOf(*player, bomb ? &level::PVPPlayerData::SpecialBooster
-                                            : &level::PVPPlayerData::Booster));
+    return MaxPointsOf(ItemOf(
+        *player, bomb ? &level::PVPPlayerData::SpecialBooster : &level::PVPPlayerData::Booster));
   };
   const auto local = game ? game->LocalPlayer : nullptr;
   const auto remote = game ? game->RemotePlayer : nullptr;
@@ -185,7 +185,7 @@ void PVPGaugePresenter::OnGaugeFilled(PVPGaugeChangedEvent& event) {
 }
 
 engine::Task<> PVPGaugePresenter::MakeConsumableLater(PVPGaugeView* gauge, bool consumable,
-                                                       int generation) {
+                                                      int generation) {
   co_await engine::DelayMs(kConsumableDelayMs);
   if (generation != _generation) co_return;
   gauge->SetItemConsumable(consumable);

@@ -71,7 +71,10 @@ class PVPGaugeView : public engine::Node {
   void SetTrigger(const char* trigger);
   engine::Task<> RemindRoutine(int generation);
   engine::Task<> FillingRoutine(float awaitingTime);
-  void StopReminder() { ++_remindGeneration; _reminding = false; }
+  void StopReminder() {
+    ++_remindGeneration;
+    _reminding = false;
+  }
 
   level_ui::ColorBombProgressBarView* _progressBarView = nullptr;
   engine::Image* _bombIcon = nullptr;

@@ -40,7 +40,8 @@ engine::Task<> Slide(engine::Owner& owner, NotificationGroup group, float x, flo
                                    glm::vec2(x, group.PvpNotification->Position().y),
                                    PVPPlayerUIPresenter::kSlideSeconds));
   if (group.notificationAlpha) {
-    slide.Join(engine::FadeTo(*group.notificationAlpha, alpha, PVPPlayerUIPresenter::kSlideSeconds));
+    slide.Join(
+        engine::FadeTo(*group.notificationAlpha, alpha, PVPPlayerUIPresenter::kSlideSeconds));
   }
   if (hold > 0) slide.AppendInterval(hold);
   (void)owner;
@@ -96,7 +97,7 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   // A player without a name reads "You" or "Rival".
   const auto name = [](const std::shared_ptr<level::PVPPlayerData>& player, std::string_view key) {
     return player && !player->Profile.DisplayName.empty() ? player->Profile.DisplayName
-                                                           : Localized(key);
+                                                          : Localized(key);
   };
   _playerUIView->UpdatePlayerName(name(game ? game->LocalPlayer : nullptr, "pvp_game_you"));
   _opponentUIView->UpdatePlayerName(name(game ? game->RemotePlayer : nullptr, "pvp_game_rival"));

@@ -1,8 +1,8 @@
 #include "pvp/hud/pvp_player_ui_view.h"
 
 #include <charconv>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 #include "core/audio/audio_manager.h"
 #include "core/widgets/widgets.h"
@@ -47,14 +47,12 @@ void Show(engine::Node* node, bool active) {
 PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts shared,
                                  const level::UnitSpriteResolver* unitSprites,
                                  player_data::IWebPictures* pictures)
-    : Node(std::move(name)),
-      _shared(shared),
-      _unitSpriteResolver(unitSprites) {
+    : Node(std::move(name)), _shared(shared), _unitSpriteResolver(unitSprites) {
   const float side = mirrored ? -1.0f : 1.0f;
   SetSize(kPanelSize);
   _backgroundImage = &widgets::AddImage(*this, "Background", "pvp_hud/panel", kPanelSize, true);
-  auto& stripe = widgets::AddImage(*this, "Stripe", "pvp_hud/panel_stripe", {kPanelSize.x - 40, 26},
-                                   true);
+  auto& stripe =
+      widgets::AddImage(*this, "Stripe", "pvp_hud/panel_stripe", {kPanelSize.x - 40, 26}, true);
   stripe.SetPosition(glm::vec2(0, kPanelSize.y / 2 - 30));
   _colorableImages.push_back(&stripe);
 
@@ -63,9 +61,9 @@ PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts s
   avatar.SetPosition(glm::vec2(-side * 165, -8));
   widgets::AddImage(avatar, "Frame", "map/avatar_frame", kFrameSize)
       .SetPosition(glm::vec2(0, kFrameDrop));
-  _playerImage = &avatar.AddChild<PVPPlayerPortrait>(
-      "Picture", kPortraitSize, mirrored ? kRivalPortrait : kLocalPortrait, "map/avatar_frame",
-      pictures);
+  _playerImage = &avatar.AddChild<PVPPlayerPortrait>("Picture", kPortraitSize,
+                                                     mirrored ? kRivalPortrait : kLocalPortrait,
+                                                     "map/avatar_frame", pictures);
   auto& ring = widgets::AddImage(avatar, "CaptainRing", "pvp_hud/captain_ring", {80, 80});
   ring.SetPosition(glm::vec2(side * 52, 50));
   _colorableImages.push_back(&ring);
@@ -73,8 +71,8 @@ PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts s
   _catCaptainIcon->SetPosition(glm::vec2(side * 52, 50));
   _catCaptainIcon->SetActive(false);
 
-  _playerNameText = &widgets::AddLabel(*this, "PlayerName", "", {290, 54}, 38,
-                                       widgets::LabelStyle::Title);
+  _playerNameText =
+      &widgets::AddLabel(*this, "PlayerName", "", {290, 54}, 38, widgets::LabelStyle::Title);
   _playerNameText->SetPosition(glm::vec2(side * 70, -72));
   _scoreText = &widgets::AddLabel(*this, "Score", "0", {230, 80}, 66, widgets::LabelStyle::Number);
   _scoreText->SetPosition(glm::vec2(side * 40, 0));
@@ -96,10 +94,10 @@ PVPPlayerUIView::PVPPlayerUIView(std::string name, bool mirrored, PVPTurnParts s
     glow.SetActive(false);
     return std::tuple{&holder, &glow, &disabled, &empty};
   };
-  std::tie(_move1Container, _playerMove1IconGlow, _playerMove1IconDisabled,
-           _playerMove1IconEmpty) = addMove(1, side * 20);
-  std::tie(_move2Container, _playerMove2IconGlow, _playerMove2IconDisabled,
-           _playerMove2IconEmpty) = addMove(2, side * 100);
+  std::tie(_move1Container, _playerMove1IconGlow, _playerMove1IconDisabled, _playerMove1IconEmpty) =
+      addMove(1, side * 20);
+  std::tie(_move2Container, _playerMove2IconGlow, _playerMove2IconDisabled, _playerMove2IconEmpty) =
+      addMove(2, side * 100);
 
   // The gauges under the panel: the colour bomb outside, the booster inside.
   _colorBombGaugeView = &AddChild<PVPGaugeView>("ColorBombGauge", false);
@@ -226,7 +224,9 @@ void PVPPlayerUIView::Update() {
   if (!_shared.TimerGauge) return;
   const glm::vec2 scale = _shared.TimerGauge->Scale();
   const float target = std::abs(_timerRatio);
-  const float eased = scale.x + (target - scale.x) * std::min(1.0f, kEaseFactor * static_cast<float>(engine::kStepSeconds));
+  const float eased =
+      scale.x +
+      (target - scale.x) * std::min(1.0f, kEaseFactor * static_cast<float>(engine::kStepSeconds));
   _shared.TimerGauge->SetScale(glm::vec2(eased, scale.y));
 }
 

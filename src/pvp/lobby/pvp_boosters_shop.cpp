@@ -52,8 +52,8 @@ void PVPBoostersShopManager::Dispose() {
 }
 
 void PVPBoostersShopManager::InventoryObserver() {
-  for (const wallet::InventoryItem& item : _inventoryServiceController.GetSlotItems(
-           wallet::InventoryServiceConst::SlotType::Booster)) {
+  for (const wallet::InventoryItem& item :
+       _inventoryServiceController.GetSlotItems(wallet::InventoryServiceConst::SlotType::Booster)) {
     if (item.MetaData.Amount != 0) continue;
     auto type = level::SkuDataUtil::GetTypeFromSkuIdText<BoosterType>(item.RawItem.SkuId);
     if (!type) continue;
@@ -85,8 +85,8 @@ void PVPBoostersShopManager::OnPageArrived(BoosterType type,
     const bool single = booster && booster->Count() == 1;
     auto item = std::make_shared<level::ShopScItemData>(
         priceTag, page->pageTypeId, option.pageAttributeId, std::move(bundle), std::string(),
-        level::SalesType::Regular, level::ShopItemType::Default, level::ShortShopOrder::Default,
-        0, 0);
+        level::SalesType::Regular, level::ShopItemType::Default, level::ShortShopOrder::Default, 0,
+        0);
     (single ? _stockSingle : _stockPacked)[type] = std::move(item);
   }
   OnUpdated.Invoke();
@@ -151,7 +151,8 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   _boosterIcon = &widgets::AddImage(card, "Icon", "", {260, 260});
   auto& qtyBadge = widgets::AddImage(card, "QuantityBadge", "ui/icons/badge", {130, 130});
   qtyBadge.SetPosition(glm::vec2(150, 150));
-  _qtyText = &widgets::AddLabel(qtyBadge, "Quantity", "", {110, 70}, 54, widgets::LabelStyle::Number);
+  _qtyText =
+      &widgets::AddLabel(qtyBadge, "Quantity", "", {110, 70}, 54, widgets::LabelStyle::Number);
 
   _nameText = &widgets::AddLabel(panel, "Name", "", {760, 80}, 60, widgets::LabelStyle::Title);
   _nameText->SetPosition(glm::vec2(0, 60));
@@ -168,7 +169,8 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   _buyButton->SetPosition(glm::vec2(0, 445));
   _priceIcon = &widgets::AddImage(*_buyButton, "PriceIcon", "", {80, 80});
   _priceIcon->SetPosition(glm::vec2(-110, -4));
-  _priceText = &widgets::AddLabel(*_buyButton, "Price", "", {220, 80}, 56, widgets::LabelStyle::Title);
+  _priceText =
+      &widgets::AddLabel(*_buyButton, "Price", "", {220, 80}, 56, widgets::LabelStyle::Title);
   _priceText->SetPosition(glm::vec2(40, -4));
   _priceOldText = &widgets::AddLabel(panel, "OldPrice", "", {300, 60}, 40);
   // Between the description and the button, clear of both.

@@ -92,7 +92,8 @@ void PVPCaptainBadge::UpdateState() {
 void PVPCaptainBadge::SetIcon() {
   const ColorType color =
       IsDynamic() ? wallet::InventoryServiceController::GetEquippedCaptainType() : _assignedColor;
-  if (color != _displayedColor && _s.Units) _catIcon->SetSprite(_s.Units->GetColorIconSprite(color));
+  if (color != _displayedColor && _s.Units)
+    _catIcon->SetSprite(_s.Units->GetColorIconSprite(color));
   _displayedColor = color;
 }
 
@@ -202,12 +203,18 @@ PVPCaptainPopup::PVPCaptainPopup(core::PopupManager& popups, const PVPCaptainSer
 
 PVPCaptainBadge& PVPCaptainPopup::Badge(ColorType color) const {
   switch (color) {
-    case ColorType::Color6: return *_pink;
-    case ColorType::Color2: return *_red;
-    case ColorType::Color4: return *_purple;
-    case ColorType::Color3: return *_green;
-    case ColorType::Color5: return *_yellow;
-    default: return *_blue;
+    case ColorType::Color6:
+      return *_pink;
+    case ColorType::Color2:
+      return *_red;
+    case ColorType::Color4:
+      return *_purple;
+    case ColorType::Color3:
+      return *_green;
+    case ColorType::Color5:
+      return *_yellow;
+    default:
+      return *_blue;
   }
 }
 

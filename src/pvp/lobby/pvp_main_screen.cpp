@@ -38,16 +38,15 @@ PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices&
   auto& progress = widgets::AddInset(panel, "Progress", {900, 200});
   progress.SetPosition(glm::vec2(0, -20));
   _nextRewardGroup = &progress.AddChild<engine::Node>("NextReward");
-  _nextUnlockMedalsTitleLabel =
-      &widgets::AddLabel(*_nextRewardGroup, "Title", "", {600, 60}, 42);
+  _nextUnlockMedalsTitleLabel = &widgets::AddLabel(*_nextRewardGroup, "Title", "", {600, 60}, 42);
   _nextUnlockMedalsTitleLabel->SetPosition(glm::vec2(0, -40));
   auto& medal = widgets::AddImage(*_nextRewardGroup, "Medal", "rewards/medal", {80, 80});
   medal.SetPosition(glm::vec2(-150, 35));
-  _nextRewardLabel = &widgets::AddLabel(*_nextRewardGroup, "Value", "", {360, 70}, 56,
-                                        widgets::LabelStyle::Title);
+  _nextRewardLabel =
+      &widgets::AddLabel(*_nextRewardGroup, "Value", "", {360, 70}, 56, widgets::LabelStyle::Title);
   _nextRewardLabel->SetPosition(glm::vec2(40, 35));
-  _allRewardsUnlockedLabel = &widgets::AddLabel(progress, "AllUnlocked", "", {820, 120}, 48,
-                                                widgets::LabelStyle::Title);
+  _allRewardsUnlockedLabel =
+      &widgets::AddLabel(progress, "AllUnlocked", "", {820, 120}, 48, widgets::LabelStyle::Title);
   _allRewardsUnlockedLabel->SetActive(false);
 
   _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green, Localized("pvp_play"),
@@ -67,8 +66,8 @@ PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices&
   _offerButton = &widgets::AddButton(panel, "Offer", widgets::ButtonColor::Red,
                                      Localized("pvp_offer"), {300, 110});
   _offerButton->SetPosition(glm::vec2(0, 570));
-  _offerTimer = &widgets::AddLabel(*_offerButton, "Timer", "", {260, 44}, 32,
-                                   widgets::LabelStyle::Number);
+  _offerTimer =
+      &widgets::AddLabel(*_offerButton, "Timer", "", {260, 44}, 32, widgets::LabelStyle::Number);
   _offerTimer->SetPosition(glm::vec2(0, 70));
   _offerButton->SetActive(false);
 }
@@ -153,8 +152,8 @@ void PVPMainScreen::Update() {
   if (shown) {
     // The seconds left, counted down by the offers each second. Hours, minutes and seconds: the
     // colon format drops the seconds past an hour and ends on a bare colon ("01:00:").
-    _offerTimer->SetText(player_data::TimeUtils::ToFormattedTime(
-        engine::TimeSpan::FromSeconds(offer->Duration)));
+    _offerTimer->SetText(
+        player_data::TimeUtils::ToFormattedTime(engine::TimeSpan::FromSeconds(offer->Duration)));
   }
 }
 

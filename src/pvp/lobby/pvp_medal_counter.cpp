@@ -26,10 +26,12 @@ std::shared_ptr<const engine::AnimatorController> CounterController() {
   static const auto controller = [] {
     auto made = std::make_shared<engine::AnimatorController>();
     made->Clips.push_back({.Name = "Idle", .Duration = 0.05, .Tracks = Scale({{0, {1}}})});
-    made->Clips.push_back(
-        {.Name = "Gain", .Duration = 0.4, .Tracks = Scale({{0, {1}}, {0.15, {1.18f}}, {0.4, {1}}})});
-    made->Clips.push_back(
-        {.Name = "Lost", .Duration = 0.4, .Tracks = Scale({{0, {1}}, {0.15, {0.86f}}, {0.4, {1}}})});
+    made->Clips.push_back({.Name = "Gain",
+                           .Duration = 0.4,
+                           .Tracks = Scale({{0, {1}}, {0.15, {1.18f}}, {0.4, {1}}})});
+    made->Clips.push_back({.Name = "Lost",
+                           .Duration = 0.4,
+                           .Tracks = Scale({{0, {1}}, {0.15, {0.86f}}, {0.4, {1}}})});
     made->States = {{.Name = "Idle", .Clip = "Idle"},
                     {.Name = "Gain", .Clip = "Gain"},
                     {.Name = "Lost", .Clip = "Lost"}};
@@ -62,7 +64,8 @@ PVPMedalCounter::PVPMedalCounter(std::string name, wallet::EconomyServiceControl
   _greenGlow->SetActive(false);
   _redGlow->SetActive(false);
   widgets::AddImage(pill, "Back", "ui/counter", kPillSize, true);
-  widgets::AddImage(pill, "Icon", "rewards/medal", {96, 96}).SetPosition(glm::vec2(-kPillSize.x / 2, 0));
+  widgets::AddImage(pill, "Icon", "rewards/medal", {96, 96})
+      .SetPosition(glm::vec2(-kPillSize.x / 2, 0));
   _countText = &widgets::AddLabel(pill, "Count", "0", {220, 80}, 52, widgets::LabelStyle::Number);
   _countText->SetPosition(glm::vec2(20, 0));
   UpdateCount(0);
@@ -136,18 +139,16 @@ void PVPMedalCounter::UpdateCountAnimated(int before, int after) {
 }
 
 void PVPMedalCounter::SmoothFillAnimation(int before, int after, float duration) {
-  engine::Tween count = engine::TweenValue(*this, static_cast<float>(before),
-                                           static_cast<float>(after), duration,
-                                           [this](float value) { UpdateCount(value); });
+  engine::Tween count =
+      engine::TweenValue(*this, static_cast<float>(before), static_cast<float>(after), duration,
+                         [this](float value) { UpdateCount(value); });
   count.OnComplete([this, after] {
     UpdateCount(static_cast<float>(after));
     PauseAfterCount();
   });
 }
 
-engine::Task<> PVPMedalCounter::PauseAfterCount() {
-  co_await engine::DelayMs(kAfterCountPauseMs);
-}
+engine::Task<> PVPMedalCounter::PauseAfterCount() { co_await engine::DelayMs(kAfterCountPauseMs); }
 
 void PVPMedalCounter::ShowWinGlow() {
   _win = true;

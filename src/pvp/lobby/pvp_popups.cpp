@@ -142,8 +142,8 @@ std::shared_ptr<const engine::AnimatorController> PagesController() {
       }
       const std::string path = std::string("Page") + page;
       for (auto property : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY}) {
-        clip.Tracks.push_back({.Path = path, .Property = property,
-                               .Keys = {{0, {0.9f}}, {0.25, {1.0f}}}});
+        clip.Tracks.push_back(
+            {.Path = path, .Property = property, .Keys = {{0, {0.9f}}, {0.25, {1.0f}}}});
       }
       made->Clips.push_back(std::move(clip));
       made->States.push_back({.Name = page, .Clip = page});
@@ -276,8 +276,7 @@ PVPPausePopup::PVPPausePopup(core::PopupManager& popups, PVPFtueManager* ftue)
   _closeButton->SetPosition(glm::vec2(kPausePanel.x / 2 - 50, -kPausePanel.y / 2 + 50));
   _soundSwitcher = &widgets::AddSwitchRow(panel, "Sound", Localized("pause_sound"), -230);
   _musicSwitcher = &widgets::AddSwitchRow(panel, "Music", Localized("pause_music"), -80);
-  _vibrationSwitcher =
-      &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"), 70);
+  _vibrationSwitcher = &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"), 70);
   _quitButton = &widgets::AddButton(panel, "Quit", widgets::ButtonColor::Red,
                                     Localized("pvp_surrender"), {420, 140});
   _quitButton->SetPosition(glm::vec2(0, 320));
@@ -299,8 +298,7 @@ void PVPPausePopup::OnShow(const std::any& args) {
 }
 
 void PVPPausePopup::UpdateLayout() {
-  const bool early =
-      _pvpFtueManager && static_cast<int>(_pvpFtueManager->CurrentStep()) <= 600;
+  const bool early = _pvpFtueManager && static_cast<int>(_pvpFtueManager->CurrentStep()) <= 600;
   _quitButton->SetActive(!early);
 }
 

@@ -214,9 +214,8 @@ void PVPBoosterSlotItem::OnEnable() {
 
 void PVPBoosterSlotItem::OnDisable() {
   if (_ticking && _s.Ticker) {
-    _s.Ticker->SecondTick.Remove(*this,
-                                 static_cast<void (PVPBoosterSlotItem::*)(engine::DateTime)>(
-                                     &PVPBoosterSlotItem::UpdateCoolDown));
+    _s.Ticker->SecondTick.Remove(*this, static_cast<void (PVPBoosterSlotItem::*)(engine::DateTime)>(
+                                            &PVPBoosterSlotItem::UpdateCoolDown));
   }
   _ticking = false;
   RemoveButtonListeners();
@@ -311,8 +310,8 @@ void PVPBoosterSlotItem::UpdateState() {
   _priceObj->SetActive(pricedPlay && !S);
   _buyButton->SetActive(S && packOnly);
   StockGroup().SetActive(!O);
-  for (engine::Node* node : {_level, static_cast<engine::Node*>(_levelText),
-                             static_cast<engine::Node*>(_attackText)}) {
+  for (engine::Node* node :
+       {_level, static_cast<engine::Node*>(_levelText), static_cast<engine::Node*>(_attackText)}) {
     node->SetActive(U && L);
   }
   // Under the level and attack of a booster that has them, else in their place.
@@ -458,9 +457,8 @@ PVPScreen::PVPScreen(core::PopupManager& popups, const PVPLobbyServices& service
   captain.SetPosition(glm::vec2(0, -410));
   _captainBg = &widgets::AddImage(captain, "CaptainPicture", "", {250, 250});
   _captainBg->SetPosition(glm::vec2(-320, 0));
-  _pvpCaptainBadge = &captain.AddChild<PVPCaptainBadge>("CaptainBadge", _captains,
-                                                        level::ColorType::None,
-                                                        glm::vec2(200, 260));
+  _pvpCaptainBadge = &captain.AddChild<PVPCaptainBadge>(
+      "CaptainBadge", _captains, level::ColorType::None, glm::vec2(200, 260));
   _pvpCaptainBadge->SetPosition(glm::vec2(-60, 0));
   widgets::AddLabel(captain, "CaptainCaption", Localized("pvp_captain_caption"), {340, 56}, 44,
                     widgets::LabelStyle::Title)
@@ -480,9 +478,9 @@ PVPScreen::PVPScreen(core::PopupManager& popups, const PVPLobbyServices& service
       .SetPosition(glm::vec2(0, -220));
   _holderBasic = &panel.AddChild<engine::Node>("BasicBoosters");
   _holderBasic->SetPosition(glm::vec2(0, 35));
-  _advancedSeparator = &widgets::AddLabel(panel, "AdvancedCaption",
-                                          Localized("pvp_advanced_boosters"), {800, 52}, 40,
-                                          widgets::LabelStyle::Title);
+  _advancedSeparator =
+      &widgets::AddLabel(panel, "AdvancedCaption", Localized("pvp_advanced_boosters"), {800, 52},
+                         40, widgets::LabelStyle::Title);
   _advancedSeparator->SetPosition(glm::vec2(0, 285));
   _holderAdvanced = &panel.AddChild<engine::Node>("AdvancedBoosters");
   _holderAdvanced->SetPosition(glm::vec2(0, 530));
@@ -691,7 +689,9 @@ void PVPScreen::ClearEventSequence() {
   _isEventSequenceRunning = false;
 }
 
-void PVPScreen::UpdateCaptainIconSilhouette(bool on) { _pvpCaptainBadge->SetCatIconFTUEOverride(on); }
+void PVPScreen::UpdateCaptainIconSilhouette(bool on) {
+  _pvpCaptainBadge->SetCatIconFTUEOverride(on);
+}
 
 void PVPScreen::SelectBoosterByIndex(int index) {
   if (auto* item = GetBoosterByIndex(index)) item->Select();

@@ -26,8 +26,8 @@ PVPMatchMakingScrollingAnimation::PVPMatchMakingScrollingAnimation(std::string n
   // instead, so that only the one near the middle shows.
   _scrollingAnimation = &AddChild<engine::Node>("Shields");
   for (int i = 0; i < shields; ++i) {
-    auto& shield = widgets::AddImage(*_scrollingAnimation, "Shield" + std::to_string(i),
-                                     "pvp/shield", size);
+    auto& shield =
+        widgets::AddImage(*_scrollingAnimation, "Shield" + std::to_string(i), "pvp/shield", size);
     shield.SetPosition(glm::vec2(0, static_cast<float>(i) * size.y));
     shieldsToAnimate.push_back({.Shield = &shield, .InitialAnchoredPosition = shield.Position()});
   }
@@ -96,8 +96,8 @@ PVPClashOverlay::PVPClashOverlay(std::string name, bool mirrored) : Node(std::mo
   _boosterImage->SetPosition(glm::vec2(100 * side, 40));
   _boosterLevelContainer = &widgets::AddImage(*this, "BoosterLevel", "ui/icons/badge", {64, 64});
   _boosterLevelContainer->SetPosition(glm::vec2(160 * side, -20));
-  _boosterLevelText = &widgets::AddLabel(*this, "BoosterLevelValue", "", {60, 44}, 32,
-                                         widgets::LabelStyle::Number);
+  _boosterLevelText =
+      &widgets::AddLabel(*this, "BoosterLevelValue", "", {60, 44}, 32, widgets::LabelStyle::Number);
   _boosterLevelText->SetPosition(glm::vec2(160 * side, -20));
 }
 
@@ -109,8 +109,8 @@ void PVPClashOverlay::Setup(const level::PVPPlayerData& player,
   _boosterImage->SetActive(false);
   try {
     const auto& captain = player.Captain();
-    const auto color = level::SkuDataUtil::GetTypeFromSkuIdText<level::ColorType>(
-        captain.RawItem.SkuId);
+    const auto color =
+        level::SkuDataUtil::GetTypeFromSkuIdText<level::ColorType>(captain.RawItem.SkuId);
     const int level = captain.RawItem.SkuData.Level;
     if (units && color) {
       _captainImage->SetSprite(units->GetSpriteForTierAndColor(level, *color));
@@ -133,8 +133,8 @@ void PVPClashOverlay::Setup(const level::PVPPlayerData& player,
     _boosterLevelText->SetText(std::to_string(level));
     const auto& upgradables = player_data::UserBoosterUpgradeData::kUpgradables;
     _boosterLevelContainer->SetActive(
-        type && std::find(std::begin(upgradables), std::end(upgradables), *type) !=
-                    std::end(upgradables));
+        type &&
+        std::find(std::begin(upgradables), std::end(upgradables), *type) != std::end(upgradables));
   } catch (const std::out_of_range&) {
     _boosterLevelContainer->SetActive(false);
   }

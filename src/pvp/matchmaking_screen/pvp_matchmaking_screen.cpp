@@ -71,8 +71,7 @@ engine::Node& AddPlayerPanel(engine::Node& parent, std::string name, engine::Ima
   auto& marker = widgets::AddImage(panel, "Medals", "ui/counter", {220, 70}, true);
   marker.SetPosition(glm::vec2(0, 228));
   widgets::AddImage(marker, "Icon", "rewards/medal", {70, 70}).SetPosition(glm::vec2(-95, 0));
-  medalCount =
-      &widgets::AddLabel(marker, "Count", "0", {150, 56}, 40, widgets::LabelStyle::Number);
+  medalCount = &widgets::AddLabel(marker, "Count", "0", {150, 56}, 40, widgets::LabelStyle::Number);
   medalCount->SetPosition(glm::vec2(20, 0));
   medals = &marker;
   return panel;
@@ -92,16 +91,16 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   _title = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
 
   _textGroup = &panel.AddChild<engine::Node>("Texts");
-  _statusText = &widgets::AddLabel(*_textGroup, "Status", "", {900, 90}, 64,
-                                   widgets::LabelStyle::Title);
+  _statusText =
+      &widgets::AddLabel(*_textGroup, "Status", "", {900, 90}, 64, widgets::LabelStyle::Title);
   _statusText->SetPosition(glm::vec2(0, -640));
   _dotsText =
       &widgets::AddLabel(*_textGroup, "Dots", "", {300, 70}, 64, widgets::LabelStyle::Title);
   _dotsText->SetPosition(glm::vec2(0, -570));
   _findingMatch = &_textGroup->AddChild<engine::Node>("FindingMatch");
   _findingMatch->SetPosition(glm::vec2(0, 420));
-  widgets::AddLabel(*_findingMatch, "Label", Localized("pvp_matchmaking_finding_match"),
-                    {600, 60}, 44);
+  widgets::AddLabel(*_findingMatch, "Label", Localized("pvp_matchmaking_finding_match"), {600, 60},
+                    44);
   _timerText = &widgets::AddLabel(*_findingMatch, "Timer", "00:00", {300, 70}, 56,
                                   widgets::LabelStyle::Number);
   _timerText->SetPosition(glm::vec2(0, 70));
@@ -110,9 +109,9 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   _playerPanel = &AddPlayerPanel(panel, "Player", _playerGlow, _playerAvatar, "map/avatar_0",
                                  _s.Pictures, _playerName, _playerMedals, playerMedalCount);
   _playerPanel->SetPosition(glm::vec2(kPlayerX, kPanelsY));
-  _opponentPanel = &AddPlayerPanel(panel, "Opponent", _opponentGlow, _opponentAvatar,
-                                   kRivalAvatar, _s.Pictures, _opponentName, _opponentMedalMarker,
-                                   _opponentMedalCount);
+  _opponentPanel =
+      &AddPlayerPanel(panel, "Opponent", _opponentGlow, _opponentAvatar, kRivalAvatar, _s.Pictures,
+                      _opponentName, _opponentMedalMarker, _opponentMedalCount);
   _opponentPanel->SetPosition(glm::vec2(-kPlayerX, kPanelsY));
   // The shields scroll over the rival's avatar while the search runs.
   _shieldScroller = &_opponentPanel->AddChild<PVPMatchMakingScrollingAnimation>(
@@ -433,9 +432,9 @@ engine::Task<> PVPMatchMakingScreen::ClashAnimation() {
     return both;
   };
   engine::Sequence pulse(*this);
-  for (auto [scale, seconds] : {std::pair{glm::vec2(1.58f, 2.03f), 0.066},
-                                std::pair{glm::vec2(1.63f, 1.63f), 0.066},
-                                std::pair{glm::vec2(1, 1), 0.166}}) {
+  for (auto [scale, seconds] :
+       {std::pair{glm::vec2(1.58f, 2.03f), 0.066}, std::pair{glm::vec2(1.63f, 1.63f), 0.066},
+        std::pair{glm::vec2(1, 1), 0.166}}) {
     pulse.Append(engine::ScaleTo(*_playerPanel, scale, seconds));
     pulse.Join(engine::ScaleTo(*_opponentPanel, scale, seconds));
   }

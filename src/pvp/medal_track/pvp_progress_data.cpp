@@ -33,8 +33,8 @@ std::shared_ptr<PvpRewardProgressionNodeData> BuildNode(const net::progression::
     for (const auto& item : *raw.Rewards) {
       rewards.push_back(level::SkuDataUtil::BuildEntityFromSkuItem(item));
     }
-    node->RewardPreview.IsChest =
-        static_cast<int>(rewards.size()) > PvpRewardProgressionNodeData::CHEST_REWARD_COUNT_THRESHOLD;
+    node->RewardPreview.IsChest = static_cast<int>(rewards.size()) >
+                                  PvpRewardProgressionNodeData::CHEST_REWARD_COUNT_THRESHOLD;
     node->RewardPreview.Rewards = rewards;
     node->DisplayedRewards = std::move(rewards);
   }
@@ -104,8 +104,8 @@ std::shared_ptr<PVPProgressData> BuildProgressData(
         wasAlreadyClaimable = before->IsClaimable;
       }
     }
-    auto node = BuildNode(raw, range, medalsInNode, ghostInNode, view->CurrentMedals,
-                          wasAlreadyClaimable);
+    auto node =
+        BuildNode(raw, range, medalsInNode, ghostInNode, view->CurrentMedals, wasAlreadyClaimable);
     remainingMedals -= range;
     if (remainingMedals < 1) {
       if (!view->CurrentNode) view->CurrentNode = node;
@@ -118,7 +118,8 @@ std::shared_ptr<PVPProgressData> BuildProgressData(
   if (view->NextLockedMedalThreshold == -1) {
     view->NextLockedMedalThreshold = view->RewardsProgress.back()->MedalsThreshold;
   }
-  if (nodes.back().Threshold <= view->CurrentMedals) view->CurrentNode = view->RewardsProgress.back();
+  if (nodes.back().Threshold <= view->CurrentMedals)
+    view->CurrentNode = view->RewardsProgress.back();
   return view;
 }
 

@@ -69,9 +69,7 @@ struct PVPProgressData {
   /// The last node; throws std::out_of_range for a track without nodes.
   const std::shared_ptr<PvpRewardProgressionNodeData>& MaxNode() const;
   int MaxThreshold() const { return MaxNode()->MedalsThreshold; }
-  bool HasUnlockedAllRewards() const {
-    return MaxNode()->IsClaimable || MaxNode()->IsClaimed;
-  }
+  bool HasUnlockedAllRewards() const { return MaxNode()->IsClaimable || MaxNode()->IsClaimed; }
   /// The node with that id (the last one when ids repeat), or null.
   std::shared_ptr<PvpRewardProgressionNodeData> GetRewardNodeWithID(const std::string& id) const;
 };

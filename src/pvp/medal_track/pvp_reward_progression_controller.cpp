@@ -44,10 +44,9 @@ void PvpRewardProgressionController::LoadData(bool cacheData) {
   int ghostMedals = static_cast<int>(state.MaxProgression);
   if (reference) ghostMedals = std::min(reference->MaxMedals, ghostMedals);
   static const std::vector<net::progression::RewardNode> kNoNodes;
-  auto view = BuildProgressData(state.BattlePassApplied,
-                                state.RewardNodes ? *state.RewardNodes : kNoNodes,
-                                state.CurrentProgression, ghostMedals, state.MaxProgression,
-                                reference);
+  auto view =
+      BuildProgressData(state.BattlePassApplied, state.RewardNodes ? *state.RewardNodes : kNoNodes,
+                        state.CurrentProgression, ghostMedals, state.MaxProgression, reference);
   _currentProgressionViewData = view;
   if (cacheData) CacheSeenData(view);
   UpdateClaimableRewardsList(*view);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scheduler.h"
 #include "engine/node_tweens.h"
+#include "engine/scheduler.h"
 
 namespace pvp {
 namespace {
@@ -129,21 +129,21 @@ void PVPRewardProgressionGauge::BuildUnlock(engine::Sequence& sequence, bool app
       sequence.Append(engine::RotateTo(lock, angle, 2 * r));
     }
     sequence.Append(engine::ScaleTo(lock, glm::vec2(1.4f, 1.4f), d).SetDelay(d));
-    sequence.Append(engine::ScaleTo(lock, kHidden, 3 * d).OnComplete([this] {
-      ShowGreenCheckmark();
-    }));
+    sequence.Append(
+        engine::ScaleTo(lock, kHidden, 3 * d).OnComplete([this] { ShowGreenCheckmark(); }));
   }
   if (_parts.Checkmark) {
     engine::Node& check = *_parts.Checkmark;
-    sequence.Append(engine::ScaleTo(check, glm::vec2(1.08f, 1.08f), 2 * d).SetDelay(d).OnComplete(
-        [this] { HideLock(); }));
+    sequence.Append(
+        engine::ScaleTo(check, glm::vec2(1.08f, 1.08f), 2 * d).SetDelay(d).OnComplete([this] {
+          HideLock();
+        }));
     sequence.Append(engine::ScaleTo(check, kFull, 5 * d));
   }
   if (_parts.NodeContainer) {
-    sequence.Append(
-        engine::ScaleTo(*_parts.NodeContainer, kFull, 0.3).OnStart([this] {
-          StartNodeBgAnimation();
-        }));
+    sequence.Append(engine::ScaleTo(*_parts.NodeContainer, kFull, 0.3).OnStart([this] {
+      StartNodeBgAnimation();
+    }));
     if (appear) {
       if (_parts.GreenBackground) {
         sequence.Join(engine::FadeColorTo(*_parts.GreenBackground, 1, 0.5));
@@ -171,8 +171,8 @@ void PVPRewardProgressionGauge::BuildUnlock(engine::Sequence& sequence, bool app
     }
   }
   if (_parts.ClaimNotification) {
-    auto pop = engine::ScaleTo(*_parts.ClaimNotification, kFull, 0.5)
-                   .SetEase(engine::Ease::OutElastic);
+    auto pop =
+        engine::ScaleTo(*_parts.ClaimNotification, kFull, 0.5).SetEase(engine::Ease::OutElastic);
     if (appear) {
       sequence.Join(pop);
     } else {
@@ -182,8 +182,8 @@ void PVPRewardProgressionGauge::BuildUnlock(engine::Sequence& sequence, bool app
   if (appear && _parts.NodeShine && _parts.NodeContainer) {
     _parts.NodeShine->SetActive(true);
     const float to = std::round(_parts.NodeContainer->Size().x + 585);
-    sequence.Append(engine::MoveLocalTo(
-        *_parts.NodeShine, glm::vec2(to, _parts.NodeShine->Position().y), 0.5));
+    sequence.Append(
+        engine::MoveLocalTo(*_parts.NodeShine, glm::vec2(to, _parts.NodeShine->Position().y), 0.5));
   }
 }
 
@@ -199,7 +199,9 @@ void PVPRewardProgressionGauge::PlayNodeClaimAppear() {
   BuildUnlock(sequence, true);
 }
 
-void PVPRewardProgressionGauge::ShowClaimNotification() { ScalePart(_parts.ClaimNotification, kFull); }
+void PVPRewardProgressionGauge::ShowClaimNotification() {
+  ScalePart(_parts.ClaimNotification, kFull);
+}
 void PVPRewardProgressionGauge::HideClaimNotification() {
   ScalePart(_parts.ClaimNotification, kHidden);
 }

@@ -55,10 +55,10 @@ void PvpRewardProgressionGaugeDev::Build() {
   // The gauge segment: this node's share of the medals, from the threshold below to its own.
   _gauge = &_node->AddChild<engine::Node>("Gauge");
   _gauge->SetPosition(glm::vec2(kGaugeX, 0));
-  _gaugeBack = &widgets::AddImage(*_gauge, "Back", "pvp_track/gauge_back", {kGaugeWidth, 300},
-                                  true);
-  _ghostFill = &widgets::AddImage(*_gauge, "GhostFill", "pvp_track/gauge_ghost",
-                                  {kGaugeWidth - 16, 300});
+  _gaugeBack =
+      &widgets::AddImage(*_gauge, "Back", "pvp_track/gauge_back", {kGaugeWidth, 300}, true);
+  _ghostFill =
+      &widgets::AddImage(*_gauge, "GhostFill", "pvp_track/gauge_ghost", {kGaugeWidth - 16, 300});
   _fill = &widgets::AddImage(*_gauge, "Fill", "pvp_track/gauge_fill", {kGaugeWidth - 16, 300});
   for (engine::Image* image : {_ghostFill, _fill}) {
     image->SetType(engine::Image::Type::Filled);
@@ -101,16 +101,16 @@ void PvpRewardProgressionGaugeDev::Build() {
   background.SetSize(kCardSize);
   RewardProgressionGaugeParts parts;
   parts.NodeBackground = &background;
-  parts.BeigeBackground = &widgets::AddImage(background, "Beige", "pvp_track/card_beige",
-                                             kCardSize, true);
-  parts.GreenBackground = &widgets::AddImage(background, "Green", "pvp_track/card_green",
-                                             kCardSize, true);
-  parts.BeigeTopBackground = &widgets::AddImage(background, "BeigeTop",
-                                                "pvp_track/card_top_beige", kCardSize, true);
-  parts.GreenTopBackground = &widgets::AddImage(background, "GreenTop",
-                                                "pvp_track/card_top_green", kCardSize, true);
-  _rewardList = &_nodeContainer->AddChild<PrepooledRewardListPreview>("RewardList", 3,
-                                                                     kRewardSize, 14);
+  parts.BeigeBackground =
+      &widgets::AddImage(background, "Beige", "pvp_track/card_beige", kCardSize, true);
+  parts.GreenBackground =
+      &widgets::AddImage(background, "Green", "pvp_track/card_green", kCardSize, true);
+  parts.BeigeTopBackground =
+      &widgets::AddImage(background, "BeigeTop", "pvp_track/card_top_beige", kCardSize, true);
+  parts.GreenTopBackground =
+      &widgets::AddImage(background, "GreenTop", "pvp_track/card_top_green", kCardSize, true);
+  _rewardList =
+      &_nodeContainer->AddChild<PrepooledRewardListPreview>("RewardList", 3, kRewardSize, 14);
   _chest = &_nodeContainer->AddChild<PreviewableChest>("Chest", "pvp_track/chest");
   _chest->SetScale(0.95f);
   auto& shine = widgets::AddImage(*_nodeContainer, "Shine", "pvp_track/shine", {90, 230});
@@ -121,12 +121,12 @@ void PvpRewardProgressionGaugeDev::Build() {
 
   _claimContainer = &_nodeContainer->AddChild<engine::Node>("ClaimContainer");
   _claimContainer->SetPosition(glm::vec2(kCardSize.x / 2 + 125, 0));
-  auto& sparkles = widgets::AddImage(*_claimContainer, "Sparkles", "pvp_track/sparkles",
-                                     {300, 200});
+  auto& sparkles =
+      widgets::AddImage(*_claimContainer, "Sparkles", "pvp_track/sparkles", {300, 200});
   _claimButton = &widgets::AddButton(*_claimContainer, "ClaimButton", widgets::ButtonColor::Green,
                                      Localized("pvp_track_claim"), {230, 110});
-  auto& badge = widgets::AddImage(*_claimContainer, "ClaimNotification", "ui/icons/badge",
-                                  {64, 64});
+  auto& badge =
+      widgets::AddImage(*_claimContainer, "ClaimNotification", "ui/icons/badge", {64, 64});
   badge.SetPosition(glm::vec2(105, -50));
   parts.Sparkles = &sparkles;
   parts.ClaimButton = _claimButton;
@@ -168,7 +168,8 @@ void PvpRewardProgressionGaugeDev::Initialize(
   _popups = &popups;
   _initialModel = initialModel ? std::move(initialModel) : newModel;
   _model = std::move(newModel);
-  _gaugeSize = std::max(_minimumGaugeSize, _gaugeSizePerMedal * static_cast<float>(_model->MedalsRange));
+  _gaugeSize =
+      std::max(_minimumGaugeSize, _gaugeSizePerMedal * static_cast<float>(_model->MedalsRange));
   LayOut();
   if (!_registered) {
     _chest->RegisterEvents(_bus);

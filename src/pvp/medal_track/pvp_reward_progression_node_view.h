@@ -45,7 +45,8 @@ class PvpRewardProgressionGaugeDev : public engine::Node {
 
   /// `initialModel` is the node as the screen showed it before (null: `newModel`); the fill
   /// starts from it.
-  void Initialize(rewards::RewardEntityResolver* resolver, PvpRewardProgressionController& controller,
+  void Initialize(rewards::RewardEntityResolver* resolver,
+                  PvpRewardProgressionController& controller,
                   std::shared_ptr<PvpRewardProgressionNodeData> newModel,
                   std::shared_ptr<PvpRewardProgressionNodeData> initialModel,
                   core::EventAggregator& bus, core::PopupManager& popups);

@@ -8,8 +8,8 @@
 #include "core/events/map_events.h"
 #include "core/tooltips/inspectable_item.h"
 #include "core/widgets/widgets.h"
-#include "engine/screen.h"
 #include "engine/localization.h"
+#include "engine/screen.h"
 #include "engine/ui/layout.h"
 #include "pvp/hud/compound_sequence.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
@@ -64,8 +64,8 @@ PVPRewardProgressionPopup::PVPRewardProgressionPopup(core::PopupManager& popups,
   column.Padding = {0, 110, 0, 60};
   _scrollView = &column;
 
-  auto& empty = widgets::AddLabel(panel, "Empty", Localized("pvp_medal_track_empty"), {760, 220},
-                                  46);
+  auto& empty =
+      widgets::AddLabel(panel, "Empty", Localized("pvp_medal_track_empty"), {760, 220}, 46);
   empty.SetPosition(glm::vec2(0, kPanelY));
   empty.SetActive(false);
   _emptyLabel = &empty;
@@ -116,8 +116,8 @@ void PVPRewardProgressionPopup::UnregisterEvents() {
   _backButton->OnClick.Clear();
   _tooltipsBackButton->OnClick.Clear();
   _bus.Remove(*this, &PVPRewardProgressionPopup::OnTooltipsClosedEvent);
-  _controller.ShowGoBackToBattlePopup.Remove(
-      *this, &PVPRewardProgressionPopup::OnShowGoBackToBattlePopup);
+  _controller.ShowGoBackToBattlePopup.Remove(*this,
+                                             &PVPRewardProgressionPopup::OnShowGoBackToBattlePopup);
 }
 
 void PVPRewardProgressionPopup::UpdateCachedDatas(std::shared_ptr<PVPProgressData> view) {
@@ -185,10 +185,10 @@ void PVPRewardProgressionPopup::TeleportToCurrentProgress() {
   if (!current) return;
   LayOutNodes();
   // How far the current progress lies below the ladder's top.
-  float below = _scrollView->Size().y - (dynamic_cast<engine::ColumnLayout*>(_scrollView)
-                                             ? dynamic_cast<engine::ColumnLayout*>(_scrollView)
-                                                   ->Padding.Bottom
-                                             : 0);
+  float below = _scrollView->Size().y -
+                (dynamic_cast<engine::ColumnLayout*>(_scrollView)
+                     ? dynamic_cast<engine::ColumnLayout*>(_scrollView)->Padding.Bottom
+                     : 0);
   for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {
     if (*it == current) break;
     below -= static_cast<float>(static_cast<int>((*it)->Size().y));
@@ -232,7 +232,9 @@ void PVPRewardProgressionPopup::OnClickedBackButton() {
   _bus.SendEvent(core::PVPBackToMainScreenEvent{});
 }
 
-void PVPRewardProgressionPopup::CloseAllTooltips() { _bus.SendEvent(core::CloseAllTooltipsEvent{}); }
+void PVPRewardProgressionPopup::CloseAllTooltips() {
+  _bus.SendEvent(core::CloseAllTooltipsEvent{});
+}
 
 void PVPRewardProgressionPopup::OnTooltipsClosedEvent(core::TooltipsContextToggledEvent& event) {
   if (event.Context != core::TooltipContext::PVP_RewardProgression) return;

@@ -62,8 +62,9 @@ class PVPRewardProgressionPopup : public core::AbstractPopupBase {
   void UnregisterEvents();
   engine::Task<> Refresh();
   engine::Task<> PlayAutomaticSequence();
-  PvpRewardProgressionGaugeDev& SpawnRewardNode(std::shared_ptr<PvpRewardProgressionNodeData> node,
-                                                std::shared_ptr<PvpRewardProgressionNodeData> initial);
+  PvpRewardProgressionGaugeDev& SpawnRewardNode(
+      std::shared_ptr<PvpRewardProgressionNodeData> node,
+      std::shared_ptr<PvpRewardProgressionNodeData> initial);
   std::vector<engine::Sequence> CreateSingleNodeAnimation(std::size_t nodeIndex);
   PvpRewardProgressionGaugeDev* GetCurrentNodeUI() const;
   void OnTooltipsClosedEvent(core::TooltipsContextToggledEvent& event);

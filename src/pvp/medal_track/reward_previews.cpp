@@ -23,8 +23,7 @@ PrepooledRewardListPreview::PrepooledRewardListPreview(std::string name, int poo
   const float step = viewSize + spacing;
   const float first = -step * static_cast<float>(poolSize - 1) / 2;
   for (int i = 0; i < poolSize; ++i) {
-    auto& view =
-        AddChild<rewards::RewardEntityView>("Reward" + std::to_string(i + 1), viewSize);
+    auto& view = AddChild<rewards::RewardEntityView>("Reward" + std::to_string(i + 1), viewSize);
     view.SetPosition(glm::vec2(first + step * static_cast<float>(i), 0));
     view.SetActive(false);
     _pool.push_back(&view);
@@ -105,7 +104,8 @@ void PreviewableChest::ResetRewards(const std::vector<level::RewardEntityPtr>& r
     _rows[i]->SetActive(true);
   }
   // The bubble holds the rows above the chest.
-  const float height = kTooltipRowHeight * static_cast<float>(std::max<std::size_t>(needed, 1)) + 40;
+  const float height =
+      kTooltipRowHeight * static_cast<float>(std::max<std::size_t>(needed, 1)) + 40;
   _tooltip->SetPosition(glm::vec2(0, -kChestSize / 2 - height / 2 - 10));
   if (auto* bubble = dynamic_cast<engine::Image*>(_tooltip->FindChild("Bubble"))) {
     bubble->SetSize({kTooltipWidth, height});

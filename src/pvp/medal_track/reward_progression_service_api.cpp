@@ -11,9 +11,9 @@ RewardProgressionServiceApi::RewardProgressionServiceApi(std::function<std::stri
 void RewardProgressionServiceApi::Setup(net::Container& container) {
   std::string url = _baseUrl ? _baseUrl() : std::string();
   if (!url.empty() && url.back() != '/') url += '/';
-  Setup(std::make_shared<net::JsonDtoFormatterConvert>(
-            container.Resolve<const net::IDtoFormatter>()),
-        container.Resolve<net::IHttpServiceWithAuth>(), url + kServiceName);
+  Setup(
+      std::make_shared<net::JsonDtoFormatterConvert>(container.Resolve<const net::IDtoFormatter>()),
+      container.Resolve<net::IHttpServiceWithAuth>(), url + kServiceName);
 }
 
 void RewardProgressionServiceApi::Setup(

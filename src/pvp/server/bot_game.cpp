@@ -54,8 +54,8 @@ void BotGamePVPGameDataSource::Initialize() {
   CurrentGameState.CurrentTurn.DisconnectionGracePeriodMs = 10000;
 
   // The bot's two draws are its own, seeded from the clock: they decide no board.
-  std::mt19937 draws(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::mt19937 draws(
+      static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   auto local = std::make_shared<level::PVPPlayerData>();
   local->UserId = _userId;
@@ -63,11 +63,10 @@ void BotGamePVPGameDataSource::Initialize() {
   auto& mine = local->Inventory.emplace();
   SimulatedItems::AddEquipped(mine, _player, 1);
   const level::BoosterType special = _player.Special();
-  mine.Slots.Insert(SlotType::BoosterSpecial,
-                    SimulatedItems::Item(ItemType::BoosterSpecial,
-                                         SkuDataUtil::GetSkuIdFromType(special),
-                                         _player.TierOf(special),
-                                         SimulatedItems::SpecialBoosterGauge()));
+  mine.Slots.Insert(
+      SlotType::BoosterSpecial,
+      SimulatedItems::Item(ItemType::BoosterSpecial, SkuDataUtil::GetSkuIdFromType(special),
+                           _player.TierOf(special), SimulatedItems::SpecialBoosterGauge()));
   mine.Cats = SimulatedItems::Cats(kCatAttack, 0, 0);
 
   auto bot = std::make_shared<level::PVPPlayerData>();
@@ -83,13 +82,14 @@ void BotGamePVPGameDataSource::Initialize() {
   const auto botBoosterType = SkuDataUtil::GetBoosterFromSkuId(botBooster);
   theirs.Slots.Insert(
       SlotType::Booster,
-      SimulatedItems::Item(SimulatedItems::BoosterItemType(botBoosterType &&
-                                                           _player.Upgradable(*botBoosterType)),
-                           botBooster, kBotLevel, SimulatedItems::BoosterGauge()));
-  theirs.Slots.Insert(SlotType::BoosterSpecial,
-                      SimulatedItems::Item(ItemType::BoosterSpecial,
-                                           SkuDataUtil::GetSkuIdFromType(level::BoosterType::ColorBomb),
-                                           kBotLevel, SimulatedItems::SpecialBoosterGauge()));
+      SimulatedItems::Item(
+          SimulatedItems::BoosterItemType(botBoosterType && _player.Upgradable(*botBoosterType)),
+          botBooster, kBotLevel, SimulatedItems::BoosterGauge()));
+  theirs.Slots.Insert(
+      SlotType::BoosterSpecial,
+      SimulatedItems::Item(ItemType::BoosterSpecial,
+                           SkuDataUtil::GetSkuIdFromType(level::BoosterType::ColorBomb), kBotLevel,
+                           SimulatedItems::SpecialBoosterGauge()));
   theirs.Cats = SimulatedItems::Cats(kCatAttack, 0, 0);
 
   CurrentPlayers = {};

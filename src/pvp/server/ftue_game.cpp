@@ -79,19 +79,27 @@ int FTUEGamePVPGameDataSource::SlotAmount() const {
 
 std::string FTUEGamePVPGameDataSource::GetLevelId() const {
   switch (_currentFtueStep) {
-    case PVPFtueStep::PVPMatchA: return "PvP_FTUE_Level1";
-    case PVPFtueStep::PVPMatchB: return "PvP_FTUE_Level2";
-    case PVPFtueStep::PVPMatchC: return "PvP_Frontline_Bracket0_FTUE";
-    default: return {};
+    case PVPFtueStep::PVPMatchA:
+      return "PvP_FTUE_Level1";
+    case PVPFtueStep::PVPMatchB:
+      return "PvP_FTUE_Level2";
+    case PVPFtueStep::PVPMatchC:
+      return "PvP_Frontline_Bracket0_FTUE";
+    default:
+      return {};
   }
 }
 
 std::string FTUEGamePVPGameDataSource::GetGameIdAppend() const {
   switch (_currentFtueStep) {
-    case PVPFtueStep::PVPMatchA: return "A";
-    case PVPFtueStep::PVPMatchB: return "B";
-    case PVPFtueStep::PVPMatchC: return "C";
-    default: return {};
+    case PVPFtueStep::PVPMatchA:
+      return "A";
+    case PVPFtueStep::PVPMatchB:
+      return "B";
+    case PVPFtueStep::PVPMatchC:
+      return "C";
+    default:
+      return {};
   }
 }
 
@@ -110,9 +118,12 @@ level::PVPGameData FTUEGamePVPGameDataSource::GetGameData() const {
 
 std::string FTUEGamePVPGameDataSource::GetBotBooster() const {
   switch (_currentFtueStep) {
-    case PVPFtueStep::PVPMatchB: return "4500112";
-    case PVPFtueStep::PVPMatchC: return "4500101";
-    default: return "4500111";
+    case PVPFtueStep::PVPMatchB:
+      return "4500112";
+    case PVPFtueStep::PVPMatchC:
+      return "4500101";
+    default:
+      return "4500111";
   }
 }
 
@@ -136,9 +147,9 @@ level::PVPPlayerInventory FTUEGamePVPGameDataSource::GetBotSlots() const {
   level::PVPPlayerInventory inventory;
   level::MetaData captainData;
   captainData.Amount = SlotAmount();
-  inventory.Slots.Insert(SlotType::Captain,
-                         SimulatedItems::Item(ItemType::Cat, std::stoi(GetBotCaptain()),
-                                              kRivalLevel, captainData));
+  inventory.Slots.Insert(
+      SlotType::Captain,
+      SimulatedItems::Item(ItemType::Cat, std::stoi(GetBotCaptain()), kRivalLevel, captainData));
   // The type text follows the upgrade state of the barrage booster in every match, whatever
   // booster the rival holds.
   const auto barrage = SkuDataUtil::GetBoosterFromSkuId(std::int32_t{4500111});
@@ -171,9 +182,8 @@ engine::Task<PVPGameReadyResponse> FTUEGamePVPGameDataSource::SendGameReady(std:
   co_await engine::Delay(kReadyWait);
   CurrentGameState.Status = level::GameStatus::Started;
   CurrentGameState.CurrentTurn.ActivePlayerId = IsMatchC() ? _userId : std::string(BotPlayerId);
-  _observer.OnReceivedGameStarted(SimulatedStart(CurrentGameId + GetGameIdAppend(),
-                                                 CurrentGameState, CurrentPlayers,
-                                                 GetGameConfig()));
+  _observer.OnReceivedGameStarted(SimulatedStart(
+      CurrentGameId + GetGameIdAppend(), CurrentGameState, CurrentPlayers, GetGameConfig()));
   co_return PVPGameReadyResponse{};
 }
 

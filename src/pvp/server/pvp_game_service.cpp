@@ -23,7 +23,7 @@ std::string PVPGameServiceApiBase::GameUrl(const std::string& gameId, const char
 }
 
 engine::Task<net::HttpStringResponsePtr> PVPGameServiceApiBase::Post(std::string url,
-                                                                   std::string body) {
+                                                                     std::string body) {
   auto request = net::MakeRequest(net::HttpMethod::Post, url);
   if (!body.empty()) request->WithJsonContent(body);
   net::HttpStringResponsePtr response = co_await net::WrapWithApiExceptionsAsync(
@@ -58,8 +58,8 @@ engine::Task<PVPPostActionResponse> PVPPostActionRequest::Send(
   co_return PVPPostActionResponse{};
 }
 
-engine::Task<PVPSubmitTurnResponse> PVPSubmitTurnRequest::Send(
-    std::string gameId, PVPSubmitTurnParameters parameters) {
+engine::Task<PVPSubmitTurnResponse> PVPSubmitTurnRequest::Send(std::string gameId,
+                                                               PVPSubmitTurnParameters parameters) {
   const std::string url = GameUrl(gameId, EndPoint);
   const std::string body = engine::json::Write(parameters).dump();
   const net::HttpStringResponsePtr response = co_await Post(url, body);

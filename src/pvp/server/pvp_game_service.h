@@ -117,8 +117,7 @@ class PVPSubmitTurnRequest : public PVPGameServiceApiBase {
  public:
   static constexpr const char* EndPoint = "/submit-turn";
   using PVPGameServiceApiBase::PVPGameServiceApiBase;
-  engine::Task<PVPSubmitTurnResponse> Send(std::string gameId,
-                                           PVPSubmitTurnParameters parameters);
+  engine::Task<PVPSubmitTurnResponse> Send(std::string gameId, PVPSubmitTurnParameters parameters);
 };
 
 /// A surrender: every failure, a refusal included, fails the call.

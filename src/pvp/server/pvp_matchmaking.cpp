@@ -85,8 +85,8 @@ void PVPMatchMakingKIVService::Setup() {
   _initialized = true;
 }
 
-engine::Task<StartMatchMakingResponse> PVPMatchMakingKIVService::StartMatchMaking(
-    std::string token, bool withToken) {
+engine::Task<StartMatchMakingResponse> PVPMatchMakingKIVService::StartMatchMaking(std::string token,
+                                                                                  bool withToken) {
   Setup();
   co_return co_await _start->Send(std::move(token), withToken);
 }

@@ -25,8 +25,7 @@ enum class MatchingStatus : std::int32_t {
   NO_MATCHING_OPPONENTS = 2,
   ALREADY_MATCHED = 3,
 };
-BOOST_DESCRIBE_ENUM(MatchingStatus, PENDING, OPPONENT_FOUND, NO_MATCHING_OPPONENTS,
-                    ALREADY_MATCHED)
+BOOST_DESCRIBE_ENUM(MatchingStatus, PENDING, OPPONENT_FOUND, NO_MATCHING_OPPONENTS, ALREADY_MATCHED)
 
 /// The answer of every match-making data source ("matchingStatus", "nextMatchCallDelayMs",
 /// "matchmakingSessionId" on the wire).

@@ -76,13 +76,13 @@ void PVPMessagingObserver::OnMainThread(std::function<void()> action) {
   });
 }
 
-void PVPMessagingObserver::OnReceivedGameCreated(
-    const level::PVPGameCreatedMessagePayload& payload, const ConfirmAction&) {
+void PVPMessagingObserver::OnReceivedGameCreated(const level::PVPGameCreatedMessagePayload& payload,
+                                                 const ConfirmAction&) {
   OnMainThread([this, payload] { HandleGameCreated(payload); });
 }
 
-void PVPMessagingObserver::OnReceivedGameStarted(
-    const level::PVPGameStartedMessagePayload& payload, const ConfirmAction&) {
+void PVPMessagingObserver::OnReceivedGameStarted(const level::PVPGameStartedMessagePayload& payload,
+                                                 const ConfirmAction&) {
   OnMainThread([this, payload] { HandleGameStarted(payload); });
 }
 
@@ -122,8 +122,7 @@ void PVPMessagingObserver::HandleGameStarted(level::PVPGameStartedMessagePayload
 }
 
 void PVPMessagingObserver::HandleTurnSwitched(level::PVPTurnSwitchedMessagePayload payload) {
-  spdlog::warn("Received {} {}", PVPTopics::TurnSwitched,
-               level::WriteEventRecord(payload).dump());
+  spdlog::warn("Received {} {}", PVPTopics::TurnSwitched, level::WriteEventRecord(payload).dump());
   if (!IsCurrentGame(payload.GameId)) return;
   _currentGameData->GameState = payload.GameState;
   _currentGameData->GameState.CurrentTurn.DisconnectionGracePeriodMs =
@@ -132,15 +131,13 @@ void PVPMessagingObserver::HandleTurnSwitched(level::PVPTurnSwitchedMessagePaylo
 }
 
 void PVPMessagingObserver::HandleGameFinished(level::PVPGameFinishedMessagePayload payload) {
-  spdlog::warn("Received {} {}", PVPTopics::GameFinished,
-               level::WriteEventRecord(payload).dump());
+  spdlog::warn("Received {} {}", PVPTopics::GameFinished, level::WriteEventRecord(payload).dump());
   if (!IsCurrentGame(payload.GameId)) return;
   _bus.SendEvent(payload);
 }
 
 void PVPMessagingObserver::HandlePlayerAction(level::PVPPlayerActionMessagePayload payload) {
-  spdlog::warn("Received {} {}", PVPTopics::PlayerAction,
-               level::WriteEventRecord(payload).dump());
+  spdlog::warn("Received {} {}", PVPTopics::PlayerAction, level::WriteEventRecord(payload).dump());
   if (!_currentGameData || payload.TurnId != _currentGameData->GameState.CurrentTurn.Id) return;
   const std::shared_ptr<core::EventData> event = payload.Payload.Event;
   if (!event) return;

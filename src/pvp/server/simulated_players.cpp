@@ -14,7 +14,8 @@ using Slots = wallet::InventoryServiceConst::ItemType;
 
 std::string PVPLocalPlayerFacts::RequireUserId() const {
   std::optional<std::string> id = UserId ? UserId() : std::nullopt;
-  if (!id || id->empty()) throw std::runtime_error("A simulated PVP match needs a signed-in player");
+  if (!id || id->empty())
+    throw std::runtime_error("A simulated PVP match needs a signed-in player");
   return *id;
 }
 
@@ -60,8 +61,8 @@ level::MetaData SimulatedItems::SpecialBoosterGauge(int amount) {
   data.Amount = amount;
   data.MaxPointsToFill = 60;
   data.MatchPointsTable = {{"3", 5}, {"4", 6}, {"5", 7}};
-  data.ChainCascadeBonusTable = engine::OrderedMap<std::string, float>{
-      {"1", 3.0f}, {"2", 2.0f}, {"3", 1.0f}};
+  data.ChainCascadeBonusTable =
+      engine::OrderedMap<std::string, float>{{"1", 3.0f}, {"2", 2.0f}, {"3", 1.0f}};
   return data;
 }
 
@@ -86,14 +87,12 @@ void SimulatedItems::AddEquipped(level::PVPPlayerInventory& inventory,
   const level::ColorType captain = player.Captain();
   level::MetaData captainData;
   captainData.Amount = amount;
-  inventory.Slots.Insert(SlotType::Captain,
-                         Item(Slots::Cat, SkuDataUtil::GetSkuIdFromType(captain),
-                              player.TierOf(captain), captainData));
+  inventory.Slots.Insert(SlotType::Captain, Item(Slots::Cat, SkuDataUtil::GetSkuIdFromType(captain),
+                                                 player.TierOf(captain), captainData));
   const level::BoosterType booster = player.Booster();
-  inventory.Slots.Insert(SlotType::Booster,
-                         Item(BoosterItemType(player.Upgradable(booster)),
-                              SkuDataUtil::GetSkuIdFromType(booster), player.TierOf(booster),
-                              BoosterGauge(amount)));
+  inventory.Slots.Insert(SlotType::Booster, Item(BoosterItemType(player.Upgradable(booster)),
+                                                 SkuDataUtil::GetSkuIdFromType(booster),
+                                                 player.TierOf(booster), BoosterGauge(amount)));
 }
 
 std::vector<level::InventoryItem> SimulatedItems::Cats(float attack, int amount, int level) {
@@ -102,8 +101,8 @@ std::vector<level::InventoryItem> SimulatedItems::Cats(float attack, int amount,
     level::MetaData data;
     data.Attack = attack;
     data.Amount = amount;
-    cats.push_back(Item(Slots::Cat, level::SkuDataUtil::kSkuBase +
-                                        level::SkuDataUtil::kColorOffset + colour,
+    cats.push_back(Item(Slots::Cat,
+                        level::SkuDataUtil::kSkuBase + level::SkuDataUtil::kColorOffset + colour,
                         level, data));
   }
   return cats;

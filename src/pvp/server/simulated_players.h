@@ -71,10 +71,9 @@ struct SimulatedItems {
 /// The end of a simulated match by the last submission's totals of the player and the rival:
 /// a win, a loss (with an empty list of deductions) or a tie, regular, with no rewards. Throws
 /// std::out_of_range when the totals lack either of them.
-level::PVPGameFinishedMessagePayload SimulatedOutcome(const std::string& gameId,
-                                                      const engine::OrderedMap<std::string,
-                                                                               std::int32_t>& totals,
-                                                      const std::string& userId);
+level::PVPGameFinishedMessagePayload SimulatedOutcome(
+    const std::string& gameId, const engine::OrderedMap<std::string, std::int32_t>& totals,
+    const std::string& userId);
 
 /// A board seed as the server draws one, 0 to 2147483646, from the engine's global generator.
 std::int32_t DrawSimulatedSeed();

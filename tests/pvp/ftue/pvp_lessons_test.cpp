@@ -41,7 +41,7 @@ TEST(LessonPoints, AnObjectIsLiftedAfterTheWaitUnlessItsPointEndedMeanwhile) {
   bubble->Messages.resize(1);
   const auto lift = [&](engine::Node& target) {
     return std::make_shared<HighlightSceneObjectTutorialPoint>(world.match.World.Bus, bubble,
-                                                              &target, &world.uiUtils);
+                                                               &target, &world.uiUtils);
   };
   auto& dropped = root.AddChild<engine::Node>("Dropped");
   auto droppedPoint = lift(dropped);

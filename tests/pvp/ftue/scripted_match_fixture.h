@@ -37,8 +37,7 @@ struct NoMessaging : net::messaging::IMessagingController {
 struct ConfirmingBoosters : battle::IBoostersController {
   explicit ConfirmingBoosters(core::EventAggregator& bus) : Bus(bus) {}
   void ConfirmBoosterUse(std::shared_ptr<level::BoosterItem> item) override {
-    battle::SendBoosterConfirmation(Bus, Selected ? *Selected : std::vector<level::Tile*>{},
-                                    item);
+    battle::SendBoosterConfirmation(Bus, Selected ? *Selected : std::vector<level::Tile*>{}, item);
   }
   core::EventAggregator& Bus;
   const std::vector<level::Tile*>* Selected = nullptr;

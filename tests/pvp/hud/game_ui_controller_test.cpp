@@ -7,12 +7,12 @@
 #include "core/app_events.h"
 #include "core/events/pvp_events.h"
 #include "core/events/stage_events.h"
+#include "core/game_mode_utils.h"
 #include "hud_fixture.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
-#include "pvp/hud/game_ui_controller_pvp.h"
-#include "core/game_mode_utils.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
+#include "pvp/hud/game_ui_controller_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_presenter.h"
 #include "pvp/hud/pvp_player_ui_presenter.h"
@@ -110,8 +110,8 @@ class FailingSurrender : public IPVPGameDataSource, public engine::Owner {
   engine::Task<PVPGameReadyResponse> SendGameReady(std::string) override {
     co_return PVPGameReadyResponse{};
   }
-  engine::Task<PVPPostActionResponse> PostAction(std::string, level::PVPPlayerActionMessagePayload)
-      override {
+  engine::Task<PVPPostActionResponse> PostAction(std::string,
+                                                 level::PVPPlayerActionMessagePayload) override {
     co_return PVPPostActionResponse{};
   }
   engine::Task<PVPSubmitTurnResponse> SubmitTurn(std::string, PVPSubmitTurnParameters) override {
@@ -128,9 +128,13 @@ TEST_F(GameUIControllerPVPTest, ATwiceFailedSurrenderLeavesForTheMap) {
   for (int failures : {2, 1}) {
     FailingSurrender backend;
     backend.failures = failures;
-    GameUIControllerPVP surrendering{popups, pause, bus, gauges, preLoose,
-                                     PVPMatchSources{.Games = &match.games,
-                                                     .GameDataSource = [&] { return &backend; }}};
+    GameUIControllerPVP surrendering{
+        popups,
+        pause,
+        bus,
+        gauges,
+        preLoose,
+        PVPMatchSources{.Games = &match.games, .GameDataSource = [&] { return &backend; }}};
     std::vector<bool> exits;
     surrendering.ExitToMap.Add(listener, [&](bool value) { exits.push_back(value); });
     core::GameModeUtils::ShowPVPMainScreen = true;
@@ -145,18 +149,18 @@ TEST_F(GameUIControllerPVPTest, ATwiceFailedSurrenderLeavesForTheMap) {
   }
 }
 
-
 TEST_F(GameUIControllerPVPTest, AConnectionChangeShowsWhoIsGoneExceptInBotGames) {
   core::PopupManager hudPopups;
   auto& root = app.Scenes().Find("Popups")->Root();
   PVPPlayerUIPresenter panels{&match.games};
-  auto& realHud = root.AddChild<GameHUDSlotsPopupPVP>(
-      hudPopups, PVPHudServices{.Bus = bus, .Panels = panels});
+  auto& realHud =
+      root.AddChild<GameHUDSlotsPopupPVP>(hudPopups, PVPHudServices{.Bus = bus, .Panels = panels});
   Frames(1);
   bool bot = true;
-  GameUIControllerPVP connected{hudPopups, pause, bus, gauges, preLoose,
-                                PVPMatchSources{.Games = &match.games,
-                                                .IsBotGame = [&] { return bot; }}};
+  GameUIControllerPVP connected{
+      hudPopups, pause,
+      bus,       gauges,
+      preLoose,  PVPMatchSources{.Games = &match.games, .IsBotGame = [&] { return bot; }}};
   connected.Initialize(*match.model);
   auto& screen = realHud.DisconnectionScreen();
   match.me->IsDisconnected = true;

@@ -23,8 +23,7 @@ using core::testing::ScreenEnvironment;
 class StandInPopup : public core::AbstractPopupBase {
  public:
   StandInPopup(core::PopupManager& popups, core::PopupType type)
-      : AbstractPopupBase("StandIn" + std::to_string(static_cast<int>(type)), popups),
-        _type(type) {
+      : AbstractPopupBase("StandIn" + std::to_string(static_cast<int>(type)), popups), _type(type) {
     SetPanel(AddChild<engine::Node>("Panel"));
   }
   core::PopupType Type() const override { return _type; }

@@ -8,14 +8,15 @@
 #include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
+#include "battle/moves/move_events.h"
 #include "battle_view/built_content.h"
 #include "battle_view/utils/hud_signs.h"
-#include "battle/moves/move_events.h"
 #include "core/events/battle_events.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "hud_fixture.h"
 #include "level/boosters/booster_item.h"
 #include "level/elements/element_events.h"
 #include "level/file/level_reader.h"
@@ -24,7 +25,6 @@
 #include "level_ui/game_hud_popup.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
-#include "hud_fixture.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
@@ -67,7 +67,7 @@ class MatchHudTest : public ::testing::Test {
   void ShowHud() {
     hud->Show(match.model.get());
     gauges->Init(hud->ColorBombGaugePlayer(), hud->ColorBombGaugeOpponent(),
-                hud->BoosterGaugePlayer(), hud->BoosterGaugeOpponent());
+                 hud->BoosterGaugePlayer(), hud->BoosterGaugeOpponent());
     Frames(1);
   }
   void Turn(bool local, int round = 1) {
@@ -492,9 +492,9 @@ TEST(MatchHudAvatarTest, TheAvatarIsTheChosenKnightAndPlaysEachReaction) {
   EXPECT_TRUE(avatar->Current()->Loop);
   using level_ui::AvatarAnimType;
   const std::pair<AvatarAnimType, const char*> kReactions[] = {
-      {AvatarAnimType::Excited, "Excited"},   {AvatarAnimType::Happy, "Happy"},
-      {AvatarAnimType::Neutral, "Neutral"},   {AvatarAnimType::Disappointed, "Disappointed"},
-      {AvatarAnimType::Scared, "Scared"},     {AvatarAnimType::Angry, "Angry"},
+      {AvatarAnimType::Excited, "Excited"},     {AvatarAnimType::Happy, "Happy"},
+      {AvatarAnimType::Neutral, "Neutral"},     {AvatarAnimType::Disappointed, "Disappointed"},
+      {AvatarAnimType::Scared, "Scared"},       {AvatarAnimType::Angry, "Angry"},
       {AvatarAnimType::Surprised, "Surprised"}, {AvatarAnimType::Response, "Response"},
   };
   for (const auto& [type, clip] : kReactions) {
@@ -536,8 +536,8 @@ TEST_F(MatchHudTest, ADroppedRivalShowsTheCountdownAndTheFirstShownStays) {
   FixedClock clock;
   engine::DateTime now = engine::DateTime::FromParts(2026, 1, 1);
   PVPDisconnectionScreen& screen =
-      app.Scenes().Find("Popups")->Root().AddChild<PVPDisconnectionScreen>(
-          "Screen", &clock, [&now] { return now; });
+      app.Scenes().Find("Popups")->Root().AddChild<PVPDisconnectionScreen>("Screen", &clock,
+                                                                           [&now] { return now; });
   screen.Show(match.rival);
   EXPECT_EQ(screen.CounterText().GetText(), "Off in 7s");
   now = now + engine::TimeSpan::FromSeconds(3.1);

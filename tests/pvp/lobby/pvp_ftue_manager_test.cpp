@@ -99,10 +99,10 @@ TEST_F(PVPFtueManagerTest, LevelUnlocksStartTheSequenceOnlyFromNone) {
 TEST_F(PVPFtueManagerTest, AdvancingWalksEveryStepThenStaysComplete) {
   auto& ftue = Launch(1001);
   const PVPFtueStep order[] = {
-      PVPFtueStep::PVPIntroStage,  PVPFtueStep::PVPMatchA,        PVPFtueStep::PVPScreenStage,
-      PVPFtueStep::PVPMatchB,      PVPFtueStep::PVPBasicBooster,  PVPFtueStep::PVPMatchC,
+      PVPFtueStep::PVPIntroStage,   PVPFtueStep::PVPMatchA,        PVPFtueStep::PVPScreenStage,
+      PVPFtueStep::PVPMatchB,       PVPFtueStep::PVPBasicBooster,  PVPFtueStep::PVPMatchC,
       PVPFtueStep::PVPAwardBooster, PVPFtueStep::PVPOpponentMatch, PVPFtueStep::PVPMedalsIntro,
-      PVPFtueStep::Complete,       PVPFtueStep::Complete};
+      PVPFtueStep::Complete,        PVPFtueStep::Complete};
   ftue.SetShowInApps(false);
   for (PVPFtueStep step : order) {
     EXPECT_FALSE(ftue.IsStepComplete(step) && step != PVPFtueStep::Complete);

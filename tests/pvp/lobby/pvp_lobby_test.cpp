@@ -3,23 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include "core/event_aggregator.h"
+#include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/draw/image.h"
-#include <nlohmann/json.hpp>
-#include "net/api/any_json.h"
 #include "engine/localization.h"
+#include "engine/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/constants/game_constants.h"
 #include "level_ui/pause_popup.h"
-#include "core/events/pvp_events.h"
-#include "engine/scene.h"
+#include "net/api/any_json.h"
 #include "net/api/payments/payment_records.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "player_data/time_utils.h"
+#include "player_data/timer.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/lobby/pvp_boosters_shop.h"
 #include "pvp/lobby/pvp_captain.h"
@@ -27,7 +28,6 @@
 #include "pvp/lobby/pvp_medal_counter.h"
 #include "pvp/lobby/pvp_popups.h"
 #include "pvp/lobby/pvp_screen.h"
-#include "player_data/timer.h"
 #include "store/offers/personal_offers_controller.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/offers/personal_offers_service.h"
@@ -99,8 +99,8 @@ net::payments::Option SoftOption(int cost, int boosterCount, std::int64_t attrib
   option.pageAttributeId = attribute;
   net::payments::Bundle bundle;
   bundle.skuId = 4500000 + static_cast<int>(BoosterType::SurpriseSkirmish);
-  bundle.skuData = net::AnyJson(
-      nlohmann::ordered_json{{"amount", boosterCount}, {"pvpAmount", boosterCount}});
+  bundle.skuData =
+      net::AnyJson(nlohmann::ordered_json{{"amount", boosterCount}, {"pvpAmount", boosterCount}});
   option.bundle.push_back(bundle);
   return option;
 }
@@ -179,11 +179,15 @@ class PVPLobbyTest : public ::testing::Test {
   PVPFtueManager ftue{user, bus, popups};
   player_data::TimeTicker ticker;
   HandSetOffers offerSource;
-  store::PersonalOffersController offers{ticker, popups, offerSource, offerSource, bus,
-                                         offerSource};
+  store::PersonalOffersController offers{ticker,      popups, offerSource,
+                                         offerSource, bus,    offerSource};
   store::PersonalOffersPresenter offersPresenter{popups, offers, offerSource};
-  PVPLobbyServices services{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
-                            .Shop = shop, .Ftue = ftue};
+  PVPLobbyServices services{.Popups = popups,
+                            .Bus = bus,
+                            .User = user,
+                            .Inventory = inventory,
+                            .Shop = shop,
+                            .Ftue = ftue};
   // Last, so that its nodes go first: they unhook from the services as they go.
   engine::App app{{.Windowless = true}};
   engine::Node* root = nullptr;
@@ -202,8 +206,7 @@ TEST_F(PVPLobbyTest, ASlotOffersPlayByStockPriceAndCooldown) {
   auto packOnly = Booster(BoosterType::SurpriseSkirmish, 0);
   packOnly.PriceTagPacked = coins;
   auto cooling = Booster(BoosterType::SurpriseSkirmish, 2);
-  cooling.TimeToNextMS =
-      player_data::TimeUtils::CurrentTime().ToUnixSeconds() * 1000 + 60'000;
+  cooling.TimeToNextMS = player_data::TimeUtils::CurrentTime().ToUnixSeconds() * 1000 + 60'000;
   auto past = Booster(BoosterType::SurpriseSkirmish, 2);
   past.TimeToNextMS = 1000;
   Case cases[] = {
@@ -269,8 +272,12 @@ TEST_F(PVPLobbyTest, OnlyTheChosenSlotIsSelectedUnlessALessonLocksIt) {
 TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking) {
   user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchB);
   PVPFtueManager atMatchB{user, bus, popups};
-  PVPLobbyServices lobby{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
-                         .Shop = shop, .Ftue = atMatchB};
+  PVPLobbyServices lobby{.Popups = popups,
+                         .Bus = bus,
+                         .User = user,
+                         .Inventory = inventory,
+                         .Shop = shop,
+                         .Ftue = atMatchB};
   auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
   slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
   int matching = 0;
@@ -284,8 +291,13 @@ TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking
   EXPECT_EQ(matching, 1);
 
   // Unhealthy, Play on a stocked slot asks the player to come back later.
-  PVPLobbyServices unhealthy{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
-                             .Shop = shop, .Ftue = atMatchB, .IsHealthy = [] { return false; }};
+  PVPLobbyServices unhealthy{.Popups = popups,
+                             .Bus = bus,
+                             .User = user,
+                             .Inventory = inventory,
+                             .Shop = shop,
+                             .Ftue = atMatchB,
+                             .IsHealthy = [] { return false; }};
   auto& other = root->AddChild<PVPBoosterSlotItem>("Other", unhealthy);
   other.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
   other.OnClickedPlayButton();
@@ -299,8 +311,12 @@ TEST_F(PVPLobbyTest, PlayWaitsWhileALessonSpeaksThenFollowsTheStepTheLessonMoves
   user.SetCurrentPVPFtueStep(PVPFtueStep::PVPScreenStage);
   PVPFtueManager ftue{user, bus, popups};
   ftue.OnLaunch();
-  PVPLobbyServices lobby{.Popups = popups, .Bus = bus, .User = user, .Inventory = inventory,
-                         .Shop = shop, .Ftue = ftue};
+  PVPLobbyServices lobby{.Popups = popups,
+                         .Bus = bus,
+                         .User = user,
+                         .Inventory = inventory,
+                         .Shop = shop,
+                         .Ftue = ftue};
   auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
   slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
   int matching = 0;
@@ -358,13 +374,14 @@ TEST_F(PVPLobbyTest, ABoosterPageGivesASingleUnitAndAPack) {
 TEST_F(PVPLobbyTest, CaptainBadgesShowWhyAColourIsLocked) {
   user.SetLastPassedLevel(3);  // the archer of colour 3 opens later
   PVPCaptainServices captains{.User = user, .Inventory = inventory};
-  auto& archer = root->AddChild<PVPCaptainBadge>("Archer", captains, ColorType::Color3,
-                                                 glm::vec2(200, 260));
-  auto& knight = root->AddChild<PVPCaptainBadge>("Knight", captains, ColorType::Color2,
-                                                 glm::vec2(200, 260));
+  auto& archer =
+      root->AddChild<PVPCaptainBadge>("Archer", captains, ColorType::Color3, glm::vec2(200, 260));
+  auto& knight =
+      root->AddChild<PVPCaptainBadge>("Knight", captains, ColorType::Color2, glm::vec2(200, 260));
   Step();
   EXPECT_TRUE(archer.Locked().IsActiveSelf());
-  EXPECT_TRUE(archer.AttackText().GetText().starts_with("Opens at")) << archer.AttackText().GetText();
+  EXPECT_TRUE(archer.AttackText().GetText().starts_with("Opens at"))
+      << archer.AttackText().GetText();
   EXPECT_TRUE(knight.Locked().IsActiveSelf()) << "unlocked by progress but owned as no captain";
   EXPECT_EQ(knight.AttackText().GetText(), "");
   knight.SetCaptain(true);
@@ -473,7 +490,8 @@ TEST_F(PVPLobbyTest, TheDeveloperScoreComparisonAndThePauseQuit) {
   Step();
   end.Show(PVPGameEndPopupArgs{.Player1Score = 10, .Player2Score = 10});
   EXPECT_EQ(end.WinText().GetText(), "IT'S A TIE!");
-  end.Show(PVPGameEndPopupArgs{.Player1Score = 11, .Player1DisplayName = "Ann", .Player2Score = 10});
+  end.Show(
+      PVPGameEndPopupArgs{.Player1Score = 11, .Player1DisplayName = "Ann", .Player2Score = 10});
   EXPECT_EQ(end.WinText().GetText(), "YOU WON!");
   EXPECT_EQ(end.Player1ScoreText().GetText(), "Ann:\n11");
 

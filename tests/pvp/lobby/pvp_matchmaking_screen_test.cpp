@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../hud/hud_fixture.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/pvp_events.h"
@@ -18,10 +19,9 @@
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/pvp/pvp_game_data.h"
+#include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
-#include "map/world/map_hud.h"
-#include "../hud/hud_fixture.h"
 #include "pvp/hud/pvp_player_portrait.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_animations.h"
 #include "pvp/matchmaking_screen/pvp_matchmaking_screen.h"
@@ -262,8 +262,8 @@ TEST(PVPMatchMakingAnimationsTest, TheOverlayShowsTheBoosterKindAndTheScrollerEn
     app.Step();
     for (const auto& shield : scroller.Shields()) {
       const float away = std::abs(shield.Shield->Position().y);
-      EXPECT_NEAR(shield.Shield->Alpha(),
-                  PVPMatchMakingScrollingAnimation::ShieldAlpha(away, 100), 0.35f)
+      EXPECT_NEAR(shield.Shield->Alpha(), PVPMatchMakingScrollingAnimation::ShieldAlpha(away, 100),
+                  0.35f)
           << "frame " << frame << ", a shield " << away << " from the middle";
       if (away >= 50) EXPECT_LT(shield.Shield->Alpha(), 0.35f);
     }

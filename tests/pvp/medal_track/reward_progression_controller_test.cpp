@@ -12,9 +12,9 @@ namespace {
 class MedalTrackControllerTest : public ::testing::Test, public net::testing::ClientFixture {
  protected:
   MedalTrackControllerTest() {
-    api->Setup(std::make_shared<net::JsonDtoFormatterConvert>(
-                   std::make_shared<net::JsonDtoFormatter>()),
-               http, backend.Url(RewardProgressionServiceApi::kServiceName));
+    api->Setup(
+        std::make_shared<net::JsonDtoFormatterConvert>(std::make_shared<net::JsonDtoFormatter>()),
+        http, backend.Url(RewardProgressionServiceApi::kServiceName));
   }
 
   void AddMedals(int delta) {

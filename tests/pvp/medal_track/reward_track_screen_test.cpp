@@ -29,9 +29,9 @@ using testing::StandInPopup;
 class RewardTrackScreenTest : public ::testing::Test {
  protected:
   RewardTrackScreenTest() {
-    api->Setup(std::make_shared<net::JsonDtoFormatterConvert>(
-                   std::make_shared<net::JsonDtoFormatter>()),
-               http, backend.Url(RewardProgressionServiceApi::kServiceName));
+    api->Setup(
+        std::make_shared<net::JsonDtoFormatterConvert>(std::make_shared<net::JsonDtoFormatter>()),
+        http, backend.Url(RewardProgressionServiceApi::kServiceName));
     auto& root = app.Scenes().AddLoaded("Popups").Root();
     screen = &root.AddChild<PVPRewardProgressionPopup>(popups, bus, controller, nullptr);
     flying = &root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, nullptr, nullptr);
@@ -183,8 +183,8 @@ TEST_F(RewardTrackScreenTest, WithoutAnyTrackTheScreenDrawsNoNodesAndItsButtonsW
   backend.Hook("fail?status=500&count=1");
   std::vector<int> backs;
   engine::Owner listener;
-  bus.Add<core::PVPBackToMainScreenEvent>(listener,
-                                          [&](core::PVPBackToMainScreenEvent&) { backs.push_back(1); });
+  bus.Add<core::PVPBackToMainScreenEvent>(
+      listener, [&](core::PVPBackToMainScreenEvent&) { backs.push_back(1); });
   screen->Show();
   Until([&] { return screen->Panel()->FindChild("Empty")->IsActiveSelf(); });
   EXPECT_TRUE(screen->Nodes().empty());

@@ -35,9 +35,9 @@ using net::testing::MainLoop;
 struct Client {
   Client(BackendProcess& backend, MainLoop& loop)
       : token(backend.NewSession(&userId)),
-        platform(std::make_shared<wallet::ServerPlatform>(
-            net::testing::MakeSessionService(token), std::make_shared<net::JsonDtoFormatter>(),
-            backend.BaseUrl())),
+        platform(std::make_shared<wallet::ServerPlatform>(net::testing::MakeSessionService(token),
+                                                          std::make_shared<net::JsonDtoFormatter>(),
+                                                          backend.BaseUrl())),
         messaging(net::messaging::MessagingServiceHost{
                       [&backend] { return backend.BaseUrl(); },
                       [this] { return std::optional<std::string>(token); },
@@ -49,8 +49,9 @@ struct Client {
         gameService(platform),
         matchmakingService(platform),
         matchmaking(matchmakingService),
-        observer(bus, controller, [this]() -> IPVPGameDataSource& { return games; },
-                 [this] { return std::to_string(userId); }) {
+        observer(
+            bus, controller, [this]() -> IPVPGameDataSource& { return games; },
+            [this] { return std::to_string(userId); }) {
     controller.Connect();
     EXPECT_TRUE(loop.RunUntil([&] { return messaging.IsConnected(); }));
     observer.OnEnteringPVP();
@@ -67,11 +68,12 @@ struct Client {
                        [this](level::PVPGameFinishedMessagePayload& event) {
                          finished.push_back(event.Outcome);
                        }));
-    bus.Add<level::ValidSwipeStartEvent>(
-        listening, std::function<void(level::ValidSwipeStartEvent&)>(
-                       [this](level::ValidSwipeStartEvent& event) {
-                         if (!event.IsLocalEvent) relayed.push_back(event.SequentialId);
-                       }));
+    bus.Add<level::ValidSwipeStartEvent>(listening,
+                                         std::function<void(level::ValidSwipeStartEvent&)>(
+                                             [this](level::ValidSwipeStartEvent& event) {
+                                               if (!event.IsLocalEvent)
+                                                 relayed.push_back(event.SequentialId);
+                                             }));
   }
   ~Client() {
     observer.OnClear();
@@ -380,9 +382,9 @@ TEST(PVPBackend, ACancelledSearchLeavesTheQueue) {
   Client second(backend, loop);
   EXPECT_EQ(loop.Wait(second.matchmaking.StartMatchMaking("", false)).MatchingStatus,
             MatchingStatus::PENDING);
-  EXPECT_EQ(loop.Wait(first.matchmaking.CheckMatchMaking(*waiting.MatchmakingSessionId))
-                .MatchingStatus,
-            MatchingStatus::NO_MATCHING_OPPONENTS);
+  EXPECT_EQ(
+      loop.Wait(first.matchmaking.CheckMatchMaking(*waiting.MatchmakingSessionId)).MatchingStatus,
+      MatchingStatus::NO_MATCHING_OPPONENTS);
   EXPECT_EQ(first.created + second.created, 0);
   // An unknown search is a refusal that the screen counts down on.
   EXPECT_EQ(loop.Wait(first.matchmaking.CheckMatchMaking("mm-unknown")).StatusCode, 404);

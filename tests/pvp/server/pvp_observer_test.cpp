@@ -87,14 +87,17 @@ struct Fixture {
   std::vector<std::string> heard;
 
   Fixture() {
-    bus.Add<level::PVPGameModel>(listening, std::function<void(level::PVPGameModel&)>(
-                                                [this](level::PVPGameModel&) { heard.push_back("model"); }));
+    bus.Add<level::PVPGameModel>(listening,
+                                 std::function<void(level::PVPGameModel&)>(
+                                     [this](level::PVPGameModel&) { heard.push_back("model"); }));
     bus.Add<level::PVPGameStartedMessagePayload>(
-        listening, std::function<void(level::PVPGameStartedMessagePayload&)>(
-                       [this](level::PVPGameStartedMessagePayload&) { heard.push_back("started"); }));
+        listening,
+        std::function<void(level::PVPGameStartedMessagePayload&)>(
+            [this](level::PVPGameStartedMessagePayload&) { heard.push_back("started"); }));
     bus.Add<level::PVPTurnSwitchedMessagePayload>(
-        listening, std::function<void(level::PVPTurnSwitchedMessagePayload&)>(
-                       [this](level::PVPTurnSwitchedMessagePayload&) { heard.push_back("switched"); }));
+        listening,
+        std::function<void(level::PVPTurnSwitchedMessagePayload&)>(
+            [this](level::PVPTurnSwitchedMessagePayload&) { heard.push_back("switched"); }));
     bus.Add<level::ValidSwipeStartEvent>(
         listening,
         std::function<void(level::ValidSwipeStartEvent&)>([this](level::ValidSwipeStartEvent& e) {
@@ -161,7 +164,8 @@ TEST(PVPMessagingObserver, AMoveBeforeAnyGameIsHandedOverOnceTheGameIsThere) {
   f.Swipe();
   f.loop.RunFor(0.6);
   EXPECT_TRUE(f.games.posts.empty());
-  EXPECT_NE(log.All().find("error Failed to SendGameActionToSocket. Retrying. "), std::string::npos);
+  EXPECT_NE(log.All().find("error Failed to SendGameActionToSocket. Retrying. "),
+            std::string::npos);
   auto created = Created("g");
   f.controller.Deliver(level::PVPTopics::GameCreated, created);
   ASSERT_TRUE(f.loop.RunUntil([&] { return f.games.posts.size() == 1; }));

@@ -124,8 +124,7 @@ TEST(PVPRecords, EnumerationsTravelAsUpperCaseNames) {
   EXPECT_EQ(written["outcome"]["winType"], "GLORIOUS");
   EXPECT_EQ(level::WriteEventRecord(switched)["gameState"]["status"], "STARTED");
 
-  EXPECT_THROW(ReadTopic<level::PVPGameFinishedMessagePayload>(
-                   R"({"outcome": {"type": "DRAW"}})"),
+  EXPECT_THROW(ReadTopic<level::PVPGameFinishedMessagePayload>(R"({"outcome": {"type": "DRAW"}})"),
                net::DtoFormatterException);
 }
 
@@ -161,9 +160,10 @@ TEST(PVPRecords, AnActionCarriesItsMoveUnderEventWithACapitalE) {
   EXPECT_EQ(relayed.SequentialActionId, 2);
 
   // A move of another class reads as no move; a malformed one is refused.
-  EXPECT_FALSE(ReadTopic<level::PVPPlayerActionMessagePayload>(
-                   R"({"turnId": "t", "payload": {"Event": {"EventDataType": "BoosterClickEvent"}}})")
-                   .Payload.Event);
+  EXPECT_FALSE(
+      ReadTopic<level::PVPPlayerActionMessagePayload>(
+          R"({"turnId": "t", "payload": {"Event": {"EventDataType": "BoosterClickEvent"}}})")
+          .Payload.Event);
   EXPECT_THROW(ReadTopic<level::PVPPlayerActionMessagePayload>(
                    R"({"payload": {"Event": {"EventDataType": "ValidSwipeStartEvent",
                                              "MapIndex": {"x": "far"}}}})"),

@@ -40,10 +40,9 @@ struct Heard {
   Heard() {
     engine::EngineMainThreadDispatcher::Reset();
     engine::EngineMainThreadDispatcher::OnLoaded();
-    bus.Add<level::PVPGameModel>(listening, std::function<void(level::PVPGameModel&)>(
-                                                [this](level::PVPGameModel& m) {
-                                                  created.push_back(m.Game.GameId);
-                                                }));
+    bus.Add<level::PVPGameModel>(
+        listening, std::function<void(level::PVPGameModel&)>(
+                       [this](level::PVPGameModel& m) { created.push_back(m.Game.GameId); }));
     bus.Add<level::PVPGameStartedMessagePayload>(
         listening, std::function<void(level::PVPGameStartedMessagePayload&)>(
                        [this](level::PVPGameStartedMessagePayload& p) {
@@ -103,10 +102,10 @@ TEST(BotGame, TheBotIsFoundAtTheFifthCheckAndACancelStartsTheCountAgain) {
   for (int i = 0; i < 6; ++i) {
     answers.push_back(heard.Wait(matchmaking.CheckMatchMaking("")).MatchingStatus);
   }
-  EXPECT_EQ(answers, (std::vector<MatchingStatus>{MatchingStatus::PENDING, MatchingStatus::PENDING,
-                                                  MatchingStatus::PENDING, MatchingStatus::PENDING,
-                                                  MatchingStatus::OPPONENT_FOUND,
-                                                  MatchingStatus::PENDING}));
+  EXPECT_EQ(answers,
+            (std::vector<MatchingStatus>{MatchingStatus::PENDING, MatchingStatus::PENDING,
+                                         MatchingStatus::PENDING, MatchingStatus::PENDING,
+                                         MatchingStatus::OPPONENT_FOUND, MatchingStatus::PENDING}));
   heard.Pump();
   EXPECT_EQ(heard.created, std::vector<std::string>{"BotGame"});
   EXPECT_EQ(heard.observer.CurrentGameData()->Game.LevelId, "PVP_Flooded_Highlands_Bracket5");
@@ -237,7 +236,8 @@ TEST(FTUEGame, EachScriptedMatchHasItsLevelRoundsTurnTimeAndFirstPlayer) {
     EXPECT_EQ(rival.Captain().RawItem.SkuId, "4500402");
     EXPECT_EQ(rival.GetCatDamage(level::ColorType::Color1), 1);
     EXPECT_EQ(model->LocalPlayer->GetCatDamage(level::ColorType::Color1), 10);
-    EXPECT_EQ(model->LocalPlayer->Booster().MetaData.Amount, c.step == PVPFtueStep::PVPMatchA ? 0 : 1);
+    EXPECT_EQ(model->LocalPlayer->Booster().MetaData.Amount,
+              c.step == PVPFtueStep::PVPMatchA ? 0 : 1);
 
     heard.Wait(games.SendGameReady(c.gameId));
     heard.Pump();
@@ -264,8 +264,8 @@ TEST(FTUEGame, ASurrenderTellsTheLessonAndLeavesOnlyWithTheBattleScreen) {
     calls.push_back("lesson " + std::to_string(static_cast<int>(step)));
   };
   hooks.ExitGame = [&] { calls.push_back("exit"); };
-  FTUEGamePVPGameDataSource games(heard.observer, Me(), [] { return PVPFtueStep::PVPMatchA; },
-                                  {}, hooks);
+  FTUEGamePVPGameDataSource games(
+      heard.observer, Me(), [] { return PVPFtueStep::PVPMatchA; }, {}, hooks);
   games.Initialize();
   heard.Wait(games.Surrender("BotGameA"));
   EXPECT_TRUE(calls.empty());
