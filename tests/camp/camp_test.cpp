@@ -267,10 +267,11 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
     std::vector<BoosterType> hidden;
     std::vector<glm::vec2> shown;
     for (auto* card : camp.BoosterCards()) {
-      if (card->IsActiveSelf())
+      if (card->IsActiveSelf()) {
         shown.push_back(glm::vec2(card->Position()));
-      else
+      } else {
         hidden.push_back(card->Booster());
+      }
     }
     std::sort(hidden.begin(), hidden.end());
     EXPECT_EQ(hidden, c.hidden);
@@ -278,10 +279,11 @@ TEST_F(CampTest, ABoosterCardShowsOnlyOnceItsLevelIsPassedAndLeavesNoGap) {
     ASSERT_FALSE(shown.empty());
     for (std::size_t i = 1; i < shown.size(); ++i) {
       EXPECT_EQ(shown[i].y, shown[(i / 2) * 2].y);
-      if (i % 2 == 0)
+      if (i % 2 == 0) {
         EXPECT_GT(shown[i].y, shown[i - 1].y);
-      else
+      } else {
         EXPECT_GT(shown[i].x, shown[i - 1].x);
+      }
     }
   }
 }
@@ -308,10 +310,11 @@ TEST_F(CampTest, ACatsCardShowsOnceTheLevelThatBringsItIsPassed) {
     std::vector<ColorType> hidden;
     std::size_t shown = 0;
     for (auto* card : camp.UnitCards()) {
-      if (card->IsActiveSelf())
+      if (card->IsActiveSelf()) {
         ++shown;
-      else
+      } else {
         hidden.push_back(card->Color());
+      }
     }
     std::sort(hidden.begin(), hidden.end());
     EXPECT_EQ(hidden, c.hidden);

@@ -93,7 +93,9 @@ TEST_F(TextTest, SurvivesBrokenMarkupAndBytes) {
   Text& label = AddText("", {200, 120});
   for (int round = 0; round < 300; ++round) {
     std::string text;
-    for (int i = next() % 12; i > 0; --i) text += kPieces[next() % std::size(kPieces)];
+    for (int i = static_cast<int>(next() % 12); i > 0; --i) {
+      text += kPieces[next() % std::size(kPieces)];
+    }
     label.SetText(text);
     label.SetWrap(next() % 2 == 0);
     if (next() % 3 == 0) label.SetAutoSize(4, 60);

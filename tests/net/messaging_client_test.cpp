@@ -172,10 +172,11 @@ class StandInClient : public MessagingClient {
 struct StandInFixture {
   explicit StandInFixture(MessagingClient::MatchingParametersSource parameters = nullptr,
                           int retryDelayMs = 50, bool retryOnlyWhenNoInternet = false) {
-    if (!parameters)
+    if (!parameters) {
       parameters = [](const CancellationToken&) {
         return MessagingClient::Parameters{{"sessionToken", "s"}};
       };
+    }
     MessagingClientSettings settings;
     settings.ReconnectRetryDelay = std::chrono::milliseconds(retryDelayMs);
     settings.ReconnectRetryOnlyWhenNoInternet = retryOnlyWhenNoInternet;

@@ -196,7 +196,7 @@ TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   socklen_t length = sizeof address;
   ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   int closedPort = ntohs(address.sin_port);
@@ -207,7 +207,7 @@ TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {
   // A peer that takes the connection and never answers: cancelling ends the start.
   int silent = ::socket(AF_INET, SOCK_STREAM, 0);
   address.sin_port = 0;
-  ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::listen(silent, 8);
   ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
   CancellationSource cancel;
