@@ -282,10 +282,14 @@ void LoadingStage::LoginWithLastVendor(std::shared_ptr<core::Awaiter<>> awaiter)
 void LoadingStage::OnLoginSucceeded(std::shared_ptr<core::Awaiter<>> awaiter) {
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddLoginSuccess();
   _services.Resolve<accounts::KIVAccountFacade>().GetUserInfo(
-      [awaiter](const accounts::UserSession& session) {
+      [this, awaiter](const accounts::UserSession& session) {
         engine::CrashReporter::Instance().SetUserMetadata("KivUserId", session.UserId);
         engine::CrashReporter::Instance().SetUserMetadata("KivSessionId", session.SessionId);
         if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
+          auto* authentication = _services.TryResolve<rewards::AuthenticationManager>();
+          analytics->GetUserInfoSuccess(
+              authentication ? authentication->FacebookId.value_or("") : "",
+              authentication ? authentication->AppleId().value_or("") : "");
           analytics->AddDynamicDataToAllEvents(
               {{"KivUserId", session.UserId}, {"KivSessionId", session.SessionId}});
         }
