@@ -12,7 +12,11 @@
 namespace map {
 namespace {
 
-constexpr float kFrameSize = 170;
+/// The frame, a ring on a pin, drawn in its own proportions: the picture shows through the ring,
+/// whose centre lies 20 above the frame's. The picture stands 4 above the avatar's centre, so the
+/// pin's tip falls just above the level, the default offset below.
+constexpr glm::vec2 kFrameSize{170, 200};
+constexpr float kFrameDrop = 20 - 4;
 constexpr float kPictureSize = 128;
 /// Over the page's buttons while it stands on the page.
 constexpr int kHighLayerOrder = 50;
@@ -20,10 +24,9 @@ constexpr int kHighLayerOrder = 50;
 }  // namespace
 
 PlayerAvatarView::PlayerAvatarView() : engine::Node("PlayerAvatar") {
-  SetSize({kFrameSize, kFrameSize});
-  auto& frame = AddMapImage(*this, "Frame", MapSprite("map/avatar_frame", "ui/card"), {0, 0},
-                            {kFrameSize, kFrameSize});
-  (void)frame;
+  SetSize({kFrameSize.x, kFrameSize.x});
+  AddMapImage(*this, "Frame", MapSprite("map/avatar_frame", "ui/card"), {0, kFrameDrop},
+              kFrameSize);
   _picture = &AddChild<rewards::PlayerAvatarIcon>("Picture", glm::vec2(kPictureSize, kPictureSize),
                                                   "", MapSprite("map/avatar_frame", "ui/card"));
   _picture->SetPosition(glm::vec2(0, -4));
