@@ -6,9 +6,11 @@ Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N]
 
 The session (scripts/store_offers.txt) is first played whole, to time it on this build and machine.
 Each round then plays it in a fresh data folder and kills it with SIGKILL, at a seeded random
-moment of that time, just after the store was asked to pay, or in the level's result (just after
-its stars were first saved, while the win is still being shown and saved), and starts the game
-again on the folder (scripts/kill_restart_settle.txt).
+moment of the last session played whole, just after the store was asked to pay, or in the level's
+result (just after its stars were first saved, while the win is still being shown and saved), and
+starts the game again on the folder (scripts/kill_restart_settle.txt). A session that ends before
+its random moment (the machine got faster) times the next one and is played again, so every
+round kills.
 What the files held at the kill must still be there after the restart: the levels won, the offers
 bought. The energy never exceeds what the session can give (15 after the first level, 20 and 10
 from the two offers); a purchase paid twice would show as more.
@@ -81,25 +83,51 @@ def level_result_saved(data_dir):
         return False
 
 
-def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
-    """Plays the session and kills it, by turns: after a random part of its time; a random few
-    milliseconds after the store was asked to pay (the second or third ask; the first is
-    cancelled), where a grant is on its way; or a random moment of the level's result, after its
-    stars were first saved. Returns what was done."""
-    session = subprocess.Popen(
+RANDOM_MOMENT_TRIES = 4  # sessions played for one random-moment kill, each timing the next
+
+
+def start_session(playtest, scripts, data_dir):
+    return subprocess.Popen(
         [playtest, "--data-dir", str(data_dir), "script", str(scripts / "store_offers.txt")],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    killer = None
-    kind = index % 3
-    if kind == 1:
+
+
+def kill_at_random_moment(playtest, scripts, data_dir, rng, whole, index):
+    """Kills the session after a random part of the time of the last session played whole
+    (whole[0]). One that ends first was played whole: its time is the next one's, and it is
+    played again in an emptied folder. Returns what was done."""
+    for attempt in range(1, RANDOM_MOMENT_TRIES + 1):
         # The start takes the first part of the session; the win and the purchases the rest.
-        when = rng.uniform(0.4, 1.0) * longest
-        what = f"at {when:.2f} s"
+        when = rng.uniform(0.4, 0.95) * whole[0]
+        what = f"at {when:.2f} s" + (f" (try {attempt})" if attempt > 1 else "")
+        started = time.monotonic()
+        session = start_session(playtest, scripts, data_dir)
         killer = threading.Timer(when, session.send_signal, [signal.SIGKILL])
         killer.start()
         for _ in session.stdout:
             pass
-    elif kind == 2:
+        code = session.wait()
+        killer.cancel()
+        if code == -signal.SIGKILL:
+            return "killed " + what
+        if code != 0:
+            raise AssertionError(f"round {index}: the session failed before its kill ({code})")
+        whole[0] = time.monotonic() - started
+        shutil.rmtree(data_dir)
+        data_dir.mkdir()
+    return "ended before its kill " + what
+
+
+def play_until_killed(playtest, scripts, data_dir, rng, whole, index):
+    """Plays the session and kills it, by turns: after a random part of its time; a random few
+    milliseconds after the store was asked to pay (the second or third ask; the first is
+    cancelled), where a grant is on its way; or a random moment of the level's result, after its
+    stars were first saved. Returns what was done."""
+    kind = index % 3
+    if kind == 1:
+        return kill_at_random_moment(playtest, scripts, data_dir, rng, whole, index)
+    session = start_session(playtest, scripts, data_dir)
+    if kind == 2:
         ask = rng.choice([2, 3])
         delay = rng.uniform(0.0, 0.25)
         what = f"{delay * 1000:.0f} ms after purchase request {ask}"
@@ -125,8 +153,6 @@ def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
             session.send_signal(signal.SIGKILL)
         drain.join()
     code = session.wait()
-    if killer:
-        killer.cancel()
     if code == -signal.SIGKILL:
         return "killed " + what
     if code != 0:
@@ -134,10 +160,10 @@ def play_until_killed(playtest, scripts, data_dir, rng, longest, index):
     return "ended before its kill " + what
 
 
-def run_round(playtest, scripts, rng, longest, index):
+def run_round(playtest, scripts, rng, whole, index):
     data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-"))
     try:
-        kill = play_until_killed(playtest, scripts, data_dir, rng, longest, index)
+        kill = play_until_killed(playtest, scripts, data_dir, rng, whole, index)
         before = snapshot(data_dir)
         started = time.monotonic()
         restart = subprocess.run(
@@ -182,17 +208,19 @@ def main():
     parser.add_argument("--rounds", type=int, default=2)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    longest = session_seconds(args.playtest, args.scripts)
-    print(f"the whole session takes {longest:.1f} s", flush=True)
+    whole = [session_seconds(args.playtest, args.scripts)]
+    print(f"the whole session takes {whole[0]:.1f} s", flush=True)
     failed = 0
-    kills = 0
+    kills = [0, 0, 0]  # by kind: in the level's result, at a random moment, after a payment
     for index in range(1, args.rounds + 1):
         try:
-            kills += run_round(args.playtest, args.scripts, rng, longest, index)
+            kills[index % 3] += run_round(args.playtest, args.scripts, rng, whole, index)
         except AssertionError as error:
             print(f"FAILED {error}", flush=True)
             failed += 1
-    print(f"{args.rounds - failed} passed, {failed} failed; {kills} sessions killed")
+    print(f"{args.rounds - failed} passed, {failed} failed; {sum(kills)} sessions killed "
+          f"({kills[1]} at a random moment, {kills[2]} after a payment, {kills[0]} in a level's "
+          f"result)")
     return 1 if failed else 0
 
 
