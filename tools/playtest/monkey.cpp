@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -11,6 +12,7 @@ namespace playtest {
 
 nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions, int relaunches) {
   static const char* kDirections[] = {"up", "down", "left", "right"};
+  constexpr int kProgressEvery = 1000;
   std::mt19937 random(seed);
   auto below = [&random](int bound) {
     return static_cast<int>(std::uniform_int_distribution<int>(0, bound - 1)(random));
@@ -53,6 +55,9 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
     driver.Advance(0.05 * (1 + below(10)));
     for (const auto& name : driver.ShownPopups()) screens.insert(name);
     driver.CheckHealth();
+    // A long run tells how far it has come, so one cut short still says what it played.
+    if ((done + 1) % kProgressEvery == 0)
+      std::cerr << "monkey: " << done + 1 << " actions, " << screens.size() << " screens\n";
   }
   nlohmann::ordered_json result;
   result["actions"] = actions;
