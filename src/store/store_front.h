@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/signal.h"
+
 namespace store {
 
 /// What the app store knows of a product: its price in the player's currency.
@@ -33,6 +35,9 @@ class IStoreFront {
   virtual std::optional<StoreProductPrice> FindProduct(const std::string& productId) const = 0;
   /// Starts a consumable purchase; its outcome arrives as a purchase report.
   virtual void BuyConsumable(const StorePurchaseRequest& request) = 0;
+
+  /// Raised when the store has taken new products: what FindProduct answers may have changed.
+  engine::Signal<> OnProductsChanged;
 };
 
 }  // namespace store

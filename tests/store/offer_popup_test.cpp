@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/event_aggregator.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -20,6 +22,18 @@ class QuietOffers : public engine::Owner, public IPersonalOffersDataSource {
   engine::Task<std::vector<PersonalOffer>> SetTrigger(std::int32_t) override { co_return offers; }
   engine::Task<bool> IsTriggerOnCoolDown(std::int32_t) override { co_return false; }
   std::vector<PersonalOffer> offers;
+};
+
+/// A store that knows the products the test gives it.
+class Store : public IStoreFront {
+ public:
+  std::optional<StoreProductPrice> FindProduct(const std::string& id) const override {
+    const auto found = products.find(id);
+    if (found == products.end()) return std::nullopt;
+    return found->second;
+  }
+  void BuyConsumable(const StorePurchaseRequest&) override {}
+  std::map<std::string, StoreProductPrice> products;
 };
 
 class NoReminders : public ISaleReminders {
@@ -69,7 +83,7 @@ class OfferPopupTest : public ::testing::Test, public testing::ScreenApp {
   player_data::TimeTicker ticker;
   QuietOffers source;
   NoReminders reminders;
-  testing::NoStore store;
+  Store store;
   PersonalOffersController controller{ticker, popups, source, reminders, bus, store};
   PersonalOffersPresenter presenter{popups, controller, reminders};
   OfferPopup* popup = nullptr;
@@ -110,6 +124,40 @@ TEST_F(OfferPopupTest, AnOfferShowsItsPricesAndAtMostSixRewards) {
   popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
   Frames(1);
   EXPECT_FALSE(popup->FormerPriceText().Parent()->IsActiveSelf());
+}
+
+TEST_F(OfferPopupTest, AnOfferFetchedBeforeTheStoreHadItsProductTakesTheStoresPriceOnceItHasIt) {
+  // At a start the offer's page announces its product to the store, which takes it a moment
+  // later: the list fetched in that moment has no store product.
+  source.offers.resize(1);
+  source.offers[0].PageAttributeId = 24011;
+  source.offers[0].MobileProductName = "tarnwick.offer.welcome";
+  source.offers[0].Price = 4.99f;
+  source.offers[0].CrossedOutPrice = 9.99f;
+  source.offers[0].Duration = 100;
+  controller.FetchInBackground();
+  Frames(1);
+  ASSERT_EQ(controller.AllOffers().size(), 1u);
+  const PersonalOfferPtr offer = controller.AllOffers()[0];
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  Frames(1);
+  EXPECT_EQ(popup->PriceText().GetText(), "USD 4.99");
+
+  store.products["tarnwick.offer.welcome"] = StoreProductPrice{4.49, "EUR"};
+  store.OnProductsChanged.Invoke();
+  Frames(1);
+  EXPECT_EQ(offer->GetIsoCurrency(), "EUR");
+  EXPECT_EQ(popup->PriceText().GetText(), "EUR 4.49") << "the open popup follows";
+  EXPECT_EQ(popup->FormerPriceText().GetText(), "EUR 8.99") << "at the dollar ratio";
+  popup->Hide();
+  Frames(1);
+
+  // The same price at every later showing and fetch.
+  controller.FetchInBackground();
+  Frames(1);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, controller.AllOffers()[0]);
+  Frames(1);
+  EXPECT_EQ(popup->PriceText().GetText(), "EUR 4.49");
 }
 
 TEST_F(OfferPopupTest, ThePopupClosesInTheSecondItsOfferRunsOutAndBuysThroughTheShop) {

@@ -49,7 +49,9 @@ class SaleReminders : public store::ISaleReminders {
 /// The app store through the purchase service.
 class IapStoreFront : public engine::Owner, public store::IStoreFront {
  public:
-  explicit IapStoreFront(store::IAPService& iap) : _iap(iap) {}
+  explicit IapStoreFront(store::IAPService& iap) : _iap(iap) {
+    _iap.OnNewProductsRegistered.Add(*this, [this] { OnProductsChanged.Invoke(); });
+  }
 
   std::optional<store::StoreProductPrice> FindProduct(const std::string& productId) const override {
     if (productId.empty() || !_iap.IsInitialized()) return std::nullopt;

@@ -193,11 +193,7 @@ void OfferPopup::Fill() {
   if (!mentor.empty()) _mentor->SetSprite(mentor);
   _mentor->SetActive(!mentor.empty());
 
-  _price->SetText(FormatPrice(offer.GetIsoCurrency(), offer.GetLocalizedPrice()));
-  const double former = offer.GetLocalizedCrossedOutPrice();
-  const bool showFormer = offer.CrossedOutPrice > 0 && former > 0;
-  _formerPriceLine->SetActive(showFormer);
-  if (showFormer) _formerPrice->SetText(FormatPrice(offer.GetIsoCurrency(), former));
+  FillPrices(offer);
   _discountBadge->SetActive(offer.Discount >= 1);
   if (offer.Discount >= 1) _discount->SetText(fmt::format("{}%", offer.Discount));
 
@@ -214,6 +210,17 @@ void OfferPopup::Fill() {
   layout.SetActive(true);
 }
 
+void OfferPopup::FillPrices(const PersonalOffer& offer) {
+  const std::string price = FormatPrice(offer.GetIsoCurrency(), offer.GetLocalizedPrice());
+  if (_price->GetText() != price) _price->SetText(price);
+  const double former = offer.GetLocalizedCrossedOutPrice();
+  const bool showFormer = offer.CrossedOutPrice > 0 && former > 0;
+  _formerPriceLine->SetActive(showFormer);
+  if (!showFormer) return;
+  const std::string formerText = FormatPrice(offer.GetIsoCurrency(), former);
+  if (_formerPrice->GetText() != formerText) _formerPrice->SetText(formerText);
+}
+
 void OfferPopup::Update() {
   if (!IsShowed() || !_offer) return;
   PersonalOfferPtr current;
@@ -228,6 +235,8 @@ void OfferPopup::Update() {
     return;
   }
   _offer = current;
+  // The store may have priced the offer since it was shown.
+  FillPrices(*current);
   _timer->SetText(player_data::TimeUtils::TimeSpanToHhMmSsColon(
       engine::TimeSpan::FromSeconds(static_cast<double>(current->Duration))));
 }

@@ -80,6 +80,7 @@ class OfferPopup : public core::AbstractPopupBase {
 
  private:
   void Fill();
+  void FillPrices(const PersonalOffer& offer);
   void Buy();
   void SendTelemetry(bool opened) const;
 

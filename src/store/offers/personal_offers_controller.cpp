@@ -39,7 +39,7 @@ PersonalOffersController::PersonalOffersController(player_data::TimeTicker& tick
                                                    IPersonalOffersDataSource& dataSource,
                                                    ISaleReminders& reminders,
                                                    core::EventAggregator& bus,
-                                                   const IStoreFront& products)
+                                                   IStoreFront& products)
     : _ticker(ticker),
       _popups(popups),
       _dataSource(dataSource),
@@ -50,9 +50,11 @@ PersonalOffersController::PersonalOffersController(player_data::TimeTicker& tick
 void PersonalOffersController::Initialize() {
   _bus.Add(*this, &PersonalOffersController::OnGameExited);
   _ticker.SecondTick.Add(*this, &PersonalOffersController::OnSecondTick);
+  _products.OnProductsChanged.Add(*this, &PersonalOffersController::OnStoreProductsChanged);
 }
 
 void PersonalOffersController::Dispose() {
+  _products.OnProductsChanged.Remove(*this, &PersonalOffersController::OnStoreProductsChanged);
   _ticker.SecondTick.Remove(*this, &PersonalOffersController::OnSecondTick);
   _bus.Remove(*this, &PersonalOffersController::OnGameExited);
 }
@@ -181,6 +183,15 @@ void PersonalOffersController::OnSecondTick(engine::DateTime) {
   for (auto it = _allOffers.end(); it != _allOffers.begin();) {
     --it;
     if ((*it)->Duration < 1) it = _allOffers.erase(it);
+  }
+}
+
+void PersonalOffersController::OnStoreProductsChanged() {
+  // The offers' payment pages announce their products to the store, which takes them a moment
+  // later: an offer fetched in that moment would show its US price until the next fetch, and the
+  // price would depend on how fast the start was.
+  for (const PersonalOfferPtr& offer : _allOffers) {
+    if (!offer->ProductInfo) offer->ProductInfo = _products.FindProduct(offer->MobileProductName);
   }
 }
 

@@ -50,7 +50,7 @@ class PersonalOffersController : public engine::Owner,
 
   PersonalOffersController(player_data::TimeTicker& ticker, core::PopupManager& popups,
                            IPersonalOffersDataSource& dataSource, ISaleReminders& reminders,
-                           core::EventAggregator& bus, const IStoreFront& products);
+                           core::EventAggregator& bus, IStoreFront& products);
 
   void Initialize() override;
   void Dispose() override;
@@ -85,6 +85,8 @@ class PersonalOffersController : public engine::Owner,
   void OnProductPurchaseFailed(const std::string& productId, std::int64_t pageTypeId);
   void OnGameExited(core::ExitGameModeEvent& event);
   void OnSecondTick(engine::DateTime now);
+  /// Gives the offers that the store did not know yet their store product, now that it may.
+  void OnStoreProductsChanged();
 
  private:
   engine::Task<> TriggerAfter(int delayMs, PersonalOfferTrigger trigger);
@@ -99,7 +101,7 @@ class PersonalOffersController : public engine::Owner,
   IPersonalOffersDataSource& _dataSource;
   ISaleReminders& _reminders;
   core::EventAggregator& _bus;
-  const IStoreFront& _products;
+  IStoreFront& _products;
   std::vector<PersonalOfferPtr> _allOffers;
   int _fetching = 0;
   bool _observersSet = false;
