@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -261,6 +262,10 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
                                                     impl.Fault, impl.Options.CdnDir,
                                                     &impl.Messaging, impl.Options.RivalWanted});
   Services& services = *impl.Shared;
+  const char* secret = std::getenv(kSocialTokenSecretVariable);
+  services.SocialTokenSecret = secret && *secret
+                                   ? std::string(secret)
+                                   : impl.Rule->Get("social").value("tokenSecret", std::string());
   AddPaymentRoutes(impl.Routes, services);
   AddOfferRoutes(impl.Routes, services);
   AddPiggyRoutes(impl.Routes, services);

@@ -7,6 +7,10 @@
 
 namespace backend {
 
+/// The environment setting of the secret that the social stand-ins' tokens are signed with; the
+/// game's stand-ins read the same one. Unset or empty: the rules' "tokenSecret".
+inline constexpr const char* kSocialTokenSecretVariable = "TARNWICK_SOCIAL_SECRET";
+
 struct BackendOptions {
   /// Where the database (and optional rule replacements, in rules/) live; empty: in memory.
   std::string DataDir;

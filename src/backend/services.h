@@ -29,6 +29,9 @@ struct Services {
   messaging::MessagingNode* Messaging = nullptr;
   /// See BackendOptions::RivalWanted; empty: a lone search waits for a real player.
   std::function<void(const std::string&)> RivalWanted;
+  /// What the social stand-ins' tokens are signed with: the TARNWICK_SOCIAL_SECRET setting of the
+  /// environment, else the rules' "tokenSecret".
+  std::string SocialTokenSecret;
 };
 
 // One file of routes per service; each creates its own tables.

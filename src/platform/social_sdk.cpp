@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -14,7 +15,13 @@
 namespace platform {
 namespace {
 
-std::string g_secret = "tarnwick-local-social";
+/// The secret when its setting is not given; the local backend's rules have the same.
+constexpr const char* kDefaultSocialTokenSecret = "tarnwick-local-social";
+
+std::string SocialTokenSecret() {
+  const char* secret = std::getenv(kSocialTokenSecretVariable);
+  return secret && *secret ? std::string(secret) : std::string(kDefaultSocialTokenSecret);
+}
 
 std::string Sha256Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -138,10 +145,8 @@ const SocialPersona* FindSocialPersona(std::string_view id) {
 
 std::string SocialPersonaToken(std::string_view service, std::string_view personaId) {
   return fmt::format("{}.{}", personaId,
-                     Sha256Hex(fmt::format("{}|{}|{}", g_secret, service, personaId)));
+                     Sha256Hex(fmt::format("{}|{}|{}", SocialTokenSecret(), service, personaId)));
 }
-
-void SetSocialTokenSecret(std::string secret) { g_secret = std::move(secret); }
 
 void SetSocialDialogSurface(ISocialDialogSurface* surface) { g_surface = surface; }
 

@@ -32,8 +32,11 @@ const SocialPersona* FindSocialPersona(std::string_view id);
 /// "tavro", "external"): the id, ".", and the hexadecimal SHA-256 of the secret, "|", the
 /// service, "|" and the id.
 std::string SocialPersonaToken(std::string_view service, std::string_view personaId);
-/// The secret that the tokens are signed with; the same setting as the local backend's.
-void SetSocialTokenSecret(std::string secret);
+
+/// The environment setting of the secret that the tokens are signed with. The local backend
+/// checks them with the same setting, so a game and its backend agree when both run in one
+/// environment. Unset or empty, both take the same default. The secret is never logged.
+inline constexpr const char* kSocialTokenSecretVariable = "TARNWICK_SOCIAL_SECRET";
 
 /// What draws the stand-ins' dialogs; set by the app. Called on the main thread; the dialog
 /// answers once, through AnswerSocialDialog or CancelSocialDialog.

@@ -3,6 +3,10 @@
 // the first account.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "account_fixture.h"
 #include "accounts/connect_flows.h"
 #include "platform/social_sdk.h"
@@ -91,6 +95,53 @@ TEST_F(SocialSignInTest, EveryServiceRegistersItsPersonas) {
     Wait(b.facade->LoginAsync(credential, {}));
     EXPECT_EQ(UserId(a), UserId(b)) << credential->KindName();
   }
+}
+
+/// Gives the social token secret's setting for one test, to this process and the backends it
+/// starts, and puts the environment back after it.
+class SecretSetting {
+ public:
+  explicit SecretSetting(const char* secret) {
+    if (const char* before = std::getenv(platform::kSocialTokenSecretVariable)) _before = before;
+    setenv(platform::kSocialTokenSecretVariable, secret, 1);
+  }
+  ~SecretSetting() {
+    if (_before) {
+      setenv(platform::kSocialTokenSecretVariable, _before->c_str(), 1);
+    } else {
+      unsetenv(platform::kSocialTokenSecretVariable);
+    }
+  }
+
+ private:
+  std::optional<std::string> _before;
+};
+
+TEST(SocialTokenSecretTest, TheStandInsAndTheBackendSignAndCheckWithTheSetting) {
+  const std::string persona = platform::SocialPersonas()[2].Id;
+  std::string byDefault;
+  {
+    SecretSetting blank("");
+    byDefault = platform::SocialPersonaToken("google", persona);
+  }
+  SecretSetting setting("the-secret-of-this-test");
+  const std::string token = platform::SocialPersonaToken("google", persona);
+  EXPECT_NE(token, byDefault) << "the setting signs";
+
+  engine::Scheduler scheduler;
+  net::testing::BackendProcess backend;
+  TempFolder one;
+  Installation a(backend, one.path);
+  net::testing::Await(
+      scheduler,
+      a.facade->LoginAsync(std::make_shared<GoogleIdToken>("tarnwick-android", token), {}));
+  EXPECT_TRUE(net::testing::Await(scheduler, a.facade->GetUserInfoAsync({})).userId);
+  TempFolder two;
+  Installation b(backend, two.path);
+  EXPECT_ANY_THROW(net::testing::Await(
+      scheduler,
+      b.facade->LoginAsync(std::make_shared<GoogleIdToken>("tarnwick-android", byDefault), {})))
+      << "the backend checks with the setting too";
 }
 
 }  // namespace

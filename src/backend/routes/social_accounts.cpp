@@ -34,8 +34,7 @@ std::string IdentityOf(Services& services, const ServiceCodes& codes, const std:
     throw ApiError(401, codes.InvalidToken, "Token malformed");
   }
   const std::string id = token.substr(0, dot);
-  const std::string secret = services.Rule.Get("social").value("tokenSecret", "");
-  if (Digest(secret + "|" + codes.Name + "|" + id) != token.substr(dot + 1)) {
+  if (Digest(services.SocialTokenSecret + "|" + codes.Name + "|" + id) != token.substr(dot + 1)) {
     throw ApiError(401, codes.InvalidToken, "Token invalid");
   }
   return id;
