@@ -3,7 +3,6 @@
 // board, and each level differs from the one before it in shape or goal.
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -13,56 +12,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/enum_names.h"
-#include "engine/files.h"
 #include "level/economy/level_economy.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/map_element.h"
-#include "level/file/level_reader.h"
-#include "level/file/level_text.h"
 #include "level/missions/missions_data.h"
 #include "level/shipped_economy.h"
 #include "level/tiles/barricade.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
+#include "shipped_levels.h"
 
 namespace level {
 namespace {
-
-struct ShippedLevel {
-  int Id = 0;
-  std::string File;
-  nlohmann::ordered_json Document;
-  std::unique_ptr<LevelModel> Model;
-};
-
-/// Every campaign level of the chapter texts, in play order.
-std::vector<ShippedLevel> ReadShippedLevels() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator("content/levels")) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("chapter_") && entry.path().extension() == ".txt") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<ShippedLevel> levels;
-  for (const auto& file : files) {
-    const std::string name = file.filename().string();
-    const auto text = engine::files::Read(file);
-    EXPECT_TRUE(text) << name;
-    for (auto& compiled : LevelTextCompiler::Compile(text.value_or(""), name)) {
-      if (!compiled.PVPName.empty()) continue;
-      levels.push_back({.Id = compiled.LevelId,
-                        .File = name,
-                        .Document = nlohmann::ordered_json::parse(compiled.Json),
-                        .Model = LevelFileReader::Read(compiled.Json, name)});
-    }
-  }
-  std::stable_sort(levels.begin(), levels.end(),
-                   [](const ShippedLevel& a, const ShippedLevel& b) { return a.Id < b.Id; });
-  return levels;
-}
 
 const std::vector<ShippedLevel>& Shipped() {
   static const std::vector<ShippedLevel> levels = ReadShippedLevels();

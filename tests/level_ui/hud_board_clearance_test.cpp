@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../level/shipped_levels.h"
 #include "../player_data/save_fixture.h"
 #include "battle/components/camera_components.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/camera.h"
-#include "engine/files.h"
 #include "engine/ui/button.h"
 #include "level/economy/economy_source.h"
-#include "level/file/level_reader.h"
-#include "level/file/level_text.h"
 #include "level/model/level_model.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/slots/game_hud_slots_popup.h"
@@ -79,30 +76,6 @@ void CollectButtons(const engine::Node& node, const engine::Node& hud, std::stri
   }
 }
 
-/// Every campaign level of the chapter texts.
-std::vector<std::unique_ptr<level::LevelModel>> ShippedLevels() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator("content/levels")) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("chapter_") && entry.path().extension() == ".txt") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<std::unique_ptr<level::LevelModel>> levels;
-  for (const auto& file : files) {
-    const std::string name = file.filename().string();
-    const auto text = engine::files::Read(file);
-    EXPECT_TRUE(text) << name;
-    for (auto& compiled : level::LevelTextCompiler::Compile(text.value_or(""), name)) {
-      if (!compiled.PVPName.empty()) continue;
-      levels.push_back(level::LevelFileReader::Read(compiled.Json, name));
-      levels.back()->LevelId = compiled.LevelId;
-    }
-  }
-  return levels;
-}
-
 class HudBoardClearanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -132,7 +105,7 @@ TEST_F(HudBoardClearanceTest, NoButtonLiesOverACellOfAnyShippedBoard) {
     })) << name;
   }
 
-  const auto levels = ShippedLevels();
+  const auto levels = level::ReadShippedLevels();
   ASSERT_GT(levels.size(), 700u);
   const glm::ivec2 kScreens[] = {{1080, 1920}, {540, 960}, {1080, 2340}};
   int windows = 0;
@@ -144,8 +117,8 @@ TEST_F(HudBoardClearanceTest, NoButtonLiesOverACellOfAnyShippedBoard) {
     }
     engine::Camera camera;
     camera.SetOrthographicSize(battle::CameraFlight::OrthographicSizeFor(size.x, size.y));
-    for (const auto& model : levels) {
-      level::LevelModel& level = *model;
+    for (const auto& shipped : levels) {
+      level::LevelModel& level = *shipped.Model;
       do {
         ++windows;
         camera.SetPosition(level.GetCameraDestination());
