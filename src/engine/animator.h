@@ -114,7 +114,6 @@ class Animator : public Node {
   bool IsPlaying() const;
   /// The current state; empty while a clip plays by itself.
   const std::string& CurrentState() const { return _state; }
-  bool IsInState(std::string_view state) const { return _state == state; }
   /// How much of the current clip has played: 1 at its end, more after loops.
   double NormalizedTime() const;
   bool IsInTransition() const { return _fadeLeft > 0; }

@@ -293,7 +293,6 @@ void App::PollEvents() {
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             _screen.SetWindowSize(_renderer->OutputSize());
-            _input.WindowResized(_screen.WindowSize());
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             _input.FocusChanged(true);

@@ -49,7 +49,6 @@ class App {
   /// success; the caller can then tell the player and carry on windowless (SwitchToWindowless).
   std::string Open();
   void SwitchToWindowless();
-  bool IsWindowless() const { return _windowless; }
 
   Scheduler& GetScheduler() { return _scheduler; }
   SceneManager& Scenes() { return _scenes; }
@@ -71,7 +70,6 @@ class App {
   void Step();
   /// Ends the loop after the current frame.
   void Quit(int exitCode = 0);
-  bool IsQuitting() const { return _quitting; }
 
   /// Draw calls of the last drawn frame or screenshot (0 while windowless until a screenshot).
   int LastDrawCalls() const { return _lastDrawCalls; }

@@ -50,11 +50,6 @@ glm::vec2 Camera::ScreenToWorld(glm::vec2 screen) const {
   return glm::vec2(ViewportToWorld(viewport));
 }
 
-glm::vec2 Camera::WorldPerPixel() const {
-  const glm::vec2 extent = HalfExtent() * 2.0f;
-  return {extent.x / kReferenceWidth, (_yUp ? -1.0f : 1.0f) * extent.y / kReferenceHeight};
-}
-
 void Camera::OnEnable() { Registry().push_back(this); }
 
 void Camera::OnDisable() { std::erase(Registry(), this); }

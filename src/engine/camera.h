@@ -40,7 +40,6 @@ class Camera : public Node {
   void SetYUp(bool yUp) { _yUp = yUp; }
   int Depth() const { return _depth; }
   void SetDepth(int depth) { _depth = depth; }
-  uint32_t CullingMask() const { return _cullingMask; }
   void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
   bool Shows(int layer) const { return (_cullingMask >> layer) & 1u; }
   /// Filled over the whole screen before this camera draws; none by default.
@@ -54,8 +53,6 @@ class Camera : public Node {
   /// Reference-screen pixels (y down).
   glm::vec2 WorldToScreen(glm::vec2 world) const;
   glm::vec2 ScreenToWorld(glm::vec2 screen) const;
-  /// World units per reference pixel, along each axis (negative where the axes run opposite).
-  glm::vec2 WorldPerPixel() const;
 
   /// Every enabled camera, in order of Depth (then of enabling).
   static std::vector<Camera*> Enabled();

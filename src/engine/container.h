@@ -154,7 +154,6 @@ class Container : public Owner {
   void Tick();
   /// Runs the dispose hooks of the services made so far. Once; the destructor calls it too.
   void Dispose();
-  bool IsDisposed() const { return _disposed; }
 
  private:
   struct Exposure {

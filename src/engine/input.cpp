@@ -106,9 +106,7 @@ struct Input::Pointer {
 class Input::Listeners {
  public:
   ListenerList<std::function<bool(const KeyEvent&)>> Keys;
-  ListenerList<std::function<bool(std::string_view)>> Texts;
   ListenerList<std::function<void(bool)>> Focus;
-  ListenerList<std::function<void(glm::ivec2)>> Resize;
   ListenerList<std::function<void(const PointerEvent&)>> Presses;
 };
 
@@ -279,9 +277,8 @@ void Input::KeyDown(KeyEvent key) {
 
 void Input::TextInput(std::string_view text) {
   if (Node* focus = _keyboardFocus.Get(); focus && focus->IsActiveInHierarchy()) {
-    if (focus->OnTextInput(text)) return;
+    focus->OnTextInput(text);
   }
-  _listeners->Texts.Call(true, text);
 }
 
 void Input::FocusChanged(bool focused) {
@@ -296,8 +293,6 @@ void Input::FocusChanged(bool focused) {
   _listeners->Focus.Call(false, focused);
 }
 
-void Input::WindowResized(glm::ivec2 windowSize) { _listeners->Resize.Call(false, windowSize); }
-
 bool Input::IsPressed(int id) const {
   for (const auto& pointer : _pointers) {
     if (pointer->Id == id) return pointer->Down;
@@ -308,14 +303,8 @@ bool Input::IsPressed(int id) const {
 void Input::OnKey(const Owner& owner, std::function<bool(const KeyEvent&)> listener) {
   _listeners->Keys.Add(owner, std::move(listener));
 }
-void Input::OnText(const Owner& owner, std::function<bool(std::string_view)> listener) {
-  _listeners->Texts.Add(owner, std::move(listener));
-}
 void Input::OnFocus(const Owner& owner, std::function<void(bool)> listener) {
   _listeners->Focus.Add(owner, std::move(listener));
-}
-void Input::OnResize(const Owner& owner, std::function<void(glm::ivec2)> listener) {
-  _listeners->Resize.Add(owner, std::move(listener));
 }
 void Input::OnAnyPointerDown(const Owner& owner,
                              std::function<void(const PointerEvent&)> listener) {

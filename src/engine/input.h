@@ -89,7 +89,6 @@ class Input {
   void KeyDown(KeyEvent key);
   void TextInput(std::string_view text);
   void FocusChanged(bool focused);
-  void WindowResized(glm::ivec2 windowSize);
   /// Called once per fixed step: holds.
   void Update();
 
@@ -100,7 +99,8 @@ class Input {
   bool HasFocus() const { return _focused; }
   bool IsPressed(int pointer = 0) const;
 
-  /// Keys and text go first to this node (a text field), then to the listeners.
+  /// Keys and text go first to this node (a text field); keys it does not take, then to the
+  /// listeners.
   void SetKeyboardFocus(Node* node) { _keyboardFocus = NodeHandle<>(node); }
   Node* KeyboardFocus() const { return _keyboardFocus.Get(); }
 
@@ -108,10 +108,8 @@ class Input {
 
   /// Keys the focused node did not take, newest listener first, until one returns true.
   void OnKey(const Owner& owner, std::function<bool(const KeyEvent&)> listener);
-  void OnText(const Owner& owner, std::function<bool(std::string_view)> listener);
   /// The window gained (true) or lost (false) the focus.
   void OnFocus(const Owner& owner, std::function<void(bool)> listener);
-  void OnResize(const Owner& owner, std::function<void(glm::ivec2)> listener);
   /// Every pointer press, before it is delivered (idle timers, the playtest's records).
   void OnAnyPointerDown(const Owner& owner, std::function<void(const PointerEvent&)> listener);
 

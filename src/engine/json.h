@@ -398,11 +398,6 @@ class KindRegistry {
     _key = std::move(key);
     return *this;
   }
-  /// The kind taken when the key is absent; without one, an absent key is an error.
-  KindRegistry& WhenAbsent(Kind kind) {
-    _absent = std::move(kind);
-    return *this;
-  }
   template <class Derived>
   KindRegistry& Add(std::int64_t kind) {
     return AddEntry<Derived>(Kind(kind));
@@ -507,22 +502,18 @@ class KindRegistry {
   }
 
   const Entry* Find(const Value& json) const {
-    Kind kind;
     const auto it = json.find(_key);
     if (it == json.end()) {
-      if (!_absent) {
-        JsonError error("the kind is missing");
-        error.PrependMember(_key);
-        throw error;
-      }
-      kind = *_absent;
-    } else {
-      try {
-        kind = ReadKind(*it);
-      } catch (JsonError& error) {
-        error.PrependMember(_key);
-        throw;
-      }
+      JsonError error("the kind is missing");
+      error.PrependMember(_key);
+      throw error;
+    }
+    Kind kind;
+    try {
+      kind = ReadKind(*it);
+    } catch (JsonError& error) {
+      error.PrependMember(_key);
+      throw;
     }
     for (const Entry& entry : _entries) {
       if (entry.kind == kind) return &entry;
@@ -556,7 +547,6 @@ class KindRegistry {
   }
 
   std::string _key = "id";
-  std::optional<Kind> _absent;
   std::vector<Entry> _entries;
   std::function<std::string(const Kind&)> _unknownMessage;
   bool _nullWhenUnknown = false;

@@ -133,14 +133,6 @@ class Node : public Owner {
     }
     return nullptr;
   }
-  /// The nearest of this node and its parents that is of type T; or null.
-  template <class T>
-  T* FindInParents() {
-    for (Node* node = this; node; node = node->_parent) {
-      if (auto* found = dynamic_cast<T*>(node)) return found;
-    }
-    return nullptr;
-  }
   /// This node's name path from its top-most parent, "Popups/Settings/Close".
   std::string Path() const;
 

@@ -54,12 +54,6 @@ Tween FadeTo(Node& node, float alpha, double seconds) {
       alpha, seconds);
 }
 
-Tween SizeTo(Node& node, glm::vec2 size, double seconds) {
-  return TweenTo<glm::vec2>(
-      node, [&node] { return node.Size(); },
-      [&node](const glm::vec2& value) { node.SetSize(value); }, size, seconds);
-}
-
 Tween ColorTo(Visual& visual, Color color, double seconds) {
   return TweenTo<glm::vec4>(
       visual,
@@ -111,12 +105,6 @@ Tween ShakeRotation(Node& node, float degrees, double seconds, int vibrato, bool
                     uint32_t seed) {
   return Shake<float>(node, RotationGetter(node), RotationSetter(node), degrees, seconds, vibrato,
                       fadeOut, seed);
-}
-
-Tween ShakeScale(Node& node, glm::vec2 strength, double seconds, int vibrato, bool fadeOut,
-                 uint32_t seed) {
-  return Shake<glm::vec2>(node, ScaleGetter(node), ScaleSetter(node), strength, seconds, vibrato,
-                          fadeOut, seed);
 }
 
 }  // namespace engine

@@ -29,8 +29,6 @@ inline Tween ScaleTo(Node& node, float scale, double seconds) {
 Tween RotateTo(Node& node, float degrees, double seconds);
 /// The alpha of the node's subtree.
 Tween FadeTo(Node& node, float alpha, double seconds);
-/// The size of the node's rectangle (a bar's fill, a panel opening).
-Tween SizeTo(Node& node, glm::vec2 size, double seconds);
 /// The colour of a picture or text, its alpha included.
 Tween ColorTo(Visual& visual, Color color, double seconds);
 /// Only the alpha of a picture's or text's colour (the node's group alpha is FadeTo).
@@ -53,7 +51,5 @@ Tween ShakePosition(Node& node, glm::vec2 strength, double seconds, int vibrato 
                     bool fadeOut = true, uint32_t seed = 1);
 Tween ShakeRotation(Node& node, float degrees, double seconds, int vibrato = 10,
                     bool fadeOut = true, uint32_t seed = 1);
-Tween ShakeScale(Node& node, glm::vec2 strength, double seconds, int vibrato = 10,
-                 bool fadeOut = true, uint32_t seed = 1);
 
 }  // namespace engine

@@ -62,7 +62,6 @@ class Preferences : public LatestInstance<Preferences> {
 
   /// Writes pending changes. Throws engine::files::FileError.
   void Save();
-  bool HasPendingChanges() const { return _dirty; }
 
  private:
   using Value = std::variant<int, float, std::string>;

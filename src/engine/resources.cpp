@@ -153,13 +153,6 @@ bool Resources::UnloadBundle(std::string_view name) {
   return true;
 }
 
-ResourceBundle* Resources::FindBundle(std::string_view name) const {
-  for (const auto& bundle : _bundles) {
-    if (bundle->Name() == name) return bundle.get();
-  }
-  return nullptr;
-}
-
 std::optional<std::filesystem::path> Resources::FindFile(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
   if (!IsResourcePath(path) || _root.empty()) return std::nullopt;

@@ -69,7 +69,6 @@ class Resources : public LatestInstance<Resources> {
   ResourceBundle& LoadBundle(const std::filesystem::path& path);
   /// Unloads a bundle with everything read from it; false when none has that name.
   bool UnloadBundle(std::string_view name);
-  ResourceBundle* FindBundle(std::string_view name) const;
 
   bool Exists(std::string_view path,
               std::initializer_list<std::string_view> extensions = {""}) const;

@@ -124,12 +124,6 @@ void Scheduler::Post(std::function<void()> action) {
   _posted.push_back(std::move(action));
 }
 
-bool Scheduler::HasWork() const {
-  if (!_ready.IsEmpty()) return true;
-  std::lock_guard lock(_postedMutex);
-  return !_posted.empty();
-}
-
 void Scheduler::RunPosted() {
   std::vector<std::function<void()>> posted;
   {

@@ -112,8 +112,6 @@ class Scheduler {
   };
   Hold HoldTime() { return Hold(*this); }
   bool IsTimeHeld() const { return _holds.load() > 0; }
-  /// True when anything is queued to run at once (ready list or posted closures).
-  bool HasWork() const;
 
  private:
   struct TimerOrder {

@@ -450,11 +450,6 @@ Tween& Tween::Play() {
   if (_core) _core->SetPaused(false);
   return *this;
 }
-void Tween::Goto(double seconds, bool play) {
-  if (!_core || !_core->IsAlive() || _core->IsNested()) return;
-  _core->GotoPosition(seconds);
-  _core->SetPaused(!play);
-}
 void Tween::Restart() {
   if (!_core || !_core->IsAlive() || _core->IsNested()) return;
   _core->Rewind();
@@ -516,10 +511,6 @@ Sequence& Sequence::PrependInterval(double seconds) {
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
   Timeline().SetLastStart(_core->_duration);
   Timeline().Add(_core->_duration, nullptr, std::move(callback));
-  return *this;
-}
-Sequence& Sequence::JoinCallback(std::function<void()> callback) {
-  Timeline().Add(Timeline().LastStart(), nullptr, std::move(callback));
   return *this;
 }
 Sequence& Sequence::InsertCallback(double at, std::function<void()> callback) {

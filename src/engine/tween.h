@@ -87,8 +87,6 @@ class Tween {
 
   Tween& Pause();
   Tween& Play();
-  /// Jumps to `seconds` after the start (delay included), then plays on or stays paused.
-  void Goto(double seconds, bool play = false);
   /// Rewinds to the start and plays again.
   void Restart();
   /// Stops the tween. With `complete`, it first jumps to its end (the end of the current loop for
@@ -123,7 +121,6 @@ class Sequence : public Tween {
   Sequence& AppendInterval(double seconds);
   Sequence& PrependInterval(double seconds);
   Sequence& AppendCallback(std::function<void()> callback);
-  Sequence& JoinCallback(std::function<void()> callback);
   Sequence& InsertCallback(double at, std::function<void()> callback);
 
  private:

@@ -188,50 +188,6 @@ engine::Image& AddCard(engine::Node& parent, std::string name, glm::vec2 size) {
   return AddImage(parent, std::move(name), "ui/card", size, true);
 }
 
-Tabs::Tabs(std::string name, glm::vec2 tabSize) : Node(std::move(name)), _tabSize(tabSize) {
-  SetPivot(kCentre);
-}
-
-engine::Button& Tabs::AddTab(std::string name, std::string label) {
-  auto& button = AddChild<engine::Button>(std::move(name));
-  button.SetPivot(kCentre);
-  button.SetSize(_tabSize);
-  button.ScalesOnPress = false;
-  auto& active = AddImage(button, "Active", "ui/tab_active", _tabSize, true);
-  auto& inactive = AddImage(button, "Inactive", "ui/tab_inactive", _tabSize, true);
-  auto& text = AddLabel(button, "Label", std::move(label), {_tabSize.x - 40, _tabSize.y * 0.6f},
-                        _tabSize.y * 0.4f, LabelStyle::Number);
-  text.SetPosition(glm::vec2(0, 4));
-  const int index = static_cast<int>(_tabs.size());
-  _tabs.push_back({&button, &active, &inactive});
-  button.OnClick.Add(*this, [this, index] { Select(index); });
-  // Lay the tabs out side by side, centred.
-  const float total = _tabSize.x * static_cast<float>(_tabs.size());
-  for (std::size_t i = 0; i < _tabs.size(); ++i) {
-    _tabs[i].button->SetPosition(
-        glm::vec2(-total / 2 + _tabSize.x * (static_cast<float>(i) + 0.5f), 0));
-  }
-  SetSize({total, _tabSize.y});
-  if (_active < 0) {
-    Select(0);
-  } else {
-    active.SetShown(false);
-  }
-  return button;
-}
-
-void Tabs::Select(int index) {
-  if (index < 0 || index >= static_cast<int>(_tabs.size())) return;
-  const bool changed = index != _active;
-  _active = index;
-  for (std::size_t i = 0; i < _tabs.size(); ++i) {
-    const bool on = static_cast<int>(i) == index;
-    _tabs[i].active->SetShown(on);
-    _tabs[i].inactive->SetShown(!on);
-  }
-  if (changed) OnChanged.Invoke(index);
-}
-
 engine::Image& AddTooltip(engine::Node& parent, std::string name, std::string text,
                           glm::vec2 size) {
   auto& bubble = AddImage(parent, std::move(name), "ui/tooltip", size, true);

@@ -98,27 +98,6 @@ class ProgressBar : public engine::Node {
 /// A white card (a shop pack, a reward).
 engine::Image& AddCard(engine::Node& parent, std::string name, glm::vec2 size);
 
-/// A row of tabs; one is active at a time.
-class Tabs : public engine::Node {
- public:
-  Tabs(std::string name, glm::vec2 tabSize);
-  /// Adds a tab named `name` with a label; the first added is active.
-  engine::Button& AddTab(std::string name, std::string label);
-  int Selected() const { return _active; }
-  void Select(int index);
-  engine::Signal<int> OnChanged;
-
- private:
-  struct Tab {
-    engine::Button* button;
-    engine::Image* active;
-    engine::Image* inactive;
-  };
-  glm::vec2 _tabSize;
-  std::vector<Tab> _tabs;
-  int _active = -1;
-};
-
 /// A speech bubble with a text, pointing down at what it explains.
 engine::Image& AddTooltip(engine::Node& parent, std::string name, std::string text, glm::vec2 size);
 

@@ -42,12 +42,6 @@ void Image::SetSprite(std::string_view path) {
   _sprite = library ? library->Find(path) : nullptr;
 }
 
-void Image::SetNativeSize(float pixelsPerUnit, bool yUp) {
-  if (!_sprite || pixelsPerUnit <= 0) return;
-  SetSize(_sprite->Size() / pixelsPerUnit);
-  SetPivot(yUp ? glm::vec2(_sprite->Pivot.x, 1 - _sprite->Pivot.y) : _sprite->Pivot);
-}
-
 void Image::SetFill(FillMethod method, FillOrigin origin, bool clockwise) {
   _fillMethod = method;
   _fillOrigin = origin;

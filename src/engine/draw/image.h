@@ -26,17 +26,12 @@ class Image : public Cloneable<Image, Visual> {
   void SetSprite(std::string_view path);
   void SetSprite(const SpriteFrame* frame) { _sprite = frame; }
   const SpriteFrame* Sprite() const { return _sprite; }
-  /// Sizes the rectangle to the sprite: its pixels over `pixelsPerUnit`, with the sprite's pivot.
-  /// A board sprite (y up in its world) passes `yUp` so that the pivot is measured from below.
-  void SetNativeSize(float pixelsPerUnit = 1, bool yUp = false);
 
-  Type GetType() const { return _type; }
   void SetType(Type type) { _type = type; }
   /// Sprite pixels per local unit for the slice borders (1 on a screen).
   void SetSlicePixelsPerUnit(float pixelsPerUnit) { _slicePixelsPerUnit = pixelsPerUnit; }
 
   void SetFill(FillMethod method, FillOrigin origin, bool clockwise = true);
-  FillMethod GetFillMethod() const { return _fillMethod; }
   float FillAmount() const { return _fillAmount; }
   /// The part shown, 0 to 1; only for the Filled type.
   void SetFillAmount(float amount);
@@ -48,7 +43,6 @@ class Image : public Cloneable<Image, Visual> {
   /// Colours the picture from `start` to `end`: top to bottom (vertical) or left to right. The
   /// gradient multiplies the tint.
   void SetGradient(Color start, Color end, bool vertical = true);
-  void ClearGradient() { _gradient.reset(); }
 
   /// The triangles in picture space: x from left to right and y from top to bottom of the
   /// rectangle, both 0 to 1; texture coordinates in the sprite's own pixels.

@@ -67,12 +67,7 @@ SpriteLibrary* SpriteLibrary::Current() { return tCurrentLibrary; }
 void SpriteLibrary::SetCurrent(SpriteLibrary* library) { tCurrentLibrary = library; }
 
 bool SpriteLibrary::Has(std::string_view path) const {
-  if (auto alias = _aliases.find(path); alias != _aliases.end()) path = alias->second;
   return _frames.contains(path) || _index.contains(path);
-}
-
-void SpriteLibrary::AddAlias(std::string alias, std::string path) {
-  _aliases[std::move(alias)] = std::move(path);
 }
 
 void SpriteLibrary::Add(SpriteFrame frame) {
@@ -86,7 +81,6 @@ void SpriteLibrary::Add(SpriteFrame frame) {
 }
 
 const SpriteFrame* SpriteLibrary::Find(std::string_view path) {
-  if (auto alias = _aliases.find(path); alias != _aliases.end()) path = alias->second;
   if (auto it = _frames.find(path); it != _frames.end()) return it->second.get();
   auto atlas = _index.find(path);
   if (atlas == _index.end()) {

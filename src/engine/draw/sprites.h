@@ -55,8 +55,6 @@ class SpriteLibrary {
   bool Has(std::string_view path) const;
   /// Adds or replaces a sprite.
   void Add(SpriteFrame frame);
-  /// Makes `alias` find the sprite at `path` too (markup names for icons of the content).
-  void AddAlias(std::string alias, std::string path);
   /// Marks an atlas to be read again at its next look-up, and returns its image's path, whose
   /// texture the caller may release. Its frames stay valid (pointers to them are kept).
   std::string UnloadAtlas(std::string_view atlas);
@@ -70,7 +68,6 @@ class SpriteLibrary {
 
   std::filesystem::path _atlasDir;
   std::map<std::string, std::string, std::less<>> _index;  // sprite path -> atlas name
-  std::map<std::string, std::string, std::less<>> _aliases;
   std::map<std::string, std::unique_ptr<SpriteFrame>, std::less<>> _frames;
   std::set<std::string, std::less<>> _loadedAtlases;
   std::set<std::string, std::less<>> _reported;

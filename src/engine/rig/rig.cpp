@@ -176,13 +176,6 @@ RigEntryPtr Rig::Current(int track) const {
   return index < _tracks.size() ? _tracks[index].Current : nullptr;
 }
 
-void Rig::ClearTrack(int track) {
-  const auto index = static_cast<std::size_t>(std::max(0, track));
-  if (index >= _tracks.size()) return;
-  _tracks[index] = {};
-  _poseDirty = true;
-}
-
 void Rig::ClearTracks() {
   _tracks.clear();
   _poseDirty = true;

@@ -93,12 +93,9 @@ class Rig : public Node {
   RigEntryPtr Queue(std::string_view clip, bool loop = false, double delay = 0, int track = 0);
   /// What plays on a track, or null.
   RigEntryPtr Current(int track = 0) const;
-  /// Empties a track: its parts go back to their setup pose (unless another track moves them).
-  void ClearTrack(int track);
   void ClearTracks();
 
-  /// Cross-fade seconds between any two clips, and between two given ones.
-  void SetDefaultMix(double seconds) { _defaultMix = seconds; }
+  /// Cross-fade seconds between two given clips.
   void SetMix(std::string_view from, std::string_view to, double seconds);
 
   /// The rig stands in a world whose y points up (a board): it mirrors its layout to stay upright.

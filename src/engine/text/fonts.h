@@ -64,7 +64,6 @@ class FontLibrary {
   /// The font used when a text names none, and the bold face used for <b> when it has one
   /// ("Dosis-ExtraBold" for "Dosis-Medium"); without a bold face, bold is synthesised.
   void SetDefaultFont(std::string name) { _defaultFont = std::move(name); }
-  const std::string& DefaultFont() const { return _defaultFont; }
   void SetBoldFace(std::string regular, std::string bold);
 
   /// True when the face can be opened (missing faces are reported once).

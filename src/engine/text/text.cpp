@@ -41,7 +41,6 @@ FontLibrary* Fonts() {
 
 Text::Text(std::string name) : Cloneable(std::move(name)) {}
 
-const std::string& Text::SpriteFolder() { return Folder(); }
 void Text::SetSpriteFolder(std::string folder) { Folder() = std::move(folder); }
 
 void Text::SetText(std::string text) {
@@ -76,11 +75,6 @@ void Text::SetAlignment(TextAlign align, TextVerticalAlign vertical) {
 
 void Text::SetWrap(bool wrap) {
   _style.Wrap = wrap;
-  Invalidate();
-}
-
-void Text::SetLineSpacing(float factor) {
-  _style.LineSpacing = factor;
   Invalidate();
 }
 
@@ -124,16 +118,6 @@ glm::vec2 Text::PreferredSize() const {
 glm::vec2 Text::BoxToLocal(glm::vec2 box, bool yUp) const {
   const Rect rect = LocalRect();
   return {rect.Min.x + box.x, yUp ? rect.Max().y - box.y : rect.Min.y + box.y};
-}
-
-std::string Text::LinkAtWorld(glm::vec2 world) const {
-  const glm::vec2 local = WorldToLocal(world);
-  const Rect rect = LocalRect();
-  const TextLayout& layout = Layout();
-  // Try both readings of the local y axis: a label does not know which way its world points.
-  std::string link = layout.LinkAt(local - rect.Min);
-  if (link.empty()) link = layout.LinkAt({local.x - rect.Min.x, rect.Max().y - local.y});
-  return link;
 }
 
 std::string Text::LinkAtScreen(glm::vec2 screen, const Camera& camera) const {

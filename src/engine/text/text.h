@@ -15,8 +15,8 @@ class Camera;
 /// asked for (drawing, measuring, a link look-up), so that windowless play pays nothing for it.
 ///
 /// Units: the font size is in the node's local units (reference pixels on a screen). Inline
-/// sprites come from the current sprite library, under SpriteFolder() ("ui/icons/coin" for
-/// <sprite name=coin>); other names can be given as aliases in the sprite library.
+/// sprites come from the current sprite library, under the sprite folder ("ui/icons/coin" for
+/// <sprite name=coin>).
 class Text : public Cloneable<Text, Visual> {
  public:
   explicit Text(std::string name = "Text");
@@ -35,7 +35,6 @@ class Text : public Cloneable<Text, Visual> {
   void SetAlignment(TextAlign align, TextVerticalAlign vertical = TextVerticalAlign::Middle);
   void SetWrap(bool wrap);
   bool Wraps() const { return _style.Wrap; }
-  void SetLineSpacing(float factor);
   /// An outline of `width` pixels round every glyph, drawn under it (titles).
   void SetOutline(int width, Color color);
   /// Shrinks the font, down to `minSize`, until the text fits the rectangle; `maxSize` is the
@@ -49,13 +48,10 @@ class Text : public Cloneable<Text, Visual> {
   /// The font size actually drawn (the fitted one under SetAutoSize).
   float DrawnFontSize() const { return Layout().FontSize; }
 
-  /// The id of the link under a world point (in this node's world), or empty.
-  std::string LinkAtWorld(glm::vec2 world) const;
   /// The id of the link under a reference-screen point, seen through `camera`, or empty.
   std::string LinkAtScreen(glm::vec2 screen, const Camera& camera) const;
 
   /// Where inline sprites are looked for: "<folder>/<name>", then "<name>" alone.
-  static const std::string& SpriteFolder();
   static void SetSpriteFolder(std::string folder);
 
   void Emit(DrawList& list, const DrawContext& context) const override;

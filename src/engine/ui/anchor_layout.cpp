@@ -35,8 +35,6 @@ void AnchorLayout::SetAnchor(Node& child, const Anchor& anchor) {
   ApplyAnchor(*this, child, anchor);
 }
 
-void AnchorLayout::RemoveAnchor(Node& child) { _anchors.erase(&child); }
-
 std::unique_ptr<Node> AnchorLayout::CloneThis() const {
   return std::unique_ptr<Node>(new AnchorLayout(*this));
 }

@@ -31,7 +31,6 @@ class AnchorLayout : public Node {
   explicit AnchorLayout(std::string name) : Node(std::move(name)) {}
 
   void SetAnchor(Node& child, const Anchor& anchor);
-  void RemoveAnchor(Node& child);
   /// The anchor of a child, or null.
   const Anchor* FindAnchor(const Node& child) const;
   /// Moves a pinned child from its anchor point (a panel sliding in from the top).

@@ -39,7 +39,6 @@ class ScrollView : public Control {
   /// Stops a glide.
   void StopMovement() { _velocity = {0, 0}; }
   glm::vec2 Velocity() const { return _velocity; }
-  bool IsDragging() const { return _dragging; }
 
   /// Raised whenever the content moved, with the new normalized position.
   Signal<glm::vec2> OnScrolled;

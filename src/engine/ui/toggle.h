@@ -56,7 +56,6 @@ class ToggleGroup {
 
   /// The toggle that is on, or null.
   Toggle* Selected() const;
-  const std::vector<Toggle*>& Toggles() const { return _toggles; }
 
  private:
   friend class Toggle;

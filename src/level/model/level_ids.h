@@ -22,8 +22,6 @@ class LevelUtils {
   static constexpr int LevelIdCharCount = 3;
   static constexpr const char* ChapterIdFormat = "D3";
   static constexpr const char* LevelIdFormat = "D3";
-  /// Stands for no level, such as the highest unlocked level of a new player.
-  static constexpr int32_t NoLevel = -1;
 
   /// Throws std::invalid_argument when the joined text is no integer (ids outside the domain).
   static int32_t GetLevelId(int32_t chapter, int32_t index);

@@ -114,10 +114,6 @@ class LevelModel : public ILevelModel {
   static void ReconcileColorBombConfig(ColorBombData& data, const ColorBombConfigsData* presets);
 
   virtual LooseByTurnsData& LooseProvider() { return _looseProvider; }
-  virtual void SetLooseProvider(LooseByTurnsData value) { _looseProvider = std::move(value); }
-  virtual void SetColorBombLevelData(ColorBombData value) {
-    _colorBombLevelData = std::move(value);
-  }
 
   /// False when the tile is empty or blocked; otherwise the neighbour along the tile's gravity
   /// must be in the window, empty and not blocked.

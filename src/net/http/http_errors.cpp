@@ -2,10 +2,6 @@
 
 namespace net {
 
-std::string ChainedError::CauseMessage() const {
-  return _cause ? MessageOf(_cause) : std::string();
-}
-
 std::string MessageOf(const std::exception_ptr& error) {
   if (!error) return {};
   try {

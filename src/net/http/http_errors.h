@@ -15,8 +15,6 @@ class ChainedError : public std::runtime_error {
   ChainedError(const std::string& message, std::exception_ptr cause)
       : std::runtime_error(message), _cause(std::move(cause)) {}
   const std::exception_ptr& Cause() const { return _cause; }
-  /// The message of the cause, or the empty text without one.
-  std::string CauseMessage() const;
 
  private:
   std::exception_ptr _cause;

@@ -38,7 +38,6 @@ class HttpRequest {
   HttpHeaders& Headers() { return _headers; }
   const HttpHeaders& Headers() const { return _headers; }
   const std::optional<RequestContent>& Content() const { return _content; }
-  void SetContent(std::optional<RequestContent> content) { _content = std::move(content); }
   /// Zero on every request: the service's configured time-out applies.
   std::chrono::milliseconds Timeout() const { return _timeout; }
 

@@ -65,7 +65,6 @@ class HttpContentResponse : public HttpResponse,
   engine::Task<std::optional<std::string>> ReadContentAsStringAsync();
   /// Releases the transport's answer; later calls do nothing.
   void Dispose();
-  bool IsDisposed() const { return _disposed; }
 
  protected:
   virtual engine::Task<std::string> ReadContentAsStringInternalAsync() = 0;

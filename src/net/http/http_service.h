@@ -40,7 +40,6 @@ class HttpService : public IHttpService {
   engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr request,
                                                         engine::CancellationToken token) override;
   void Dispose() override;
-  bool IsDisposed() const { return _disposed; }
 
  protected:
   virtual engine::Task<HttpContentResponsePtr> SendRequestInternalAsync(
