@@ -25,9 +25,6 @@ class ActiveEffectsMapTutorialPopup : public core::AbstractPopupBase {
   /// Raised with the direction of a swipe over the popup (zero for a short drag).
   engine::Signal<glm::ivec2> Swiped;
 
-  engine::Animator& PageAnimator() const { return *_animator; }
-  engine::Button& GotItButton() const { return *_gotItButton; }
-
  protected:
   void OnShow() override;
   void OnShow(const std::any& args) override;

@@ -72,11 +72,7 @@ class UnitUnlockedPopup : public core::AbstractPopupBase {
   /// Fills the popup for a colour; a colour without a portrait is an out-of-range error.
   void FillUnitColor(level::ColorType colorType);
 
-  engine::Image& IconImage() const { return *_iconImage; }
-  engine::Image& TypeImage() const { return *_typeImage; }
-  engine::Text& NameText() const { return *_nameText; }
   engine::Text& TypeText() const { return *_typeText; }
-  engine::Text& DescriptionText() const { return *_descriptionText; }
 
  protected:
   void OnShow(const std::any& args) override;

@@ -190,7 +190,6 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   TutorialVFXGlowing& Glowing() const { return *_vfxGlowing; }
   engine::Button& OkButton() const { return *_okButton; }
   engine::Node& BackgroundBlocker() const { return *_backgroundBlocker; }
-  engine::Node* BlackField() const { return _blackField.Get(); }
   const std::vector<HighlightedItem>& CurrentlyHighlightedItems() const {
     return _currentlyHighlightedItems;
   }

@@ -81,18 +81,14 @@ class SettingsPopup : public core::AbstractPopupBase {
   engine::Node& Authentication() const { return *_authentication; }
   engine::Button& FacebookLogin() const { return *_facebookLoginButton; }
   engine::Button& FacebookLogout() const { return *_facebookLogoutButton; }
-  engine::Button& AppleLogin() const { return *_appleLoginButton; }
   engine::Node& FacebookBonus() const { return *_facebook.bonusBlock; }
   engine::Node& SignInCaption() const { return *_signInWith; }
   engine::Text& UserIdText() const { return *_userIdText; }
   engine::Text& UserNameText() const { return *_userNameText; }
   engine::Text& VersionText() const { return *_versionText; }
-  engine::Node& FacebookGroup() const { return *_facebookAuthRoot; }
   /// The developer button, which opens the cheats, shows only in a developer start.
   void ShowDeveloperButton(bool shown) { _developerButtonShown = shown; }
-  engine::Button& DeveloperButton() const { return *_openCheatButton; }
   engine::Node& AppleGroup() const { return *_appleAuthRoot; }
-  rewards::PlayerAvatarIcon& AvatarIcon() const { return *_playerAvatarIcon; }
 
  protected:
   void OnShow(const std::any& args) override;

@@ -49,16 +49,6 @@ void RegisterLevelScene(engine::SceneManager& scenes) {
   });
 }
 
-BoardRoot* FindBoardRoot(engine::SceneManager& scenes) {
-  engine::Scene* scene = scenes.Find(StageController::kLevelScene);
-  if (!scene) return nullptr;
-  return dynamic_cast<BoardRoot*>(scene->Root().FindChild("BoardRoot"));
-}
-
-}  // namespace app
-
-namespace app {
-
 engine::Node* FindBoardCamera(engine::SceneManager& scenes) {
   engine::Scene* scene = scenes.Find(StageController::kLevelScene);
   return scene ? scene->Root().FindChild("MainCamera") : nullptr;

@@ -31,8 +31,6 @@ class BoardRoot : public engine::Node {
 /// camera of effects drawn over the HUD ("OverUICamera") and the board root.
 void RegisterLevelScene(engine::SceneManager& scenes);
 
-/// The board root of the loaded Level scene, or null.
-BoardRoot* FindBoardRoot(engine::SceneManager& scenes);
 /// The board's camera of the loaded Level scene, or null; the level's background rides on it.
 engine::Node* FindBoardCamera(engine::SceneManager& scenes);
 

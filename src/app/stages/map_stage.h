@@ -53,7 +53,6 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   /// False while a shop, camp or PVP screen covers the map.
   bool IsUserOnMapScreen() const;
   int ShowCounter() const { return _showCounter; }
-  bool IsSequenceRunning() const { return _sequenceRunning; }
 
   /// The ordered popups of the map (also after every page change).
   engine::Task<> RunTaskSequence();

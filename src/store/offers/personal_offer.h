@@ -68,7 +68,6 @@ class PersonalOffer {
   bool IsShopDisplayed = false;
 
   const level::EconomyRewardArray& Rewards() const { return RewardArray; }
-  void SetRewards(level::EconomyRewardArray rewards) { RewardArray = std::move(rewards); }
 
   /// The store's price when it knows the product, else the US price.
   double GetLocalizedPrice() const;

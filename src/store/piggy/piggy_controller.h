@@ -76,7 +76,6 @@ class PiggyController : public engine::Owner, public rewards::IPiggyTiers {
   std::string GetBundleId() const { return _current ? _current->BundleID : std::string(); }
   int GetCoinCount() const { return _current ? _current->CoinCount : 0; }
   double GetUsdPrice() const { return _current ? _current->USDPrice : 0; }
-  const std::optional<PiggyState>& CurrentPiggy() const { return _current; }
 
   /// "{ISO} {price}" of the piggy's store product; "BUY" while the store does not know it.
   std::string GetPriceString() const;

@@ -41,7 +41,6 @@ class PiggySequenceView : public engine::Node {
   engine::Image& Piggy() const { return *_piggy; }
   engine::Text& CoinText() const { return *_coinText; }
   rewards::RewardEmitter& Emitter() const { return *_emitter; }
-  int ShownBalance() const { return _shownBalance; }
 
  private:
   void OnCoinArrived(int arrived);
@@ -128,7 +127,6 @@ class PiggyIconView : public rewards::RewardEmitterTarget, public IPiggyIcon {
 
   int MaxFlyingCoins = 20;
   engine::Button& Button() const { return *_button; }
-  engine::Image& ButtonImage() const { return *_image; }
   engine::Node& FullIcon() const { return *_fullIcon; }
   rewards::RewardEmitter& Emitter() const { return *_emitter; }
   bool IsPlayingFillSequence() const { return _playing; }

@@ -278,10 +278,7 @@ void ShopItemView::SetPicture() {
     const auto* sprites = Sprites();
     const std::string sprite = sprites ? sprites->FindShopItemSprite(_data->ItemSpriteName()) : "";
     // Without a picture of its own the item keeps the layout's.
-    if (!sprite.empty()) {
-      _icon->SetSprite(sprite);
-      _iconLook.Sprite = sprite;
-    }
+    if (!sprite.empty()) _icon->SetSprite(sprite);
     return;
   }
   _icon->SetActive(false);

@@ -37,7 +37,6 @@ class ShopRewardTagView : public engine::Node {
   engine::Text& CountText() { return *_countText; }
   engine::Text& OldCountText() { return *_oldCountText; }
   engine::Image& Frame() { return *_frame; }
-  const std::string& FrameSprite() const { return _frameSprite; }
 
  private:
   level::RewardEntityPtr _reward;
@@ -58,7 +57,6 @@ class ShopItemSmallView : public engine::Node {
   ShopRewardTagView& Bonus() { return *_bonus; }
   engine::Node& BoosterFrame() { return *_boosterFrame; }
   engine::Text& BoosterCount() { return *_boosterCount; }
-  const std::string& FrameSprite() const { return _frameSprite; }
 
  private:
   ShopRewardTagView* _bonus = nullptr;
@@ -101,7 +99,6 @@ class ShopItemView : public engine::Node {
   engine::Node* SpecialOfferTape() const { return _specialOfferTape; }
   /// The background the item was given, or none when it kept the layout's.
   const std::optional<ShopLook>& Background() const { return _background; }
-  ShopLook IconLook() const { return _iconLook; }
   ShopLook _bgAdventure, _bgAdventureLarge, _bgBattleGround, _bgBattleGroundLarge, _bgEnergy;
   std::optional<ShopLook> _bgSpecialOffer, _bgOneTimeOffer;
 
@@ -132,7 +129,6 @@ class ShopItemView : public engine::Node {
   engine::Image* _backImage = nullptr;
   engine::Node* _main = nullptr;
   engine::Node* _sub = nullptr;
-  ShopLook _iconLook;
   std::optional<ShopLook> _background;
   /// `_sub` holds at least one tag.
   bool _large = false;

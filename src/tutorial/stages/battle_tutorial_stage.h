@@ -73,7 +73,6 @@ class BattleStageLife : public Base {
   void StartFromTrigger();
   /// Later starts of the level no longer arm the stage (a stage that arms once per run).
   void StopListeningToStarts();
-  bool IsArmed() const { return _armed; }
 
   /// A match point for exactly `count` units; `onMatch` runs at the match itself.
   void AddMatch(int count, std::vector<MentorMessage> messages,
