@@ -14,14 +14,13 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "../level/shipped_levels.h"
 #include "core/popups/popup_manager.h"
 #include "engine/json.h"
 #include "level/economy/economy_reader.h"
 #include "level/economy/level_economy.h"
 #include "level/elements/element_type.h"
 #include "level/elements/map_element.h"
-#include "level/file/level_reader.h"
-#include "level/file/level_text.h"
 #include "level/tiles/tile.h"
 #include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
@@ -118,6 +117,18 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+/// The chapter pages that ship with the game, chapter 0 up to the first missing one.
+std::vector<ChapterPage> ShippedPages() {
+  std::vector<ChapterPage> pages;
+  for (int chapter = 0;; ++chapter) {
+    const std::string text =
+        ReadFile("content/map/ChapterPage" + std::to_string(chapter) + ".json");
+    if (text.empty()) break;
+    pages.push_back(ReadChapterPageText(text));
+  }
+  return pages;
+}
+
 /// A door's box as the page shows it: its own size, else its picture's shape fitted to 280.
 glm::vec2 DoorSize(const PageDoor& door, const char* defaultSprite) {
   if (door.W > 0 && door.H > 0) return {door.W, door.H};
@@ -137,13 +148,9 @@ TEST(ShippedChapterPages, DoorsStandClearOfTheLevelButtonsAndTheHud) {
   // counters and the energy timer under them reach 170 pixels down, the bottom tabs 170 up.
   constexpr float kTopBarBottom = 170;
   constexpr float kTabsTop = 170;
-  int pages = 0;
-  for (int chapter = 0;; ++chapter) {
-    const std::string text =
-        ReadFile("content/map/ChapterPage" + std::to_string(chapter) + ".json");
-    if (text.empty()) break;
-    ++pages;
-    const ChapterPage page = ReadChapterPageText(text);
+  const std::vector<ChapterPage> pages = ShippedPages();
+  for (int chapter = 0; chapter < static_cast<int>(pages.size()); ++chapter) {
+    const ChapterPage& page = pages[chapter];
     const auto check = [&](const PageDoor& door, const char* name, const char* sprite) {
       const glm::vec2 half = DoorSize(door, sprite) / 2.0f;
       for (const PageLevelHolder& level : page.Levels) {
@@ -164,30 +171,23 @@ TEST(ShippedChapterPages, DoorsStandClearOfTheLevelButtonsAndTheHud) {
     if (page.Doors.Previous) check(*page.Doors.Previous, "previous", "map/door_previous");
     EXPECT_EQ(page.Doors.Previous.has_value(), chapter > 0) << chapter;
   }
-  EXPECT_GE(pages, 8);
+  EXPECT_GE(pages.size(), 8u);
 }
 
 /// Each campaign level of the shipped chapter texts, by id: whether a boss fights in it.
 std::map<int, bool> ShippedLevelsWithBosses() {
   std::map<int, bool> levels;
-  for (int chapter = 0;; ++chapter) {
-    const std::string name = fmt::format("chapter_{:03}.txt", chapter);
-    const std::string text = ReadFile("content/levels/" + name);
-    if (text.empty()) break;
-    for (const auto& compiled : level::LevelTextCompiler::Compile(text, name)) {
-      if (!compiled.PVPName.empty()) continue;
-      const auto model = level::LevelFileReader::Read(compiled.Json, name);
-      const level::TileGrid& grid = model->GeneralMap();
-      bool boss = false;
-      for (int row = 0; row < grid.Rows(); ++row) {
-        for (int column = 0; column < grid.Columns(); ++column) {
-          const level::Tile* tile = grid.At(row, column);
-          boss = boss ||
-                 (tile && tile->CurrentItem && level::IsBossType(tile->CurrentItem->ElementType()));
-        }
+  for (const level::ShippedLevel& shipped : level::ReadShippedLevels()) {
+    const level::TileGrid& grid = shipped.Model->GeneralMap();
+    bool boss = false;
+    for (int row = 0; row < grid.Rows(); ++row) {
+      for (int column = 0; column < grid.Columns(); ++column) {
+        const level::Tile* tile = grid.At(row, column);
+        boss = boss ||
+               (tile && tile->CurrentItem && level::IsBossType(tile->CurrentItem->ElementType()));
       }
-      levels[compiled.LevelId] = boss;
     }
+    levels[shipped.Id] = boss;
   }
   return levels;
 }
@@ -198,13 +198,9 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
   const auto economy = std::dynamic_pointer_cast<const level::LevelEconomy>(
       level::ReadEconomy("LevelEconomy", ReadFile("content/economy/LevelEconomy.json")));
   ASSERT_NE(economy, nullptr);
-  int pages = 0;
-  for (int chapter = 0;; ++chapter) {
-    const std::string text =
-        ReadFile("content/map/ChapterPage" + std::to_string(chapter) + ".json");
-    if (text.empty()) break;
-    ++pages;
-    const ChapterPage page = ReadChapterPageText(text);
+  const std::vector<ChapterPage> pages = ShippedPages();
+  for (int chapter = 0; chapter < static_cast<int>(pages.size()); ++chapter) {
+    const ChapterPage& page = pages[chapter];
     SCOPED_TRACE(fmt::format("chapter {}", chapter));
 
     // A button for every level of the chapter but the first lesson, in order; the boss's look
@@ -247,7 +243,7 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
       EXPECT_LE(zone.Cutout, 1);
     }
   }
-  EXPECT_EQ(pages, 16);
+  EXPECT_EQ(pages.size(), 16u);
 }
 
 class ChapterPageViewTest : public ::testing::Test {
