@@ -13,10 +13,11 @@ dashed line is the aim: about 90% in the first chapter easing to about 40% in th
 """
 
 import argparse
-import json
 import subprocess
 import sys
 from pathlib import Path
+
+from campaign_output import level_records
 
 # The aim at the first and the last chapter of the campaign.
 AIM_FIRST, AIM_LAST, LAST_CHAPTER = 0.90, 0.40, 15
@@ -32,15 +33,8 @@ TRIES = set()
 def read_levels(lines):
     """The {"level", "wins", "tries"} records of a campaign's output, by level id."""
     levels = {}
-    for line in lines:
-        line = line.strip()
-        if not line.startswith("{"):
-            continue
-        try:
-            record = json.loads(line)
-        except json.JSONDecodeError:
-            continue
-        if "level" in record and "wins" in record and record.get("tries", 0) > 0:
+    for record in level_records(lines):
+        if "wins" in record and record.get("tries", 0) > 0:
             levels[record["level"]] = record["wins"] / record["tries"]
             TRIES.add(record["tries"])
     return levels

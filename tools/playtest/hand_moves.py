@@ -23,11 +23,12 @@ for any win, two for the middle one, three for the best fifth.
 """
 
 import argparse
-import json
 import math
 import re
 import sys
 from pathlib import Path
+
+from campaign_output import level_records
 
 # The change of the wanted rate over each building of five levels (the generated chapters' own).
 BUILDING_CURVE = [0.06, 0.0, -0.05, -0.14, 0.10]
@@ -39,15 +40,8 @@ SCORE_STEP = 50
 def read_wins(path):
     """The moves and scores of the won tries, by level id, from a campaign's output."""
     wins = {}
-    for line in Path(path).read_text().splitlines():
-        line = line.strip()
-        if not line.startswith("{"):
-            continue
-        try:
-            record = json.loads(line)
-        except json.JSONDecodeError:
-            continue
-        if "level" in record and "won_moves" in record:
+    for record in level_records(Path(path).read_text().splitlines()):
+        if "won_moves" in record:
             wins[record["level"]] = (sorted(record["won_moves"]), record["tries"],
                                      record.get("won_scores", []))
     return wins
