@@ -10,13 +10,12 @@
 
 #include "battle/outcome/outcome_events.h"
 #include "battle/outcome/thief_offer_manager.h"
-#include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/localization.h"
-#include "engine/text/fonts.h"
 #include "engine/ui/button.h"
 #include "level/drawn_level.h"
 #include "level/economy/global_economy.h"
@@ -32,10 +31,6 @@ namespace {
 class OutcomeDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::err);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
     confirmation = &root.AddChild<core::ConfirmationPopup>(popups);
     simple = &root.AddChild<core::SimplePopup>(popups);
@@ -43,24 +38,14 @@ class OutcomeDialogsTest : public ::testing::Test {
         std::make_shared<level::ThiefOfferGlobalConfigData>(
             level::ThiefOfferGlobalConfigData{.MinSkip = 2, .MaxSkip = 4});
   }
-  void TearDown() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
-  void Advance(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
-  }
+  void Advance(double seconds) { core::testing::Advance(app, seconds); }
   engine::Button& Button(engine::Node& popup, std::string_view path) {
     auto* button = dynamic_cast<engine::Button*>(popup.Find(path));
     EXPECT_NE(button, nullptr) << path;
     return *button;
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment screen{spdlog::level::err};
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   engine::Localization texts;

@@ -14,9 +14,10 @@ namespace core::testing {
 /// sounds and the game's fonts while it lives.
 class ScreenEnvironment {
  public:
-  ScreenEnvironment() {
+  /// Logs below `level` stay quiet (all of them by default).
+  explicit ScreenEnvironment(spdlog::level::level_enum level = spdlog::level::off) {
     core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
+    spdlog::set_level(level);
     engine::FontLibrary::SetCurrent(&fonts);
     fonts.SetDefaultFont("Dosis-Medium");
   }
@@ -37,6 +38,11 @@ inline void Frames(engine::App& app, int count) {
     app.Step();
     app.GetScheduler().EndFrame();
   }
+}
+
+/// Runs the frames of `seconds` of game time.
+inline void Advance(engine::App& app, double seconds) {
+  Frames(app, static_cast<int>(seconds * engine::kStepsPerSecond + 0.5));
 }
 
 }  // namespace core::testing

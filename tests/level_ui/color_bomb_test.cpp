@@ -1,15 +1,13 @@
 // The colour bomb in the level HUD: its gauge, its use button and its lock.
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "battle/moves/move_events.h"
-#include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "engine/ui/button.h"
 #include "level/boosters/booster_item.h"
 #include "level_ui/color_bomb/color_bomb_controller.h"
@@ -22,25 +20,11 @@ namespace {
 class ColorBombHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     hud = &app.Scenes().AddLoaded("Popups").Root().AddChild<GameHUDPopup>(popups, bus);
     controller.Init(*hud);
   }
-  void TearDown() override {
-    controller.Unsubscribe();
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
-  void Advance(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
-  }
+  void TearDown() override { controller.Unsubscribe(); }
+  void Advance(double seconds) { core::testing::Advance(app, seconds); }
   void Filled(int max, float value) {
     core::ColorBombFilledEvent event;
     event.MaxValue = max;
@@ -49,7 +33,7 @@ class ColorBombHudTest : public ::testing::Test {
   }
   ColorBombView& Bomb() { return hud->ColorBomb(); }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment screen;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   core::EventAggregator bus;

@@ -1,15 +1,13 @@
 // The level's HUD: the score bar's stars, the goal items and the dimming between turns.
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "battle/loop/game_state.h"
-#include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level_ui/game_hud_popup.h"
@@ -20,30 +18,16 @@ namespace {
 class GameHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);  // no texts or sounds here
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     hud = &app.Scenes().AddLoaded("Popups").Root().AddChild<GameHUDPopup>(popups, bus);
   }
-  void TearDown() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
-  void Advance(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
-  }
+  void Advance(double seconds) { core::testing::Advance(app, seconds); }
   void State(battle::GameState state) {
     battle::GameStateChangedEvent event;
     event.State = state;
     bus.SendEvent(event);
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment screen;  // no texts or sounds here
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   core::EventAggregator bus;

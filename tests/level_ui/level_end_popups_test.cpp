@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "battle/outcome/outcome_services.h"
-#include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/localization.h"
-#include "engine/text/fonts.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -61,32 +59,18 @@ class FakeWallet : public battle::IOutcomeWallet {
 class LevelEndPopupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::err);  // no sounds here
     texts.LoadText(R"({"winpopupScore": "Score: {0}", "winpopupLevel": "Level {0}",
                        "winpopupText": "Level complete!"})");
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     root = &app.Scenes().AddLoaded("Popups").Root();
   }
-  void TearDown() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
-  void Advance(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * engine::kStepsPerSecond + 0.5); ++i) {
-      app.Step();
-      app.GetScheduler().EndFrame();
-    }
-  }
+  void Advance(double seconds) { core::testing::Advance(app, seconds); }
   static engine::Button& Button(engine::Node& popup, std::string_view path) {
     auto* button = dynamic_cast<engine::Button*>(popup.Find(path));
     EXPECT_NE(button, nullptr) << path;
     return *button;
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment screen{spdlog::level::err};  // no sounds here
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   engine::Localization texts;
