@@ -127,7 +127,7 @@ class Signal {
       Identity identity;
       identity.object = object;
       identity.type = &typeid(F);
-      std::memcpy(identity.bytes, &function, sizeof(F));
+      std::memcpy(identity.bytes, static_cast<const void*>(&function), sizeof(F));
       return identity;
     }
     bool operator==(const Identity& other) const {

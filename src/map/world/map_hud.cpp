@@ -468,7 +468,9 @@ void MapHudController::ShowPvpScreen() {
     show(PopupType::PVP_Teaser);
   } else if (!IsPvpStepDone(PVPFtueStep::PVPMatchA)) {
     LaunchFirstScriptedMatch();
-  } else if (!(_pvp.ftueComplete && _pvp.ftueComplete())) {
+  } else if (!(_pvp.ftueComplete && _pvp.ftueComplete())) {  // NOLINT(bugprone-branch-clone)
+    // Until the PVP tutorial is complete the selection screen comes before the main screen and
+    // the progression; it is also the fallback when neither of those shows.
     show(PopupType::PVP_SelectionScreen);
   } else if (core::GameModeUtils::ShowPVPMainScreen) {
     show(PopupType::PVP_MainScreen);

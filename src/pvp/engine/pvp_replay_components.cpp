@@ -98,7 +98,7 @@ engine::Task<> PVPActionsQueueHandlerComponent::Run() {
     return action && action->SequentialId == next;
   });
   if (found == Actions.end()) co_return;
-  const std::shared_ptr<core::EventData> action = *found;
+  const std::shared_ptr<core::EventData> action = std::move(*found);
   game->CurrentTurnActionCount = next;
   Actions.erase(found);
 

@@ -37,7 +37,8 @@ PVPRewardProgressionGauge::PVPRewardProgressionGauge(std::string name,
 void PVPRewardProgressionGauge::Update() {
   if (_nodeBgAnimDuration <= 0) return;
   if (_nodeBgAnimTime < 1) {
-    _nodeBgAnimTime += engine::kStepSeconds / _nodeBgAnimDuration;
+    _nodeBgAnimTime =
+        static_cast<float>(_nodeBgAnimTime + engine::kStepSeconds / _nodeBgAnimDuration);
     const float t = std::min(_nodeBgAnimTime, 1.0f);
     SetNodeBackgroundOffset(_nodeBgOffset + (_nodeBgAnimTargetValue - _nodeBgOffset) * t);
   } else {
