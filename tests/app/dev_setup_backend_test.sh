@@ -5,21 +5,10 @@
 set -euo pipefail
 playtest=$1
 backend=$2
-work=$(mktemp -d)
-backend_pid=
-cleanup() {
-  [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
+source "$(dirname "$0")/../backend_script.sh"
 
-mkdir -p "$work/backend" "$work/data"
-coproc BACKEND { exec "$backend" --port 0 --data-dir "$work/backend" 2>"$work/backend.log"; }
-backend_pid=$BACKEND_PID
-read -r -t 20 url <&"${BACKEND[0]}" || fail "the backend did not start"
-url=${url##* }
-url=${url%/}
+mkdir -p "$work/data"
+start_backend
 
 printf '{"Setup_ServicesBaseUrl": "%s", "Setup_CDNUrl": "%s/cdn/", "policy_popup": 1}\n' \
   "$url" "$url" >"$work/data/preferences.json"

@@ -5,22 +5,10 @@
 set -euo pipefail
 playtest=$1
 backend=$2
-work=$(mktemp -d)
-backend_pid=
-cleanup() {
-  [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../backend_script.sh"
 [ -n "${KEEP_LOGS:-}" ] && trap 'cp "$work"/*.log "$KEEP_LOGS"/; cleanup' EXIT
-fail() { echo "FAILED: $*"; exit 1; }
 
-mkdir -p "$work/backend"
-coproc BACKEND { exec "$backend" --port 0 --test-hooks --data-dir "$work/backend" 2>"$work/backend.log"; }
-backend_pid=$BACKEND_PID
-read -r -t 20 url <&"${BACKEND[0]}" || fail "the backend did not start"
-url=${url##* }
-url=${url%/}
+start_backend --test-hooks
 
 printf '%s\n' "wait-for PolicyPopup/Panel/Accept" "tap Accept" "wait-for LoginPopup/Panel/Play" \
   "tap Play" "wait-log [MSG] Connected : /user/queue/events" |

@@ -7,21 +7,10 @@
 set -euo pipefail
 playtest=$1
 backend=$2
-work=$(mktemp -d)
-backend_pid=
-cleanup() {
-  [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
+source "$(dirname "$0")/../backend_script.sh"
 
-mkdir -p "$work/backend" "$work/data"
-"$backend" --port 0 --test-hooks --data-dir "$work/backend" >"$work/backend.out" 2>"$work/backend.log" &
-backend_pid=$!
-for _ in $(seq 200); do grep -q "listening on" "$work/backend.out" && break; sleep 0.1; done
-url=$(grep -o "http://[^ ]*" "$work/backend.out") || fail "the backend did not start"
-url=${url%/}
+mkdir -p "$work/data"
+start_backend --test-hooks
 next_day() { curl -fsS -X POST "$url/_test/clock?shiftSeconds=86400" >/dev/null || fail "the clock did not move"; }
 play() { "$playtest" --backend "$url/" --data-dir "$work/data" script - >"$work/$1.log" 2>&1 ||
   { tail -20 "$work/$1.log"; fail "$1"; }; }
