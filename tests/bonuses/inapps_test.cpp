@@ -312,6 +312,28 @@ class RecordingTargets : public IInAppActionTargets {
   std::vector<std::string> urls;
 };
 
+/// The presenter over a controller, with the coupons it pays through, as the game wires them.
+struct PresenterWithCoupons {
+  PresenterWithCoupons(std::shared_ptr<const wallet::IServerPlatform> platform,
+                       core::PopupManager& popups, InAppsController& controller,
+                       testing::WalletPieces& pieces)
+      : couponService(std::move(platform)),
+        coupons(couponSource, pieces.bus),
+        couponResults(coupons, pieces.bus, popups, pieces.resolver),
+        presenter({.Controller = controller,
+                   .Coupons = coupons,
+                   .CouponResults = couponResults,
+                   .Popups = popups,
+                   .Friends = nullptr,
+                   .Targets = targets}) {}
+  CouponsKIVService couponService;
+  CouponsKIVDataSource couponSource{couponService};
+  CouponsController coupons;
+  CouponsPresenter couponResults;
+  RecordingTargets targets;
+  InAppsPresenter presenter;
+};
+
 /// Two messages of the real backend, with their downloaded pictures and their actions.
 class InAppsServerTest : public InAppPopupTest, public wallet::testing::PlatformFixture {};
 
@@ -339,17 +361,7 @@ TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorki
   InAppsKIVService service{platform};
   InAppsKIVDataSource source{service};
   InAppsController controller{popups, pieces.bus, source};
-  CouponsKIVService couponService{platform};
-  CouponsKIVDataSource couponSource{couponService};
-  CouponsController coupons{couponSource, pieces.bus};
-  CouponsPresenter couponResults{coupons, pieces.bus, popups, pieces.resolver};
-  RecordingTargets targets;
-  InAppsPresenter presenter{{.Controller = controller,
-                             .Coupons = coupons,
-                             .CouponResults = couponResults,
-                             .Popups = popups,
-                             .Friends = nullptr,
-                             .Targets = targets}};
+  PresenterWithCoupons presenting{platform, popups, controller, pieces};
   auto until = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 600 && !done(); ++i) Frames(1);
     return done();
@@ -357,7 +369,7 @@ TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorki
 
   const engine::Task<> launched = controller.OnLaunch();
   ASSERT_TRUE(until([&] { return launched.IsDone(); }));
-  const engine::Task<> chain = presenter.TryShowInApps(false);
+  const engine::Task<> chain = presenting.presenter.TryShowInApps(false);
   ASSERT_TRUE(until([&] { return real.IsLaidOut(); }));
   EXPECT_TRUE(real.IsActionShown()) << "the energy message first (priority 0)";
   EXPECT_TRUE(real.HasCloseButton());
@@ -399,7 +411,7 @@ class InAppChainTest : public InAppPopupTest {
     source.Answer(std::move(batch));
   }
   engine::Task<> Chain() {
-    const engine::Task<> chain = presenter.TryShowInApps(false);
+    const engine::Task<> chain = presenting.presenter.TryShowInApps(false);
     Frames(30);
     return chain;
   }
@@ -410,17 +422,7 @@ class InAppChainTest : public InAppPopupTest {
   HeldInApps source;
   InAppsController controller{popups, bus, source};
   testing::WalletPieces pieces;
-  CouponsKIVService couponService{nullptr};
-  CouponsKIVDataSource couponSource{couponService};
-  CouponsController coupons{couponSource, pieces.bus};
-  CouponsPresenter couponResults{coupons, pieces.bus, popups, pieces.resolver};
-  RecordingTargets targets;
-  InAppsPresenter presenter{{.Controller = controller,
-                             .Coupons = coupons,
-                             .CouponResults = couponResults,
-                             .Popups = popups,
-                             .Friends = nullptr,
-                             .Targets = targets}};
+  PresenterWithCoupons presenting{nullptr, popups, controller, pieces};
 };
 
 TEST_F(InAppChainTest, AMessageThatCannotShowIsTakenAndEndsTheChain) {
