@@ -71,6 +71,11 @@ TEST_F(RequestShapesTest, Payments) {
   google->SignedData = "{\"a\": 1}";
   google->Signature = "s+/=";
   Run(updates.UpdateTransactionAsync(google, {}));
+  // The update's form, one line split in two.
+  const std::string kUpdate =
+      "POST http://h/u/update "
+      "apiVersion=3.0&recovery=True&paymentMethodId=8&signedData=%7B%22a%22%3A%201%7D&signature=s%"
+      "2B%2F%3D";
   const std::string kExpected[] = {
       "GET http://h/payment-page-service/public/page?pageIds=3&pageIds=5",
       "GET http://h/payment-page-service/public/page?pageId=7&restore=False",
@@ -78,9 +83,7 @@ TEST_F(RequestShapesTest, Payments) {
       "POST http://h/t/create apiVersion=3.0&pageAttributeId=123",
       "GET http://h/t/42/status?apiVersion=3.0",
       "POST http://h/t/status/cancel apiVersion=3.0&transactionTicket=42&clientCancelReasonId=1",
-      "POST http://h/u/update "
-      "apiVersion=3.0&recovery=True&paymentMethodId=8&signedData=%7B%22a%22%3A%201%7D&signature=s%"
-      "2B%2F%3D",
+      kUpdate,
   };
   for (std::size_t i = 0; i < std::size(kExpected); ++i) EXPECT_EQ(http->Line(i), kExpected[i]);
   EXPECT_EQ(http->sent[3]->Content()->MediaType, "application/x-www-form-urlencoded");

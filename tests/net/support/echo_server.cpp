@@ -14,8 +14,10 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include "net/support/test_certificates.h"
 
@@ -158,10 +160,14 @@ ScriptedServer::ScriptedServer(std::vector<uint8_t> script, std::string extensio
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(_listener, 4);
   socklen_t length = sizeof address;
-  ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(_listener, 4) != 0 ||
+      ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int error = errno;
+    ::close(_listener);
+    throw std::system_error(error, std::generic_category(), "the scripted server cannot listen");
+  }
   _port = ntohs(address.sin_port);
   _thread = std::thread([this] { Run(); });
 }

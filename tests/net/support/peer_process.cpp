@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -132,10 +134,15 @@ ConnectProxy::ConnectProxy() : _impl(new Impl) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(_impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(_impl->listener, 16);
   socklen_t length = sizeof address;
-  ::getsockname(_impl->listener, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::bind(_impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(_impl->listener, 16) != 0 ||
+      ::getsockname(_impl->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int error = errno;
+    ::close(_impl->listener);
+    delete _impl;
+    throw std::system_error(error, std::generic_category(), "the proxy cannot listen on loopback");
+  }
   _port = ntohs(address.sin_port);
   _impl->acceptor = std::thread([impl = _impl] {
     for (;;) {

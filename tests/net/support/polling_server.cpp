@@ -7,6 +7,7 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
+#include <cstddef>
 
 namespace testing_support {
 
@@ -170,7 +171,8 @@ void PollingServer::Serve(int fd) {
       size_t count = 0;
       for (size_t offset = 0; offset + 8 <= body.size();) {
         int32_t length = GetInt32(&body[offset + 4]);
-        Payload payload(body.begin() + offset + 8, body.begin() + offset + 8 + length);
+        const auto first = body.begin() + static_cast<std::ptrdiff_t>(offset + 8);
+        Payload payload(first, first + length);
         offset += 8 + length;
         ++count;
         {
