@@ -16,13 +16,13 @@ Faults::Decision Faults::Next(const std::string& path, bool canFail) {
     --_delayCount;
     decision.DelayMs = _delayMs;
   }
-  if (_failCount > 0) {
+  if (_failCount > 0 && path.starts_with(_failPath)) {
     --_failCount;
     decision.FailStatus = _failStatus;
   } else if (canFail && _failEvery > 0 && ++_counted % _failEvery == 0) {
     decision.FailStatus = _failEveryStatus;
   }
-  if (_truncateCount > 0) {
+  if (_truncateCount > 0 && path.starts_with(_truncatePath)) {
     --_truncateCount;
     decision.Truncate = true;
   }
@@ -38,9 +38,10 @@ void Faults::DropFor(std::chrono::milliseconds duration) {
   _dropUntil = std::chrono::steady_clock::now() + duration;
 }
 
-void Faults::TruncateNext(int count) {
+void Faults::TruncateNext(int count, std::string pathPrefix) {
   std::lock_guard lock(_mutex);
   _truncateCount = count;
+  _truncatePath = std::move(pathPrefix);
 }
 
 void Faults::LoseNext(int count) {
@@ -59,10 +60,11 @@ void Faults::DelayNext(int count, int delayMs) {
   _delayMs = delayMs;
 }
 
-void Faults::FailNext(int count, int status) {
+void Faults::FailNext(int count, int status, std::string pathPrefix) {
   std::lock_guard lock(_mutex);
   _failCount = count;
   _failStatus = status;
+  _failPath = std::move(pathPrefix);
 }
 
 void Faults::FailOneIn(int every, int status) {
@@ -82,6 +84,8 @@ void Faults::Reset() {
   std::lock_guard lock(_mutex);
   _dropUntil = {};
   _dropCount = _delayCount = _delayMs = _failCount = _failStatus = _truncateCount = _loseCount = 0;
+  _failPath.clear();
+  _truncatePath.clear();
   _failEvery = _failEveryStatus = _counted = 0;
   _seen.clear();
 }

@@ -26,11 +26,12 @@ class Faults {
   void DropFor(std::chrono::milliseconds duration);
   void DropNext(int count);
   void DelayNext(int count, int delayMs);
-  void FailNext(int count, int status);
+  /// With a `pathPrefix`, only requests whose path starts with it take (and use up) the faults.
+  void FailNext(int count, int status, std::string pathPrefix = {});
   /// From now on one request in `every` (the every-th, the 2*every-th, ...) gets `status`, on top
   /// of the faults ordered for the next ones; 0 ends it.
   void FailOneIn(int every, int status);
-  void TruncateNext(int count);
+  void TruncateNext(int count, std::string pathPrefix = {});
   void LoseNext(int count);
   /// How many requests reached `path` since the last Reset.
   int Seen(const std::string& path) const;
@@ -44,10 +45,12 @@ class Faults {
   int _delayMs = 0;
   int _failCount = 0;
   int _failStatus = 0;
+  std::string _failPath;
   int _failEvery = 0;
   int _failEveryStatus = 0;
   int _counted = 0;
   int _truncateCount = 0;
+  std::string _truncatePath;
   int _loseCount = 0;
   std::map<std::string, int> _seen;
 };

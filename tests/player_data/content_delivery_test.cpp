@@ -8,6 +8,7 @@
 #include "engine/json.h"
 #include "level/economy/economy_reader.h"
 #include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/content/cdn_utils.h"
@@ -124,6 +125,63 @@ TEST(ContentDelivery, AnEconomyFileThatDoesNotReadKeepsTheOldOne) {
   EXPECT_EQ(engine::files::Read(global), installed);
 }
 
+/// The address path at which the delivery serves the economy file `name`.
+std::string ServedPath(Delivery& delivery, std::string_view name) {
+  const auto files =
+      engine::json::Parse(*engine::files::Read(delivery.Cdn() / "ClientConfigs.json"));
+  for (const auto& file : files) {
+    if (file["name"] == name) return "/cdn/" + file["path"].get<std::string>();
+  }
+  throw std::runtime_error("no served file " + std::string(name));
+}
+
+TEST(ContentDelivery, AnEconomyDownloadThatFailsOnceIsFetchedAgainWhole) {
+  // A server error, and an answer cut off after a few bytes of a success: the download is tried
+  // again, and what lands is the served file alone, never the cut bytes with the retry behind.
+  for (const std::string fault : {"fail?count=1&status=500&path=", "truncate?count=1&path="}) {
+    SCOPED_TRACE(fault);
+    Delivery delivery;
+    const std::string path = ServedPath(delivery, "LevelEconomy");
+    delivery.Hook(fault + path);
+    EXPECT_EQ(delivery.Check(0, 1), kSuccess);
+    EXPECT_FALSE(delivery.manager->EconomyIsMissing());
+    EXPECT_EQ(delivery.Seen(path), 2);
+    EXPECT_EQ(engine::files::Read(Economy(delivery, "LevelEconomy")),
+              engine::files::Read(delivery.Cdn() / path.substr(5)));
+    const auto list = ReadConfigurationList(
+        *engine::files::Read(delivery.Data() / ConfigurationLocalDataSource::kFileName));
+    EXPECT_EQ(list->ConfigurationInfos.Size(), 11u);
+  }
+}
+
+TEST(ContentDelivery, AnEconomyFileThatNeverComesIsReportedMissingUntilItComes) {
+  Delivery delivery;
+  const std::string path = ServedPath(delivery, "LevelEconomy");
+  delivery.Hook("fail?count=1000&status=503&path=" + path);
+  // The content check itself does not fail on it; the start asks whether the economy came.
+  EXPECT_EQ(delivery.Check(0, 1), kSuccess);
+  EXPECT_TRUE(delivery.manager->EconomyIsMissing());
+  EXPECT_EQ(delivery.Seen(path), 1 + DownloadClient::kDownloadRetries);
+  EXPECT_FALSE(std::filesystem::exists(Economy(delivery, "LevelEconomy")));
+  // The files that came before it stay; no local list claims the missing one.
+  EXPECT_TRUE(std::filesystem::exists(Economy(delivery, "GlobalEconomy")));
+  EXPECT_FALSE(std::filesystem::exists(delivery.Data() / ConfigurationLocalDataSource::kFileName));
+
+  // A client error is not tried again.
+  delivery.Hook("reset");
+  delivery.Hook("fail?count=1000&status=404&path=" + path);
+  delivery.Restart();
+  EXPECT_EQ(delivery.Check(0, 1), kSuccess);
+  EXPECT_TRUE(delivery.manager->EconomyIsMissing());
+  EXPECT_EQ(delivery.Seen(path), 1);
+
+  delivery.Hook("reset");
+  delivery.Restart();
+  EXPECT_EQ(delivery.Check(0, 1), kSuccess);
+  EXPECT_FALSE(delivery.manager->EconomyIsMissing());
+  ASSERT_TRUE(delivery.loader->GetEconomy<level::LevelEconomy>());
+}
+
 /// A stream that takes `Room` bytes and then fails as a full disk does.
 class FullDisk : public IWriteStream {
  public:
@@ -134,6 +192,7 @@ class FullDisk : public IWriteStream {
     _inner->Write(bytes);
   }
   void Flush() override { _inner->Flush(); }
+  void Rewind() override { _inner->Rewind(); }
   void Close() override { _inner->Close(); }
 
  private:

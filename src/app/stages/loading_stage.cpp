@@ -449,9 +449,16 @@ engine::Task<> LoadingStage::TryLoadContent() {
   args.UsePreload = false;
   if (_cancellationTokenSource) args.CancelToken = _cancellationTokenSource->Token();
   RecordFunnel(telemetry::LoadingFunnelState::UpdatesCheckStart);
-  const player_data::ContentLoadResult result =
-      co_await _services.Resolve<player_data::ChapterUpdateManager>().CheckUpdatesAsync(args);
+  auto& updates = _services.Resolve<player_data::ChapterUpdateManager>();
+  const player_data::ContentLoadResult result = co_await updates.CheckUpdatesAsync(args);
   RecordFunnel(telemetry::LoadingFunnelState::UpdatesCheckComplete);
+  if (updates.EconomyIsMissing()) {
+    // The economy files could not be had and no copy is installed: the game cannot run on what
+    // it has, so the player retries (or leaves) as when no chapter could be loaded.
+    spdlog::warn("The economy could not be loaded; offering to retry");
+    ShowNoContentPopup();
+    co_return;
+  }
   using Reason = player_data::ContentLoadResult::ErrorReason;
   if (result.Result == player_data::ContentLoadResult::LoadResult::Success) {
     if (user.WasUpdatePressed()) {

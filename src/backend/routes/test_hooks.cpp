@@ -29,11 +29,14 @@ void AddTestHookRoutes(Router& router, Services& services) {
     return ApiResponse::Empty(204);
   });
   router.Add("POST", prefix + "fail", [&services](ApiRequest& request) {
-    services.Fault.FailNext(IntArgument(request, "count", 1), IntArgument(request, "status", 500));
+    const std::string* path = request.QueryValue("path");
+    services.Fault.FailNext(IntArgument(request, "count", 1), IntArgument(request, "status", 500),
+                            path ? *path : std::string());
     return ApiResponse::Empty(204);
   });
   router.Add("POST", prefix + "truncate", [&services](ApiRequest& request) {
-    services.Fault.TruncateNext(IntArgument(request, "count", 1));
+    const std::string* path = request.QueryValue("path");
+    services.Fault.TruncateNext(IntArgument(request, "count", 1), path ? *path : std::string());
     return ApiResponse::Empty(204);
   });
   router.Add("POST", prefix + "lose", [&services](ApiRequest& request) {

@@ -113,26 +113,38 @@ engine::Task<std::string> RemoteFileDataSource::Get(std::string url,
                                                     ByteProgressSink progress) {
   std::unique_ptr<DownloadClient> client = ApiUtils::CreateHttpClient();
   client->SetTimeout(0);
-  auto body = std::make_shared<std::string>();
-  auto sink = std::make_shared<ByteProgressSink>(std::move(progress));
-  engine::Scheduler& scheduler = engine::Scheduler::Current();
-  struct DetachOnExit {
+  // One body and one progress relay per try: a retry starts both afresh, and the reports that
+  // the failed try still has queued are dropped, so half a file is never kept or counted.
+  struct Try {
+    std::shared_ptr<std::string> Body;
     std::shared_ptr<ByteProgressSink> Sink;
-    ~DetachOnExit() { *Sink = nullptr; }
-  } detach{sink};
-  co_await client->Get(
-      url,
-      [body, sink, &scheduler](std::string_view chunk, std::int64_t) {
-        body->append(chunk);
-        const auto total = static_cast<std::int64_t>(body->size());
-        scheduler.Post([sink, total] {
-          if (*sink) (*sink)(total);
-        });
-        return true;
-      },
-      ApiUtils::kDownloadTimeoutSeconds);
+    void Detach() {
+      if (Sink) *Sink = nullptr;
+    }
+  };
+  Try current;
+  struct DetachOnExit {
+    Try& Current;
+    ~DetachOnExit() { Current.Detach(); }
+  } detach{current};
+  engine::Scheduler& scheduler = engine::Scheduler::Current();
+  auto makeSink = [&current, &scheduler, progress]() -> DownloadClient::BodySink {
+    current.Detach();
+    current.Body = std::make_shared<std::string>();
+    current.Sink = std::make_shared<ByteProgressSink>(progress);
+    return [body = current.Body, sink = current.Sink, &scheduler](std::string_view chunk,
+                                                                  std::int64_t) {
+      body->append(chunk);
+      const auto total = static_cast<std::int64_t>(body->size());
+      scheduler.Post([sink, total] {
+        if (*sink) (*sink)(total);
+      });
+      return true;
+    };
+  };
+  co_await client->GetRetrying(url, makeSink, ApiUtils::kDownloadTimeoutSeconds, token);
   if (token.IsCancelled()) throw engine::Cancelled();
-  co_return std::move(*body);
+  co_return std::move(*current.Body);
 }
 
 std::string StreamUtils::GetMD5String(std::string_view bytes) {

@@ -194,6 +194,8 @@ engine::Task<> ConfigurationsController::LoadGameConfigurations(
     std::function<void()> onSucceed, std::function<void(const std::exception&)> onFailed,
     engine::CancellationToken token) {
   std::exception_ptr failure;
+  _serverList = nullptr;
+  _economyMissing = false;
   try {
     co_await Load(token);
   } catch (...) {
@@ -205,6 +207,7 @@ engine::Task<> ConfigurationsController::LoadGameConfigurations(
   }
   const std::string text = "LoadGameConfigurations " + KindAndMessage(failure);
   spdlog::error("ConfigurationCtrl: {}", text);
+  _economyMissing = FindMissingEconomy();
   if (_telemetry) _telemetry->ConfigurationServiceError(text);
   if (!onFailed) co_return;
   try {
@@ -216,10 +219,29 @@ engine::Task<> ConfigurationsController::LoadGameConfigurations(
   }
 }
 
+bool ConfigurationsController::FindMissingEconomy() {
+  const auto& names = level::kEconomyTypeNames;
+  for (std::string_view name : names) {
+    if (_serverList && !_serverList->ConfigurationInfos.Contains(std::string(name))) continue;
+    bool readable = false;
+    try {
+      readable = _loader.GetEconomyRecord(name) != nullptr;
+    } catch (const std::exception& error) {
+      spdlog::error("ConfigurationCtrl: {} does not read: {}", name, error.what());
+    }
+    if (!readable) {
+      spdlog::error("ConfigurationCtrl: {} is not installed; the game cannot run without it", name);
+      return true;
+    }
+  }
+  return false;
+}
+
 engine::Task<> ConfigurationsController::Load(engine::CancellationToken token) {
   if (token.IsCancelled()) throw engine::Cancelled();
   const auto server = co_await _repository.GetLatestConfigurations(token);
   if (!server) throw std::runtime_error("Fail to get from asset service");
+  _serverList = server;
   const auto local = co_await _repository.GetCurrentConfigurations(token);
   ConfigurationInfoManifest toUpdate = _repository.GetConfigToUpdate(*local, *server);
   toUpdate = co_await _repository.AddLocalTemperedFile(*local, *server, std::move(toUpdate), token);

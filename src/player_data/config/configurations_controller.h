@@ -119,13 +119,22 @@ class ConfigurationsController : public engine::Owner {
   /// Checks that a downloaded file reads as the economy record of its name.
   static void ThrowIfInvalid(const ConfigurationInfo& entry, const std::string& content);
 
+  /// After a failed run: whether an economy file that the game needs is still not readable
+  /// (one the server lists, or any when the server's list could not be had), so that the game
+  /// cannot run on what is installed. False after a run that succeeded.
+  bool EconomyIsMissing() const { return _economyMissing; }
+
  private:
   engine::Task<> Load(engine::CancellationToken token);
+  bool FindMissingEconomy();
 
   IConfigurationRepository& _repository;
   core::EventAggregator& _bus;
   ChapterLoader& _loader;
   IConfigurationTelemetry* _telemetry;
+  /// The server's list of the current run, once it has come.
+  std::shared_ptr<ConfigurationInfoManifest> _serverList;
+  bool _economyMissing = false;
   std::shared_ptr<void> _alive = std::make_shared<int>(0);
 };
 

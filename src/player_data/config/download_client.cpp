@@ -1,11 +1,14 @@
 #include "player_data/config/download_client.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <exception>
 #include <mutex>
 
 #include "engine/scheduler.h"
 #include "net/http/curl_transport.h"
+#include "net/http/retry.h"
 
 namespace player_data {
 namespace {
@@ -82,11 +85,31 @@ engine::Task<DownloadAnswer> DownloadClient::Get(std::string url, BodySink sink,
   }
   if (result.StatusCode < 200 || result.StatusCode > 299) {
     throw DownloadError("Response status code does not indicate success: " +
-                        std::to_string(result.StatusCode) + " (" + url + ")");
+                            std::to_string(result.StatusCode) + " (" + url + ")",
+                        result.StatusCode);
   }
   co_return DownloadAnswer{.Status = result.StatusCode,
                            .ContentLength = ContentLengthOf(result.Headers),
                            .Body = std::move(result.Body)};
+}
+
+engine::Task<DownloadAnswer> DownloadClient::GetRetrying(std::string url, SinkMaker makeSink,
+                                                         double stallSeconds,
+                                                         engine::CancellationToken token) {
+  const net::ProgressiveDelayRetryPolicy policy(kDownloadRetries, kFirstRetryDelayMs);
+  for (int retry = 0;; ++retry) {
+    if (token.IsCancelled()) throw engine::Cancelled();
+    std::string reason;
+    try {
+      co_return co_await Get(url, makeSink ? makeSink() : nullptr, stallSeconds);
+    } catch (const DownloadError& error) {
+      if (!error.IsTransient() || retry >= policy.MaxRetriesCount()) throw;
+      reason = error.what();
+    }
+    const int pauseMs = policy.GetNextRetryDelayMs(retry);
+    spdlog::warn("Download failed, trying again in {} ms: {}", pauseMs, reason);
+    co_await engine::DelayMs(pauseMs, token);
+  }
 }
 
 }  // namespace player_data

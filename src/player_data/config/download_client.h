@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,15 @@ struct DownloadAnswer {
 /// that is not a success.
 class DownloadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  /// `status`: the answer's HTTP status, or 0 when no answer came.
+  explicit DownloadError(const std::string& message, int status = 0)
+      : std::runtime_error(message), _status(status) {}
+  int Status() const { return _status; }
+  /// Whether the same request may succeed later: no answer at all, or a server error (5xx).
+  bool IsTransient() const { return _status == 0 || (_status >= 500 && _status < 600); }
+
+ private:
+  int _status;
 };
 
 /// An HTTP client for direct file downloads (content, manifests, configuration files): one
@@ -52,6 +61,19 @@ class DownloadClient : public engine::Owner {
   /// timeout) or the status is not 2xx; a sink's own exception is passed on unchanged.
   engine::Task<DownloadAnswer> Get(std::string url, BodySink sink = nullptr,
                                    double stallSeconds = 0);
+
+  /// Makes the sink of one try; called again before every retry, so that it can drop what the
+  /// failed try delivered and start the body afresh. Null gives no sink (the body in the answer).
+  using SinkMaker = std::function<BodySink()>;
+
+  /// `Get` that tries again after a transient failure (no answer, or a 5xx status) up to
+  /// kDownloadRetries more times, pausing 1, 2 and 4 s as the server calls do. Other failures, a
+  /// sink's own exception and a cancelled `token` end it at once with their error.
+  engine::Task<DownloadAnswer> GetRetrying(std::string url, SinkMaker makeSink, double stallSeconds,
+                                           engine::CancellationToken token);
+
+  static constexpr int kDownloadRetries = 3;
+  static constexpr int kFirstRetryDelayMs = 1000;
 
  private:
   std::shared_ptr<net::CurlTransport> _transport;

@@ -41,6 +41,10 @@ engine::Task<> ChapterUpdateManager::UpdateConfigs(engine::CancellationToken tok
       token);
 }
 
+bool ChapterUpdateManager::EconomyIsMissing() const {
+  return _configurations && _configurations->EconomyIsMissing();
+}
+
 engine::Task<ContentLoadResult> ChapterUpdateManager::CheckUpdatesAsync(
     core::LoadingArgs loadingArgs) {
   _loader.ClearCachedConfigs();

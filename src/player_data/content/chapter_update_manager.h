@@ -34,6 +34,10 @@ class ChapterUpdateManager : public engine::Owner {
   void UpdateFilesProgress(int currentFileNumber, int filesCount);
   engine::Task<> UpdateConfigs(engine::CancellationToken token);
 
+  /// Whether the last check's economy files failed to come and the game has no copy of one it
+  /// needs: the start must not go on without them (the check's result does not say so).
+  bool EconomyIsMissing() const;
+
  private:
   ChapterLoader& _loader;
   IUpdateReceiver& _updateReceiver;

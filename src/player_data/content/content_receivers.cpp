@@ -117,18 +117,27 @@ engine::Task<> HttpContentReceiver::ReceiveData(DownloadableContentData item,
     // The time-out bounds the wait for the answer and every pause of the body, not the whole
     // transfer: a large archive may take long, a silent one must not hang the start.
     client->SetTimeout(0);
-    auto writer = std::make_shared<BlockWriter>(destination, std::move(progress));
+    // A retry empties the file and starts a new writer: the bytes of a failed try are never
+    // kept, and its queued progress reports are dropped.
+    std::shared_ptr<BlockWriter> writer;
     struct DetachOnExit {
-      std::shared_ptr<BlockWriter> Writer;
-      ~DetachOnExit() { Writer->Detach(); }
+      std::shared_ptr<BlockWriter>& Writer;
+      ~DetachOnExit() {
+        if (Writer) Writer->Detach();
+      }
     } detach{writer};
-    co_await client->Get(
-        address,
-        [writer](std::string_view chunk, std::int64_t length) {
-          writer->Add(chunk, length);
-          return true;
-        },
-        ApiUtils::kDownloadTimeoutSeconds);
+    auto makeSink = [&writer, destination, progress]() -> DownloadClient::BodySink {
+      if (writer) {
+        writer->Detach();
+        destination->Rewind();
+      }
+      writer = std::make_shared<BlockWriter>(destination, progress);
+      return [writer = writer](std::string_view chunk, std::int64_t length) {
+        writer->Add(chunk, length);
+        return true;
+      };
+    };
+    co_await client->GetRetrying(address, makeSink, ApiUtils::kDownloadTimeoutSeconds, {});
     writer->Finish();
     destination->Flush();
   } catch (const std::exception& error) {
@@ -168,7 +177,7 @@ engine::Task<std::shared_ptr<Manifest>> DefaultManifestReceiver::GetManifestAsyn
     std::unique_ptr<DownloadClient> client = ApiUtils::CreateHttpClient();
     client->SetTimeout(DefaultManifestTimeout);
     spdlog::info("Downloading manifest at {}", address);
-    const DownloadAnswer answer = co_await client->Get(address);
+    const DownloadAnswer answer = co_await client->GetRetrying(address, nullptr, 0, {});
     manifest = ReadManifest(answer.Body);
   } catch (const std::exception& error) {
     spdlog::info("Can't get CDN manifest: {}", error.what());

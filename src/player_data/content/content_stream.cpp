@@ -39,6 +39,11 @@ void FileWriteStream::Flush() {
   if (_fd >= 0 && ::fsync(_fd) != 0) Fail("Cannot flush", _path);
 }
 
+void FileWriteStream::Rewind() {
+  if (_fd < 0) throw engine::files::FileError("Rewind after close: " + _path.string());
+  if (::ftruncate(_fd, 0) != 0 || ::lseek(_fd, 0, SEEK_SET) != 0) Fail("Cannot rewind", _path);
+}
+
 void FileWriteStream::Close() {
   if (_fd < 0) return;
   ::close(_fd);

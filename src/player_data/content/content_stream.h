@@ -14,6 +14,8 @@ class IWriteStream {
   virtual void Write(std::string_view bytes) = 0;
   /// Puts what was written on the disk.
   virtual void Flush() = 0;
+  /// Drops everything written so far: the next write starts the stream again.
+  virtual void Rewind() = 0;
   /// Later writes fail; closing twice does nothing.
   virtual void Close() = 0;
 };
@@ -25,6 +27,7 @@ class FileWriteStream : public IWriteStream {
   ~FileWriteStream() override;
   void Write(std::string_view bytes) override;
   void Flush() override;
+  void Rewind() override;
   void Close() override;
 
  private:
