@@ -30,6 +30,8 @@ constexpr Choice kChoices[] = {
     {Driver::kTutorialOk, "tutorial"},
     {"GameSetup/Panel/Apply", "dev_setup"},
     {"PolicyPopup/Panel/Accept", "policy"},
+    // A message, an error's among them: its button (OK, Retry, Continue) is what a player presses.
+    {"SimplePopup/Panel/Buttons/Confirm", "message"},
     {"LoginPopup/Panel/Play", "login_offer"},
     {"WinPopup/Panel/Buttons/Next", "win"},
     {"BoosterUnlockedPopup/Panel/Confirm", "booster_unlocked", true},
