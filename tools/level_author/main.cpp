@@ -104,7 +104,8 @@ std::vector<Plan> PlanChapter(const RecipeBook& book) {
       return chosen;
     };
     Plan plan;
-    plan.Shape = pick(shapeUses, previous.Shape, [](int) { return true; });
+    plan.Shape = pick(shapeUses, previous.Shape,
+                      [&](int i) { return !book.Shapes[static_cast<size_t>(i)].Special; });
     // A kind that starts at this level is brought in here; otherwise any kind that may be used.
     const auto introduced = [&](int i) {
       return book.Recipes[static_cast<size_t>(i)].From == index && index > 1;
@@ -120,6 +121,13 @@ std::vector<Plan> PlanChapter(const RecipeBook& book) {
     plan.Mirrored = draw.Below(2) == 1;
     plans[static_cast<size_t>(index)] = plan;
     previous = plan;
+    // A level given a special shape takes it after the draw, so that the draws of the levels
+    // after it stay as they were.
+    if (const auto named = book.LevelShapes.find(index); named != book.LevelShapes.end()) {
+      const auto special = std::find_if(book.Shapes.begin(), book.Shapes.end(),
+                                        [&](const Shape& s) { return s.Name == named->second; });
+      plans[static_cast<size_t>(index)].Shape = static_cast<int>(special - book.Shapes.begin());
+    }
   }
   return plans;
 }
@@ -184,25 +192,45 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
                   Draw& draw) {
   const int height = static_cast<int>(shape.Rows.size());
   const int width = static_cast<int>(shape.Rows.front().size());
-  const auto open = [&](int r, int c) {
+  // The shape's cell as the board has it: a mirrored board falls left where the shape falls
+  // right.
+  const auto cellOf = [&](int r, int c) {
     const int column = mirrored ? width - 1 - c : c;
-    return shape.Rows[static_cast<size_t>(r)][static_cast<size_t>(column)] == '.';
+    const char cell = shape.Rows[static_cast<size_t>(r)][static_cast<size_t>(column)];
+    if (mirrored && cell == '<') return '>';
+    if (mirrored && cell == '>') return '<';
+    return cell;
   };
+  const auto wall = [&](int r, int c) { return cellOf(r, c) == '#'; };
+  const auto gap = [&](int r, int c) { return cellOf(r, c) == '_'; };
+  // A tile that holds a unit.
+  const auto open = [&](int r, int c) { return !wall(r, c) && !gap(r, c); };
   Layout layout;
   layout.Cells.assign(static_cast<size_t>(height),
                       std::vector<std::string>(static_cast<size_t>(width)));
-  // Units rise from the lowest tile of each column, where the spawn zone lies.
+  // Units rise from the lowest cell of each column, where the spawn zone lies (a gap there
+  // passes them on to the tile above it).
   std::vector<int> spawnRow(static_cast<size_t>(width), -1);
   for (int c = 0; c < width; ++c) {
     for (int r = height - 1; r >= 0; --r) {
-      if (open(r, c)) {
+      if (!wall(r, c)) {
         spawnRow[static_cast<size_t>(c)] = r;
         break;
       }
     }
     for (int r = spawnRow[static_cast<size_t>(c)]; r > 0; --r) {
-      if (!open(r, c) && open(r - 1, c)) {
+      if (wall(r, c) && !wall(r - 1, c)) {
         throw RecipeError(0, "shape " + shape.Name + ": a wall splits column " + std::to_string(c));
+      }
+    }
+    // A gap leads on to a tile above it, where the units that pass through it stop.
+    for (int r = 0; r < height; ++r) {
+      if (!gap(r, c)) continue;
+      int above = r - 1;
+      while (above >= 0 && gap(above, c)) --above;
+      if (above < 0 || wall(above, c)) {
+        throw RecipeError(0, "shape " + shape.Name + ": a gap of column " + std::to_string(c) +
+                                 " leads to no tile");
       }
     }
   }
@@ -263,7 +291,7 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
   for (const std::string& zone : recipe.Floor) {
     for (int c = 0; c < width; ++c) {
       const int lowest = spawnRow[static_cast<size_t>(c)];
-      if (lowest >= 0) at(extras, lowest, c) += zone;
+      if (lowest >= 0 && open(lowest, c)) at(extras, lowest, c) += zone;
     }
   }
   // Barricades and mountains stand over two tiles of one column, above the spawn row.
@@ -291,11 +319,20 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       auto& cell = layout.Cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      if (!open(r, c)) {
+      if (wall(r, c)) {
         cell = "#";
         continue;
       }
-      if (items[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
+      if (gap(r, c)) {
+        cell = spawnRow[static_cast<size_t>(c)] == r ? "_s" : "_";
+        continue;
+      }
+      // The way the tile's unit falls, where the shape gives one.
+      const std::string fall = cellOf(r, c) == '.' ? "" : std::string(1, cellOf(r, c));
+      if (items[static_cast<size_t>(r)][static_cast<size_t>(c)]) {
+        cell += fall;
+        continue;
+      }
       int colour = draw.Below(count);
       for (int tries = 0; tries < 3 * count; ++tries) {
         const auto same = [&](int dr, int dc) {
@@ -311,6 +348,7 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
       cell = book.Colors[static_cast<size_t>(colour)] +
              extras[static_cast<size_t>(r)][static_cast<size_t>(c)];
       if (spawnRow[static_cast<size_t>(c)] == r) cell += "s";
+      cell += fall;
     }
   }
   return layout;

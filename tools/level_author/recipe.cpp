@@ -1,7 +1,9 @@
 #include "recipe.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace level_author {
 
@@ -100,7 +102,9 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
       }
       std::string row;
       for (const auto& cell : words) {
-        if (cell != "." && cell != "#") throw RecipeError(line, "a shape cell is . or #");
+        if (cell.size() != 1 || std::string_view(".#_^v<>").find(cell[0]) == std::string::npos) {
+          throw RecipeError(line, "a shape cell is one of . # _ ^ v < >");
+        }
         row += cell;
       }
       if (!shape->Rows.empty() && row.size() != shape->Rows.front().size()) {
@@ -156,6 +160,10 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
       const int index = Number(words[1], line, "the level");
       if (index < 1) throw RecipeError(line, "rate LEVEL SHARE names a level from 1");
       book.Rates[index] = Fraction(words[2], line);
+    } else if (key == "level" && words.size() == 4 && words[2] == "shape") {
+      const int index = Number(words[1], line, "the level");
+      if (index < 1) throw RecipeError(line, "level N shape NAME names a level from 1");
+      book.LevelShapes[index] = words[3];
     } else if (key == "all" && words.size() >= 2) {
       book.AllLines.push_back(content.substr(content.find(words[1])));
     } else if (key == "colors") {
@@ -174,8 +182,9 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
         throw RecipeError(line, "a legend adds an item, zone, overlay or tile");
       book.Legends[words[1]] = kind->second;
       book.LegendLines.push_back(content);
-    } else if (key == "shape" && words.size() == 2) {
-      book.Shapes.push_back({words[1], {}});
+    } else if (key == "shape" &&
+               (words.size() == 2 || (words.size() == 3 && words[2] == "special"))) {
+      book.Shapes.push_back({words[1], {}, words.size() == 3});
       shape = &book.Shapes.back();
     } else if (key == "recipe" && words.size() >= 2) {
       book.Recipes.push_back({.Name = words[1],
@@ -197,7 +206,20 @@ RecipeBook RecipeBook::Parse(const std::string& text) {
                                 " of a chapter of " + std::to_string(book.Levels));
   }
   if (book.Colors.empty()) throw RecipeError(line, "colors is needed");
-  if (book.Shapes.size() < 2 || book.Recipes.size() < 2) {
+  for (const auto& [index, name] : book.LevelShapes) {
+    if (index > book.Levels || book.Hand.contains(index)) {
+      throw RecipeError(line, "level " + std::to_string(index) +
+                                  " shape names no generated level of the chapter");
+    }
+    const auto named = std::find_if(book.Shapes.begin(), book.Shapes.end(),
+                                    [&](const Shape& s) { return s.Name == name; });
+    if (named == book.Shapes.end() || !named->Special) {
+      throw RecipeError(line, "level " + std::to_string(index) + " names no special shape " + name);
+    }
+  }
+  const auto drawn = std::count_if(book.Shapes.begin(), book.Shapes.end(),
+                                   [](const Shape& s) { return !s.Special; });
+  if (drawn < 2 || book.Recipes.size() < 2) {
     throw RecipeError(line, "neighbours differ only with two shapes and two recipes or more");
   }
   if (!book.Legends.contains("s")) throw RecipeError(line, "the spawn zone's legend s is needed");

@@ -14,10 +14,14 @@ class RecipeError : public std::runtime_error {
       : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
 };
 
-/// A hand-drawn board outline: "." a tile, "#" a wall; the last row is row 0.
+/// A hand-drawn board outline: "." a tile, "#" a wall, "_" a gap that units pass through, and
+/// "^ v < >" a tile whose units fall that way on the screen (a plain tile's rise, "^"); the last
+/// row is row 0.
 struct Shape {
   std::string Name;
   std::vector<std::string> Rows;  // top row first, one character a cell
+  /// Only the levels that name it take it (`level N shape NAME`); the others never draw it.
+  bool Special = false;
 };
 
 /// Things a recipe scatters over a board.
@@ -75,9 +79,15 @@ enum class LegendKind { Item, Zone, Overlay, Tile };
 ///     win-rate 0.75 0.45      ; the bot's share of won tries at the first and the last level
 ///     tries 10                ; the bot's tries a level
 ///     rate 17 0.6             ; the share wanted at level 17, in place of the chapter's curve
+///     level 12 shape pits     ; level 12 takes the special shape "pits"
 ///     all predict 10          ; a line that every generated level gets
 ///     legend g item {"unit_id": 2}
 ///     shape wide
+///       . . . . . . .
+///     end
+///     shape pits special      ; kept for the levels that name it
+///       < < < . > > >         ; units slide left and right along the top row
+///       . _ . . . _ .         ; two gaps
 ///       . . . . . . .
 ///     end
 ///     recipe guards from=3
@@ -109,6 +119,8 @@ struct RecipeBook {
   /// The bot's share of won tries wanted at single levels, in place of the chapter's curve (a
   /// level never won eased, a last level made harder), by their index.
   std::map<int, double> Rates;
+  /// The special shape of single levels, by their index, in place of the one drawn for them.
+  std::map<int, std::string> LevelShapes;
   /// Level lines that every generated level gets ("all predict 10": no lucky refills).
   std::vector<std::string> AllLines;
   /// The legend lines, in order, and the kind of each symbol.

@@ -14,12 +14,12 @@ mkdir "$work/a" "$work/b"
 cmp "$work/a/chapter.txt" "$work/b/chapter.txt"
 # One level written again, the others kept, comes out as the whole run wrote it.
 mkdir "$work/c"
-sed '/^level 3$/,$d' "$work/a/chapter.txt" > "$work/c/chapter.txt"
+sed '/^level 3$/,/^level 4$/{/^level 4$/!d;}' "$work/a/chapter.txt" > "$work/c/chapter.txt"
 "$tool" "$recipe" --out "$work/c/chapter.txt" --level 3 > /dev/null
 cmp "$work/a/chapter.txt" "$work/c/chapter.txt"
 cp "$work/a/chapter.txt" "$work/one.txt"
 "$level_build" --check "$work/one.txt"
-[ "$(grep -c '^level ' "$work/one.txt")" -eq 3 ]
+[ "$(grep -c '^level ' "$work/one.txt")" -eq 5 ]
 grep -q '^stars 100 200 300$' "$work/one.txt"
 # The two generated levels stand on either side of the hand-made one, each of its own shape and goal.
 first="$(sed -n '/^level 1$/{n;p;}' "$work/one.txt")"
@@ -35,4 +35,12 @@ grep -Eq ' [RGBYP]ys( |$)' "$work/rams.txt"
 if grep -Eq ' [RGBYP]s( |$)' "$work/rams.txt"; then exit 1; fi
 awk '/^board/ {on = 1; next} /^end/ {on = 0} on && ++row > 3 && / r( |$)/ {bad = 1} END {exit bad}' \
   "$work/rams.txt"
+# Level 4 alone has the special shape: its gaps (the one in the lowest row under the spawn zone)
+# and the two ways its top row falls; no other level has them.
+sed -n '/^level 4$/,/^end$/p' "$work/one.txt" > "$work/sluice.txt"
+grep -Eq '(^| )_s( |$)' "$work/sluice.txt"
+[ "$(grep -Eo '(^| )_( |$)' "$work/sluice.txt" | wc -l)" -ge 2 ]
+grep -Eq '[RGBYPg]<( |$)' "$work/sluice.txt"
+grep -Eq '[RGBYPg]>( |$)' "$work/sluice.txt"
+if sed '/^level 4$/,/^end$/d' "$work/one.txt" | grep -Eq '(^| )_|[<>]( |$)'; then exit 1; fi
 echo "same chapter from 1 and 3 jobs"
