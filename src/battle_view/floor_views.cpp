@@ -15,6 +15,8 @@ namespace battle_view {
 namespace {
 constexpr float kTileSize = 0.98f;
 constexpr int kFloorOrder = 0;
+/// The fall mark's stand-in while its picture is missing: a pale wash of the band's blue.
+constexpr engine::Color kFallMarkPlaceholder{0.37f, 0.66f, 0.85f, 0.35f};
 
 /// The list index of each neighbour and the side it opens.
 constexpr std::array<std::pair<std::size_t, int>, 4> kNeighbourSides{
@@ -52,12 +54,40 @@ TileView::TileView(std::string name) : engine::Node(std::move(name)), _effectCon
   SetSize({1, 1});
 }
 
-void TileView::SetRenderState(bool isActive) { _spriteRenderer->SetShown(isActive); }
+void TileView::SetRenderState(bool isActive) {
+  _spriteRenderer->SetShown(isActive);
+  if (_fallRenderer) _fallRenderer->SetShown(isActive);
+}
 
-void TileView::Initialize(const std::any&) {
+void TileView::Initialize(const std::any& data) {
   const std::size_t count = std::max(Sprites.size(), Placeholders.size());
-  if (count == 0) return;
-  ShowVariant(static_cast<std::size_t>(Looks().Int(0, static_cast<int>(count) - 1)));
+  if (count > 0) ShowVariant(static_cast<std::size_t>(Looks().Int(0, static_cast<int>(count) - 1)));
+  ShowFallMark(data);
+}
+
+std::string TileView::FallMark(level::GridCell gravity) {
+  if (gravity == level::GridCell{-1, 0}) return "floor/fall_left";
+  if (gravity == level::GridCell{1, 0}) return "floor/fall_right";
+  if (gravity == level::GridCell{0, -1}) return "floor/fall_down";
+  return {};
+}
+
+void TileView::ShowFallMark(const std::any& data) {
+  const auto* tiles = std::any_cast<TileNeighbours>(&data);
+  _fallMark = tiles && !tiles->empty() && tiles->front()
+                  ? FallMark(tiles->front()->GravityDirection)
+                  : std::string();
+  if (_fallMark.empty()) {
+    if (_fallRenderer) _fallRenderer->SetActive(false);
+    return;
+  }
+  if (!_fallRenderer) {
+    _fallRenderer = &AddChild<engine::Image>("FallMark");
+    _fallRenderer->SetSize({kTileSize, kTileSize});
+    _fallRenderer->SetSorting(layers::kFloor, kFloorOrder + 1);
+  }
+  _fallRenderer->SetActive(true);
+  Show(*_fallRenderer, _fallMark, kFallMarkPlaceholder);
 }
 
 void TileView::ShowVariant(std::size_t index) {

@@ -53,8 +53,13 @@ class TileView : public engine::Node, public virtual IView, public IEffectable {
   void SetRenderState(bool isActive) override;
   void SetViewActive(bool isActive) override { SetActive(isActive); }
   void SetParent(engine::Node& parent) override { engine::Node::SetParent(parent, true); }
-  /// Shows one of the floor variants, drawn for the looks.
+  /// Shows one of the floor variants, drawn for the looks, and, when `data` is TileNeighbours
+  /// and the tile's units fall another way than up the screen, the mark of that way.
   void Initialize(const std::any& data) override;
+  /// The sprite that marks the way a tile's units fall; empty for the default, up the screen.
+  static std::string FallMark(level::GridCell gravity);
+  /// The fall mark shown, or empty.
+  const std::string& ShownFallMark() const { return _fallMark; }
 
   IOverlayView* GetOrCreateOverlay(std::string_view templatePath) override {
     return _effectControll.GetOrCreateOverlayView(templatePath);
@@ -82,8 +87,12 @@ class TileView : public engine::Node, public virtual IView, public IEffectable {
   engine::Image* _spriteRenderer = nullptr;
 
  private:
+  void ShowFallMark(const std::any& data);
+
   EffectViewController _effectControll;
   level::GridCell _mapIndex;
+  engine::Image* _fallRenderer = nullptr;
+  std::string _fallMark;
 };
 
 /// The tile and its neighbours as the floor set-up hands them over: the tile, then the upper,

@@ -66,6 +66,32 @@ TEST_F(Floors, WallsJoinWallsOfTheirKindAndGapsOnlyTheGapsAboveAndBelow) {
   EXPECT_EQ(names.GetSprite(99), "closed");
 }
 
+// A tile whose units fall another way than up the screen wears the mark of that way; a plain
+// tile, one whose level names the default, and a view made again for a plain tile wear none.
+TEST_F(Floors, ATileMarksTheWayItsUnitsFallWhenItIsNotUp) {
+  struct Case {
+    level::GridCell gravity;
+    const char* mark;
+  };
+  const Case kCases[] = {{{0, 1}, ""},
+                         {{-1, 0}, "floor/fall_left"},
+                         {{1, 0}, "floor/fall_right"},
+                         {{0, -1}, "floor/fall_down"}};
+  for (const Case& c : kCases) {
+    level::Tile tile;
+    tile.GravityDirection = c.gravity;
+    auto& view = Floor<TileView>("SimpleTile");
+    view.Initialize(TileNeighbours{&tile, nullptr, nullptr, nullptr, nullptr});
+    EXPECT_EQ(view.ShownFallMark(), c.mark) << c.gravity.X << "," << c.gravity.Y;
+    const engine::Node* mark = view.FindChild("FallMark");
+    EXPECT_EQ(mark != nullptr && mark->IsActiveSelf(), *c.mark != '\0');
+    level::Tile plain;
+    view.Initialize(TileNeighbours{&plain, nullptr, nullptr, nullptr, nullptr});
+    EXPECT_EQ(view.ShownFallMark(), "");
+    EXPECT_TRUE(mark == nullptr || !mark->IsActiveSelf());
+  }
+}
+
 TEST_F(Floors, AGapSitsAtATenthOfItsColumnAboveItsRowAndATileKeepsItsDepth) {
   auto& gap = Floor<GapView>("Gap");
   gap.SetPosition({3, 2, 0});
