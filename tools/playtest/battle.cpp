@@ -61,6 +61,8 @@ constexpr double kMaxGameSeconds = 1800;
 /// A turn of the last counted move ends at the next wait for the player, or after this long: long
 /// enough for the drawn refills of a long cascade and the end of the level it may bring.
 constexpr double kLastTurnSeconds = 60;
+/// With pictures asked for, the refill of each turn is caught this long after it begins.
+constexpr double kFallShotSeconds = 0.2;
 constexpr float kCameraHalfHeight = 7.25f;
 // The pause test closes the gate for a while, again and again.
 constexpr int kPauseEveryFrames = 97;
@@ -373,8 +375,15 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       AfterSeconds(bot, kLastTurnSeconds, stop);
     }
   });
+  // The first refill of each turn, caught mid-fall in a picture.
+  std::optional<double> fallShotAt;
+  int fallShotTurn = -1;
   // A turn ends when the player's turn comes round again.
   bus.Add<battle::GameStateChangedEvent>(bot, [&](battle::GameStateChangedEvent& event) {
+    if (event.State == battle::GameState::Fall && !options.Shots.empty() && fallShotTurn != moves) {
+      fallShotTurn = moves;
+      fallShotAt = gameSeconds + kFallShotSeconds;
+    }
     if (event.State == battle::GameState::PlayerAction && booster && !lastTurn && !ended) {
       boosterBot.OnPlayerTurn(*booster);
     }
@@ -433,6 +442,12 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       app.GetScheduler().EndFrame();
     }
     gameSeconds = static_cast<double>(steps) / engine::kStepsPerSecond;
+    if (fallShotAt && gameSeconds >= *fallShotAt) {
+      fallShotAt.reset();
+      app.SaveScreenshot((std::filesystem::path(options.Shots) /
+                          ("turn_" + std::to_string(fallShotTurn) + "_fall.png"))
+                             .string());
+    }
     if (turnEnded) {
       turnEnded = false;
       if (options.Trace) {

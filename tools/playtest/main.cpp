@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
                      "a booster (ArrowsRain, ColorBomb, ...) that the bot uses");
   battle->add_flag("--trace", battleOptions.Trace, "the board, score and draws after each turn");
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
-  battle->add_option("--shots", battleOptions.Shots, "a picture after each turn in this folder");
+  battle->add_option("--shots", battleOptions.Shots,
+                     "a picture after each turn, and one of its refill mid-fall, in this folder");
 
   std::vector<int> tutorialLevels;
   int tutorialSeeds = 3;
