@@ -42,10 +42,23 @@ struct Occurrences {
 };
 
 /// The features of a level beside its board's items: the two obstacles that stand between tiles,
-/// the spawners that bring items in while it is played, and windows that the board moves through.
-const char* const kFeatures[] = {"barricade",      "mountain",          "scouts spawned",
-                                 "rams spawned",   "fireworks spawned", "power tiles spawned",
-                                 "several windows"};
+/// the spawners that bring items in while it is played, windows that the board moves through,
+/// gaps, and tiles whose units fall some other way than up the screen.
+const char* const kFeatures[] = {"barricade",         "mountain",
+                                 "scouts spawned",    "rams spawned",
+                                 "fireworks spawned", "power tiles spawned",
+                                 "several windows",   "gap",
+                                 "falls left",        "falls right",
+                                 "falls down"};
+
+/// The way a tile's units fall, as the feature it makes; none for the default (up the screen).
+const char* FallFeature(const Tile& tile) {
+  const GridCell fall = tile.GravityDirection;
+  if (fall == GridCell{-1, 0}) return "falls left";
+  if (fall == GridCell{1, 0}) return "falls right";
+  if (fall == GridCell{0, -1}) return "falls down";
+  return nullptr;
+}
 
 void CountFeatures(LevelModel& model, std::map<std::string, int>& seen) {
   for (const auto& obstacle : model.Barricades()) {
@@ -64,6 +77,8 @@ void Count(LevelModel& model, Occurrences& seen) {
     for (int column = 0; column < grid.Columns(); ++column) {
       const Tile* tile = grid.At(row, column);
       if (!tile) continue;
+      if (tile->GetTileType() == TileType::Gap) ++seen.Features["gap"];
+      if (const char* fall = FallFeature(*tile)) ++seen.Features[fall];
       for (const auto& zone : tile->TileZones) {
         ++seen.Zones[zone->ZoneType()];
         if (const auto* spawn = dynamic_cast<const SpawnZone*>(zone.get())) {

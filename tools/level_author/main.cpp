@@ -237,7 +237,11 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
   std::vector<std::pair<int, int>> free;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
-      if (open(r, c) && spawnRow[static_cast<size_t>(c)] != r) free.emplace_back(r, c);
+      // What a recipe places stays off the tiles that fall another way: a blocker there would
+      // stop the units that it channels.
+      if (open(r, c) && cellOf(r, c) == '.' && spawnRow[static_cast<size_t>(c)] != r) {
+        free.emplace_back(r, c);
+      }
     }
   }
   draw.Shuffle(free);
