@@ -11,6 +11,11 @@ constexpr float kBubbleTextWidth = SpeechBubble::kWidth - 70;
 constexpr float kBubbleFontSize = 46;
 /// The panel's heights on the reference screen (its centre, y down from the screen's centre).
 constexpr std::array<float, 4> kHeights{500, 640, 0, -520};
+/// The top placement over a level's board: the portrait's top (170 + 150 above the panel's
+/// centre) stays below the HUD's top bar, which ends 705 above the screen's centre and holds the
+/// moves left and the goals; the bubble reaches no lower than the board's second row.
+constexpr float kTopUnderLevelHud = -400;
+constexpr int kTop = static_cast<int>(VerticalMentorState::Top);
 
 }  // namespace
 
@@ -161,6 +166,17 @@ void MentorHolder::SetVerticalMentorState(VerticalMentorState state, bool isInst
     }
   }
   _currentVerticalState = state;
+}
+
+void MentorHolder::SetTopUnderLevelHud(bool under) {
+  if (_topUnderLevelHud == under) return;
+  _topUnderLevelHud = under;
+  engine::Node& top = *_verticalPlaceholders[kTop];
+  top.SetPosition(glm::vec2(top.Position().x, under ? kTopUnderLevelHud : kHeights[kTop]));
+  if (_currentVerticalState == VerticalMentorState::Top) {
+    _moveTween.Kill();
+    _panel->SetWorldPosition(glm::vec2(top.WorldPosition()));
+  }
 }
 
 void MentorHolder::SetMentorSpeekerState(MentorSpeekerState state) {

@@ -63,6 +63,10 @@ class MentorHolder : public engine::Node {
   /// Records `Bottom` without moving the panel, then hides it.
   void Init();
   void SetVerticalMentorState(VerticalMentorState state, bool isInstant);
+  /// Over a level's board the top placement stands under the HUD's top bar, so that the speaker
+  /// leaves its counters (the moves left, the goals) in view; elsewhere it is the screen's top.
+  /// A panel standing at the top moves to the new place at once.
+  void SetTopUnderLevelHud(bool under);
   void SetMentorSpeekerState(MentorSpeekerState state);
   /// The panel appears 200 ms later.
   void Show();
@@ -99,6 +103,7 @@ class MentorHolder : public engine::Node {
   std::array<engine::Node*, 4> _verticalPlaceholders{};
   std::optional<VerticalMentorState> _currentVerticalState;
   std::optional<MentorSpeekerState> _currentSpeekerState;
+  bool _topUnderLevelHud = false;
   engine::Tween _hideTween;
   engine::Tween _moveTween;
 };

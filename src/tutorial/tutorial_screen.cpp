@@ -285,6 +285,14 @@ void TutorialScreen::SetAPBlackScreenActive(bool isActive) {
   if (black) black->SetActive(isActive);
 }
 
+void TutorialScreen::SetVerticalMentorState(VerticalMentorState state, bool isInstant) {
+  // The slot machine stands over the HUD and takes the screen's top for its own lessons.
+  const bool overBoard = Popups().IsPopupShowed(core::PopupType::GameHUD) &&
+                         !Popups().IsPopupShowed(core::PopupType::Slots);
+  _mentorHolder->SetTopUnderLevelHud(overBoard);
+  _mentorHolder->SetVerticalMentorState(state, isInstant);
+}
+
 level_ui::GameHUDPopup* TutorialScreen::GameHud() {
   if (!_gameHUDpopup) {
     _gameHUDpopup = Popups().GetPopupByType<level_ui::GameHUDPopup>(core::PopupType::GameHUD);

@@ -149,9 +149,8 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
     _vfxGlowing->SetMapCamera(camera);
   }
   void ShowBubble(const std::optional<std::string>& text);
-  void SetVerticalMentorState(VerticalMentorState state, bool isInstant) {
-    _mentorHolder->SetVerticalMentorState(state, isInstant);
-  }
+  /// Over a level's board the top placement stands under the HUD's top bar (see MentorHolder).
+  void SetVerticalMentorState(VerticalMentorState state, bool isInstant);
   void SetMentorSpeekerState(MentorSpeekerState state) {
     _mentorHolder->SetMentorSpeekerState(state);
   }

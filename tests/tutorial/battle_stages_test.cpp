@@ -2,6 +2,11 @@
 // every stage passes with its level, says what it should first, and gives back what it took.
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include "battle/moves/move_events.h"
 #include "core/events/stage_events.h"
 #include "core/pause.h"
+#include "engine/files.h"
 #include "level/boosters/booster_item.h"
 #include "level/elements/color_type.h"
 #include "level/pvp/relayed_events.h"
@@ -102,8 +108,9 @@ class BattleStagesTest : public TutorialWorld {
     }
   }
 
-  /// Starts the level and plays its lesson through; false when it got stuck.
-  bool PlayLesson(int levelId, int stageId) {
+  /// Starts the level and plays its lesson through; false when it got stuck. `eachStep` runs
+  /// after every step of the lesson.
+  bool PlayLesson(int levelId, int stageId, const std::function<void()>& eachStep = {}) {
     StartLevel(levelId);
     if (stageId == PowerTilesTutorialStage::kId) {
       bus.SendEvent(battle::LevelReadyEvent{});
@@ -118,6 +125,7 @@ class BattleStagesTest : public TutorialWorld {
         Answer(*point);
       }
       Seconds(0.2);
+      if (eachStep) eachStep();
     }
     return Passed(stageId);
   }
@@ -190,6 +198,81 @@ TEST_F(BattleStagesTest, EveryLessonPassesOnItsLevelWithItsFirstWords) {
     LeaveLevel();
   }
   EXPECT_EQ(unitUnlocked.shown, false);
+}
+
+/// The rectangle that `node` covers on the screen.
+engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+// The screens are laid out on the reference screen and shown whole, letterboxed, at every window
+// size (1080x1920, 540x960, a 2:1 phone alike), so what holds here holds on each of them.
+TEST_F(BattleStagesTest, NoLessonCoversTheMovesLeftTheGoalsOrTheBombItSpeaksOf) {
+  // The words as the player reads them: their length makes the bubble's height.
+  for (const char* file :
+       {"content/text/en/tutorial.json", "content/text/en/tutorial_battle.json"}) {
+    const std::optional<std::string> words = engine::files::Read(file);
+    ASSERT_TRUE(words) << file;
+    texts.LoadText(*words);
+  }
+  popups.ShowPopupByType(core::PopupType::GameHUD);
+  // The widest row of goals that a level shows.
+  for (int i = 0; i < 3; ++i) {
+    hud->MissionsHolder()
+        .AddChild<level_ui::MissionHudItem>("Goal" + std::to_string(i))
+        .SetPosition(glm::vec2(130.0f * static_cast<float>(i - 1), 0));
+  }
+  Frames(1);
+  const engine::Rect moves = ScreenRect(*hud->Find("Panel/Moves"));
+  const engine::Rect bomb = ScreenRect(*hud->Find("Panel/ColorBomb"));
+  std::vector<engine::Rect> goals;
+  for (engine::Node* goal : hud->MissionsHolder().Children()) goals.push_back(ScreenRect(*goal));
+  const std::set<std::string> kAboutTheBomb = {texts.Get("aptutorialLevel6_1"),
+                                               texts.Get("aptutorialLevel6_2")};
+  int looked = 0;
+  int atTop = 0;
+  const auto look = [&] {
+    if (!screen->IsShowed() || !screen->IsShowingBubble) return;
+    Seconds(0.5);  // the mentor has come, moved to his place, and his bubble has grown
+    const MentorHolder& mentor = screen->Mentor();
+    if (mentor.Panel().WorldScale().x < 0.99f) return;
+    ++looked;
+    if (mentor.CurrentVerticalState() == VerticalMentorState::Top) ++atTop;
+    std::vector<std::pair<const char*, engine::Rect>> speaker = {
+        {"the mentor", ScreenRect(mentor.Portrait())},
+        {"his bubble", ScreenRect(mentor.Bubble().Background())}};
+    if (screen->IsOkButtonActive()) speaker.push_back({"the OK", ScreenRect(screen->OkButton())});
+    for (const auto& [what, rect] : speaker) {
+      EXPECT_FALSE(Overlap(rect, moves)) << what << " covers the moves left: " << Spoken();
+      for (const engine::Rect& goal : goals) {
+        EXPECT_FALSE(Overlap(rect, goal)) << what << " covers a goal: " << Spoken();
+      }
+      if (kAboutTheBomb.contains(Spoken())) {
+        EXPECT_FALSE(Overlap(rect, bomb)) << what << " covers the bomb: " << Spoken();
+      }
+    }
+  };
+  LaunchGame();
+  const std::pair<int, int> kLessons[] = {
+      {1, 101},     {2, 102},     {3, 103},     {4, 104},     {5, 105},     {6, 106},
+      {10, 110},    {11, 111},    {1001, 1101}, {1002, 112},  {1004, 114},  {1005, 115},
+      {1006, 1106}, {1010, 120},  {1008, 118},  {1013, 123},  {2001, 136},  {2008, 143},
+      {2015, 150},  {1007, 117},  {3001, 166},  {3009, 174},  {3017, 182},  {3025, 190},
+      {4001, 4101}, {4026, 1126}, {5001, 1151}, {6001, 1201}, {7001, 1251}, {10001, 10101}};
+  for (const auto& [level, stage] : kLessons) {
+    SCOPED_TRACE(stage);
+    EXPECT_TRUE(PlayLesson(level, stage, look));
+    LeaveLevel();
+  }
+  EXPECT_GT(looked, 30);
+  EXPECT_GT(atTop, 15) << "the lessons' own placements are looked at";
 }
 
 TEST_F(BattleStagesTest, ALessonStartsOnlyOnItsOwnLevelAndOnlyOnce) {

@@ -151,13 +151,16 @@ void MiniBossTutorialStage::BuildPoints() { AddSpeech({Say("aptutorialLevel5_1")
 void ColorBombTutorialStage::OnArmed() { SetHudButtons(_popupManager, kSettings, false); }
 
 void ColorBombTutorialStage::BuildPoints() {
-  AddMatch(5, {Say("aptutorialLevel6_1", {.VerticalMentorState = V::Top, .HideOkButton = true})},
+  // Both lines about the bomb are spoken from the right: on the left he would stand over it.
+  AddMatch(5,
+           {Say("aptutorialLevel6_1", {.VerticalMentorState = V::Top,
+                                       .MentorSpeekerState = MentorSpeekerState::MentorRight,
+                                       .HideOkButton = true})},
            [this] { CloseMentor(_popupManager, {}); });
   // The second figure of five is asked for without a word: the bomb's gauge says the rest.
   AddMatch(5, {Silent({.HideOkButton = true})}, [this] { CloseMentor(_popupManager, {}); });
   InitTutorialPoint(std::make_shared<BoosterSelectionTutorialPoint>(
       _eventAggregator,
-      // The mentor speaks from the right: on the left he would stand over the bomb itself.
       Bubble({Say("aptutorialLevel6_2", {.BackgroundMode = B::Black,
                                          .HighlightType = H::ColorBombClick,
                                          .VerticalMentorState = V::Top,
