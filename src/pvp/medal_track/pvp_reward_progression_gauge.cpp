@@ -4,6 +4,7 @@
 
 #include "engine/node_tweens.h"
 #include "engine/scheduler.h"
+#include "pvp/medal_track/pvp_reward_progression_node_view.h"
 
 namespace pvp {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 constexpr glm::vec2 kHidden{0, 0};
 constexpr glm::vec2 kFull{1, 1};
 constexpr glm::vec2 kNodeSmall{0.8f, 0.8f};
-constexpr float kClaimedAlpha = 0.6f;
+/// A claimed node fades to the node view's claimed look.
+constexpr float kClaimedAlpha = PvpRewardProgressionGaugeDev::CLAIMED_ALPHA;
 
 void SetImageAlpha(engine::Image* image, float alpha) {
   if (!image) return;
@@ -82,8 +84,8 @@ void PVPRewardProgressionGauge::ShowClaimableState() {
   ShowPart(_parts.Checkmark, true);
   ScalePart(_parts.Checkmark, kFull);
   ScalePart(_parts.ClaimButton, kFull);
-  ScalePart(_parts.ClaimNotification, kFull);
-  ScalePart(_parts.NodeContainer, kFull);
+  ShowClaimNotification();
+  ScaleUpNode();
   HideSparkles();
   if (_parts.ClaimContainer) _parts.ClaimContainer->SetAlpha(1);
   if (_parts.NodeContainer) _parts.NodeContainer->SetAlpha(1);
@@ -115,9 +117,9 @@ void PVPRewardProgressionGauge::BuildUnlock(engine::Sequence& sequence, bool app
   ScalePart(_parts.Lock, kFull);
   ScalePart(_parts.Checkmark, kHidden);
   HideSparkles();
-  ScalePart(_parts.ClaimButton, kHidden);
-  ScalePart(_parts.ClaimNotification, kHidden);
-  ScalePart(_parts.NodeContainer, kNodeSmall);
+  HideClaimButton();
+  HideClaimNotification();
+  ScaleDownNode();
   _nodeBgAnimTargetDuration = appear ? 1 : 2;
   _nodeBgAnimTargetValue = 275;
   if (appear) ShowBeigeNodeBg();

@@ -30,7 +30,6 @@ constexpr float kMarkerSize = 150;
 constexpr float kCardX = -40;
 constexpr glm::vec2 kCardSize{PVPRewardProgressionGauge::kBackgroundBaseWidth, 230};
 constexpr float kRewardSize = 130;
-constexpr float kNodeSmall = 0.8f;
 /// Where the card stands below the node's threshold point.
 constexpr float kCardBelowTop = 40;
 
@@ -213,7 +212,11 @@ void PvpRewardProgressionGaugeDev::UpdateVisuals() {
     _animation->ShowBeigeNodeBg();
   }
   if (model.ImmediatelyShowAsClaimable()) _animation->ShowClaimableState();
-  _nodeContainer->SetAlpha(model.IsClaimed ? CLAIMED_ALPHA : 1);
+  if (model.IsClaimed) {
+    _animation->FadeOutNode();
+  } else {
+    _nodeContainer->SetAlpha(1);
+  }
 
   const bool chest = model.RewardPreview.IsChest;
   _chest->SetActive(chest);
@@ -226,8 +229,11 @@ void PvpRewardProgressionGaugeDev::UpdateVisuals() {
   _missingMedals->SetText(fmt::format("<sprite name=TextSprites_6>{0}", model.MissingMedals()));
   // Only a node still to be reached says what it lacks.
   _missingMedals->SetActive(!reached && model.MissingMedals() > 0);
-  const float scale = model.ImmediatelyShowAsClaimable() ? 1.0f : kNodeSmall;
-  _nodeContainer->SetScale(glm::vec2(scale, scale));
+  if (model.ImmediatelyShowAsClaimable()) {
+    _animation->ScaleUpNode();
+  } else {
+    _animation->ScaleDownNode();
+  }
 }
 
 std::vector<engine::Sequence> PvpRewardProgressionGaugeDev::CreateTransitionSequence(

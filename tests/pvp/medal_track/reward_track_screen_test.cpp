@@ -134,6 +134,14 @@ TEST_F(RewardTrackScreenTest, AWinPastAThresholdFillsUnlocksAndClaimsOnce) {
   Until([&] { return !flying->IsShowed(); });
   EXPECT_TRUE(backToBattle->IsShowed());
   EXPECT_FALSE(Wait(controller.ClaimReward("node-1")).has_value());  // paid once
+
+  // Built again, the claimed node is faded and small; the next one, not reached, stays opaque.
+  screen->Hide();
+  Open();
+  const auto& claimed = *Node("node-1").Animation().Parts().NodeContainer;
+  EXPECT_FLOAT_EQ(claimed.Alpha(), PvpRewardProgressionGaugeDev::CLAIMED_ALPHA);
+  EXPECT_FLOAT_EQ(claimed.Scale().x, 0.8f);
+  EXPECT_FLOAT_EQ(Node("node-2").Animation().Parts().NodeContainer->Alpha(), 1.0f);
 }
 
 TEST_F(RewardTrackScreenTest, AReachedNodeSeenBeforeShowsItsClaimAtOnce) {
