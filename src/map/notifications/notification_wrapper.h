@@ -62,7 +62,6 @@ class INotificationWrapper {
   virtual std::optional<NotificationSave> CancelNotification(int ID) = 0;
   /// True when the game was opened from a notification.
   virtual bool HasClickOnMassage() = 0;
-  virtual void PrintNotificationQueue() = 0;
 };
 
 /// What does not depend on the platform: the stored queue in the preferences
@@ -76,7 +75,6 @@ class BaseMobileNotificationWrapper : public INotificationWrapper {
   std::vector<NotificationSave>& NotificationSaves() override;
   void NotificationSaves(std::vector<NotificationSave> saves) override;
   void CheckStatusAll() override;
-  void PrintNotificationQueue() override {}
 
  protected:
   void RewriteData();

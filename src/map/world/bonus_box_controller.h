@@ -72,7 +72,6 @@ class BonusBoxController : public engine::Owner {
 
   /// The box of an id, or null.
   BonusBox* Find(int id) const;
-  const std::map<int, std::unique_ptr<BonusBox>>& Boxes() const { return _bonusBoxes; }
 
  private:
   void Refresh(BonusBox& box);

@@ -139,7 +139,6 @@ class ComicsScreen : public core::AbstractPopupBase {
 
   core::PopupType Type() const override { return core::PopupType::Comics; }
   const std::vector<ComicsPage*>& Pages() const { return _pages; }
-  bool IsAnimationEnded() const { return _isAnimationEnded; }
   engine::Node& Holder() const { return *_comicsHolder; }
 
   void OnPageClicked();

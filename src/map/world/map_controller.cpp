@@ -209,6 +209,7 @@ void MapController::UnloadChapter(ChapterPageView& page) {
   for (ChapterDoorView* door : page.GetChapterDoorViews()) {
     if (_s.doors) _s.doors->UnRegister(*door);
   }
+  for (LevelButton* button : page.GetLevelButtons()) _s.levels->UnRegisterLevel(*button);
   _s.levels->ClearTempData();
   _s.avatar->UnloadAvatar();
   const int chapter = page.Id();

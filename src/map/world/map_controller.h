@@ -110,7 +110,6 @@ class MapController : public engine::Owner, public IBonusBoxMapNavigator {
   bool IsInDoorTransition() const { return _isInDoorTransition; }
 
   ChapterPageView* CurrentChapterPage() const;
-  MapContentView* ContentView() const { return _content.Get(); }
   /// Takes the scroll content (the map scene sends it when it wakes).
   void SetContentView(MapContentView& content) { _content = &content; }
   void SetAvatarTable(player_data::UserCustomizablesScriptableObject table) {

@@ -154,11 +154,6 @@ void PlayerAvatarController::UnloadAvatar() {
 
 bool PlayerAvatarController::IsAvatarActive() const { return _view && _view->IsShown(); }
 
-void PlayerAvatarController::HideAvatar() {
-  if (!_view) LoadAvatarView();
-  if (_view) _view->SetIsActive(false);
-}
-
 void RegisterPlayerAvatarTemplate() {
   AdvancedResourceLoader::Register(PlayerAvatarController::kTemplatePath,
                                    [] { return std::make_unique<PlayerAvatarView>(); });

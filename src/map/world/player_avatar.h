@@ -86,8 +86,6 @@ class PlayerAvatarController : public engine::Owner {
   void StartAvatarAnimation();
   void UnloadAvatar();
   bool IsAvatarActive() const;
-  /// Creates the avatar when missing, then hides it.
-  void HideAvatar();
   PlayerAvatarView* GetAvatarView() const { return _view.Get(); }
   bool HasPendingMove() const { return _animationAction.has_value(); }
   void Deinit() {}

@@ -102,13 +102,6 @@ glm::vec2 RendererUtils::GetFullyVisibleOffset(const engine::Node& rect,
   return offset;
 }
 
-void TransformUtil::CopyRectTransformValuesFrom(engine::Node& to, const engine::Node& from) {
-  to.SetPivot(from.Pivot());
-  to.SetScale(from.Scale());
-  to.SetSize(from.Size());
-  to.SetPosition(from.Position());
-}
-
 engine::Color ParseColor(std::string_view text, engine::Color fallback) {
   if (text.size() != 7 && text.size() != 9) return fallback;
   if (text[0] != '#') return fallback;

@@ -64,11 +64,6 @@ struct RendererUtils {
                                          glm::vec2 screenSize);
 };
 
-struct TransformUtil {
-  /// Copies the pivot, the scale, the size and the position of one rectangle onto another.
-  static void CopyRectTransformValuesFrom(engine::Node& to, const engine::Node& from);
-};
-
 /// "#rrggbb" or "#rrggbbaa"; `fallback` for an empty or malformed text.
 engine::Color ParseColor(std::string_view text, engine::Color fallback = engine::Color::White());
 
