@@ -283,8 +283,8 @@ void BonusWheelCheatPopup::GoToBonusWheel() {
       StatusOf(*_superSpin_SpinRequestStatusDropdown);
   _cheatDataSource.BonusWheelDetails = Fill_BonusWheelDetails();
   _cheatDataSource.BonusWheelSpinDetails = Fill_BonusWheelSpinDetails();
-  // The controller plays the panel's wheels until this wheel closes.
-  if (!_remembered) _remembered = &_controller->DataSource();
+  // The controller plays the panel's wheels until this wheel closes; the container keeps the
+  // game's own source, which the controller takes again then.
   _controller->UseDataSource(_cheatDataSource);
   if (_closeSubscription) wheel->OnClosePopup.Remove(_closeSubscription);
   _closeSubscription = wheel->OnClosePopup.Add(*this, [this] { RestoreDataSource(); });
@@ -299,8 +299,7 @@ void BonusWheelCheatPopup::RestoreDataSource() {
     wheel->OnClosePopup.Remove(_closeSubscription);
   }
   _closeSubscription = 0;
-  if (_controller && _remembered) _controller->UseDataSource(*_remembered);
-  _remembered = nullptr;
+  if (_controller) _controller->RebindDataSource();
 }
 
 }  // namespace devtools

@@ -114,7 +114,6 @@ class BonusWheelCheatPopup : public engine::Node {
   core::PopupManager* _popupManager;
   bonuses::BonusWheelController* _controller;
   BonusWheelCheatDataSource _cheatDataSource;
-  bonuses::IBonusWheelDataSource* _remembered = nullptr;
   engine::SubscriptionId _closeSubscription = 0;
   /// The amounts a wedge of each kind pays.
   std::vector<level::RewardEntityPtr> _rewardArrayMapping;

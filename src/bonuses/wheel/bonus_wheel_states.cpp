@@ -72,11 +72,10 @@ void BonusWheelWedgeStateMachine::InitializeWedge(int index, level::RewardEntity
   _highlight->SetActive(false);
   _wedgeGolden->SetScale(1.0f);
   _wedgeGolden->SetAlpha(1.0f);
-  SetWedgeRegularType();
+  SetWedgeVisual(isGolden);
   if (isGolden) {
-    SetToGolden();
     SetWedgeRewardVisual();
-    GoToState<BonusWheelWedgeIdleGoldenState>();
+    TransformToGoldenState();
     IsGolden = true;
   } else {
     SetWedgeRewardVisual();
