@@ -334,7 +334,6 @@ std::vector<ShopItemView*> ShopScreen::ItemsOfPage(int64_t pageTypeId) const {
   return views;
 }
 
-std::vector<ShopItemView*> ShopScreen::BattlegroundItems() const { return ItemsOfPage(700); }
 std::vector<ShopItemView*> ShopScreen::AdventureItems() const { return ItemsOfPage(200); }
 
 // --- ShopPopup ----------------------------------------------------------------------------------

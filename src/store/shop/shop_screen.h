@@ -71,7 +71,6 @@ class ShopScreen : public core::AbstractPopupBase {
   void Refresh(const StoreProducts& products);
   engine::Node* GetContainer(const level::ShopItemData& item) const;
 
-  std::vector<ShopItemView*> BattlegroundItems() const;
   std::vector<ShopItemView*> AdventureItems() const;
   std::vector<ShopItemView*> AllItems() const;
   ShopChestView* GetShopChestView() const { return _shopChestView; }
