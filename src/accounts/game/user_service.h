@@ -53,7 +53,6 @@ class KIVUserService : public engine::Owner, public IUserService {
 
   /// Sets the module up and takes the facade and the context provider of its new container.
   void Setup();
-  std::shared_ptr<IUserServiceFacade> GetUserServiceFacade();
 
   std::optional<std::string> GetSessionToken() override;
   AuthenticatorPtr StandaloneAuthenticator() override;
