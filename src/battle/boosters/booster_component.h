@@ -59,10 +59,8 @@ class BoosterComponent : public BaseComponent {
   /// One move of the use: reports it, then awaits the effect.
   virtual engine::Task<> Use();
 
-  int MovesLeft() const { return _movesLeft; }
   /// Never below 0.
   void SetMovesLeft(int moves) { _movesLeft = moves < 0 ? 0 : moves; }
-  bool IsUsing() const { return _movesLeft > 0; }
   bool IsSelecting() const { return _isSelecting; }
   const level::BoosterItemPtr& BoosterItem() const { return _boosterItem; }
 

@@ -31,8 +31,6 @@ class ConveyorComponent : public BaseComponent {
   static void UpdateConveyorViews(level::IStageMap& sourceMap,
                                   const std::vector<std::pair<level::Tile*, level::Tile*>>& pairs);
 
-  const TransitionPairs& Pairs() const { return _transitionPairs; }
-
  private:
   TransitionPairs _transitionPairs;
   level::ILevelModel& _levelModel;
