@@ -51,7 +51,6 @@ class DamagedTextDirectionRandomizer : public engine::Node {
                                  engine::Color transparentColor);
 
   void Randomize();
-  bool IsFlying() const { return _sequence.IsValid() && _sequence.IsPlaying(); }
 
  protected:
   void OnEnable() override { Randomize(); }

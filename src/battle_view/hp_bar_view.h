@@ -77,7 +77,6 @@ class DoubleHpBar : public SimpleOverlayView, public IHealthBar {
 
   explicit DoubleHpBar(std::string name = "DoubleHpBar", BarState state = BarState::Single);
 
-  BarState CurrentBarState() const { return _currentBarState; }
   void SetCurrentBarState(BarState state);
   void SwitchState(BarState state);
   void ApplyValue(float to, int damage, bool isCrit, const level::Tile* damager) override;

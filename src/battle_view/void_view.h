@@ -38,8 +38,6 @@ class VFXView : public VoidView {
 
   explicit VFXView(std::string name = "VFXView", float lifeTime = kDefaultLifeTime);
 
-  float LifeTime() const { return _lifeTime; }
-
   void SwitchOn() override;
   void SwitchOff() override { _lifeTimer.Kill(); }
 

@@ -58,7 +58,6 @@ class BigZoneView : public SimpleOverlayView, public IDamageable, public IBigVie
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   virtual void CreateDeathVFX();
   void RemoveEffect(int) override { CreateDeathVFX(); }
-  void AnimateDestroy() { CreateDeathVFX(); }
   void SwitchOff() override;
 
   HpBarView* HpBar() const { return hpBar; }
