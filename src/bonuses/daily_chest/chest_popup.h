@@ -33,7 +33,6 @@ class ChestDailyBonusChestView : public engine::Node {
   void SetAsReady();
   void TriggerOnAnimationStart();
   void TriggerOnAnimationEnd();
-  bool IsCandidate() const { return _isCandidate; }
   engine::Button& Chest() const { return *chest; }
 
   engine::Signal<> OnAnimationStart;
