@@ -104,16 +104,6 @@ class UserModel::UnitsView final : public IReadOnlyUserUnitsData, public ICheata
   float GetUnitExperience(ColorType color) const override {
     return static_cast<float>(Entry(color).Experience);
   }
-  bool GetAnyAvailableUpgrades(int stars, int coins) const override {
-    for (ColorType color : level::kUnitColors) {
-      if (IsUpgradeAvailableForColor(color, stars, coins)) return true;
-    }
-    return false;
-  }
-  bool IsUnitTierMaxed(ColorType color) const override {
-    const auto economy = Economy();
-    return economy && GetUnitTier(color) == economy->MaxTier();
-  }
   bool IsUpgradeAvailableForColor(ColorType color, int stars, int coins) const override {
     const auto economy = Economy();
     if (!economy) return false;
@@ -125,7 +115,6 @@ class UserModel::UnitsView final : public IReadOnlyUserUnitsData, public ICheata
     return stars >= cost.StarsToUpgrade() && coins >= cost.MoneyToUpgrade();
   }
 
-  void SetPreUpgradeExp() override {}
   void SetLvlDown() override {
     const auto economy = Economy();
     const int minTier = economy ? economy->MinTier : 1;
@@ -157,16 +146,6 @@ class UserModel::BoostersView final : public IReadOnlyBoosterUpgradeData,
   explicit BoostersView(UserModel& model) : _model(model) {}
 
   int GetBoosterTier(BoosterType type) const override { return Tiers()[type].Tier; }
-  bool GetAnyAvailableUpgrades(int stars, int coins, int level) const override {
-    for (const auto& [type, tier] : Tiers()) {
-      if (IsUpgradeAvailableForBooster(type, stars, coins, level)) return true;
-    }
-    return false;
-  }
-  bool IsBoosterTierMaxed(BoosterType type) const override {
-    const level::BoosterUpgradeData* rows = Rows(type);
-    return rows && GetBoosterTier(type) + 1 >= static_cast<int>(rows->Tiers.size());
-  }
   bool IsUpgradeAvailableForBooster(BoosterType type, int stars, int coins,
                                     int level) const override {
     const level::BoosterUpgradeData* rows = Rows(type);
@@ -811,11 +790,6 @@ int UserModel::GetActiveSessionTime() const {
 }
 
 // --- loss counters -------------------------------------------------------------------------------
-
-bool UserModel::IsContainsDataForLevelLoose(int levelId) const {
-  const auto& data = _currentUser->UserLooseLevelData;
-  return data && data->_looseData.contains(levelId);
-}
 
 int UserModel::GetUserLooseCountForLevel(int levelId) const {
   const auto& data = _currentUser->UserLooseLevelData;

@@ -36,8 +36,6 @@ class IUserModel {
 class IReadOnlyUserUnitsData : public level::IReadOnlyUserUnitsData {
  public:
   virtual float GetUnitExperience(level::ColorType color) const = 0;
-  virtual bool GetAnyAvailableUpgrades(int stars, int coins) const = 0;
-  virtual bool IsUnitTierMaxed(level::ColorType color) const = 0;
   virtual bool IsUpgradeAvailableForColor(level::ColorType color, int stars, int coins) const = 0;
 
  protected:
@@ -47,8 +45,6 @@ class IReadOnlyUserUnitsData : public level::IReadOnlyUserUnitsData {
 /// Developer changes of the unit record; the caller saves.
 class ICheatableUnitsData {
  public:
-  /// Does nothing.
-  virtual void SetPreUpgradeExp() = 0;
   /// Every colour loses a tier (not below the economy's minimum) and its experience.
   virtual void SetLvlDown() = 0;
 
@@ -60,8 +56,6 @@ class ICheatableUnitsData {
 /// type's tiers is tier k, so the highest tier is the row count minus 1.
 class IReadOnlyBoosterUpgradeData : public level::IReadOnlyBoosterUpgradeData {
  public:
-  virtual bool GetAnyAvailableUpgrades(int stars, int coins, int level) const = 0;
-  virtual bool IsBoosterTierMaxed(level::BoosterType type) const = 0;
   virtual bool IsUpgradeAvailableForBooster(level::BoosterType type, int stars, int coins,
                                             int level) const = 0;
   /// One of LeaderGang, ChainLightning, ArrowsRain and ColorBomb.
@@ -305,7 +299,6 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
 
   // --- loss counters -----------------------------------------------------------------------------
 
-  bool IsContainsDataForLevelLoose(int levelId) const;
   int GetUserLooseCountForLevel(int levelId) const;
   void SetUserLooseCountForLevel(int levelId, int count);
   /// Counter plus 1, but 2 when there is none or it is 0; saves.
