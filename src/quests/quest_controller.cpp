@@ -7,6 +7,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "player_data/ntp_client.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_popup.h"
 #include "quests/quest_telemetry.h"
@@ -146,6 +147,8 @@ void QuestController::Deinit() {
 }
 
 void QuestController::CheckExpired(engine::DateTime daily, engine::DateTime weekly) {
+  // Quests expire only by a clock that can be read.
+  if (!player_data::NtpClient::isTimeInited()) return;
   if (_questExpireChecker) {
     _questExpireChecker->CheckExpiredQuests(_currentDailyQuests, _currentWeeklyQuest, daily,
                                             weekly);

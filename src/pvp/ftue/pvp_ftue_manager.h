@@ -80,9 +80,9 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   bool IsInFtueStep() const { return _isInFtueStep; }
   /// The same rule computed afresh from the current step.
   bool GetInFtueStepState() const;
-  std::string MatchALevel() const { return kMatchALevel; }
-  std::string MatchBLevel() const { return kMatchBLevel; }
-  std::string MatchCLevel() const { return kMatchCLevel; }
+  static std::string MatchALevel() { return kMatchALevel; }
+  static std::string MatchBLevel() { return kMatchBLevel; }
+  static std::string MatchCLevel() { return kMatchCLevel; }
   /// False only during the first scripted match, which shows no clash screen.
   bool ClashScreenVisible() const { return _currentStep != PVPFtueStep::PVPMatchA; }
   bool IsInScriptedMatchTutorial() const;

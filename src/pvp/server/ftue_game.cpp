@@ -4,6 +4,7 @@
 
 #include "engine/localization.h"
 #include "level/economy/sku_data.h"
+#include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/server/pvp_messaging_observer.h"
 #include "wallet/inventory_records.h"
 
@@ -80,11 +81,11 @@ int FTUEGamePVPGameDataSource::SlotAmount() const {
 std::string FTUEGamePVPGameDataSource::GetLevelId() const {
   switch (_currentFtueStep) {
     case PVPFtueStep::PVPMatchA:
-      return "PvP_FTUE_Level1";
+      return PVPFtueManager::MatchALevel();
     case PVPFtueStep::PVPMatchB:
-      return "PvP_FTUE_Level2";
+      return PVPFtueManager::MatchBLevel();
     case PVPFtueStep::PVPMatchC:
-      return "PvP_Frontline_Bracket0_FTUE";
+      return PVPFtueManager::MatchCLevel();
     default:
       return {};
   }
