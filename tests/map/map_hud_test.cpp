@@ -12,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
+#include "engine/text/text.h"
 #include "engine/ui/toggle.h"
 #include "level/constants/game_constants.h"
 #include "map/composition.h"
@@ -19,6 +20,7 @@
 #include "map/world/switcher_view.h"
 #include "map_fixture.h"
 #include "player_data/save/user_model.h"
+#include "store/shop/shop_sale_views.h"
 
 namespace map {
 namespace {
@@ -161,6 +163,51 @@ TEST_F(MapHudTest, TheBuffButtonGoesWhenTheLastBuffEnds) {
   EXPECT_FALSE(button->IsActiveSelf());
   hud->SetScreen(MapHudState::Map);
   EXPECT_TRUE(button->IsActiveSelf());
+}
+
+TEST_F(MapHudTest, TheSaleBadgeCountsDownTheOfferInTheLookOfItsKindOfSale) {
+  std::optional<MapHudOffer> offer;
+  hud->Sources().offer = [&] { return offer; };
+  int clicks = 0;
+  hud->SaleView().OnSaleClick.Add(*hud, [&] { ++clicks; });
+  Start(20);
+  auto* regular = dynamic_cast<engine::Button*>(hud->FindInDescendants("SaleButton"));
+  auto* super = dynamic_cast<engine::Button*>(hud->FindInDescendants("SuperSaleButton"));
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(super, nullptr);
+  const struct {
+    const char* name;
+    std::optional<MapHudOffer> offer;
+    MapHudState tab;
+    bool regularShown;
+    bool superShown;
+  } kCases[] = {
+      {"no offer", std::nullopt, MapHudState::Map, false, false},
+      {"a starter offer", MapHudOffer{3661, level::SalesType::Starter}, MapHudState::Map, true,
+       false},
+      {"a super sale", MapHudOffer{3661, level::SalesType::Super}, MapHudState::Map, false, true},
+      {"a battleground sale", MapHudOffer{3661, level::SalesType::Battlegrounds}, MapHudState::Map,
+       true, false},
+      {"an offer whose time is up", MapHudOffer{0, level::SalesType::Regular}, MapHudState::Map,
+       false, false},
+      {"an offer seen from the camp", MapHudOffer{3661, level::SalesType::Super}, MapHudState::Camp,
+       false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    offer = c.offer;
+    hud->SetScreen(c.tab);
+    world.Advance(0.1);
+    EXPECT_EQ(regular->IsActiveSelf(), c.regularShown);
+    EXPECT_EQ(super->IsActiveSelf(), c.superShown);
+    engine::Button* shown = c.regularShown ? regular : c.superShown ? super : nullptr;
+    if (!shown) continue;
+    auto* time = dynamic_cast<engine::Text*>(shown->FindChild("SaleTimer"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetText(), "01:01:01");
+    shown->OnClick.Invoke();
+  }
+  EXPECT_EQ(clicks, 3);
 }
 
 struct BadgeCase {

@@ -24,6 +24,7 @@
 #include "store/piggy/piggy_views.h"
 #include "store/purchases/iap_service.h"
 #include "store/shop/shop_controller.h"
+#include "store/shop/shop_sale_views.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -231,16 +232,16 @@ void AddStoreToTheHuds(engine::Node& root, engine::Container& services) {
   auto* emitters = services.TryResolve<rewards::RewardEmitterController>();
   if (auto* hud = root.FindOfType<map::MapHUDPopup>()) {
     if (auto* presenter = services.TryResolve<store::PersonalOffersPresenter>()) {
-      hud->Sources().offerSeconds = [presenter]() -> std::optional<double> {
-        const store::PersonalOfferPtr offer = presenter->AdventureOffer();
+      hud->Sources().offer = [presenter]() -> std::optional<map::MapHudOffer> {
+        store::PersonalOfferPtr offer = presenter->AdventureOffer();
+        if (!offer) offer = presenter->BattlegroundOffer();
         if (!offer) return std::nullopt;
-        return static_cast<double>(offer->Duration);
+        return map::MapHudOffer{.Seconds = static_cast<double>(offer->Duration),
+                                .Type = offer->SalesType};
       };
-      if (auto* sale = dynamic_cast<engine::Button*>(hud->Find("Panel/MapButtons/SaleButton"))) {
-        sale->OnClick.Add(*hud, [presenter] {
-          presenter->ShowOfferPopup(presenter->AdventureOffer()).IgnoreFailure();
-        });
-      }
+      hud->SaleView().OnSaleClick.Add(*hud, [presenter] {
+        presenter->ShowOfferPopup(presenter->AdventureOffer()).IgnoreFailure();
+      });
     }
     engine::Node* button = hud->Find("Panel/MapButtons/PiggyButton");
     if (piggy && emitters && button) {

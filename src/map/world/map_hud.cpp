@@ -26,7 +26,9 @@
 #include "map/world/switcher_view.h"
 #include "map/world/view_utils.h"
 #include "player_data/save/user_model.h"
+#include "player_data/timer.h"
 #include "store/shop/balance_views.h"
+#include "store/shop/shop_sale_views.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -47,6 +49,8 @@ constexpr float kFeatureTopY = -700;
 constexpr double kActiveEffectsPollSeconds = 0.25;
 constexpr float kFeatureStep = 150;
 constexpr glm::vec2 kFeatureSize{130, 130};
+/// The card of a super sale's badge is gilded.
+constexpr engine::Color kSuperSaleTint = engine::Color::FromHex(0xFFC940);
 constexpr float kBadgeSize = 46;
 constexpr const char* kMenuSwitchSound = "menu_swich";
 constexpr const char* kShopMusic = "music_shop";
@@ -143,10 +147,26 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   _effectsButton->OnClick.Add(*this, [this] { OnClickedActiveEffects.Invoke(); });
   _friendsButton = feature("FriendsHubButton", "ui/icons/friends", "ui/icons/star");
   _piggyButton = feature("PiggyButton", "ui/icons/piggy", "ui/icons/coin");
-  _saleButton = feature("SaleButton", "ui/icons/sale", "ui/icons/coin");
-  _saleTimer =
-      &widgets::AddLabel(*_saleButton, "SaleTimer", "", {200, 50}, 34, widgets::LabelStyle::Title);
-  _saleTimer->SetPosition(glm::vec2(0, 70));
+  // The personal offer's badge has two looks in one place, each with its countdown: one for
+  // starter, regular and battleground sales, a golden one for super sales.
+  engine::Button* sale = feature("SaleButton", "ui/icons/sale", "ui/icons/coin");
+  y -= kFeatureStep;
+  engine::Button* superSale = feature("SuperSaleButton", "ui/icons/sale", "ui/icons/coin");
+  if (auto* back = dynamic_cast<engine::Image*>(superSale->FindChild("Back"))) {
+    back->SetColor(kSuperSaleTint);
+  }
+  auto timer = [](engine::Button& button) {
+    auto& label =
+        widgets::AddLabel(button, "SaleTimer", "", {200, 50}, 34, widgets::LabelStyle::Title);
+    label.SetPosition(glm::vec2(0, 70));
+    auto& view = button.AddChild<player_data::TimerView>(&label);
+    view.SetName("Timer");
+    return &view;
+  };
+  _saleView = &_mapButtons->AddChild<store::SalesTypeView>(
+      "SaleView", std::vector<engine::Node*>{sale, superSale},
+      std::vector<engine::Button*>{sale, superSale},
+      std::vector<player_data::TimerView*>{timer(*sale), timer(*superSale)});
 
   // The developer's level validator bot: a switch under the settings, hidden in play. It walks the
   // map, so it shows on the map's own screen only: the camp's tabs and the Arena's title and
@@ -336,14 +356,16 @@ void MapHUDPopup::Update() {
       if (!running) _activeEffectsRoutineStarted = false;
     }
   }
-  // The adventure offer's countdown, on the map tab only.
-  std::optional<double> seconds = _sources.offerSeconds ? _sources.offerSeconds() : std::nullopt;
-  const bool offer = seconds && *seconds > 0 && _currentState == MapHudState::Map;
-  _saleButton->SetActive(offer);
-  if (offer) {
-    const long total = static_cast<long>(*seconds);
-    _saleTimer->SetText(
-        fmt::format("{:02}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60));
+  // The offer's countdown, on the map tab only, in the look of its kind of sale.
+  const std::optional<MapHudOffer> offer = _sources.offer ? _sources.offer() : std::nullopt;
+  const bool shown = offer && offer->Seconds > 0 && _currentState == MapHudState::Map;
+  if (shown != _saleShown) _saleView->EnableSaleIcon(shown);
+  _saleShown = shown;
+  if (shown) {
+    const long total = static_cast<long>(offer->Seconds);
+    const std::string time =
+        fmt::format("{:02}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60);
+    _saleView->UpdateTimer(&time, offer->Type);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level/economy/shop_item_data.h"
 
 namespace core {
 class AuthenticationSucceedEvent;
@@ -39,13 +40,20 @@ class Toggle;
 
 namespace store {
 class CoinsBalanceView;
-}
+class SalesTypeView;
+}  // namespace store
 
 namespace map {
 
 class EnergyCounter;
 class LevelController;
 class SwitcherView;
+
+/// A personal offer as the map's sale badge shows it.
+struct MapHudOffer {
+  double Seconds = 0;
+  level::SalesType Type = level::SalesType::Starter;
+};
 
 /// The HUD's tabs.
 enum class MapHudState { Shop = 0, Map = 1, Camp = 2, PVP = 3 };
@@ -62,8 +70,8 @@ struct MapHudSources {
   std::function<bool()> boosterUpgradeAffordable;
   std::function<bool()> shopItemOnSale;
   std::function<bool()> hourlyRewardAvailable;
-  /// The adventure offer's remaining seconds, when there is one.
-  std::function<std::optional<double>()> offerSeconds;
+  /// The offer the sale badge counts down: the adventure offer, else the battleground one.
+  std::function<std::optional<MapHudOffer>()> offer;
 };
 
 /// What the PVP tab's routing asks of the PVP mode, built above the map; without an answer the
@@ -119,6 +127,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   void SetSources(MapHudSources sources) { _sources = std::move(sources); }
   /// The badges' sources, for features above the map to add theirs.
   MapHudSources& Sources() { return _sources; }
+  /// The personal offer's badge; its click opens the offer.
+  store::SalesTypeView& SaleView() const { return *_saleView; }
   void SetSettingsHintShown(std::function<bool()> shown) { _settingsHint = std::move(shown); }
   /// The chapter whose music the map tab plays.
   void SetChapterMusic(std::function<std::string()> music) { _chapterMusic = std::move(music); }
@@ -169,8 +179,8 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Button* _piggyButton = nullptr;
   engine::Button* _friendsButton = nullptr;
   engine::Button* _effectsButton = nullptr;
-  engine::Button* _saleButton = nullptr;
-  engine::Text* _saleTimer = nullptr;
+  store::SalesTypeView* _saleView = nullptr;
+  bool _saleShown = false;
   engine::Node* _settingsNotification = nullptr;
   engine::Node* _questsNotification = nullptr;
   engine::Node* _giftNotification = nullptr;
