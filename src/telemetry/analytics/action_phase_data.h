@@ -51,10 +51,6 @@ class ActionPhaseAnalyticsData final : public level::IActionPhaseStatistics {
   void InitMissions(const std::vector<level::MissionPtr>& missions);
   void MissionGoalCollected(int number, const std::string& goal);
 
-  const std::optional<GameAction_TotalDataEntry>& CurrentActionEntry() const {
-    return _currentActionEntry;
-  }
-
   int LevelNumber = 0;
   std::string LevelVersion;
   bool LevelReplayed = false;

@@ -152,7 +152,6 @@ class ManagedHandlerFacade {
   void LogCustomEvent(VerticaEventPtr record);
 
   ManagedHandlerVertica& Handler() { return *_verticaAnalyticsHandler; }
-  int VerticaCount() const { return _verticaCount; }
 
  private:
   void OnVerticaSendCompleted();
