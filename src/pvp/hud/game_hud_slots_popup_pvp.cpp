@@ -699,7 +699,7 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
     view->SetActiveScoreAddedContainer(false);
   }
   _playerUIView->DisableBothBoosterHolders();
-  for (auto* pip : _roundCounterItems) pip->Revert();
+  _s.Panels.InactiveAllRoundCounters();
   // The overlay's own alpha, taken once: later fades change it.
   if (!_darkOverlayAlphaTaken) {
     _darkOverlayAlphaTaken = true;

@@ -261,8 +261,14 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
 
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
-  Turn(true, 3);
   const auto& pips = hud->RoundCounterItems();
+  // Before the first round every pip is small and covered.
+  for (const auto* pip : pips) {
+    if (!pip->IsActiveSelf()) continue;
+    EXPECT_EQ(pip->Size().x, 56);
+    EXPECT_TRUE(pip->Overlay()->IsActiveSelf());
+  }
+  Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);
   EXPECT_TRUE(pips[0]->Overlay()->IsActiveSelf());
   EXPECT_EQ(pips[2]->Size().x, 75);
