@@ -5,6 +5,7 @@
 
 #include "bonuses/wheel/wheel_fixture.h"
 #include "core/events/map_events.h"
+#include "engine/container.h"
 
 namespace bonuses::testing {
 namespace {
@@ -82,6 +83,16 @@ class BonusWheelControllerTest : public ::testing::Test, public WheelFixture {
   std::unique_ptr<BonusWheelController> wheels;
   int migratedEvents = 0;
 };
+
+TEST_F(BonusWheelControllerTest, ARebindTakesTheSourceTheServicesBindAfterADevelopersOne) {
+  engine::ContainerHost host(
+      {[](engine::Container& c) { c.Bind<IBonusWheelDataSource, ScriptedSource>(); }});
+  IBonusWheelDataSource& bound = host.Build().Resolve<IBonusWheelDataSource>();
+  ScriptedSource developers;
+  wheels->UseDataSource(developers);
+  wheels->RebindDataSource();
+  EXPECT_EQ(&wheels->DataSource(), &bound);
+}
 
 TEST_F(BonusWheelControllerTest, ANewPlayerIsMigratedWithoutARequestAndGetsTheServersBoxes) {
   scripted.statuses.SpunWheelIds = std::vector<std::string>{"4", "x", "-2"};
