@@ -124,9 +124,6 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   /// Starts again when the saved step is no step at all.
   void CheckStepValidity();
 
-  /// The done flags, in the order of the steps.
-  const std::map<PVPFtueStep, bool>& OrderedFtueSteps() const { return _orderedFtueSteps; }
-
  private:
   void DecideLaunchStep();
   void OnLevelUp(int levelId);
@@ -146,6 +143,7 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
 
   bool _showInApps = true;
   bool _playBlocked = false;
+  /// The done flags, in the order of the steps.
   std::map<PVPFtueStep, bool> _orderedFtueSteps;
   PVPFtueStep _currentStep = PVPFtueStep::None;
   int _pvpTeaserUnlockLevel = -1;

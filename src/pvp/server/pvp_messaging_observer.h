@@ -49,9 +49,6 @@ class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource 
 
   /// The match in progress; none before the first accepted game-created message.
   std::shared_ptr<level::PVPGameModel> CurrentGameData() override { return _currentGameData; }
-  void SetCurrentGameData(std::shared_ptr<level::PVPGameModel> model) {
-    _currentGameData = std::move(model);
-  }
 
   // The topic handlers. Callable from any thread: each hands the payload to the main thread,
   // where it takes effect in arrival order. The simulations of the server call them directly.
