@@ -106,7 +106,6 @@ class UserProfileSyncKIVService {
       : _config(std::move(config)) {}
   void Setup(net::HttpServicePtr authorisedHttpService,
              std::shared_ptr<const net::IDtoFormatter> formatter);
-  bool IsSetUp() const { return _request != nullptr; }
   engine::Task<ProfileResponse<DocumentServiceJsonDto>> GetProfile();
   engine::Task<ProfileResponse<DocumentServiceVersionData>> PutProfile(
       DocumentServiceJsonDto document);
