@@ -62,7 +62,6 @@ class PlayerSettings {
   /// Exact and case-sensitive.
   bool IsFeatureActive(std::string_view featureId) const;
   bool IsInSegment(std::int64_t segmentId) const;
-  const std::vector<std::string>& ActiveFeatures() const { return _activeFeatures; }
 
  private:
   std::vector<std::string> _activeFeatures;
