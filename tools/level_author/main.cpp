@@ -40,6 +40,8 @@ constexpr int kMostDraws = 40;
 /// A layout is kept once the bot wins this share of its tries with the probe's moves.
 constexpr double kProbeWinShare = 0.8;
 constexpr int kFewestMoves = 12;
+/// Turns in a row that the bot's play may end with a tile of a special outline left empty.
+constexpr int kMostStarvedTurns = 2;
 /// Star scores are rounded to this.
 constexpr int kScoreStep = 50;
 /// The change of the bot's win rate over each five levels (one building): the fourth is the
@@ -237,9 +239,11 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
   std::vector<std::pair<int, int>> free;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
-      // What a recipe places stays off the tiles that fall another way: a blocker there would
-      // stop the units that it channels.
-      if (open(r, c) && cellOf(r, c) == '.' && spawnRow[static_cast<size_t>(c)] != r) {
+      // What a recipe places stays off the tiles that fall another way, and off the tiles whose
+      // units rise into one: a blocker there would stop the units that it channels.
+      const bool feedsChannel = r > 0 && open(r - 1, c) && cellOf(r - 1, c) != '.';
+      if (open(r, c) && cellOf(r, c) == '.' && !feedsChannel &&
+          spawnRow[static_cast<size_t>(c)] != r) {
         free.emplace_back(r, c);
       }
     }
@@ -497,6 +501,8 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
   const std::array<int, 6> tiers = playtest::NonPayingUnitTiers(economy, levelId);
   const std::filesystem::path path = scratch / ("Level" + std::to_string(levelId) + ".json");
   const bool hand = book.Hand.contains(index);
+  const bool special =
+      !hand && book.Shapes[static_cast<size_t>(plans[static_cast<size_t>(index)].Shape)].Special;
   const std::array<int, 3> probeStars = {1, 2, 3};
 
   struct Candidate {
@@ -519,14 +525,23 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
       continue;
     }
     engine::files::WriteAtomically(path, json);
-    ++played;
     Candidate candidate{draft, {}};
+    bool starved = false;
     for (int seed = 1; seed <= book.Tries; ++seed) {
       const auto run = Play(path, seed, tiers);
       if (run && (*run)["won"].get<bool>()) {
         candidate.needed.push_back((*run)["moves_to_win"].get<int>());
       }
+      starved = starved || (run && run->value("empty_turns_in_a_row", 0) > kMostStarvedTurns);
     }
+    // A special outline's layout whose refill leaves a tile empty turn after turn (its feed cut
+    // off by the blockers placed under it) is drawn again.
+    if (special && starved) {
+      problem = "the refill leaves a tile empty for more than " +
+                std::to_string(kMostStarvedTurns) + " turns";
+      continue;
+    }
+    ++played;
     const bool better = !best || candidate.needed.size() > best->needed.size();
     if (better) best = std::move(candidate);
     if (static_cast<double>(best->needed.size()) >= kProbeWinShare * book.Tries) break;

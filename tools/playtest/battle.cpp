@@ -169,6 +169,17 @@ std::string HashOf(level::LevelModel& model) {
   return text.str();
 }
 
+/// True when a tile of the board (not a wall nor a gap) holds nothing.
+bool HasEmptyTile(level::LevelModel& model) {
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      const level::Tile* tile = model.GetGeneralTile(row, column);
+      if (tile && tile->GetTileType() == level::TileType::Tile && !tile->CurrentItem) return true;
+    }
+  }
+  return false;
+}
+
 std::string BoardText(level::LevelModel& model) {
   const auto cellOf = [](const level::Tile* tile) -> char {
     if (!tile) return ' ';
@@ -375,6 +386,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       AfterSeconds(bot, kLastTurnSeconds, stop);
     }
   });
+  int emptyRun = 0;
+  int longestEmptyRun = 0;
   // The first refill of each turn, caught mid-fall in a picture.
   std::optional<double> fallShotAt;
   int fallShotTurn = -1;
@@ -450,6 +463,9 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     }
     if (turnEnded) {
       turnEnded = false;
+      // Turns in a row that end on a board with a tile left empty: a refill that cannot reach it.
+      emptyRun = HasEmptyTile(*model) ? emptyRun + 1 : 0;
+      longestEmptyRun = std::max(longestEmptyRun, emptyRun);
       if (options.Trace) {
         std::cout << "turn " << turn << " score " << data.ScoreCount << " draws "
                   << app.LastDrawCalls() << "\n"
@@ -491,6 +507,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["game_seconds"] = gameSeconds;
   if (booster) result["booster_uses"] = boosterBar.Uses;
   if (gates > 0) result["gates"] = gates;
+  if (longestEmptyRun > 0) result["empty_turns_in_a_row"] = longestEmptyRun;
   result["wall_seconds"] = wall;
   if (!options.Shots.empty()) result["draw_calls"] = drawCalls;
   if (hung) throw StepFailure("the battle did not end within its time: " + result.dump());
