@@ -163,12 +163,38 @@ void WatchEnergyVideo(Driver& driver, const std::function<void(const std::string
 
 /// The energy refill through the stand-in store's pay sheet, then the shop closed.
 void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&)>& shot) {
+  constexpr const char* kMessageButton = "SimplePopup/Panel/Buttons/Confirm";
+  // A purchase that the server could not start ends in a message: the player closes it and
+  // tries again.
+  constexpr int kTries = 5;
+  constexpr double kPaySheetSeconds = 10;
+  constexpr double kLook = 0.25;
   shot("energy_shop_refill");
-  driver.Tap(kEnergyRefill);
-  driver.WaitFor("StoreStandInPay", 10);
+  for (int tried = 1;; ++tried) {
+    driver.Tap(kEnergyRefill);
+    for (double waited = 0; waited < kPaySheetSeconds && !driver.Shows("StoreStandInPay") &&
+                            !driver.CanTap(kMessageButton);
+         waited += kLook) {
+      driver.Advance(kLook);
+    }
+    if (driver.Shows("StoreStandInPay")) break;
+    if (!driver.CanTap(kMessageButton) || tried == kTries) {
+      throw StepFailure("never saw StoreStandInPay");
+    }
+    shot("purchase_failed");
+    driver.Tap(kMessageButton);
+    driver.WaitGone(kMessageButton);
+  }
   driver.Tap("StoreStandInPay");
   driver.WaitGone("StoreStandInPay");
   driver.Advance(8);
+  // Paid, but the server could not take the purchase in: a message says so, and the player
+  // closes it.
+  if (driver.CanTap(kMessageButton)) {
+    shot("purchase_failed");
+    driver.Tap(kMessageButton);
+    driver.WaitGone(kMessageButton);
+  }
   driver.Tap("EnergyShopPopup/Panel/Close");
   driver.WaitGone("EnergyShopPopup/Panel");
 }
