@@ -154,6 +154,20 @@ TEST(ContentDelivery, AnEconomyDownloadThatFailsOnceIsFetchedAgainWhole) {
   }
 }
 
+TEST(ContentDelivery, AChapterItemCutOffOnceIsFetchedAgainWhole) {
+  Delivery delivery;
+  ASSERT_EQ(delivery.Check(0, 1), kSuccess);
+  delivery.Hook("reset");
+  // The door to chapter 2: its first item breaks off after a few bytes, the retry starts the
+  // file again, so what is installed reads.
+  delivery.Hook("truncate?count=1&path=/cdn/Chapters/Chapter2/");
+  EXPECT_EQ(delivery.Check(1, 2), kSuccess);
+  EXPECT_TRUE(delivery.loader->ChapterIsInstalled(2));
+  EXPECT_EQ(ContentRequests(delivery), 6);
+  EXPECT_TRUE(delivery.loader->GetChapterEconomy(2));
+  EXPECT_TRUE(delivery.loader->GetLevelModel(2001, 2));
+}
+
 TEST(ContentDelivery, AnEconomyFileThatNeverComesIsReportedMissingUntilItComes) {
   Delivery delivery;
   const std::string path = ServedPath(delivery, "LevelEconomy");
