@@ -83,9 +83,9 @@ bool CampController::AnyBoosterUpgradeAffordable() const {
   const int stars = static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Star));
   for (level::BoosterType booster : player_data::UserBoosterUpgradeData::kUpgradables) {
     const auto* row = BoosterRow(_economy, booster);
-    const int tier = _user.GetBoosterUpgradeData().GetBoosterTier(booster);
-    if (!row || tier + 1 < 0 || static_cast<std::size_t>(tier + 1) >= row->Tiers.size()) continue;
-    const auto& next = row->Tiers[static_cast<std::size_t>(tier + 1)];
+    const int nextTier = _user.GetBoosterUpgradeData().GetBoosterTier(booster) + 1;
+    if (!row || nextTier < 0 || static_cast<std::size_t>(nextTier) >= row->Tiers.size()) continue;
+    const auto& next = row->Tiers[static_cast<std::size_t>(nextTier)];
     if (coins >= next.CoinCost && stars >= next.StarCost &&
         _user.GetLastLevelPassedId() >= next.UnlockLevel) {
       return true;
@@ -125,11 +125,11 @@ CampCalculatedUpgradeData CampController::PrepareUpgradeData(level::ColorType co
 CampCalculatedUpgradeData CampController::PrepareUpgradeData(level::BoosterType booster) const {
   CampCalculatedUpgradeData data;
   data.BoosterType = booster;
-  const int tier = _user.GetBoosterUpgradeData().GetBoosterTier(booster);
+  const int nextTier = _user.GetBoosterUpgradeData().GetBoosterTier(booster) + 1;
   if (const auto* row = BoosterRow(_economy, booster);
-      row && tier + 1 >= 0 && static_cast<std::size_t>(tier + 1) < row->Tiers.size()) {
-    data.UpgradeMoney = row->Tiers[static_cast<std::size_t>(tier + 1)].CoinCost;
-    data.UpgradeStars = row->Tiers[static_cast<std::size_t>(tier + 1)].StarCost;
+      row && nextTier >= 0 && static_cast<std::size_t>(nextTier) < row->Tiers.size()) {
+    data.UpgradeMoney = row->Tiers[static_cast<std::size_t>(nextTier)].CoinCost;
+    data.UpgradeStars = row->Tiers[static_cast<std::size_t>(nextTier)].StarCost;
   }
   return data;
 }

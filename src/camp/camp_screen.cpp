@@ -232,7 +232,8 @@ int BoosterCardController::CurrentTier() const {
 
 bool BoosterCardController::IsUpgradeAvailable() const {
   const auto* row = BoosterRow(_s.Economy, _booster);
-  const std::size_t next = static_cast<std::size_t>(CurrentTier() + 1);
+  const int nextTier = CurrentTier() + 1;
+  const auto next = static_cast<std::size_t>(nextTier);
   if (!row || next >= row->Tiers.size()) return false;
   const int level = _s.User.GetLastLevelPassedId();
   return CanPay() && level >= row->Tiers[next].UnlockLevel && level >= _minimumLevelRequired;
@@ -246,7 +247,8 @@ void BoosterCardController::UpdateUI(bool) {
         BoosterPowerText(_booster, row->Tiers[static_cast<std::size_t>(tier)].Power));
   }
   _tierText->SetText(std::to_string(tier));
-  const std::size_t next = static_cast<std::size_t>(tier + 1);
+  const int nextTier = tier + 1;
+  const auto next = static_cast<std::size_t>(nextTier);
   if (row && next < row->Tiers.size()) {
     const auto& entry = row->Tiers[next];
     _minimumLevelRequired = entry.UnlockLevel;

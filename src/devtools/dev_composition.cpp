@@ -39,8 +39,7 @@ namespace {
 class LevelValidatorBotHost : public engine::Node {
  public:
   explicit LevelValidatorBotHost(LevelValidatorBotServices services)
-      : engine::Node("LevelValidatorBot"),
-        _bot(std::make_unique<LevelValidatorBot>(std::move(services))) {}
+      : engine::Node("LevelValidatorBot"), _bot(std::make_unique<LevelValidatorBot>(services)) {}
   LevelValidatorBot& Bot() { return *_bot; }
 
  private:

@@ -30,8 +30,7 @@ using core::PopupType;
 
 }  // namespace
 
-LevelValidatorBot::LevelValidatorBot(LevelValidatorBotServices services)
-    : _s(std::move(services)) {}
+LevelValidatorBot::LevelValidatorBot(LevelValidatorBotServices services) : _s(services) {}
 
 // The bus subscription ends with the bot, as every subscription of an owner does.
 LevelValidatorBot::~LevelValidatorBot() { EndOwned(); }
