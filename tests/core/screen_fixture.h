@@ -1,10 +1,13 @@
 #pragma once
-// What the tests of screens share: quiet logs and sounds with the game's fonts, and frames of a
-// windowless app.
+// What the tests of screens share: quiet logs and sounds with the game's fonts, stand-ins for the
+// popups of other screens, and frames of a windowless app.
+
+#include <string>
 
 #include <spdlog/spdlog.h>
 
 #include "core/audio/audio_manager.h"
+#include "core/popups/popup.h"
 #include "engine/app.h"
 #include "engine/text/fonts.h"
 
@@ -30,6 +33,21 @@ class ScreenEnvironment {
   ScreenEnvironment& operator=(const ScreenEnvironment&) = delete;
 
   engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+};
+
+/// Stands for a popup of another screen (a shop, a tab's screen): it only shows and hides.
+class StandInPopup : public core::AbstractPopupBase {
+ public:
+  StandInPopup(core::PopupManager& popups, core::PopupType type)
+      : AbstractPopupBase("StandIn" + std::to_string(static_cast<int>(type)), popups), _type(type) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return _type; }
+  std::string ShowSound() const override { return ""; }
+  std::string HideSound() const override { return ""; }
+
+ private:
+  core::PopupType _type;
 };
 
 /// Runs `count` frames of the app, each ending as the game's do.

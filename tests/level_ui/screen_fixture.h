@@ -21,19 +21,11 @@ class NoSegments : public core::IFeatureSegments {
   bool IsFeatureActive(std::string_view) const override { return false; }
 };
 
-/// Stands for a shop: it only records that it opened.
-class FakeShop : public core::AbstractPopupBase {
+/// Stands for a shop: it only shows and hides.
+class FakeShop : public core::testing::StandInPopup {
  public:
   explicit FakeShop(core::PopupManager& popups, core::PopupType type = core::PopupType::ShopPopup)
-      : AbstractPopupBase("Shop" + std::to_string(static_cast<int>(type)), popups), _type(type) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return _type; }
-  std::string ShowSound() const override { return ""; }
-  std::string HideSound() const override { return ""; }
-
- private:
-  core::PopupType _type;
+      : StandInPopup(popups, type) {}
 };
 
 }  // namespace level_ui::testing

@@ -9,6 +9,7 @@
 #include "core/event_aggregator.h"
 #include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
@@ -25,20 +26,8 @@
 namespace map {
 namespace {
 
-/// A screen behind a tab, that only records whether it shows.
-class Screen : public core::AbstractPopupBase {
- public:
-  Screen(core::PopupManager& popups, core::PopupType type)
-      : AbstractPopupBase("Screen" + std::to_string(static_cast<int>(type)), popups), _type(type) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return _type; }
-  std::string ShowSound() const override { return ""; }
-  std::string HideSound() const override { return ""; }
-
- private:
-  core::PopupType _type;
-};
+/// A screen behind a tab, that only shows and hides.
+using Screen = core::testing::StandInPopup;
 
 class MapHudTest : public ::testing::Test {
  protected:

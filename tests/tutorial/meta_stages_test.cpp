@@ -9,6 +9,7 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup.h"
+#include "core/screen_fixture.h"
 #include "level/economy/economy_source.h"
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
@@ -26,21 +27,14 @@ namespace {
 
 using testing::TutorialWorld;
 
-/// A screen that is only a type: shown and hidden by the test.
-class PlainPopup : public core::AbstractPopupBase {
+/// A screen that is only a type: shown and hidden by the test, with the arguments of its last show.
+class PlainPopup : public core::testing::StandInPopup {
  public:
-  PlainPopup(core::PopupManager& popups, core::PopupType type)
-      : AbstractPopupBase("Plain" + std::to_string(static_cast<int>(type)), popups), _type(type) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return _type; }
+  using StandInPopup::StandInPopup;
   std::any lastArgs;
 
  protected:
   void OnShow(const std::any& args) override { lastArgs = args; }
-
- private:
-  core::PopupType _type;
 };
 
 /// The remote switches: the buffs' and the piggy's on or off.

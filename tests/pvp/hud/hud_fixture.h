@@ -19,20 +19,7 @@ namespace pvp::testing {
 
 using core::testing::ScreenEnvironment;
 
-/// Stands for a popup of another screen: it only shows and hides.
-class StandInPopup : public core::AbstractPopupBase {
- public:
-  StandInPopup(core::PopupManager& popups, core::PopupType type)
-      : AbstractPopupBase("StandIn" + std::to_string(static_cast<int>(type)), popups), _type(type) {
-    SetPanel(AddChild<engine::Node>("Panel"));
-  }
-  core::PopupType Type() const override { return _type; }
-  std::string ShowSound() const override { return ""; }
-  std::string HideSound() const override { return ""; }
-
- private:
-  core::PopupType _type;
-};
+using core::testing::StandInPopup;
 
 /// Every picture arrives at once; the addresses asked for are kept.
 class InstantPictures : public engine::Owner, public player_data::IWebPictures {
