@@ -2,8 +2,7 @@
 
 namespace bonuses {
 
-CumulativeBonusController::CumulativeBonusController(Services services)
-    : _services(std::move(services)) {}
+CumulativeBonusController::CumulativeBonusController(Services services) : _services(services) {}
 
 bool CumulativeBonusController::IsUnlocked() const {
   return _services.Features.IsCumulativeBonusEnabled();

@@ -265,8 +265,9 @@ void CumulativeBonusPopup::SetupAnimationReference() {
   const auto& status = state.GiftStatus();
   for (std::size_t i = 0; i < status.size() && i < _animatableChests.size(); ++i) {
     if (status[i].second) continue;
-    _animatableChests.erase(_animatableChests.begin(), _animatableChests.begin() + i);
-    _claimableChestTypes.erase(_claimableChestTypes.begin(), _claimableChestTypes.begin() + i);
+    const auto taken = static_cast<std::ptrdiff_t>(i);
+    _animatableChests.erase(_animatableChests.begin(), _animatableChests.begin() + taken);
+    _claimableChestTypes.erase(_claimableChestTypes.begin(), _claimableChestTypes.begin() + taken);
     break;
   }
   while (_animatableChests.size() > _animatableSequence.size()) {

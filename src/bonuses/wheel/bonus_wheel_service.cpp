@@ -66,7 +66,7 @@ engine::Task<BonusWheelSpinResponse> BonusWheelKIVService::SpinBonusWheel(std::s
 engine::Task<BonusWheelDetailsResponse> BonusWheelKIVService::PurchaseBonusWheel(
     BonusWheelPurchaseRequestBody body) {
   auto request = Make<BonusWheelPurchaseRequest>();
-  co_return co_await request.Send(std::move(body));
+  co_return co_await request.Send(body);
 }
 
 engine::Task<BonusWheelStatusResponse> BonusWheelKIVService::MigrateBonusWheel(
