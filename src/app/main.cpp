@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   // Started by a game whose embedded backend has a lone PVP player; the token comes in the
   // environment.
   cli.add_flag("--rival", rival, "")->group("");
-  cli.set_version_flag("--version", "Tarnwick 0.1.0");
+  cli.set_version_flag("--version", "Tarnwick " TARNWICK_VERSION);
   CLI11_PARSE(cli, argc, argv);
   options.DataDir = dataDir;
   options.ContentDir = contentDir;

@@ -7,6 +7,7 @@
 #include <regex>
 #include <vector>
 
+#include "backend/database.h"
 #include "backend/local_backend.h"
 #include "backend/router.h"
 
@@ -151,6 +152,47 @@ TEST(LocalBackend, StateSurvivesARestart) {
       Call("POST", second.BaseUrl() + "CouponServer/coupons/collect?token=WELCOME-2027", token);
   EXPECT_EQ(again.status, 400);
   EXPECT_NE(again.body.find("\"code\":1007"), std::string::npos) << again.body;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LocalBackend, WheelsKeptFromWhenTheyCountedFromOneMoveDownOnce) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-wheels-" + std::to_string(::getpid()));
+  const std::string wheels = "qel-bonus-wheel-service/public/wheels";
+  std::string token;
+  {
+    LocalBackend first({.DataDir = folder.string(), .TestHooks = true});
+    first.Start();
+    token = TokenOf(Call("POST", first.BaseUrl() + "_test/session").body);
+    EXPECT_EQ(Call("GET", first.BaseUrl() + wheels + "/5", token).status, 200);
+  }
+  {
+    // As the backend of then left it: no numbering recorded, wheels 1 to 3 for the buildings,
+    // and a wheel 0 of no building.
+    Database db((folder / "backend.sqlite3").string());
+    const Database::Value user = db.Query("SELECT user_id FROM wheels").at(0).at(0);
+    db.Exec("DROP TABLE wheel_numbering; DELETE FROM wheels;");
+    const std::pair<std::int64_t, std::int64_t> kOld[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
+    for (const auto& [id, spun] : kOld) {
+      db.Run("INSERT INTO wheels VALUES (?, ?, '10000000', '01000000', ?, ?, 0)",
+             {user, id, 1 - spun, spun});
+    }
+    db.Run("INSERT INTO last_spun_wheels VALUES (?, 3)", {user});
+  }
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    LocalBackend server({.DataDir = folder.string()});
+    server.Start();
+    const Answer statuses = Call("GET", server.BaseUrl() + wheels, token);
+    EXPECT_NE(statuses.body.find(R"("spunWheelIds":["0","2"])"), std::string::npos)
+        << statuses.body;
+    EXPECT_NE(statuses.body.find(R"("pendingRegularSpinWheelIds":["1"])"), std::string::npos)
+        << statuses.body;
+  }
+  {
+    Database db((folder / "backend.sqlite3").string());
+    EXPECT_EQ(AsInt(db.Query("SELECT wheel_id FROM last_spun_wheels").at(0).at(0)), 2);
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -67,18 +67,18 @@ TEST(EconomyFiles, ShippedValuesFitTheGame) {
     EXPECT_NE(levels->GetLevelData(chapter, id), nullptr) << id;
   }
   EXPECT_EQ(levels->GetChapterLevels(1).size(), 25u);
-  EXPECT_EQ(levels->GetLevelIdsByBuilding(3), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(2), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
   // From the fifth chapter on: 50 levels and ten buildings of five a chapter, each chapter with
   // its moves offers.
   for (int chapter = 4; chapter < ShippedChapters(); ++chapter) {
     EXPECT_EQ(levels->GetChapterLevels(chapter).size(), 50u) << chapter;
     EXPECT_EQ(Shipped<MovesBuyEconomy>()->GetChapterMovesBuy(chapter).size(), 3u) << chapter;
   }
-  EXPECT_EQ(levels->GetLevelIdsByBuilding(61), (std::vector<int>{8001, 8002, 8003, 8004, 8005}));
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(60), (std::vector<int>{8001, 8002, 8003, 8004, 8005}));
   // The whole campaign: sixteen chapters, the last of its 140 buildings holding the last five
   // levels.
   EXPECT_EQ(ShippedChapters(), 16);
-  EXPECT_EQ(levels->GetLevelIdsByBuilding(140),
+  EXPECT_EQ(levels->GetLevelIdsByBuilding(139),
             (std::vector<int>{15046, 15047, 15048, 15049, 15050}));
 
   const auto global = Shipped<GlobalEconomy>();

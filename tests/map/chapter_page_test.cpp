@@ -21,6 +21,7 @@
 #include "level/economy/level_economy.h"
 #include "level/elements/element_type.h"
 #include "level/elements/map_element.h"
+#include "level/model/level_ids.h"
 #include "level/tiles/tile.h"
 #include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
@@ -36,7 +37,7 @@ ChapterPage Page(int levels, int zones) {
   std::vector<int> ids, boxes;
   for (int i = 1; i <= levels; ++i) {
     ids.push_back(1000 + i);
-    boxes.push_back(3 + (i - 1) / 5);
+    boxes.push_back(2 + (i - 1) / 5);
   }
   ChapterPage page = GenerateChapterPage(1, ids, boxes);
   page.CorruptZones = zones;
@@ -86,12 +87,16 @@ TEST(ChapterPageData, GeneratedLayoutWindsUpThePageAndReadsBack) {
   EXPECT_GT(page.Height, page.Levels.back().Y);
   // One building per run of five levels, beside its middle level.
   ASSERT_EQ(page.Buildings.size(), 5u);
-  EXPECT_EQ(page.Buildings[0].Id, 3);
+  EXPECT_EQ(page.Buildings[0].Id, 2);
   EXPECT_FLOAT_EQ(page.Buildings[0].Y, page.Levels[2].Y);
   ASSERT_TRUE(page.Doors.Next && page.Doors.Previous);
   EXPECT_EQ(page.Doors.Next->Id, 2);
   EXPECT_EQ(page.Doors.Previous->Id, 0);
   EXPECT_FALSE(GenerateChapterPage(0, {1, 2}, {1, 1}).Doors.Previous.has_value());
+  // Boxes count from 0; a level of no building (a negative box) raises none.
+  const ChapterPage first = GenerateChapterPage(0, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, -1});
+  ASSERT_EQ(first.Buildings.size(), 1u);
+  EXPECT_EQ(first.Buildings[0].Id, 0);
 
   const ChapterPage again = ReadChapterPageText(WriteChapterPageText(page));
   EXPECT_EQ(again.LevelsCount(), 25);
@@ -199,6 +204,7 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
       level::ReadEconomy("LevelEconomy", ReadFile("content/economy/LevelEconomy.json")));
   ASSERT_NE(economy, nullptr);
   const std::vector<ChapterPage> pages = ShippedPages();
+  int nextBuilding = 0;
   for (int chapter = 0; chapter < static_cast<int>(pages.size()); ++chapter) {
     const ChapterPage& page = pages[chapter];
     SCOPED_TRACE(fmt::format("chapter {}", chapter));
@@ -217,14 +223,23 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
     }
 
     // Each building owns five levels in a row of its chapter, ruined and repaired pictures
-    // apart; together they own every level but chapter 0's first lesson and its boss.
+    // apart; together they own every level but chapter 0's first lesson and its boss. Buildings
+    // count from 0 through the campaign, building n owning the levels numbered 5n + 1 to 5n + 5,
+    // and the box table names each building's own chapter (the wheels, the saved statuses and
+    // the old saves' migrations all count on it).
     std::set<int> owned;
     for (const PageBuilding& building : page.Buildings) {
       const std::vector<int>& own = economy->GetLevelIdsByBuilding(building.Id);
       ASSERT_EQ(own.size(), 5u) << "building " << building.Id;
+      EXPECT_EQ(level::Validate2Utils::GetChapterIndexByBoxId(building.Id), chapter)
+          << "building " << building.Id;
+      EXPECT_EQ(building.Id, nextBuilding++) << "buildings in order, none left out";
       for (std::size_t i = 0; i < own.size(); ++i) {
         EXPECT_EQ(own[i], own[0] + static_cast<int>(i)) << "building " << building.Id;
         EXPECT_EQ(own[i] / 1000, chapter) << "building " << building.Id;
+        EXPECT_EQ(level::Validate2Utils::ConvertLevelIdToNumber(own[i]),
+                  5 * building.Id + 1 + static_cast<int>(i))
+            << "building " << building.Id;
         EXPECT_TRUE(owned.insert(own[i]).second) << own[i] << " has two buildings";
       }
       EXPECT_FALSE(building.Normal.empty() || building.Corrupted.empty()) << building.Id;
@@ -244,6 +259,7 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
     }
   }
   EXPECT_EQ(pages.size(), 16u);
+  EXPECT_EQ(nextBuilding, 140);
 }
 
 class ChapterPageViewTest : public ::testing::Test {
@@ -289,7 +305,7 @@ TEST_F(ChapterPageViewTest, RegistersBuildingsThenDoorsThenButtons) {
   page.OnButtonRegister.Add(listener, [&](LevelButton& b) { order.push_back(b.Name()); });
   page.Register();
   ASSERT_EQ(order.size(), 2u + 2u + 10u);
-  EXPECT_EQ(order[0], "BonusBox3");
+  EXPECT_EQ(order[0], "BonusBox2");
   EXPECT_EQ(order[2], "NextChapterDoor");
   EXPECT_EQ(order[3], "PreviousChapterDoor");
   EXPECT_EQ(order[4], "LevelButton1");

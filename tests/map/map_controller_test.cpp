@@ -116,7 +116,7 @@ class MapLogicTest : public ::testing::Test {
     std::vector<int> ids, boxes;
     for (int i = 1; i <= 25; ++i) {
       ids.push_back(1000 + i);
-      boxes.push_back(3 + (i - 1) / 5);
+      boxes.push_back(2 + (i - 1) / 5);
     }
     auto& page = world.root->AddChild<ChapterPageView>(GenerateChapterPage(1, ids, boxes), popups);
     page.TryLoadMissingPrefabs(highest, 1);

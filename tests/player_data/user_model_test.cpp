@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/json.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
@@ -189,6 +191,50 @@ TEST(UserModel, BonusBoxesOfAnOldSaveComeFromTheOldProgress) {
   EXPECT_EQ(statuses[1].ChapterID, 0);
   EXPECT_EQ(statuses[1].State, BonusBoxState::Reached);
   EXPECT_TRUE(model.GetUser().CollectedBonusBoxes->empty());
+}
+
+TEST(UserModel, SavesOfTheBuildsThatCountedBuildingsFromOneMoveThemDownOnce) {
+  // Written by those builds: buildings counted from 1 (box 0 was none), the chapters as the
+  // wheels' sync or the map gave them.
+  const engine::json::Value statuses = engine::json::Value::parse(R"([
+      {"BoxID": 1, "ChapterID": 0, "State": 3}, {"BoxID": 2, "ChapterID": 1, "State": 2},
+      {"BoxID": 7, "ChapterID": 1, "State": 3}, {"BoxID": 140, "ChapterID": 0, "State": 2},
+      {"BoxID": 0, "ChapterID": 0, "State": 2}])");
+  const std::vector<std::tuple<int, int, BonusBoxState>> moved = {
+      {0, 0, BonusBoxState::Collected},
+      {1, 0, BonusBoxState::Reached},
+      {6, 1, BonusBoxState::Collected},
+      {139, 15, BonusBoxState::Reached}};
+  std::vector<std::tuple<int, int, BonusBoxState>> kept;
+  for (const auto& status : statuses) {
+    kept.emplace_back(status["BoxID"].get<int>(), status["ChapterID"].get<int>(),
+                      static_cast<BonusBoxState>(status["State"].get<int>()));
+  }
+  struct Case {
+    const char* version;  // null: a save without one
+    bool fromOne;
+  };
+  const Case cases[] = {{"0.1.0.607", true}, {"0.1.0", true},    {"0.0.9", true},
+                        {"0.2.0", false},    {"0.2.0.3", false}, {"1.4.2", false},
+                        {"old", false},      {"0.1", false},     {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version ? c.version : "no version");
+    SaveFolder folder;
+    const engine::json::Value version = c.version ? engine::json::Value(c.version) : nullptr;
+    folder.Write("userData.data", Stored({{"GameVersion", version},
+                                          {"BonusBoxStatuses", statuses},
+                                          {"LastBuildingOpenedId", "7"}}));
+    for (int load = 0; load < 2; ++load) {
+      UserModel model(Settings());
+      model.Load();
+      std::vector<std::tuple<int, int, BonusBoxState>> loaded;
+      for (const auto& status : model.GetBonusBoxesStatuses()) {
+        loaded.emplace_back(status.BoxID, status.ChapterID, status.State);
+      }
+      EXPECT_EQ(loaded, c.fromOne ? moved : kept) << "load " << load;
+      EXPECT_EQ(model.GetUser().LastBuildingOpenedId, c.fromOne ? "6" : "7") << "load " << load;
+    }
+  }
 }
 
 TEST(UserRecord, BoosterEntriesAreReadByTagOrByType) {

@@ -449,9 +449,10 @@ def place_buildings(ch, levels, road_curve, first_box):
             raise SystemExit(f"chapter {ch.id}: no room for building {k + 1}")
         _, _, x, y = min(spots)
         bid = first_box + k
+        # The pictures are named by the building's number counted from 1, as a player counts.
         out.append({"Id": bid, "X": x, "Y": round(y), "W": 300, "H": 300,
-                    "Normal": f"map_ground{ch.id}/building_{bid}",
-                    "Corrupted": f"map_ground{ch.id}/building_{bid}_ruin",
+                    "Normal": f"map_ground{ch.id}/building_{bid + 1}",
+                    "Corrupted": f"map_ground{ch.id}/building_{bid + 1}_ruin",
                     "StarCounter": {"X": 0, "Y": COUNTER_Y}})
     return out
 
@@ -498,13 +499,14 @@ def add_landforms(ch, road_curve, levels, buildings, water_curves):
 
 def first_box_of(chapter):
     """The first bonus box of a chapter: from the level economy when its levels are there, else
-    by the rule the economy keeps (two, five, six and seven buildings, then ten a chapter)."""
+    by the rule the economy keeps (two, five, six and seven buildings, then ten a chapter, counted
+    from box 0; a level of no building has box -1)."""
     with open(os.path.join(HERE, "..", "..", "content", "economy", "LevelEconomy.json")) as f:
         rows = json.load(f)["_data"]
-    boxes = [r["_boxId"] for r in rows if r["_chapterId"] == chapter and r.get("_boxId", 0) > 0]
+    boxes = [r["_boxId"] for r in rows if r["_chapterId"] == chapter and r.get("_boxId", -1) >= 0]
     if boxes:
         return min(boxes)
-    return 21 + (chapter - 4) * 10 if chapter >= 4 else (1, 3, 8, 14)[chapter]
+    return 20 + (chapter - 4) * 10 if chapter >= 4 else (0, 2, 7, 13)[chapter]
 
 
 def page(ch):
@@ -528,8 +530,9 @@ def page(ch):
             if old.startswith("building_"):
                 os.remove(os.path.join(folder, old))
         for k, b in enumerate(buildings):
-            write_building(folder, f"building_{b['Id']}", ch.designs[k % len(ch.designs)],
-                           f"Building {b['Id']} of chapter {ch.id + 1}'s map ({ch.name})", ch.theme)
+            write_building(folder, f"building_{b['Id'] + 1}", ch.designs[k % len(ch.designs)],
+                           f"Building {b['Id'] + 1} of chapter {ch.id + 1}'s map ({ch.name})",
+                           ch.theme)
     else:
         for bid, x, y, art in ch.buildings:
             buildings.append({"Id": bid, "X": x, "Y": y, "W": 300, "H": 300,
@@ -629,7 +632,7 @@ CHAPTER_0 = Chapter(
     road=[(540, -60), (560, 200), (780, 470), (800, 760), (560, 1000), (290, 1220), (270, 1520),
           (500, 1760), (560, 1960), (720, 2200), (790, 2500), (600, 2800), (330, 3060),
           (380, 3330), (540, 3560)],
-    buildings=[(1, 300, 600, "building_1"), (2, 820, 3060, "building_2")],
+    buildings=[(0, 300, 600, "building_1"), (1, 820, 3060, "building_2")],
     water=[([(-80, 1930), (300, 1990), (560, 1900), (820, 1960), (1160, 1880)], 150)],
     fields=[(860, 1250, 300, 200, "wheat"), (880, 1480, 260, 150, "soil"),
             (190, 2330, 280, 190, "green"), (200, 2560, 250, 140, "wheat")],
@@ -653,9 +656,9 @@ CHAPTER_1 = Chapter(
           (560, 3540), (780, 3820), (760, 4160), (500, 4400), (270, 4660), (290, 5000),
           (540, 5240), (780, 5500), (780, 5840), (540, 6080), (320, 6340), (330, 6680),
           (540, 6920), (560, 7160), (540, 7420)],
-    buildings=[(3, 300, 700, "building_3"), (4, 230, 2330, "building_4"),
-               (5, 200, 3700, "building_5"), (6, 830, 4480, "building_6"),
-               (7, 820, 6500, "building_7")],
+    buildings=[(2, 300, 700, "building_3"), (3, 230, 2330, "building_4"),
+               (4, 200, 3700, "building_5"), (5, 830, 4480, "building_6"),
+               (6, 820, 6500, "building_7")],
     water=[([(-80, 5060), (420, 4990), (760, 5060), (1160, 4980)], 170)],
     props=[("castle", 540, 7410, False), ("signpost", 820, 190, True),
            ("reeds", 160, 5120, False), ("reeds", 940, 5110, True), ("lily", 660, 5020, False)],

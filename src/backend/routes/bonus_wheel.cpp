@@ -102,12 +102,13 @@ Wheel Load(Services& services, std::int64_t userId, std::int64_t wheelId) {
   return wheel;
 }
 
-/// Wedge `index` of a ring: the rules' list turned by the wheel id, golden ones multiplied.
+/// Wedge `index` of a ring: the rules' list turned by the building's number counted from 1 (as
+/// the wheels were once numbered, so that each building keeps its wedges), golden ones multiplied.
 Json Wedge(const Services& services, const char* ring, const Wheel& wheel, int index, bool golden) {
   const Json& rules = services.Rule.Get("bonus_wheel");
   const Json& list = Items(rules, ring);
   if (list.empty()) throw ApiError(500, 500, "The wheel has no wedges");
-  const Json& reward = list[static_cast<std::size_t>((index + wheel.Id) % list.size())];
+  const Json& reward = list[static_cast<std::size_t>((index + wheel.Id + 1) % list.size())];
   const double multiplier = golden ? rules.value("goldenMultiplier", 2.0) : 1.0;
   const double amount = reward.value("amount", 0.0) * multiplier;
   return Json{{"skuId", reward.value("skuId", 0)}, {"additionalData", Json{{"amount", amount}}}};
@@ -156,9 +157,32 @@ std::int64_t LastSpun(Services& services, std::int64_t userId) {
   return rows.empty() ? -1 : AsInt(rows.front()[0]);
 }
 
+/// The wheels were once numbered from 1, as the map's buildings were; they count from 0 now, as
+/// the buildings do. A database kept from then (wheels, but no numbering recorded) moves every
+/// player's wheels one down, once; its wheel 0 stood for no building and goes. A new database
+/// records the numbering and moves nothing.
+void CountWheelsFromZero(Services& services, bool keptFromBefore) {
+  services.Db.Exec("CREATE TABLE IF NOT EXISTS wheel_numbering (first_wheel INTEGER NOT NULL);");
+  if (!services.Db.Query("SELECT first_wheel FROM wheel_numbering").empty()) return;
+  Database::Transaction transaction(services.Db);
+  if (keptFromBefore) {
+    // Through negative ids, so that no two wheels of a player ever share one on the way.
+    services.Db.Run("DELETE FROM wheels WHERE wheel_id <= 0");
+    services.Db.Run("UPDATE wheels SET wheel_id = -wheel_id");
+    services.Db.Run("UPDATE wheels SET wheel_id = -wheel_id - 1");
+    services.Db.Run("DELETE FROM last_spun_wheels WHERE wheel_id <= 0");
+    services.Db.Run("UPDATE last_spun_wheels SET wheel_id = wheel_id - 1");
+  }
+  services.Db.Run("INSERT INTO wheel_numbering VALUES (0)");
+  transaction.Commit();
+}
+
 }  // namespace
 
 void AddBonusWheelRoutes(Router& router, Services& services) {
+  const bool keptFromBefore =
+      !services.Db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wheels'")
+           .empty();
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS wheels (user_id INTEGER NOT NULL, wheel_id INTEGER NOT NULL,"
       " outer_golden TEXT NOT NULL, inner_golden TEXT NOT NULL, spins INTEGER NOT NULL,"
@@ -167,6 +191,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
       " wheel_id INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS wheel_purchases (ticket INTEGER PRIMARY KEY,"
       " user_id INTEGER NOT NULL);");
+  CountWheelsFromZero(services, keptFromBefore);
 
   router.Add("GET", kRoot + "wheels", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);

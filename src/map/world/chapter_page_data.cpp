@@ -155,12 +155,11 @@ ChapterPage GenerateChapterPage(std::int32_t chapterId, const std::vector<std::i
     while (last + 1 < count && boxIds.size() == levelIds.size() &&
            boxIds[last + 1] == boxIds[first])
       ++last;
-    if (static_cast<std::size_t>(first) < boxIds.size() && boxIds[first] > 0) {
+    if (static_cast<std::size_t>(first) < boxIds.size() && boxIds[first] >= 0) {
       const int middle = (first + last) / 2;
       const float roadX = Sway(middle);
       const float x = roadX > kRoadCentre ? roadX - kBuildingSide : roadX + kBuildingSide;
-      const std::string art =
-          "map/building_" + std::to_string((boxIds[first] - 1) % kBuildingArts + 1);
+      const std::string art = "map/building_" + std::to_string(boxIds[first] % kBuildingArts + 1);
       page.Buildings.push_back({.Id = boxIds[first],
                                 .X = std::clamp(x, 180.f, ChapterPage::kWidth - 180),
                                 .Y = kFirstLevelY + kLevelStep * static_cast<float>(middle),

@@ -155,8 +155,9 @@ std::string WriteChapterPageText(const ChapterPage& page);
 bool IsBossHolder(const std::string& holderName);
 
 /// A winding layout for a chapter that has no page of its own: `levelIds` in order up a meandering
-/// road, a building for each run of levels that shares a bonus box (`boxIds`, one per level), a
-/// door up to the next chapter, and one back from the second chapter on.
+/// road, a building for each run of levels that shares a bonus box (`boxIds`, one per level;
+/// boxes count from 0, and a level of no building has a negative box), a door up to the next
+/// chapter, and one back from the second chapter on.
 ChapterPage GenerateChapterPage(std::int32_t chapterId, const std::vector<std::int32_t>& levelIds,
                                 const std::vector<std::int32_t>& boxIds);
 

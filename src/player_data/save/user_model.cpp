@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ctime>
+#include <string_view>
 
 #include "core/save_utils.h"
 #include "engine/enum_names.h"
@@ -64,6 +66,48 @@ BOOST_DESCRIBE_STRUCT(ObsoleteProgress, (), (LevelId, Stars, Score))
 
 constexpr int kBoxGroupSize = 5;
 constexpr int kStarsOfFullGroup = 15;
+
+/// The first version of the game whose saves count the map's buildings from 0, as the map does;
+/// the versions before counted them from 1.
+constexpr std::array<int, 3> kBuildingsFromZero = {0, 2, 0};
+
+/// Whether a save written by `version` ("MAJOR.MINOR.PATCH", which a build signature extends
+/// with ".COMMITS") counts the buildings from 1. A save without a version, or with a text that is
+/// no version, is none of those builds' and stays as it is.
+bool CountsBuildingsFromOne(const std::optional<std::string>& version) {
+  if (!version) return false;
+  std::array<int, 3> parts{};
+  std::string_view rest = *version;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parts[i]);
+    if (error != std::errc() || end == rest.data()) return false;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    const bool last = i + 1 == parts.size();
+    if (!rest.empty() && rest.front() == '.') {
+      rest.remove_prefix(1);
+    } else if (!last || !rest.empty()) {
+      return false;
+    }
+  }
+  return parts < kBuildingsFromZero;
+}
+
+/// A save of the builds that counted the buildings from 1: each building's status moves one
+/// down, with the chapter that holds it, and so does the last opened building. Their box 0 was
+/// no building (only the wheels' first migration could name it) and goes.
+void CountBuildingsFromZero(User& user) {
+  auto& statuses = user.BonusBoxStatuses;
+  std::erase_if(statuses, [](const BonusBoxClaimStatus& status) { return status.BoxID <= 0; });
+  for (BonusBoxClaimStatus& status : statuses) {
+    status.BoxID -= 1;
+    status.ChapterID = level::Validate2Utils::GetChapterIndexByBoxId(status.BoxID);
+  }
+  if (user.LastBuildingOpenedId) {
+    if (const auto last = ParseInt(*user.LastBuildingOpenedId); last && *last > 0) {
+      user.LastBuildingOpenedId = std::to_string(*last - 1);
+    }
+  }
+}
 
 }  // namespace
 
@@ -292,6 +336,9 @@ void UserModel::Validate() {
   if (!user.UnitsData) user.UnitsData.emplace();
   if (!user.UserLooseLevelData) user.UserLooseLevelData.emplace();
   if (!user.UserAuthenticationData) user.UserAuthenticationData.emplace();
+
+  // Our own earlier saves' buildings, before the legacy boxes join them in today's numbering.
+  if (CountsBuildingsFromOne(user.GameVersion)) CountBuildingsFromZero(user);
 
   // Legacy bonus boxes and level numbers.
   if (user.CollectedBonusBoxes) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "bonuses/wheel/wheel_fixture.h"
 #include "core/widgets/widgets.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/economy/level_economy.h"
+#include "level/shipped_economy.h"
+#include "player_data/save/user_record_io.h"
 #include "rewards/popups/reward_popup_args.h"
 
 namespace bonuses::testing {
@@ -29,6 +33,43 @@ int FlownCoins(const wallet::testing::RecordingPopup& flying) {
 }
 
 class BonusWheelFlowTest : public ::testing::Test, public WheelFixture {};
+
+TEST_F(BonusWheelFlowTest, AnOldSavePastTheFirstChapterGetsTheWheelsOfTheBuildingsItWon) {
+  // A save of the builds that counted the buildings from 1, with level 2012 open: the first
+  // chapter's last building (then 2) was spun, and the wheels were not yet the server's.
+  player_data::User old = user.GetUser();
+  old.GameVersion = "0.1.0";
+  old.LastLevelUnlocked = 2012;
+  old.CurrentOpenedChapter = 2;
+  old.MigratedBonusBoxes = false;
+  old.BonusBoxStatuses = {{2, 0, player_data::BonusBoxState::Collected}};
+  saves.Write("userData.data", player_data::WriteUserText(old));
+  user.Load();
+  StartGame();
+  Wait(controller->SyncUserWheelStatus());
+  ASSERT_TRUE(user.MigratedBonusBoxes());
+
+  // The wheels now in the record are exactly the shipped buildings whose five levels are won,
+  // and the spun one is the first chapter's last building, in its own chapter.
+  const auto economy = level::Shipped<level::LevelEconomy>();
+  ASSERT_NE(economy, nullptr);
+  std::set<int> won;
+  for (int box = -1; box <= 140; ++box) {
+    const std::vector<int>& levels = economy->GetLevelIdsByBuilding(box);
+    if (levels.size() == 5 && levels.back() < old.LastLevelUnlocked) won.insert(box);
+  }
+  std::set<int> wheels;
+  for (const auto& status : user.GetBonusBoxesStatuses()) {
+    wheels.insert(status.BoxID);
+    if (status.State != player_data::BonusBoxState::Collected) continue;
+    const std::vector<int>& levels = economy->GetLevelIdsByBuilding(status.BoxID);
+    ASSERT_EQ(levels.size(), 5u) << "box " << status.BoxID;
+    EXPECT_EQ(levels.back(), 10) << "the first chapter's last building";
+    EXPECT_EQ(status.ChapterID, 0) << "box " << status.BoxID;
+  }
+  EXPECT_EQ(won.size(), 9u);
+  EXPECT_EQ(wheels, won);
+}
 
 TEST_F(BonusWheelFlowTest, AReachedBoxOpensTheWheelWhoseRingsStopOnTheServersWedges) {
   StartGame();

@@ -113,12 +113,13 @@ std::string Bundle(const std::string& name, Json asset) {
   return Json{{name, std::move(asset)}}.dump(1);
 }
 
-/// The bonus box of every level, from the level economy ("_data": [{"_levelId", "_boxId"}]).
+/// The bonus box of every level, from the level economy ("_data": [{"_levelId", "_boxId"}]); -1
+/// for a level of no building.
 std::map<std::int32_t, std::int32_t> BoxesOfLevels(const fs::path& economyDir) {
   std::map<std::int32_t, std::int32_t> boxes;
   const Json economy = Json::parse(ReadFile(economyDir / "LevelEconomy.json"));
   for (const Json& row : economy.at("_data")) {
-    boxes[row.at("_levelId").get<std::int32_t>()] = row.value("_boxId", 0);
+    boxes[row.at("_levelId").get<std::int32_t>()] = row.value("_boxId", -1);
   }
   return boxes;
 }
@@ -134,7 +135,7 @@ Json PageAsset(std::int32_t chapter, const std::vector<fs::path>& levels, const 
     if (level::LevelUtils::GetLevelIndexFromId(id) == 0) continue;  // a tutorial board, no button
     ids.push_back(id);
     const auto box = boxes.find(id);
-    boxIds.push_back(box == boxes.end() ? 0 : box->second);
+    boxIds.push_back(box == boxes.end() ? -1 : box->second);
   }
   const fs::path drawn = mapDir / ("ChapterPage" + std::to_string(chapter) + ".json");
   map::ChapterPage page;
