@@ -21,6 +21,8 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
   // A restless player opens the store's pay sheet and cancels it: the store reports the failure.
   driver.ExpectError("OnPurchaseFailed: FAIL.");
   driver.ExpectError("Purchase Recovery Failed.");
+  // The bonus wheel reports a golden spin's pay sheet cancelled in its own words too.
+  driver.ExpectError("Purchase of type 600 failed for product");
   // A relaunch cancels a messaging connect still in flight, which the client logs as failed.
   if (relaunches > 0) driver.ExpectError("[MSG] ConnectFailed : The operation was canceled.");
   // The relaunches fall evenly among the actions, none before the first or after the last.
