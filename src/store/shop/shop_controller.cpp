@@ -103,7 +103,16 @@ engine::Task<> ShopController::BuyForRealMoney(std::shared_ptr<level::ShopIapIte
   // A player who pays gets an easier chapter, whatever the outcome of the buy.
   if (_s.IncreaseLoseProgression) _s.IncreaseLoseProgression(_s.User.GetLastOpennedChapter());
   auto data = GetPurchaseData(*item, 0);
-  const bool started = co_await _s.Store.BuyConsumable(item->MobileProductName(), std::move(data));
+  bool started = false;
+  try {
+    started = co_await _s.Store.BuyConsumable(item->MobileProductName(), std::move(data));
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Nobody awaits this buy: a transaction the server could not create (the session lost at
+    // that moment, say) is a buy that did not start. The wait popup is already down.
+    spdlog::warn("The purchase of {} did not start: {}", item->MobileProductName(), error.what());
+  }
   if (started) _buyingItem = item;
 }
 

@@ -4,6 +4,11 @@
 
 #include <map>
 #include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
@@ -33,11 +38,18 @@ class FakeStore : public IShopStore {
                                    telemetry::StoreAnalyticsData::PurchaseData data) override {
     buys.push_back(id);
     purchaseData.push_back(std::move(data));
+    if (failsBuys) return Failing();
     return engine::FromResult(startsBuys);
+  }
+  static engine::Task<bool> Failing() {
+    engine::TaskSource<bool> source;
+    source.SetException(std::make_exception_ptr(std::runtime_error("Authentication is required.")));
+    return source.GetTask();
   }
 
   bool initialized = true;
   bool startsBuys = true;
+  bool failsBuys = false;
   std::map<std::string, std::shared_ptr<StoreProduct>> products;
   std::vector<std::string> buys;
   std::vector<telemetry::StoreAnalyticsData::PurchaseData> purchaseData;
@@ -229,6 +241,21 @@ TEST_F(ShopControllerTest, ARealMoneyBuyEasesTheChapterAndHoldsTheItemOnceStarte
   EXPECT_EQ(store.purchaseData.back().MobileProductName, "coins.small");
   EXPECT_EQ(store.purchaseData.back().TransactionId, "0");
   EXPECT_DOUBLE_EQ(store.purchaseData.back().USD_Price, 1.99);
+}
+
+TEST_F(ShopControllerTest, ARealMoneyBuyWhoseTransactionFailsIsABuyThatDidNotStart) {
+  Fetch(true);
+  const auto item = controller.RegularShopItems().front();
+  std::ostringstream log;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+  spdlog::default_logger()->sinks().push_back(sink);
+  store.failsBuys = true;
+  controller.BuyShopItem(item);
+  Frames(app, 3);
+  spdlog::default_logger()->sinks().pop_back();
+  sink->flush();
+  EXPECT_EQ(log.str().find("nobody awaited"), std::string::npos) << log.str();
+  EXPECT_FALSE(controller.BuyingItem());
 }
 
 TEST_F(ShopControllerTest, AConfirmedPurchaseGrantsTheServersRewardsOnceAndCompletesIt) {
