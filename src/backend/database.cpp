@@ -3,11 +3,16 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace backend {
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
-}
+/// The page cache, in KiB (SQLite's own default is 2 MiB). The stand-in runs inside the game's
+/// process, whose memory a phone's servers never share: its cache is kept small, and the files
+/// are read again from the page cache of the system instead.
+constexpr int kPageCacheKiB = 256;
+}  // namespace
 
 Database::Database(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &_db,
@@ -19,6 +24,7 @@ Database::Database(const std::string& path) {
   }
   sqlite3_busy_timeout(_db, kBusyTimeoutMs);
   Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  Exec("PRAGMA cache_size=-" + std::to_string(kPageCacheKiB) + ";");
 }
 
 Database::~Database() { sqlite3_close(_db); }
