@@ -250,12 +250,32 @@ TEST(ShippedChapterPages, ButtonsBuildingsAndCoverFollowTheChapterLevels) {
     EXPECT_EQ(unowned, chapter == 0 ? std::set<int>{11} : std::set<int>{});
 
     // The cover clears step by step as the levels open: zones whose cut-out values lie within
-    // the steps that the page counts.
-    EXPECT_GT(page.CorruptZones, 0);
+    // the steps that the page counts, one step a level, and each level but the first under one
+    // cut zone alone, which clears at the level's own step (the page's share, as the view
+    // computes it, reaches the zone's value there and not a step before), so no button shows
+    // before its level opens and none stays covered after.
+    EXPECT_EQ(page.CorruptZones, static_cast<int>(page.Levels.size()));
     ASSERT_FALSE(page.Corruption.empty());
     for (const PageCorruptZone& zone : page.Corruption) {
       EXPECT_GT(zone.Cutout, 0);
       EXPECT_LE(zone.Cutout, 1);
+    }
+    for (std::size_t p = 0; p < page.Levels.size(); ++p) {
+      std::vector<float> over;
+      for (const PageCorruptZone& zone : page.Corruption) {
+        if (!zone.Corrupted.empty()) continue;
+        if (std::abs(page.Levels[p].Y - zone.Y) <= zone.H / 2) over.push_back(zone.Cutout);
+      }
+      const auto share = [&](std::size_t opened) {
+        return static_cast<float>(opened) / static_cast<float>(page.CorruptZones);
+      };
+      if (p == 0) {
+        EXPECT_TRUE(over.empty()) << page.Levels[p].Holder;
+      } else {
+        ASSERT_EQ(over.size(), 1u) << page.Levels[p].Holder;
+        EXPECT_GE(share(p), over[0]) << page.Levels[p].Holder;
+        EXPECT_LT(share(p - 1), over[0]) << page.Levels[p].Holder;
+      }
     }
   }
   EXPECT_EQ(pages.size(), 16u);

@@ -37,10 +37,10 @@ class Chapter:
     def __init__(self, cid, height, levels, road, buildings, water=None, fields=(), props=(),
                  palette=None, boss_last=True, previous_door=False, spread=(), density=60,
                  designs=(), theme=None, features=(), name="", landforms=(), bridges=None,
-                 next_door_drop=None, previous_door_at=(540, None), zones=None, bosses=()):
+                 next_door_drop=None, previous_door_at=(540, None), bosses=()):
         self.id = cid
         self.bosses = bosses          # positions of boss levels besides the last, from 0
-        self.zones = zones or levels  # gloom zones: one per level unless the boss shares the last
+        self.zones = levels  # gloom zones: one per level, the boss's too
         self.next_door_drop = next_door_drop or NEXT_DOOR_DROP
         self.previous_door_at = (previous_door_at[0], previous_door_at[1] or PREVIOUS_DOOR_Y)
         self.landforms = landforms    # (kind, step, (w range), (h range)) placed by themselves
@@ -345,7 +345,7 @@ def scatter(ch, road_curve, levels, taken):
 
 def corruption(ch, levels):
     """One gloom zone per level after the first, a band around it; zone k clears at k / zones. The
-    last zone reaches the page's top, over any levels beyond the zones' count."""
+    last zone, the boss's, reaches the page's top."""
     zones, particles = [], []
     count = ch.zones
     for k in range(1, count):
@@ -357,7 +357,9 @@ def corruption(ch, levels):
         gap_above = above - y
         bottom = y - gap_below / 2 - gap_below * 0.22
         top = y + gap_above / 2 + gap_above * 0.22 if k + 1 < count else ch.height
-        cutout = round(k / count, 4)
+        # Rounded down: the page clears a zone once the opened share reaches its value, so a value
+        # rounded up would keep the zone over its level one step too long.
+        cutout = math.floor(k / count * 10000) / 10000
         # A cut zone: its picture is the gloom itself, which fades away once the zone is cleared.
         zones.append({"Cutout": cutout, "X": WIDTH // 2, "Y": round((top + bottom) / 2),
                       "W": WIDTH, "H": round(top - bottom), "Normal": f"map/gloom_{'abc'[k % 3]}"})
@@ -642,7 +644,7 @@ CHAPTER_0 = Chapter(
            ("reeds", 900, 2030, True), ("lily", 330, 1930, False), ("lily", 860, 1900, True),
            ("wall_stone", 190, 3490, False), ("wall_stone", 890, 3490, True),
            ("tree_pine", 60, 3700, False), ("tree_pine", 1020, 3700, True)],
-    palette=MEADOW, next_door_drop=320, zones=10, bosses=(4, 9),
+    palette=MEADOW, next_door_drop=320, bosses=(4, 9),
     spread=[("tree_oak", 5), ("tree_apple", 2), ("bush", 3), ("bush_flowers", 2),
             ("flowers_pink", 3), ("flowers_white", 3), ("flowers_yellow", 3), ("rock", 1),
             ("rock_small", 2), ("grass_tuft", 4), ("mushrooms", 1), ("stump", 1)])
