@@ -1,6 +1,6 @@
 // The campaign as it ships: each chapter holds the levels of the map's tables and of the level
 // economy, every kind that a level file can hold occurs in some level, no two levels share a
-// board, and each level differs from the one before it in shape or goal.
+// board (colours and tiers aside), and each level differs from the one before it in shape or goal.
 
 #include <algorithm>
 #include <map>
@@ -257,12 +257,58 @@ std::set<std::string> Goal(const nlohmann::ordered_json& document) {
   return goal;
 }
 
+/// A board as a player tells it from another: its outline, and the kinds of its items, overlays,
+/// zones and obstacles cell by cell. A plain unit's colour and an item's tier are left out, so a
+/// board whose units are only coloured otherwise, or whose guardians are only sturdier, is the
+/// same board; the colours of other items (rockets, boxes, barricades) count by their first
+/// appearance, so two colours swapped make the same board too.
+std::string BoardAsSeen(const nlohmann::ordered_json& document) {
+  std::map<int, int> colours;
+  const auto rename = [&](nlohmann::ordered_json& record) {
+    if (!record.contains("color_id")) return;
+    const int colour = record["color_id"].get<int>();
+    record["color_id"] = colours.emplace(colour, static_cast<int>(colours.size())).first->second;
+  };
+  const auto plain = [](nlohmann::ordered_json record) {
+    record.erase("tier");
+    return record;
+  };
+  nlohmann::ordered_json board = document.value("map", nlohmann::ordered_json::array());
+  for (auto& row : board) {
+    for (auto& cell : row) {
+      if (cell.contains("effects")) {
+        // A spawn zone's chances are the level's own table, not a part of its board.
+        for (auto& zone : cell["effects"]) zone.erase("chances");
+      }
+      auto& item = cell["item"];
+      if (!item.is_object()) continue;
+      item = plain(item);
+      if (item.value("unit_id", 0) == static_cast<int>(ElementType::Standard)) {
+        item.erase("color_id");
+      } else {
+        rename(item);
+      }
+      if (!item.contains("overlays")) continue;
+      for (auto& overlay : item["overlays"]) {
+        overlay = plain(overlay);
+        rename(overlay);
+      }
+    }
+  }
+  nlohmann::ordered_json obstacles = nlohmann::ordered_json::array();
+  for (const auto& obstacle : document.value("barricades", nlohmann::ordered_json::array())) {
+    auto seen = plain(obstacle);
+    rename(seen);
+    obstacles.push_back(std::move(seen));
+  }
+  return board.dump() + obstacles.dump();
+}
+
 TEST(ShippedLevels, NoTwoLevelsShareABoardAndNeighboursDiffer) {
   std::map<std::string, int> boards;
   const ShippedLevel* previous = nullptr;
   for (const auto& level : Shipped()) {
-    const std::string board = level.Document.value("map", nlohmann::ordered_json()).dump();
-    const auto [at, fresh] = boards.emplace(board, level.Id);
+    const auto [at, fresh] = boards.emplace(BoardAsSeen(level.Document), level.Id);
     EXPECT_TRUE(fresh) << level.Id << " has the board of " << at->second;
     if (previous) {
       EXPECT_TRUE(Shape(*level.Model) != Shape(*previous->Model) ||
