@@ -10,6 +10,9 @@ namespace backend {
 /// The environment setting of the secret that the social stand-ins' tokens are signed with; the
 /// game's stand-ins read the same one. Unset or empty: the rules' "tokenSecret".
 inline constexpr const char* kSocialTokenSecretVariable = "TARNWICK_SOCIAL_SECRET";
+/// The environment setting of the desktop store's public key, which its receipts are checked
+/// with; the game's store reads the same one. Unset or empty: the rules' "receiptPublicKey".
+inline constexpr const char* kStorePublicKeyVariable = "TARNWICK_STORE_PUBLIC_KEY";
 
 struct BackendOptions {
   /// Where the database (and optional rule replacements, in rules/) live; empty: in memory.

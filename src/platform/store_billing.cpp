@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -114,6 +115,18 @@ const char* NameOf(InitializationFailureReason reason) {
 // The local backend's rules hold the same public key.
 const char* const StoreKeys::kDefaultPublicKey = "ihd5Wym0QDoxiLi/ytvJhrjNVQHgofoWMJDefE4i6z0=";
 const char* const StoreKeys::kDefaultPrivateKey = "H2COe0BBmmpCfB7xKY14Sp8JEDcCA0H4JOQX/gHZ9QE=";
+
+namespace {
+std::string SettingOr(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value ? std::string(value) : std::string(fallback);
+}
+}  // namespace
+
+std::string StoreKeys::PublicKey() { return SettingOr(kStorePublicKeyVariable, kDefaultPublicKey); }
+std::string StoreKeys::PrivateKey() {
+  return SettingOr(kStorePrivateKeyVariable, kDefaultPrivateKey);
+}
 
 std::string SignReceiptData(const std::string& privateKey, const std::string& data) {
   const auto seed = FromBase64(privateKey, kKeySize);

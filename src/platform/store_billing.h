@@ -151,11 +151,18 @@ class ReceiptValidator {
   std::string _packageName;
 };
 
-/// The keys of the desktop store. The defaults are the local backend's pair; a real store keeps
-/// its private key to itself.
+/// The settings of the environment that give the desktop store's key pair (base64 Ed25519). The
+/// local backend checks receipts with the same public-key setting.
+inline constexpr const char* kStorePublicKeyVariable = "TARNWICK_STORE_PUBLIC_KEY";
+inline constexpr const char* kStorePrivateKeyVariable = "TARNWICK_STORE_PRIVATE_KEY";
+
+/// The keys of the desktop store: the settings above, or, unset or empty, the defaults, which are
+/// the local backend's pair; a real store keeps its private key to itself.
 struct StoreKeys {
   static const char* const kDefaultPublicKey;
   static const char* const kDefaultPrivateKey;
+  static std::string PublicKey();
+  static std::string PrivateKey();
 };
 
 /// The app's id on the store.
@@ -194,7 +201,7 @@ class DesktopStore : public IStoreBilling, public IStoreController, public IStor
     /// Where the unconfirmed purchases are kept.
     std::filesystem::path PendingFile;
     std::vector<CatalogueEntry> Catalogue;
-    std::string PrivateKey = StoreKeys::kDefaultPrivateKey;
+    std::string PrivateKey = StoreKeys::PrivateKey();
   };
   explicit DesktopStore(Settings settings);
   ~DesktopStore() override;

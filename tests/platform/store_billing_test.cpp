@@ -1,4 +1,5 @@
 // The desktop store: receipts checked against its key, purchases kept on disk until confirmed.
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -17,6 +18,24 @@ std::string Receipt(const std::string& data, const std::string& signature) {
   return Json{{"Store", "GooglePlay"},
               {"Payload", Json{{"json", data}, {"signature", signature}}.dump()}}
       .dump();
+}
+
+TEST(StoreKeysTest, TheSettingsGiveThePairAndUnsetTheyFallBackToTheLocalBackendsOne) {
+  // A pair made for this test only.
+  const std::string publicKey = "5HeKOiyHa0YYB0550UAUrx5oE1w8NErxhGBLvZG2D+g=";
+  const std::string privateKey = "g+flxfOrPXixKDibshdWolHPO5E8RNiUCngl6j/+tcQ=";
+  setenv(kStorePublicKeyVariable, publicKey.c_str(), 1);
+  setenv(kStorePrivateKeyVariable, privateKey.c_str(), 1);
+  const std::string signature = SignReceiptData(DesktopStore::Settings().PrivateKey, "data");
+  EXPECT_EQ(StoreKeys::PublicKey(), publicKey);
+  EXPECT_TRUE(VerifyReceiptData(publicKey, "data", signature));
+  EXPECT_FALSE(VerifyReceiptData(StoreKeys::kDefaultPublicKey, "data", signature));
+
+  setenv(kStorePrivateKeyVariable, "", 1);
+  unsetenv(kStorePublicKeyVariable);
+  EXPECT_EQ(StoreKeys::PublicKey(), StoreKeys::kDefaultPublicKey);
+  EXPECT_EQ(DesktopStore::Settings().PrivateKey, StoreKeys::kDefaultPrivateKey);
+  unsetenv(kStorePrivateKeyVariable);
 }
 
 TEST(ReceiptValidatorTest, OnlyTheStoresSignatureOverThisAppsPurchasePasses) {

@@ -1,10 +1,18 @@
 // Payment pages, transactions and the store's purchase proofs.
 #include <openssl/evp.h>
 
+#include <cstdlib>
+
+#include "backend/local_backend.h"
 #include "backend/services.h"
 
 namespace backend {
 namespace {
+
+std::string ReceiptPublicKey(const Json& paymentRules) {
+  const char* key = std::getenv(kStorePublicKeyVariable);
+  return key && *key ? std::string(key) : paymentRules.value("receiptPublicKey", std::string());
+}
 
 const std::string kPages = "/payment-page-service/public/page";
 const std::string kTransactions = "/transaction-service/public/transaction";
@@ -228,8 +236,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
           Json{{"resultCode", 1}, {"result", {{"status", "INVALID_REQUEST"}}}});
     }
     const Json& rules = services.Rule.Get("payments");
-    if (!IsStoreSignature(rules.value("receiptPublicKey", ""), signedData->second,
-                          signature->second)) {
+    if (!IsStoreSignature(ReceiptPublicKey(rules), signedData->second, signature->second)) {
       return ApiResponse::FromJson(StatusOnly("RECEIPT_VALIDATION_FAILED"));
     }
     const Json data = Json::parse(signedData->second, nullptr, false);

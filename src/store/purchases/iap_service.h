@@ -79,7 +79,7 @@ class IAPService : public engine::Owner,
   struct Dependencies {
     billing::IStoreBilling* Store = nullptr;
     /// The store's public key (a setting) and the app's id.
-    std::string ReceiptPublicKey = billing::StoreKeys::kDefaultPublicKey;
+    std::string ReceiptPublicKey = billing::StoreKeys::PublicKey();
     std::string PackageName = billing::kPackageName;
     net::IConnectionValidator* Connection = nullptr;
     /// The server-synchronised time; the device's UTC time when unset.
