@@ -385,6 +385,18 @@ engine::Task<> MapStage::OnOpenLevel(level::LevelButtonData button) {
 }
 
 engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
+  // A second Play while a level is already on its way (a quick second tap, the lesson's paw over
+  // a popup shown again meanwhile) opens nothing: the map it would leave is going or gone, and
+  // the energy was paid once.
+  if (_openingLevel || !_scenes.IsLoaded(StageController::kMapScene)) {
+    spdlog::info("Level {} is not opened: another level is on its way", button.LevelId);
+    co_return;
+  }
+  _openingLevel = true;
+  struct Opened {
+    bool& Flag;
+    ~Opened() { Flag = false; }
+  } opened{_openingLevel};
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(PopupType::Loading);
   for (auto type : {PopupType::MapHUD, PopupType::Level, PopupType::PVP_SelectionScreen}) {

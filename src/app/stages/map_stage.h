@@ -98,6 +98,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   std::optional<std::string> _deepLinkParameter;
   bool _subscribed = false;
   bool _mapInitialized = false;
+  /// A level is on its way: the map is being left for it.
+  bool _openingLevel = false;
 };
 
 }  // namespace app
