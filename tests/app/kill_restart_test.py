@@ -6,11 +6,15 @@ Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N]
 
 The session (scripts/store_offers.txt) is first played whole, to time it on this build and machine.
 Each round then plays it in a fresh data folder and kills it with SIGKILL, at a seeded random
-moment of the last session played whole, just after the store was asked to pay, or in the level's
-result (just after its stars were first saved, while the win is still being shown and saved), and
-starts the game again on the folder (scripts/kill_restart_settle.txt). A session that ends before
-its random moment (the machine got faster) times the next one and is played again, so every
-round kills.
+moment of the session, just after the store was asked to pay, or in the level's result (just after
+its stars were first saved, while the win is still being shown and saved), and starts the game
+again on the folder (scripts/kill_restart_settle.txt).
+A random moment is a part of the session's time: the median of the last few sessions played whole,
+so one played in a lull does not pull every later moment to the session's start. Every few
+random-moment rounds the session is played whole again, so the time follows a machine that got
+slower; one that ends before its moment (the machine got faster) is one of those times too, and
+is played again, so every round kills. The summary tells where in the session the random moments
+fell: before the level's result was saved, after it, after one offer or both were bought.
 What the files held at the kill must still be there after the restart: the levels won, the offers
 bought. The energy never exceeds what the session can give (15 after the first level, 20 and 10
 from the two offers); a purchase paid twice would show as more.
@@ -20,6 +24,7 @@ import json
 import random
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -84,6 +89,24 @@ def level_result_saved(data_dir):
 
 
 RANDOM_MOMENT_TRIES = 4  # sessions played for one random-moment kill, each timing the next
+WHOLE_SESSIONS_KEPT = 3  # the last sessions played whole, whose median a random moment is from
+RETIME_EVERY = 3  # random-moment rounds between two sessions played whole to time the machine
+
+
+class SessionTimes:
+    """The times of the last sessions played whole. Their median (the longer of the middle two)
+    is the session's time: a session played in a lull, or a slow one, moves it only when the
+    next ones agree. Between two, the longer: a moment past the session's end costs a replay,
+    one drawn too short bunches the kills at the start."""
+
+    def __init__(self, first):
+        self.kept = [first]
+
+    def add(self, seconds):
+        self.kept = (self.kept + [seconds])[-WHOLE_SESSIONS_KEPT:]
+
+    def seconds(self):
+        return statistics.median_high(self.kept)
 
 
 def start_session(playtest, scripts, data_dir):
@@ -92,14 +115,28 @@ def start_session(playtest, scripts, data_dir):
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
 
-def kill_at_random_moment(playtest, scripts, data_dir, rng, whole, index):
-    """Kills the session after a random part of the time of the last session played whole
-    (whole[0]). One that ends first was played whole: its time is the next one's, and it is
-    played again in an emptied folder. Returns what was done."""
+def reached(data_dir):
+    """How far the session had come by its kill, by what its files hold."""
+    state = snapshot(data_dir)
+    if len(state["one_time"]) >= 2:
+        return "both offers"
+    if state["one_time"]:
+        return "one offer"
+    if any(count > 0 for count in state["stars"].values()):
+        return "result saved"
+    return "before the result"
+
+
+def kill_at_random_moment(playtest, scripts, data_dir, rng, times, index):
+    """Kills the session after a random part of the session's time. One that ends first was
+    played whole: its time is kept, and it is played again in an emptied folder. Returns what
+    was done and how far the session had come."""
     for attempt in range(1, RANDOM_MOMENT_TRIES + 1):
         # The start takes the first part of the session; the win and the purchases the rest.
-        when = rng.uniform(0.4, 0.95) * whole[0]
-        what = f"at {when:.2f} s" + (f" (try {attempt})" if attempt > 1 else "")
+        part = rng.uniform(0.4, 0.95)
+        when = part * times.seconds()
+        what = f"at {when:.2f} s ({part:.0%} of {times.seconds():.1f} s)" + (
+            f" (try {attempt})" if attempt > 1 else "")
         started = time.monotonic()
         session = start_session(playtest, scripts, data_dir)
         killer = threading.Timer(when, session.send_signal, [signal.SIGKILL])
@@ -109,23 +146,24 @@ def kill_at_random_moment(playtest, scripts, data_dir, rng, whole, index):
         code = session.wait()
         killer.cancel()
         if code == -signal.SIGKILL:
-            return "killed " + what
+            return "killed " + what, reached(data_dir)
         if code != 0:
             raise AssertionError(f"round {index}: the session failed before its kill ({code})")
-        whole[0] = time.monotonic() - started
+        times.add(time.monotonic() - started)
         shutil.rmtree(data_dir)
         data_dir.mkdir()
-    return "ended before its kill " + what
+    return "ended before its kill " + what, None
 
 
-def play_until_killed(playtest, scripts, data_dir, rng, whole, index):
+def play_until_killed(playtest, scripts, data_dir, rng, times, index):
     """Plays the session and kills it, by turns: after a random part of its time; a random few
     milliseconds after the store was asked to pay (the second or third ask; the first is
     cancelled), where a grant is on its way; or a random moment of the level's result, after its
-    stars were first saved. Returns what was done."""
+    stars were first saved. Returns what was done, and for a random moment how far the session
+    had come."""
     kind = index % 3
     if kind == 1:
-        return kill_at_random_moment(playtest, scripts, data_dir, rng, whole, index)
+        return kill_at_random_moment(playtest, scripts, data_dir, rng, times, index)
     session = start_session(playtest, scripts, data_dir)
     if kind == 2:
         ask = rng.choice([2, 3])
@@ -154,16 +192,18 @@ def play_until_killed(playtest, scripts, data_dir, rng, whole, index):
         drain.join()
     code = session.wait()
     if code == -signal.SIGKILL:
-        return "killed " + what
+        return "killed " + what, None
     if code != 0:
         raise AssertionError(f"round {index}: the session failed before its kill ({code})")
-    return "ended before its kill " + what
+    return "ended before its kill " + what, None
 
 
-def run_round(playtest, scripts, rng, whole, index):
+def run_round(playtest, scripts, rng, times, index):
+    """Plays one round; returns whether the session was killed and, for a random moment, how far
+    it had come."""
     data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-"))
     try:
-        kill = play_until_killed(playtest, scripts, data_dir, rng, whole, index)
+        kill, came = play_until_killed(playtest, scripts, data_dir, rng, times, index)
         before = snapshot(data_dir)
         started = time.monotonic()
         restart = subprocess.run(
@@ -191,11 +231,12 @@ def run_round(playtest, scripts, rng, whole, index):
             raise AssertionError(f"round {index}: {after['energy']} energy after the restart, more "
                                  f"than the session can give ({MOST_ENERGY}): a purchase was "
                                  f"paid twice")
-        print(f"round {index}: {kill}; pending {before['pending']} -> {after['pending']}; "
+        print(f"round {index}: {kill}" + (f", {came}" if came else "") +
+              f"; pending {before['pending']} -> {after['pending']}; "
               f"energy {before['energy']:g} -> {after['energy']:g}, stars {after['stars']}, "
               f"offers {after['one_time']}; restart took {time.monotonic() - started:.1f} s",
               flush=True)
-        return kill.startswith("killed")
+        return kill.startswith("killed"), came
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
 
@@ -208,16 +249,26 @@ def main():
     parser.add_argument("--rounds", type=int, default=2)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    whole = [session_seconds(args.playtest, args.scripts)]
-    print(f"the whole session takes {whole[0]:.1f} s", flush=True)
+    times = SessionTimes(session_seconds(args.playtest, args.scripts))
+    print(f"the whole session takes {times.seconds():.1f} s", flush=True)
     failed = 0
     kills = [0, 0, 0]  # by kind: in the level's result, at a random moment, after a payment
+    spread = {"before the result": 0, "result saved": 0, "one offer": 0, "both offers": 0}
     for index in range(1, args.rounds + 1):
+        random_rounds = index // 3  # random-moment rounds before this one
+        if index % 3 == 1 and random_rounds and random_rounds % RETIME_EVERY == 0:
+            times.add(session_seconds(args.playtest, args.scripts))
+            print(f"the whole session takes {times.kept[-1]:.1f} s; moments from "
+                  f"{times.seconds():.1f} s", flush=True)
         try:
-            kills[index % 3] += run_round(args.playtest, args.scripts, rng, whole, index)
+            killed, came = run_round(args.playtest, args.scripts, rng, times, index)
+            kills[index % 3] += killed
+            if came:
+                spread[came] += 1
         except AssertionError as error:
             print(f"FAILED {error}", flush=True)
             failed += 1
+    print("random moments: " + ", ".join(f"{count} {where}" for where, count in spread.items()))
     print(f"{args.rounds - failed} passed, {failed} failed; {sum(kills)} sessions killed "
           f"({kills[1]} at a random moment, {kills[2]} after a payment, {kills[0]} in a level's "
           f"result)")
