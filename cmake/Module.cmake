@@ -48,10 +48,14 @@ endfunction()
 
 # tw_tests(FOLDER) builds tests/FOLDER/*_test.cpp into one GoogleTest binary, FOLDER_tests.
 # With BACKEND the tests run the real local backend as its own process on loopback
-# (tests/net/backend_process.h).
+# (tests/net/backend_process.h). EXCLUDE names sources (relative to the folder) that a library of
+# the folder's own already holds.
 function(tw_tests folder)
-  cmake_parse_arguments(ARG "BACKEND" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BACKEND" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()
