@@ -135,11 +135,13 @@ void BonusWheelController::HideSpunWheels(const BonusWheelStatus& statuses) {
 }
 
 void BonusWheelController::EnsurePendingWheelsUnlocked(const BonusWheelStatus& statuses) {
-  const int chapter = _user.GetCurrentOpenedChapter();
   for (const std::string& id : Listed(statuses.PendingRegularSpinWheelIds)) {
     const std::optional<int> box = BoxIdOf(id);
     if (!box) continue;
-    _user.SetBonusBoxReached(*box, chapter);
+    // A building the record lacks joins it in its own chapter, not the one shown: after a
+    // migration the server's waiting wheels span every chapter passed, and the map's search for
+    // waiting buildings looks for each on its chapter's page.
+    _user.SetBonusBoxReached(*box, level::Validate2Utils::GetChapterIndexByBoxId(*box));
     _bus.SendEvent(core::BonusBoxReachedEvent{});
   }
 }

@@ -107,6 +107,7 @@ TEST_F(BonusWheelControllerTest, ANewPlayerIsMigratedWithoutARequestAndGetsTheSe
   EXPECT_EQ(user.GetBonusBoxesStatuses().size(), 2u) << "ids that are no box ids are skipped";
   for (const auto& status : user.GetBonusBoxesStatuses()) {
     if (status.BoxID == 4) EXPECT_EQ(status.ChapterID, 1) << "box 4 is of chapter 1";
+    if (status.BoxID == 5) EXPECT_EQ(status.ChapterID, 1) << "box 5 is of chapter 1, not shown";
   }
   Sync();
   EXPECT_EQ(migratedEvents, 1) << "migrated once";

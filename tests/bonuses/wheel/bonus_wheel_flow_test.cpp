@@ -50,7 +50,8 @@ TEST_F(BonusWheelFlowTest, AnOldSavePastTheFirstChapterGetsTheWheelsOfTheBuildin
   ASSERT_TRUE(user.MigratedBonusBoxes());
 
   // The wheels now in the record are exactly the shipped buildings whose five levels are won,
-  // and the spun one is the first chapter's last building, in its own chapter.
+  // each in the chapter of its levels (the map's search finds a waiting building on its
+  // chapter's page), and the spun one is the first chapter's last building.
   const auto economy = level::Shipped<level::LevelEconomy>();
   ASSERT_NE(economy, nullptr);
   std::set<int> won;
@@ -61,11 +62,12 @@ TEST_F(BonusWheelFlowTest, AnOldSavePastTheFirstChapterGetsTheWheelsOfTheBuildin
   std::set<int> wheels;
   for (const auto& status : user.GetBonusBoxesStatuses()) {
     wheels.insert(status.BoxID);
-    if (status.State != player_data::BonusBoxState::Collected) continue;
     const std::vector<int>& levels = economy->GetLevelIdsByBuilding(status.BoxID);
     ASSERT_EQ(levels.size(), 5u) << "box " << status.BoxID;
-    EXPECT_EQ(levels.back(), 10) << "the first chapter's last building";
-    EXPECT_EQ(status.ChapterID, 0) << "box " << status.BoxID;
+    EXPECT_EQ(status.ChapterID, levels.back() / 1000) << "box " << status.BoxID;
+    if (status.State == player_data::BonusBoxState::Collected) {
+      EXPECT_EQ(levels.back(), 10) << "the first chapter's last building";
+    }
   }
   EXPECT_EQ(won.size(), 9u);
   EXPECT_EQ(wheels, won);
