@@ -79,6 +79,12 @@ TEST(LevelText, TheLinterRefusesLevelsThatHangOrCannotBeWon) {
       {"falling stars", Replace(good, "stars 100 200 300", "stars 100 300 200"), 19, "must rise"},
       {"no three stars", Replace(good, "stars 100 200 300", "stars 0 0 0"), 19, "above 0"},
       {"a gravity circle", Replace(good, "  g  B  G\n", "  gv B  G\n"), 24, "round in a circle"},
+      // The gap turns the fall to the right, into a chute that leads back down and left.
+      {"a circle through a gap of its own gravity",
+       Replace(good, "  R  G  R\n  Bs Rs Gs\n", "  _> Gv R\n  Bs Rs< Gs\n"), 25,
+       "round in a circle"},
+      {"gaps that lead round one another", Replace(good, "  R  G  R\n", "  _> _< R\n"), 24,
+       "round in a circle"},
       {"an unpaired portal", Replace(good, "  Bs Rs Gs\n", "  Bsi Rs Gs\n"), 25, "has no exit"},
       // The exit's column is walled at its top: its units slide past the wall's corner into the
       // entrance, on a column walled below it that no spawner fills.

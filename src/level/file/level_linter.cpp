@@ -317,8 +317,17 @@ class Linter {
     const GridCell gravity = tile->GravityDirection;
     if (gravity == GridCell{}) return {};
     GridCell next = Offset(cell, gravity);
-    while (At(next) && At(next)->GetTileType() == TileType::Gap) next = Offset(next, gravity);
+    // A run of gaps passes the item on along each gap's own gravity, as the battle's fall does.
+    // A run that turns back on itself never ends: its first gap is handed on, so that the walk
+    // over the falls comes round to it again.
     Tile* target = At(next);
+    const GridCell firstGap = next;
+    for (int passed = 0; target && target->GetTileType() == TileType::Gap; ++passed) {
+      if (passed > Rows() * Columns()) return {{firstGap, false}};
+      if (target->GravityDirection == GridCell{}) return {};
+      next = Offset(next, target->GravityDirection);
+      target = At(next);
+    }
     if (!target) return {};
     if (target->GetTileType() != TileType::Wall) return {{next, false}};
     if (next != Offset(cell, gravity)) return {};
