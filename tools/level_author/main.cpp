@@ -154,10 +154,11 @@ struct Layout {
 /// Puts each portal pair of the recipe on the board: the entrance on the last tile of one
 /// column's fall (its highest tile), the exit on the lowest tile of another column, at least two
 /// columns away, so that the exit's column rises to its own end and never back into the entrance.
-/// Each column takes one portal end at most.
-template <class Open, class Put>
+/// Each column takes one portal end at most, and a column with a tile that channels units
+/// (`channelled`) none.
+template <class Open, class Channelled, class Put>
 void PlacePortals(const Recipe& recipe, int width, const std::vector<int>& spawnRow, Open open,
-                  Draw& draw, Put put) {
+                  Channelled channelled, Draw& draw, Put put) {
   constexpr int kFewestRowsOfAColumn = 3;
   constexpr int kColumnsApart = 2;
   std::vector<bool> used(static_cast<size_t>(width), false);
@@ -169,7 +170,11 @@ void PlacePortals(const Recipe& recipe, int width, const std::vector<int>& spawn
   };
   const auto tall = [&](int c) {
     const int top = topOf(c);
-    return top >= 0 && spawnRow[static_cast<size_t>(c)] - top + 1 >= kFewestRowsOfAColumn;
+    if (top < 0 || spawnRow[static_cast<size_t>(c)] - top + 1 < kFewestRowsOfAColumn) return false;
+    for (int r = top; r <= spawnRow[static_cast<size_t>(c)]; ++r) {
+      if (channelled(r, c)) return false;
+    }
+    return true;
   };
   for (const PortalPlacement& portal : recipe.Portals) {
     std::vector<std::pair<int, int>> pairs;
@@ -236,14 +241,17 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
       }
     }
   }
+  // What a recipe places stays off the tiles that fall another way, and off the tiles whose
+  // units rise into one: a blocker there (or a barricade beside it) would stop the units that it
+  // channels.
+  const auto channelled = [&](int r, int c) {
+    if (!open(r, c)) return false;
+    return cellOf(r, c) != '.' || (r > 0 && open(r - 1, c) && cellOf(r - 1, c) != '.');
+  };
   std::vector<std::pair<int, int>> free;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
-      // What a recipe places stays off the tiles that fall another way, and off the tiles whose
-      // units rise into one: a blocker there would stop the units that it channels.
-      const bool feedsChannel = r > 0 && open(r - 1, c) && cellOf(r - 1, c) != '.';
-      if (open(r, c) && cellOf(r, c) == '.' && !feedsChannel &&
-          spawnRow[static_cast<size_t>(c)] != r) {
+      if (open(r, c) && !channelled(r, c) && spawnRow[static_cast<size_t>(c)] != r) {
         free.emplace_back(r, c);
       }
     }
@@ -263,15 +271,19 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
     at(taken, r, c) = true;
     at(layout.Cells, r, c) = symbol;
   };
-  PlacePortals(recipe, width, spawnRow, open, draw, [&](int r, int c, const std::string& zone) {
-    at(taken, r, c) = true;
-    at(extras, r, c) += zone;
-  });
+  PlacePortals(recipe, width, spawnRow, open, channelled, draw,
+               [&](int r, int c, const std::string& zone) {
+                 at(taken, r, c) = true;
+                 at(extras, r, c) += zone;
+               });
   // A log lies over two free tiles side by side, off the two lowest rows of its columns so that
   // the units still rise past it on either side.
   for (const LogPlacement& log : recipe.Logs) {
     for (const auto& [r, c] : free) {
-      if (c + 1 >= width || !open(r, c + 1) || at(taken, r, c) || at(taken, r, c + 1)) continue;
+      if (c + 1 >= width || !open(r, c + 1) || channelled(r, c + 1) || at(taken, r, c) ||
+          at(taken, r, c + 1)) {
+        continue;
+      }
       if (r + 1 >= spawnRow[static_cast<size_t>(c)] ||
           r + 1 >= spawnRow[static_cast<size_t>(c) + 1]) {
         continue;
@@ -309,6 +321,7 @@ Layout MakeLayout(const RecipeBook& book, const Shape& shape, const Recipe& reci
       const int c = draw.Below(width);
       const int r = 1 + draw.Below(std::max(1, height - 2));
       if (barricaded.contains(c) || !open(r, c) || !open(r - 1, c)) continue;
+      if (channelled(r, c) || channelled(r - 1, c)) continue;
       if (spawnRow[static_cast<size_t>(c)] <= r) continue;
       barricaded.insert(c);
       const int y = height - 1 - r;

@@ -43,4 +43,9 @@ grep -Eq '(^| )_s( |$)' "$work/sluice.txt"
 grep -Eq '[RGBYPg]<( |$)' "$work/sluice.txt"
 grep -Eq '[RGBYPg]>( |$)' "$work/sluice.txt"
 if sed '/^level 4$/,/^end$/d' "$work/one.txt" | grep -Eq '(^| )_|[<>]( |$)'; then exit 1; fi
+# Its barricades stand clear of the top row's channels and of the row that feeds them (rows 4
+# and 5 from the bottom of columns 0, 1, 4 and 5), and its log lies on two plain tiles.
+[ "$(grep -c '^barricade ' "$work/sluice.txt")" -ge 4 ]
+if grep -Eq '^barricade [0145] [345] ' "$work/sluice.txt"; then exit 1; fi
+if grep -Eq '(L|l)[<>]( |$)' "$work/sluice.txt"; then exit 1; fi
 echo "same chapter from 1 and 3 jobs"
