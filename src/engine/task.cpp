@@ -1,5 +1,7 @@
 #include "engine/task.h"
 
+#include <stdexcept>
+
 #include <spdlog/spdlog.h>
 
 namespace engine {
@@ -12,6 +14,10 @@ void detail::LogUnobservedFailure(const std::exception_ptr& error) {
   } catch (...) {
     spdlog::error("A task failed and nobody awaited it");
   }
+}
+
+void detail::ThrowNoTaskResult() {
+  throw std::logic_error("A task that was never started has no result to wait for");
 }
 
 namespace detail {

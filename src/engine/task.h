@@ -145,16 +145,28 @@ class ResumeWakeup : public Wakeup {
   std::coroutine_handle<> _handle;
 };
 
+/// Thrown by a wait for a task that was never started and has a result to give.
+[[noreturn]] void ThrowNoTaskResult();
+
+/// An invalid task (a default one: no work was started) completes at once: a Task<> as done, a
+/// task with a result by throwing, since it has none to give.
 template <class T>
 class TaskAwaiter : public ResumeWakeup {
  public:
   explicit TaskAwaiter(std::shared_ptr<State<T>> state) : _state(std::move(state)) {}
-  bool await_ready() const noexcept { return _state->IsDone(); }
+  bool await_ready() const noexcept { return !_state || _state->IsDone(); }
   void await_suspend(std::coroutine_handle<> handle) {
     _handle = handle;
     _state->AddWaiter(*this);
   }
   T await_resume() {
+    if (!_state) {
+      if constexpr (std::is_void_v<T>) {
+        return;
+      } else {
+        ThrowNoTaskResult();
+      }
+    }
     _state->ThrowIfFailed();
     return _state->Take();
   }

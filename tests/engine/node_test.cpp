@@ -197,6 +197,10 @@ TEST_F(NodeTest, PoolReusesReleasedNodes) {
 class SceneUser : public Owner {
  public:
   std::vector<std::string> log;
+  Task<> Unload(SceneManager* scenes, std::string name) {
+    co_await scenes->UnloadAsync(name);
+    log.push_back("unloaded " + name);
+  }
   Task<> Load(SceneManager* scenes, std::string name) {
     try {
       co_await scenes->LoadAsync(name);
@@ -224,6 +228,10 @@ TEST_F(NodeTest, SceneLoadsCompleteOnALaterStep) {
   EXPECT_TRUE(scenes.SetActive("Popups"));
   EXPECT_EQ(scenes.Active()->Name(), "Popups");
   EXPECT_FALSE(scenes.UnloadAsync("Level").IsValid());
+  // A scene that is not loaded has nothing to unload: a wait for it goes straight on.
+  user.log.clear();
+  EXPECT_TRUE(user.Unload(&scenes, "Level").IsSucceeded());
+  EXPECT_EQ(user.log, std::vector<std::string>{"unloaded Level"});
 
   gLog.clear();
   Task<> unload = scenes.UnloadAsync("Popups");

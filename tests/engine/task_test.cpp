@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,28 @@ TEST(Task, FailuresReachTheWaiter) {
   scheduler.Step();
   ASSERT_TRUE(task.IsFailed());
   EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+TEST(Task, AnInvalidTaskCompletesAtOnce) {
+  // A default task stands for work that was never started (nothing to unload, say): a wait for
+  // it goes straight on, or, when it was to give a result, fails at once.
+  Scheduler scheduler;
+  struct Waiter : Owner {
+    std::vector<std::string> log;
+    Task<> Run() {
+      co_await Task<>();
+      log.push_back("went on");
+      try {
+        co_await Task<int>();
+        log.push_back("a result");
+      } catch (const std::logic_error&) {
+        log.push_back("no result");
+      }
+    }
+  } waiter;
+  Task<> run = waiter.Run();
+  EXPECT_TRUE(run.IsSucceeded());
+  EXPECT_EQ(waiter.log, (std::vector<std::string>{"went on", "no result"}));
 }
 
 TEST(Task, TimersDueTogetherFireInStartOrder) {

@@ -515,9 +515,7 @@ engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
   // once the message is read. A new player's map opens the first level again at once, so
   // reloading before that would try again and again behind the Loading popup.
   spdlog::error("{}", what);
-  if (_scenes.IsLoaded(StageController::kLevelScene)) {
-    co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  }
+  co_await _scenes.UnloadAsync(StageController::kLevelScene);
   auto read = std::make_shared<core::Awaiter<>>();
   read->AddRef();
   _popups.ShowPopupByTypeAndArgs(
