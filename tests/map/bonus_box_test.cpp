@@ -2,9 +2,11 @@
 // waiting reward.
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <any>
+#include <stdexcept>
 
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
@@ -61,9 +63,13 @@ class Rewards : public IBonusBoxRewardPresenter {
 class Highlighter : public IBuildingLevelsHighlighter {
  public:
   void HighlightBuildingsLevels(const std::vector<int>& levelIds) override {
+    // As the map's level controller does when the page shown lacks the buttons.
+    if (noButtons)
+      throw std::out_of_range("No level button of level " + std::to_string(levelIds[0]));
     highlighted.push_back(levelIds);
   }
   std::vector<std::vector<int>> highlighted;
+  bool noButtons = false;
 };
 
 class BonusBoxTest : public ::testing::Test {
@@ -223,6 +229,31 @@ TEST_F(BonusBoxTest, TapsHighlightUnfinishedBuildingsAndOnlyOnTheBareMap) {
   user.SetBonusBoxCollected(7, 1);
   open.GetClaimButton().Click();
   EXPECT_EQ(highlighter.highlighted.size(), 2u);
+}
+
+TEST_F(BonusBoxTest, ABuildingWhoseLevelsHaveNoButtonsOnThePageShownPointsAtNothing) {
+  // The page's buttons were let go (a match began) while the building still shows.
+  auto lines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", lines));
+  Win({1001, 1002, 1003, 1004});
+  BonusBoxView& view = AddView(7);
+  highlighter.noButtons = true;
+  view.GetClaimButton().Click();
+  auto opened = controller.TryOpenNextBonusBox();
+  Steps(20);
+  EXPECT_TRUE(opened.IsSucceeded()) << "the map's launch sequence goes on";
+  spdlog::set_default_logger(previous);
+  std::vector<std::string> logged = lines->last_formatted();
+  EXPECT_TRUE(highlighter.highlighted.empty());
+  int warnings = 0;
+  for (const std::string& line : logged) {
+    EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+    if (line.find("[warning] Building 7 points at no levels: No level button of level 1004") !=
+        std::string::npos)
+      ++warnings;
+  }
+  EXPECT_EQ(warnings, 2) << "one for the tap, one for the opening after the win";
 }
 
 TEST_F(BonusBoxTest, APagesBuildingShowsItsCounterOverItsPicture) {

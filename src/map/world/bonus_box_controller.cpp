@@ -1,6 +1,9 @@
 #include "map/world/bonus_box_controller.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <spdlog/spdlog.h>
 
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
@@ -188,7 +191,13 @@ engine::Task<> BonusBoxController::HandleClick(int boxId) {
     }
     co_return;
   }
-  _levelController.HighlightBuildingsLevels(box->LevelIds);
+  try {
+    _levelController.HighlightBuildingsLevels(box->LevelIds);
+  } catch (const std::out_of_range& missing) {
+    // The page shown lacks some of the building's level buttons (the page's buttons are let go
+    // when a match begins, and another chapter may be shown): nothing to point at, the tap ends.
+    spdlog::warn("Building {} points at no levels: {}", boxId, missing.what());
+  }
 }
 
 bool BonusBoxController::TryGetBonusBoxPosition(int currentLevel, glm::vec3& position) const {

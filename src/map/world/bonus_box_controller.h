@@ -38,6 +38,7 @@ class IBonusBoxRewardPresenter {
 class IBuildingLevelsHighlighter {
  public:
   virtual ~IBuildingLevelsHighlighter() = default;
+  /// Throws std::out_of_range when a level of the range has no button on the page shown.
   virtual void HighlightBuildingsLevels(const std::vector<int>& levelIds) = 0;
 };
 
