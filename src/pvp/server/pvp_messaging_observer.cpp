@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/game_mode_utils.h"
 #include "engine/main_thread_dispatcher.h"
 #include "level/pvp/pvp_game_data_io.h"
 #include "net/messaging/common/uuid.h"
@@ -109,6 +110,7 @@ void PVPMessagingObserver::HandleGameCreated(level::PVPGameCreatedMessagePayload
   spdlog::warn("Received {} {}", PVPTopics::GameCreated, level::WriteEventRecord(payload).dump());
   if (payload.GameState.Status != level::GameStatus::Created) return;
   _currentGameData = payload.GetPVPGameModel(_localUserId());
+  _currentGameFinished = false;
   _bus.SendEvent(*_currentGameData);
 }
 
@@ -133,6 +135,7 @@ void PVPMessagingObserver::HandleTurnSwitched(level::PVPTurnSwitchedMessagePaylo
 void PVPMessagingObserver::HandleGameFinished(level::PVPGameFinishedMessagePayload payload) {
   spdlog::warn("Received {} {}", PVPTopics::GameFinished, level::WriteEventRecord(payload).dump());
   if (!IsCurrentGame(payload.GameId)) return;
+  _currentGameFinished = true;
   _bus.SendEvent(payload);
 }
 
@@ -152,13 +155,20 @@ void PVPMessagingObserver::HandlePlayerAction(level::PVPPlayerActionMessagePaylo
 // --- local moves -------------------------------------------------------------------------------
 
 void PVPMessagingObserver::OnLocalSwipe(level::ValidSwipeStartEvent& event) {
-  if (!event.IsLocalEvent) return;  // a rival's move being replayed
+  if (!IsMatchMove(event)) return;
   Forward(std::make_shared<level::ValidSwipeStartEvent>(event), event);
 }
 
 void PVPMessagingObserver::OnLocalBooster(level::PVPBoosterStartedUsingEvent& event) {
-  if (!event.IsLocalEvent) return;
+  if (!IsMatchMove(event)) return;
   Forward(std::make_shared<level::PVPBoosterStartedUsingEvent>(event), event);
+}
+
+bool PVPMessagingObserver::IsMatchMove(const core::EventData& event) {
+  // A rival's move being replayed goes back to nobody. Nor does a move on an adventure level's
+  // board: the observer stays in PVP after a cancelled search, and such a move belongs to no
+  // match (it would be posted to the last match, or find no game and be retried for ever).
+  return event.IsLocalEvent && core::GameModeUtils::IsPVP;
 }
 
 void PVPMessagingObserver::Forward(std::shared_ptr<core::EventData> event,
@@ -172,6 +182,11 @@ engine::Task<> PVPMessagingObserver::SendWithRetry(std::shared_ptr<core::EventDa
                                                    bool retry) {
   while (true) {
     if (!event->IsLocalEvent) co_return;
+    if (_inPVP && _currentGameFinished) {
+      // A move made as the match ended, or still waiting for its hand-over then, is of no turn.
+      spdlog::warn("Dropped a PVP move: the match {} is over", _currentGameData->Game.GameId);
+      co_return;
+    }
     std::string failure;
     try {
       SendGameActionToSocket(*event, retry);
@@ -217,6 +232,7 @@ engine::Task<> PVPMessagingObserver::DrainPosts() {
     PendingPost& head = _posts.front();
     // Only while the move's turn lasts: after a switch the server takes no more of it.
     const bool turnLasts = _inPVP && _currentGameData && IsCurrentGame(head.GameId) &&
+                           !_currentGameFinished &&
                            _currentGameData->GameState.CurrentTurn.Id == head.Action.TurnId;
     if (!turnLasts) {
       spdlog::warn("Dropped the post of action {} of turn {}: the turn is over",

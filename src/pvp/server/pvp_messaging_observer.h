@@ -29,7 +29,8 @@ namespace pvp {
 ///
 /// Posts go out one at a time, in the order of the moves. A post that fails (a server error, no
 /// answer) is sent again every 250 ms, with the same action, while in PVP and while its turn
-/// lasts, so that a move is never lost and never overtaken by a later one.
+/// lasts, so that a move is never lost and never overtaken by a later one. Only the moves of a
+/// PVP board are posted, and none once the match is over.
 class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource {
  public:
   using ConfirmAction = net::messaging::ConfirmAction;
@@ -74,6 +75,8 @@ class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource 
 
   void OnLocalSwipe(level::ValidSwipeStartEvent& event);
   void OnLocalBooster(level::PVPBoosterStartedUsingEvent& event);
+  /// A local move on the board of a PVP match.
+  static bool IsMatchMove(const core::EventData& event);
   void Forward(std::shared_ptr<core::EventData> event, core::EventData& original);
   engine::Task<> SendWithRetry(std::shared_ptr<core::EventData> event, bool retry);
   /// Numbers the move and queues its post; throws while there is no game model.
@@ -94,6 +97,8 @@ class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource 
   std::function<IPVPGameDataSource&()> _gameDataSource;
   std::function<std::string()> _localUserId;
   std::shared_ptr<level::PVPGameModel> _currentGameData;
+  /// The current game's end has been heard: its moves are posted no more.
+  bool _currentGameFinished = false;
   bool _inPVP = false;
   std::deque<PendingPost> _posts;
   bool _draining = false;

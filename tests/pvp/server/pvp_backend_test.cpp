@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/event_aggregator.h"
+#include "core/game_mode_utils.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/main_thread_dispatcher.h"
@@ -76,14 +77,16 @@ struct Client {
                                              }));
   }
   ~Client() {
+    core::GameModeUtils::IsPVP = false;
     observer.OnClear();
     messaging.Dispose();
   }
 
   std::string Id() const { return std::to_string(userId); }
   std::shared_ptr<level::PVPGameModel> Game() { return observer.CurrentGameData(); }
-  /// A swipe made on this player's board.
+  /// A swipe made on this player's board of the match.
   void Swipe(int x, int y) {
+    core::GameModeUtils::IsPVP = true;
     level::ValidSwipeStartEvent swipe;
     swipe.MapIndex = {x, y};
     swipe.Direction = {1, 0};

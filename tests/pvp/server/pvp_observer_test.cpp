@@ -5,6 +5,7 @@
 #include <any>
 #include <map>
 
+#include "core/game_mode_utils.h"
 #include "net/main_loop.h"
 #include "net/messaging/game/messaging_service.h"
 #include "pvp/server/pvp_messaging_observer.h"
@@ -87,6 +88,8 @@ struct Fixture {
   std::vector<std::string> heard;
 
   Fixture() {
+    // The moves come from the board of a PVP match.
+    core::GameModeUtils::IsPVP = true;
     bus.Add<level::PVPGameModel>(listening,
                                  std::function<void(level::PVPGameModel&)>(
                                      [this](level::PVPGameModel&) { heard.push_back("model"); }));
@@ -104,6 +107,7 @@ struct Fixture {
           if (!e.IsLocalEvent) heard.push_back("rival swipe " + std::to_string(e.SequentialId));
         }));
   }
+  ~Fixture() { core::GameModeUtils::IsPVP = false; }
   void StartGame(const std::string& gameId = "g") {
     observer.OnEnteringPVP();
     controller.Deliver(level::PVPTopics::GameCreated, Created(gameId));
@@ -209,6 +213,53 @@ TEST(PVPMessagingObserver, ACancelledPostIsSentAgainAndTheMovesAfterItGoOut) {
   EXPECT_EQ(f.games.posts[1].SequentialActionId, 2);
   f.Swipe();
   ASSERT_TRUE(f.loop.RunUntil([&] { return f.games.posts.size() == 3; }, 3));
+}
+
+TEST(PVPMessagingObserver, AnAdventureLevelsMovesAreNoMatchMoves) {
+  // A cancelled search leaves the observer in PVP; the player then plays a level of the map.
+  Fixture f;
+  LogLines log;
+  f.observer.OnEnteringPVP();
+  core::GameModeUtils::IsPVP = false;
+  f.Swipe();
+  level::PVPBoosterStartedUsingEvent booster;
+  booster.IsLocalEvent = true;
+  f.bus.SendEvent(booster);
+  f.loop.RunFor(1);
+  EXPECT_EQ(log.All(), "") << "no game to post to, retried for ever";
+
+  // The same after a match: nothing goes to the last match's game.
+  f.StartGame();
+  core::GameModeUtils::IsPVP = false;
+  f.Swipe();
+  f.loop.RunFor(0.3);
+  EXPECT_TRUE(f.games.posts.empty());
+  EXPECT_EQ(f.observer.CurrentGameData()->CurrentTurnActionCount, 0);
+}
+
+TEST(PVPMessagingObserver, AMoveAfterTheMatchEndedIsDroppedOnce) {
+  Fixture f;
+  LogLines log;
+  f.StartGame();
+  f.games.failures = 1000;  // the server takes no more moves of the ended match
+  f.Swipe();
+  f.loop.RunFor(0.1);
+  level::PVPGameFinishedMessagePayload finished;
+  finished.GameId = "g";
+  f.controller.Deliver(level::PVPTopics::GameFinished, finished);
+  f.loop.scheduler.Pump();
+  f.Swipe();
+  f.loop.RunFor(1);
+  EXPECT_EQ(f.observer.PendingPostCount(), 0u);
+  const std::string lines = log.All();
+  EXPECT_NE(lines.find("warning Dropped a PVP move: the match g is over"), std::string::npos);
+  EXPECT_LE(f.games.attempts, 2) << "the post of the move before the end is given up";
+
+  // The next match's moves go out again.
+  f.games.failures = 0;
+  f.StartGame("h");
+  f.Swipe();
+  ASSERT_TRUE(f.loop.RunUntil([&] { return f.games.posts.size() == 1; }));
 }
 
 TEST(PVPMessagingObserver, TopicsOfAnotherGameOrTurnAreDropped) {
