@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -79,8 +81,10 @@ int main(int argc, char** argv) {
                      "first plays a new player's road through this level (as journey does)");
   int monkeyFrom = 0;
   monkey->add_option("--from", monkeyFrom,
-                     "with --dev and --after: after the first level, the cheats move the progress "
-                     "to this one (as journey does), so the road starts in a later chapter");
+                     "with --after: after the first level, the cheats of a developer start move "
+                     "the progress to this one (as journey --dev does), so the road starts in a "
+                     "later chapter; the monkey then plays a player's start of that save (a "
+                     "developer start with --dev)");
 
   playtest::BattleOptions battleOptions;
   auto* battle = cli.add_subcommand("battle", "a bot plays one level");
@@ -157,11 +161,33 @@ int main(int argc, char** argv) {
       if (journeyFrom > 0 && !options.Dev) throw playtest::StepFailure("--from needs --dev");
       result = playtest::RunJourney(driver, journeyUntil, journeyShots, {}, journeyFrom);
     } else if (*monkey) {
-      if (monkeyFrom > 0 && (!options.Dev || monkeyAfter == 0))
-        throw playtest::StepFailure("--from needs --dev and --after");
+      if (monkeyFrom > 0 && monkeyAfter == 0) throw playtest::StepFailure("--from needs --after");
+      // A folder of the run's own, when it needs one, goes with the run.
+      struct OwnFolder {
+        std::filesystem::path Path;
+        ~OwnFolder() {
+          std::error_code ignored;
+          if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+        }
+      } own;
+      if (monkeyFrom > 0) {
+        // The jump needs the cheats of a developer start. The monkey then plays the save in a
+        // start of its own, so that what it presses is what a player could press: the developer
+        // tools (the validator bot, the progress resets) would lose its session.
+        if (options.DataDir.empty()) {
+          char pattern[] = "/tmp/tarnwick-monkey-XXXXXX";
+          if (!mkdtemp(pattern)) throw playtest::StepFailure("cannot make a temporary data folder");
+          own.Path = pattern;
+          options.DataDir = own.Path;
+        }
+        auto developer = options;
+        developer.Dev = true;
+        playtest::Driver road(developer);
+        playtest::RunJourney(road, monkeyAfter, {}, {}, monkeyFrom);
+      }
       playtest::Driver driver(options);
       // A player further on has more to press: the map's buildings, chests, quests and shop.
-      if (monkeyAfter > 0) playtest::RunJourney(driver, monkeyAfter, {}, {}, monkeyFrom);
+      if (monkeyAfter > 0 && monkeyFrom == 0) playtest::RunJourney(driver, monkeyAfter, {}, {});
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions, monkeyRelaunches);
     } else if (*tutorials) {
       result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds, tutorialStronger);
