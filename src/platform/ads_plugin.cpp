@@ -197,6 +197,12 @@ void TovPlugin::setDebugLogEnabled(bool) {}
 
 void TovPlugin::SetVideoSurface(IAdsVideoSurface* surface) {
   std::lock_guard lock(State().mutex);
+  // A video on a surface that goes (a relaunch builds the screens anew) can no longer be seen or
+  // closed: it is over, unpaid, or no video would ever be ready again.
+  if (State().surface != nullptr && surface != State().surface) {
+    State().showing.clear();
+    State().rewarded = false;
+  }
   State().surface = surface;
 }
 

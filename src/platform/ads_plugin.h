@@ -70,7 +70,8 @@ class TovPlugin {
   static void setDebugLogEnabled(bool enabled);
 
   // The placeholder video's controls.
-  /// The surface that shows videos; none: a video waits for VideoFinished and CloseVideo.
+  /// The surface that shows videos; none: a video waits for VideoFinished and CloseVideo. A
+  /// video shown on the surface replaced or taken away is over, unpaid.
   static void SetVideoSurface(IAdsVideoSurface* surface);
   /// The countdown reached its end: the reward is earned.
   static void VideoFinished();
