@@ -16,6 +16,8 @@
 namespace playtest {
 namespace {
 
+constexpr const char* kInAppClose = "GenericInAppPopup/Panel/Content/Close";
+
 /// What the player presses when it shows, the first that can be pressed winning.
 struct Choice {
   const char* Control;
@@ -41,7 +43,7 @@ constexpr Choice kChoices[] = {
     {"ScoreBonusProgressPopup/Panel/Continue", "score_bonus"},
     {"BonusRewardsPopup/Panel/Claim", "bonus_rewards"},
     {"CumulativeBonusPopup/Panel/Continue", "streak"},
-    {"GenericInAppPopup/Panel/Content/Close", "inapp_message"},
+    {kInAppClose, "inapp_message"},
     {"QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Daily2/Claim/Pulse/ClaimButton", "quest_claim"},
     {"QuestPopup/Panel/Daily3/Claim/Pulse/ClaimButton", "quest_claim"},
@@ -305,6 +307,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   const Choice* lastPressed = nullptr;
   int pressedAgain = 0;
   constexpr int kPressedAgainLimit = 10;
+  int inAppBacks = 0;
   while (!reached || *reached != until) {
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
         kWallSeconds) {
@@ -327,6 +330,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       reached = level;
       ++levelsWon;
       lastPressed = nullptr;
+      inAppBacks = 0;
       idle = 0;
       if (onWin && !onWin(*level)) break;
       continue;
@@ -389,6 +393,20 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
         driver.Tap(*next);
         pressed = true;
       }
+    }
+    // An in-app message whose close button could not be had (its picture did not download) is
+    // left by the phone's back key, as its screen intends; the player does not take up its offer.
+    if (!pressed && idle >= kMapIdleSeconds && driver.Shows("GenericInAppPopup/Panel") &&
+        !driver.CanTap(kInAppClose)) {
+      // (A message is shown once: backing out of many without a level won between them means
+      // the key does not close them.)
+      constexpr int kMostInAppBacks = 5;
+      if (++inAppBacks > kMostInAppBacks) {
+        throw StepFailure("the back key does not close an in-app message without its close button");
+      }
+      shot("inapp_message_without_close");
+      driver.Key("back");
+      pressed = true;
     }
     // A place of the map out of sight: the player drags the map to bring it in.
     if (!pressed && idle >= kMapIdleSeconds && driver.Shows("NextChapterDoor") &&
