@@ -289,6 +289,12 @@ engine::Task<> IAPService::HandlePostPaymentFlowAsync(std::string receipt,
     const std::optional<UpdateTransactionResult> update =
         co_await UpdateTransaction(buyingTransaction, signature, payload);
     _SCASafetyTimeoutProductID = purchasedProduct.Id;
+    // A server that could not answer has said nothing about the purchase: completing it would
+    // lose what the player paid for. It stays with the store, which delivers it again at the
+    // next start, and the player is told that something went wrong.
+    if (update && update->ServerFailed) {
+      throw std::runtime_error("The server could not take the purchase in");
+    }
     if (!update || !IsUpdateTransactionStatusOk(update->Status)) {
       RemoveReceipt(receipt);
       HandleInvalidTransactionStatus(
@@ -299,6 +305,9 @@ engine::Task<> IAPService::HandlePostPaymentFlowAsync(std::string receipt,
     if (!buyingTransaction) buyingTransaction = update->TransactionTicket;
     const std::optional<GetTransactionResult> read =
         co_await GetTransactionStatus(buyingTransaction);
+    if (read && read->ServerFailed) {
+      throw std::runtime_error("The server could not say how the purchase went");
+    }
     if (read && IsGetTransactionStatusOk(read->Status)) {
       HandleTransactionSuccess(receipt, purchasedProduct, isRecovery, signature, *read);
     } else {

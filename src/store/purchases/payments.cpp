@@ -7,6 +7,7 @@
 #include "engine/enum_names.h"
 #include "engine/json.h"
 #include "net/api/api_errors.h"
+#include "net/http/retry.h"
 
 namespace store {
 namespace {
@@ -184,23 +185,27 @@ engine::Task<CreateTransactionResult> PaymentsController::CreateTransaction(
 
 engine::Task<GetTransactionResult> PaymentsController::GetTransaction(
     std::int64_t transactionTicket, std::int32_t tryCount) {
+  bool failed = false;
   try {
     co_return co_await _dataSource.GetTransaction(transactionTicket, tryCount);
   } catch (const net::ApiResponseException& error) {
     spdlog::error("GetTransaction ApiResponseException: {}", error.what());
+    failed = net::IsRetryableHttpFailure(std::current_exception());
   }
-  co_return GetTransactionResult{};
+  co_return GetTransactionResult{.ServerFailed = failed};
 }
 
 engine::Task<UpdateTransactionResult> PaymentsController::UpdateTransaction(
     std::optional<std::int64_t> transactionId, std::string data, std::string paymentToken) {
+  bool failed = false;
   try {
     co_return co_await _dataSource.UpdateTransaction(transactionId, std::move(data),
                                                      std::move(paymentToken));
   } catch (const net::ApiResponseException& error) {
     spdlog::error("UpdateTransaction ApiResponseException: {}", error.what());
+    failed = net::IsRetryableHttpFailure(std::current_exception());
   }
-  co_return UpdateTransactionResult{};
+  co_return UpdateTransactionResult{.ServerFailed = failed};
 }
 
 engine::Task<CancelTransactionResult> PaymentsController::CancelTransaction(

@@ -54,12 +54,17 @@ struct GetTransactionResult {
   level::EconomyRewardArray RewardArray;
   /// Every bundle entry, also those that grant nothing.
   std::vector<level::SkuData> Skus;
+  /// The server could not answer (a 5xx): the status is the controller's stand-in, no verdict of
+  /// the server's on the purchase.
+  bool ServerFailed = false;
 };
 
 struct UpdateTransactionResult {
   TransactionStatusModel Status = TransactionStatusModel::UNEXPECTED_ERROR;
   /// -1 when the answer had no transaction.
   std::optional<std::int64_t> TransactionTicket;
+  /// As in GetTransactionResult.
+  bool ServerFailed = false;
 };
 
 struct CancelTransactionResult {};

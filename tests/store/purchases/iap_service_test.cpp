@@ -8,6 +8,8 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "engine/scheduler.h"
+#include "net/api/api_errors.h"
+#include "net/http/http_response.h"
 #include "store/purchases/iap_service.h"
 #include "store/purchases/purchase_fixture.h"
 #include "wallet/wallet_fixture.h"
@@ -81,18 +83,21 @@ class ScriptedStore : public billing::IStoreBilling,
   }
 };
 
+/// In a script of server answers: the server could not answer (a 500).
+constexpr auto kServerError = static_cast<S>(500);
+
 /// Server answers given in order; the last one repeats.
 class ScriptedPayments : public engine::Owner, public IPaymentsDataSource {
  public:
   engine::Task<UpdateTransactionResult> UpdateTransaction(std::optional<std::int64_t> ticket,
                                                           std::string, std::string) override {
     updateTickets.push_back(ticket);
-    co_return UpdateTransactionResult{Next(updates), ticket.value_or(77)};
+    co_return UpdateTransactionResult{Answered(Next(updates)), ticket.value_or(77)};
   }
   engine::Task<GetTransactionResult> GetTransaction(std::int64_t ticket, std::int32_t) override {
     readTickets.push_back(ticket);
     GetTransactionResult result;
-    result.Status = Next(reads);
+    result.Status = Answered(Next(reads));
     result.PaymentPageTypeId = 200;
     co_return result;
   }
@@ -113,6 +118,13 @@ class ScriptedPayments : public engine::Owner, public IPaymentsDataSource {
   std::vector<std::int64_t> readTickets;
 
  private:
+  static S Answered(S status) {
+    if (status == kServerError) {
+      throw net::ApiResponseException(std::make_shared<net::HttpResponse>(
+          500, net::MakeRequest(net::HttpMethod::Post, "http://payments/")));
+    }
+    return status;
+  }
   static S Next(std::deque<S>& answers) {
     const S status = answers.front();
     if (answers.size() > 1) answers.pop_front();
@@ -302,6 +314,59 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Rejected", {S::OK}, {S::TRANSACTION_REJECTED}, false, 1, 1, false, true, 1},
         OutcomeCase{
             "FulfilledElsewhere", {S::FULFILLED_EXTERNALLY}, {S::OK}, false, 3, 0, false, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ServerErrorCase {
+  const char* name;
+  std::deque<S> updates;
+  std::deque<S> reads;
+  std::size_t updateCalls;
+  std::size_t readCalls;
+};
+
+void PrintTo(const ServerErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerErrorTest : public IAPServiceTest,
+                        public ::testing::WithParamInterface<ServerErrorCase> {};
+
+// A paid purchase whose confirmation met a server that could not answer is neither granted nor
+// completed: the player is told, and the store's delivery at the next start grants it once.
+TEST_P(ServerErrorTest, APurchaseTheServerCouldNotAnswerForIsGrantedAtTheNextStart) {
+  const ServerErrorCase& c = GetParam();
+  Ready();
+  payments.updates = c.updates;
+  payments.reads = c.reads;
+  seller.grantAtOnce = false;
+  ASSERT_TRUE(Buy());
+  EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
+            billing::PurchaseProcessingResult::Pending);
+  RunFor(12);
+  EXPECT_EQ(payments.updateTickets.size(), c.updateCalls);
+  EXPECT_EQ(payments.readTickets.size(), c.readCalls);
+  EXPECT_TRUE(seller.results.empty());
+  EXPECT_TRUE(store.confirmed.empty()) << "completed ungranted: the payment is lost";
+  EXPECT_EQ(message.shows, 1) << "something went wrong";
+  EXPECT_FALSE(wait.shown);
+
+  // The next start: the store delivers the purchase again, and the server answers.
+  payments.updates = {S::ALREADY_PROVIDED};
+  payments.reads = {S::OK};
+  EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
+            billing::PurchaseProcessingResult::Pending);
+  RunFor(1);
+  ASSERT_EQ(seller.results.size(), 1u);
+  EXPECT_TRUE(seller.results[0].IsRecovery);
+  seller.results[0].SuccessCallback();
+  EXPECT_EQ(store.confirmed.size(), 1u);
+  EXPECT_EQ(message.shows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ServerErrorTest,
+    ::testing::Values(ServerErrorCase{"Read", {S::OK}, {kServerError}, 1, 1},
+                      ServerErrorCase{
+                          "ReadAfterPending", {S::OK}, {S::PENDING, kServerError}, 1, 2},
+                      ServerErrorCase{"EveryUpdate", {kServerError}, {S::OK}, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IAPServiceTest, AStoreFailureOfAPurchaseInFlightIsReportedOnce) {

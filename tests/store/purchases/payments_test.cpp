@@ -100,6 +100,19 @@ TEST_F(PaymentsControllerTest, AServerRefusalIsAnUnexpectedError) {
   EXPECT_EQ(forged.Status, S::RECEIPT_VALIDATION_FAILED);
   EXPECT_EQ(forged.TransactionTicket, -1);
 
+  // A server that could not answer gives no verdict: the result says so.
+  EXPECT_FALSE(open.ServerFailed);
+  EXPECT_FALSE(forged.ServerFailed);
+  backend.Hook("fail?status=503&count=2");
+  const GetTransactionResult unread =
+      Wait(controller.GetTransaction(*created.TransactionTicket, 0));
+  EXPECT_EQ(unread.Status, S::UNEXPECTED_ERROR);
+  EXPECT_TRUE(unread.ServerFailed);
+  const UpdateTransactionResult untaken = Wait(
+      controller.UpdateTransaction(created.TransactionTicket, R"({"productId": "x"})", "AA=="));
+  EXPECT_EQ(untaken.Status, S::UNEXPECTED_ERROR);
+  EXPECT_TRUE(untaken.ServerFailed);
+
   Wait(controller.CancelTransaction(*created.TransactionTicket));
   EXPECT_EQ(Wait(controller.GetTransaction(*created.TransactionTicket, 0)).Status, S::FORCE_CLOSE);
 }
