@@ -69,8 +69,9 @@ constexpr int kTriesPerLevel = 25;
 constexpr double kIdleSeconds = 40;
 constexpr double kWallSeconds = 900;
 // The energy shop's video, and its refill, bought once the videos have run out for the hour.
-constexpr const char* kEnergyVideo =
-    "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/AdItem/BuyButton";
+// (The video stands in the shop's rows, or alone when the shop's offers could not be fetched.)
+constexpr const char* kEnergyShop = "EnergyShopPopup/Panel";
+constexpr const char* kEnergyVideo = "AdItem/BuyButton";
 constexpr const char* kEnergyRefill =
     "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/tarnwick.energy.refill/BuyButton";
 // The map's own places wait this long for a popup that may still come.
@@ -235,7 +236,7 @@ void CheckLessonsPassed(Driver& driver, int levelId) {
 /// The energy shop, when Play or a replay lacks energy: its video, or the refill once the videos
 /// have run out for the hour. False when no shop offers either.
 bool AnswerEnergyShop(Driver& driver, const std::function<void(const std::string&)>& shot) {
-  if (driver.CanTap(kEnergyVideo)) {
+  if (driver.Shows(kEnergyShop) && driver.CanTap(kEnergyVideo)) {
     WatchEnergyVideo(driver, shot);
     return true;
   }
