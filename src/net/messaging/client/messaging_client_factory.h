@@ -67,10 +67,6 @@ class MessagingClientFactory {
       MessagingClient::MatchingParametersSource getMatchingParameters,
       std::optional<MessagingClientSettings> clientSettings = std::nullopt);
 
-  const std::shared_ptr<IMessagingConfirmationObserver>& ConfirmationObserver() const {
-    return _confirmationObserver;
-  }
-
  private:
   LogContext _logContext;
   std::shared_ptr<const IDtoFormatter> _dtoFormatter;

@@ -52,12 +52,6 @@ class Channel {
     _changed.notify_all();
     return true;
   }
-  /// An unbounded channel has room whenever it is open.
-  bool CanWrite() const {
-    std::lock_guard lock(_mutex);
-    return !_completed;
-  }
-
   /// Completes the writing side; false when it already was. The reader's completion ends (with
   /// `error`, if any) once the remaining items have been read.
   bool TryComplete(std::exception_ptr error = nullptr) {

@@ -59,10 +59,6 @@ class Completion {
     std::lock_guard lock(_state->mutex);
     return _state->canceled;
   }
-  bool IsFaulted() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->done && _state->error && !_state->canceled;
-  }
   std::exception_ptr Error() const {
     std::lock_guard lock(_state->mutex);
     return _state->error;

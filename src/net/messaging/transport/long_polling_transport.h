@@ -37,7 +37,6 @@ class LongPollingTransport : public TransportBase {
   std::string GetName() const override { return Name; }
   void Stop(bool graceful) override;
 
-  int32_t RequestId() const { return _requestId.load(); }
   /// The poll time-out: the server's "getPollingTimeoutMs" when it is a positive 32-bit number,
   /// else 10000 ms.
   std::chrono::milliseconds ReceiverTimeout();

@@ -100,11 +100,6 @@ void CordaneClient::SetProxy(const std::string& host, int port) {
   _proxyPort = port;
 }
 
-void CordaneClient::SetMessageHandler(Handler handler) {
-  std::lock_guard lock(_mutex);
-  _messageHandler = std::move(handler);
-}
-
 void CordaneClient::SetReconnectStrategy(Strategy strategy) {
   std::lock_guard lock(_mutex);
   _reconnectStrategy = std::move(strategy);
@@ -118,11 +113,6 @@ std::shared_ptr<const IConnectionEndpoint> CordaneClient::CurrentEndpoint() cons
 void CordaneClient::SetEndpoint(std::shared_ptr<const IConnectionEndpoint> endpoint) {
   std::lock_guard lock(_mutex);
   _endpoint = std::move(endpoint);
-}
-
-void CordaneClient::UpdateEndpoint(const std::string& address) {
-  auto endpoint = CurrentEndpoint();
-  if (endpoint) SetEndpoint(endpoint->WithAddress(address, endpoint->SessionId()));
 }
 
 CordaneClient::Slot CordaneClient::CurrentSlot() const {
@@ -374,17 +364,7 @@ bool CordaneClient::SendPassThrough(const std::shared_ptr<IConnection>& connecti
   return _sender->SendPassThrough(connection, std::move(message), token);
 }
 
-void CordaneClient::HandleSendRejected(std::shared_ptr<TextMessage> message) {
-  _sender->HandleReject(std::move(message));
-}
-
-void CordaneClient::OnMessageReceived(IConnection& connection, const TextMessage& message) {
-  Handler handler;
-  {
-    std::lock_guard lock(_mutex);
-    handler = _messageHandler;
-  }
-  if (handler && handler(connection, message)) return;
+void CordaneClient::OnMessageReceived(IConnection& /*connection*/, const TextMessage& message) {
   try {
     Received.Raise(message);
   } catch (...) {

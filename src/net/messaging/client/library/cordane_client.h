@@ -128,7 +128,6 @@ class CordaneClient final : public ICordaneClient,
   using Routine = std::function<std::shared_ptr<IConnection>(const CancellationToken&)>;
   using Strategy =
       std::function<std::shared_ptr<IConnection>(const Routine&, const CancellationToken&)>;
-  using Handler = std::function<bool(IConnection&, const TextMessage&)>;
 
   CordaneClient(ConnectionFactory connectionFactory, CordaneClientSettings settings,
                 std::shared_ptr<IAuthorizationService> authorizationService,
@@ -150,17 +149,11 @@ class CordaneClient final : public ICordaneClient,
 
   int32_t State() const { return _state.load(); }
   bool IsNetworkAvailable() const { return _isNetworkAvailable.load(); }
-  /// True when the message was consumed and is not raised as Received.
-  void SetMessageHandler(Handler handler);
   /// Calls the reconnect routine once or more; the default calls it once.
   void SetReconnectStrategy(Strategy strategy);
   /// Sends at once on `connection`, also while sending is suspended.
   bool SendPassThrough(const std::shared_ptr<IConnection>& connection,
                        std::shared_ptr<TextMessage> message, const CancellationToken& token);
-  void SuspendSend() { _sender->Suspend(); }
-  void HandleSendRejected(std::shared_ptr<TextMessage> message);
-  /// The same endpoint at another address, keeping the session.
-  void UpdateEndpoint(const std::string& address);
   void ResetConnection() { RecreateConnectionSlot(); }
   void Unsubscribe(IConnection& connection);
   /// One reconnect; a failure is reported to the observer and as ReconnectFailed.
@@ -169,8 +162,6 @@ class CordaneClient final : public ICordaneClient,
   /// stays unavailable through every delay.
   void WaitForNetworkConnection(const std::vector<std::chrono::milliseconds>& delays,
                                 const CancellationToken& token);
-  MessageSender& Sender() { return *_sender; }
-  IDeliveryManager& DeliveryManager() { return *_deliveryManager; }
 
   /// The default reconnect strategy: the routine, once.
   static std::shared_ptr<IConnection> PassThroughStrategy(const Routine& routine,
@@ -237,7 +228,6 @@ class CordaneClient final : public ICordaneClient,
   std::string _pauseText;  // the pause's local time, for the log
   std::optional<std::string> _proxyHost;
   int _proxyPort = 0;
-  Handler _messageHandler;
   Strategy _reconnectStrategy;
   std::map<IConnection*, Subscription> _subscriptions;
   std::optional<uint64_t> _terminatedSubscription;

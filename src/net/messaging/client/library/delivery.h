@@ -139,7 +139,6 @@ class IDeliveryManager {
                                      CancellationToken token) = 0;
   virtual void ConfirmDelivery(const std::optional<std::string>& taskId) = 0;
   virtual void CancelAll() = 0;
-  virtual DeliveryTaskPtr LastTask() const = 0;
   /// The open tasks, oldest first; a copy.
   virtual std::vector<DeliveryTaskPtr> GetUndelivered() const = 0;
 };
@@ -155,7 +154,6 @@ class DefaultDeliveryManager final : public IDeliveryManager {
                              CancellationToken token) override;
   void ConfirmDelivery(const std::optional<std::string>& taskId) override;
   void CancelAll() override;
-  DeliveryTaskPtr LastTask() const override;
   std::vector<DeliveryTaskPtr> GetUndelivered() const override;
 
  private:

@@ -55,7 +55,6 @@ class MessageSender {
   void ConfirmDelivery(const std::string& messageId);
 
   std::vector<std::string> PassThroughIds() const;
-  bool IsSuspended() const { return _suspended.load(); }
   /// The ids of the queued messages, in sending order.
   std::vector<std::string> QueuedIds() const;
 

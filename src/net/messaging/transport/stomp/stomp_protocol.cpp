@@ -15,6 +15,12 @@ namespace {
 const Logger kLog("StompToBinaryProtocol");
 const Logger kFactoryLog("StompProtocolFactory");
 
+/// The id a RECEIPT answer carries; none for any other frame.
+std::optional<std::string> ReceiptIdOf(const StompFrameBase& answer) {
+  const auto* receipt = dynamic_cast<const StompReceiptFrame*>(&answer);
+  return receipt ? receipt->ReceiptId() : std::nullopt;
+}
+
 }  // namespace
 
 void StompMessageHistory::Add(const std::string& ackId) {
@@ -191,7 +197,7 @@ void StompToBinaryProtocol::StartHandshake(const CancellationToken& token) {
         fmt::format("ConnectionId {0}: Start handshake failed. Expected {1} frame, got {2} frame",
                     ConnectionId(), "Receipt", CommandName(answer->Command())));
   }
-  auto receiptId = answer->Headers.Get("receipt-id");
+  auto receiptId = ReceiptIdOf(*answer);
   if (receiptId != _subscriptionReceiptId) {
     throw ProtocolException(Prefix() + ": Start handshake failed. Invalid receiptId. Expected " +
                             _subscriptionReceiptId + ", got " + receiptId.value_or(""));
@@ -212,7 +218,7 @@ void StompToBinaryProtocol::StopHandshake(const CancellationToken& token) {
         fmt::format("ConnectionId {0}: Stop handshake failed. Expected {1} frame, got {2} frame",
                     ConnectionId(), "Receipt", CommandName(answer->Command())));
   }
-  auto receiptId = answer->Headers.Get("receipt-id");
+  auto receiptId = ReceiptIdOf(*answer);
   if (receiptId != _disconnectReceiptId) {
     throw ProtocolException(Prefix() + ": Stop handshake failed. Invalid receiptId. Expected " +
                             _disconnectReceiptId + ", got " + receiptId.value_or(""));
@@ -279,7 +285,7 @@ void StompToBinaryProtocol::OnReceived(const StompFramePtr& frame) {
       InvokeReceived(frame);
       break;
     case StompCommand::Receipt: {
-      auto id = frame->Headers.Get("receipt-id");
+      auto id = ReceiptIdOf(*frame);
       if (id && !id->empty()) InvokeDelivered(*id);
       break;
     }
