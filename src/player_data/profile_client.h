@@ -33,7 +33,6 @@ class DocumentServiceGatewayConfigProvider : public IDocumentServiceConfigProvid
       : _baseUrl(std::move(baseUrl)), _proxy(std::move(proxy)) {}
   std::string GetBaseUrl() const override { return _baseUrl ? _baseUrl() : std::string(); }
   std::string GetProxy() const override { return _proxy ? _proxy() : std::string(); }
-  std::string GetBaseService() const { return BaseService; }
   /// The service's path followed directly by the two parts.
   std::string GetServiceURL(const std::string& part1, const std::string& part2) const override {
     return BaseService + part1 + part2;

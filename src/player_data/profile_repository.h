@@ -70,9 +70,6 @@ class UserProfileRepository : public engine::Owner {
   /// PUT of the local profile under the stored version. The caller stores the new version.
   engine::Task<std::shared_ptr<UserProfilePutResult>> PushProfileData();
   engine::Task<std::shared_ptr<UserProfilePutResult>> Put(std::uint64_t version);
-  engine::Task<std::shared_ptr<UserProfilePutResult>> ForcePushProfileData(std::uint64_t version) {
-    return Put(version);
-  }
   engine::Task<std::shared_ptr<UserProfileTypedGetResult>> GetProfileData();
   engine::Task<std::shared_ptr<UserProfileJsonGetResult>> GetProfileJsonData();
   void UpdateVersion(std::uint64_t version) { _versionFile.UpdateProfileVersion(version); }
@@ -82,7 +79,6 @@ class UserProfileRepository : public engine::Owner {
   DocumentServiceDto GetGameFileDocumentService() const;
   DocumentServiceJsonDto GetGameFileDocumentServiceJToken() const;
   DocumentServiceJsonDto GetPayload(std::uint64_t version) const;
-  bool IsDisabled() const { return false; }
 
  private:
   IUserProfileGameData& _gameData;

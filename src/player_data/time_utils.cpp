@@ -12,10 +12,6 @@ using engine::TimeSpan;
 
 engine::DateTime TimeUtils::CurrentTime() { return NtpClient::TryGetTime(); }
 
-TimeSpan TimeUtils::TimeLeftToPassDuration(engine::DateTime initialTime, TimeSpan duration) {
-  return duration - (CurrentTime() - initialTime);
-}
-
 std::int32_t TimeUtils::ToUnixTimeSeconds(engine::DateTime dateTime) {
   const std::int64_t ticks = dateTime.Ticks - engine::DateTime::kUnixEpochTicks;
   return static_cast<std::int32_t>(ticks / TimeSpan::kTicksPerSecond);

@@ -14,9 +14,6 @@ class TimeUtils {
 
   /// The server-synchronised time (NtpClient::TryGetTime).
   static engine::DateTime CurrentTime();
-  /// `duration` minus the time since `initialTime`; negative once it has passed.
-  static engine::TimeSpan TimeLeftToPassDuration(engine::DateTime initialTime,
-                                                 engine::TimeSpan duration);
   /// Whole seconds since 1970, truncated toward zero to 32 bits.
   static std::int32_t ToUnixTimeSeconds(engine::DateTime dateTime);
   /// 1970-01-01 UTC plus `value` milliseconds (isMS) or seconds.

@@ -34,7 +34,6 @@ class Timer {
   std::int64_t TimeExceeded(bool updateLastEvent);
   /// The end of the interval minus now, not below zero.
   engine::TimeSpan TimeLeft() const;
-  engine::TimeSpan TimeLeftInternal() const { return TimeLeft(); }
   engine::TimeSpan TimeLeftUnclamped() const;
   std::string TimeLeftString() const;
 

@@ -1,6 +1,7 @@
 #include "player_data/config/api_utils.h"
 
 #include <spdlog/spdlog.h>
+#include <boost/describe/enum_to_string.hpp>
 
 #include <stdexcept>
 
@@ -9,7 +10,12 @@
 namespace player_data {
 namespace {
 
-constexpr const char* kPlatformName = "Android";
+/// The content platform's name, part of the download addresses.
+const std::string& PlatformName() {
+  static const std::string name =
+      boost::describe::enum_to_string(CDNUtils::GetCurrentPlatform(), "");
+  return name;
+}
 
 struct Endpoints {
   std::string Cdn;
@@ -53,7 +59,7 @@ std::string ApiUtils::GetEndPoint(bool local) {
 }
 
 std::string ApiUtils::GetManifestUri(bool local) {
-  return GetEndPoint(local) + "Manifests/" + AppVersion() + "/" + kPlatformName + "/Manifest.json";
+  return GetEndPoint(local) + "Manifests/" + AppVersion() + "/" + PlatformName() + "/Manifest.json";
 }
 
 std::string ApiUtils::GetChapterRootUri(std::int32_t chapter, bool local) {
@@ -82,14 +88,14 @@ std::string ApiUtils::GetContentUri(std::int32_t chapter, CDNContentType content
     case CDNContentType::UnitUpgradeEconomy:
     case CDNContentType::BoosterUpgradeEconomy:
     case CDNContentType::LevelEconomy:
-      return base + type + "/" + kPlatformName + "/" + std::to_string(version) + "/" + type +
+      return base + type + "/" + PlatformName() + "/" + std::to_string(version) + "/" + type +
              ".json";
     case CDNContentType::ChapterPage:
     case CDNContentType::Background:
     case CDNContentType::ChapterEconomy:
     case CDNContentType::ChapterComics:
       return GetChapterRootUri(chapter, local) +
-             GetContentPath(kPlatformName, chapter, contentType, version);
+             GetContentPath(PlatformName(), chapter, contentType, version);
     case CDNContentType::Levels:
       return GetChapterRootUri(chapter, local) + "Levels/" + std::to_string(version) + "/Levels" +
              std::to_string(chapter) + ".zip";

@@ -92,9 +92,8 @@ class ApiUtils {
   static const std::string& CdnUrl();
   static const std::string& ServicesBaseUrl();
   static const std::string& SupportLink();
-  /// The app's store page as an in-store link; the rate link is the same.
+  /// The app's store page as an in-store link (also the one to rate the app).
   static const std::string& StoreLink();
-  static const std::string& StoreRateLink() { return StoreLink(); }
   static const std::string& BrowserStoreLink();
   static std::string GetServicesEndPoint();
   /// An address that is not absolute throws std::invalid_argument and keeps the old one.

@@ -148,7 +148,6 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   void SetLastEventTime(engine::DateTime time);
   engine::DateTime GetInstallDateTime() const { return _currentUser->InstallDateTime; }
   void SetInstallDateTime(engine::DateTime time);
-  engine::DateTime GetLastTimePurchase() const { return _currentUser->LastTimePurchased; }
   void SetLastTimePurchase(engine::DateTime time);
   std::string GetUserID() const { return _currentUser->ID.value_or(""); }
   std::string GetSessionId() const { return _currentUser->SessionId.value_or(""); }

@@ -38,7 +38,6 @@ struct SaveDateTime {
     return date;
   }
   operator engine::DateTime() const { return Value; }  // NOLINT: implicit
-  bool IsNeverSet() const { return Value.Ticks == 0; }
   bool operator==(const SaveDateTime&) const = default;
 };
 
