@@ -669,12 +669,8 @@ float GameHUDPopup::DimAlpha() const { return _dimming->GetColor().A; }
 glm::vec3 GameHUDPopup::MovesCounterWorldPosition() const { return ToBoardWorld(*_movesContainer); }
 
 glm::vec3 GameHUDPopup::BoosterWorldPosition(int boosterType) const {
-  if (_boosterHolder) {
-    if (BoosterItemView* slot =
-            _boosterHolder->GetBoosterView(static_cast<level::BoosterType>(boosterType))) {
-      return ToBoardWorld(*slot);
-    }
-  }
+  const level::BoosterItem item(static_cast<level::BoosterType>(boosterType));
+  if (engine::Node* slot = GetBoosterPos(item)) return ToBoardWorld(*slot);
   return MovesCounterWorldPosition();
 }
 

@@ -207,7 +207,6 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Node& AutoplayInputBlocker() const { return *_autoplayBlocker; }
   BoosterHolderView* BoosterHolder() const { return _boosterHolder; }
   AvatarView* Avatar() const { return _avatar.Get(); }
-  int CurrentGold() const { return _currentGold; }
   /// The animator's flags: the thief's skip and the booster confirmation are up.
   bool IsSkip() const { return _isSkip; }
   bool IsSubmit() const { return _isSubmit; }

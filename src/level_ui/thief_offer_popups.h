@@ -32,7 +32,6 @@ class ThiefOfferChallengePopup : public core::AbstractPopupBase,
   void OnDenyClicked();
 
   engine::Text& GetMoveCount() const { return *_moveCount; }
-  engine::Node& GetVFXMovesParticles() const { return *_VFXMovesParticles; }
   engine::Text& MovesGivenUp() const { return *_messageStartingMoveCount; }
   engine::Button& AcceptButton() const { return *_acceptButton; }
 
@@ -71,7 +70,6 @@ class ThiefOfferCongratulationPopup : public core::AbstractPopupBase,
 
   void OnClaimClicked();
 
-  engine::Text& StarContainerText() const { return *_starContainerText; }
   engine::Button& ClaimButton() const { return *_claimButton; }
 
  protected:

@@ -103,7 +103,6 @@ class BoostersController : public engine::Owner,
   /// The same for a booster lesson's unlock: given once, when no unlock of the booster is
   /// recorded yet (every booster counts as unlocked for play, so the map's step gives nothing).
   std::shared_ptr<core::Awaiter<>> TryUnlockLessonBooster(int levelId);
-  void TryUnlockAllBoosters();
 
   /// The price of the next purchase of `type` in a level; none without an economy row.
   std::optional<int> NextPrice(level::BoosterType type, const level::TemporaryDataContainer& level);

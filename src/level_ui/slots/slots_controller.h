@@ -101,7 +101,6 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   bool PaysSpinWithEnergy() const;
   bool IsCoinSpinAvailable() const;
   bool AreAnySpinsAvailable() const;
-  bool IsEnergyCostAvailable() const { return EnergySpinCost() > 0; }
   bool IsCoinCostAvailable() const { return CoinSpinCost() > 0; }
   /// The display strips of the configuration in use, or null.
   const level::SlotReelData* GetSlotReelData() const;
@@ -110,8 +109,6 @@ class SlotsController : public engine::Owner, public battle::ISlotsController {
   int EnergySpinCost() const { return _config ? _config->EnergySpinCost() : 0; }
   int CoinSpinCost() const { return _config ? _config->CoinSpinCost() : 0; }
   bool IsInitialized() const { return _isInitialized; }
-  int LooseCount() const { return _looseCount; }
-  int ConfigIndexUsedFromAttempt() const { return _configIndexUsedFromAttempt; }
   int SlotConfigId() const { return _slotConfigId; }
   int VideoSpinsForPlay() const { return _videoSpinsForPlay; }
   wallet::CurrenciesController* CurrenciesController() const { return _wallet; }

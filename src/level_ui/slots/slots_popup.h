@@ -178,8 +178,6 @@ class SlotsPopup : public core::AbstractPopupBase {
   /// The picture of a symbol on the reels: the booster's current HUD picture for the booster
   /// symbols, else the table's; empty when the table has none.
   std::string SymbolSprite(level::ReelElement symbol) const;
-  /// The sprites of the table entries whose symbols are listed.
-  std::vector<std::string> GetImages(const std::vector<level::ReelElement>& ids) const;
   SlotStateBase* State() const { return _state.get(); }
   std::string_view StateName() const;
 
@@ -187,8 +185,6 @@ class SlotsPopup : public core::AbstractPopupBase {
   engine::Text& SpinsLeftText() const { return *_spinsLeftText; }
   engine::Text& MultiplierCount() const { return *_multiplierCount; }
   engine::Node& AVImage() const { return *_avImage; }
-  engine::Node& EnergyImage() const { return *_energyImage; }
-  engine::Node& CoinImage() const { return *_coinImage; }
   SlotRewardEmitter& RewardEmitter() const { return *_rewardEmitter; }
   ShowPopup& MissionInfo() const { return *_missionInfo; }
   /// The last frame animation triggered ("Reward1", "Reward2"), for the tests.
