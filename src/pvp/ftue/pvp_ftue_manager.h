@@ -91,12 +91,10 @@ class PVPFtueManager : public engine::Owner, public core::ILaunchable, public en
   bool OverrideEndMatchStats() const;
   bool IsFTUEComplete() const { return _currentStep == PVPFtueStep::Complete; }
   bool CanLoadMainScreen() const;
-  bool LoadMainScreen() const { return CanLoadMainScreen(); }
   /// Whether `step` is done; false for every step before launch.
   bool IsStepComplete(PVPFtueStep step) const;
   bool IsFirstPVPMatchComplete() const;
   void SetFirstPVPMatchComplete(bool complete);
-  void UpdateFirstPVPMatchComplete(bool complete) { SetFirstPVPMatchComplete(complete); }
 
   /// Whether the map's popup sequence and the selection screen may offer server messages.
   bool ShowInApps() const { return _showInApps; }

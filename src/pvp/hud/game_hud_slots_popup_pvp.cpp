@@ -262,11 +262,6 @@ void GameHUDSlotsPopupPVP::TutorialInjection() {
   screen->SetTutorialHighlightItems(_highlightItems);
 }
 
-engine::Node* GameHUDSlotsPopupPVP::GetBoosterPos(const level::BoosterItem& item) const {
-  if (!_boosterHolderView || _boosterHolderView->ItemViews().empty()) return nullptr;
-  return &_boosterHolderView->GetItemPosition(item);
-}
-
 void GameHUDSlotsPopupPVP::CreateMissionItems() {
   const auto& missions = _pvpLevelModel->GetMissionsForView();
   const float left = -kMissionSpacing * static_cast<float>(missions.size() - 1) / 2;

@@ -152,8 +152,6 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   void SetAnimation(level_ui::AvatarAnimType type, std::function<void()> finished = {});
   /// Hands the HUD's parts that the first-time lessons point at to the lessons' overlay.
   virtual void TutorialInjection();
-  /// The slot of the booster's type in the booster bar; none while the bar shows none.
-  engine::Node* GetBoosterPos(const level::BoosterItem& item) const;
   /// The winner's celebration: the dark overlay, then the winner's panel cheers.
   void PlayAvatarEndResultAnimation(PVPMatchOutcome outcome);
   /// Darkens the board while the rival plays (fading in), lifts it on the local player's turn.
@@ -195,7 +193,6 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   }
   /// The avatar's rig; null before the first show and for an avatar the catalogue lacks.
   engine::Rig* Avatar() const;
-  int CurrentGold() const { return _currentGold; }
   const std::vector<core::TutorialItem>& HighlightItems() const { return _highlightItems; }
 
  protected:

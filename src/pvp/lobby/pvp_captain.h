@@ -55,7 +55,6 @@ class PVPCaptainBadge : public engine::Node {
   bool IsDynamic() const { return _assignedColor == level::ColorType::None; }
   bool IsCaptain() const;
   bool IsEquipable() const;
-  bool CatIconFTUEOverride() const { return _catIconFTUEOverride; }
   /// Draws the cat as a black silhouette (the first-time lessons).
   void SetCatIconFTUEOverride(bool on);
   engine::Image& CatIcon() const { return *_catIcon; }

@@ -59,7 +59,6 @@ class PVPMedalCounter : public level_ui::PvpMedalCounterView {
 
   /// The server's medal balance; 0 before the first fetch.
   int CountCurrent() const;
-  int CountDisplayed() const { return _countDisplayed; }
   const std::string& Text() const;
   /// The last trigger fired, for the screens' tests.
   const std::string& LastTrigger() const { return _lastTrigger; }
