@@ -46,7 +46,6 @@ class RewardBase : public engine::Owner {
       : _resolver(resolver), _rewardData(std::move(data)) {}
 
   const RewardDataPtr& RewardData() const { return _rewardData; }
-  const RewardDataPtr& ModifiedRewardData() const { return _modifiedRewardData; }
   /// Grants the applicable data entity by entity, then drops the replacement. A failing entity
   /// stops the grant and keeps the replacement.
   engine::Task<> Apply();
@@ -57,7 +56,6 @@ class RewardBase : public engine::Owner {
   }
   float Multiplier() const { return _multiplier; }
   void SetMultiplier(float multiplier) { _multiplier = multiplier; }
-  std::optional<level::RewardDataEntityType> MultiplierTargetingType() const { return _target; }
   void SetMultiplierTargetingType(std::optional<level::RewardDataEntityType> target) {
     _target = target;
   }

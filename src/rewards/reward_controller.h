@@ -104,7 +104,6 @@ class RewardController : public engine::Owner {
   void ClaimRewards(int id, RewardType type);
 
   bool IsHourlyRewardAvailable() const;
-  bool IsHourlyRewardTutorialStage() const;
 
   /// Orders a chapter's progress list in place: coins, energy, stars, then a buff, the energy
   /// refill to the new maximum and its "MAX" line appended, a piggy tier last.

@@ -159,21 +159,6 @@ void RewardEmitter::Complete() {
   if (_onSequenceComplete) _onSequenceComplete();
 }
 
-void RewardEmitter::StopEmit() {
-  if (_state != RewardEmitterState::Animating) return;
-  ++_run;
-  // Kill-and-complete would count every arrival: the run ends here once, whatever was flying.
-  auto sequences = _moveSequences;
-  _moveSequences.clear();
-  for (auto& sequence : sequences) sequence.Kill(false);
-  if (_currentSequence.IsValid()) _currentSequence.Kill(false);
-  for (auto& item : _rewardItems) {
-    if (auto* node = item.Get()) node->Destroy();
-  }
-  _rewardItems.clear();
-  Complete();
-}
-
 engine::Tween PopInPooledRewardEmitter::BuildMoveSequence(int, engine::Node& item) {
   engine::Sequence sequence(item);
   item.SetScale(_initialScale);

@@ -92,7 +92,6 @@ class RewardEmitter : public engine::Node {
                   StepAction step);
   /// Does nothing without a registered target of its kind (the actions are never called).
   void StartEmit();
-  void StopEmit();
   RewardEmitterState State() const { return _state; }
   int CreatedCount() const { return _totalCreatedCount; }
 

@@ -6,8 +6,6 @@ namespace rewards {
 
 void RewardModel::RegisterHandler(RewardHandler& handler) { _handlers[handler.Type()] = &handler; }
 
-void RewardModel::UnregisterHandler(RewardHandler& handler) { _handlers.erase(handler.Type()); }
-
 RewardHandler& RewardModel::HandlerOf(RewardType type) const {
   auto found = _handlers.find(type);
   if (found == _handlers.end()) {

@@ -14,7 +14,6 @@ class RewardModel {
  public:
   /// Replaces any handler of the same type.
   void RegisterHandler(RewardHandler& handler);
-  void UnregisterHandler(RewardHandler& handler);
 
   void SetMultiplierByType(RewardType type, int id, float multiplier,
                            std::optional<level::RewardDataEntityType> target = std::nullopt);

@@ -85,7 +85,6 @@ class ScoreBonusProgressController : public engine::Owner {
   /// Shows the bar when score came in since it was last offered; released when it closes.
   std::shared_ptr<core::Awaiter<>> TryShowScoreProgress();
   void ShowRewardPopup();
-  std::int64_t CurrentScore() const { return _currentScore; }
   void SetCurrentScore(std::int64_t value);
 
   engine::Signal<> OnHidePopup;
