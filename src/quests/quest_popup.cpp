@@ -100,7 +100,7 @@ QuestItemView::QuestItemView(std::string name, glm::vec2 size) : Node(std::move(
 void QuestItemView::OnEnable() {
   if (!_claimBinding) {
     _claimBinding = _claimButton->OnClick.Add(*this, [this] {
-      if (_quest) OnCollectPressed.Invoke(*_quest);
+      if (const QuestPtr& quest = CurrentQuestItem()) OnCollectPressed.Invoke(*quest);
     });
   }
   TryDoScaleButton();
