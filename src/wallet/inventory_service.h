@@ -49,12 +49,6 @@ class EquipItemRequest : public InventoryServiceApiBase {
   std::string _slotId;
 };
 
-class ClearSlotRequest : public InventoryServiceApiBase {
- public:
-  using InventoryServiceApiBase::InventoryServiceApiBase;
-  engine::Task<EmptyResponse> Send(std::string slotId);
-};
-
 class MarkItemAsSeenRequest : public InventoryServiceApiBase {
  public:
   using InventoryServiceApiBase::InventoryServiceApiBase;
@@ -73,7 +67,6 @@ class InventoryKIVService {
   engine::Task<std::optional<GetSlotsResponse>> GetSlots();
   engine::Task<EmptyResponse> EquipCaptain(std::string captainItemId);
   engine::Task<EmptyResponse> EquipBooster(std::string boosterItemId);
-  engine::Task<EmptyResponse> ClearSlot(std::string slotId);
   engine::Task<EmptyResponse> MarkItemAsSeen(std::string itemId);
 
  private:
@@ -84,7 +77,6 @@ class InventoryKIVService {
   std::unique_ptr<GetSlotsRequest> _slots;
   std::unique_ptr<EquipItemRequest> _equipCaptain;
   std::unique_ptr<EquipItemRequest> _equipBooster;
-  std::unique_ptr<ClearSlotRequest> _clear;
   std::unique_ptr<MarkItemAsSeenRequest> _seen;
 };
 
