@@ -158,9 +158,9 @@ bool MatchAttackComponent::TryApplyDamage_Zone(int damage, Tile& target,
 
   auto* area = dynamic_cast<level::TileZone*>(zone.get());
   if (zone->CurrentHealth() > 0 || area == nullptr) return true;
-  const std::shared_ptr<ITargetable> keep = zone;  // the zone outlives its place on the tile
   level::EffectResolverUtil::DiffuseTileOverlay(target, *area);
-  Actions(iteration).EndAttackAction.push_back([this, keep, area, targetTile] {
+  // The action holds the zone: it outlives its place on the tile.
+  Actions(iteration).EndAttackAction.push_back([this, keep = zone, area, targetTile] {
     if (auto* host = TileView<level::IEffectable>(*targetTile))
       host->RemoveOverlay(area->PrefabID());
     TileZoneRemovedEvent event;

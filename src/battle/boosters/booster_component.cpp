@@ -138,7 +138,7 @@ void BoosterComponent::ClearHighlightZones() {
       return dynamic_cast<level::HighlightZone*>(z.get()) != nullptr;
     });
     if (found == tile->TileZones.end()) continue;
-    const std::shared_ptr<level::TileZone> zone = *found;
+    const std::shared_ptr<level::TileZone>& zone = *found;
     if (auto* host =
             dynamic_cast<level::IEffectable*>(BoosterRules::TileViewOrNull(_stageMap, *tile))) {
       host->RemoveOverlay(zone->PrefabID());
