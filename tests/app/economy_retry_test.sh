@@ -7,15 +7,8 @@
 set -euo pipefail
 playtest=$1
 backend=$2
-work=$(mktemp -d)
-backend_pid=
-cleanup() {
-  [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../backend_script.sh"
 [ -n "${KEEP_LOGS:-}" ] && trap 'cp "$work"/*.log "$KEEP_LOGS"/; cleanup' EXIT
-fail() { echo "FAILED: $*"; exit 1; }
 hook() {
   python3 - "$url/_test/$1" <<'PY'
 import sys, urllib.request
@@ -23,12 +16,7 @@ urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"", method="POS
 PY
 }
 
-mkdir -p "$work/backend"
-coproc BACKEND { exec "$backend" --port 0 --test-hooks --data-dir "$work/backend" 2>"$work/backend.log"; }
-backend_pid=$BACKEND_PID
-read -r -t 20 url <&"${BACKEND[0]}" || fail "the backend did not start"
-url=${url##* }
-url=${url%/}
+start_backend --test-hooks
 
 hook "fail?count=1000&status=500&path=/cdn/LevelEconomy/"
 printf '%s\n' "expect-error LevelEconomy" "expect-error OnGetConfigError" \

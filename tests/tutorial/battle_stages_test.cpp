@@ -32,6 +32,8 @@ namespace tutorial {
 namespace {
 
 using testing::FakePopup;
+using testing::Overlap;
+using testing::ScreenRect;
 using testing::TutorialWorld;
 using BlockType = core::BlockFieldEvent::BlockEventType;
 
@@ -198,18 +200,6 @@ TEST_F(BattleStagesTest, EveryLessonPassesOnItsLevelWithItsFirstWords) {
     LeaveLevel();
   }
   EXPECT_EQ(unitUnlocked.shown, false);
-}
-
-/// The rectangle that `node` covers on the screen.
-engine::Rect ScreenRect(const engine::Node& node) {
-  const engine::Rect local = node.LocalRect();
-  const glm::vec2 a = node.LocalToWorld(local.Min);
-  const glm::vec2 b = node.LocalToWorld(local.Max());
-  return {glm::min(a, b), glm::abs(b - a)};
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
 }
 
 // The screens are laid out on the reference screen and shown whole, letterboxed, at every window

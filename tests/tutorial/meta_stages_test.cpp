@@ -25,6 +25,8 @@
 namespace tutorial {
 namespace {
 
+using testing::Overlap;
+using testing::ScreenRect;
 using testing::TutorialWorld;
 
 /// A screen that is only a type: shown and hidden by the test, with the arguments of its last show.
@@ -305,18 +307,6 @@ TEST_F(MetaStagesTest, TheWildLessonHoldsTheSpinsRewardUntilItIsRead) {
   Seconds(0.2);
   bus.SendEvent(core::SlotsAdsSpinStartEvent{});
   EXPECT_EQ(controller->SlotRewardTutorialAwaiter(), nullptr);
-}
-
-/// The rectangle that `node` covers on the screen.
-engine::Rect ScreenRect(const engine::Node& node) {
-  const engine::Rect local = node.LocalRect();
-  const glm::vec2 a = node.LocalToWorld(local.Min);
-  const glm::vec2 b = node.LocalToWorld(local.Max());
-  return {glm::min(a, b), glm::abs(b - a)};
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
 }
 
 struct NoEconomy : level::IEconomySource {

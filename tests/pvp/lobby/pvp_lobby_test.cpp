@@ -155,6 +155,21 @@ class PVPLobbyTest : public ::testing::Test {
     slot.UpdateState();
     return slot;
   }
+  /// The fixture's services with another first-time manager.
+  PVPLobbyServices ServicesWith(PVPFtueManager& manager) {
+    return {.Popups = popups,
+            .Bus = bus,
+            .User = user,
+            .Inventory = inventory,
+            .Shop = shop,
+            .Ftue = manager};
+  }
+  /// A slot over `lobby` with one booster in stock, ready to play.
+  PVPBoosterSlotItem& StockedSlot(const char* name, const PVPLobbyServices& lobby) {
+    auto& slot = root->AddChild<PVPBoosterSlotItem>(name, lobby);
+    slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+    return slot;
+  }
   static PVPBoosterSlotItemData Booster(BoosterType type, int stock, bool unlocked = true) {
     PVPBoosterSlotItemData data;
     data.Entity = std::make_shared<level::BoosterRewardEntity>(type, stock, 0);
@@ -272,14 +287,8 @@ TEST_F(PVPLobbyTest, OnlyTheChosenSlotIsSelectedUnlessALessonLocksIt) {
 TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking) {
   user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchB);
   PVPFtueManager atMatchB{user, bus, popups};
-  PVPLobbyServices lobby{.Popups = popups,
-                         .Bus = bus,
-                         .User = user,
-                         .Inventory = inventory,
-                         .Shop = shop,
-                         .Ftue = atMatchB};
-  auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
-  slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  const PVPLobbyServices lobby = ServicesWith(atMatchB);
+  auto& slot = StockedSlot("Slot", lobby);
   int matching = 0;
   engine::Owner listener;
   bus.Add<core::PVPStartMatchingEvent>(listener, [&](core::PVPStartMatchingEvent&) { ++matching; });
@@ -291,15 +300,9 @@ TEST_F(PVPLobbyTest, PlayDuringMatchBSwitchesTheScriptedMatchAndOpensMatchmaking
   EXPECT_EQ(matching, 1);
 
   // Unhealthy, Play on a stocked slot asks the player to come back later.
-  PVPLobbyServices unhealthy{.Popups = popups,
-                             .Bus = bus,
-                             .User = user,
-                             .Inventory = inventory,
-                             .Shop = shop,
-                             .Ftue = atMatchB,
-                             .IsHealthy = [] { return false; }};
-  auto& other = root->AddChild<PVPBoosterSlotItem>("Other", unhealthy);
-  other.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  PVPLobbyServices unhealthy = ServicesWith(atMatchB);
+  unhealthy.IsHealthy = [] { return false; };
+  auto& other = StockedSlot("Other", unhealthy);
   other.OnClickedPlayButton();
   EXPECT_EQ(matching, 1);
   level::PVPConstants::IsFTUEMatchB = false;
@@ -311,14 +314,8 @@ TEST_F(PVPLobbyTest, PlayWaitsWhileALessonSpeaksThenFollowsTheStepTheLessonMoves
   user.SetCurrentPVPFtueStep(PVPFtueStep::PVPScreenStage);
   PVPFtueManager ftue{user, bus, popups};
   ftue.OnLaunch();
-  PVPLobbyServices lobby{.Popups = popups,
-                         .Bus = bus,
-                         .User = user,
-                         .Inventory = inventory,
-                         .Shop = shop,
-                         .Ftue = ftue};
-  auto& slot = root->AddChild<PVPBoosterSlotItem>("Slot", lobby);
-  slot.Setup(Booster(BoosterType::SurpriseSkirmish, 1), *root);
+  const PVPLobbyServices lobby = ServicesWith(ftue);
+  auto& slot = StockedSlot("Slot", lobby);
   int matching = 0;
   engine::Owner listener;
   bus.Add<core::PVPStartMatchingEvent>(listener, [&](core::PVPStartMatchingEvent&) {
