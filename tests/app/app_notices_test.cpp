@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 
@@ -18,23 +18,20 @@ namespace {
 
 class MigrationTest : public ::testing::Test {
  protected:
-  MigrationTest() : _fonts("/usr/share/fonts/opentype/dosis") {
-    engine::FontLibrary::SetCurrent(&_fonts);
-    _fonts.SetDefaultFont("Dosis-Medium");
+  MigrationTest() {
     _texts.LoadText(R"({"buttonUpdate": "Update", "migration_popup_message_1": "Moving",
                         "migration_popup_message_2": "Soon", "button_awesome": "Great"})");
     engine::Node& root = _app.Scenes().AddLoaded("Popups").Root();
     _popup = &root.AddChild<MigrationPopup>(_popups);
     _app.Step();
   }
-  ~MigrationTest() override { engine::FontLibrary::SetCurrent(nullptr); }
 
   std::string TextOf(const std::string& path) {
     auto* text = dynamic_cast<engine::Text*>(_popup->Find(path));
     return text ? text->GetText() : "(none)";
   }
 
-  engine::FontLibrary _fonts;
+  core::testing::ScreenEnvironment _screen;
   engine::Localization _texts;
   // The popup unregisters from its manager as the app destroys it: the manager goes last.
   core::PopupManager _popups;

@@ -9,13 +9,13 @@
 
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/container.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
@@ -28,12 +28,9 @@ namespace fs = std::filesystem;
 class ConsentTest : public ::testing::Test {
  protected:
   ConsentTest()
-      : _fonts("/usr/share/fonts/opentype/dosis"),
-        _folder(fs::temp_directory_path() / ("tarnwick-consent-" + std::to_string(::getpid()))),
+      : _folder(fs::temp_directory_path() / ("tarnwick-consent-" + std::to_string(::getpid()))),
         _prefs((fs::create_directories(_folder), _folder / "prefs.json")),
         _activity([] {}) {
-    engine::FontLibrary::SetCurrent(&_fonts);
-    _fonts.SetDefaultFont("Dosis-Medium");
     _texts.LoadText(R"({"policy_text": "Read the <link=\"gdpr\">page</link> first."})");
     engine::Node& root = _app.Scenes().AddLoaded("Popups").Root();
     auto& camera = root.AddChild<engine::Camera>("PopupsCamera");
@@ -50,14 +47,10 @@ class ConsentTest : public ::testing::Test {
                                            [](const std::string&) { return true; });
     _app.Step();
   }
-  ~ConsentTest() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    fs::remove_all(_folder);
-  }
+  ~ConsentTest() override { fs::remove_all(_folder); }
 
   std::vector<std::string> opened;
-  // The Debian package of the game's typeface; the content build copies the same files.
-  engine::FontLibrary _fonts;
+  core::testing::ScreenEnvironment _screen;
   fs::path _folder;
   engine::Preferences _prefs;
   engine::Localization _texts;

@@ -6,13 +6,11 @@
 #include <memory>
 #include <string>
 
-#include <spdlog/spdlog.h>
-
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "level/economy/global_economy.h"
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
@@ -40,6 +38,7 @@ inline std::string AgedSession(net::testing::BackendProcess& backend, long long*
 
 /// The app comes first, so that its scheduler is the one that runs everything.
 struct WindowlessApp {
+  core::testing::ScreenEnvironment screen;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };
@@ -49,9 +48,6 @@ struct WindowlessApp {
 /// open.
 struct BonusesWorld : WindowlessApp {
   BonusesWorld() {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     auto global = std::make_shared<level::GlobalEconomy>();
     global->_activeEffectConfigData = {{level::ActiveEffectType::BackupAttack, 1.0f},
                                        {level::ActiveEffectType::BoostedAttack, 1.5f},
@@ -61,10 +57,6 @@ struct BonusesWorld : WindowlessApp {
     for (auto* popup : {&wait, &message, &loading, &flying, &shop, &energyShop, &reward, &win}) {
       popups.RegisterPopup(*popup);
     }
-  }
-  ~BonusesWorld() {
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
 
   /// Runs frames until `done` holds, or `seconds` of wall time pass; answers whether it held.
@@ -89,7 +81,6 @@ struct BonusesWorld : WindowlessApp {
     }
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   net::testing::BackendProcess backend;
   std::string token = AgedSession(backend);
   std::shared_ptr<const wallet::IServerPlatform> platform =

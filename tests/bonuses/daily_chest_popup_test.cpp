@@ -4,6 +4,7 @@
 
 #include "bonuses/bonuses_fixture.h"
 #include "bonuses/daily_chest/chest_popup.h"
+#include "core/screen_fixture.h"
 #include "engine/animator.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -14,8 +15,6 @@ namespace {
 class DailyChestPopupTest : public ::testing::Test, public testing::WindowlessApp {
  protected:
   DailyChestPopupTest() {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
     popup = &app.Scenes().AddLoaded("Popups").Root().AddChild<ChestDailyBonusPopup>(popups);
     state.JackpotRewards = {std::make_shared<level::CoinsRewardEntity>(1000),
                             std::make_shared<level::EnergyRewardEntity>(20)};
@@ -24,8 +23,6 @@ class DailyChestPopupTest : public ::testing::Test, public testing::WindowlessAp
   ~DailyChestPopupTest() override {
     popup->Destroy();
     app.RunFrame();
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Show(std::vector<std::int32_t> closed) {
     state.SelectableIndexes = std::move(closed);
@@ -42,7 +39,6 @@ class DailyChestPopupTest : public ::testing::Test, public testing::WindowlessAp
     for (int i = 0; i < count; ++i) app.RunFrame();
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   ChestDailyBonusState state;
   ChestDailyBonusPopup* popup = nullptr;
   std::vector<std::int32_t> selected;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "bonuses/inapp/generic_in_app_popup.h"
@@ -10,11 +9,11 @@
 #include "core/dialogs/message_dialogs.h"
 #include "core/events/stage_events.h"
 #include "core/save_utils.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/draw/sprites.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
-#include "engine/text/fonts.h"
 #include "gifts_fixture.h"
 
 namespace bonuses {
@@ -173,10 +172,8 @@ Json Asset(std::string url, Json x = 0, Json y = 0) {
 /// The popup and the presenter over a windowless app.
 class InAppPopupTest : public ::testing::Test {
  protected:
+  core::testing::ScreenEnvironment screen;
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     popups.RegisterPopup(loading);
     popups.RegisterPopup(wait);
     popup = &app.Scenes().AddLoaded("Popups").Root().AddChild<GenericInAppPopup>(
@@ -189,8 +186,6 @@ class InAppPopupTest : public ::testing::Test {
   void TearDown() override {
     popup->Destroy();
     Frames(1);
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app.RunFrame();
@@ -205,7 +200,6 @@ class InAppPopupTest : public ::testing::Test {
 
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   FakePictures pictures;
   RecordingPopup loading{core::PopupType::Loading};
   RecordingPopup wait{core::PopupType::Wait};

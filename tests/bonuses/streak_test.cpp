@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/spdlog.h>
-
 #include "bonuses/streak/cumulative_bonus_controller.h"
 #include "bonuses/streak/cumulative_bonus_popup.h"
 #include "core/save_utils.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/json.h"
-#include "engine/text/fonts.h"
 #include "gifts_fixture.h"
 #include "rewards/popups/reward_popup_args.h"
 
@@ -208,10 +206,8 @@ class HeldStreakSource : public ICumulativeBonusDataSource {
 /// The popup over a windowless app, with the reward and wait popups recorded.
 class StreakPopupTest : public ::testing::Test {
  protected:
+  core::testing::ScreenEnvironment screen;
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     pieces.SwitchOn(core::FeatureUtils::ChestDailyBonus);
     pieces.SwitchOn(core::FeatureUtils::CumulativeBonus);
     popups.RegisterPopup(reward);
@@ -224,8 +220,6 @@ class StreakPopupTest : public ::testing::Test {
   void TearDown() override {
     popup->Destroy();
     Frames(1);
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app.RunFrame();
@@ -245,7 +239,6 @@ class StreakPopupTest : public ::testing::Test {
 
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   testing::WalletPieces pieces;
   HeldStreakSource source;
   engine::Signal<> picks;

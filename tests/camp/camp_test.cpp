@@ -1,15 +1,14 @@
 // The camp: what an upgrade costs and gives, paying for it, and the screen's cards, order,
 // sections and upgrade show, windowless.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "camp/camp_controller.h"
 #include "camp/camp_screen.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/localization.h"
-#include "engine/text/fonts.h"
 #include "level/boosters/booster_economy.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/global_economy.h"
@@ -30,6 +29,7 @@ constexpr int kTiers = 30;
 
 /// The app first, so that its scheduler runs the screen.
 struct WindowlessApp {
+  core::testing::ScreenEnvironment environment;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };
@@ -39,9 +39,6 @@ class CampTest : public ::testing::Test,
                  public rewards::testing::RewardsFixture {
  protected:
   CampTest() {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     player.Load();
     // Tier t of every colour costs 100 t coins and t stars; damage is 10 t.
     auto units = std::make_shared<level::UnitUpgradeEconomy>();
@@ -80,8 +77,6 @@ class CampTest : public ::testing::Test,
       screen->Destroy();
       app.RunFrame();
     }
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app.RunFrame();
@@ -104,7 +99,6 @@ class CampTest : public ::testing::Test,
     return *screen;
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
   CampController controller{player, popups, bus, wallet, economy};

@@ -1,7 +1,6 @@
 // The pause menu: the battle's gate, the switches, quitting only when confirmed and restarting.
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@
 #include "core/event_aggregator.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "level_ui/game_hud_popup.h"
@@ -24,10 +23,6 @@ namespace {
 class PausePopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
     hud = &root.AddChild<GameHUDPopup>(popups, bus);
     pause = &root.AddChild<PausePopup>(popups);
@@ -35,12 +30,7 @@ class PausePopupTest : public ::testing::Test {
     controller.ExitGameClicked.Add(listener, [&] { log.push_back("exit"); });
     controller.RestartGameClicked.Add(listener, [&] { log.push_back("restart"); });
   }
-  void TearDown() override {
-    core::Pause::Set(false);
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
-  }
+  void TearDown() override { core::Pause::Set(false); }
   static engine::Button& Button(engine::Node& popup, std::string_view path) {
     auto* button = dynamic_cast<engine::Button*>(popup.Find(path));
     EXPECT_NE(button, nullptr) << path;
@@ -51,7 +41,7 @@ class PausePopupTest : public ::testing::Test {
     Button(*hud, "Panel/Settings").Click();
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment screen;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
   core::EventAggregator bus;

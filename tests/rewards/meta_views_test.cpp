@@ -1,10 +1,9 @@
 // The score bar and its chests, the reward emitters and the buff list, windowless.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "level/economy/global_economy.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
@@ -23,6 +22,7 @@ namespace {
 
 /// First, so that its main loop is the current one.
 struct WindowlessApp {
+  core::testing::ScreenEnvironment screen;
   engine::App app{{.Windowless = true}};
 };
 
@@ -31,9 +31,6 @@ class MetaViewsTest : public ::testing::Test,
                       public testing::RewardControllerFixture {
  protected:
   MetaViewsTest() {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     auto global = std::make_shared<level::GlobalEconomy>();
     global->ScoreChest = level::ScoreProgressData{};
     int id = 0;
@@ -52,14 +49,11 @@ class MetaViewsTest : public ::testing::Test,
   ~MetaViewsTest() override {
     for (engine::Node* child : root->Children()) child->Destroy();
     app.RunFrame();
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app.RunFrame();
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::LevelsProgressController progress{player, economy, nullptr, nullptr};
   ScoreBonusRewardHandler scoreHandler{resolver, economy};
   engine::Node* root = nullptr;

@@ -1,11 +1,10 @@
 // The reward screens, windowless: the chest's rewarded-video bonus and its buttons, the list of
 // granted rewards and its claim, and the rewards flying into the balances.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "level/economy/meta_economies.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -41,6 +40,7 @@ class FakeMap : public IRewardMapServices {
 
 /// The app comes first, so that its scheduler is the one that runs the popups.
 struct WindowlessApp {
+  core::testing::ScreenEnvironment screen;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };
@@ -50,9 +50,6 @@ class RewardPopupsTest : public ::testing::Test,
                          public testing::RewardsFixture {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     player.Load();
     auto ads = std::make_shared<level::AdMonetizationEconomy>();
     ads->QuestChestMultiplier = 3;
@@ -76,8 +73,6 @@ class RewardPopupsTest : public ::testing::Test,
       popup->Destroy();
     }
     Frames(1);
-    engine::FontLibrary::SetCurrent(nullptr);
-    spdlog::set_level(spdlog::level::info);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app.RunFrame();
@@ -93,7 +88,6 @@ class RewardPopupsTest : public ::testing::Test,
     return nullptr;
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
   telemetry::testing::FakeAds adsManager{true};

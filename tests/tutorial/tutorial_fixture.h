@@ -2,8 +2,6 @@
 // The tutorials on a windowless app: the overlay in a popups scene, a saved player, the bus, and
 // stages made by the test.
 
-#include <spdlog/spdlog.h>
-
 #include <any>
 #include <functional>
 #include <memory>
@@ -13,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "core/app_events.h"
-#include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
 #include "core/events/tutorial_events.h"
 #include "core/popups/popup_manager.h"
 #include "core/recording_popup.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/localization.h"
-#include "engine/text/fonts.h"
+#include "engine/node.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "tutorial/tutorial_controller.h"
@@ -77,13 +75,21 @@ struct FakePopup : core::testing::RecordingPopup {
   explicit FakePopup(core::PopupType type) : RecordingPopup(type, /*closesOnHide=*/true) {}
 };
 
+/// The rectangle that `node` covers on the screen.
+inline engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+inline bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
 class TutorialWorld : public ::testing::Test {
  protected:
   TutorialWorld() {
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::off);
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     texts.Set("lineTaptoContinue", "Tap to continue");
     texts.Set("lineTaptoClose", "Got it");
     screen = &app.Scenes().AddLoaded("Popups").Root().AddChild<TutorialScreen>(popups, nullptr);
@@ -93,11 +99,6 @@ class TutorialWorld : public ::testing::Test {
     bus.Add<core::TutorialStateEvent>(listener, [this](core::TutorialStateEvent& event) {
       states.push_back(event.State == core::TutorialState::Enabled ? event.Id : -event.Id - 1);
     });
-  }
-  ~TutorialWorld() override {
-    engine::FontLibrary::SetCurrent(nullptr);
-    core::AudioManager::Reset();
-    spdlog::set_level(spdlog::level::info);
   }
 
   void Frames(int count) {
@@ -142,7 +143,7 @@ class TutorialWorld : public ::testing::Test {
   }
   std::string Spoken() const { return screen->Mentor().Bubble().BubbleText().GetText(); }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment environment;
   engine::Localization texts;
   player_data::testing::SaveFolder saves;
   // The popups and the bus outlive the app, whose scenes unregister from them as they go.

@@ -2,16 +2,13 @@
 
 #include <chrono>
 
-#include <spdlog/spdlog.h>
-
+#include "core/screen_fixture.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 
 namespace bonuses::testing {
 
 WheelFixture::WheelFixture() {
-  engine::FontLibrary::SetCurrent(&fonts);
-  fonts.SetDefaultFont("Dosis-Medium");
   segments.active.insert(std::string(BonusWheelController::kFeatureId));
   user.Load();
   popups.RegisterPopup(flying);
@@ -20,10 +17,7 @@ WheelFixture::WheelFixture() {
   app.Scenes().AddLoaded("Popups");
 }
 
-WheelFixture::~WheelFixture() {
-  KillGame();
-  engine::FontLibrary::SetCurrent(nullptr);
-}
+WheelFixture::~WheelFixture() { KillGame(); }
 
 void WheelFixture::StartGame() {
   Start();

@@ -8,8 +8,8 @@
 #include "bonuses/wheel/bonus_wheel_reward_presenter.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
-#include "engine/text/fonts.h"
 #include "level/economy/global_economy.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -48,6 +48,7 @@ class NoEconomy : public level::IEconomySource {
 
 /// The app comes first, so that its scheduler is the one that runs the screens and the requests.
 struct WheelApp {
+  core::testing::ScreenEnvironment screen;
   engine::App app{{.Windowless = true}};
 };
 
@@ -83,7 +84,6 @@ class WheelFixture : public WheelApp, public store::testing::PurchaseFixture {
   int Coins() const { return walletUser.coins; }
   int GoldenCount() const;
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
   player_data::testing::SaveFolder saves;
   player_data::UserModel user;
   wallet::testing::FakeSegments segments;

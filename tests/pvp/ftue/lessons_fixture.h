@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "core/ui_helpers/engine_ui_utils.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
-#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "player_data/save/user_model.h"
@@ -30,8 +30,6 @@ class LessonsWorld {
  public:
   /// A player saved at `step`, launched: the lessons are registered and the map is set up.
   explicit LessonsWorld(player_data::PVPFtueStep step) {
-    engine::FontLibrary::SetCurrent(&fonts);
-    fonts.SetDefaultFont("Dosis-Medium");
     screen = &app.Scenes().AddLoaded("Popups").Root().AddChild<tutorial::TutorialScreen>(popups,
                                                                                          nullptr);
     Frames(1);
@@ -44,10 +42,7 @@ class LessonsWorld {
       pauses.emplace_back(event.IsAutoplayPaused, event.IsCurrentPlayerTimerPaused);
     });
   }
-  ~LessonsWorld() {
-    controller.reset();
-    engine::FontLibrary::SetCurrent(nullptr);
-  }
+  ~LessonsWorld() { controller.reset(); }
 
   /// Builds the tutorial engine over the first-time lessons, as a launch does.
   void Launch() {
@@ -101,7 +96,7 @@ class LessonsWorld {
     Frames(10);
   }
 
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  core::testing::ScreenEnvironment environment;
   engine::Localization texts;
   player_data::testing::SaveFolder saves;
   core::PopupManager popups;

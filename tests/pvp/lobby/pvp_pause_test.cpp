@@ -2,14 +2,13 @@
 // the switches as they stand.
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
 #include "engine/scene.h"
-#include "engine/text/fonts.h"
 #include "engine/ui/toggle.h"
 #include "level_ui/pause_popup.h"
 #include "pvp/lobby/pvp_popups.h"
@@ -18,11 +17,7 @@ namespace pvp {
 namespace {
 
 TEST(PVPPauseTest, TheMatchOpensItsOwnMenuWithTheSwitchesAsTheyAre) {
-  core::AudioManager::Reset();
-  spdlog::set_level(spdlog::level::off);
-  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
-  engine::FontLibrary::SetCurrent(&fonts);
-  fonts.SetDefaultFont("Dosis-Medium");
+  core::testing::ScreenEnvironment screen;
   {
     core::PopupManager popups;
     engine::App app{{.Windowless = true}};
@@ -40,9 +35,6 @@ TEST(PVPPauseTest, TheMatchOpensItsOwnMenuWithTheSwitchesAsTheyAre) {
     EXPECT_FALSE(match.SoundSwitcher().IsOn());
     EXPECT_TRUE(match.MusicSwitcher().IsOn());
   }
-  engine::FontLibrary::SetCurrent(nullptr);
-  core::AudioManager::Reset();
-  spdlog::set_level(spdlog::level::info);
 }
 
 }  // namespace
