@@ -247,15 +247,6 @@ bool StandartElementSkeletalView::OnDrag(const engine::PointerEvent& event) {
   return true;
 }
 
-void StandartElementSkeletalView::Swiped(level::GridCell direction) {
-  core::EventAggregator* bus = Bus();
-  if (!bus) return;
-  level::SwipeGesturedEvent swipe;
-  swipe.MapIndex = MapIndex();
-  swipe.Direction = direction;
-  bus->SendEvent(swipe);
-}
-
 void ScoutView::CollectScout() {
   _isAttack = true;
   StartAnimation("disappearing", false, 1);

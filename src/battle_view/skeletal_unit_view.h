@@ -124,7 +124,6 @@ class StandartElementSkeletalView : public UnitView,
   engine::Task<> StopSkeletalUpdate(std::string name);
   engine::Task<> AnticipateAction(int run);
   void OnEndMove();
-  void Swiped(level::GridCell direction);
   void Attack(glm::vec2 target, float time, float scale, bool powerTile);
 
   MoveView _moveView;

@@ -1,7 +1,9 @@
 #include "battle_view/unit_view.h"
 
 #include "battle_view/void_view.h"
+#include "core/event_aggregator.h"
 #include "engine/draw/image.h"
+#include "level/pvp/relayed_events.h"
 
 namespace battle_view {
 
@@ -62,6 +64,15 @@ bool UnitView::OnPointerDown(const engine::PointerEvent&) {
 bool UnitView::OnPointerUp(const engine::PointerEvent&) {
   BoardPointerInput::Up(MapIndex());
   return true;
+}
+
+void UnitView::Swiped(level::GridCell direction) {
+  core::EventAggregator* bus = Bus();
+  if (!bus) return;
+  level::SwipeGesturedEvent swipe;
+  swipe.MapIndex = MapIndex();
+  swipe.Direction = direction;
+  bus->SendEvent(swipe);
 }
 
 }  // namespace battle_view

@@ -48,6 +48,8 @@ class UnitView : public BaseView, public IUnitView, public IAtackable, public ID
   bool OnPointerEnter(const engine::PointerEvent& event) override;
   bool OnPointerDown(const engine::PointerEvent& event) override;
   bool OnPointerUp(const engine::PointerEvent& event) override;
+  /// Reports a swipe from this unit's cell (the drag views' OnSwiped).
+  void Swiped(level::GridCell direction);
 
   level::ColorType _elementColor = level::ColorType::None;
   level::ElementType _unitType;

@@ -108,13 +108,4 @@ bool StandardElementView::OnDrag(const engine::PointerEvent& event) {
   return true;
 }
 
-void StandardElementView::Swiped(level::GridCell direction) {
-  core::EventAggregator* bus = Bus();
-  if (!bus) return;
-  level::SwipeGesturedEvent swipe;
-  swipe.MapIndex = MapIndex();
-  swipe.Direction = direction;
-  bus->SendEvent(swipe);
-}
-
 }  // namespace battle_view

@@ -86,7 +86,6 @@ class StandardElementView : public UnitView,
  private:
   engine::Task<> AnticipateAction(int run);
   void OnEndMove();
-  void Swiped(level::GridCell direction);
   void SetMaskInteraction(bool insideMask);
 
   engine::Animator* _animator = nullptr;
