@@ -81,13 +81,9 @@ bool CampController::AnyUnitUpgradeAffordable() const {
 bool CampController::AnyBoosterUpgradeAffordable() const {
   const int coins = static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Coin));
   const int stars = static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Star));
+  const auto& tiers = _user.GetBoosterUpgradeData();
   for (level::BoosterType booster : player_data::UserBoosterUpgradeData::kUpgradables) {
-    const auto* row = BoosterRow(_economy, booster);
-    const int nextTier = _user.GetBoosterUpgradeData().GetBoosterTier(booster) + 1;
-    if (!row || nextTier < 0 || static_cast<std::size_t>(nextTier) >= row->Tiers.size()) continue;
-    const auto& next = row->Tiers[static_cast<std::size_t>(nextTier)];
-    if (coins >= next.CoinCost && stars >= next.StarCost &&
-        _user.GetLastLevelPassedId() >= next.UnlockLevel) {
+    if (tiers.IsUpgradeAvailableForBooster(booster, stars, coins, _user.GetLastLevelPassedId())) {
       return true;
     }
   }

@@ -100,7 +100,8 @@ class CampTest : public ::testing::Test,
   }
 
   player_data::testing::SaveFolder saves;
-  player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
+  player_data::UserModel player{
+      player_data::UserModelSettings{.Now = [this] { return now; }, .Economy = &economy}};
   CampController controller{player, popups, bus, wallet, economy};
   level::UnitSpriteResolver units{{}, player};
   level::BoostersSpriteResolver boosterSprites{{}, economy, player.GetBoosterUpgradeData()};
@@ -325,6 +326,26 @@ TEST_F(CampTest, ACatsCardShowsOnceTheLevelThatBringsItIsPassed) {
   EXPECT_FALSE(controller.AnyUnitUpgradeAffordable());
   player.SetLastPassedLevel(5);
   EXPECT_TRUE(controller.AnyUnitUpgradeAffordable());
+}
+
+TEST_F(CampTest, ABoosterLightsTheBadgeOnceItsNextTierIsPaidForAndItsLevelPassed) {
+  // Every booster stands at tier 1; tier 2 costs 100 coins and 4 stars and opens after 1002.
+  const struct {
+    const char* name;
+    int coins, stars, lastPassed;
+    bool lit;
+  } kCases[] = {
+      {"all of it", 100, 4, 1002, true},      {"a coin short", 99, 4, 1002, false},
+      {"a star short", 100, 3, 1002, false},  {"the level before", 100, 4, 1001, false},
+      {"far more", 100000, 1000, 5000, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    user.coins = c.coins;
+    user.stars = c.stars;
+    player.SetLastPassedLevel(c.lastPassed);
+    EXPECT_EQ(controller.AnyBoosterUpgradeAffordable(), c.lit);
+  }
 }
 
 }  // namespace
