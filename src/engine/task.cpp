@@ -131,7 +131,8 @@ WhenAny::WhenAny(std::vector<std::shared_ptr<detail::StateBase>> states)
 
 bool WhenAny::await_ready() {
   for (std::size_t i = 0; i < _states.size(); ++i) {
-    if (_states[i]->IsDone()) {
+    // A task that was never started has ended, as a wait for it alone finds.
+    if (!_states[i] || _states[i]->IsDone()) {
       _winner = i;
       return true;
     }

@@ -117,6 +117,26 @@ TEST(Task, AnInvalidTaskCompletesAtOnce) {
   EXPECT_EQ(waiter.log, (std::vector<std::string>{"went on", "no result"}));
 }
 
+TEST(Task, TheWaitsOfSeveralTasksTakeAnInvalidOneAsEnded) {
+  Scheduler scheduler;
+  struct Waiter : Owner {
+    std::vector<std::string> log;
+    Task<> Run(Task<> never) {
+      const std::size_t first = co_await WhenAny(never, Task<>());
+      log.push_back("first " + std::to_string(first));
+      co_await WithCancellation(*this, Task<>(), CancellationToken());
+      log.push_back("not cancelled");
+      const bool inTime = co_await WithTimeout(*this, Task<>(), 5);
+      log.push_back(inTime ? "in time" : "timed out");
+    }
+  } waiter;
+  TaskSource<> pending;
+  Task<> run = waiter.Run(pending.GetTask());
+  EXPECT_TRUE(run.IsSucceeded());
+  EXPECT_EQ(waiter.log, (std::vector<std::string>{"first 1", "not cancelled", "in time"}));
+  pending.SetResult();
+}
+
 TEST(Task, TimersDueTogetherFireInStartOrder) {
   Scheduler scheduler;
   struct Clocks : Owner {
