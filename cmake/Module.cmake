@@ -18,6 +18,11 @@ if(TARNWICK_TSAN)
   target_link_options(tarnwick_flags INTERFACE -fsanitize=thread)
 endif()
 
+# The folders of src/ compiled file by file even where TARNWICK_UNITY batches the others: those
+# whose files still repeat names in their anonymous namespaces, and app/, whose stages are the
+# costliest files of the game, so that a change to one of them recompiles that file alone.
+set(TARNWICK_FILE_BY_FILE level map pvp backend app)
+
 # tw_module(NAME [DEPS folder...] [LIBS library...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
 # nobody edits a shared list to add a file. A file named main.cpp is a program, not part of it.
@@ -34,6 +39,9 @@ function(tw_module name)
   else()
     add_library(tw_${name} STATIC ${sources})
     set(scope PUBLIC)
+    if(TARNWICK_UNITY AND NOT name IN_LIST TARNWICK_FILE_BY_FILE)
+      set_target_properties(tw_${name} PROPERTIES UNITY_BUILD ON)
+    endif()
     if(NOT name STREQUAL "engine")
       target_precompile_headers(tw_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/engine/pch.h)
     endif()

@@ -23,9 +23,9 @@ const engine::Color kObjectsFill = engine::Color::FromHex(0xF2A541);
 const engine::Color kShieldedFill = engine::Color::FromHex(0x6FB7FF);
 const engine::Color kShieldedBack = engine::Color::FromHex(0x1F3B66);
 
-bool IsFull(float value) { return std::fabs(value - 1.0f) < 1e-5f; }
+bool HpBarViewIsFull(float value) { return std::fabs(value - 1.0f) < 1e-5f; }
 
-const level::StandardElement* UnitOn(const level::Tile* tile) {
+const level::StandardElement* HpBarViewUnitOn(const level::Tile* tile) {
   return tile ? dynamic_cast<const level::StandardElement*>(tile->CurrentItem.get()) : nullptr;
 }
 
@@ -59,7 +59,7 @@ engine::Image& AddSlider(engine::Node& bar, const char* name, glm::vec2 size, en
 }  // namespace
 
 std::string DamageTextTemplate(const level::Tile* damager, bool isCrit) {
-  const level::StandardElement* unit = UnitOn(damager);
+  const level::StandardElement* unit = HpBarViewUnitOn(damager);
   if (unit && unit->IsSplashDamageActive) return "DamagedHealth_splashDamage";
   if (unit && unit->IsBoostedAttackActive) return "DamagedHealth_boostedAttack";
   if (OnActivePowerTile(damager)) return isCrit ? "CritDamage" : "DamagedHealth_powerTile";
@@ -104,14 +104,14 @@ void HpBarView::ApplyValue(float to, int damage, bool isCrit, const level::Tile*
                Show(v);
              }).OnComplete([this] {
     _countOfCreatedHp = 0;
-    if (IsFull(_value)) SetViewActive(false);
+    if (HpBarViewIsFull(_value)) SetViewActive(false);
   });
   if (damage > 0) ShowActionText(damage, kNumberSpacingMs * _countOfCreatedHp, isCrit, damager);
 }
 
 engine::Task<> HpBarView::ShowActionText(int damage, int delayMs, bool isCrit,
                                          const level::Tile* damager) {
-  const level::StandardElement* unit = UnitOn(damager);
+  const level::StandardElement* unit = HpBarViewUnitOn(damager);
   if (unit && unit->IsSplashDamageActive) delayMs += kSplashDelayMs;
   const std::string name = DamageTextTemplate(damager, isCrit);
   ++_countOfCreatedHp;
@@ -122,7 +122,7 @@ engine::Task<> HpBarView::ShowActionText(int damage, int delayMs, bool isCrit,
 void HpBarView::SetCurrentValue(float value) {
   _tweener.Kill();
   Show(value);
-  if (IsFull(value)) {
+  if (HpBarViewIsFull(value)) {
     SetViewActive(false);
   } else if (!IsActiveSelf()) {
     SetViewActive(true);
@@ -215,7 +215,7 @@ engine::Task<> DoubleHpBar::HealthLerp(float to, Slider slider) {
 
 engine::Task<> DoubleHpBar::ShowActionText(int damage, int delayMs, bool isCrit,
                                            const level::Tile* damager) {
-  const level::StandardElement* unit = UnitOn(damager);
+  const level::StandardElement* unit = HpBarViewUnitOn(damager);
   if (unit && unit->IsSplashDamageActive) delayMs += HpBarView::kSplashDelayMs;
   const std::string name = DamageTextTemplate(damager, isCrit);
   co_await core::Pause::Delay(*this, delayMs);

@@ -17,7 +17,7 @@ namespace battle_view {
 namespace {
 constexpr float kOverlaySize = 0.9f;
 constexpr int kOverlayOrder = 10;
-constexpr glm::vec3 kBarOffset{0, 0.5f, 0};
+constexpr glm::vec3 kOverlayViewsBarOffset{0, 0.5f, 0};
 constexpr double kPulseSeconds = 1;
 constexpr float kPulseScale = 0.75f;
 }  // namespace
@@ -81,7 +81,7 @@ void BaseTrapView::GetDamage(float percent, int damage, bool isCrit, const level
     if (_hpBar) {
       _hpBar->Initialize(false);
       _hpBar->engine::Node::SetParent(*this, false);
-      _hpBar->SetPosition(kBarOffset);
+      _hpBar->SetPosition(kOverlayViewsBarOffset);
     }
   }
   CreateDamageVFX(damager);

@@ -28,7 +28,7 @@ constexpr int kIdleWait = 5;
 constexpr int kIdleSpread = 24;
 const engine::Color kOutlineTint{1.0f, 0.93f, 0.62f, 1.0f};
 
-int Draw(int min, int max) { return engine::LooksRandom::Shared().Int(min, max); }
+int SkeletalUnitViewDraw(int min, int max) { return engine::LooksRandom::Shared().Int(min, max); }
 }  // namespace
 
 StandartElementSkeletalView::StandartElementSkeletalView(std::string name,
@@ -123,10 +123,10 @@ engine::Task<> StandartElementSkeletalView::StopSkeletalUpdate(std::string name)
 }
 
 engine::Task<> StandartElementSkeletalView::IdleChanger(int run) {
-  co_await engine::Delay(kFirstIdleWait + Draw(0, kFirstIdleSpread));
+  co_await engine::Delay(kFirstIdleWait + SkeletalUnitViewDraw(0, kFirstIdleSpread));
   while (run == _idleRun && !_isAttack && !_isMove && !_isAnticipating) {
-    StartAnimation(fmt::format("idle_{}", Draw(1, CountIdleAnim() - 1)), false, 1);
-    co_await engine::Delay(kIdleWait + Draw(0, kIdleSpread));
+    StartAnimation(fmt::format("idle_{}", SkeletalUnitViewDraw(1, CountIdleAnim() - 1)), false, 1);
+    co_await engine::Delay(kIdleWait + SkeletalUnitViewDraw(0, kIdleSpread));
   }
 }
 
@@ -255,10 +255,10 @@ void ScoutView::CollectScout() {
 void ScoutView::OnBeginDragAt(glm::vec2) { SwipeReject(); }
 
 engine::Task<> ScoutView::IdleChanger(int run) {
-  co_await engine::Delay(kFirstIdleWait + Draw(0, kFirstIdleSpread));
+  co_await engine::Delay(kFirstIdleWait + SkeletalUnitViewDraw(0, kFirstIdleSpread));
   while (run == _idleRun && !_isAttack && !_isMove && !_isAnticipating) {
-    StartAnimation(fmt::format("idle_{}", Draw(1, 3)), false, 1);
-    co_await engine::Delay(kFirstIdleWait + Draw(0, kFirstIdleSpread));
+    StartAnimation(fmt::format("idle_{}", SkeletalUnitViewDraw(1, 3)), false, 1);
+    co_await engine::Delay(kFirstIdleWait + SkeletalUnitViewDraw(0, kFirstIdleSpread));
   }
 }
 

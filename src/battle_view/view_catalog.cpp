@@ -38,60 +38,70 @@ struct ArtRow {
   BoardArt Art;
 };
 
-engine::Color Hex(uint32_t rgb, float alpha = 1) {
+engine::Color ViewCatalogHex(uint32_t rgb, float alpha = 1) {
   return engine::Color::FromHex(rgb).WithAlpha(alpha);
 }
 
 // Templates whose pictures are still to come show their placeholder shape.
 const ArtRow kArt[] = {
-    {"VFX_UnitHide", {.Placeholder = Hex(0xFFFFFF, 0.6f), .Size = 0.8f}},
-    {"VFX_Death", {.Placeholder = Hex(0x2B2B33, 0.7f), .Size = 0.9f}},
-    {"VFX_Heal", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.9f}},
-    {"VFX_ThiefCounter", {.Placeholder = Hex(0xFFC62A, 0.9f), .Size = 0.35f}},
-    {"VFX_GetDamage", {.Placeholder = Hex(0xFFD23F, 0.8f), .Size = 0.5f}},
-    {"VFX_GetDamageSplash", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.6f}},
-    {"vfx_powerUp_splashDamage", {.Placeholder = Hex(0x7FE0FF, 0.8f), .Size = 0.8f}},
-    {"VFX_GetDamageBoosted", {.Placeholder = Hex(0xFFE066, 0.8f), .Size = 0.6f}},
-    {"VFX_GetDamageInShield", {.Placeholder = Hex(0x9BD1FF, 0.8f), .Size = 0.6f}},
-    {"VFX_PowerTileAttack", {.Placeholder = Hex(0xFF8A3D, 0.8f), .Size = 0.6f}},
-    {"VFX_WoodDestroy", {.Placeholder = Hex(0x8B5A2B, 0.8f), .Size = 0.8f}},
-    {"VFX_IronDestroy", {.Placeholder = Hex(0x8E9AA6, 0.8f), .Size = 0.8f}},
-    {"VFX_SleepingPotion", {.Placeholder = Hex(0xB07CFF, 0.8f), .Size = 0.8f}},
-    {"VFX_EnemySpawn", {.Placeholder = Hex(0xE23D3D, 0.7f), .Size = 0.8f}},
-    {"VFX_UnitToFirework", {.Placeholder = Hex(0xFF7A1A, 0.7f), .Size = 0.8f}},
-    {"VFX_HealBar", {.Placeholder = Hex(0x6EE07A, 0.7f), .Size = 0.4f}},
-    {"VFX_Fall", {.Placeholder = Hex(0xE8D8C8, 0.6f), .Size = 0.8f}},
-    {"VFX_Swipe", {.Placeholder = Hex(0xFFFFFF, 0.45f), .Size = 0.6f}},
-    {"VFX_Match", {.Placeholder = Hex(0xFFFFFF, 0.5f), .Size = 0.9f}},
-    {"VFX_MatchCombo", {.Placeholder = Hex(0xFFE27A, 0.6f), .Size = 1.0f}},
-    {"VFX_boostedAttack_Friendly", {.Placeholder = Hex(0xFFC94A, 0.6f), .Size = 1.0f}},
-    {"VFX_AfterMatchCombo", {.Placeholder = Hex(0xFFF1A8, 0.7f), .Size = 0.9f}},
-    {"VFX_backupAttack_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.9f}},
-    {"VFX_boostedAttack_Enemy", {.Placeholder = Hex(0xFFC94A, 0.8f), .Size = 0.7f}},
-    {"VFX_barrel_barrage", {.Placeholder = Hex(0xB5553C, 0.8f), .Size = 0.9f}},
-    {"VFX_rolling_reinforcement_trail", {.Placeholder = Hex(0x8FD3FF, 0.7f), .Size = 0.8f}},
-    {"bullet", {.Sprite = "obstacles/shot", .Placeholder = Hex(0xFFF3B0), .Size = 0.3f}},
-    {"FireworkBullet", {.Sprite = "effects/fireball", .Placeholder = Hex(0xFF5A1F), .Size = 0.35f}},
-    {"Boss1Bullet", {.Sprite = "effects/dark_orb", .Placeholder = Hex(0x7A1FA2), .Size = 0.4f}},
+    {"VFX_UnitHide", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.6f), .Size = 0.8f}},
+    {"VFX_Death", {.Placeholder = ViewCatalogHex(0x2B2B33, 0.7f), .Size = 0.9f}},
+    {"VFX_Heal", {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.9f}},
+    {"VFX_ThiefCounter", {.Placeholder = ViewCatalogHex(0xFFC62A, 0.9f), .Size = 0.35f}},
+    {"VFX_GetDamage", {.Placeholder = ViewCatalogHex(0xFFD23F, 0.8f), .Size = 0.5f}},
+    {"VFX_GetDamageSplash", {.Placeholder = ViewCatalogHex(0x7FE0FF, 0.8f), .Size = 0.6f}},
+    {"vfx_powerUp_splashDamage", {.Placeholder = ViewCatalogHex(0x7FE0FF, 0.8f), .Size = 0.8f}},
+    {"VFX_GetDamageBoosted", {.Placeholder = ViewCatalogHex(0xFFE066, 0.8f), .Size = 0.6f}},
+    {"VFX_GetDamageInShield", {.Placeholder = ViewCatalogHex(0x9BD1FF, 0.8f), .Size = 0.6f}},
+    {"VFX_PowerTileAttack", {.Placeholder = ViewCatalogHex(0xFF8A3D, 0.8f), .Size = 0.6f}},
+    {"VFX_WoodDestroy", {.Placeholder = ViewCatalogHex(0x8B5A2B, 0.8f), .Size = 0.8f}},
+    {"VFX_IronDestroy", {.Placeholder = ViewCatalogHex(0x8E9AA6, 0.8f), .Size = 0.8f}},
+    {"VFX_SleepingPotion", {.Placeholder = ViewCatalogHex(0xB07CFF, 0.8f), .Size = 0.8f}},
+    {"VFX_EnemySpawn", {.Placeholder = ViewCatalogHex(0xE23D3D, 0.7f), .Size = 0.8f}},
+    {"VFX_UnitToFirework", {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.7f), .Size = 0.8f}},
+    {"VFX_HealBar", {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.4f}},
+    {"VFX_Fall", {.Placeholder = ViewCatalogHex(0xE8D8C8, 0.6f), .Size = 0.8f}},
+    {"VFX_Swipe", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.45f), .Size = 0.6f}},
+    {"VFX_Match", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.5f), .Size = 0.9f}},
+    {"VFX_MatchCombo", {.Placeholder = ViewCatalogHex(0xFFE27A, 0.6f), .Size = 1.0f}},
+    {"VFX_boostedAttack_Friendly", {.Placeholder = ViewCatalogHex(0xFFC94A, 0.6f), .Size = 1.0f}},
+    {"VFX_AfterMatchCombo", {.Placeholder = ViewCatalogHex(0xFFF1A8, 0.7f), .Size = 0.9f}},
+    {"VFX_backupAttack_trail", {.Placeholder = ViewCatalogHex(0x8FD3FF, 0.7f), .Size = 0.9f}},
+    {"VFX_boostedAttack_Enemy", {.Placeholder = ViewCatalogHex(0xFFC94A, 0.8f), .Size = 0.7f}},
+    {"VFX_barrel_barrage", {.Placeholder = ViewCatalogHex(0xB5553C, 0.8f), .Size = 0.9f}},
+    {"VFX_rolling_reinforcement_trail",
+     {.Placeholder = ViewCatalogHex(0x8FD3FF, 0.7f), .Size = 0.8f}},
+    {"bullet", {.Sprite = "obstacles/shot", .Placeholder = ViewCatalogHex(0xFFF3B0), .Size = 0.3f}},
+    {"FireworkBullet",
+     {.Sprite = "effects/fireball", .Placeholder = ViewCatalogHex(0xFF5A1F), .Size = 0.35f}},
+    {"Boss1Bullet",
+     {.Sprite = "effects/dark_orb", .Placeholder = ViewCatalogHex(0x7A1FA2), .Size = 0.4f}},
     {"ReanimatorBullet",
-     {.Sprite = "effects/green_orb", .Placeholder = Hex(0x3FBF7F), .Size = 0.4f}},
+     {.Sprite = "effects/green_orb", .Placeholder = ViewCatalogHex(0x3FBF7F), .Size = 0.4f}},
     {"VFX_DragonThrowBarricade",
-     {.Sprite = "obstacles/barricade_1", .Placeholder = Hex(0x8B5A2B), .Size = 0.5f}},
-    {"ArrowBullet", {.Sprite = "effects/arrow", .Placeholder = Hex(0xD9D9D9), .Size = 0.4f}},
+     {.Sprite = "obstacles/barricade_1", .Placeholder = ViewCatalogHex(0x8B5A2B), .Size = 0.5f}},
+    {"ArrowBullet",
+     {.Sprite = "effects/arrow", .Placeholder = ViewCatalogHex(0xD9D9D9), .Size = 0.4f}},
     {"LightningBoltBullet",
-     {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
-    {"VFX_Arrow", {.Placeholder = Hex(0xFFFFFF, 0.8f), .Size = 0.6f}},
-    {"VFX_LightningDamage", {.Placeholder = Hex(0xAEE3FF, 0.8f), .Size = 0.9f}},
-    {"VFX_golden_fire_overlay_attack", {.Placeholder = Hex(0xFFC62A, 0.7f), .Size = 1.0f}},
-    {"LightningBolt", {.Sprite = "effects/bolt", .Placeholder = Hex(0xAEE3FF), .Size = 0.45f}},
-    {"ThiefGold", {.Placeholder = Hex(0xFFC62A), .Size = 0.4f}},
-    {"Stump", {.Sprite = "obstacles/stump", .Placeholder = Hex(0x7A4E2A), .Size = 0.9f}},
-    {"ThiefElement", {.Sprite = "obstacles/thief", .Placeholder = Hex(0x3B2A4F), .Size = 0.95f}},
+     {.Sprite = "effects/bolt", .Placeholder = ViewCatalogHex(0xAEE3FF), .Size = 0.45f}},
+    {"VFX_Arrow", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.8f), .Size = 0.6f}},
+    {"VFX_LightningDamage", {.Placeholder = ViewCatalogHex(0xAEE3FF, 0.8f), .Size = 0.9f}},
+    {"VFX_golden_fire_overlay_attack",
+     {.Placeholder = ViewCatalogHex(0xFFC62A, 0.7f), .Size = 1.0f}},
+    {"LightningBolt",
+     {.Sprite = "effects/bolt", .Placeholder = ViewCatalogHex(0xAEE3FF), .Size = 0.45f}},
+    {"ThiefGold", {.Placeholder = ViewCatalogHex(0xFFC62A), .Size = 0.4f}},
+    {"Stump", {.Sprite = "obstacles/stump", .Placeholder = ViewCatalogHex(0x7A4E2A), .Size = 0.9f}},
+    {"ThiefElement",
+     {.Sprite = "obstacles/thief", .Placeholder = ViewCatalogHex(0x3B2A4F), .Size = 0.95f}},
     {"SleepingPotion",
-     {.Sprite = "obstacles/sleeping_potion", .Placeholder = Hex(0xB07CFF), .Size = 0.85f}},
-    {"ReleaseObject", {.Sprite = "obstacles/cage", .Placeholder = Hex(0x8E9AA6), .Size = 0.95f}},
+     {.Sprite = "obstacles/sleeping_potion",
+      .Placeholder = ViewCatalogHex(0xB07CFF),
+      .Size = 0.85f}},
+    {"ReleaseObject",
+     {.Sprite = "obstacles/cage", .Placeholder = ViewCatalogHex(0x8E9AA6), .Size = 0.95f}},
     {"FireworksElement",
-     {.Sprite = "obstacles/barrel", .Placeholder = Hex(0xB5553C), .Size = 0.9f}},
+     {.Sprite = "obstacles/barrel", .Placeholder = ViewCatalogHex(0xB5553C), .Size = 0.9f}},
     // The bosses and the enemies that come with them, each by its own rig.
     {"BossHugeGuardian", {.Rig = "boss_huge_guardian"}},
     {"BossYin", {.Rig = "boss_yin"}},
@@ -127,21 +137,22 @@ const ArtRow kArt[] = {
     {"BodySnatcherJailor", {.Rig = "skeleton_body_snatcher"}},
     {"BodySnatcherChainer", {.Rig = "skeleton_body_snatcher"}},
     // The bosses' effects (their looks are in the effect table below).
-    {"VFX_Boss1Attack", {.Placeholder = Hex(0x9D4FE2, 0.8f), .Size = 1.2f}},
-    {"VFX_Boss2Jump", {.Placeholder = Hex(0xC9B79A, 0.8f), .Size = 1.4f}},
-    {"VFX_BossMoleAppear", {.Placeholder = Hex(0x8A6A4A, 0.8f), .Size = 1.0f}},
-    {"VFX_ReanimatorRebirth", {.Placeholder = Hex(0x7DFF8A, 0.8f), .Size = 1.4f}},
-    {"VFX_BossCatadragonAttack", {.Placeholder = Hex(0xE9DFC7, 0.8f), .Size = 1.0f}},
-    {"VFX_GetDamageCatadragon", {.Placeholder = Hex(0xFF6F3C, 0.8f), .Size = 0.7f}},
-    {"VFX_GetDamageDragonNest", {.Placeholder = Hex(0xC9A27E, 0.8f), .Size = 0.7f}},
-    {"VFX_BabyDragonSpawn", {.Placeholder = Hex(0xFFE787, 0.8f), .Size = 0.8f}},
-    {"VFX_BabyDragonAttack", {.Placeholder = Hex(0xFF7A1A, 0.8f), .Size = 0.7f}},
-    {"VFX_GetDamageBabyDragon", {.Placeholder = Hex(0xC9D9A6, 0.8f), .Size = 0.6f}},
-    {"VFX_Unit_to_EnemyTransformation", {.Placeholder = Hex(0x9D4FE2, 0.8f), .Size = 1.0f}},
-    {"VFX_BoxOverUnit", {.Placeholder = Hex(0xC9A27E, 0.8f), .Size = 0.9f}},
-    {"VFX_ChameleonColorChange", {.Placeholder = Hex(0xFFFFFF, 0.8f), .Size = 1.4f}},
-    {"StandIn", {.Placeholder = Hex(0xFFFFFF, 0.3f), .Size = 0.6f}},
-    {"Blank", {.Placeholder = Hex(0xFFFFFF, 0.0f), .Size = 0.6f}},
+    {"VFX_Boss1Attack", {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.2f}},
+    {"VFX_Boss2Jump", {.Placeholder = ViewCatalogHex(0xC9B79A, 0.8f), .Size = 1.4f}},
+    {"VFX_BossMoleAppear", {.Placeholder = ViewCatalogHex(0x8A6A4A, 0.8f), .Size = 1.0f}},
+    {"VFX_ReanimatorRebirth", {.Placeholder = ViewCatalogHex(0x7DFF8A, 0.8f), .Size = 1.4f}},
+    {"VFX_BossCatadragonAttack", {.Placeholder = ViewCatalogHex(0xE9DFC7, 0.8f), .Size = 1.0f}},
+    {"VFX_GetDamageCatadragon", {.Placeholder = ViewCatalogHex(0xFF6F3C, 0.8f), .Size = 0.7f}},
+    {"VFX_GetDamageDragonNest", {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.7f}},
+    {"VFX_BabyDragonSpawn", {.Placeholder = ViewCatalogHex(0xFFE787, 0.8f), .Size = 0.8f}},
+    {"VFX_BabyDragonAttack", {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.8f), .Size = 0.7f}},
+    {"VFX_GetDamageBabyDragon", {.Placeholder = ViewCatalogHex(0xC9D9A6, 0.8f), .Size = 0.6f}},
+    {"VFX_Unit_to_EnemyTransformation",
+     {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.0f}},
+    {"VFX_BoxOverUnit", {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.9f}},
+    {"VFX_ChameleonColorChange", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.8f), .Size = 1.4f}},
+    {"StandIn", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.3f), .Size = 0.6f}},
+    {"Blank", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.0f), .Size = 0.6f}},
 };
 
 /// Adds the template's picture (or its stand-in) to `view`, and reports a missing picture once.
@@ -516,7 +527,7 @@ const EffectRecipe* RecipeFor(std::string_view fileName) {
 }
 
 engine::ParticleSettings LayerSettings(const EffectLayer& layer) {
-  const engine::Color color = Hex(layer.Color);
+  const engine::Color color = ViewCatalogHex(layer.Color);
   engine::ParticleSettings settings;
   settings.Looping = false;
   settings.Rate = 0;
@@ -609,8 +620,8 @@ void AddShotTrail(BaseView& view, std::string_view fileName) {
     trail.Lifetime = kShotTrailSeconds;
     trail.StartWidth = row.Width;
     trail.EndWidth = 0;
-    trail.StartColor = Hex(row.Color, 0.85f);
-    trail.EndColor = Hex(row.Color, 0);
+    trail.StartColor = ViewCatalogHex(row.Color, 0.85f);
+    trail.EndColor = ViewCatalogHex(row.Color, 0);
     trail.MinVertexDistance = 0.05f;
     // Behind the shot's own picture, both over the board.
     trail.SetSorting(layers::kAction, 30);

@@ -42,8 +42,8 @@ int Balance(const wallet::CurrenciesController& wallet, RewardDataEntityTypes ty
   return static_cast<int>(wallet.GetCurrency(type));
 }
 
-const level::BoosterUpgradeData* BoosterRow(level::IEconomySource& economy,
-                                            level::BoosterType booster) {
+const level::BoosterUpgradeData* CampScreenBoosterRow(level::IEconomySource& economy,
+                                                      level::BoosterType booster) {
   const auto upgrades = economy.GetEconomy<level::BoosterUpgradeEconomy>();
   if (!upgrades) return nullptr;
   for (const auto& row : upgrades->GetData()) {
@@ -231,7 +231,7 @@ int BoosterCardController::CurrentTier() const {
 }
 
 bool BoosterCardController::IsUpgradeAvailable() const {
-  const auto* row = BoosterRow(_s.Economy, _booster);
+  const auto* row = CampScreenBoosterRow(_s.Economy, _booster);
   const int nextTier = CurrentTier() + 1;
   const auto next = static_cast<std::size_t>(nextTier);
   if (!row || next >= row->Tiers.size()) return false;
@@ -241,7 +241,7 @@ bool BoosterCardController::IsUpgradeAvailable() const {
 
 void BoosterCardController::UpdateUI(bool) {
   const int tier = CurrentTier();
-  const auto* row = BoosterRow(_s.Economy, _booster);
+  const auto* row = CampScreenBoosterRow(_s.Economy, _booster);
   if (row && tier >= 0 && static_cast<std::size_t>(tier) < row->Tiers.size()) {
     _damageText->SetText(
         BoosterPowerText(_booster, row->Tiers[static_cast<std::size_t>(tier)].Power));
@@ -341,7 +341,7 @@ void UpgradeScreenController::StartUpgrade(level::BoosterType booster, int tier)
   _color.reset();
   _previousTier = tier - 1;
   _newTier = tier;
-  const auto* row = BoosterRow(_s.Economy, booster);
+  const auto* row = CampScreenBoosterRow(_s.Economy, booster);
   auto entry = [row](int t) -> const level::BoosterUpgradeTier* {
     if (!row || t < 0 || static_cast<std::size_t>(t) >= row->Tiers.size()) return nullptr;
     return &row->Tiers[static_cast<std::size_t>(t)];

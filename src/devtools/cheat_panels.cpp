@@ -17,7 +17,9 @@ namespace widgets = core::widgets;
 
 constexpr glm::vec2 kButton{420, 110};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string CheatPanelsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// A panel with its title and close button; the dimmer behind it.
 engine::Image& AddPanelWithTitle(core::AbstractPopupBase& popup, engine::Node& root, glm::vec2 size,
@@ -54,7 +56,8 @@ QuestCheatPopup::QuestCheatPopup(core::PopupManager& popups, quests::QuestContro
     : AbstractPopupBase("QuestCheatPopup", popups), _quests(quests), _rewardHandler(rewardHandler) {
   SetDarkBackground(widgets::AddDimmer(*this));
   engine::Button* close = nullptr;
-  auto& panel = AddPanelWithTitle(*this, *this, {1000, 1300}, Localized("questcheat_title"), close);
+  auto& panel = AddPanelWithTitle(*this, *this, {1000, 1300},
+                                  CheatPanelsLocalized("questcheat_title"), close);
   SetPanel(panel);
   _buttons.emplace_back("Close", close);
   const char* captions[] = {"questcheat_daily1", "questcheat_daily2", "questcheat_daily3",
@@ -62,11 +65,11 @@ QuestCheatPopup::QuestCheatPopup(core::PopupManager& popups, quests::QuestContro
   DropdownField** lists[] = {&_daily1Type, &_daily2Type, &_daily3Type, &_weeklyType};
   for (int i = 0; i < 4; ++i) {
     *lists[i] = &AddDropdownField(panel, "QuestType" + std::to_string(i + 1),
-                                  Localized(captions[i]), -470 + 120.0f * i);
+                                  CheatPanelsLocalized(captions[i]), -470 + 120.0f * i);
   }
   auto button = [&](const std::string& name, const char* caption, widgets::ButtonColor color,
                     glm::vec2 at) {
-    auto& made = widgets::AddButton(panel, name, color, Localized(caption), kButton);
+    auto& made = widgets::AddButton(panel, name, color, CheatPanelsLocalized(caption), kButton);
     made.SetPosition(at);
     _buttons.emplace_back(name, &made);
   };
@@ -127,13 +130,14 @@ void QuestCheatPopup::OnHide() {
 PVPCheatPopup::PVPCheatPopup(core::PopupManager& popups)
     : AbstractPopupBase("PVPCheatPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = AddPanelWithTitle(*this, *this, {1000, 800}, Localized("pvpcheat_title"), _close);
+  auto& panel =
+      AddPanelWithTitle(*this, *this, {1000, 800}, CheatPanelsLocalized("pvpcheat_title"), _close);
   SetPanel(panel);
-  _offline = &AddSwitchField(panel, "OfflineGame", Localized("pvpcheat_offline"), -230);
-  _config = &AddSwitchField(panel, "CheatConfig", Localized("pvpcheat_config"), -110);
-  _token = &AddSwitchField(panel, "MatchmakingToken", Localized("pvpcheat_token"), 10);
-  _tokenInput = &AddTextField(panel, "Token", Localized("pvpcheat_token_text"), 130);
-  widgets::AddLabel(panel, "Note", Localized("pvpcheat_note"), {880, 160}, 36)
+  _offline = &AddSwitchField(panel, "OfflineGame", CheatPanelsLocalized("pvpcheat_offline"), -230);
+  _config = &AddSwitchField(panel, "CheatConfig", CheatPanelsLocalized("pvpcheat_config"), -110);
+  _token = &AddSwitchField(panel, "MatchmakingToken", CheatPanelsLocalized("pvpcheat_token"), 10);
+  _tokenInput = &AddTextField(panel, "Token", CheatPanelsLocalized("pvpcheat_token_text"), 130);
+  widgets::AddLabel(panel, "Note", CheatPanelsLocalized("pvpcheat_note"), {880, 160}, 36)
       .SetPosition(glm::vec2(0, 280));
 }
 
@@ -168,15 +172,16 @@ AdsEditorCheatPopup::AdsEditorCheatPopup(core::PopupManager& popups)
     : AbstractPopupBase("AdsEditorCheatPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
   engine::Button* close = nullptr;
-  auto& panel = AddPanelWithTitle(*this, *this, {900, 760}, Localized("adscheat_title"), close);
+  auto& panel =
+      AddPanelWithTitle(*this, *this, {900, 760}, CheatPanelsLocalized("adscheat_title"), close);
   SetPanel(panel);
   _buttons.emplace_back(close, [this] { WatchAdClose(); });
   const std::pair<const char*, const char*> outcomes[] = {
       {"Success", "adscheat_success"}, {"Fail", "adscheat_fail"}, {"CloseAd", "adscheat_close"}};
   float y = -160;
   for (const auto& [name, caption] : outcomes) {
-    auto& button =
-        widgets::AddButton(panel, name, widgets::ButtonColor::Blue, Localized(caption), kButton);
+    auto& button = widgets::AddButton(panel, name, widgets::ButtonColor::Blue,
+                                      CheatPanelsLocalized(caption), kButton);
     button.SetPosition(glm::vec2(0, y));
     y += 150;
     const std::string which = name;

@@ -44,7 +44,7 @@ namespace {
 namespace widgets = core::widgets;
 using level::RewardDataEntityTypes;
 
-constexpr glm::vec2 kPanel{1000, 1800};
+constexpr glm::vec2 kCheatPopupPanel{1000, 1800};
 constexpr glm::vec2 kActionButton{450, 96};
 constexpr glm::vec2 kSmallToggle{130, 74};
 constexpr float kActionsTop = -250;
@@ -57,7 +57,9 @@ constexpr int kNoStarsScore = 5;
 /// The wait of Complete all before the profile goes up.
 constexpr int kSettleMilliseconds = 10;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string CheatPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// The action buttons in screen order, with their text keys.
 constexpr std::pair<const char*, const char*> kActions[] = {
@@ -100,12 +102,12 @@ void SendSoftRelaunch(core::EventAggregator& bus, bool logoutAll) {
 CheatPopup::CheatPopup(core::PopupManager& popups, CheatPopupServices services)
     : AbstractPopupBase("CheatPopup", popups), _s(std::move(services)) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
+  auto& panel = widgets::AddPanel(*this, "Panel", kCheatPopupPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("cheat_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  widgets::AddRibbon(panel, "Title", CheatPopupLocalized("cheat_title"), 700)
+      .SetPosition(glm::vec2(0, -kCheatPopupPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, -kPanel.y / 2 + 40));
+  _closeButton->SetPosition(glm::vec2(kCheatPopupPanel.x / 2 - 40, -kCheatPopupPanel.y / 2 + 40));
   BuildChooser(panel);
   BuildSwitches(panel);
   BuildActions(panel);
@@ -134,7 +136,7 @@ void CheatPopup::BuildChooser(engine::Node& panel) {
   _levelInput->Input().CharacterLimit = 6;
   auto& stars = widgets::AddInset(panel, "ThreeStarsRow", {480, 96});
   stars.SetPosition(glm::vec2(220, -550));
-  widgets::AddLabel(stars, "Caption", Localized("cheat_three_stars"), {280, 70}, 40)
+  widgets::AddLabel(stars, "Caption", CheatPopupLocalized("cheat_three_stars"), {280, 70}, 40)
       .SetPosition(glm::vec2(-80, 0));
   _3starsModeToggle = &AddToggle(stars, "ThreeStars", kSmallToggle);
   _3starsModeToggle->SetPosition(glm::vec2(160, 0));
@@ -145,7 +147,7 @@ void CheatPopup::BuildSwitches(engine::Node& panel) {
   for (const auto& [key, caption] : kSwitches) {
     auto& cell = widgets::AddInset(panel, std::string(key) + "Row", {310, 150});
     cell.SetPosition(glm::vec2(x, -400));
-    widgets::AddLabel(cell, "Caption", Localized(caption), {290, 60}, 32)
+    widgets::AddLabel(cell, "Caption", CheatPopupLocalized(caption), {290, 60}, 32)
         .SetPosition(glm::vec2(0, -36));
     auto& toggle = AddToggle(cell, std::string(key), kSmallToggle);
     toggle.SetPosition(glm::vec2(0, 34));
@@ -162,7 +164,7 @@ void CheatPopup::BuildActions(engine::Node& panel) {
                         std::string_view(name) == "ClearUnitUpgrades";
     auto& button = widgets::AddButton(
         grid, name, danger ? widgets::ButtonColor::Red : widgets::ButtonColor::Green,
-        Localized(caption), kActionButton);
+        CheatPopupLocalized(caption), kActionButton);
     button.SetPosition(
         glm::vec2(index % 2 == 0 ? -235 : 235, kActionsTop + kActionStep * (index / 2)));
     _actions.emplace_back(name, &button);

@@ -21,13 +21,15 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanel{1000, 1640};
+constexpr glm::vec2 kGameSetupPanel{1000, 1640};
 constexpr float kRowStep = 118;
 constexpr float kFirstRow = -640;
 constexpr glm::vec2 kWideButton{520, 140};
 constexpr engine::Color kBackground = engine::Color::FromHex(0x3d6e8f);
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string GameSetupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 float Row(int index) { return kFirstRow + kRowStep * static_cast<float>(index); }
 
@@ -61,11 +63,12 @@ void PlayerPrefsDataSource::Save() { engine::Preferences::Current().Save(); }
 // --- SetupComponentEnvironment -------------------------------------------------------------------
 
 SetupComponentEnvironment::SetupComponentEnvironment() : BaseSetupComponent("SetupEnvironment") {
-  _environments = &AddDropdownField(*this, "Environments", Localized("setup_environment"), Row(0));
-  _cdn = &AddTextField(*this, "CdnUrl", Localized("setup_cdn"), Row(1));
-  _services = &AddTextField(*this, "ServicesUrl", Localized("setup_services"), Row(2));
-  _proxyToggle = &AddSwitchField(*this, "UseProxy", Localized("setup_use_proxy"), Row(3));
-  _proxy = &AddTextField(*this, "ProxyUrl", Localized("setup_proxy"), Row(4));
+  _environments =
+      &AddDropdownField(*this, "Environments", GameSetupLocalized("setup_environment"), Row(0));
+  _cdn = &AddTextField(*this, "CdnUrl", GameSetupLocalized("setup_cdn"), Row(1));
+  _services = &AddTextField(*this, "ServicesUrl", GameSetupLocalized("setup_services"), Row(2));
+  _proxyToggle = &AddSwitchField(*this, "UseProxy", GameSetupLocalized("setup_use_proxy"), Row(3));
+  _proxy = &AddTextField(*this, "ProxyUrl", GameSetupLocalized("setup_proxy"), Row(4));
 }
 
 void SetupComponentEnvironment::Initialize() {
@@ -136,9 +139,9 @@ void SetupComponentEnvironment::ApplySettings() {
 // --- SetupComponentUserInfo ----------------------------------------------------------------------
 
 SetupComponentUserInfo::SetupComponentUserInfo() : BaseSetupComponent("SetupUserInfo") {
-  _group = &AddTextField(*this, "ABGroup", Localized("setup_ab_group"), Row(5));
+  _group = &AddTextField(*this, "ABGroup", GameSetupLocalized("setup_ab_group"), Row(5));
   _group->Input().CharacterLimit = 8;
-  _clientId = &AddTextField(*this, "ClientId", Localized("setup_client_id"), Row(6));
+  _clientId = &AddTextField(*this, "ClientId", GameSetupLocalized("setup_client_id"), Row(6));
   _clientId->Input().Content = engine::TextInput::ContentType::Alphanumeric;
   _clientId->Input().CharacterLimit = 64;
 }
@@ -181,22 +184,23 @@ void SetupComponentBuildInfo::Initialize() {
 // --- GameSetup -----------------------------------------------------------------------------------
 
 GameSetup::GameSetup() : engine::Node("GameSetup") {
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
-  widgets::AddRibbon(panel, "Title", Localized("setup_title"), 760)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  auto& panel = widgets::AddPanel(*this, "Panel", kGameSetupPanel);
+  widgets::AddRibbon(panel, "Title", GameSetupLocalized("setup_title"), 760)
+      .SetPosition(glm::vec2(0, -kGameSetupPanel.y / 2));
   // The parts start hidden: the setup stage shows those it hands providers.
   panel.AddChild<SetupComponentEnvironment>().SetActive(false);
   panel.AddChild<SetupComponentUserInfo>().SetActive(false);
   panel.AddChild<SetupComponentBuildInfo>().SetActive(false);
 
-  _deleteProgressBtn = &widgets::AddButton(panel, "DeleteProgress", widgets::ButtonColor::Red,
-                                           Localized("setup_delete_progress"), kWideButton);
+  _deleteProgressBtn =
+      &widgets::AddButton(panel, "DeleteProgress", widgets::ButtonColor::Red,
+                          GameSetupLocalized("setup_delete_progress"), kWideButton);
   _deleteProgressBtn->SetPosition(glm::vec2(0, 380));
   _deleteProgressBtn->OnClick.Add(*this, [this] { DeleteProgress(); });
   _status = &widgets::AddLabel(panel, "Status", "", {kRowWidth, 150}, 38);
   _status->SetPosition(glm::vec2(0, 530));
   applySettingsBtn = &widgets::AddButton(panel, "Apply", widgets::ButtonColor::Green,
-                                         Localized("setup_apply"), kWideButton);
+                                         GameSetupLocalized("setup_apply"), kWideButton);
   applySettingsBtn->SetPosition(glm::vec2(0, 690));
   applySettingsBtn->OnClick.Add(*this, [this] { ApplySettings(); });
 }
@@ -253,7 +257,7 @@ void GameSetup::ApplySettings() {
   } catch (const std::invalid_argument& refused) {
     // An address the game cannot use: the developer corrects it and applies again.
     spdlog::warn("The setup was not applied: {}", refused.what());
-    _status->SetText(Localized("setup_not_applied") + "\n" + refused.what());
+    _status->SetText(GameSetupLocalized("setup_not_applied") + "\n" + refused.what());
     applySettingsBtn->SetEnabled(true);
     return;
   }
@@ -263,7 +267,7 @@ void GameSetup::ApplySettings() {
 
 void GameSetup::DeleteProgress() {
   ClearProgressUtil::ClearProgress();
-  _status->SetText(Localized("setup_progress_deleted"));
+  _status->SetText(GameSetupLocalized("setup_progress_deleted"));
 }
 
 void BuildSetupScene(engine::Scene& scene) {

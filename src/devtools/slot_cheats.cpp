@@ -16,27 +16,29 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanel{960, 1020};
-constexpr glm::vec2 kButton{300, 100};
+constexpr glm::vec2 kSlotCheatsPanel{960, 1020};
+constexpr glm::vec2 kSlotCheatsButton{300, 100};
 constexpr int kReels = level::ReelsContainer::kReelCount;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string SlotCheatsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
 SlotCheats::SlotCheats(level_ui::SlotsController& slots, level::IEconomySource& economy)
     : engine::Node("SlotCheats"), _slots(slots), _economy(economy) {
   _openButton = &widgets::AddButton(*this, "OpenSlotCheats", widgets::ButtonColor::Grey,
-                                    Localized("slotcheat_open"), {200, 80});
+                                    SlotCheatsLocalized("slotcheat_open"), {200, 80});
   _openButton->SetPosition(glm::vec2(-400, -820));
 
-  _panel = &widgets::AddPanel(*this, "SlotCheatPanel", kPanel);
-  widgets::AddRibbon(*_panel, "Title", Localized("slotcheat_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  _panel = &widgets::AddPanel(*this, "SlotCheatPanel", kSlotCheatsPanel);
+  widgets::AddRibbon(*_panel, "Title", SlotCheatsLocalized("slotcheat_title"), 700)
+      .SetPosition(glm::vec2(0, -kSlotCheatsPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(*_panel);
-  _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, -kPanel.y / 2 + 40));
-  WheelId = &AddDropdownField(*_panel, "WheelId", Localized("slotcheat_config"), -340);
-  lineId = &AddDropdownField(*_panel, "LineId", Localized("slotcheat_reel_set"), -220);
+  _closeButton->SetPosition(glm::vec2(kSlotCheatsPanel.x / 2 - 40, -kSlotCheatsPanel.y / 2 + 40));
+  WheelId = &AddDropdownField(*_panel, "WheelId", SlotCheatsLocalized("slotcheat_config"), -340);
+  lineId = &AddDropdownField(*_panel, "LineId", SlotCheatsLocalized("slotcheat_reel_set"), -220);
   const char* names[] = {"ColumA", "ColumB", "ColumC"};
   DropdownField** columns[] = {&columA, &columB, &columC};
   for (int reel = 0; reel < kReels; ++reel) {
@@ -45,11 +47,13 @@ SlotCheats::SlotCheats(level_ui::SlotsController& slots, level::IEconomySource& 
                           engine::Localization::Current().Format("slotcheat_symbol", {reel + 1}),
                           -100 + 120.0f * reel);
   }
-  _playReelButton = &widgets::AddButton(*_panel, "PlayReel", widgets::ButtonColor::Green,
-                                        Localized("slotcheat_play_reel"), kButton);
+  _playReelButton =
+      &widgets::AddButton(*_panel, "PlayReel", widgets::ButtonColor::Green,
+                          SlotCheatsLocalized("slotcheat_play_reel"), kSlotCheatsButton);
   _playReelButton->SetPosition(glm::vec2(-170, 330));
-  _playSymbolsButton = &widgets::AddButton(*_panel, "PlaySymbols", widgets::ButtonColor::Blue,
-                                           Localized("slotcheat_play_symbols"), kButton);
+  _playSymbolsButton =
+      &widgets::AddButton(*_panel, "PlaySymbols", widgets::ButtonColor::Blue,
+                          SlotCheatsLocalized("slotcheat_play_symbols"), kSlotCheatsButton);
   _playSymbolsButton->SetPosition(glm::vec2(170, 330));
 }
 

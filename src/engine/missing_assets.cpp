@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-std::mutex gMutex;
+std::mutex gMissingMutex;
 std::set<std::string, std::less<>> gSeen;
 std::vector<std::string> gOrder;
 }  // namespace
@@ -15,7 +15,7 @@ std::vector<std::string> gOrder;
 void ReportMissingAsset(std::string_view kind, std::string_view name) {
   std::string entry = std::string(kind) + " " + std::string(name);
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gMissingMutex);
     if (!gSeen.insert(entry).second) return;
     gOrder.push_back(entry);
   }
@@ -23,7 +23,7 @@ void ReportMissingAsset(std::string_view kind, std::string_view name) {
 }
 
 std::vector<std::string> MissingAssets() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gMissingMutex);
   return gOrder;
 }
 

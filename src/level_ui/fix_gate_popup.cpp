@@ -16,17 +16,19 @@ namespace {
 namespace widgets = core::widgets;
 using telemetry::PlacementType;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string FixGatePopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
 FixGatePopup::FixGatePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
                            wallet::CurrenciesController* coins)
     : ContinueOfferPopup("FixGatePopup", popups, ads, coins) {
-  engine::Node& panel = BuildOffer({.Title = Localized("fixgate_title"),
-                                    .GiveUp = Localized("fixgate_give_up"),
-                                    .PlayOn = Localized("fixgate_repair"),
-                                    .Video = Localized("fixgate_video")});
+  engine::Node& panel = BuildOffer({.Title = FixGatePopupLocalized("fixgate_title"),
+                                    .GiveUp = FixGatePopupLocalized("fixgate_give_up"),
+                                    .PlayOn = FixGatePopupLocalized("fixgate_repair"),
+                                    .Video = FixGatePopupLocalized("fixgate_video")});
   widgets::AddImage(panel, "Gate", "ui/icons/gate", {260, 260}).SetPosition(glm::vec2(0, -230));
   _message = &widgets::AddLabel(panel, "Message", "", {780, 150}, 46);
   _message->SetPosition(glm::vec2(0, -10));

@@ -73,7 +73,9 @@ constexpr engine::Color kLit = engine::Color::White();
 constexpr engine::Color kUnlit = engine::Color::FromHex(0x4d3f5e, 0.6f);
 constexpr float kCompleteAlpha = 0.5f;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string GameHudPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 engine::Button& AddIconButton(engine::Node& parent, std::string name, std::string_view icon,
                               glm::vec2 position, widgets::ButtonColor color,
@@ -238,7 +240,7 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
 
   _movesContainer = &widgets::AddCard(panel, "Moves", {190, 200});
   _movesContainer->SetPosition(kMovesPosition);
-  widgets::AddLabel(*_movesContainer, "Caption", Localized("hud_moves"), {170, 50}, 40)
+  widgets::AddLabel(*_movesContainer, "Caption", GameHudPopupLocalized("hud_moves"), {170, 50}, 40)
       .SetPosition(glm::vec2(0, -60));
   _movesText = &widgets::AddLabel(*_movesContainer, "Count", "0", {170, 110}, 96,
                                   widgets::LabelStyle::Number);
@@ -314,12 +316,12 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
   _autoplayButton->SetActive(false);
 
   _skipIntroButton = &widgets::AddButton(panel, "SkipIntro", widgets::ButtonColor::Grey,
-                                         Localized("hud_skip"), {300, 120});
+                                         GameHudPopupLocalized("hud_skip"), {300, 120});
   _skipIntroButton->SetPosition(kSkipIntroPosition);
   _skipIntroButton->OnClick.Add(*this, [this] { _bus.SendEvent(battle::SkipClickEvent{}); });
   _skipIntroButton->SetActive(false);
   _skipThiefButton = &widgets::AddButton(panel, "SkipThief", widgets::ButtonColor::Blue,
-                                         Localized("hud_skip"), {300, 120});
+                                         GameHudPopupLocalized("hud_skip"), {300, 120});
   _skipThiefButton->SetPosition(kSkipIntroPosition);
   _skipThiefButton->OnClick.Add(*this, [this] {
     _bus.SendEvent(core::SkipThiefEvent{});
@@ -333,11 +335,11 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
   _submitLabel = &widgets::AddLabel(*_submitBar, "Hint", "", {kSubmitSize.x - 70, 70}, 36);
   _submitLabel->SetPosition(glm::vec2(0, -48));
   _cancelButton = &widgets::AddButton(*_submitBar, "BoosterCancel", widgets::ButtonColor::Red,
-                                      Localized("hud_booster_cancel"), {280, 96});
+                                      GameHudPopupLocalized("hud_booster_cancel"), {280, 96});
   _cancelButton->SetPosition(glm::vec2(-160, 42));
   _cancelButton->OnClick.Add(*this, &GameHUDPopup::OnCancelClicked);
   _submitButton = &widgets::AddButton(*_submitBar, "BoosterConfirm", widgets::ButtonColor::Green,
-                                      Localized("hud_booster_confirm"), {280, 96});
+                                      GameHudPopupLocalized("hud_booster_confirm"), {280, 96});
   _submitButton->SetPosition(glm::vec2(160, 42));
   _submitButton->OnClick.Add(*this, &GameHUDPopup::OnSubmitClicked);
   _submitBar->SetActive(false);

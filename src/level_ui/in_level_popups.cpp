@@ -22,7 +22,9 @@ constexpr float kHolderSpacing = 160;
 constexpr float kBuffSize = 64;
 constexpr double kPopSeconds = 0.25;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string InLevelPopupsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// The portrait of a squad colour.
 std::string_view ColorPortrait(int color) {
@@ -68,7 +70,7 @@ ComboPopup::ComboPopup(core::PopupManager& popups, const core::FeatureUtils* fea
   SetPanel(panel);
   panel.SetPosition(glm::vec2(0, -420));
   _content = &panel.AddChild<engine::Node>("Content");
-  widgets::AddRibbon(*_content, "Ribbon", Localized("combo_title"), 980)
+  widgets::AddRibbon(*_content, "Ribbon", InLevelPopupsLocalized("combo_title"), 980)
       .SetPosition(glm::vec2(0, -140));
   // The icons' row is moved as a whole so that however many colours show, they stand centred.
   _iconsRow = &_content->AddChild<engine::Node>("Icons");
@@ -189,8 +191,8 @@ void ComboPopup::OnHide() {
 ShufflePopup::ShufflePopup(core::PopupManager& popups) : AbstractPopupBase("ShufflePopup", popups) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Banner", Localized("shuffle_title"), 860);
-  widgets::AddLabel(panel, "Text", Localized("shuffle_text"), {760, 70}, 44,
+  widgets::AddRibbon(panel, "Banner", InLevelPopupsLocalized("shuffle_title"), 860);
+  widgets::AddLabel(panel, "Text", InLevelPopupsLocalized("shuffle_text"), {760, 70}, 44,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, 110));
 }
@@ -200,7 +202,7 @@ HintPopup::HintPopup(core::PopupManager& popups) : AbstractPopupBase("HintPopup"
   const glm::vec2 size{920, 1180};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", Localized("hint_title"), 760)
+  widgets::AddRibbon(panel, "Header", InLevelPopupsLocalized("hint_title"), 760)
       .SetPosition(glm::vec2(0, -size.y / 2));
   panel.AddChild<SwipeArea>("SwipeArea", *this, glm::vec2(size.x, size.y - 200));
 
@@ -217,15 +219,16 @@ HintPopup::HintPopup(core::PopupManager& popups) : AbstractPopupBase("HintPopup"
     if (!icon.empty()) {
       widgets::AddImage(node, "Mark", icon, {120, 120}).SetPosition(glm::vec2(0, -80));
     }
-    widgets::AddLabel(node, "Text", Localized(text), {760, 300}, 48).SetPosition(glm::vec2(0, 140));
+    widgets::AddLabel(node, "Text", InLevelPopupsLocalized(text), {760, 300}, 48)
+        .SetPosition(glm::vec2(0, 140));
     return &node;
   };
   _page1 = page("Page1", {1, 1, 1}, "hint_page_1", "ui/icons/hint");
   _page2 = page("Page2", {2, 2, 2, 2}, "hint_page_2", "ui/icons/star");
-  widgets::AddLabel(panel, "Swipe", Localized("hint_swipe"), {760, 50}, 36)
+  widgets::AddLabel(panel, "Swipe", InLevelPopupsLocalized("hint_swipe"), {760, 50}, 36)
       .SetPosition(glm::vec2(0, 340));
   _gotItButton = &widgets::AddButton(panel, "GotIt", widgets::ButtonColor::Green,
-                                     Localized("hint_got_it"), {380, 140});
+                                     InLevelPopupsLocalized("hint_got_it"), {380, 140});
   _gotItButton->SetPosition(glm::vec2(0, 470));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(size.x / 2 - 40, -size.y / 2 + 40));

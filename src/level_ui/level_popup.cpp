@@ -27,20 +27,22 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanelSize{960, 1500};
+constexpr glm::vec2 kLevelPopupPanelSize{960, 1500};
 constexpr glm::vec2 kGoalSize{130, 150};
 constexpr glm::vec2 kStarSize{130, 130};
 constexpr glm::vec2 kUnitSize{130, 130};
 constexpr float kUnitSpacing = 146;
-constexpr glm::vec2 kBoosterSlot{150, 150};
-constexpr float kBoosterSpacing = 170;
+constexpr glm::vec2 kLevelPopupBoosterSlot{150, 150};
+constexpr float kLevelPopupBoosterSpacing = 170;
 constexpr int kBoosterSlots = 4;
 constexpr engine::Color kStarInactive = engine::Color::FromHex(0x4d3f5e, 0.6f);
 constexpr engine::Color kStarCollected = engine::Color::FromHex(0xffe9a8, 0.75f);
 constexpr engine::Color kCompleteInk = engine::Color::FromHex(0x5a3b2a);
 constexpr engine::Color kIncompleteInk = engine::Color::FromHex(0xd0362c);
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string LevelPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 std::string_view ColorName(level::ColorType color) {
   switch (color) {
@@ -62,7 +64,7 @@ std::string_view ColorName(level::ColorType color) {
 }
 
 /// The squad colour's medallion of a tier (1 to 6).
-std::string Portrait(level::ColorType color, int tier) {
+std::string LevelPopupPortrait(level::ColorType color, int tier) {
   const int shown = std::clamp(tier, 1, 6);
   return "units/" + std::string(ColorName(color)) + "_0" + std::to_string(shown);
 }
@@ -243,7 +245,7 @@ UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2
     : Node(std::move(name)), _color(color) {
   SetPivot({0.5f, 0.5f});
   SetSize(size);
-  _portrait = &widgets::AddImage(*this, "Portrait", Portrait(color, 1), size);
+  _portrait = &widgets::AddImage(*this, "Portrait", LevelPopupPortrait(color, 1), size);
   _upgradeIcon = &widgets::AddImage(*this, "Upgrade", "ui/icons/upgrade", size * 0.42f);
   _upgradeIcon->SetPosition(glm::vec2(size.x * 0.36f, -size.y * 0.36f));
   _upgradeIcon->SetActive(false);
@@ -254,12 +256,12 @@ UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2
 
 void UnitPopupView::SetColor(level::ColorType color) {
   _color = color;
-  _portrait->SetSprite(Portrait(color, 1));
+  _portrait->SetSprite(LevelPopupPortrait(color, 1));
 }
 
 void UnitPopupView::SetViewActive(bool active, bool upgradeable, int tier) {
   SetActive(active);
-  _portrait->SetSprite(Portrait(_color, tier));
+  _portrait->SetSprite(LevelPopupPortrait(_color, tier));
   _upgradeIcon->SetActive(upgradeable);
   _levelLabel->SetText(engine::Localization::Current().Format("lvl_format", {tier}));
   engine::KillTweens(*_upgradeIcon);
@@ -282,13 +284,14 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
       _currencies(currencies),
       _effects(effects) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kLevelPopupPanelSize);
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Header", "", 780);
-  ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  ribbon.SetPosition(glm::vec2(0, -kLevelPopupPanelSize.y / 2));
   _header = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
+  _closeButton->SetPosition(
+      glm::vec2(kLevelPopupPanelSize.x / 2 - 40, -kLevelPopupPanelSize.y / 2 + 40));
 
   for (int i = 0; i < kStars; ++i) {
     _stars[i] = &panel.AddChild<StarView>("Star" + std::to_string(i), kStarSize);
@@ -296,14 +299,14 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
     _stars[i]->SetPosition(glm::vec2((i - 1) * 170.0f, i == 1 ? -590.0f : -560.0f));
   }
 
-  widgets::AddLabel(panel, "GoalsCaption", Localized("levelpopupGoals"), {700, 56}, 44,
+  widgets::AddLabel(panel, "GoalsCaption", LevelPopupLocalized("levelpopupGoals"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, -440));
   widgets::AddInset(panel, "GoalsBack", {860, 200}).SetPosition(glm::vec2(0, -300));
   _goalsHolder = &panel.AddChild<engine::Node>("Goals");
   _goalsHolder->SetPosition(glm::vec2(0, -300));
 
-  widgets::AddLabel(panel, "SquadCaption", Localized("levelpopupSquad"), {700, 56}, 44,
+  widgets::AddLabel(panel, "SquadCaption", LevelPopupLocalized("levelpopupSquad"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, -165));
   auto& squad = panel.AddChild<engine::Node>("Squad");
@@ -314,20 +317,21 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
     _units[i]->SetPosition(glm::vec2((static_cast<float>(i) - 2.5f) * kUnitSpacing, 0));
   }
 
-  widgets::AddLabel(panel, "BoostersCaption", Localized("levelpopupBoosters"), {700, 56}, 44,
-                    widgets::LabelStyle::Title)
+  widgets::AddLabel(panel, "BoostersCaption", LevelPopupLocalized("levelpopupBoosters"), {700, 56},
+                    44, widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, 90));
   if (boosters) {
     _boosters = &panel.AddChild<SelectedBoosterHolderView>("ChosenBoosters", *boosters);
     _boosters->SetPosition(glm::vec2(0, 200));
     for (int i = 0; i < kBoosterSlots; ++i) {
-      _boosters->AddSlot<SelectedBoosterItemView>(
-          kBoosterSpacing, "LevelBooster" + std::to_string(i), nullptr, kBoosterSlot, false);
+      _boosters->AddSlot<SelectedBoosterItemView>(kLevelPopupBoosterSpacing,
+                                                  "LevelBooster" + std::to_string(i), nullptr,
+                                                  kLevelPopupBoosterSlot, false);
     }
   }
 
   _playButton = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
-                                    Localized("levelpopupPlay"), {460, 160});
+                                    LevelPopupLocalized("levelpopupPlay"), {460, 160});
   _playButton->SetPosition(glm::vec2(0, 640));
   _energyCost = &store::AddEnergyCostLabel(panel, "EnergyCost", currencies, energyUpdated, 200);
   _energyCost->Parent()->SetPosition(glm::vec2(0, 530));
@@ -405,13 +409,13 @@ StartLevelPopup::StartLevelPopup(core::PopupManager& popups, MissionViewControll
   const glm::vec2 size{860, 640};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", Localized("startlevelGoals"), 680)
+  widgets::AddRibbon(panel, "Header", LevelPopupLocalized("startlevelGoals"), 680)
       .SetPosition(glm::vec2(0, -size.y / 2));
   widgets::AddInset(panel, "GoalsBack", {760, 200}).SetPosition(glm::vec2(0, -80));
   _goalsHolder = &panel.AddChild<engine::Node>("Goals");
   _goalsHolder->SetPosition(glm::vec2(0, -80));
   _playButton = &widgets::AddButton(panel, "StartPlay", widgets::ButtonColor::Green,
-                                    Localized("levelpopupPlay"), {380, 140});
+                                    LevelPopupLocalized("levelpopupPlay"), {380, 140});
   _playButton->SetPosition(glm::vec2(0, 170));
 }
 

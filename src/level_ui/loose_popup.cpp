@@ -13,7 +13,7 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanelSize{920, 960};
+constexpr glm::vec2 kLoosePopupPanelSize{920, 960};
 constexpr glm::vec2 kButtonSize{360, 140};
 
 }  // namespace
@@ -25,10 +25,10 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
       _activeEffectsManager(effects) {
   SetDarkBackground(widgets::AddDimmer(*this));
   const engine::Localization& texts = engine::Localization::Current();
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kLoosePopupPanelSize);
   SetPanel(panel);
   widgets::AddRibbon(panel, "Header", texts.Get("loosepopupHeader"), 760)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+      .SetPosition(glm::vec2(0, -kLoosePopupPanelSize.y / 2));
   _levelId = &widgets::AddLabel(panel, "LevelText", "", {760, 90}, 64, widgets::LabelStyle::Title);
   _levelId->SetPosition(glm::vec2(0, -320));
   auto& message = widgets::AddLabel(panel, "Message", texts.Get("loosepopupText"), {760, 140}, 50);
@@ -40,7 +40,7 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
 
   // Below the panel, over the board: the buffs the next try still has.
   _activeEffectListView = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
-  _activeEffectListView->SetPosition(glm::vec2(0, kPanelSize.y / 2 + 150));
+  _activeEffectListView->SetPosition(glm::vec2(0, kLoosePopupPanelSize.y / 2 + 150));
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 290));

@@ -26,45 +26,49 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanelSize{900, 1000};
+constexpr glm::vec2 kPausePopupPanelSize{900, 1000};
 constexpr float kFirstSwitchY = -240;
 constexpr float kSwitchSpacing = 130;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PausePopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
 PausePopup::PausePopup(core::PopupManager& popups, EnergyPriceSource prices)
     : AbstractPopupBase("PausePopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kPausePopupPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pause_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  widgets::AddRibbon(panel, "Title", PausePopupLocalized("pause_title"), 700)
+      .SetPosition(glm::vec2(0, -kPausePopupPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
+  _closeButton->SetPosition(
+      glm::vec2(kPausePopupPanelSize.x / 2 - 40, -kPausePopupPanelSize.y / 2 + 40));
   _levelInfo =
       &widgets::AddLabel(panel, "LevelInfo", "", {720, 80}, 60, widgets::LabelStyle::Title);
   _levelInfo->SetPosition(glm::vec2(0, -360));
-  _sound = &widgets::AddSwitchRow(panel, "Sound", Localized("pause_sound"), kFirstSwitchY);
-  _music = &widgets::AddSwitchRow(panel, "Music", Localized("pause_music"),
+  _sound =
+      &widgets::AddSwitchRow(panel, "Sound", PausePopupLocalized("pause_sound"), kFirstSwitchY);
+  _music = &widgets::AddSwitchRow(panel, "Music", PausePopupLocalized("pause_music"),
                                   kFirstSwitchY + kSwitchSpacing);
-  _vibration = &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"),
+  _vibration = &widgets::AddSwitchRow(panel, "Vibration", PausePopupLocalized("pause_vibration"),
                                       kFirstSwitchY + 2 * kSwitchSpacing);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 300));
   _quitButton = &widgets::AddButton(buttons, "Quit", widgets::ButtonColor::Red,
-                                    Localized("pause_quit"), {340, 140});
+                                    PausePopupLocalized("pause_quit"), {340, 140});
   _quitButton->SetPosition(glm::vec2(-190, 0));
   _restartButton = &widgets::AddButton(buttons, "Restart", widgets::ButtonColor::Green,
-                                       Localized("pause_restart"), {340, 140});
+                                       PausePopupLocalized("pause_restart"), {340, 140});
   _restartButton->SetPosition(glm::vec2(190, 0));
   _energyCost =
       &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
   _energyCost->Parent()->SetPosition(glm::vec2(190, -120));
   _pressToWinButton = &widgets::AddButton(panel, "PressToWin", widgets::ButtonColor::Blue,
-                                          Localized("devtools_press_to_win"), {340, 90});
+                                          PausePopupLocalized("devtools_press_to_win"), {340, 90});
   // Above the quit button, clear of the restart's energy price above the restart button.
   _pressToWinButton->SetPosition(glm::vec2(-190, 175));
   _pressToWinButton->SetActive(false);

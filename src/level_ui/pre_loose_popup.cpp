@@ -28,8 +28,8 @@ namespace {
 namespace widgets = core::widgets;
 using telemetry::PlacementType;
 
-constexpr glm::vec2 kPanelSize{920, 1060};
-constexpr glm::vec2 kButtonSize{360, 140};
+constexpr glm::vec2 kPreLoosePopupPanelSize{920, 1060};
+constexpr glm::vec2 kPreLoosePopupButtonSize{360, 140};
 constexpr float kBonusRowHeight = 86;
 
 std::string BonusName(level::RewardDataEntityType type) {
@@ -73,8 +73,8 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
     : ContinueOfferPopup("PreLoosePopup", popups, ads, coins), _userModel(user) {
   const engine::Localization& texts = engine::Localization::Current();
   // The video layout adds a way on for a video above the coin offer.
-  engine::Node& panel = BuildOffer({.PanelSize = kPanelSize,
-                                    .ButtonSize = kButtonSize,
+  engine::Node& panel = BuildOffer({.PanelSize = kPreLoosePopupPanelSize,
+                                    .ButtonSize = kPreLoosePopupButtonSize,
                                     .ButtonsY = 400,
                                     .ButtonX = 200,
                                     .VideoY = 230,

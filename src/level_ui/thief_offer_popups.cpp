@@ -12,9 +12,11 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanelSize{900, 1180};
+constexpr glm::vec2 kThiefOfferPopupsPanelSize{900, 1180};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string ThiefOfferPopupsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -22,10 +24,10 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
                                                    battle::ThiefOfferManager* manager)
     : AbstractPopupBase("ThiefOfferChallengePopup", popups), _thiefOfferController(manager) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kThiefOfferPopupsPanelSize);
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Header", "", 760);
-  ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  ribbon.SetPosition(glm::vec2(0, -kThiefOfferPopupsPanelSize.y / 2));
   _messagePart1 = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   widgets::AddImage(panel, "Thief", "ui/icons/thief", {240, 240}).SetPosition(glm::vec2(0, -360));
 
@@ -45,7 +47,8 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
 
   _moveContainer = &widgets::AddCard(panel, "Moves", {260, 220});
   _moveContainer->SetPosition(glm::vec2(0, 250));
-  widgets::AddLabel(*_moveContainer, "Caption", Localized("hud_moves"), {220, 50}, 40)
+  widgets::AddLabel(*_moveContainer, "Caption", ThiefOfferPopupsLocalized("hud_moves"), {220, 50},
+                    40)
       .SetPosition(glm::vec2(0, -62));
   _moveCount = &widgets::AddLabel(*_moveContainer, "Count", "", {220, 120}, 104,
                                   widgets::LabelStyle::Number);
@@ -56,10 +59,10 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
   _VFXMovesParticles->SetActive(false);
 
   _denyButton = &widgets::AddButton(panel, "Deny", widgets::ButtonColor::Red,
-                                    Localized("thief_offer_decline"), {340, 130});
+                                    ThiefOfferPopupsLocalized("thief_offer_decline"), {340, 130});
   _denyButton->SetPosition(glm::vec2(-190, 470));
   _acceptButton = &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
-                                      Localized("thief_offer_accept"), {340, 130});
+                                      ThiefOfferPopupsLocalized("thief_offer_accept"), {340, 130});
   _acceptButton->SetPosition(glm::vec2(190, 470));
 }
 
@@ -121,7 +124,7 @@ ThiefOfferCongratulationPopup::ThiefOfferCongratulationPopup(core::PopupManager&
   const glm::vec2 size{880, 1000};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", Localized("thief_offer_won_title"), 740)
+  widgets::AddRibbon(panel, "Header", ThiefOfferPopupsLocalized("thief_offer_won_title"), 740)
       .SetPosition(glm::vec2(0, -size.y / 2));
   widgets::AddImage(panel, "Thief", "ui/icons/thief", {220, 220}).SetPosition(glm::vec2(0, -260));
   _challengeExtraStars = &widgets::AddLabel(panel, "Message", "", {760, 160}, 48);
@@ -133,7 +136,7 @@ ThiefOfferCongratulationPopup::ThiefOfferCongratulationPopup(core::PopupManager&
   _starEmitter = &panel.AddChild<engine::Node>("StarEmitter");
   _starEmitter->SetPosition(glm::vec2(0, -60));
   _claimButton = &widgets::AddButton(panel, "Claim", widgets::ButtonColor::Green,
-                                     Localized("thief_offer_claim"), {380, 140});
+                                     ThiefOfferPopupsLocalized("thief_offer_claim"), {380, 140});
   _claimButton->SetPosition(glm::vec2(0, 330));
 }
 

@@ -34,8 +34,8 @@ namespace {
 namespace widgets = core::widgets;
 using Currency = battle::IOutcomeWallet::Currency;
 
-constexpr glm::vec2 kPanelSize{920, 1080};
-constexpr glm::vec2 kButtonSize{360, 140};
+constexpr glm::vec2 kWinPopupPanelSize{920, 1080};
+constexpr glm::vec2 kWinPopupButtonSize{360, 140};
 constexpr float kTitleY = -540;
 constexpr float kLevelTextY = -410;
 constexpr float kScoreY = -50;
@@ -54,7 +54,7 @@ constexpr float kGoldXPvp = -67.9f;
 constexpr glm::vec2 kStarPositions[] = {{-250, -190}, {0, -245}, {250, -190}};
 constexpr float kStarSizes[] = {210, 260, 210};
 constexpr engine::Color kStarUnlit = engine::Color::FromHex(0x4d3f5e, 0.55f);
-constexpr engine::Color kStarCollected = engine::Color::FromHex(0xc9b98f, 0.9f);
+constexpr engine::Color kWinPopupStarCollected = engine::Color::FromHex(0xc9b98f, 0.9f);
 /// One step of the count-up, and its wait.
 constexpr float kCountStartSeconds = 0.01f;
 constexpr float kCountStepSeconds = 0.04f;
@@ -64,7 +64,9 @@ constexpr const char* kStarSounds[] = {"win_star_appear_1", "win_star_appear_2",
 
 using telemetry::PlacementType;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string WinPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// How many times its gold a level-end video gives (the gold itself included); 0 without the
 /// ad economy.
@@ -91,7 +93,7 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
       _authenticationManager(authentication),
       _featureUtils(features) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kWinPopupPanelSize);
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Header", "", 780);
   ribbon.SetPosition(glm::vec2(0, kTitleY));
@@ -143,22 +145,22 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
       &widgets::AddLabel(*_hudWatchAd, "BonusAdded", "", {700, 90}, 56, widgets::LabelStyle::Body);
 
   _shareButton = &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue,
-                                     Localized("win_share"), {190, 96});
+                                     WinPopupLocalized("win_share"), {190, 96});
   _shareButton->SetPosition(kSharePosition);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, kButtonsY));
   _replayButton = &widgets::AddButton(buttons, "Replay", widgets::ButtonColor::Blue,
-                                      Localized("win_replay"), kButtonSize);
+                                      WinPopupLocalized("win_replay"), kWinPopupButtonSize);
   _replayButton->SetPosition(glm::vec2(-200, 0));
   _energyCostTextView =
       &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
   _energyCostTextView->Parent()->SetPosition(glm::vec2(-200, -125));
   _nextButton = &widgets::AddButton(buttons, "Next", widgets::ButtonColor::Green,
-                                    Localized("win_next"), kButtonSize);
+                                    WinPopupLocalized("win_next"), kWinPopupButtonSize);
   _nextButton->SetPosition(glm::vec2(200, 0));
   _skipButton = &widgets::AddButton(buttons, "Skip", widgets::ButtonColor::Grey,
-                                    Localized("win_skip"), kButtonSize);
+                                    WinPopupLocalized("win_skip"), kWinPopupButtonSize);
   _skipButton->SetPosition(glm::vec2(200, 0));
 
   // The counters, hidden on a chapter's first level, which pays no stars.
@@ -258,7 +260,7 @@ void WinPopup::SetupWinLosePVE() {
   _goldContainer->SetActive(true);
   _goldContainer->SetPosition(glm::vec2(kGoldXPve, kGoldY));
   _scoreText->SetActive(true);
-  _headerText->SetText(Localized("winpopupText"));
+  _headerText->SetText(WinPopupLocalized("winpopupText"));
   _medalContainer->SetActive(false);
   const bool firstOfChapter = LevelIndex() == 0;
   _levelId->SetActive(!firstOfChapter);
@@ -299,39 +301,39 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
   switch (_data.OutcomeType) {
     case Outcome::Win:
       _hudStarContainer->SetActive(true);
-      _headerText->SetText(Localized("winpopupText"));
+      _headerText->SetText(WinPopupLocalized("winpopupText"));
       addResult = true;
       sound = "positive_rotation_2";
       break;
     case Outcome::Loss:
       _hudStarContainer->SetActive(false);
-      _headerText->SetText(Localized("pvploseheaderText"));
+      _headerText->SetText(WinPopupLocalized("pvploseheaderText"));
       _showSound = "level_failed";
       sound = "negative_rotation_2";
       break;
     case Outcome::Tie:
       _hudStarContainer->SetActive(true);
-      _headerText->SetText(Localized("pvptiedheaderText"));
+      _headerText->SetText(WinPopupLocalized("pvptiedheaderText"));
       addResult = true;
       break;
     case Outcome::Cancel:
       _medalContainer->SetActive(false);
-      _headerText->SetText(Localized("pvpcancelledheader"));
+      _headerText->SetText(WinPopupLocalized("pvpcancelledheader"));
       break;
   }
 
   const bool cancelled = _data.OutcomeType == Outcome::Cancel;
   _levelId->SetActive(!cancelled);
   if (_data.Disconnected && _data.Win) {
-    _levelId->SetText(Localized("wontechnicalText"));
+    _levelId->SetText(WinPopupLocalized("wontechnicalText"));
   } else if (_data.Disconnected) {
-    _levelId->SetText(Localized("losetechnicalText"));
+    _levelId->SetText(WinPopupLocalized("losetechnicalText"));
   } else if (cancelled) {
-    _longDescriptionText->SetText(Localized("pvp_game_canceled"));
+    _longDescriptionText->SetText(WinPopupLocalized("pvp_game_canceled"));
   } else {
     static constexpr const char* kByStars[] = {"loseText", "wononeStarText", "wontwoStarText",
                                                "wonthreeStarText"};
-    _levelId->SetText(Localized(kByStars[std::clamp(_data.StarsCount, 0, 3)]));
+    _levelId->SetText(WinPopupLocalized(kByStars[std::clamp(_data.StarsCount, 0, 3)]));
   }
   _longDescriptionText->SetActive(cancelled);
 
@@ -440,7 +442,7 @@ void WinPopup::SetStar(int index, StarState state) {
       _stars[index]->SetColor(engine::Color::White());
       break;
     case StarState::CollectedInactive:
-      _stars[index]->SetColor(kStarCollected);
+      _stars[index]->SetColor(kWinPopupStarCollected);
       break;
     case StarState::Inactive:
       _stars[index]->SetColor(kStarUnlit);
@@ -526,7 +528,8 @@ void WinPopup::OnShareClicked() {
   using player_data::CDNShareType;
   const CDNShareType kind =
       IsBossShare(_levelId->GetText()) ? CDNShareType::Boss : CDNShareType::Normal;
-  _authenticationManager->ShareOnFacebook(ApiUtils::GetShareLink(kind), Localized("shareTitle"),
+  _authenticationManager->ShareOnFacebook(ApiUtils::GetShareLink(kind),
+                                          WinPopupLocalized("shareTitle"),
                                           ApiUtils::GetShareLink(CDNShareType::Image));
 }
 
@@ -538,7 +541,7 @@ void WinPopup::SetupWatchAdForLevelEnd(bool available) {
     _hudWatchAd->SetActive(_bonusAdded);
     _hudWatchAdBonusAdded->SetActive(_bonusAdded);
     if (auto* mark = dynamic_cast<engine::Text*>(_hudWatchAdBonusAdded)) {
-      mark->SetText(Localized("bonusRewards_bonus_added"));
+      mark->SetText(WinPopupLocalized("bonusRewards_bonus_added"));
     }
     return;
   }

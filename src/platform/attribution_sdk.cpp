@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-struct SdkState {
+struct AttributionState {
   std::mutex mutex;
   std::vector<AttributionSdk::SentEvent> sent;
   IConversionDataListener* listener = nullptr;
@@ -18,8 +18,8 @@ struct SdkState {
   bool debug = false;
 };
 
-SdkState& State() {
-  static SdkState state;
+AttributionState& Attribution() {
+  static AttributionState state;
   return state;
 }
 
@@ -38,24 +38,24 @@ std::string AttributionSdk::GetAttributionId() {
 }
 
 void AttributionSdk::SetIsDebug(bool debug) {
-  std::lock_guard lock(State().mutex);
-  State().debug = debug;
+  std::lock_guard lock(Attribution().mutex);
+  Attribution().debug = debug;
 }
 
 void AttributionSdk::InitSdk(const std::string& devKey, const std::string&,
                              IConversionDataListener* listener) {
-  std::lock_guard lock(State().mutex);
-  State().listener = listener;
+  std::lock_guard lock(Attribution().mutex);
+  Attribution().listener = listener;
   if (devKey.empty()) spdlog::warn("Attribution starts without a developer key");
 }
 
 void AttributionSdk::StartSdk() {
   IConversionDataListener* listener = nullptr;
   {
-    std::lock_guard lock(State().mutex);
-    if (State().started) return;
-    State().started = true;
-    listener = State().listener;
+    std::lock_guard lock(Attribution().mutex);
+    if (Attribution().started) return;
+    Attribution().started = true;
+    listener = Attribution().listener;
   }
   if (listener == nullptr) return;
   // The service answers later, on a thread of its own.
@@ -66,24 +66,24 @@ void AttributionSdk::StartSdk() {
 
 void AttributionSdk::SendEvent(const std::string& name,
                                const std::map<std::string, std::string>& values) {
-  std::lock_guard lock(State().mutex);
-  State().sent.push_back({name, values});
-  if (State().debug) spdlog::debug("attribution event {}", name);
+  std::lock_guard lock(Attribution().mutex);
+  Attribution().sent.push_back({name, values});
+  if (Attribution().debug) spdlog::debug("attribution event {}", name);
 }
 
 std::vector<AttributionSdk::SentEvent> AttributionSdk::SentEvents() {
-  std::lock_guard lock(State().mutex);
-  return State().sent;
+  std::lock_guard lock(Attribution().mutex);
+  return Attribution().sent;
 }
 
 void AttributionSdk::ClearSentEvents() {
-  std::lock_guard lock(State().mutex);
-  State().sent.clear();
+  std::lock_guard lock(Attribution().mutex);
+  Attribution().sent.clear();
 }
 
 bool AttributionSdk::IsStarted() {
-  std::lock_guard lock(State().mutex);
-  return State().started;
+  std::lock_guard lock(Attribution().mutex);
+  return Attribution().started;
 }
 
 }  // namespace platform

@@ -7,40 +7,40 @@
 namespace platform {
 namespace {
 
-struct SdkState {
+struct EngagementState {
   std::mutex mutex;
   std::string user;
   EngagementSdk::Receiver receiver;
 };
 
-SdkState& State() {
-  static SdkState state;
+EngagementState& Engagement() {
+  static EngagementState state;
   return state;
 }
 
 }  // namespace
 
 void EngagementSdk::SetCurrentUser(const std::string& userId) {
-  std::lock_guard lock(State().mutex);
-  State().user = userId;
+  std::lock_guard lock(Engagement().mutex);
+  Engagement().user = userId;
 }
 
 std::string EngagementSdk::CurrentUser() {
-  std::lock_guard lock(State().mutex);
-  return State().user;
+  std::lock_guard lock(Engagement().mutex);
+  return Engagement().user;
 }
 
 void EngagementSdk::SetReceiver(Receiver receiver) {
-  std::lock_guard lock(State().mutex);
-  State().receiver = std::move(receiver);
+  std::lock_guard lock(Engagement().mutex);
+  Engagement().receiver = std::move(receiver);
 }
 
 void EngagementSdk::DeliverPush(const std::string& message, bool opened) {
   engine::EngineMainThreadDispatcher::Post([message, opened] {
     Receiver receiver;
     {
-      std::lock_guard lock(State().mutex);
-      receiver = State().receiver;
+      std::lock_guard lock(Engagement().mutex);
+      receiver = Engagement().receiver;
     }
     const auto& hook = opened ? receiver.PushNotificationOpened : receiver.PushNotificationReceived;
     if (hook) hook(message);

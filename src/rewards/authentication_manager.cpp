@@ -41,7 +41,9 @@ player_data::AuthVendor SavedVendor(AuthVendor vendor) {
   }
 }
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string AuthenticationManagerLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -223,7 +225,7 @@ void AuthenticationManager::OnConnectFailed(AuthVendor vendor, std::exception_pt
     return;
   }
   core::ConfirmationPopupArgs args;
-  args.contentText = Localized("switchProfile");
+  args.contentText = AuthenticationManagerLocalized("switchProfile");
   std::weak_ptr<bool> alive = _alive;
   args.OnRedBtnClicked = [this, alive, vendor] {
     if (!alive.expired()) SwitchProfile(vendor);
@@ -369,8 +371,8 @@ engine::Task<> AuthenticationManager::TryGiveLoginBonus() {
   if (bonuses.empty()) co_return;
   co_await _services.Resolver->ApplyRewardEntity(bonuses, false);
   BonusRewardsPopupArgs args;
-  args.TitleText = Localized("bonusRewards_title");
-  args.ContentText = Localized("bonusRewards_firstTimeLogin");
+  args.TitleText = AuthenticationManagerLocalized("bonusRewards_title");
+  args.ContentText = AuthenticationManagerLocalized("bonusRewards_firstTimeLogin");
   args.Rewards = bonuses;
   args.WithFlyingAnim = true;
   co_await _services.Popups.ShowAndWait(core::PopupType::BonusRewards, args);

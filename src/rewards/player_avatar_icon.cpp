@@ -15,7 +15,7 @@
 namespace rewards {
 namespace {
 
-bool IsBlank(const std::string& text) {
+bool PlayerAvatarIconIsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
@@ -72,11 +72,11 @@ void PlayerAvatarIcon::Init(std::string url, player_data::IWebPictures& pictures
 
 void PlayerAvatarIcon::OnEnable() {
   _enabled = true;
-  if (!IsBlank(_requestedUrl)) {
+  if (!PlayerAvatarIconIsBlank(_requestedUrl)) {
     Hide();
     Download(std::exchange(_requestedUrl, {}));
   } else if (_upsController && _upsController->GetProfileItem().AvatarUrl &&
-             !IsBlank(*_upsController->GetProfileItem().AvatarUrl)) {
+             !PlayerAvatarIconIsBlank(*_upsController->GetProfileItem().AvatarUrl)) {
     Hide();
     Download(*_upsController->GetProfileItem().AvatarUrl);
   } else {
@@ -87,7 +87,7 @@ void PlayerAvatarIcon::OnEnable() {
 void PlayerAvatarIcon::OnDisable() { _enabled = false; }
 
 engine::Task<> PlayerAvatarIcon::Download(std::string url) {
-  if (IsBlank(url) || !_pictures) co_return;
+  if (PlayerAvatarIconIsBlank(url) || !_pictures) co_return;
   const player_data::WebPicture picture = co_await _pictures->Fetch(url);
   if (!picture.Error.empty()) {
     spdlog::warn("Get Texture Error for Profile: {}", picture.Error);

@@ -16,7 +16,7 @@ namespace rewards {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{900, 760};
+constexpr glm::vec2 kScoreBonusProgressPanelSize{900, 760};
 constexpr double kAfterFillSeconds = 0.5;
 
 std::string Separated(float value) {
@@ -28,10 +28,10 @@ std::string Separated(float value) {
 ScoreBonusProgressPopup::ScoreBonusProgressPopup(core::PopupManager& popups)
     : AbstractPopupBase("ScoreBonusProgressPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kScoreBonusProgressPanelSize);
   SetPanel(panel);
   widgets::AddRibbon(panel, "Title", engine::Localization::Current().Get("scoreBonus_title"), 720)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+      .SetPosition(glm::vec2(0, -kScoreBonusProgressPanelSize.y / 2));
   widgets::AddImage(panel, "Chest", "quests/chest_gold_closed", {220, 220})
       .SetPosition(glm::vec2(0, -160));
   _slider = &panel.AddChild<widgets::ProgressBar>("Slider", glm::vec2(700, 70));

@@ -80,10 +80,12 @@ namespace {
 /// A balance as a whole number, toward zero. Balances arrive as 32-bit floats; one beyond the
 /// integer range is held at its edge rather than cast.
 std::int32_t WholeBalance(float balance) {
-  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
+  constexpr float kEconomyServiceControllerMax = 2147483520.0f;  // the largest float below 2^31
   if (std::isnan(balance)) return 0;
-  if (balance >= kMax) return static_cast<std::int32_t>(kMax);
-  if (balance <= -kMax) return -static_cast<std::int32_t>(kMax);
+  if (balance >= kEconomyServiceControllerMax)
+    return static_cast<std::int32_t>(kEconomyServiceControllerMax);
+  if (balance <= -kEconomyServiceControllerMax)
+    return -static_cast<std::int32_t>(kEconomyServiceControllerMax);
   return static_cast<std::int32_t>(std::trunc(balance));
 }
 

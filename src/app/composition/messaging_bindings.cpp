@@ -42,7 +42,7 @@ class EngineMessagingLog final : public ILogHandler {
 };
 
 template <class T>
-std::shared_ptr<T> Borrowed(T& service) {
+std::shared_ptr<T> MessagingBindingsBorrowed(T& service) {
   return std::shared_ptr<T>(&service, [](T*) {});
 }
 
@@ -85,8 +85,9 @@ void BindMessagingServices(engine::Container& services) {
         host.SessionToken = [&account] { return account.GetToken(); };
         host.Client = MessagingClientInfo(container.Resolve<accounts::IClientInfoProvider>());
         return std::make_unique<MessagingService>(
-            std::move(host), Borrowed(container.Resolve<IMessagingMatchingApiObserver>()),
-            Borrowed(container.Resolve<IMessagingClientObserver>()));
+            std::move(host),
+            MessagingBindingsBorrowed(container.Resolve<IMessagingMatchingApiObserver>()),
+            MessagingBindingsBorrowed(container.Resolve<IMessagingClientObserver>()));
       });
 }
 

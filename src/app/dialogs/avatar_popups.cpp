@@ -25,7 +25,9 @@ constexpr glm::vec2 kItemSize{230, 230};
 constexpr glm::vec2 kWideButton{420, 140};
 constexpr glm::vec2 kRandomButton{140, 140};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string AvatarPopupsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -123,9 +125,9 @@ AvatarSelectingPopup::AvatarSelectingPopup(
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kSelectingPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("avatar_select_title"), 760)
+  widgets::AddRibbon(panel, "Title", AvatarPopupsLocalized("avatar_select_title"), 760)
       .SetPosition(glm::vec2(0, -kSelectingPanel.y / 2));
-  widgets::AddLabel(panel, "Text", Localized("avatar_select_text"), {800, 100}, 48)
+  widgets::AddLabel(panel, "Text", AvatarPopupsLocalized("avatar_select_text"), {800, 100}, 48)
       .SetPosition(glm::vec2(0, -440));
   auto& items = panel.AddChild<engine::Node>("Avatars");
   items.SetPosition(glm::vec2(0, -220));
@@ -134,7 +136,7 @@ AvatarSelectingPopup::AvatarSelectingPopup(
     item.SetPosition(glm::vec2((i - (kItems - 1) / 2.0f) * (kItemSize.x + 40), 0));
     _avatarSelectingItems.push_back(&item);
   }
-  widgets::AddLabel(panel, "NameTitle", Localized("avatar_name_title"), {800, 80}, 52,
+  widgets::AddLabel(panel, "NameTitle", AvatarPopupsLocalized("avatar_name_title"), {800, 80}, 52,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, 10));
   auto& name = panel.AddChild<engine::Node>("Name");
@@ -145,7 +147,7 @@ AvatarSelectingPopup::AvatarSelectingPopup(
   _randomButton->SetPosition(glm::vec2(kNameField.x / 2 - 80 + 20 + kRandomButton.x / 2, 150));
   widgets::AddImage(*_randomButton, "Dice", "ui/icons/dice", {96, 96});
   _startButton = &widgets::AddButton(panel, "Start", widgets::ButtonColor::Green,
-                                     Localized("avatar_start"), kWideButton);
+                                     AvatarPopupsLocalized("avatar_start"), kWideButton);
   _startButton->SetPosition(glm::vec2(0, 420));
 }
 
@@ -206,7 +208,7 @@ AvatarRenamePopup::AvatarRenamePopup(core::PopupManager& popups)
   SetDarkBackground(dimmer);
   auto& panel = widgets::AddPanel(*this, "Panel", kRenamePanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("avatar_rename_title"), 700)
+  widgets::AddRibbon(panel, "Title", AvatarPopupsLocalized("avatar_rename_title"), 700)
       .SetPosition(glm::vec2(0, -kRenamePanel.y / 2));
   auto& name = panel.AddChild<engine::Node>("Name");
   name.SetPosition(glm::vec2(-80, -120));
@@ -216,10 +218,10 @@ AvatarRenamePopup::AvatarRenamePopup(core::PopupManager& popups)
   _randomButton->SetPosition(glm::vec2(kNameField.x / 2 - 80 + 20 + kRandomButton.x / 2, -120));
   widgets::AddImage(*_randomButton, "Dice", "ui/icons/dice", {96, 96});
   _cancelButton = &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Grey,
-                                      Localized("avatar_cancel"), {340, 140});
+                                      AvatarPopupsLocalized("avatar_cancel"), {340, 140});
   _cancelButton->SetPosition(glm::vec2(-190, 180));
   _applyButton = &widgets::AddButton(panel, "Apply", widgets::ButtonColor::Green,
-                                     Localized("avatar_apply"), {340, 140});
+                                     AvatarPopupsLocalized("avatar_apply"), {340, 140});
   _applyButton->SetPosition(glm::vec2(190, 180));
 }
 

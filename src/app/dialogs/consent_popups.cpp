@@ -23,11 +23,13 @@ namespace widgets = core::widgets;
 
 constexpr glm::vec2 kPolicyPanel{940, 1180};
 constexpr glm::vec2 kIdfaPanel{940, 1300};
-constexpr glm::vec2 kButton{420, 140};
+constexpr glm::vec2 kConsentPopupsButton{420, 140};
 /// The version of the consent that the policy popup asks for.
 constexpr int kConsentVersion = 1;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string ConsentPopupsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// The consent text, which answers taps on its links.
 class LinkArea : public engine::Node {
@@ -64,7 +66,7 @@ PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activi
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPolicyPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("policy_title"), 760)
+  widgets::AddRibbon(panel, "Title", ConsentPopupsLocalized("policy_title"), 760)
       .SetPosition(glm::vec2(0, -kPolicyPanel.y / 2));
   auto& area = panel.AddChild<LinkArea>([this](glm::vec2 at) { return ClickText(at); });
   area.SetPivot({0.5f, 0.5f});
@@ -75,10 +77,11 @@ PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activi
   _text = &widgets::AddLabel(area, "Text", "", area.Size(), 50);
   _text->SetRichText(true);
   _text->SetColor(engine::Color::White());
-  _text->SetText("<color=#5a3b2a>" + Localized("policy_text") + "</color>");
+  _text->SetText("<color=#5a3b2a>" + ConsentPopupsLocalized("policy_text") + "</color>");
   _text->SetPosition(glm::vec2(0, 0));
-  _acceptButton = &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
-                                      Localized("policy_accept"), kButton);
+  _acceptButton =
+      &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
+                          ConsentPopupsLocalized("policy_accept"), kConsentPopupsButton);
   _acceptButton->SetPosition(glm::vec2(0, kPolicyPanel.y / 2 - 150));
 }
 
@@ -143,9 +146,11 @@ IDFAPopup::IDFAPopup(core::PopupManager& popups, ConsentAddresses urls, UrlOpene
   _descriptionTopText->SetPosition(glm::vec2(0, -380));
   _descriptionBottomText = &widgets::AddLabel(panel, "DescriptionBottom", "", {820, 220}, 44);
   _descriptionBottomText->SetPosition(glm::vec2(0, -110));
-  _confirmButton = &widgets::AddButton(panel, "Confirm", widgets::ButtonColor::Green, "", kButton);
+  _confirmButton =
+      &widgets::AddButton(panel, "Confirm", widgets::ButtonColor::Green, "", kConsentPopupsButton);
   _confirmButton->SetPosition(glm::vec2(0, 170));
-  _cancelButton = &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Grey, "", kButton);
+  _cancelButton =
+      &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Grey, "", kConsentPopupsButton);
   _cancelButton->SetPosition(glm::vec2(0, 340));
   _policyButton = &widgets::AddButton(panel, "Policy", widgets::ButtonColor::Blue, "", {520, 100});
   _policyButton->SetPosition(glm::vec2(0, 510));
@@ -164,12 +169,13 @@ void IDFAPopup::OnShow() {
       {_policyButton,
        _policyButton->OnClick.Add(*this, [this] { _actionsDictionary["policy"](); })},
   };
-  _titleText->SetText(Localized("idfa_title"));
-  _descriptionTopText->SetText(Localized("idfa_description_top"));
-  _descriptionBottomText->SetText(Localized("idfa_description_bottom"));
-  if (_confirmButtonText) _confirmButtonText->SetText(Localized("idfa_confirm_button"));
-  if (_cancelButtonText) _cancelButtonText->SetText(Localized("idfa_cancel_button"));
-  if (_policyText) _policyText->SetText(Localized("idfa_privacy_policy_link"));
+  _titleText->SetText(ConsentPopupsLocalized("idfa_title"));
+  _descriptionTopText->SetText(ConsentPopupsLocalized("idfa_description_top"));
+  _descriptionBottomText->SetText(ConsentPopupsLocalized("idfa_description_bottom"));
+  if (_confirmButtonText)
+    _confirmButtonText->SetText(ConsentPopupsLocalized("idfa_confirm_button"));
+  if (_cancelButtonText) _cancelButtonText->SetText(ConsentPopupsLocalized("idfa_cancel_button"));
+  if (_policyText) _policyText->SetText(ConsentPopupsLocalized("idfa_privacy_policy_link"));
 }
 
 void IDFAPopup::OnHide() {

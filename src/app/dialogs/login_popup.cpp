@@ -12,10 +12,12 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanel{920, 1120};
-constexpr glm::vec2 kButton{640, 150};
+constexpr glm::vec2 kLoginPopupPanel{920, 1120};
+constexpr glm::vec2 kLoginPopupButton{640, 150};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string LoginPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -27,22 +29,22 @@ LoginPopup::LoginPopup(core::PopupManager& popups,
       _eventAggregator(eventAggregator),
       _featureUtils(featureUtils) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
+  auto& panel = widgets::AddPanel(*this, "Panel", kLoginPopupPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("login_title"), 760)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  widgets::AddRibbon(panel, "Title", LoginPopupLocalized("login_title"), 760)
+      .SetPosition(glm::vec2(0, -kLoginPopupPanel.y / 2));
   widgets::AddImage(panel, "Picture", "ui/icons/friends", {220, 220})
       .SetPosition(glm::vec2(0, -300));
-  widgets::AddLabel(panel, "Text", Localized("login_text"), {780, 260}, 48)
+  widgets::AddLabel(panel, "Text", LoginPopupLocalized("login_text"), {780, 260}, 48)
       .SetPosition(glm::vec2(0, -60));
   _loginFacebook = &widgets::AddButton(panel, "LoginFacebook", widgets::ButtonColor::Blue,
-                                       Localized("login_facebook"), kButton);
+                                       LoginPopupLocalized("login_facebook"), kLoginPopupButton);
   _loginFacebook->SetPosition(glm::vec2(0, 160));
   _loginApple = &widgets::AddButton(panel, "LoginApple", widgets::ButtonColor::Grey,
-                                    Localized("login_apple"), kButton);
+                                    LoginPopupLocalized("login_apple"), kLoginPopupButton);
   _loginApple->SetPosition(glm::vec2(0, 330));
-  _play = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green, Localized("login_play"),
-                              kButton);
+  _play = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
+                              LoginPopupLocalized("login_play"), kLoginPopupButton);
   _play->SetPosition(glm::vec2(0, 420));
 }
 

@@ -15,30 +15,32 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanel{900, 900};
+constexpr glm::vec2 kRateUsPanel{900, 900};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string RateUsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
 RateUsPopup::RateUsPopup(core::PopupManager& popups) : AbstractPopupBase("RateUsPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
+  auto& panel = widgets::AddPanel(*this, "Panel", kRateUsPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("rateus_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  widgets::AddRibbon(panel, "Title", RateUsLocalized("rateus_title"), 700)
+      .SetPosition(glm::vec2(0, -kRateUsPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, -kPanel.y / 2 + 40));
+  _closeButton->SetPosition(glm::vec2(kRateUsPanel.x / 2 - 40, -kRateUsPanel.y / 2 + 40));
   auto& stars = panel.AddChild<engine::Node>("Stars");
   stars.SetPosition(glm::vec2(0, -170));
   for (int i = 0; i < 5; ++i) {
     widgets::AddImage(stars, "Star" + std::to_string(i), "ui/icons/star", {120, 120})
         .SetPosition(glm::vec2(-260 + 130 * i, i % 2 ? -20 : 0));
   }
-  widgets::AddLabel(panel, "Text", Localized("rateus_text"), {760, 260}, 50)
+  widgets::AddLabel(panel, "Text", RateUsLocalized("rateus_text"), {760, 260}, 50)
       .SetPosition(glm::vec2(0, 60));
   _rateButton = &widgets::AddButton(panel, "Rate", widgets::ButtonColor::Green,
-                                    Localized("rateus_rate"), {460, 150});
+                                    RateUsLocalized("rateus_rate"), {460, 150});
   _rateButton->SetPosition(glm::vec2(0, 300));
 }
 

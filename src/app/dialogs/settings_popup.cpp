@@ -26,7 +26,7 @@ namespace {
 namespace widgets = core::widgets;
 using core::AuthVendor;
 
-constexpr glm::vec2 kPanel{940, 1420};
+constexpr glm::vec2 kSettingsPopupPanel{940, 1420};
 /// Without the account block the panel closes up.
 constexpr float kShortPanelHeight = 1060;
 constexpr glm::vec2 kVendorButton{340, 130};
@@ -35,7 +35,9 @@ constexpr float kWideGroup = 720;
 constexpr float kNarrowGroup = 350;
 constexpr float kGroupX = 190;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string SettingsPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 player_data::AuthVendor SavedVendor(AuthVendor vendor) {
   return vendor == AuthVendor::Apple ? player_data::AuthVendor::Apple
@@ -61,12 +63,13 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
       _actions(std::move(actions)),
       _avatarSources(avatarSources) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanel);
+  auto& panel = widgets::AddPanel(*this, "Panel", kSettingsPopupPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("settings_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  widgets::AddRibbon(panel, "Title", SettingsPopupLocalized("settings_title"), 700)
+      .SetPosition(glm::vec2(0, -kSettingsPopupPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, -kPanel.y / 2 + 40));
+  _closeButton->SetPosition(
+      glm::vec2(kSettingsPopupPanel.x / 2 - 40, -kSettingsPopupPanel.y / 2 + 40));
 
   // The player: a badge with the name's first letter, the name and the account id.
   auto& profile = widgets::AddInset(panel, "Profile", {820, 190});
@@ -84,22 +87,24 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _userIdText = &widgets::AddLabel(profile, "UserId", "", {560, 60}, 38);
   _userIdText->SetPosition(glm::vec2(80, 40));
 
-  _soundSwitcher = &widgets::AddSwitchRow(panel, "Sound", Localized("pause_sound"), -400);
-  _musicSwitcher = &widgets::AddSwitchRow(panel, "Music", Localized("pause_music"), -270);
+  _soundSwitcher =
+      &widgets::AddSwitchRow(panel, "Sound", SettingsPopupLocalized("pause_sound"), -400);
+  _musicSwitcher =
+      &widgets::AddSwitchRow(panel, "Music", SettingsPopupLocalized("pause_music"), -270);
   _vibrationSwitcher =
-      &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"), -140);
+      &widgets::AddSwitchRow(panel, "Vibration", SettingsPopupLocalized("pause_vibration"), -140);
 
   // The account block.
   _authentication = &panel.AddChild<engine::Node>("Authentication");
   _authentication->SetPosition(glm::vec2(0, 90));
-  _signInWith = &widgets::AddLabel(*_authentication, "SignInWith", Localized("settings_sign_in"),
-                                   {820, 70}, 44);
+  _signInWith = &widgets::AddLabel(*_authentication, "SignInWith",
+                                   SettingsPopupLocalized("settings_sign_in"), {820, 70}, 44);
   _signInWith->SetPosition(glm::vec2(0, -110));
   const auto makeGroup = [this](VendorGroup& group, std::string name, const char* label,
                                 widgets::ButtonColor color) {
     group.root = &_authentication->AddChild<engine::Node>(name);
-    group.login =
-        &widgets::AddButton(*group.root, name + "Login", color, Localized(label), kVendorButton);
+    group.login = &widgets::AddButton(*group.root, name + "Login", color,
+                                      SettingsPopupLocalized(label), kVendorButton);
     group.badge = &widgets::AddImage(*group.login, "Badge", "ui/icons/badge", {44, 44});
     group.badge->SetPosition(glm::vec2(kVendorButton.x / 2 - 14, -kVendorButton.y / 2 + 14));
     group.bonusBlock = &group.root->AddChild<engine::Node>("Bonus");
@@ -118,13 +123,13 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _facebookLoginButton = _facebook.login;
   _facebookLogoutButton =
       &widgets::AddButton(*_facebook.root, "FacebookLogout", widgets::ButtonColor::Red,
-                          Localized("settings_logout"), kVendorButton);
+                          SettingsPopupLocalized("settings_logout"), kVendorButton);
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
   buttons.SetPosition(glm::vec2(0, 450));
   const auto addButton = [&buttons](std::string name, const char* label, float x) {
     auto& button = widgets::AddButton(buttons, std::move(name), widgets::ButtonColor::Green,
-                                      Localized(label), {270, 120});
+                                      SettingsPopupLocalized(label), {270, 120});
     button.SetPosition(glm::vec2(x, 0));
     return &button;
   };
@@ -134,8 +139,8 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _versionText = &widgets::AddLabel(panel, "Version", "", {820, 60}, 36);
   _versionText->SetPosition(glm::vec2(0, 600));
   _openCheatButton = &widgets::AddButton(panel, "Cheats", widgets::ButtonColor::Grey,
-                                         Localized("settings_cheats"), {200, 80});
-  _openCheatButton->SetPosition(glm::vec2(-kPanel.x / 2 + 130, 690));
+                                         SettingsPopupLocalized("settings_cheats"), {200, 80});
+  _openCheatButton->SetPosition(glm::vec2(-kSettingsPopupPanel.x / 2 + 130, 690));
 }
 
 void SettingsPopup::Bind(engine::Button& button, std::function<void()> action) {
@@ -163,7 +168,8 @@ void SettingsPopup::OnShow(const std::any& args) {
   });
   Bind(*_shareButton, [this] {
     if (_actions.Share) {
-      _actions.Share(Localized("shareTitle"), Localized("shareText") + " " + _actions.StorePage);
+      _actions.Share(SettingsPopupLocalized("shareTitle"),
+                     SettingsPopupLocalized("shareText") + " " + _actions.StorePage);
     }
   });
   Bind(*_policyButton, [this] {
@@ -290,15 +296,15 @@ void SettingsPopup::RefreshLayout() {
 }
 
 void SettingsPopup::LayOut(bool withAccount) {
-  const float height = withAccount ? kPanel.y : kShortPanelHeight;
+  const float height = withAccount ? kSettingsPopupPanel.y : kShortPanelHeight;
   const float top = -height / 2;
   engine::Node& panel = *Panel();
-  panel.SetSize({kPanel.x, height});
+  panel.SetSize({kSettingsPopupPanel.x, height});
   const auto place = [&panel](std::string_view name, float y) {
     if (engine::Node* node = panel.FindChild(name)) node->SetPosition(glm::vec2(0, y));
   };
   place("Title", top);
-  _closeButton->SetPosition(glm::vec2(kPanel.x / 2 - 40, top + 40));
+  _closeButton->SetPosition(glm::vec2(kSettingsPopupPanel.x / 2 - 40, top + 40));
   place("Profile", top + 190);
   place("SoundRow", top + 380);
   place("MusicRow", top + 510);
@@ -312,7 +318,7 @@ void SettingsPopup::RefreshUserName() {
   std::string name = _account.DisplayName();
   if (name.empty()) name = _userModel.GetSelectedName().value_or("");
   // A player who has not chosen a name yet is greeted by rank.
-  if (name.empty()) name = Localized("settings_no_name");
+  if (name.empty()) name = SettingsPopupLocalized("settings_no_name");
   _userNameText->SetText(name);
   _avatarLetter->SetText(name.substr(0, 1));
   // The player's chosen cat, when the avatar table has a picture of it; else the initial.
@@ -336,10 +342,10 @@ void SettingsPopup::RefreshUserName() {
 
 void SettingsPopup::OnLogoutClicked() {
   core::ConfirmationPopupArgs args;
-  args.titleText = Localized("confirmation_logout_title");
-  args.contentText = Localized("confirmation_logout_content");
-  args.blueBtnText = Localized("buttonCancel");
-  args.redBtnText = Localized("settings_logout");
+  args.titleText = SettingsPopupLocalized("confirmation_logout_title");
+  args.contentText = SettingsPopupLocalized("confirmation_logout_content");
+  args.blueBtnText = SettingsPopupLocalized("buttonCancel");
+  args.redBtnText = SettingsPopupLocalized("settings_logout");
   // The settings are still open under the question: showing them again changes nothing.
   args.OnBlueBtnClicked = [this] { Popups().ShowPopupByType(core::PopupType::Settings); };
   args.OnRedBtnClicked = [this] { _account.LogoutAll(); };

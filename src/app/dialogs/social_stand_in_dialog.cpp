@@ -12,26 +12,29 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kPanel{940, 1400};
+constexpr glm::vec2 kSocialStandInDialogPanel{940, 1400};
 constexpr glm::vec2 kPersonaCard{780, 190};
-constexpr glm::vec2 kButton{420, 140};
+constexpr glm::vec2 kSocialStandInDialogButton{420, 140};
 constexpr float kPersonaTop = -250;
 constexpr float kPersonaStep = 215;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string SocialStandInDialogLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// The service's name as the dialog shows it.
 std::string ServiceTitle(const std::string& service) {
-  return Localized("socialStandIn_service_" + service);
+  return SocialStandInDialogLocalized("socialStandIn_service_" + service);
 }
 
 }  // namespace
 
 SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
   widgets::AddDimmer(*this, "SocialStandInBackground");
-  engine::Image& panel = widgets::AddPanel(*this, "SocialStandInPanel", kPanel);
-  widgets::AddRibbon(panel, "SocialStandInRibbon", Localized("socialStandIn_ribbon"), 760)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  engine::Image& panel = widgets::AddPanel(*this, "SocialStandInPanel", kSocialStandInDialogPanel);
+  widgets::AddRibbon(panel, "SocialStandInRibbon",
+                     SocialStandInDialogLocalized("socialStandIn_ribbon"), 760)
+      .SetPosition(glm::vec2(0, -kSocialStandInDialogPanel.y / 2));
   _title = &widgets::AddLabel(panel, "SocialStandInTitle", "", {820, 100}, 56,
                               widgets::LabelStyle::Title);
   _title->SetPosition(glm::vec2(0, -540));
@@ -51,7 +54,7 @@ SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
     widgets::AddLabel(card, "Email", persona.Email, {380, 60}, 30).SetPosition(glm::vec2(-35, 35));
     engine::Button& choose =
         widgets::AddButton(card, fmt::format("SocialPersona{}", i), widgets::ButtonColor::Blue,
-                           Localized("socialStandIn_choose"), {200, 110});
+                           SocialStandInDialogLocalized("socialStandIn_choose"), {200, 110});
     choose.SetPosition(glm::vec2(270, 0));
     choose.OnClick.Add(*this, [i] { platform::AnswerSocialDialog(i); });
   }
@@ -60,13 +63,15 @@ SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
   widgets::AddImage(*_share, "SharePicture", "ui/icons/friends", {260, 260})
       .SetPosition(glm::vec2(0, -100));
   engine::Button& share = widgets::AddButton(*_share, "SocialShare", widgets::ButtonColor::Green,
-                                             Localized("socialStandIn_share"), kButton);
+                                             SocialStandInDialogLocalized("socialStandIn_share"),
+                                             kSocialStandInDialogButton);
   share.SetPosition(glm::vec2(0, 250));
   share.OnClick.Add(*this, [] { platform::AnswerSocialDialog(0); });
 
   engine::Button& cancel = widgets::AddButton(panel, "SocialCancel", widgets::ButtonColor::Red,
-                                              Localized("socialStandIn_cancel"), kButton);
-  cancel.SetPosition(glm::vec2(0, kPanel.y / 2 - 140));
+                                              SocialStandInDialogLocalized("socialStandIn_cancel"),
+                                              kSocialStandInDialogButton);
+  cancel.SetPosition(glm::vec2(0, kSocialStandInDialogPanel.y / 2 - 140));
   cancel.OnClick.Add(*this, [] { platform::CancelSocialDialog(); });
 
   SetActive(false);
@@ -76,16 +81,17 @@ SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
 SocialStandInDialog::~SocialStandInDialog() { platform::ReleaseSocialDialogSurface(this); }
 
 void SocialStandInDialog::PresentLogin(const std::string& service) {
-  _title->SetText(
-      fmt::format(fmt::runtime(Localized("socialStandIn_login")), ServiceTitle(service)));
-  _text->SetText(Localized("socialStandIn_loginText"));
+  _title->SetText(fmt::format(fmt::runtime(SocialStandInDialogLocalized("socialStandIn_login")),
+                              ServiceTitle(service)));
+  _text->SetText(SocialStandInDialogLocalized("socialStandIn_loginText"));
   Open(service, true);
 }
 
 void SocialStandInDialog::PresentShare(const std::string& service, const std::string& title,
                                        const std::string& text) {
   _title->SetText(
-      fmt::format(fmt::runtime(Localized("socialStandIn_shareTitle")), ServiceTitle(service)));
+      fmt::format(fmt::runtime(SocialStandInDialogLocalized("socialStandIn_shareTitle")),
+                  ServiceTitle(service)));
   _text->SetText(title.empty() ? text : title + "\n" + text);
   Open(service, false);
 }

@@ -13,10 +13,12 @@ namespace {
 namespace widgets = core::widgets;
 using platform::billing::DesktopStore;
 
-constexpr glm::vec2 kPanel{940, 1180};
-constexpr glm::vec2 kButton{360, 140};
+constexpr glm::vec2 kStoreStandInDialogPanel{940, 1180};
+constexpr glm::vec2 kStoreStandInDialogButton{360, 140};
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string StoreStandInDialogLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 void Answer(bool pay) {
   if (DesktopStore* store = DesktopStore::Current()) store->Answer(pay);
@@ -26,9 +28,10 @@ void Answer(bool pay) {
 
 StoreStandInDialog::StoreStandInDialog() : engine::Node(kName) {
   widgets::AddDimmer(*this, "StoreStandInBackground");
-  engine::Image& panel = widgets::AddPanel(*this, "StoreStandInPanel", kPanel);
-  widgets::AddRibbon(panel, "StoreStandInRibbon", Localized("storeStandIn_ribbon"), 700)
-      .SetPosition(glm::vec2(0, -kPanel.y / 2));
+  engine::Image& panel = widgets::AddPanel(*this, "StoreStandInPanel", kStoreStandInDialogPanel);
+  widgets::AddRibbon(panel, "StoreStandInRibbon",
+                     StoreStandInDialogLocalized("storeStandIn_ribbon"), 700)
+      .SetPosition(glm::vec2(0, -kStoreStandInDialogPanel.y / 2));
   _title = &widgets::AddLabel(panel, "StoreStandInTitle", "", {820, 110}, 60,
                               widgets::LabelStyle::Title);
   _title->SetPosition(glm::vec2(0, -410));
@@ -38,16 +41,18 @@ StoreStandInDialog::StoreStandInDialog() : engine::Node(kName) {
   _price->SetPosition(glm::vec2(0, -20));
   engine::Image& notice = widgets::AddInset(panel, "StoreStandInNoticeBox", {820, 260});
   notice.SetPosition(glm::vec2(0, 190));
-  widgets::AddLabel(notice, "StoreStandInNotice", Localized("storeStandIn_notice"), {760, 220}, 36);
+  widgets::AddLabel(notice, "StoreStandInNotice",
+                    StoreStandInDialogLocalized("storeStandIn_notice"), {760, 220}, 36);
 
   engine::Button& pay = widgets::AddButton(panel, "StoreStandInPay", widgets::ButtonColor::Green,
-                                           Localized("storeStandIn_pay"), kButton);
-  pay.SetPosition(glm::vec2(200, kPanel.y / 2 - 130));
+                                           StoreStandInDialogLocalized("storeStandIn_pay"),
+                                           kStoreStandInDialogButton);
+  pay.SetPosition(glm::vec2(200, kStoreStandInDialogPanel.y / 2 - 130));
   pay.OnClick.Add(*this, [] { Answer(true); });
-  engine::Button& cancel =
-      widgets::AddButton(panel, "StoreStandInCancel", widgets::ButtonColor::Red,
-                         Localized("storeStandIn_cancel"), kButton);
-  cancel.SetPosition(glm::vec2(-200, kPanel.y / 2 - 130));
+  engine::Button& cancel = widgets::AddButton(
+      panel, "StoreStandInCancel", widgets::ButtonColor::Red,
+      StoreStandInDialogLocalized("storeStandIn_cancel"), kStoreStandInDialogButton);
+  cancel.SetPosition(glm::vec2(-200, kStoreStandInDialogPanel.y / 2 - 130));
   cancel.OnClick.Add(*this, [] { Answer(false); });
 
   SetActive(false);
@@ -59,7 +64,7 @@ StoreStandInDialog::~StoreStandInDialog() { DesktopStore::ReleaseDialogSurface(t
 void StoreStandInDialog::PresentPurchase(const platform::billing::Product& product) {
   _title->SetText(product.Metadata.LocalizedTitle.empty() ? product.Id
                                                           : product.Metadata.LocalizedTitle);
-  _price->SetText(fmt::format(fmt::runtime(Localized("storeStandIn_price")),
+  _price->SetText(fmt::format(fmt::runtime(StoreStandInDialogLocalized("storeStandIn_price")),
                               product.Metadata.LocalizedPriceString));
   SetActive(true);
   SetAsLastSibling();

@@ -7,20 +7,20 @@
 namespace app {
 namespace {
 
-VersionFetcher* gInstance = nullptr;
+VersionFetcher* gVersionFetcherInstance = nullptr;
 
 }  // namespace
 
 VersionFetcher::VersionFetcher() : engine::Node("VersionFetcher") {}
 
 VersionFetcher::~VersionFetcher() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gVersionFetcherInstance == this) gVersionFetcherInstance = nullptr;
 }
 
-VersionFetcher* VersionFetcher::Instance() { return gInstance; }
+VersionFetcher* VersionFetcher::Instance() { return gVersionFetcherInstance; }
 
 void VersionFetcher::Start() {
-  gInstance = this;
+  gVersionFetcherInstance = this;
   GetBuildSignatureFromFile();
 }
 

@@ -67,7 +67,7 @@ constexpr int kSequenceDelayMs = 10;
 /// How often the sequence looks whether a running lesson has ended.
 constexpr int kTutorialPollMs = 100;
 
-void RecordFunnel(Funnel state, bool flush) {
+void MapStageRecordFunnel(Funnel state, bool flush) {
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddLoadingFunnelEvent(state, flush);
   }
@@ -133,7 +133,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
 }
 
 engine::Task<> MapStage::Show() {
-  RecordFunnel(Funnel::ShowMapStage, _showCounter == 0);
+  MapStageRecordFunnel(Funnel::ShowMapStage, _showCounter == 0);
   ++_showCounter;
   _sequenceRunning = false;
   if (!IsTutorialLevelPassed()) co_return;
@@ -411,7 +411,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
                                    true);
     }
   }
-  RecordFunnel(Funnel::LoadSceneLevelStart, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, false);
   _currentLevel = button;
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
@@ -419,7 +419,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
 }
 
 engine::Task<> MapStage::OnLevelSceneLoaded() {
-  RecordFunnel(Funnel::LoadSceneLevelComplete, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, false);
   _scenes.SetActive(StageController::kLevelScene);
   auto& loader = _services.Resolve<player_data::ChapterLoader>();
   auto args = std::make_shared<APStageArgs>();
@@ -486,10 +486,10 @@ engine::Task<> MapStage::OpenPVPMatch() {
                     PopupType::PVP_MainScreen}) {
     _popups.HidePopupByType(type);
   }
-  RecordFunnel(Funnel::LoadSceneLevelStart, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, false);
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
-  RecordFunnel(Funnel::LoadSceneLevelComplete, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, false);
   _scenes.SetActive(StageController::kLevelScene);
   auto args = std::make_shared<PVPStageArgs>();
   std::string failure;

@@ -33,7 +33,7 @@ constexpr float kMissEffectDrop = 0.5f;
 
 GridCell Plus(GridCell a, GridCell b) { return {a.X + b.X, a.Y + b.Y}; }
 
-glm::vec3 CellPoint(int column, int row) {
+glm::vec3 LeaderBoostersCellPoint(int column, int row) {
   return glm::vec3(static_cast<float>(column), static_cast<float>(row), 0);
 }
 
@@ -202,9 +202,10 @@ engine::Task<> ArrowsRainBoosterComponent::Effect() {
     const auto found = std::find_if(_targets.begin(), _targets.end(),
                                     [column](Tile* t) { return t->IndexInMatrix.X == column; });
     Tile* tile = found == _targets.end() ? nullptr : *found;
-    const glm::vec3 start = CellPoint(column, centreRow - kArrowStartRows);
-    const glm::vec3 end = tile ? CellPoint(tile->IndexInMatrix.X, tile->IndexInMatrix.Y)
-                               : CellPoint(column, centreRow + kArrowMissRows);
+    const glm::vec3 start = LeaderBoostersCellPoint(column, centreRow - kArrowStartRows);
+    const glm::vec3 end =
+        tile ? LeaderBoostersCellPoint(tile->IndexInMatrix.X, tile->IndexInMatrix.Y)
+             : LeaderBoostersCellPoint(column, centreRow + kArrowMissRows);
     const float time = glm::distance(start, end) * FlyTime;
     longest = std::max(longest, time);
     if (tile)

@@ -35,7 +35,7 @@ constexpr double kRollSeconds = 0.4;
 constexpr double kAfterRollSeconds = 0.1;
 constexpr float kHornVolume = 0.5f;
 
-GridCell Plus(GridCell a, GridCell b) { return {a.X + b.X, a.Y + b.Y}; }
+GridCell SquadBoostersPlus(GridCell a, GridCell b) { return {a.X + b.X, a.Y + b.Y}; }
 
 std::vector<Tile*> WithoutMissing(const std::vector<Tile*>& tiles) {
   std::vector<Tile*> kept;
@@ -198,7 +198,7 @@ void RollingReinforcementsBoosterComponent::SelectZone(GridCell stageIndex) {
   core::AudioManager::PlayAudio("sound_horn_1", core::AudioPlayMode::Overlay, kHornVolume);
   if (IsAvailableIndex(stageIndex)) AddCenterHighlightZone(stageIndex);
   for (size_t i = 1; i < kZone.size(); ++i) {
-    const GridCell cell = Plus(stageIndex, kZone[i]);
+    const GridCell cell = SquadBoostersPlus(stageIndex, kZone[i]);
     Tile* tile = _stageMap.TryGetTile(cell);
     _currentSelectedTile = tile;
     if (!tile || !IsAvailableIndex(cell)) continue;
@@ -209,7 +209,7 @@ void RollingReinforcementsBoosterComponent::SelectZone(GridCell stageIndex) {
 
 bool RollingReinforcementsBoosterComponent::CanApplyBooster(GridCell stageIndex) {
   return std::any_of(kZone.begin(), kZone.end(), [&](GridCell offset) {
-    const GridCell cell = Plus(stageIndex, offset);
+    const GridCell cell = SquadBoostersPlus(stageIndex, offset);
     return _stageMap.TryGetTile(cell) && IsAvailableIndex(cell);
   });
 }

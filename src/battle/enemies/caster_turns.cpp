@@ -36,7 +36,7 @@ bool HasVine(const Tile& tile) {
          !tile.CurrentItem->FindOverlay<level::BoxTrapItemOverlay>();
 }
 
-bool Contains(const std::vector<Tile*>& list, const Tile* tile) {
+bool CasterTurnsContains(const std::vector<Tile*>& list, const Tile* tile) {
   return std::find(list.begin(), list.end(), tile) != list.end();
 }
 
@@ -76,7 +76,7 @@ engine::Task<> VineRiseComponent::Run() {
       const bool walled = TileResolverUtil::HasBarricadeBeetween(*vine, *near, barricades);
       const auto* unit = near->CurrentItem.get();
       if (unit && unit->ElementType() == ElementType::Standard && unit->ElementOverlays().empty()) {
-        if (!Contains(candidates, near) && !walled) candidates.push_back(near);
+        if (!CasterTurnsContains(candidates, near) && !walled) candidates.push_back(near);
       } else if (near->GetTileType() == level::TileType::Tile && near->Empty() &&
                  !TileResolverUtil::HasBlock(*near) && !walled) {
         // Listed once for every vine beside it.
@@ -89,11 +89,11 @@ engine::Task<> VineRiseComponent::Run() {
   for (Tile* vine : vines) {
     if (vine->CurrentItem->FindOverlay<level::VineOverlay>()->Tier() != 2) continue;
     for (Tile* near : MatchUtils::GetAllNear(*vine, _stageMap)) {
-      if (near && Contains(vines, near)) growth.push_back(near);
+      if (near && CasterTurnsContains(vines, near)) growth.push_back(near);
     }
   }
   for (Tile* vine : vines) {
-    if (!Contains(growth, vine)) growth.push_back(vine);
+    if (!CasterTurnsContains(growth, vine)) growth.push_back(vine);
   }
 
   int steps = StepsFor(level::GameplayCriticalRandom().Range(0, 120));

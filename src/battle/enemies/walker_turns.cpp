@@ -35,7 +35,7 @@ bool IsRam(const level::MapElement& item) {
          type == ElementType::RamBearer || type == ElementType::RamDruid;
 }
 
-bool Contains(const std::vector<Tile*>& list, const Tile* tile) {
+bool WalkerTurnsContains(const std::vector<Tile*>& list, const Tile* tile) {
   return std::find(list.begin(), list.end(), tile) != list.end();
 }
 
@@ -80,7 +80,7 @@ engine::Task<> RamAttackComponent::Run() {
   ForEachStageTile(_stageMap, [&](Tile& tile) {
     if (!tile.CurrentItem || !IsRam(*tile.CurrentItem)) return;
     auto* ram = dynamic_cast<level::Ram*>(tile.CurrentItem.get());
-    if (!ram || ram->AnyOverlayBlocks() || Contains(_teleportedRamList, &tile)) return;
+    if (!ram || ram->AnyOverlayBlocks() || WalkerTurnsContains(_teleportedRamList, &tile)) return;
     if (ram->JustSpawned()) {
       ram->SetJustSpawned(false);
       return;
@@ -244,7 +244,7 @@ engine::Task<> PatrolTurnComponent::Transition() {
 std::vector<Tile*> PatrolTurnComponent::BuildWay(const Tile& tile) const {
   std::vector<Tile*> way;
   for (Tile* near : MatchUtils::GetAllNear(tile, _stageMap)) {
-    if (!near || near->CurrentItem || Contains(way, near)) continue;
+    if (!near || near->CurrentItem || WalkerTurnsContains(way, near)) continue;
     if (!level::EffectResolverUtil::GetTileZone<level::PatrolZone>(near)) continue;
     way.push_back(near);
   }

@@ -29,7 +29,7 @@ bool IsFull(const level::ColorBombData& bomb) {
   return std::fabs(value - full) <= kFullTolerance * std::max(std::fabs(value), std::fabs(full));
 }
 
-glm::vec2 PositionOf(const Tile& tile) {
+glm::vec2 AutoplayComponentPositionOf(const Tile& tile) {
   return {static_cast<float>(tile.IndexInMatrix.X), static_cast<float>(tile.IndexInMatrix.Y)};
 }
 
@@ -97,8 +97,8 @@ engine::Task<> AutoPlayComponent::MakeAutoPlayMove() {
     tip = level::TipElement{};
     co_return;
   }
-  MoveTile(*landing, PositionOf(*moving));
-  MoveTile(*moving, PositionOf(*landing));
+  MoveTile(*landing, AutoplayComponentPositionOf(*moving));
+  MoveTile(*moving, AutoplayComponentPositionOf(*landing));
   co_await core::Pause::Delay(*this, kSwapWaitMilliseconds);
 
   std::swap(landing->CurrentItem, moving->CurrentItem);

@@ -22,7 +22,7 @@ using level::Tile;
 namespace {
 
 constexpr GridCell kUp{0, 1};
-constexpr GridCell kDown{0, -1};
+constexpr GridCell kFormBuildComponentDown{0, -1};
 constexpr GridCell kLeft{-1, 0};
 constexpr GridCell kRight{1, 0};
 
@@ -36,7 +36,7 @@ void EraseFirst(std::vector<Tile*>& list, const Tile* tile) {
   if (found != list.end()) list.erase(found);
 }
 
-bool Contains(const std::vector<Tile*>& list, const Tile* tile) {
+bool FormBuildComponentContains(const std::vector<Tile*>& list, const Tile* tile) {
   return std::find(list.begin(), list.end(), tile) != list.end();
 }
 
@@ -122,7 +122,7 @@ void FormBuildComponent::BuildFigure(int level, Tile& tile) {
 
 bool FormBuildComponent::InAnyFigure(const Tile* tile) const {
   for (const level::MatchForm& form : _stageMap.TemporaryDataContainer().MatchForms) {
-    if (Contains(form.AllTiles, tile)) return true;
+    if (FormBuildComponentContains(form.AllTiles, tile)) return true;
   }
   return false;
 }
@@ -170,12 +170,16 @@ int FormBuildComponent::JoinAtCrossing(TileList& main, const TileList& addition)
   return crossing;
 }
 
-bool FormBuildComponent::BuildFigure3(Tile& tile) { return Line(3, tile, {kRight, kDown}); }
+bool FormBuildComponent::BuildFigure3(Tile& tile) {
+  return Line(3, tile, {kRight, kFormBuildComponentDown});
+}
 
-bool FormBuildComponent::BuildFigure4(Tile& tile) { return Line(4, tile, {kRight, kDown}); }
+bool FormBuildComponent::BuildFigure4(Tile& tile) {
+  return Line(4, tile, {kRight, kFormBuildComponentDown});
+}
 
 bool FormBuildComponent::BuildFigure5(Tile& tile) {
-  if (Line(5, tile, {kRight, kDown})) return true;
+  if (Line(5, tile, {kRight, kFormBuildComponentDown})) return true;
 
   // T: a bar of three and a stem of three from the bar's middle.
   const auto tee = [&](GridCell bar, GridCell stem, GridCell otherStem) {
@@ -189,12 +193,12 @@ bool FormBuildComponent::BuildFigure5(Tile& tile) {
     AddFigure(1, _matched);
     return true;
   };
-  if (tee(kRight, kDown, kUp) || tee(kUp, kLeft, kRight)) return true;
+  if (tee(kRight, kFormBuildComponentDown, kUp) || tee(kUp, kLeft, kRight)) return true;
 
   // L: two arms of three from the start tile.
   const auto ell = [&](GridCell arm) {
     if (!TryGetMathesInDirection(3, &tile, arm, _matched)) return false;
-    if (!TryGetMathesInDirection(3, &tile, kDown, _matchedAddative) &&
+    if (!TryGetMathesInDirection(3, &tile, kFormBuildComponentDown, _matchedAddative) &&
         !TryGetMathesInDirection(3, &tile, kUp, _matchedAddative)) {
       return false;
     }
@@ -208,7 +212,9 @@ bool FormBuildComponent::BuildFigure5(Tile& tile) {
   if (!TryGetMathesInDirection(3, &tile, kRight, _matched)) return false;
   const GridCell at = _stageMap.IndexInStageMatrix(tile);
   Tile* above = _stageMap.TryGetTile(at.Y + 1, at.X + 1);
-  if (above == nullptr || !TryGetMathesInDirection(3, above, kDown, _matchedAddative)) return false;
+  if (above == nullptr ||
+      !TryGetMathesInDirection(3, above, kFormBuildComponentDown, _matchedAddative))
+    return false;
   _matched.insert(_matched.end(), _matchedAddative.begin(), _matchedAddative.end());
   EraseFirst(_matched, _matchedAddative[1]);
   AddFigure(0, _matched);
@@ -220,13 +226,13 @@ bool FormBuildComponent::CrossJoin(TileList& main, const TileList& addition) {
   Tile* middle = main[1];
   for (Tile* near : MatchUtils::GetAllNear(*middle, _stageMap)) {
     if (near != nullptr && MatchUtils::CanMatch(*near, *middle, _stageMap) && !InAnyFigure(near) &&
-        !Contains(main, near)) {
+        !FormBuildComponentContains(main, near)) {
       main.push_back(near);
     }
   }
   TileList unique;
   for (Tile* each : main) {
-    if (!Contains(unique, each)) unique.push_back(each);
+    if (!FormBuildComponentContains(unique, each)) unique.push_back(each);
   }
   main = std::move(unique);
   return main.size() == 6;
@@ -248,7 +254,9 @@ bool FormBuildComponent::BuildFigure6(Tile& tile) {
     }
     return false;
   };
-  if (longTee(kRight, {kDown, kUp}) || longTee(kDown, {kRight, kLeft})) return true;
+  if (longTee(kRight, {kFormBuildComponentDown, kUp}) ||
+      longTee(kFormBuildComponentDown, {kRight, kLeft}))
+    return true;
 
   // T of a bar of three and a stem of four from its middle.
   const auto longStem = [&](GridCell bar, GridCell stem, GridCell otherStem) {
@@ -262,7 +270,7 @@ bool FormBuildComponent::BuildFigure6(Tile& tile) {
     AddFigure(1, _matched);
     return true;
   };
-  if (longStem(kRight, kDown, kUp) || longStem(kUp, kLeft, kRight)) return true;
+  if (longStem(kRight, kFormBuildComponentDown, kUp) || longStem(kUp, kLeft, kRight)) return true;
 
   // L of an arm of three and an arm of four.
   const auto ell = [&](GridCell arm, GridCell longArm, GridCell otherLongArm) {
@@ -275,8 +283,8 @@ bool FormBuildComponent::BuildFigure6(Tile& tile) {
     AddFigure(0, _matched);
     return true;
   };
-  if (ell(kRight, kDown, kUp) || ell(kLeft, kDown, kUp) || ell(kDown, kLeft, kRight) ||
-      ell(kUp, kLeft, kRight)) {
+  if (ell(kRight, kFormBuildComponentDown, kUp) || ell(kLeft, kFormBuildComponentDown, kUp) ||
+      ell(kFormBuildComponentDown, kLeft, kRight) || ell(kUp, kLeft, kRight)) {
     return true;
   }
 
@@ -295,19 +303,19 @@ bool FormBuildComponent::BuildFigure6(Tile& tile) {
     return true;
   };
   bool settled = false;
-  if (cross(kRight, kDown, kUp, settled)) return true;
+  if (cross(kRight, kFormBuildComponentDown, kUp, settled)) return true;
   if (settled) return false;
   if (cross(kUp, kLeft, kRight, settled)) return true;
   if (settled) return false;
 
-  return Line(6, tile, {kRight, kLeft, kUp, kDown});
+  return Line(6, tile, {kRight, kLeft, kUp, kFormBuildComponentDown});
 }
 
 bool FormBuildComponent::BuildFigure7(Tile& tile) {
   // T of seven: arms of two to the right, up and left (and down while short) round the start.
   _matched = TileList{&tile};
-  for (const GridCell arm : {kRight, kUp, kLeft, kDown}) {
-    if (arm == kDown && _matched.size() >= 7) break;
+  for (const GridCell arm : {kRight, kUp, kLeft, kFormBuildComponentDown}) {
+    if (arm == kFormBuildComponentDown && _matched.size() >= 7) break;
     TileList run;
     if (TryGetMathesInDirection(3, &tile, arm, run)) {
       _matched.push_back(run[1]);
@@ -318,7 +326,7 @@ bool FormBuildComponent::BuildFigure7(Tile& tile) {
     AddFigure(0, _matched);
     return true;
   }
-  return Line(7, tile, {kRight, kLeft, kUp, kDown});
+  return Line(7, tile, {kRight, kLeft, kUp, kFormBuildComponentDown});
 }
 
 void FormBuildComponent::AddFigure(int centreIndex, TileList tiles) {

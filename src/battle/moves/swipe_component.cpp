@@ -28,7 +28,7 @@ using level::Tile;
 
 namespace {
 
-constexpr int kSwapWaitMilliseconds = 200;
+constexpr int kSwipeComponentSwapWaitMilliseconds = 200;
 constexpr const char* kLogContext = "SwipeComponent.SwipeGestured";
 
 void ClientLog(const std::string& text) {
@@ -52,7 +52,7 @@ level::ColorType UnitColor(const Tile& tile) {
   return unit == nullptr ? level::ColorType::None : unit->ColorType();
 }
 
-glm::vec2 PositionOf(const Tile& tile) {
+glm::vec2 SwipeComponentPositionOf(const Tile& tile) {
   return {static_cast<float>(tile.IndexInMatrix.X), static_cast<float>(tile.IndexInMatrix.Y)};
 }
 
@@ -170,11 +170,12 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
     _eventAggregator.SendEvent(relay);
   }
   if (isLocal || matched > 0) {
-    MoveTile(first, PositionOf(first));
-    MoveTile(second, PositionOf(second));
+    MoveTile(first, SwipeComponentPositionOf(first));
+    MoveTile(second, SwipeComponentPositionOf(second));
     SetSwiped(first, true);
     SetSwiped(second, true);
-    const glm::vec2 middle = (PositionOf(first) + PositionOf(second)) * 0.5f;
+    const glm::vec2 middle =
+        (SwipeComponentPositionOf(first) + SwipeComponentPositionOf(second)) * 0.5f;
     if (battle_view::BaseView* effect =
             battle_view::AttacksUtils::CreateEffect("VFX_Swipe", {middle.x, middle.y, 0.0f})) {
       // Turned a quarter for a vertical swipe: up is a quarter anticlockwise, and the engine
@@ -182,7 +183,7 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
       effect->SetRotation(-90.0f * static_cast<float>(direction.Y));
     }
     spdlog::debug("Swipe Start");
-    co_await core::Pause::Delay(*this, kSwapWaitMilliseconds);
+    co_await core::Pause::Delay(*this, kSwipeComponentSwapWaitMilliseconds);
   }
   if (matched > 0) {
     spdlog::debug("Swipe done");
@@ -197,8 +198,8 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
 
   if (isLocal) {
     spdlog::debug("Local Swipe Failed");
-    MoveTile(first, PositionOf(second));
-    MoveTile(second, PositionOf(first));
+    MoveTile(first, SwipeComponentPositionOf(second));
+    MoveTile(second, SwipeComponentPositionOf(first));
   } else {
     spdlog::error("Remote Swipe Failed");
   }
@@ -206,7 +207,7 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
   if (isLocal) {
     SetSwiped(first, false);
     SetSwiped(second, false);
-    co_await core::Pause::Delay(*this, kSwapWaitMilliseconds);
+    co_await core::Pause::Delay(*this, kSwipeComponentSwapWaitMilliseconds);
   }
 }
 

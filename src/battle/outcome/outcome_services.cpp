@@ -3,14 +3,14 @@
 namespace battle {
 
 namespace {
-OutcomeServices& Bound() {
+OutcomeServices& OutcomeServicesBound() {
   static OutcomeServices services;
   return services;
 }
 }  // namespace
 
-const OutcomeServices& OutcomeServices::Current() { return Bound(); }
-void OutcomeServices::Bind(const OutcomeServices& services) { Bound() = services; }
+const OutcomeServices& OutcomeServices::Current() { return OutcomeServicesBound(); }
+void OutcomeServices::Bind(const OutcomeServices& services) { OutcomeServicesBound() = services; }
 
 ActionPhaseAnalyticsData& OutcomeServices::ActionPhaseAnalytics() {
   static ActionPhaseAnalyticsData data;

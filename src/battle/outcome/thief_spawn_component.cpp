@@ -45,7 +45,7 @@ void ReleaseView(level::IStageMap& map, const level::MapElement& item) {
   if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) pool->DestroyItemView(view);
 }
 
-glm::vec3 CellPosition(level::GridCell index) {
+glm::vec3 ThiefSpawnComponentCellPosition(level::GridCell index) {
   return {static_cast<float>(index.X), static_cast<float>(index.Y), 0.0f};
 }
 
@@ -163,7 +163,7 @@ void ThiefSpawnComponent::PlaceThief(level::Tile& tile) {
       battle_view::TemplatePath(_thief->PrefabPrefix(), _thief->PrefabID()), true);
   if (!view) return;
   _stageMap.SetElementView(_thief->ElementID(), view);
-  view->SetPosition(CellPosition(tile.IndexInMatrix));
+  view->SetPosition(ThiefSpawnComponentCellPosition(tile.IndexInMatrix));
   view->SetMapIndex(tile.IndexInMatrix);
 }
 
@@ -280,8 +280,8 @@ engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Ti
     battle_view::IView* target = ViewOf(_stageMap, *tileToAttack);
     if (trail) {
       trail->SetPosition(start);
-      const glm::vec3 end =
-          target ? target->WorldPosition() : CellPosition(tileToAttack->IndexInMatrix);
+      const glm::vec3 end = target ? target->WorldPosition()
+                                   : ThiefSpawnComponentCellPosition(tileToAttack->IndexInMatrix);
       engine::MoveTo(*trail, glm::vec2(end), kCounterTrailSeconds);
     }
   }
@@ -326,7 +326,8 @@ void ThiefSpawnComponent::ThiefJump() {
   _thiefTile->CurrentItem = nullptr;
   const int id = _thief->ElementID();
   if (auto* move = _stageMap.GetView<battle_view::IMoveable>(id)) {
-    move->StartMoveTo(CellPosition(target->IndexInMatrix), kThiefJumpSeconds, {});
+    move->StartMoveTo(ThiefSpawnComponentCellPosition(target->IndexInMatrix), kThiefJumpSeconds,
+                      {});
   }
   if (auto* view = _stageMap.GetView<battle_view::IView>(id))
     view->SetMapIndex(target->IndexInMatrix);

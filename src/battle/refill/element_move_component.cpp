@@ -13,7 +13,8 @@ namespace battle {
 
 namespace {
 
-battle_view::IView* ViewOf(level::IViewDataControl& views, const level::MapElement& item) {
+battle_view::IView* ElementMoveComponentViewOf(level::IViewDataControl& views,
+                                               const level::MapElement& item) {
   return dynamic_cast<battle_view::IView*>(views.GetView(item.ElementID()));
 }
 
@@ -43,7 +44,7 @@ engine::Task<> ElementMoveComponent::Run() {
 
 void ElementMoveComponent::CollectLegs(level::Tile& tile) {
   const level::MapElement& item = *tile.CurrentItem;
-  battle_view::IView* view = ViewOf(_generalMapModel, item);
+  battle_view::IView* view = ElementMoveComponentViewOf(_generalMapModel, item);
   auto* moveable = dynamic_cast<battle_view::IMoveable*>(view);
   const glm::vec2 target = level::TileResolverUtil::GetPositionForView(tile);
   const float cell = static_cast<float>(MoveTime()) / 1000.0f;
@@ -96,7 +97,7 @@ engine::Task<> ElementMoveComponent::EndRun() {
 
 void ElementMoveComponent::StartPaths(level::Tile& tile, int& longest) {
   level::MapElement& item = *tile.CurrentItem;
-  battle_view::IView* view = ViewOf(_generalMapModel, item);
+  battle_view::IView* view = ElementMoveComponentViewOf(_generalMapModel, item);
   auto* moveable = dynamic_cast<battle_view::IMoveable*>(view);
   const glm::vec2 target = level::TileResolverUtil::GetPositionForView(tile);
 

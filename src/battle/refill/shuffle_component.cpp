@@ -18,8 +18,8 @@ namespace {
 using level::Tile;
 using level::TileResolverUtil;
 
-constexpr level::GridCell kLeft{-1, 0};
-constexpr level::GridCell kRight{1, 0};
+constexpr level::GridCell kShuffleComponentLeft{-1, 0};
+constexpr level::GridCell kShuffleComponentRight{1, 0};
 constexpr level::GridCell kBelow{0, -1};
 constexpr level::GridCell kAbove{0, 1};
 
@@ -68,7 +68,9 @@ bool ShuffleComponent::CanAlign3CatsOnLevel() {
     const auto near = [&](level::GridCell direction) {
       return IsAvailable(MatchUtils::GetNear(*tile, _stageMap, direction));
     };
-    if ((near(kLeft) && near(kRight)) || (near(kBelow) && near(kAbove))) return true;
+    if ((near(kShuffleComponentLeft) && near(kShuffleComponentRight)) ||
+        (near(kBelow) && near(kAbove)))
+      return true;
   }
   return false;
 }

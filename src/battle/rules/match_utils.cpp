@@ -10,10 +10,10 @@ using level::GridCell;
 using level::Tile;
 
 namespace {
-constexpr GridCell kUp{0, 1};
-constexpr GridCell kDown{0, -1};
-constexpr GridCell kLeft{-1, 0};
-constexpr GridCell kRight{1, 0};
+constexpr GridCell kMatchUtilsUp{0, 1};
+constexpr GridCell kMatchUtilsDown{0, -1};
+constexpr GridCell kMatchUtilsLeft{-1, 0};
+constexpr GridCell kMatchUtilsRight{1, 0};
 }  // namespace
 
 bool MatchUtils::CanMatch(const Tile& first, const Tile& second,
@@ -67,8 +67,8 @@ Tile* MatchUtils::GetNear(const Tile& tile, const level::IStageMap& stage, GridC
 }
 
 std::array<Tile*, 4> MatchUtils::GetAllNear(const Tile& tile, const level::IStageMap& stage) {
-  return {GetNear(tile, stage, kUp), GetNear(tile, stage, kLeft), GetNear(tile, stage, kDown),
-          GetNear(tile, stage, kRight)};
+  return {GetNear(tile, stage, kMatchUtilsUp), GetNear(tile, stage, kMatchUtilsLeft),
+          GetNear(tile, stage, kMatchUtilsDown), GetNear(tile, stage, kMatchUtilsRight)};
 }
 
 Tile* MatchUtils::GetNearGeneral(const Tile& tile, const level::IGeneralMap& map,
@@ -78,8 +78,8 @@ Tile* MatchUtils::GetNearGeneral(const Tile& tile, const level::IGeneralMap& map
 
 std::array<Tile*, 4> MatchUtils::GetAllNearGeneral(const Tile& tile,
                                                    const level::IGeneralMap& map) {
-  return {GetNearGeneral(tile, map, kUp), GetNearGeneral(tile, map, kLeft),
-          GetNearGeneral(tile, map, kDown), GetNearGeneral(tile, map, kRight)};
+  return {GetNearGeneral(tile, map, kMatchUtilsUp), GetNearGeneral(tile, map, kMatchUtilsLeft),
+          GetNearGeneral(tile, map, kMatchUtilsDown), GetNearGeneral(tile, map, kMatchUtilsRight)};
 }
 
 bool ShuffleUtil::HasTurn(level::IStageMap& stage, std::vector<PossibleMatches>& found) {

@@ -59,7 +59,7 @@ glm::vec2 Cell(level::GridCell cell) {
   return {static_cast<float>(cell.X), static_cast<float>(cell.Y)};
 }
 
-const level::StandardElement* UnitOn(const level::Tile* tile) {
+const level::StandardElement* SpecialElementViewsUnitOn(const level::Tile* tile) {
   return tile ? dynamic_cast<const level::StandardElement*>(tile->CurrentItem.get()) : nullptr;
 }
 }  // namespace
@@ -246,7 +246,7 @@ void ReleaseObjectView::GetDamage(float percent, int, bool, const level::Tile* d
   CreateDamageVFX(damager);
   _countText->SetText(std::to_string(static_cast<int>(percent)));
   const int hit = ViewGetHitDamage(_health, damager);
-  const level::StandardElement* unit = UnitOn(damager);
+  const level::StandardElement* unit = SpecialElementViewsUnitOn(damager);
   const bool boosted = unit && unit->IsBoostedAttackActive;
   const bool splash = unit && unit->IsSplashDamageActive;
   _health -= hit;

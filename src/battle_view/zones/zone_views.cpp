@@ -22,14 +22,14 @@ namespace battle_view {
 namespace {
 using Direction = level::Direction;
 
-constexpr glm::vec3 kBarOffset{0, 0.5f, 0};
+constexpr glm::vec3 kZoneViewsBarOffset{0, 0.5f, 0};
 constexpr glm::vec3 kBigBarOffset{-0.5f, 0.5f, 0};
 constexpr float kCell = 0.96f;
 constexpr const char* kHighlightSprite = "zones/highlight";
 
 /// Shows the sprite when the content has it, else the stand-in colour; a named sprite that is
 /// missing is reported once.
-void Dress(engine::Image& image, const std::string& sprite, engine::Color placeholder) {
+void ZoneViewsDress(engine::Image& image, const std::string& sprite, engine::Color placeholder) {
   engine::SpriteLibrary* library = engine::SpriteLibrary::Current();
   if (!sprite.empty() && library && library->Has(sprite)) {
     image.SetSprite(sprite);
@@ -47,11 +47,11 @@ engine::Image& AddPicture(engine::Node& parent, const char* name, float size,
   auto& image = parent.AddChild<engine::Image>(name);
   image.SetSize({size, size});
   image.SetSorting(layer, order);
-  Dress(image, sprite, placeholder);
+  ZoneViewsDress(image, sprite, placeholder);
   return image;
 }
 
-glm::vec2 Cell(level::GridCell cell) {
+glm::vec2 ZoneViewsCell(level::GridCell cell) {
   return {static_cast<float>(cell.X), static_cast<float>(cell.Y)};
 }
 
@@ -93,7 +93,8 @@ void PatrolZoneView::SetRenderState(bool isActive) { _sprite->SetShown(isActive)
 void PatrolZoneView::SetEffectLevel(int) {
   if (!_sprites.empty()) {
     const int index = engine::LooksRandom::Shared().Int(0, static_cast<int>(_sprites.size()) - 1);
-    Dress(*_sprite, _sprites[static_cast<std::size_t>(index)], engine::Color::FromHex(0x9A7656));
+    ZoneViewsDress(*_sprite, _sprites[static_cast<std::size_t>(index)],
+                   engine::Color::FromHex(0x9A7656));
   }
   _sprite->SetShown(true);
 }
@@ -101,7 +102,7 @@ void PatrolZoneView::SetEffectLevel(int) {
 void PatrolZoneView::RemoveEffect(int) { _sprite->SetShown(false); }
 
 void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
-  if (!hpBar) hpBar = TakeBar(*this, "HpBar", kBarOffset);
+  if (!hpBar) hpBar = TakeBar(*this, "HpBar", kZoneViewsBarOffset);
   if (hpBar) {
     hpBar->SetViewActive(true);
     hpBar->ApplyValue(percent, damage, isCrit, damager);
@@ -127,8 +128,8 @@ BigZoneView::BigZoneView(std::string name) : SimpleOverlayView(std::move(name)) 
 
 void BigZoneView::InitializeBigView(const std::vector<level::GridCell>& bodyTiles) {
   _allBody.insert(_allBody.end(), bodyTiles.begin(), bodyTiles.end());
-  glm::vec2 sum = Cell(MapIndex());
-  for (level::GridCell cell : _allBody) sum += Cell(cell);
+  glm::vec2 sum = ZoneViewsCell(MapIndex());
+  for (level::GridCell cell : _allBody) sum += ZoneViewsCell(cell);
   _damagePosition = sum / static_cast<float>(_allBody.size() + 1);
 }
 
@@ -143,11 +144,12 @@ void BigZoneView::GetDamage(float percent, int damage, bool isCrit, const level:
 
 void BigZoneView::CreateDeathVFX() {
   for (level::GridCell cell : _allBody) {
-    if (VoidView* effect = ShowActionEffect("VFX_WoodDestroy", glm::vec3(Cell(cell), 0), false)) {
+    if (VoidView* effect =
+            ShowActionEffect("VFX_WoodDestroy", glm::vec3(ZoneViewsCell(cell), 0), false)) {
       effect->SetViewActive(true);
     }
   }
-  ShowActionEffect("VFX_WoodDestroy", glm::vec3(Cell(MapIndex()), 0));
+  ShowActionEffect("VFX_WoodDestroy", glm::vec3(ZoneViewsCell(MapIndex()), 0));
   core::AudioManager::PlayAudio(DeathSound(), core::AudioPlayMode::Overlay);
 }
 
@@ -223,7 +225,8 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
 
 void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
   const int key = Bits(next) | Bits(level::DirectionSide::Inverse(previous));
-  Dress(*_backgroundRenderer, _backgroundSprites.GetSprite(key), engine::Color::FromHex(0x6C5A4A));
+  ZoneViewsDress(*_backgroundRenderer, _backgroundSprites.GetSprite(key),
+                 engine::Color::FromHex(0x6C5A4A));
   VFXStraight->SetActive(false);
   VFXTurn->SetActive(false);
   VFXTurnBack->SetActive(false);

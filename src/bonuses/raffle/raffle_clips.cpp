@@ -14,9 +14,9 @@ using engine::AnimatorCondition;
 using engine::AnimatorTransition;
 using Mode = engine::AnimatorCondition::Mode;
 
-AnimationTrack Track(std::string path, AnimatedProperty property,
-                     std::vector<std::pair<double, float>> keys,
-                     engine::Ease ease = engine::Ease::OutQuad) {
+AnimationTrack RaffleClipsTrack(std::string path, AnimatedProperty property,
+                                std::vector<std::pair<double, float>> keys,
+                                engine::Ease ease = engine::Ease::OutQuad) {
   AnimationTrack track{std::move(path), property, {}};
   for (const auto& [time, value] : keys) {
     track.Keys.push_back({time, {value}, ease});
@@ -25,12 +25,13 @@ AnimationTrack Track(std::string path, AnimatedProperty property,
 }
 
 AnimationTrack Shown(std::string path, bool shown) {
-  return Track(std::move(path), AnimatedProperty::Active, {{0, shown ? 1.0f : 0.0f}});
+  return RaffleClipsTrack(std::move(path), AnimatedProperty::Active, {{0, shown ? 1.0f : 0.0f}});
 }
 
-std::vector<AnimationTrack> Scale(const std::string& path,
-                                  std::vector<std::pair<double, float>> keys) {
-  return {Track(path, AnimatedProperty::ScaleX, keys), Track(path, AnimatedProperty::ScaleY, keys)};
+std::vector<AnimationTrack> RaffleClipsScale(const std::string& path,
+                                             std::vector<std::pair<double, float>> keys) {
+  return {RaffleClipsTrack(path, AnimatedProperty::ScaleX, keys),
+          RaffleClipsTrack(path, AnimatedProperty::ScaleY, keys)};
 }
 
 AnimationClip Clip(std::string name, double duration, std::vector<AnimationTrack> tracks,
@@ -38,7 +39,7 @@ AnimationClip Clip(std::string name, double duration, std::vector<AnimationTrack
   return AnimationClip{std::move(name), duration, false, std::move(tracks), std::move(events)};
 }
 
-std::vector<AnimationTrack> Join(std::vector<std::vector<AnimationTrack>> parts) {
+std::vector<AnimationTrack> RaffleClipsJoin(std::vector<std::vector<AnimationTrack>> parts) {
   std::vector<AnimationTrack> all;
   for (auto& part : parts) {
     for (auto& track : part) all.push_back(std::move(track));
@@ -62,42 +63,47 @@ std::shared_ptr<const engine::AnimatorController> RaffleMainClips() {
   controller->Clips = {
       Clip("Hidden", 0.1,
            {Shown("Thief", false), Shown("Offer", false),
-            Track("Thief", AnimatedProperty::Alpha, {{0, 1}}),
-            Track("Offer", AnimatedProperty::Alpha, {{0, 1}})}),
+            RaffleClipsTrack("Thief", AnimatedProperty::Alpha, {{0, 1}}),
+            RaffleClipsTrack("Offer", AnimatedProperty::Alpha, {{0, 1}})}),
       Clip("PopupOpen", 1.0,
-           Join({{Shown("Thief", true), Shown("Offer", true),
-                  Track("Offer", AnimatedProperty::Alpha, {{0, 0}, {0.35, 0}, {0.7, 1}})},
-                 Scale("Thief", {{0, 0.2f}, {0.35, 1.1f}, {0.5, 1}}),
-                 Scale("Offer", {{0.35, 0.6f}, {0.7, 1}})}),
+           RaffleClipsJoin(
+               {{Shown("Thief", true), Shown("Offer", true),
+                 RaffleClipsTrack("Offer", AnimatedProperty::Alpha, {{0, 0}, {0.35, 0}, {0.7, 1}})},
+                RaffleClipsScale("Thief", {{0, 0.2f}, {0.35, 1.1f}, {0.5, 1}}),
+                RaffleClipsScale("Offer", {{0.35, 0.6f}, {0.7, 1}})}),
            {{0.05, std::string(kPlaySound) + " ThiefRaffleIntro"},
             {0.7, kSetupHudCurrencyForFreemiumOffer},
             {0.8, kAddListenersToOfferBtns}}),
       Clip("Dismiss", 0.6,
-           Join({{Shown("Thief", true), Track("Offer", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}}),
-                  Track("Offer", AnimatedProperty::Active, {{0, 1}, {0.45, 0}},
-                        engine::Ease::Linear)},
-                 Scale("Offer", {{0, 1}, {0.4, 0.7f}})}),
+           RaffleClipsJoin({{Shown("Thief", true),
+                             RaffleClipsTrack("Offer", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}}),
+                             RaffleClipsTrack("Offer", AnimatedProperty::Active,
+                                              {{0, 1}, {0.45, 0}}, engine::Ease::Linear)},
+                            RaffleClipsScale("Offer", {{0, 1}, {0.4, 0.7f}})}),
            {{0.45, std::string(kSetBagsAnimationTrigger) + " DropIn"},
             {0.45, std::string(kPlaySound) + " ThiefRaffleShuffle"}}),
       Clip("Recovery", 0.6,
-           Join({{Shown("Thief", true), Shown("Offer", false),
-                  Track("Thief", AnimatedProperty::Alpha, {{0, 1}})},
-                 Scale("Thief", {{0, 0.2f}, {0.35, 1.1f}, {0.5, 1}})}),
+           RaffleClipsJoin({{Shown("Thief", true), Shown("Offer", false),
+                             RaffleClipsTrack("Thief", AnimatedProperty::Alpha, {{0, 1}})},
+                            RaffleClipsScale("Thief", {{0, 0.2f}, {0.35, 1.1f}, {0.5, 1}})}),
            {{0.05, std::string(kPlaySound) + " ThiefRaffleIntro"},
             {0.3, std::string(kSetBagsAnimationTrigger) + " DropIn"}}),
       Clip("Picking", 0.1,
-           Join({{Shown("Thief", true), Shown("Offer", false)}, Scale("Thief", {{0, 1}})})),
+           RaffleClipsJoin({{Shown("Thief", true), Shown("Offer", false)},
+                            RaffleClipsScale("Thief", {{0, 1}})})),
       Clip("PickReact", 0.4,
-           Join({{Shown("Thief", true)}, Scale("Thief", {{0, 1}, {0.15, 1.12f}, {0.4, 1}})}),
+           RaffleClipsJoin({{Shown("Thief", true)},
+                            RaffleClipsScale("Thief", {{0, 1}, {0.15, 1.12f}, {0.4, 1}})}),
            {{0, std::string(kPlaySound) + " ThiefRaffleDoubleReward_1"}}),
       Clip("CatHidden", 0.5,
-           {Track("Thief", AnimatedProperty::Alpha, {{0, 1}, {0.45, 0}}),
-            Track("Thief", AnimatedProperty::Active, {{0, 1}, {0.5, 0}}, engine::Ease::Linear),
+           {RaffleClipsTrack("Thief", AnimatedProperty::Alpha, {{0, 1}, {0.45, 0}}),
+            RaffleClipsTrack("Thief", AnimatedProperty::Active, {{0, 1}, {0.5, 0}},
+                             engine::Ease::Linear),
             Shown("Offer", false)},
            {{0, std::string(kPlaySound) + " ThiefRaffleDoubleReward_2"}}),
       Clip("Closing", 0.9,
-           {Track("Thief", AnimatedProperty::Alpha, {{0, 1}, {0.5, 0}}),
-            Track("Offer", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}})},
+           {RaffleClipsTrack("Thief", AnimatedProperty::Alpha, {{0, 1}, {0.5, 0}}),
+            RaffleClipsTrack("Offer", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}})},
            {{0.05, std::string(kSetBagsAnimationTrigger) + " PopupClose"},
             {0.05, std::string(kPlaySound) + " ThiefRaffleGoldCloud"},
             {0.9, kHideAndGoBackToSagaMap}}),
@@ -134,38 +140,45 @@ std::shared_ptr<const engine::AnimatorController> RaffleBagClips() {
   };
   controller->Clips = {
       Clip("Hidden", 0.1,
-           Join({{Shown("Button", false), Shown("Reward", false),
-                  Track("Button", AnimatedProperty::PositionY, {{0, 0}}),
-                  Track("Button", AnimatedProperty::Alpha, {{0, 1}}),
-                  Track("Reward", AnimatedProperty::Alpha, {{0, 1}})},
-                 pictures(false),
-                 Scale("Reward", {{0, 1}})})),
+           RaffleClipsJoin({{Shown("Button", false), Shown("Reward", false),
+                             RaffleClipsTrack("Button", AnimatedProperty::PositionY, {{0, 0}}),
+                             RaffleClipsTrack("Button", AnimatedProperty::Alpha, {{0, 1}}),
+                             RaffleClipsTrack("Reward", AnimatedProperty::Alpha, {{0, 1}})},
+                            pictures(false),
+                            RaffleClipsScale("Reward", {{0, 1}})})),
       Clip("Drop", 0.35,
-           Join({{Shown("Button", true), Shown("Reward", false),
-                  Track("Button", AnimatedProperty::PositionY, {{0, -900}, {0.35, 0}})},
-                 pictures(false)})),
-      Clip("Idle", 0.1, Join({{Shown("Button", true), Shown("Reward", false)}, pictures(false)})),
+           RaffleClipsJoin(
+               {{Shown("Button", true), Shown("Reward", false),
+                 RaffleClipsTrack("Button", AnimatedProperty::PositionY, {{0, -900}, {0.35, 0}})},
+                pictures(false)})),
+      Clip("Idle", 0.1,
+           RaffleClipsJoin({{Shown("Button", true), Shown("Reward", false)}, pictures(false)})),
       Clip("Open", 0.4,
-           Join({{Shown("Button", true), Shown("Reward", true)},
-                 pictures(true),
-                 Scale("Reward", {{0, 0.2f}, {0.3, 1.15f}, {0.4, 1}})})),
-      Clip("Opened", 0.1, Join({{Shown("Button", true), Shown("Reward", true)}, pictures(true)})),
+           RaffleClipsJoin({{Shown("Button", true), Shown("Reward", true)},
+                            pictures(true),
+                            RaffleClipsScale("Reward", {{0, 0.2f}, {0.3, 1.15f}, {0.4, 1}})})),
+      Clip("Opened", 0.1,
+           RaffleClipsJoin({{Shown("Button", true), Shown("Reward", true)}, pictures(true)})),
       Clip("HideReward", 0.4,
-           Join({{Shown("Button", true), Track("Reward", AnimatedProperty::Active,
-                                               {{0, 1}, {0.4, 0}}, engine::Ease::Linear)},
-                 pictures(true),
-                 Scale("Reward", {{0, 1}, {0.35, 0}})})),
-      Clip("Emptied", 0.1, Join({{Shown("Button", true), Shown("Reward", false)}, pictures(true)})),
+           RaffleClipsJoin(
+               {{Shown("Button", true), RaffleClipsTrack("Reward", AnimatedProperty::Active,
+                                                         {{0, 1}, {0.4, 0}}, engine::Ease::Linear)},
+                pictures(true),
+                RaffleClipsScale("Reward", {{0, 1}, {0.35, 0}})})),
+      Clip("Emptied", 0.1,
+           RaffleClipsJoin({{Shown("Button", true), Shown("Reward", false)}, pictures(true)})),
       Clip("Reveal", 0.5,
-           Join({{Shown("Button", true), Shown("Reward", true),
-                  Track("Reward", AnimatedProperty::Alpha, {{0, 0}, {0.5, 0.8f}})},
-                 pictures(true),
-                 Scale("Reward", {{0, 0.6f}, {0.5, 1}})})),
-      Clip("Revealed", 0.1, Join({{Shown("Button", true), Shown("Reward", true)}, pictures(true)})),
+           RaffleClipsJoin(
+               {{Shown("Button", true), Shown("Reward", true),
+                 RaffleClipsTrack("Reward", AnimatedProperty::Alpha, {{0, 0}, {0.5, 0.8f}})},
+                pictures(true),
+                RaffleClipsScale("Reward", {{0, 0.6f}, {0.5, 1}})})),
+      Clip("Revealed", 0.1,
+           RaffleClipsJoin({{Shown("Button", true), Shown("Reward", true)}, pictures(true)})),
       Clip("Gone", 0.4,
-           {Track("Button", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}}),
-            Track("Reward", AnimatedProperty::Alpha, {{0, 1}, {0.3, 0}}),
-            Track("Button", AnimatedProperty::PositionY, {{0, 0}, {0.4, 120}})}),
+           {RaffleClipsTrack("Button", AnimatedProperty::Alpha, {{0, 1}, {0.4, 0}}),
+            RaffleClipsTrack("Reward", AnimatedProperty::Alpha, {{0, 1}, {0.3, 0}}),
+            RaffleClipsTrack("Button", AnimatedProperty::PositionY, {{0, 0}, {0.4, 120}})}),
   };
   controller->States = {{"Hidden", "Hidden"},   {"Drop", "Drop"},     {"Idle", "Idle"},
                         {"Open", "Open"},       {"Opened", "Opened"}, {"HideReward", "HideReward"},

@@ -40,7 +40,7 @@ constexpr glm::vec2 kBagSize{180, 200};
 constexpr float kBagColumnStep = 196;
 constexpr float kBagRowStep = 250;
 
-const engine::Localization& Texts() { return engine::Localization::Current(); }
+const engine::Localization& RafflePopupTexts() { return engine::Localization::Current(); }
 
 /// The entity of a record, or null when it names none or cannot be read.
 RewardEntityPtr EntityOf(const SkuData& sku) {
@@ -95,7 +95,7 @@ ThiefRafflePopup::ThiefRafflePopup(core::PopupManager& popups, ThiefRaffleContro
 void ThiefRafflePopup::BuildOffer(engine::Node& parent) {
   auto& offer = widgets::AddPanel(parent, "Offer", kOfferSize);
   offer.SetPosition({0, 120});
-  widgets::AddRibbon(offer, "Title", Texts().Get("thiefRaffleHugeRewardsMsg"), 760)
+  widgets::AddRibbon(offer, "Title", RafflePopupTexts().Get("thiefRaffleHugeRewardsMsg"), 760)
       .SetPosition({0, -kOfferSize.y / 2});
   _hugeRewardsText = dynamic_cast<engine::Text*>(offer.FindChild("Title")->FindChild("Label"));
   _typeOfCurrencyToSpendText = &widgets::AddLabel(offer, "Currency", "", {840, 70}, 40);
@@ -317,16 +317,16 @@ void ThiefRafflePopup::SetOfferTexts() {
       break;
   }
   if (currencyKey) {
-    _typeOfCurrencyToSpendText->SetText(Texts().Get(currencyKey));
-    _playBtnText->SetText(Texts().Format(playKey, {cost}));
+    _typeOfCurrencyToSpendText->SetText(RafflePopupTexts().Get(currencyKey));
+    _playBtnText->SetText(RafflePopupTexts().Format(playKey, {cost}));
   }
   _numberOfBagsToPickText->SetText(
-      Texts().Format("thiefRaffleNumberOfBagsMsg", {config.FreemiumChoiceCount}));
-  _chanceToWinText->SetText(Texts().Get("thiefRaffleChanceToWinMsg"));
-  _hugeRewardsText->SetText(Texts().Get("thiefRaffleHugeRewardsMsg"));
-  _upToText->SetText(Texts().Get("thiefRaffleUpToMsg"));
-  _cancelBtnText->SetText(Texts().Get("thiefRaffleCancelBtn"));
-  _thiefBubbleText->SetText(Texts().Get("thiefRaffleThiefBubbleOffer"));
+      RafflePopupTexts().Format("thiefRaffleNumberOfBagsMsg", {config.FreemiumChoiceCount}));
+  _chanceToWinText->SetText(RafflePopupTexts().Get("thiefRaffleChanceToWinMsg"));
+  _hugeRewardsText->SetText(RafflePopupTexts().Get("thiefRaffleHugeRewardsMsg"));
+  _upToText->SetText(RafflePopupTexts().Get("thiefRaffleUpToMsg"));
+  _cancelBtnText->SetText(RafflePopupTexts().Get("thiefRaffleCancelBtn"));
+  _thiefBubbleText->SetText(RafflePopupTexts().Get("thiefRaffleThiefBubbleOffer"));
   // Stars were checked when the raffle was offered.
   const bool short_ = balance >= 0 && config.GameCost > balance;
   _playBtnText->SetColor(short_ ? _inactiveFontColor : _activeFontColor);
@@ -599,11 +599,12 @@ void ThiefRafflePopup::UpdateThiefBubble() {
   const int left = _thiefRaffleCurrentState.RemainingChoiceCount;
   if (!RecoveryGame && _thiefRaffleConfigPresented &&
       left == _thiefRaffleConfigPresented->FreemiumChoiceCount) {
-    _thiefBubbleText->SetText(Texts().Format("thiefRaffleThiefBubbleMaxPicks", {left}));
+    _thiefBubbleText->SetText(RafflePopupTexts().Format("thiefRaffleThiefBubbleMaxPicks", {left}));
   } else if (left <= 1) {
-    _thiefBubbleText->SetText(Texts().Get("thiefRaffleThiefBubbleLastPick"));
+    _thiefBubbleText->SetText(RafflePopupTexts().Get("thiefRaffleThiefBubbleLastPick"));
   } else {
-    _thiefBubbleText->SetText(Texts().Format("thiefRaffleThiefBubbleOtherPicks", {left}));
+    _thiefBubbleText->SetText(
+        RafflePopupTexts().Format("thiefRaffleThiefBubbleOtherPicks", {left}));
   }
 }
 
@@ -718,8 +719,8 @@ engine::Task<bool> ThiefRafflePopup::AskRetry() {
         answered->Release();
       });
   args.IsOneButtonPopup = false;
-  args.ConfirmButtonText = Texts().Get("buttonRetry");
-  args.CancelButtonText = Texts().Get("buttonExit");
+  args.ConfirmButtonText = RafflePopupTexts().Get("buttonRetry");
+  args.CancelButtonText = RafflePopupTexts().Get("buttonExit");
   args.AllowCloseFromBackground = false;
   Popups().ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
   co_return co_await *answered;

@@ -18,12 +18,12 @@ namespace widgets = core::widgets;
 using engine::AnimatedProperty;
 using Flow = CumulativeBonusFlow;
 
-constexpr glm::vec2 kPanelSize{980, 1180};
+constexpr glm::vec2 kCumulativeBonusPopupPanelSize{980, 1180};
 // Narrower than the panel by a chest, so that the last chest, at the bar's end, stays inside.
 constexpr float kBarWidth = 760;
 constexpr float kBarY = -10;
 constexpr float kChestY = -135;
-constexpr glm::vec2 kChestSize{110, 110};
+constexpr glm::vec2 kCumulativeBonusPopupChestSize{110, 110};
 constexpr glm::vec2 kTooltipSize{300, 230};
 constexpr float kTooltipRowHeight = 76;
 constexpr int kTooltipRows = 3;
@@ -32,7 +32,9 @@ constexpr const char* kThresholdSound = "SFX_GftThrsldRchd";
 constexpr const char* kFrameWood = "rewards/frame_wood";
 constexpr const char* kFrameSilver = "rewards/frame_silver";
 
-std::string Text(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string CumulativeBonusPopupText(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 const char* ChestName(core::RewardChestType type) {
   switch (type) {
@@ -71,13 +73,13 @@ std::vector<core::RewardChestType> ChestTypes(std::size_t slots) {
   return types;
 }
 
-std::vector<engine::AnimationTrack> Scale(std::vector<engine::CurveKey<1>> keys,
-                                          std::string path = "") {
+std::vector<engine::AnimationTrack> CumulativeBonusPopupScale(std::vector<engine::CurveKey<1>> keys,
+                                                              std::string path = "") {
   return {{.Path = path, .Property = AnimatedProperty::ScaleX, .Keys = keys},
           {.Path = path, .Property = AnimatedProperty::ScaleY, .Keys = keys}};
 }
 
-engine::AnimationTrack Shown(std::string path, bool shown) {
+engine::AnimationTrack CumulativeBonusPopupShown(std::string path, bool shown) {
   return {.Path = std::move(path),
           .Property = AnimatedProperty::Active,
           .Keys = {{0, {shown ? 1.0f : 0.0f}}}};
@@ -91,18 +93,22 @@ std::shared_ptr<const engine::AnimatorController> ChestController() {
     auto clip = [](std::string name, double duration, bool closed, bool open, bool glow,
                    bool tooltip, std::vector<engine::AnimationTrack> more) {
       engine::AnimationClip result{.Name = std::move(name), .Duration = duration};
-      result.Tracks = {Shown("Closed", closed), Shown("Open", open), Shown("Glow", glow),
-                       Shown("Tooltip", tooltip)};
+      result.Tracks = {
+          CumulativeBonusPopupShown("Closed", closed), CumulativeBonusPopupShown("Open", open),
+          CumulativeBonusPopupShown("Glow", glow), CumulativeBonusPopupShown("Tooltip", tooltip)};
       for (auto& track : more) result.Tracks.push_back(std::move(track));
       return result;
     };
-    made->Clips.push_back(clip("Idle", 0.05, true, false, false, false, Scale({{0, {1}}})));
-    made->Clips.push_back(clip("Reached", 0.6, true, false, true, false,
-                               Scale({{0, {1}}, {0.2, {1.3f}}, {0.45, {0.95f}}, {0.6, {1.1f}}})));
     made->Clips.push_back(
-        clip("Opened", 0.3, false, true, false, false, Scale({{0, {1.2f}}, {0.3, {1}}})));
-    auto tooltip = Scale({{0, {1}}});
-    for (auto& track : Scale({{0, {0.4f}}, {0.2, {1.1f}}, {0.3, {1}}}, "Tooltip")) {
+        clip("Idle", 0.05, true, false, false, false, CumulativeBonusPopupScale({{0, {1}}})));
+    made->Clips.push_back(
+        clip("Reached", 0.6, true, false, true, false,
+             CumulativeBonusPopupScale({{0, {1}}, {0.2, {1.3f}}, {0.45, {0.95f}}, {0.6, {1.1f}}})));
+    made->Clips.push_back(clip("Opened", 0.3, false, true, false, false,
+                               CumulativeBonusPopupScale({{0, {1.2f}}, {0.3, {1}}})));
+    auto tooltip = CumulativeBonusPopupScale({{0, {1}}});
+    for (auto& track :
+         CumulativeBonusPopupScale({{0, {0.4f}}, {0.2, {1.1f}}, {0.3, {1}}}, "Tooltip")) {
       tooltip.push_back(std::move(track));
     }
     made->Clips.push_back(clip("Tooltip", 0.3, true, false, false, true, std::move(tooltip)));
@@ -124,12 +130,16 @@ std::shared_ptr<const engine::AnimatorController> ChestController() {
 std::shared_ptr<const engine::AnimatorController> ThiefController() {
   static const auto controller = [] {
     auto made = std::make_shared<engine::AnimatorController>();
-    made->Clips.push_back({.Name = "Idle", .Duration = 0.05, .Tracks = {Shown("Bubble", false)}});
-    engine::AnimationClip talk{.Name = "Talk", .Duration = 0.35, .Tracks = {Shown("Bubble", true)}};
-    for (auto& track : Scale({{0, {0.3f}}, {0.25, {1.08f}}, {0.35, {1}}}, "Bubble")) {
+    made->Clips.push_back(
+        {.Name = "Idle", .Duration = 0.05, .Tracks = {CumulativeBonusPopupShown("Bubble", false)}});
+    engine::AnimationClip talk{
+        .Name = "Talk", .Duration = 0.35, .Tracks = {CumulativeBonusPopupShown("Bubble", true)}};
+    for (auto& track :
+         CumulativeBonusPopupScale({{0, {0.3f}}, {0.25, {1.08f}}, {0.35, {1}}}, "Bubble")) {
       talk.Tracks.push_back(std::move(track));
     }
-    for (auto& track : Scale({{0, {1}}, {0.15, {1.06f}}, {0.35, {1}}}, "Thief")) {
+    for (auto& track :
+         CumulativeBonusPopupScale({{0, {1}}, {0.15, {1.06f}}, {0.35, {1}}}, "Thief")) {
       talk.Tracks.push_back(std::move(track));
     }
     made->Clips.push_back(std::move(talk));
@@ -149,11 +159,12 @@ telemetry::AnalyticsManager* Analytics() { return telemetry::AnalyticsManager::I
 CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
     : AbstractPopupBase("CumulativeBonusPopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kCumulativeBonusPopupPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Text("cumulativeBonus_title"), 760)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
-  widgets::AddLabel(panel, "Subtitle", Text("cumulativeBonus_subtitle"), {820, 110}, 42)
+  widgets::AddRibbon(panel, "Title", CumulativeBonusPopupText("cumulativeBonus_title"), 760)
+      .SetPosition(glm::vec2(0, -kCumulativeBonusPopupPanelSize.y / 2));
+  widgets::AddLabel(panel, "Subtitle", CumulativeBonusPopupText("cumulativeBonus_subtitle"),
+                    {820, 110}, 42)
       .SetPosition(glm::vec2(0, -470));
 
   _slider = &panel.AddChild<widgets::ProgressBar>("Slider", glm::vec2(kBarWidth, 56));
@@ -162,11 +173,12 @@ CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
   for (int i = 0; i < kChestSlots; ++i) {
     auto& chest = panel.AddChild<engine::Animator>("Chest" + std::to_string(i), ChestController());
     const std::string skin = std::string("quests/chest_") + ChestName(types[i]);
-    widgets::AddImage(chest, "Glow", "rewards/chest_light", kChestSize * 1.7f);
-    widgets::AddImage(chest, "Closed", skin + "_closed", kChestSize);
-    widgets::AddImage(chest, "Open", skin + "_open", kChestSize);
+    widgets::AddImage(chest, "Glow", "rewards/chest_light", kCumulativeBonusPopupChestSize * 1.7f);
+    widgets::AddImage(chest, "Closed", skin + "_closed", kCumulativeBonusPopupChestSize);
+    widgets::AddImage(chest, "Open", skin + "_open", kCumulativeBonusPopupChestSize);
     auto& tooltip = widgets::AddImage(chest, "Tooltip", "ui/tooltip", kTooltipSize, true);
-    tooltip.SetPosition(glm::vec2(0, -kTooltipSize.y / 2 - kChestSize.y / 2 - 10));
+    tooltip.SetPosition(
+        glm::vec2(0, -kTooltipSize.y / 2 - kCumulativeBonusPopupChestSize.y / 2 - 10));
     widgets::AddImage(tooltip, "Arrow", "ui/tooltip_arrow", {48, 36})
         .SetPosition(glm::vec2(0, kTooltipSize.y / 2));
     auto& items = tooltip.AddChild<engine::Node>("Items");
@@ -187,8 +199,8 @@ CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
   auto& thief = panel.AddChild<engine::Animator>("SpeechThief", ThiefController());
   thief.SetPosition(glm::vec2(-290, 300));
   widgets::AddImage(thief, "Thief", "tutorial/thief", {280, 280});
-  auto& bubble =
-      widgets::AddTooltip(thief, "Bubble", Text("cumulativeBonus_thiefTalk"), {480, 210});
+  auto& bubble = widgets::AddTooltip(
+      thief, "Bubble", CumulativeBonusPopupText("cumulativeBonus_thiefTalk"), {480, 210});
   bubble.SetPosition(glm::vec2(410, -70));
   // The bubble's tail, on its left edge, points at the thief.
   if (auto* arrow = bubble.Find("Arrow")) {
@@ -198,7 +210,7 @@ CumulativeBonusPopup::CumulativeBonusPopup(core::PopupManager& popups)
   _speechThief = &thief;
 
   _continueButton = &widgets::AddButton(panel, "Continue", widgets::ButtonColor::Green,
-                                        Text("buttonContinue"), {380, 130});
+                                        CumulativeBonusPopupText("buttonContinue"), {380, 130});
   _continueButton->SetPosition(glm::vec2(90, 505));
 }
 
@@ -366,7 +378,7 @@ void CumulativeBonusPopup::ShowNextGift() {
     const float height =
         kTooltipRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1)) + 40;
     tooltip->SetSize({kTooltipSize.x, height});
-    tooltip->SetPosition(glm::vec2(0, -height / 2 - kChestSize.y / 2 - 24));
+    tooltip->SetPosition(glm::vec2(0, -height / 2 - kCumulativeBonusPopupChestSize.y / 2 - 24));
     if (auto* arrow = tooltip->Find("Arrow")) arrow->SetPosition(glm::vec2(0, height / 2));
     for (std::size_t row = 0; row < rows.size(); ++row) {
       rows[row]->SetPosition(glm::vec2(

@@ -44,7 +44,7 @@ constexpr float kRimSize = 1010;
 constexpr float kOuterRadius = 450;
 constexpr float kInnerRadius = 262;
 constexpr float kHubSize = 190;
-constexpr glm::vec2 kOfferSize{880, 470};
+constexpr glm::vec2 kBonusWheelPopupOfferSize{880, 470};
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -100,7 +100,7 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   // The offer window: more golden wedges and one more spin, for real money.
   _offerWindow = &panel.AddChild<engine::Node>("OfferWindow");
   _offerWindow->SetPosition({0, 640});
-  widgets::AddPanel(*_offerWindow, "Back", kOfferSize);
+  widgets::AddPanel(*_offerWindow, "Back", kBonusWheelPopupOfferSize);
   widgets::AddLabel(*_offerWindow, "Title", Localized("bonusWheel_offer_title"), {760, 80}, 52,
                     widgets::LabelStyle::Title)
       .SetPosition({0, -165});
@@ -116,7 +116,8 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
                                         widgets::ButtonColor::Green, "", {440, 140});
   _purchaseButton->SetPosition({0, 120});
   _closeButton = &widgets::AddCloseButton(*_offerWindow);
-  _closeButton->SetPosition({kOfferSize.x / 2 - 40, -kOfferSize.y / 2 + 40});
+  _closeButton->SetPosition(
+      {kBonusWheelPopupOfferSize.x / 2 - 40, -kBonusWheelPopupOfferSize.y / 2 + 40});
   _purchaseButton->OnClick.Add(*this, [this] { PurchaseButton(); });
   _closeButton->OnClick.Add(*this, [this] { CloseButton().IgnoreFailure(); });
   _offerWindow->SetActive(false);

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // Times are sums of 1/60 s steps: an event or an end on a step's time must not wait a step.
-constexpr double kTolerance = 1e-9;
+constexpr double kRigTolerance = 1e-9;
 
 glm::mat3 Compose(glm::vec2 position, float degrees, glm::vec2 scale) {
   const float radians = glm::radians(degrees);
@@ -194,7 +194,7 @@ void Rig::AdvanceEntry(RigEntry& entry, double seconds) {
   entry.Time += seconds * std::max(0.0f, entry.TimeScale);
   const double duration = clip.Duration;
   const double from = entry._eventsFrom;
-  const double to = entry.Time + kTolerance;
+  const double to = entry.Time + kRigTolerance;
   entry._eventsFrom = to;
   auto fire = [&](const std::string& name) {
     if (entry.OnEvent) entry.OnEvent(name);
@@ -206,7 +206,7 @@ void Rig::AdvanceEntry(RigEntry& entry, double seconds) {
   };
   if (!entry.Loop || duration <= 0) {
     for (const RigData::Event& event : clip.Events) {
-      if (event.Time > from && event.Time <= to && event.Time <= duration + kTolerance) {
+      if (event.Time > from && event.Time <= to && event.Time <= duration + kRigTolerance) {
         fire(event.Name);
       }
     }
@@ -299,7 +299,7 @@ void Rig::ApplyEntry(const RigEntry& entry, float weight, std::vector<Local>& lo
     local.Scale += (target.Scale - local.Scale) * weight;
     local.Alpha += (target.Alpha - local.Alpha) * weight;
     for (const RigData::SpriteKey& key : track.Sprite) {
-      if (key.Time <= at + kTolerance) sprites[index] = &key.Sprite;
+      if (key.Time <= at + kRigTolerance) sprites[index] = &key.Sprite;
     }
   }
 }

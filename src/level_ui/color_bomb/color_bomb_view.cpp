@@ -19,7 +19,7 @@ namespace widgets = core::widgets;
 constexpr float kShowCap = 0.95f;
 constexpr float kNoMove = 0.01f;
 constexpr float kFullTolerance = 0.000001f;
-constexpr float kIconShare = 0.62f;
+constexpr float kColorBombViewIconShare = 0.62f;
 constexpr float kRingWidthShare = 0.16f;
 constexpr engine::Color kRingBack = engine::Color::FromHex(0x2b2135, 0.75f);
 constexpr engine::Color kRingFill = engine::Color::FromHex(0xC58CFF);
@@ -147,7 +147,8 @@ ColorBombView::ColorBombView(std::string name) : engine::Node(std::move(name)) {
   _progressBarView = &AddChild<ColorBombProgressBarView>("ProgressBar", kDiameter);
   _animator = &AddChild<engine::Animator>("Animator", BombAnimations());
   auto& icon = _animator->AddChild<engine::Node>("Icon");
-  _bombIcon = &widgets::AddImage(icon, "BombIcon", "boosters/color_bomb", size * kIconShare);
+  _bombIcon =
+      &widgets::AddImage(icon, "BombIcon", "boosters/color_bomb", size * kColorBombViewIconShare);
   _vfxFilling = &AddChild<engine::ParticleSystem>("Filling", SparkBurst(14, 220));
   _vfxFillingAboveHolder = &AddChild<engine::ParticleSystem>("FillingAbove", SparkBurst(6, 120));
   _vfxGlowAboveHolder = &AddChild<engine::ParticleSystem>("GlowAbove", [] {

@@ -15,7 +15,7 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kIconSize{96, 96};
+constexpr glm::vec2 kSlotRewardEmitterIconSize{96, 96};
 constexpr double kMinInterval = 0.05;
 constexpr double kMaxInterval = 0.5;
 
@@ -60,7 +60,7 @@ SlotRewardItemView::SlotRewardItemView(std::string name) : Node(std::move(name))
   _vfxTrail = &widgets::AddImage(*this, "Trail", "slots/trail", {70, 150});
   _vfxTrail->SetPosition(glm::vec2(0, 50));
   _vfxGlow = &widgets::AddImage(*this, "Glow", "slots/glow", {170, 170});
-  _icon = &widgets::AddImage(*this, "Icon", "ui/icons/coin", kIconSize);
+  _icon = &widgets::AddImage(*this, "Icon", "ui/icons/coin", kSlotRewardEmitterIconSize);
 }
 
 void SlotRewardItemView::Init(const std::string& sprite, bool isActive) {

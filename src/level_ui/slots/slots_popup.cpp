@@ -51,7 +51,9 @@ constexpr double kCloseDrop = 1400;
 constexpr int kBigBurst = 60;
 constexpr int kSmallBurst = 24;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string SlotsPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 std::string Formatted(std::string_view key, int value) {
   return engine::Localization::Current().Format(key, {value});
@@ -186,8 +188,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   widgets::AddImage(*_machine, "Body", "slots/machine", kMachineSize, true);
   _lights = &widgets::AddImage(*_machine, "Lights", "slots/lights", {kMachineSize.x - 40, 180});
   _lights->SetPosition(glm::vec2(0, -kMachineSize.y / 2 + 110));
-  auto& title = widgets::AddLabel(*_machine, "Title", Localized("slots_title"), {640, 110}, 84,
-                                  widgets::LabelStyle::Title);
+  auto& title = widgets::AddLabel(*_machine, "Title", SlotsPopupLocalized("slots_title"),
+                                  {640, 110}, 84, widgets::LabelStyle::Title);
   title.SetPosition(glm::vec2(0, -kMachineSize.y / 2 + 110));
 
   widgets::AddImage(*_machine, "ReelsBack", "slots/reels_back",
@@ -218,7 +220,7 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   // The last win: its icon and count.
   auto& lastWin = widgets::AddInset(*_machine, "LastWin", {560, 120});
   lastWin.SetPosition(glm::vec2(0, kLastWinY));
-  widgets::AddLabel(lastWin, "Caption", Localized("slots_last_win"), {230, 70}, 40)
+  widgets::AddLabel(lastWin, "Caption", SlotsPopupLocalized("slots_last_win"), {230, 70}, 40)
       .SetPosition(glm::vec2(-140, 0));
   _lastWinImage = &widgets::AddImage(lastWin, "Icon", "slots/symbol_coin", {96, 96});
   _lastWinImage->SetPosition(glm::vec2(50, 0));
@@ -324,7 +326,7 @@ void SlotsPopup::FillMissionPanel() {
   for (engine::Node* child : panel.Children()) {
     if (child->Name() != "Back") child->Destroy();
   }
-  widgets::AddLabel(panel, "Caption", Localized("slots_goals"), {640, 60}, 40)
+  widgets::AddLabel(panel, "Caption", SlotsPopupLocalized("slots_goals"), {640, 60}, 40)
       .SetPosition(glm::vec2(0, -80));
   const level::LevelModel* level = _rules.Level();
   if (!level) return;
@@ -373,13 +375,13 @@ void SlotsPopup::UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin) {
     _extraSpinsEnergyIcon->SetActive(false);
     _extraSpinsCoinIcon->SetActive(false);
     _spinsLeftText->SetText(Formatted("free_spin_status_format", _rules.FreeSpinsLeft()));
-    _spinButtonText->SetText(Localized("free_spin"));
+    _spinButtonText->SetText(SlotsPopupLocalized("free_spin"));
     badges(false, false, false);
   } else if (_rules.IsAdSpinAvailable() && !_rules.IsRVFailed()) {
     _extraSpinsEnergyIcon->SetActive(false);
     _extraSpinsCoinIcon->SetActive(false);
     _spinsLeftText->SetText(Formatted("free_spin_status_format", _rules.FreeSpinsLeft()));
-    _spinButtonText->SetText(Localized("spin"));
+    _spinButtonText->SetText(SlotsPopupLocalized("spin"));
     badges(true, false, false);
   } else if (_rules.IsEnergySpinAvailable() &&
              (_rules.PaysSpinWithEnergy() || !_rules.IsCoinSpinAvailable())) {
@@ -387,14 +389,14 @@ void SlotsPopup::UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin) {
     _extraSpinsEnergyIcon->SetActive(true);
     _extraSpinsCoinIcon->SetActive(false);
     _spinsLeftText->SetText(Formatted("energy_spin_status_format", _rules.EnergySpinCost()));
-    _spinButtonText->SetText(Localized("spin"));
+    _spinButtonText->SetText(SlotsPopupLocalized("spin"));
     _multiplierContainer->SetActive(false);
     badges(false, true, false);
   } else if (_rules.IsCoinSpinAvailable()) {
     _extraSpinsEnergyIcon->SetActive(false);
     _extraSpinsCoinIcon->SetActive(true);
     _spinsLeftText->SetText(Formatted("coin_spin_status_format", _rules.CoinSpinCost()));
-    _spinButtonText->SetText(Localized("spin"));
+    _spinButtonText->SetText(SlotsPopupLocalized("spin"));
     _multiplierContainer->SetActive(false);
     badges(false, false, true);
   }
@@ -613,7 +615,7 @@ void SlotsPopup::OnClicked() {
 void SlotsPopup::OnWheelStarted() {
   _isSpinning = true;
   _isStopping = false;
-  _spinButtonText->SetText(Localized("stop_spin"));
+  _spinButtonText->SetText(SlotsPopupLocalized("stop_spin"));
 }
 
 void SlotsPopup::OnWheelStop() {

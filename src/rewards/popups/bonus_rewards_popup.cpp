@@ -13,12 +13,12 @@ namespace rewards {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{900, 1080};
-constexpr float kRowSize = 200;
+constexpr glm::vec2 kBonusRewardsPopupPanelSize{900, 1080};
+constexpr float kBonusRewardsPopupRowSize = 200;
 constexpr float kRowGap = 40;
 constexpr int kRowsPerLine = 3;
 
-bool IsBlank(const std::string& text) {
+bool BonusRewardsPopupIsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\n\r") == std::string::npos;
 }
 
@@ -28,15 +28,15 @@ BonusRewardsPopup::BonusRewardsPopup(core::PopupManager& popups, core::EventAggr
                                      wallet::CurrenciesController* wallet)
     : AbstractPopupBase("BonusRewardsPopup", popups), _bus(bus), _wallet(wallet) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kBonusRewardsPopupPanelSize);
   SetPanel(panel);
   _context = &panel;
   _ribbon = &widgets::AddRibbon(panel, "Title", "", 760);
-  _ribbon->SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+  _ribbon->SetPosition(glm::vec2(0, -kBonusRewardsPopupPanelSize.y / 2));
   _claimButton = &widgets::AddButton(panel, "Claim", widgets::ButtonColor::Green, "", {400, 140});
-  _claimButton->SetPosition(glm::vec2(0, kPanelSize.y / 2 - 130));
+  _claimButton->SetPosition(glm::vec2(0, kBonusRewardsPopupPanelSize.y / 2 - 130));
   _message = &widgets::AddLabel(panel, "Message", "", {780, 150}, 50);
-  _message->SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 170));
+  _message->SetPosition(glm::vec2(0, -kBonusRewardsPopupPanelSize.y / 2 + 170));
   _container = &panel.AddChild<engine::Node>("Rewards");
 }
 
@@ -80,23 +80,25 @@ void BonusRewardsPopup::OnShow(const std::any& args) {
   for (RewardEntityView* row : _itemsViews) row->Destroy();
   _itemsViews.clear();
   for (const auto& reward : _args->Rewards) {
-    auto& row = _container->AddChild<RewardEntityView>("Reward", kRowSize);
+    auto& row = _container->AddChild<RewardEntityView>("Reward", kBonusRewardsPopupRowSize);
     row.Load(reward);
     row.Label().SetText(reward ? PlainRewardText(*reward) : std::string());
     _itemsViews.push_back(&row);
   }
-  _spacerHeight =
-      SpacerHeightFor(_args->Rewards.size(), hasMessage && !IsBlank(_args->ContentText));
+  _spacerHeight = SpacerHeightFor(_args->Rewards.size(),
+                                  hasMessage && !BonusRewardsPopupIsBlank(_args->ContentText));
   // The rows stand in lines of three, centred, below the message and the spacer.
-  const float top = -kPanelSize.y / 2 + (hasMessage ? 300 : 200) + _spacerHeight * 0.5f;
+  const float top =
+      -kBonusRewardsPopupPanelSize.y / 2 + (hasMessage ? 300 : 200) + _spacerHeight * 0.5f;
   for (std::size_t i = 0; i < _itemsViews.size(); ++i) {
     const std::size_t line = i / kRowsPerLine;
     const std::size_t inLine =
         std::min<std::size_t>(kRowsPerLine, _itemsViews.size() - line * kRowsPerLine);
-    const float x =
-        (static_cast<float>(i % kRowsPerLine) - (inLine - 1) * 0.5f) * (kRowSize + kRowGap);
+    const float x = (static_cast<float>(i % kRowsPerLine) - (inLine - 1) * 0.5f) *
+                    (kBonusRewardsPopupRowSize + kRowGap);
     _itemsViews[i]->SetPosition(
-        glm::vec2(x, top + kRowSize * 0.5f + line * (kRowSize + kRowGap + 40)));
+        glm::vec2(x, top + kBonusRewardsPopupRowSize * 0.5f +
+                         line * (kBonusRewardsPopupRowSize + kRowGap + 40)));
   }
 }
 

@@ -16,7 +16,7 @@ namespace store {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{900, 1300};
+constexpr glm::vec2 kPiggyViewsPanelSize{900, 1300};
 constexpr engine::Color kFullColor = engine::Color::FromHex(0xffd45a);
 constexpr engine::Color kNormalColor = engine::Color::White();
 constexpr const char* kClaimJingle = "SFX_PiggyBankJingle_Claiming";
@@ -117,12 +117,13 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
     : AbstractPopupBase("PiggyPopup", popups), _piggy(piggy) {
   const auto& text = engine::Localization::Current();
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kPiggyViewsPanelSize);
   SetPanel(panel);
   widgets::AddRibbon(panel, "Title", text.Get("piggy_title"), 720)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
+      .SetPosition(glm::vec2(0, -kPiggyViewsPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
+  _closeButton->SetPosition(
+      glm::vec2(kPiggyViewsPanelSize.x / 2 - 40, -kPiggyViewsPanelSize.y / 2 + 40));
 
   _sequence = &panel.AddChild<PiggySequenceView>("Sequence", wallet, emitters);
   _sequence->SetPosition(glm::vec2(0, -170));
@@ -141,8 +142,8 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
   _buyButton->SetPosition(glm::vec2(0, 520));
 
   _spinner = &panel.AddChild<engine::Node>("Loading");
-  widgets::AddImage(*_spinner, "Shade", "ui/panel_inner", {kPanelSize.x - 80, kPanelSize.y - 80},
-                    true)
+  widgets::AddImage(*_spinner, "Shade", "ui/panel_inner",
+                    {kPiggyViewsPanelSize.x - 80, kPiggyViewsPanelSize.y - 80}, true)
       .SetColor(widgets::palette::Dimmer);
   _spinner->SetActive(false);
 }

@@ -28,7 +28,7 @@ const std::map<BoosterType, std::int32_t>& BoosterPageTable() {
   return kTable;
 }
 
-bool IsBlank(const std::string& text) {
+bool PaymentPagesIsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
@@ -159,7 +159,7 @@ void PaymentPageKIVService::ProcessPaymentPage(const PaymentPage* page) {
   if (!page) return;
   RegisterProductsEvent event;
   for (const Option& option : page->options) {
-    if (IsBlank(option.mobileProductName)) break;
+    if (PaymentPagesIsBlank(option.mobileProductName)) break;
     event.Products.push_back({option.mobileProductName, option.pageAttributeId, page->pageTypeId});
     spdlog::info("Received {} from PaymentPage {}", option.mobileProductName, page->pageTypeId);
   }

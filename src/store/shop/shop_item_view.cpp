@@ -41,7 +41,9 @@ constexpr float kUpperRowY = -70;
 constexpr float kLowerRowY = 88;
 constexpr float kTwoRowsScale = 0.8f;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string ShopItemViewLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 const level::RewardSpriteResolver* Sprites() {
   engine::ContainerHost* host = engine::ContainerHost::Project();
@@ -72,7 +74,7 @@ engine::Node& AddTagRow(engine::Node& parent, std::string name, float width) {
 
 engine::Node& AddTape(engine::Node& parent, std::string name, std::string_view key,
                       engine::Color tint, glm::vec2 at) {
-  auto& tape = widgets::AddRibbon(parent, std::move(name), Localized(key), 520);
+  auto& tape = widgets::AddRibbon(parent, std::move(name), ShopItemViewLocalized(key), 520);
   tape.SetColor(tint);
   tape.SetScale(0.5f);
   tape.SetPosition(at);
@@ -210,8 +212,8 @@ ShopItemView::ShopItemView(std::string name, ShopItemLayout layout)
     // A video costs a watch, not money: the layout shows that in place of its price text.
     auto& video = widgets::AddImage(*_buyButton, "VideoIcon", "ui/icons/video", {70, 70});
     video.SetPosition(glm::vec2(-70, -6));
-    widgets::AddLabel(*_buyButton, "Watch", Localized("energy_shop_watch"), {130, 70}, 46,
-                      widgets::LabelStyle::Number)
+    widgets::AddLabel(*_buyButton, "Watch", ShopItemViewLocalized("energy_shop_watch"), {130, 70},
+                      46, widgets::LabelStyle::Number)
         .SetPosition(glm::vec2(30, -5));
     _costText->SetActive(false);
   }

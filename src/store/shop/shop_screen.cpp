@@ -24,7 +24,9 @@ constexpr float kColumnCellShare = 0.925f;
 /// Where the map HUD's bar stands.
 constexpr float kBalancesY = -880;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string ShopScreenLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 template <class T>
 T& AddList(engine::Node& parent, std::string name, float width, float spacing) {
@@ -52,7 +54,7 @@ engine::Node& AddSectionTitle(engine::Node& parent, std::string name, std::strin
   auto& holder = parent.AddChild<engine::Node>(std::move(name));
   holder.SetPivot({0.5f, 0.0f});
   holder.SetSize({900, 130});
-  auto& ribbon = widgets::AddRibbon(holder, "Ribbon", Localized(key), 640);
+  auto& ribbon = widgets::AddRibbon(holder, "Ribbon", ShopScreenLocalized(key), 640);
   ribbon.SetScale(0.8f);
   ribbon.SetPosition(glm::vec2(0, 65));
   return holder;
@@ -94,7 +96,7 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   backdrop.SetPosition(glm::vec2(0, layout.Closable ? 40 : -20));
   const float top = backdrop.Position().y - panelSize.y / 2;
   if (!layout.TitleKey.empty()) {
-    widgets::AddRibbon(panel, "Title", Localized(layout.TitleKey), 720)
+    widgets::AddRibbon(panel, "Title", ShopScreenLocalized(layout.TitleKey), 720)
         .SetPosition(glm::vec2(0, top));
   }
   if (layout.Closable) {
@@ -104,7 +106,7 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   if (layout.HasEnergyButton) {
     _openEnergyShopButton =
         &widgets::AddButton(panel, "OpenEnergyShopButton", widgets::ButtonColor::Blue,
-                            Localized("shop_energy_button"), {300, 110});
+                            ShopScreenLocalized("shop_energy_button"), {300, 110});
     // Under the title of a popup; in the header of the HUD's screen.
     const float buttonY = layout.TitleKey.empty() ? top + 90 : top + 150;
     _openEnergyShopButton->SetPosition(glm::vec2(panelSize.x / 2 - 190, buttonY));
@@ -165,7 +167,8 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
       &AddList<engine::ColumnLayout>(list, "BattleGroundRow", width, kSectionGap);
   _containerBattleGroundCol = &AddGrid(list, "BattleGroundCol", width);
 
-  auto& empty = widgets::AddLabel(panel, "Empty", Localized("shop_empty"), {760, 220}, 50);
+  auto& empty =
+      widgets::AddLabel(panel, "Empty", ShopScreenLocalized("shop_empty"), {760, 220}, 50);
   empty.SetPosition(glm::vec2(0, backdrop.Position().y));
   _visualsToShowIfListEmpty.push_back(&empty);
 }

@@ -15,7 +15,7 @@ using A = TutorialSpecialAction;
 using V = VerticalMentorState;
 using S = MentorSpeekerState;
 
-constexpr HudButtons kSettings{.Settings = true};
+constexpr HudButtons kBattleStagesBoostersSettings{.Settings = true};
 
 /// The end of a booster lesson: the booster of the stage's level becomes the player's.
 MentorBubblePtr UnlockBoosterBubble(bool skipped) {
@@ -30,7 +30,9 @@ std::shared_ptr<TutorialStage> MultiscreenTutorialStage::MakeFresh() const {
   return std::make_shared<MultiscreenTutorialStage>(_eventAggregator, _popupManager);
 }
 
-void MultiscreenTutorialStage::OnArmed() { SetHudButtons(_popupManager, kSettings, false); }
+void MultiscreenTutorialStage::OnArmed() {
+  SetHudButtons(_popupManager, kBattleStagesBoostersSettings, false);
+}
 
 void MultiscreenTutorialStage::BuildPoints() {
   AddMatch(
@@ -38,7 +40,7 @@ void MultiscreenTutorialStage::BuildPoints() {
       {Say("aptutorialLevel11_1", {.VerticalMentorState = V::Middle}),
        Say("aptutorialLevel11_2",
            {.HighlightType = H::BlockField, .VerticalMentorState = V::Top, .HideOkButton = true})},
-      [this] { CloseMentor(_popupManager, kSettings); });
+      [this] { CloseMentor(_popupManager, kBattleStagesBoostersSettings); });
   AddSpeech({Say("aptutorialLevel11_3", {.BackgroundMode = B::Black,
                                          .HighlightType = H::MultiStageSign,
                                          .VerticalMentorState = V::Middle})});

@@ -18,10 +18,6 @@ MentorMessage Silent(MentorMessage look) {
   return look;
 }
 
-MentorBubblePtr Bubble(std::vector<MentorMessage> messages) {
-  return std::make_shared<MentorBubble>(MentorBubble{std::move(messages)});
-}
-
 level_ui::GameHUDPopup* LevelHud(core::PopupManager& popups) {
   return popups.GetPopupByType<level_ui::GameHUDPopup>(core::PopupType::GameHUD);
 }

@@ -8,6 +8,7 @@
 #include "core/events/battle_events.h"
 #include "core/events/stage_events.h"
 #include "core/events/tutorial_events.h"
+#include "tutorial/stages/mentor_lines.h"
 #include "tutorial/tutorial_stage.h"
 
 namespace core {
@@ -23,7 +24,6 @@ namespace tutorial {
 MentorMessage Say(std::string_view key, MentorMessage look = {});
 /// A message without text: the overlay hides while its action, highlight and flags apply.
 MentorMessage Silent(MentorMessage look = {});
-MentorBubblePtr Bubble(std::vector<MentorMessage> messages);
 
 /// The HUD buttons that a stage turns off while the mentor speaks and gives back when it leaves.
 struct HudButtons {

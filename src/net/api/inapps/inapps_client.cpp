@@ -10,7 +10,7 @@ std::string WithClientPath(std::string url) {
   return url + "/public/client";
 }
 
-Bonus ToModel(const BonusDto& dto) {
+Bonus InappsClientToModel(const BonusDto& dto) {
   Bonus bonus{dto.id,         dto.idempotenceId, dto.bonusTypeId,    dto.activeFromTs,
               dto.activeToTs, dto.createdTs,     dto.additionalData, {}};
   for (const SkuUnitDto& unit : dto.skuUnits)
@@ -18,11 +18,11 @@ Bonus ToModel(const BonusDto& dto) {
   return bonus;
 }
 
-InApp ToModel(const InAppDto& dto) {
+InApp InappsClientToModel(const InAppDto& dto) {
   InApp inApp{dto.action, {},           dto.contentType, dto.event, dto.expiration, dto.group,
               dto.id,     dto.priority, dto.trigger,     dto.type,  dto.viewCount,  dto.data};
   for (const auto& [outer, inner] : dto.bonuses) {
-    for (const auto& [key, bonus] : inner) inApp.Bonuses[outer][key] = ToModel(bonus);
+    for (const auto& [key, bonus] : inner) inApp.Bonuses[outer][key] = InappsClientToModel(bonus);
   }
   return inApp;
 }
@@ -48,7 +48,7 @@ engine::Task<std::vector<InApp>> InAppsClient::GetList(std::string url,
   // A JSON null reads as no messages.
   std::vector<InApp> inApps;
   for (const InAppDto& dto : ParseStringResponse<std::vector<InAppDto>>(response)) {
-    inApps.push_back(ToModel(dto));
+    inApps.push_back(InappsClientToModel(dto));
   }
   co_return inApps;
 }
@@ -96,7 +96,7 @@ engine::Task<ActionResult> InAppsClient::SendInAppUserAction(std::int64_t id,
   const HttpStringResponsePtr response = co_await GetStringResponseAsync(request, token);
   const ActionResultDto dto = ParseStringResponse<ActionResultDto>(response);
   ActionResult result;
-  if (dto.userBonus) result.Bonus = ToModel(*dto.userBonus);
+  if (dto.userBonus) result.Bonus = InappsClientToModel(*dto.userBonus);
   for (const RewardDto& reward : dto.rewardResults) {
     result.Rewards.push_back({reward.skuId, reward.statusCode, reward.status, reward.result});
   }

@@ -43,7 +43,7 @@ T TryDeserialize(const IDtoFormatter& formatter, const HttpResponseWithStringCon
   }
 }
 
-Offer ToModel(const OfferDto& dto) {
+Offer PersonalOffersClientToModel(const OfferDto& dto) {
   return Offer{dto.activeOptionId, dto.assetId,           dto.offerId,
                dto.offerTypeId,    dto.paymentPageId,     dto.takeOrLeave,
                dto.templateId,     dto.timeToFinishInSec, dto.triggerId};
@@ -95,7 +95,7 @@ engine::Task<HttpStringResponsePtr> PersonalOffersClient::MakeRequestAsync(
 std::vector<Offer> PersonalOffersClient::ParseOffers(const std::string& body) const {
   std::vector<Offer> offers;
   for (const OfferDto& dto : _dtoFormatter->Deserialize<std::vector<OfferDto>>(body)) {
-    offers.push_back(ToModel(dto));
+    offers.push_back(PersonalOffersClientToModel(dto));
   }
   return offers;
 }

@@ -11,7 +11,7 @@
 namespace net::messaging {
 namespace {
 
-const Logger kLog("MessagingClient");
+const Logger kMessagingClientLog("MessagingClient");
 
 constexpr const char* kObjectName = "MessagingClient";
 constexpr const char* kAuthPath = "/auth";
@@ -118,10 +118,10 @@ void MessagingClient::Detach(std::function<void(MessagingClient&)> work) {
     try {
       work(*self);
     } catch (const OperationCanceledException&) {
-      kLog.Debug(self->_logContext, "Task is canceled", std::current_exception());
+      kMessagingClientLog.Debug(self->_logContext, "Task is canceled", std::current_exception());
     } catch (...) {
       // Nobody waits for these: a failure that escapes is logged and the other loops go on.
-      kLog.Error(self->_logContext, "Task is faulted", std::current_exception());
+      kMessagingClientLog.Error(self->_logContext, "Task is faulted", std::current_exception());
     }
     std::lock_guard lock(self->_loopsMutex);
     --self->_loops;
@@ -145,7 +145,7 @@ void MessagingClient::TryConnectUntilSuccess(const CancellationToken& token) {
   const CancellationToken disposed = _disposeCts.Token();
   while (_running && !_isPaused && !disposed.IsCancellationRequested() &&
          !token.IsCancellationRequested()) {
-    kLog.Info(_logContext, "Connecting...");
+    kMessagingClientLog.Info(_logContext, "Connecting...");
     SetState(MessagingClientState::Connecting);
     std::exception_ptr failure;
     try {
@@ -167,23 +167,24 @@ void MessagingClient::TryConnectUntilSuccess(const CancellationToken& token) {
         TeardownClient(client);
         throw OperationCanceledException();
       }
-      kLog.Info(_logContext, "Connected");
+      kMessagingClientLog.Info(_logContext, "Connected");
       SetState(MessagingClientState::Connected);
       return;
     } catch (...) {
       failure = std::current_exception();
     }
     if (IsCancellation(failure)) {
-      kLog.Debug(_logContext, "Connection canceled", failure);
+      kMessagingClientLog.Debug(_logContext, "Connection canceled", failure);
       SetState(MessagingClientState::Disconnected);
       _messagingClientObserver->ConnectFailed(failure);
       return;
     }
-    kLog.Warn(_logContext, "Failed to connect. Retrying...", failure);
+    kMessagingClientLog.Warn(_logContext, "Failed to connect. Retrying...", failure);
     SetState(MessagingClientState::Disconnected);
     _messagingClientObserver->ConnectFailed(failure);
-    kLog.Info(_logContext, "Retrying connect in " +
-                               std::to_string(_settings.ReconnectRetryDelay.count()) + "ms.");
+    kMessagingClientLog.Info(
+        _logContext,
+        "Retrying connect in " + std::to_string(_settings.ReconnectRetryDelay.count()) + "ms.");
     if (disposed.WaitFor(_settings.ReconnectRetryDelay)) throw OperationCanceledException();
   }
 }
@@ -339,20 +340,21 @@ std::shared_ptr<IConnection> MessagingClient::ReconnectStrategy(
       failure = std::current_exception();
     }
     if (EndsReconnect(failure)) std::rethrow_exception(failure);
-    kLog.Error(_logContext, "Reconnect failed", failure);
+    kMessagingClientLog.Error(_logContext, "Reconnect failed", failure);
     if (_isNetworkAvailable && _settings.ReconnectRetryOnlyWhenNoInternet) {
-      kLog.Info(_logContext, "No retry reconnect condition met.");
+      kMessagingClientLog.Info(_logContext, "No retry reconnect condition met.");
       std::rethrow_exception(failure);
     }
-    kLog.Info(_logContext, "Retrying reconnect after " +
-                               std::to_string(_settings.ReconnectRetryDelay.count()) + "ms.");
+    kMessagingClientLog.Info(_logContext,
+                             "Retrying reconnect after " +
+                                 std::to_string(_settings.ReconnectRetryDelay.count()) + "ms.");
     if (token.WaitFor(_settings.ReconnectRetryDelay)) throw OperationCanceledException();
   }
 }
 
 void MessagingClient::Restart() {
   if (_isPaused) {
-    kLog.Warn(_logContext, "Restart skipped because of paused state");
+    kMessagingClientLog.Warn(_logContext, "Restart skipped because of paused state");
     return;
   }
   // The session client that raised the event is torn down from another thread: its own event

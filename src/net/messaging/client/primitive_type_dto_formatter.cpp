@@ -13,7 +13,7 @@
 namespace net::messaging {
 namespace {
 
-std::string_view Trim(std::string_view text) {
+std::string_view PrimitiveTypeDtoFormatterTrim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -27,7 +27,7 @@ std::string_view Trim(std::string_view text) {
 
 /// A signed decimal integer of `bits` bits: white space around it and a leading sign allowed.
 int64_t ParseInteger(std::string_view text, int bits, std::string_view typeName) {
-  std::string_view digits = Trim(text);
+  std::string_view digits = PrimitiveTypeDtoFormatterTrim(text);
   bool negative = false;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
     negative = digits.front() == '-';
@@ -52,7 +52,7 @@ int64_t ParseInteger(std::string_view text, int bits, std::string_view typeName)
 /// separators (",") between the digits allowed.
 double ParseDouble(std::string_view text) {
   std::string plain;
-  for (char c : Trim(text)) {
+  for (char c : PrimitiveTypeDtoFormatterTrim(text)) {
     if (c != ',') plain += c;
   }
   if (plain.empty()) ThrowFormat(text);

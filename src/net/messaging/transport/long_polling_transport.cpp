@@ -6,7 +6,7 @@ namespace net::messaging {
 
 namespace {
 
-const Logger kLog("LongPollingTransport");
+const Logger kLongPollingTransportLog("LongPollingTransport");
 constexpr const char* kContentType = "application/octet-stream";
 
 }  // namespace
@@ -60,8 +60,9 @@ void LongPollingTransport::InternalStart(const TransportRequest& request, Channe
   _channel = std::move(channel);
   _mode = requestedMode;
   _connectionId = connectionId;
-  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Starting transport. Transfer mode: {1}",
-                                      _connectionId, TransferModeName(_mode)));
+  kLongPollingTransportLog.Debug(
+      _logContext, fmt::format("ConnectionId {0}: Starting transport. Transfer mode: {1}",
+                               _connectionId, TransferModeName(_mode)));
   if (request.Proxy) {
     Uri proxy = request.Proxy->GetProxy(request.GetUri());
     _pollHandler->SetProxy(proxy);
@@ -95,8 +96,9 @@ void LongPollingTransport::InternalStart(const TransportRequest& request, Channe
 }
 
 void LongPollingTransport::PollLoop(Uri pollUri) {
-  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Poll loop started. Url: {1}",
-                                      _connectionId, MaskUrl(pollUri.ToString())));
+  kLongPollingTransportLog.Debug(
+      _logContext, fmt::format("ConnectionId {0}: Poll loop started. Url: {1}", _connectionId,
+                               MaskUrl(pollUri.ToString())));
   const std::string baseQuery = pollUri.Query;
   try {
     while (!_transportCts.IsCancellationRequested()) {
@@ -105,8 +107,9 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
       Uri uri = pollUri;
       uri.Query = baseQuery + (baseQuery.empty() ? "" : "&") +
                   fmt::format("{0}={1}", "rid", _requestId.load());
-      kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Poll request {1}", _connectionId,
-                                          MaskUrl(uri.ToString())));
+      kLongPollingTransportLog.Debug(
+          _logContext, fmt::format("ConnectionId {0}: Poll request {1}", _connectionId,
+                                   MaskUrl(uri.ToString())));
       CancellationSource linked = CancellationSource::Linked(
           {_transportCts.Token(), timeoutCts.Token(), _nonGracefulStopCts.Token()});
       PollingHttpResponse response;
@@ -114,7 +117,7 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
         response = _pollHandler->Send("GET", uri, nullptr, "", linked.Token());
       } catch (const OperationCanceledException&) {
         if (timeoutCts.IsCancellationRequested() && !_transportCts.IsCancellationRequested()) {
-          kLog.Debug(_logContext, Prefix() + ": Polling cancelled by timeout");
+          kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Polling cancelled by timeout");
           continue;  // the same rid again
         }
         throw;
@@ -125,7 +128,7 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
                                    std::to_string(response.Status));
       }
       InvokeReceiving();
-      kLog.Debug(_logContext, Prefix() + ": Successful poll response");
+      kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Successful poll response");
       if (response.DeclaredLength == 0) {
         IncrementRequestId();
         continue;
@@ -133,20 +136,23 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
       bool closed = false;
       ReadPayloadFrames(response.Body, [&](PayloadFrame&& frame) {
         if (frame.FrameType == PayloadFrameType::Close) {
-          kLog.Info(_logContext,
-                    Prefix() + ": Polling closed by the server. Close status " + frame.Reason);
+          kLongPollingTransportLog.Info(
+              _logContext,
+              Prefix() + ": Polling closed by the server. Close status " + frame.Reason);
           _channel.Received->TryComplete();
           closed = true;
           return false;
         }
         if (_transportCts.IsCancellationRequested()) return true;
-        kLog.Debug(_logContext,
-                   fmt::format("ConnectionId {0}: Writing message to channel, Payload size: {1}",
-                               _connectionId, frame.Payload.size()));
+        kLongPollingTransportLog.Debug(
+            _logContext,
+            fmt::format("ConnectionId {0}: Writing message to channel, Payload size: {1}",
+                        _connectionId, frame.Payload.size()));
         try {
           WritePayload(*_channel.Received, std::move(frame.Payload), _transportCts.Token());
         } catch (const OperationCanceledException&) {
-          kLog.Debug(_logContext, Prefix() + ": Canceled writing message to channel");
+          kLongPollingTransportLog.Debug(_logContext,
+                                         Prefix() + ": Canceled writing message to channel");
         }
         return true;
       });
@@ -154,19 +160,20 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
       IncrementRequestId();
     }
   } catch (const OperationCanceledException&) {
-    kLog.Debug(_logContext, Prefix() + ": Poll loop cancelled");
+    kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Poll loop cancelled");
   } catch (...) {
     RecordFailure();
   }
-  kLog.Debug(_logContext, Prefix() + ": Poll loop stopped");
+  kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Poll loop stopped");
   _pingCompletionSource.TrySetException(std::make_exception_ptr(TransportConnectException(
       TransportType::HttpLongPolling, "Connection failed on poll loop ping")));
   _transportCts.Cancel();
 }
 
 void LongPollingTransport::SendLoop(Uri sendUri) {
-  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Send loop started. Url: {1}",
-                                      _connectionId, MaskUrl(sendUri.ToString())));
+  kLongPollingTransportLog.Debug(
+      _logContext, fmt::format("ConnectionId {0}: Send loop started. Url: {1}", _connectionId,
+                               MaskUrl(sendUri.ToString())));
   std::vector<JobPtr> batch;
   bool normal = true;
   try {
@@ -179,11 +186,12 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
         batch.push_back(job);
       }
       if (batch.empty()) {
-        kLog.Debug(_logContext, Prefix() + ": No messages in batch to send");
+        kLongPollingTransportLog.Debug(_logContext, Prefix() + ": No messages in batch to send");
         continue;
       }
-      kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Sending {1} message(s) to the server",
-                                          _connectionId, batch.size()));
+      kLongPollingTransportLog.Debug(
+          _logContext, fmt::format("ConnectionId {0}: Sending {1} message(s) to the server",
+                                   _connectionId, batch.size()));
       std::vector<const std::vector<uint8_t>*> payloads;
       for (const auto& queued : batch) payloads.push_back(&queued->Payload());
       std::vector<uint8_t> body = MessagesToPayload(payloads);
@@ -194,13 +202,13 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
         throw HttpRequestException("Response status code does not indicate success: " +
                                    std::to_string(response.Status));
       }
-      kLog.Debug(_logContext, Prefix() + ": Message(s) sent successfully");
+      kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Message(s) sent successfully");
       for (const auto& sent : batch) sent->TryComplete();
       batch.clear();
     }
   } catch (const OperationCanceledException&) {
     for (const auto& queued : batch) queued->TryCancel();
-    kLog.Debug(_logContext, Prefix() + ": Send loop canceled");
+    kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Send loop canceled");
   } catch (...) {
     normal = false;
     RecordFailure();
@@ -211,7 +219,7 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
   _pingCompletionSource.TrySetException(std::make_exception_ptr(TransportConnectException(
       TransportType::HttpLongPolling, "Connection failed on send loop ping")));
   _transportCts.Cancel();
-  if (normal) kLog.Debug(_logContext, Prefix() + ": Send loop stopped");
+  if (normal) kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Send loop stopped");
 }
 
 void LongPollingTransport::StopHandling() {
@@ -226,9 +234,9 @@ void LongPollingTransport::StopHandling() {
   std::exception_ptr reported;
   if (failure) {
     reported = AsTransportFailure(failure);
-    kLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
+    kLongPollingTransportLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
   } else {
-    kLog.Debug(_logContext, Prefix() + ": Transport stopped.");
+    kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Transport stopped.");
   }
   // A server's Close has completed the channel already; then nothing is raised.
   if (_channel.Received->TryComplete()) InvokeStopped(reported);
@@ -245,8 +253,9 @@ void LongPollingTransport::JoinRunning() {
 }
 
 void LongPollingTransport::Stop(bool graceful) {
-  kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful = {1})",
-                                      _connectionId, graceful ? "True" : "False"));
+  kLongPollingTransportLog.Debug(
+      _logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful = {1})",
+                               _connectionId, graceful ? "True" : "False"));
   if (!graceful) _nonGracefulStopCts.Cancel();
   _transportCts.Cancel();
   if (std::this_thread::get_id() != _runningId.load()) JoinRunning();

@@ -29,14 +29,14 @@ struct PollingHttpHandler::Share {
 
 namespace {
 
-struct Transfer {
+struct PollingHttpHandlerTransfer {
   std::vector<uint8_t> body;
   bool tooBig = false;
   const CancellationToken* token;
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
+  auto* transfer = static_cast<PollingHttpHandlerTransfer*>(user);
   size_t bytes = size * count;
   if (transfer->body.size() + bytes > PollingHttpHandler::kMaxBodySize) {
     transfer->tooBig = true;
@@ -47,7 +47,7 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Transfer*>(user)->token->IsCancellationRequested() ? 1 : 0;
+  return static_cast<PollingHttpHandlerTransfer*>(user)->token->IsCancellationRequested() ? 1 : 0;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ PollingHttpResponse PollingHttpHandler::Send(const std::string& method, const Ur
   CURL* curl = curl_easy_init();
   if (!curl) throw HttpRequestException("No HTTP client");
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> owner(curl, curl_easy_cleanup);
-  Transfer transfer{{}, false, &token};
+  PollingHttpHandlerTransfer transfer{{}, false, &token};
   std::string url = uri.ToString();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_SHARE, _share->handle);

@@ -15,7 +15,7 @@ using websocket::WebSocketState;
 
 namespace {
 
-const Logger kLog("WebSocketTransport");
+const Logger kWebSocketTransportLog("WebSocketTransport");
 
 bool Contains(const std::vector<std::string>& tokens, const char* token) {
   return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
@@ -56,8 +56,9 @@ void WebSocketTransport::InternalStart(const TransportRequest& request, ChannelC
   _channel = std::move(channel);
   _mode = requestedMode;
   _connectionId = connectionId;
-  kLog.Info(_logContext, fmt::format("ConnectionId {0}: Starting transport. Transfer mode: {1}",
-                                     _connectionId, TransferModeName(_mode)));
+  kWebSocketTransportLog.Info(
+      _logContext, fmt::format("ConnectionId {0}: Starting transport. Transfer mode: {1}",
+                               _connectionId, TransferModeName(_mode)));
   Connect(request, token);
   _sendThread = std::thread([this] { SendLoop(); });
   _receiveThread = std::thread([this] { ReceiveLoop(); });
@@ -81,7 +82,8 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
   }
   // The URL carries the socket session: it is never logged or quoted whole.
   const std::string masked = MaskUrl(uri.ToString());
-  kLog.Info(_logContext, fmt::format("ConnectionId {0}: Connecting to {1}", _connectionId, masked));
+  kWebSocketTransportLog.Info(
+      _logContext, fmt::format("ConnectionId {0}: Connecting to {1}", _connectionId, masked));
   try {
     _webSocket->Connect(uri.ToString(), token);
     bool compression =
@@ -97,54 +99,56 @@ void WebSocketTransport::Connect(const TransportRequest& request, const Cancella
     _outgoingDataDeflateSettings = {compression, outgoingTakeover,
                                     request.Compression().CompressionPolicy};
     if (_outgoingDataDeflateSettings.Enabled && _outgoingDataDeflateSettings.ContextTakeover) {
-      kLog.Info(_logContext,
-                Prefix() +
-                    ": Deflate compression with context takeover not supported for "
-                    "outgoing data. Server must negotiate \"client_no_context_takeover\" "
-                    "web-socket extensions. Outgoing data compression will be disabled.");
+      kWebSocketTransportLog.Info(
+          _logContext, Prefix() +
+                           ": Deflate compression with context takeover not supported for "
+                           "outgoing data. Server must negotiate \"client_no_context_takeover\" "
+                           "web-socket extensions. Outgoing data compression will be disabled.");
       _outgoingDataDeflateSettings = {};
     }
-    kLog.Info(_logContext,
-              fmt::format("ConnectionId {0}: Connected to {1}. Compression [incoming: {2}, "
-                          "outgoing: {3}]",
-                          _connectionId, masked, _incomingDataDeflateSettings.ToString(),
-                          _outgoingDataDeflateSettings.ToString()));
+    kWebSocketTransportLog.Info(
+        _logContext, fmt::format("ConnectionId {0}: Connected to {1}. Compression [incoming: {2}, "
+                                 "outgoing: {3}]",
+                                 _connectionId, masked, _incomingDataDeflateSettings.ToString(),
+                                 _outgoingDataDeflateSettings.ToString()));
   } catch (const websocket::WebSocketNotAvailableException&) {
-    kLog.Error(_logContext,
-               fmt::format("ConnectionId {0}: Connect to {1} failed. Web socket connection not "
-                           "available.",
-                           _connectionId, masked),
-               std::current_exception());
+    kWebSocketTransportLog.Error(
+        _logContext,
+        fmt::format("ConnectionId {0}: Connect to {1} failed. Web socket connection not "
+                    "available.",
+                    _connectionId, masked),
+        std::current_exception());
     _webSocket->Dispose();
     throw TransportNotAvailableException(
         TransportType::WebSocket, "Web socket connection not available", std::current_exception());
   } catch (const websocket::WebSocketConnectTimeoutException&) {
-    kLog.Error(_logContext,
-               fmt::format("ConnectionId {0}: Connect to {1} failed. Web socket handshake timed "
-                           "out.",
-                           _connectionId, masked),
-               std::current_exception());
+    kWebSocketTransportLog.Error(
+        _logContext,
+        fmt::format("ConnectionId {0}: Connect to {1} failed. Web socket handshake timed "
+                    "out.",
+                    _connectionId, masked),
+        std::current_exception());
     _webSocket->Dispose();
     throw TransportConnectTimeoutException(
         TransportType::WebSocket, "Web socket handshake timed out", std::current_exception());
   } catch (const WebSocketException&) {
-    kLog.Error(_logContext,
-               fmt::format("ConnectionId {0}: Connect to {1} failed", _connectionId, masked),
-               std::current_exception());
+    kWebSocketTransportLog.Error(
+        _logContext, fmt::format("ConnectionId {0}: Connect to {1} failed", _connectionId, masked),
+        std::current_exception());
     _webSocket->Dispose();
     throw TransportConnectException(TransportType::WebSocket, "Connect to web socket failed",
                                     std::current_exception());
   } catch (...) {
-    kLog.Error(_logContext,
-               fmt::format("ConnectionId {0}: Connect to {1} failed", _connectionId, masked),
-               std::current_exception());
+    kWebSocketTransportLog.Error(
+        _logContext, fmt::format("ConnectionId {0}: Connect to {1} failed", _connectionId, masked),
+        std::current_exception());
     _webSocket->Dispose();
     throw TransportException("Connect to web socket failed", std::current_exception());
   }
 }
 
 void WebSocketTransport::ReceiveLoop() {
-  kLog.Info(_logContext, Prefix() + ": Receive loop started");
+  kWebSocketTransportLog.Info(_logContext, Prefix() + ": Receive loop started");
   SelectiveDeflateMessageAccumulator accumulator(_incomingDataDeflateSettings.ContextTakeover,
                                                  kMaxMessageSize);
   std::vector<uint8_t> buffer(kReceiveBufferSize);
@@ -155,17 +159,17 @@ void WebSocketTransport::ReceiveLoop() {
       for (;;) {
         auto result = _webSocket->ExtReceive(buffer.data(), buffer.size(), _receiveCts.Token());
         if (Logger::IsEnabled(LogDebug)) {
-          kLog.Debug(_logContext,
-                     fmt::format("ConnectionId {0}: Frame received. Type: {1}, size: {2}, "
-                                 "compressed: {3}, EndOfMessage: {4}.",
-                                 _connectionId, MessageTypeName(result.MessageType), result.Count,
-                                 result.IsCompressed ? "True" : "False",
-                                 result.EndOfMessage ? "True" : "False"));
+          kWebSocketTransportLog.Debug(
+              _logContext, fmt::format("ConnectionId {0}: Frame received. Type: {1}, size: {2}, "
+                                       "compressed: {3}, EndOfMessage: {4}.",
+                                       _connectionId, MessageTypeName(result.MessageType),
+                                       result.Count, result.IsCompressed ? "True" : "False",
+                                       result.EndOfMessage ? "True" : "False"));
         }
         if (result.MessageType == WebSocketMessageType::Close) {
           std::string status =
               result.CloseStatus ? websocket::CloseStatusName(*result.CloseStatus) : "";
-          kLog.Info(
+          kWebSocketTransportLog.Info(
               _logContext,
               fmt::format("ConnectionId {0}: Websocket closed by the server. Close status {1}",
                           _connectionId, status));
@@ -198,41 +202,45 @@ void WebSocketTransport::ReceiveLoop() {
         throw;
       }
       if (!_transportCts.IsCancellationRequested()) {
-        kLog.Debug(_logContext,
-                   fmt::format("ConnectionId {0}: Writing message to channel, Message size: {1}",
-                               _connectionId, message.size()));
+        kWebSocketTransportLog.Debug(
+            _logContext,
+            fmt::format("ConnectionId {0}: Writing message to channel, Message size: {1}",
+                        _connectionId, message.size()));
         try {
           WritePayload(*_channel.Received, std::move(message), _transportCts.Token());
         } catch (const OperationCanceledException&) {
-          kLog.Info(_logContext, Prefix() + ": Canceled writing message to channel");
+          kWebSocketTransportLog.Info(_logContext,
+                                      Prefix() + ": Canceled writing message to channel");
         }
       }
     }
   loopEnd:;
   } catch (const OperationCanceledException&) {
-    kLog.Info(_logContext, Prefix() + ": Receive loop cancelled");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Receive loop cancelled");
   } catch (const WebSocketException&) {
-    kLog.Error(_logContext, Prefix() + ": Receive loop failed", std::current_exception());
+    kWebSocketTransportLog.Error(_logContext, Prefix() + ": Receive loop failed",
+                                 std::current_exception());
     std::lock_guard lock(_failureMutex);
     if (!_firstFailure) {
       _firstFailure = std::make_exception_ptr(
           TransportException(Prefix() + ": Receive failed", std::current_exception()));
     }
   } catch (...) {
-    kLog.Error(_logContext, Prefix() + ": Receive loop failed !!!UWP SPECIFIC BUG!!!",
-               std::current_exception());
+    kWebSocketTransportLog.Error(_logContext,
+                                 Prefix() + ": Receive loop failed !!!UWP SPECIFIC BUG!!!",
+                                 std::current_exception());
     std::lock_guard lock(_failureMutex);
     if (!_firstFailure) {
       _firstFailure = std::make_exception_ptr(
           TransportException(Prefix() + ": Receive failed", std::current_exception()));
     }
   }
-  kLog.Info(_logContext, Prefix() + ": Receive loop stopped");
+  kWebSocketTransportLog.Info(_logContext, Prefix() + ": Receive loop stopped");
   _transportCts.Cancel();
 }
 
 void WebSocketTransport::SendLoop() {
-  kLog.Info(_logContext, Prefix() + ": Send loop started");
+  kWebSocketTransportLog.Info(_logContext, Prefix() + ": Send loop started");
   auto type =
       _mode == TransferMode::Binary ? WebSocketMessageType::Binary : WebSocketMessageType::Text;
   std::unique_ptr<IMessageEncoder> encoder;
@@ -243,7 +251,7 @@ void WebSocketTransport::SendLoop() {
     encoder = std::make_unique<NoOpMessageEncoder>();
   }
   auto fail = [&](const char* text, bool closeFirst) {
-    kLog.Error(_logContext, Prefix() + text, std::current_exception());
+    kWebSocketTransportLog.Error(_logContext, Prefix() + text, std::current_exception());
     auto failure =
         std::make_exception_ptr(TransportException("Send failed", std::current_exception()));
     if (closeFirst) CloseSocket(false);
@@ -256,9 +264,10 @@ void WebSocketTransport::SendLoop() {
     while (!ended && _channel.Jobs->WaitToRead(_transportCts.Token())) {
       JobPtr job;
       while (!ended && _channel.Jobs->TryRead(job)) {
-        kLog.Debug(_logContext,
-                   fmt::format("ConnectionId {0}: Read message from channel, Payload size: {1}",
-                               _connectionId, job->Payload().size()));
+        kWebSocketTransportLog.Debug(
+            _logContext,
+            fmt::format("ConnectionId {0}: Read message from channel, Payload size: {1}",
+                        _connectionId, job->Payload().size()));
         try {
           auto compressed = encoder->Encode(job->Payload());
           const auto& bytes = compressed ? *compressed : job->Payload();
@@ -266,7 +275,7 @@ void WebSocketTransport::SendLoop() {
                            _transportCts.Token());
           job->TryComplete();
         } catch (const OperationCanceledException&) {
-          kLog.Info(_logContext, Prefix() + ": Send cancelled");
+          kWebSocketTransportLog.Info(_logContext, Prefix() + ": Send cancelled");
           job->TryCancel();
           CloseSocket(true);
           ended = true;
@@ -296,9 +305,9 @@ void WebSocketTransport::SendLoop() {
       CloseSocket(true);
     }
   } catch (const OperationCanceledException&) {
-    kLog.Info(_logContext, Prefix() + ": Send loop cancelled");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Send loop cancelled");
   }
-  kLog.Info(_logContext, Prefix() + ": Send loop stopped");
+  kWebSocketTransportLog.Info(_logContext, Prefix() + ": Send loop stopped");
   TriggerCancellation(true);
 }
 
@@ -314,31 +323,34 @@ void WebSocketTransport::TriggerCancellation(bool graceful) {
 void WebSocketTransport::CloseSocket(bool graceful, int status) {
   try {
     WebSocketState state = _webSocket->State();
-    kLog.Debug(_logContext, fmt::format("ConnectionId {0}: Closing WebSocket. State: {1}",
-                                        _connectionId, StateName(state)));
+    kWebSocketTransportLog.Debug(
+        _logContext, fmt::format("ConnectionId {0}: Closing WebSocket. State: {1}", _connectionId,
+                                 StateName(state)));
     if (state == WebSocketState::Closed || state == WebSocketState::Aborted) {
-      kLog.Debug(_logContext, Prefix() + ": Closed already");
+      kWebSocketTransportLog.Debug(_logContext, Prefix() + ": Closed already");
     } else {
       int expected = 0;
       if (!_closeOutputCalled.compare_exchange_strong(expected, 1)) {
-        kLog.Info(_logContext,
-                  Prefix() + ": WebSocket.CloseOutputAsync already called. Skipping...");
+        kWebSocketTransportLog.Info(
+            _logContext, Prefix() + ": WebSocket.CloseOutputAsync already called. Skipping...");
       } else {
-        kLog.Info(_logContext, fmt::format("ConnectionId {0}: Closing WebSocket. Current state {1}",
-                                           _connectionId, StateName(state)));
+        kWebSocketTransportLog.Info(
+            _logContext, fmt::format("ConnectionId {0}: Closing WebSocket. Current state {1}",
+                                     _connectionId, StateName(state)));
         _webSocket->CloseOutput(status, "", {});
       }
     }
   } catch (const websocket::InvalidOperationException&) {
-    kLog.Info(_logContext, Prefix() + ": Socket already closed");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Socket already closed");
   } catch (const websocket::ObjectDisposedException&) {
-    kLog.Info(_logContext, Prefix() + ": Socket already closed");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Socket already closed");
   } catch (const websocket::IoException&) {
-    kLog.Info(_logContext, Prefix() + ": Socket already closed");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Socket already closed");
   } catch (const OperationCanceledException&) {
-    kLog.Info(_logContext, Prefix() + ": Socket already closed");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Socket already closed");
   } catch (const WebSocketException&) {
-    kLog.Error(_logContext, Prefix() + ": Closing webSocket failed", std::current_exception());
+    kWebSocketTransportLog.Error(_logContext, Prefix() + ": Closing webSocket failed",
+                                 std::current_exception());
   }
   TriggerCancellation(graceful);
 }
@@ -356,11 +368,11 @@ void WebSocketTransport::StopHandling() {
     failure = _firstFailure;
   }
   if (failure) {
-    kLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
+    kWebSocketTransportLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
     auto reported = AsTransportFailure(failure);
     if (_channel.Received->TryComplete()) InvokeStopped(reported);
   } else {
-    kLog.Info(_logContext, Prefix() + ": Transport stopped.");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Transport stopped.");
     _channel.Received->TryComplete();
     InvokeStopped(nullptr);
   }
@@ -368,13 +380,14 @@ void WebSocketTransport::StopHandling() {
 
 void WebSocketTransport::Stop(bool graceful) {
   if (_stopped) {
-    kLog.Info(_logContext, Prefix() + ": Transport already stopped");
+    kWebSocketTransportLog.Info(_logContext, Prefix() + ": Transport already stopped");
     // The stop handling may still be raising Stopped; a caller leaves only after it.
     if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
     return;
   }
-  kLog.Info(_logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful={1})",
-                                     _connectionId, graceful ? "True" : "False"));
+  kWebSocketTransportLog.Info(
+      _logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful={1})", _connectionId,
+                               graceful ? "True" : "False"));
   CloseSocket(graceful);
   if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
 }

@@ -8,7 +8,7 @@ namespace net::messaging {
 
 namespace {
 
-const Logger kLog("AuthorizationService");
+const Logger kAuthorizationServiceLog("AuthorizationService");
 const Logger kRetryLog("RetryAuthorizationServiceDecorator");
 
 using engine::json::Json;
@@ -41,7 +41,7 @@ TransportParameter ParameterOf(const Json& value) {
   return std::monostate{};
 }
 
-std::string TextOf(const Json& object, const char* key) {
+std::string AuthorizationServiceTextOf(const Json& object, const char* key) {
   auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
@@ -51,12 +51,13 @@ std::vector<TransportSettings> TransportsOf(const Json& list) {
   for (const auto& entry : list) {
     if (!entry.is_object()) continue;
     TransportSettings settings;
-    settings.type = TextOf(entry, "type");
+    settings.type = AuthorizationServiceTextOf(entry, "type");
     if (auto sub = entry.find("subProtocols"); sub != entry.end() && sub->is_array()) {
       for (const auto& protocol : *sub) {
         if (!protocol.is_object()) continue;
-        settings.subProtocols.push_back({TextOf(protocol, "type"), TextOf(protocol, "version"),
-                                         TextOf(protocol, "qualifiedName")});
+        settings.subProtocols.push_back({AuthorizationServiceTextOf(protocol, "type"),
+                                         AuthorizationServiceTextOf(protocol, "version"),
+                                         AuthorizationServiceTextOf(protocol, "qualifiedName")});
       }
     }
     if (auto params = entry.find("parameters"); params != entry.end() && params->is_object()) {
@@ -116,7 +117,7 @@ std::shared_ptr<const IConnectionEndpoint> AuthorizationService::Exchange(
     const char* process, const Uri& uri, const std::string& body,
     std::shared_ptr<const IConnectionEndpoint> endpoint, const CancellationToken& token) {
   const std::string shownUri = WithoutQuery(uri);
-  kLog.Info(_logContext, std::string(process) + " via " + shownUri);
+  kAuthorizationServiceLog.Info(_logContext, std::string(process) + " via " + shownUri);
   try {
     token.ThrowIfCancellationRequested();
     std::shared_ptr<PollingHttpHandler> client = _httpClientFactory();
@@ -135,7 +136,8 @@ std::shared_ptr<const IConnectionEndpoint> AuthorizationService::Exchange(
     const std::string text(response.Body.begin(), response.Body.end());
     // The answer is read as a whole; the session it grants is never quoted in an error.
     const Json answer = _formatter->Parse(text, "AuthResponseDto", true);
-    const std::string session = answer.is_object() ? TextOf(answer, "socketSession") : "";
+    const std::string session =
+        answer.is_object() ? AuthorizationServiceTextOf(answer, "socketSession") : "";
     if (session.empty())
       throw InvalidDataException("Bad response. Socket session is empty or null");
     if (auto transports = answer.find("transports");
@@ -143,17 +145,18 @@ std::shared_ptr<const IConnectionEndpoint> AuthorizationService::Exchange(
       std::lock_guard lock(_settingsMutex);
       _transportsSettings = TransportsOf(*transports);
     }
-    kLog.Info(_logContext, std::string(process) + " successfully complete.");
+    kAuthorizationServiceLog.Info(_logContext, std::string(process) + " successfully complete.");
     return endpoint->WithSession(session);
   } catch (const UnauthorizedAccessException&) {
     throw;
   } catch (const OperationCanceledException&) {
-    kLog.Info(_logContext, std::string(process) + " cancelled");
+    kAuthorizationServiceLog.Info(_logContext, std::string(process) + " cancelled");
     throw;
   } catch (const AuthorizationUnsuccessStatusCodeException&) {
     throw;
   } catch (...) {
-    kLog.Error(_logContext, std::string(process) + " failed", std::current_exception());
+    kAuthorizationServiceLog.Error(_logContext, std::string(process) + " failed",
+                                   std::current_exception());
     throw AuthorizationFailedException("Authorization request failed", std::current_exception());
   }
 }

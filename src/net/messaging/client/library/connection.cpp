@@ -8,7 +8,7 @@
 namespace net::messaging {
 
 namespace {
-const Logger kLog("Connection");
+const Logger kConnectionLog("Connection");
 constexpr const char* kSubProtocol = "v12.stomp";
 }  // namespace
 
@@ -69,10 +69,11 @@ void Connection::Start(const ConnectionRequest& request, const CancellationToken
                      token);
     SubscribeTransport();
   } catch (const OperationCanceledException&) {
-    kLog.Info(_logContext, Prefix() + ": Transport start cancelled");
+    kConnectionLog.Info(_logContext, Prefix() + ": Transport start cancelled");
     throw;
   } catch (const TransportException&) {
-    kLog.Error(_logContext, Prefix() + ": Failed to start transport", std::current_exception());
+    kConnectionLog.Error(_logContext, Prefix() + ": Failed to start transport",
+                         std::current_exception());
     throw;
   }
   expected = Connecting;
@@ -90,12 +91,13 @@ void Connection::Start(const ConnectionRequest& request, const CancellationToken
       SubscribeProtocol();
       protocol->Start(request.ConnectionId);
     } catch (const OperationCanceledException&) {
-      kLog.Info(_logContext, Prefix() + ": Protocol start cancelled");
+      kConnectionLog.Info(_logContext, Prefix() + ": Protocol start cancelled");
       UnsubscribeTransport();
       UnsubscribeProtocol();
       throw;
     } catch (const ProtocolException&) {
-      kLog.Error(_logContext, Prefix() + ": Failed to start protocol", std::current_exception());
+      kConnectionLog.Error(_logContext, Prefix() + ": Failed to start protocol",
+                           std::current_exception());
       UnsubscribeTransport();
       UnsubscribeProtocol();
       StopTransportQuietly(true);
@@ -113,19 +115,19 @@ void Connection::StopTransportQuietly(bool graceful) {
 
 void Connection::Stop(bool graceful) {
   const int32_t previous = _state.exchange(Disconnected);
-  kLog.Info(_logContext,
-            Prefix() + ": Stop(graceful = " + (graceful ? "True" : "False") + ") called");
+  kConnectionLog.Info(_logContext,
+                      Prefix() + ": Stop(graceful = " + (graceful ? "True" : "False") + ") called");
   if (previous == Initial || previous == Disconnected) {
-    kLog.Info(_logContext,
-              Prefix() + ": State value is " + std::to_string(previous) + ". No need to clean up");
+    kConnectionLog.Info(_logContext, Prefix() + ": State value is " + std::to_string(previous) +
+                                         ". No need to clean up");
     return;
   }
   if (Transport()) {
-    kLog.Info(_logContext, Prefix() + ": Unsubscribing from transport events");
+    kConnectionLog.Info(_logContext, Prefix() + ": Unsubscribing from transport events");
     UnsubscribeTransport();
   }
   if (Protocol()) {
-    kLog.Info(_logContext, Prefix() + ": Unsubscribing from protocol events");
+    kConnectionLog.Info(_logContext, Prefix() + ": Unsubscribing from protocol events");
     UnsubscribeProtocol();
   }
   if (auto protocol = Protocol()) protocol->Stop(graceful);
@@ -143,9 +145,9 @@ void Connection::Send(const TextMessage& message, const CancellationToken& token
         "state, actual state value " +
         std::to_string(state) + ".");
   }
-  kLog.Info(_logContext, Prefix() + ": Sending " + message.ToString());
+  kConnectionLog.Info(_logContext, Prefix() + ": Sending " + message.ToString());
   protocol->Send(message, token);
-  kLog.Info(_logContext, Prefix() + ": Sent");
+  kConnectionLog.Info(_logContext, Prefix() + ": Sent");
 }
 
 void Connection::SubscribeTransport() {
@@ -176,11 +178,11 @@ void Connection::SubscribeProtocol() {
   _ids.received =
       _protocol->Received.Subscribe([this](const TextMessage& message) { OnReceived(message); });
   _ids.lost = _protocol->HeartbeatLost.Subscribe([this] {
-    kLog.Warn(_logContext, Prefix() + ": Protocol heartbeat lost");
+    kConnectionLog.Warn(_logContext, Prefix() + ": Protocol heartbeat lost");
     HeartbeatLost.Raise(*this);
   });
   _ids.restored = _protocol->HeartbeatRestored.Subscribe([this] {
-    kLog.Info(_logContext, Prefix() + ": Protocol heartbeat restored");
+    kConnectionLog.Info(_logContext, Prefix() + ": Protocol heartbeat restored");
     HeartbeatRestored.Raise(*this);
   });
   _protocolSubscribed = true;
@@ -207,12 +209,12 @@ void Connection::UnsubscribeProtocol() {
 
 void Connection::OnReceived(const TextMessage& message) {
   if (_state.load(std::memory_order_acquire) != Connected) {
-    kLog.Warn(_logContext, Prefix() +
-                               ": Message received, but connection is not connected. "
-                               "Skipping raising 'MessageReceived' event");
+    kConnectionLog.Warn(_logContext, Prefix() +
+                                         ": Message received, but connection is not connected. "
+                                         "Skipping raising 'MessageReceived' event");
     return;
   }
-  kLog.Info(_logContext, Prefix() + ": Raising 'MessageReceived' event.");
+  kConnectionLog.Info(_logContext, Prefix() + ": Raising 'MessageReceived' event.");
   MessageReceived.Raise(*this, message);
 }
 
@@ -225,21 +227,22 @@ void Connection::OnTransportStopped(std::exception_ptr error) {
 }
 
 void Connection::HandleTransportStopped(std::exception_ptr error) {
-  kLog.Error(_logContext, Prefix() + ": Transport stopped", error);
+  kConnectionLog.Error(_logContext, Prefix() + ": Transport stopped", error);
   UnsubscribeTransport();
   UnsubscribeProtocol();
   if (auto protocol = Protocol()) {
     try {
       protocol->Stop(false);
     } catch (...) {
-      kLog.Error(_logContext, Prefix() + ": Stopping protocol exception", std::current_exception());
+      kConnectionLog.Error(_logContext, Prefix() + ": Stopping protocol exception",
+                           std::current_exception());
     }
   }
   try {
     TransportStopped.Raise(*this, error);
   } catch (...) {
     // A subscriber's failure has no caller to reach: the handling runs on its own.
-    kLog.Warn(_logContext, "Task is faulted", std::current_exception());
+    kConnectionLog.Warn(_logContext, "Task is faulted", std::current_exception());
   }
 }
 

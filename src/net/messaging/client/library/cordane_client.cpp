@@ -13,7 +13,7 @@ namespace net::messaging {
 
 namespace {
 
-const Logger kLog("CordaneClient");
+const Logger kCordaneClientLog("CordaneClient");
 std::atomic<int32_t> messageSerial = 0;
 
 constexpr std::chrono::milliseconds kHandshakeFrameTimeout{5000};
@@ -74,9 +74,9 @@ CordaneClient::CordaneClient(ConnectionFactory connectionFactory, CordaneClientS
   _sender = std::make_unique<MessageSender>(
       _deliveryManager, [this](const CancellationToken& token) { return GetConnection(token); },
       deliveryObserver, _logContext);
-  kLog.Info(_logContext,
-            _settings.ClientInfo.value_or(DefaultClientInfoFactory::Create()).ToString());
-  kLog.Info(_logContext, "Created new connection task completion source");
+  kCordaneClientLog.Info(
+      _logContext, _settings.ClientInfo.value_or(DefaultClientInfoFactory::Create()).ToString());
+  kCordaneClientLog.Info(_logContext, "Created new connection task completion source");
 }
 
 CordaneClient::~CordaneClient() {
@@ -128,13 +128,13 @@ void CordaneClient::RecreateConnectionSlot() {
     old = _connectionSlot;
     _connectionSlot = fresh;
   }
-  kLog.Info(_logContext, "Created new connection task completion source");
+  kCordaneClientLog.Info(_logContext, "Created new connection task completion source");
   old.TrySetCanceled();
   _sender->HandleConnectionChange();
 }
 
 std::shared_ptr<IConnection> CordaneClient::GetConnection(const CancellationToken& token) {
-  kLog.Info(_logContext, "Getting connection...");
+  kCordaneClientLog.Info(_logContext, "Getting connection...");
   return CurrentSlot().Wait(token);
 }
 
@@ -157,7 +157,7 @@ void CordaneClient::Detach(std::function<void(CordaneClient&)> work) {
     try {
       work(*self);
     } catch (...) {
-      kLog.Warn(self->_logContext, "Task is faulted", std::current_exception());
+      kCordaneClientLog.Warn(self->_logContext, "Task is faulted", std::current_exception());
     }
   }).detach();
 }
@@ -201,17 +201,17 @@ std::shared_ptr<IConnection> CordaneClient::RunRoutine(const Routine& routine,
       return connection;
     }
     const bool canceled = slot.IsCanceled();
-    kLog.Warn(_logContext, std::string("Connection task completion source already set, task "
-                                       "status is ") +
-                               (canceled ? "Canceled" : "RanToCompletion") +
-                               ", stopping connection");
+    kCordaneClientLog.Warn(
+        _logContext, std::string("Connection task completion source already set, task "
+                                 "status is ") +
+                         (canceled ? "Canceled" : "RanToCompletion") + ", stopping connection");
     if (canceled) SetState(ClientState::Disconnected);
     Unsubscribe(*connection);
     connection->Stop(true);
     HandleAlreadyCompletedTask(slot);
   } catch (const OperationCanceledException&) {
     if (token.IsCancellationRequested()) {
-      kLog.Info(_logContext, "Connection canceled");
+      kCordaneClientLog.Info(_logContext, "Connection canceled");
       SetState(ClientState::Disconnected);
       CurrentSlot().TrySetCanceled();
     }
@@ -232,33 +232,34 @@ std::shared_ptr<IConnection> CordaneClient::CreateAndStartConnectionStrategy(
   bool firstPass = true;
   for (;;) {
     if (!firstPass) {
-      kLog.Info(_logContext, "Prolonging session");
+      kCordaneClientLog.Info(_logContext, "Prolonging session");
       SetEndpoint(_authService->ProlongSession(CurrentEndpoint(), token));
     }
     firstPass = false;
     const bool isFallback = transport == _settings.FallbackTransportType;
     const std::string name = TransportTypeName(transport);
     auto retriesLeft = [&] {
-      kLog.Info(_logContext, std::to_string(retries) + " retries left. Retrying...");
+      kCordaneClientLog.Info(_logContext, std::to_string(retries) + " retries left. Retrying...");
       --retries;
     };
     try {
       return CreateAndStartConnection(transport, token);
     } catch (const TransportConnectTimeoutException&) {
-      kLog.Warn(_logContext, "Connection to " + name + " transport timed out",
-                std::current_exception());
+      kCordaneClientLog.Warn(_logContext, "Connection to " + name + " transport timed out",
+                             std::current_exception());
       if (retries > 0) {
         retriesLeft();
         continue;
       }
       if (isFallback) throw;
     } catch (const TransportNotAvailableException&) {
-      kLog.Warn(_logContext, "Connection with " + name + " transport failed as it is not available",
-                std::current_exception());
+      kCordaneClientLog.Warn(_logContext,
+                             "Connection with " + name + " transport failed as it is not available",
+                             std::current_exception());
       if (isFallback) throw;
     } catch (const TransportConnectException&) {
-      kLog.Warn(_logContext, "Connection with " + name + " transport failed",
-                std::current_exception());
+      kCordaneClientLog.Warn(_logContext, "Connection with " + name + " transport failed",
+                             std::current_exception());
       if (retries > 0) {
         if (token.WaitFor(std::chrono::milliseconds(_settings.ConnectRetryDelayMilliseconds))) {
           throw OperationCanceledException();
@@ -269,8 +270,8 @@ std::shared_ptr<IConnection> CordaneClient::CreateAndStartConnectionStrategy(
       if (isFallback) throw;
     }
     transport = _settings.FallbackTransportType;
-    kLog.Info(_logContext, std::string("Retrying connection with ") + TransportTypeName(transport) +
-                               " transport...");
+    kCordaneClientLog.Info(_logContext, std::string("Retrying connection with ") +
+                                            TransportTypeName(transport) + " transport...");
   }
 }
 
@@ -291,7 +292,7 @@ std::shared_ptr<IConnection> CordaneClient::CreateAndStartConnection(
 }
 
 void CordaneClient::Subscribe(const std::shared_ptr<IConnection>& connection) {
-  kLog.Info(_logContext, "Subscribing to events");
+  kCordaneClientLog.Info(_logContext, "Subscribing to events");
   std::weak_ptr<CordaneClient> weak = weak_from_this();
   std::weak_ptr<IConnection> weakConnection = connection;
   Subscription subscription{connection, 0, 0, 0, 0, 0, 0};
@@ -335,7 +336,7 @@ void CordaneClient::Subscribe(const std::shared_ptr<IConnection>& connection) {
 }
 
 void CordaneClient::Unsubscribe(IConnection& connection) {
-  kLog.Info(_logContext, "Unsubscribing from events");
+  kCordaneClientLog.Info(_logContext, "Unsubscribing from events");
   std::optional<Subscription> subscription;
   {
     std::lock_guard lock(_mutex);
@@ -368,8 +369,8 @@ void CordaneClient::OnMessageReceived(IConnection& /*connection*/, const TextMes
   try {
     Received.Raise(message);
   } catch (...) {
-    kLog.Error(_logContext, "Exception thrown from 'Received' event handler",
-               std::current_exception());
+    kCordaneClientLog.Error(_logContext, "Exception thrown from 'Received' event handler",
+                            std::current_exception());
   }
 }
 
@@ -377,10 +378,10 @@ void CordaneClient::Disconnect() {
   const int32_t state = State();
   if (state == ClientState::ConnectAttemptFailed || state == ClientState::Disconnecting ||
       state == ClientState::Disconnected) {
-    kLog.Info(_logContext,
-              "State is " + std::to_string(state) + ", seems like no need to disconnect");
+    kCordaneClientLog.Info(
+        _logContext, "State is " + std::to_string(state) + ", seems like no need to disconnect");
   }
-  kLog.Info(_logContext, "Disconnecting");
+  kCordaneClientLog.Info(_logContext, "Disconnecting");
   SetState(ClientState::Disconnecting);
   _disconnectRequested = true;
   std::optional<CancellationSource> running;
@@ -422,14 +423,16 @@ std::shared_ptr<IConnection> CordaneClient::PassThroughStrategy(const Routine& r
 
 void CordaneClient::Reconnect(ReconnectReason reason, Strategy strategy) {
   if (_paused) {
-    kLog.Debug(_logContext, "Trying to reconnect on paused state. Skipping of reconnect");
+    kCordaneClientLog.Debug(_logContext,
+                            "Trying to reconnect on paused state. Skipping of reconnect");
     _observer->ReconnectFailed(reason, ReconnectErrorReason::Canceled, "", nullptr);
     return;
   }
   // A recovery that began before Disconnect ended would otherwise connect a torn-down client
   // again, with its sender running and nobody left to stop it.
   if (_disconnectRequested) {
-    kLog.Debug(_logContext, "Trying to reconnect after disconnect. Skipping of reconnect");
+    kCordaneClientLog.Debug(_logContext,
+                            "Trying to reconnect after disconnect. Skipping of reconnect");
     _observer->ReconnectFailed(reason, ReconnectErrorReason::Canceled, "", nullptr);
     return;
   }
@@ -440,7 +443,7 @@ void CordaneClient::Reconnect(ReconnectReason reason, Strategy strategy) {
   Reconnecting.Raise();
   const CancellationToken token = NewConnectionToken();
   const std::string name = ReconnectReasonName(reason);
-  kLog.Info(_logContext, "Reconnecting. Reason: " + name);
+  kCordaneClientLog.Info(_logContext, "Reconnecting. Reason: " + name);
   if (!strategy) {
     std::lock_guard lock(_mutex);
     strategy = _reconnectStrategy;
@@ -476,16 +479,16 @@ void CordaneClient::Reconnect(ReconnectReason reason, Strategy strategy) {
   _sender->Resume();
   _sender->Start();
   Reconnected.Raise();
-  kLog.Info(_logContext, "Reconnect complete. Reason: " + name + " ");
+  kCordaneClientLog.Info(_logContext, "Reconnect complete. Reason: " + name + " ");
 }
 
 std::shared_ptr<IConnection> CordaneClient::ReconnectRoutine(const CancellationToken& token) {
   if (_paused) throw OperationCanceledException("ReconnectRoutine canceled because of pause");
-  kLog.Info(_logContext, "Checking if network connection is available.");
+  kCordaneClientLog.Info(_logContext, "Checking if network connection is available.");
   WaitForNetworkConnection(_settings.NoInternetCheckDelays, token);
-  kLog.Info(_logContext, "Prolonging session");
+  kCordaneClientLog.Info(_logContext, "Prolonging session");
   SetEndpoint(_authService->ProlongSession(CurrentEndpoint(), token));
-  kLog.Info(_logContext, "Reconnecting");
+  kCordaneClientLog.Info(_logContext, "Reconnecting");
   return CreateAndStartConnectionStrategy(token);
 }
 
@@ -494,10 +497,11 @@ void CordaneClient::WaitForNetworkConnection(const std::vector<std::chrono::mill
   size_t checksLeft = delays.size();
   for (;;) {
     if (_isNetworkAvailable) return;
-    kLog.Info(_logContext, "No network connection available.");
+    kCordaneClientLog.Info(_logContext, "No network connection available.");
     if (checksLeft == 0) throw NoNetworkConnectionException("No network connection available");
     const auto delay = delays[delays.size() - checksLeft];
-    kLog.Info(_logContext, std::to_string(checksLeft) +
+    kCordaneClientLog.Info(_logContext,
+                           std::to_string(checksLeft) +
                                " retries left. Retrying to check network connection after " +
                                std::to_string(delay.count()) + "ms.");
     --checksLeft;
@@ -513,7 +517,7 @@ void CordaneClient::OnHeartbeatLost(const std::shared_ptr<IConnection>& connecti
   RecreateConnectionSlot();
   Unsubscribe(*connection);
   _observer->Reconnect(ReconnectReason::HeartbeatLost, "", nullptr);
-  kLog.Info(_logContext, "Stopping previous connection on heartbeat lost");
+  kCordaneClientLog.Info(_logContext, "Stopping previous connection on heartbeat lost");
   connection->Stop(false);
   Reconnect(ReconnectReason::HeartbeatLost);
 }
@@ -585,30 +589,31 @@ void CordaneClient::SetNetworkAvailable(bool available) {
   const bool before = _isNetworkAvailable.exchange(available);
   if (before == available) return;
   if (!available) {
-    kLog.Info(_logContext, "Network lost.");
+    kCordaneClientLog.Info(_logContext, "Network lost.");
     if (State() == ClientState::Connected) {
-      kLog.Info(_logContext, "TNLH: Network lost.");
+      kCordaneClientLog.Info(_logContext, "TNLH: Network lost.");
       Detach([](CordaneClient& client) { client.StopOnNetworkLost(); });
     }
     return;
   }
-  kLog.Info(_logContext, "Network restored.");
-  kLog.Info(_logContext, "TNLH: Network restored.");
+  kCordaneClientLog.Info(_logContext, "Network restored.");
+  kCordaneClientLog.Info(_logContext, "TNLH: Network restored.");
 }
 
 bool CordaneClient::GiveUpConnection(const std::string& prefix, const std::string& cause) {
-  kLog.Info(_logContext, prefix + ": Stopping connection on " + cause + ".");
+  kCordaneClientLog.Info(_logContext, prefix + ": Stopping connection on " + cause + ".");
   std::shared_ptr<IConnection> connection;
   try {
     connection = GetConnection({});
   } catch (...) {
-    kLog.Warn(_logContext, prefix + ": Get connection failed", std::current_exception());
+    kCordaneClientLog.Warn(_logContext, prefix + ": Get connection failed",
+                           std::current_exception());
     return false;
   }
   ConnectionInterrupted.Raise();
   RecreateConnectionSlot();
   Unsubscribe(*connection);
-  kLog.Info(_logContext, prefix + ": Stopping previous connection on " + cause + ".");
+  kCordaneClientLog.Info(_logContext, prefix + ": Stopping previous connection on " + cause + ".");
   connection->Stop(false);
   return true;
 }
@@ -618,37 +623,37 @@ void CordaneClient::StopOnNetworkLost() {
 }
 
 void CordaneClient::Pause() {
-  kLog.Info(_logContext, "Pause called");
+  kCordaneClientLog.Info(_logContext, "Pause called");
   {
     std::lock_guard lock(_mutex);
     if (_paused) {
-      kLog.Info(_logContext, "Pause was already called before, at " + _pauseText);
+      kCordaneClientLog.Info(_logContext, "Pause was already called before, at " + _pauseText);
       return;
     }
     _paused = true;
     _pauseTime = std::chrono::steady_clock::now();
     _pauseText = Now();
   }
-  kLog.Info(_logContext, "Pausing at " + _pauseText);
+  kCordaneClientLog.Info(_logContext, "Pausing at " + _pauseText);
   if (IsConnected() && _settings.TransparentPauseResumeHandling) {
-    kLog.Info(_logContext, "TPRH: Paused");
+    kCordaneClientLog.Info(_logContext, "TPRH: Paused");
     StopOnPause();
   }
 }
 
 void CordaneClient::StopOnPause() {
   if (!GiveUpConnection("TPRH", "pause")) return;
-  kLog.Info(_logContext, "TPRH: Waiting for resume.");
+  kCordaneClientLog.Info(_logContext, "TPRH: Waiting for resume.");
   Paused.Raise();
 }
 
 void CordaneClient::Resume() {
-  kLog.Info(_logContext, "Resume called");
+  kCordaneClientLog.Info(_logContext, "Resume called");
   std::chrono::steady_clock::duration elapsed;
   {
     std::lock_guard lock(_mutex);
     if (!_paused) {
-      kLog.Info(_logContext, "CordaneClient hasn't been paused.");
+      kCordaneClientLog.Info(_logContext, "CordaneClient hasn't been paused.");
       return;
     }
     elapsed = std::chrono::steady_clock::now() - _pauseTime;
@@ -663,9 +668,9 @@ void CordaneClient::Resume() {
     return;
   }
   _paused = false;
-  kLog.Info(_logContext, "Resumed after sleep time " + Milliseconds(elapsed));
+  kCordaneClientLog.Info(_logContext, "Resumed after sleep time " + Milliseconds(elapsed));
   if (_settings.TransparentPauseResumeHandling) {
-    kLog.Info(_logContext, "TPRH: Resumed. Starting reconnect");
+    kCordaneClientLog.Info(_logContext, "TPRH: Resumed. Starting reconnect");
     Reconnect(ReconnectReason::PauseResume);
   }
 }

@@ -7,7 +7,7 @@
 namespace net::messaging {
 
 namespace {
-const Logger kLog("MessageSender");
+const Logger kMessageSenderLog("MessageSender");
 constexpr const char* kTerminated = "Message sender terminated by abnormal behavior";
 }  // namespace
 
@@ -82,14 +82,14 @@ void MessageSender::Start() {
       try {
         Terminated.Raise(error);
       } catch (...) {
-        kLog.Warn(_logContext, "Task is faulted", std::current_exception());
+        kMessageSenderLog.Warn(_logContext, "Task is faulted", std::current_exception());
       }
     }
   });
 }
 
 void MessageSender::SendLoop(CancellationToken token) {
-  kLog.Info(_logContext, "Send loop started");
+  kMessageSenderLog.Info(_logContext, "Send loop started");
   while (!token.IsCancellationRequested()) {
     if (_suspended) {
       _waitHandle.Wait();
@@ -98,7 +98,7 @@ void MessageSender::SendLoop(CancellationToken token) {
     if (!DrainQueue(token) || token.IsCancellationRequested()) break;
     _waitHandle.Wait();
   }
-  kLog.Info(_logContext, "Send loop stopped");
+  kMessageSenderLog.Info(_logContext, "Send loop stopped");
 }
 
 bool MessageSender::DrainQueue(const CancellationToken& token) {
@@ -128,8 +128,8 @@ bool MessageSender::Transmit(const DeliveryTaskPtr& task, const CancellationToke
     }
     return true;
   } catch (const InvalidOperationException&) {
-    kLog.Warn(_logContext, prefix + "] send failed. Connection not established",
-              std::current_exception());
+    kMessageSenderLog.Warn(_logContext, prefix + "] send failed. Connection not established",
+                           std::current_exception());
   } catch (const OperationCanceledException&) {
     bool stopped = false;
     bool changed = false;
@@ -139,40 +139,42 @@ bool MessageSender::Transmit(const DeliveryTaskPtr& task, const CancellationToke
       changed = _connectionChangedCts.IsCancellationRequested();
     }
     if (stopped) {
-      kLog.Info(_logContext, prefix + "'] send cancelled by stop invocation");
+      kMessageSenderLog.Info(_logContext, prefix + "'] send cancelled by stop invocation");
     } else if (changed || token.IsCancellationRequested() || waitingForConnection) {
       // The client cancels the wait for its connection just before it tells the sender that the
       // connection changed, so that cancellation is the same loss seen a moment earlier.
-      kLog.Info(_logContext, prefix + "] send cancelled because of network connection loss");
+      kMessageSenderLog.Info(_logContext,
+                             prefix + "] send cancelled because of network connection loss");
     } else {
-      kLog.Info(_logContext, prefix + "'] send cancelled. Unhandled behavior",
-                std::current_exception());
+      kMessageSenderLog.Info(_logContext, prefix + "'] send cancelled. Unhandled behavior",
+                             std::current_exception());
     }
   } catch (const CommunicationException&) {
-    kLog.Warn(_logContext, prefix + "] send failed because of communication failure",
-              std::current_exception());
+    kMessageSenderLog.Warn(_logContext, prefix + "] send failed because of communication failure",
+                           std::current_exception());
   } catch (...) {
-    kLog.Warn(_logContext, prefix + "] send failed. Unhandled behavior", std::current_exception());
+    kMessageSenderLog.Warn(_logContext, prefix + "] send failed. Unhandled behavior",
+                           std::current_exception());
   }
   return false;
 }
 
 void MessageSender::Suspend() {
   if (_suspended.exchange(true)) return;
-  kLog.Info(_logContext,
-            "Sending of messages was suspended, only 'pass-through' messages could be sent");
+  kMessageSenderLog.Info(
+      _logContext, "Sending of messages was suspended, only 'pass-through' messages could be sent");
 }
 
 void MessageSender::Resume() {
   if (!_suspended) return;
-  kLog.Info(_logContext, "Sending of messages was resumed");
+  kMessageSenderLog.Info(_logContext, "Sending of messages was resumed");
   {
     std::lock_guard lock(_syncRoot);
     if (!_rejectedQueue.empty()) {
-      kLog.Info(_logContext,
-                "Rejected messages will be resent before the main delivery queue. "
-                "Count: " +
-                    std::to_string(_rejectedQueue.size()));
+      kMessageSenderLog.Info(_logContext,
+                             "Rejected messages will be resent before the main delivery queue. "
+                             "Count: " +
+                                 std::to_string(_rejectedQueue.size()));
       std::deque<DeliveryTaskPtr> rebuilt = std::move(_rejectedQueue);
       for (auto& task : _deliveryQueue) rebuilt.push_back(std::move(task));
       _deliveryQueue = std::move(rebuilt);
@@ -224,7 +226,8 @@ bool MessageSender::SendPassThrough(const std::shared_ptr<IConnection>& connecti
   LogContext context = _logContext;
   auto subscription = connection->MessageDelivered.Subscribe(
       [delivered, id, context](IConnection& from, const std::string& deliveredId) mutable {
-        kLog.Debug(context, "Connection " + from.ConnectionId() + ", messageId: " + deliveredId);
+        kMessageSenderLog.Debug(
+            context, "Connection " + from.ConnectionId() + ", messageId: " + deliveredId);
         if (deliveredId == id) delivered.TrySetResult(true);
       });
   struct Unsubscribe {
@@ -240,7 +243,8 @@ void MessageSender::HandleConnectionChange() {
   {
     std::lock_guard lock(_loopMutex);
     if (!_started) return;
-    kLog.Info(_logContext, "Connection changed cancelling sending of current messages");
+    kMessageSenderLog.Info(_logContext,
+                           "Connection changed cancelling sending of current messages");
     _connectionChangedCts.Cancel();
     _connectionChangedCts = CancellationSource();
   }
@@ -255,7 +259,8 @@ void MessageSender::HandleReject(std::shared_ptr<TextMessage> message) {
       if (task->Message()->Id() == id) return;
     }
   }
-  kLog.Info(_logContext, "Message [id='" + message->Id().value_or("") +
+  kMessageSenderLog.Info(_logContext,
+                         "Message [id='" + message->Id().value_or("") +
                              "'] -> rejected, added to send queue as rejected message, will be "
                              "resent");
   DeliveryTaskPtr task = _deliveryManager->CreateTask(std::move(message), {});

@@ -5,7 +5,7 @@
 namespace net::messaging {
 
 namespace {
-const Logger kLog("Heartbeat");
+const Logger kHeartbeatLog("Heartbeat");
 const Logger kTaskLog("InternalTaskExtensions");
 
 // A monitor let go from inside its own Lost handler leaves its thread running on; the thread
@@ -73,7 +73,7 @@ void Heartbeat::Stop() {
     ++_generation;
   }
   _changed.notify_all();
-  if (wasRunning) kLog.Info(_logContext, _key + " -> Canceled");
+  if (wasRunning) kHeartbeatLog.Info(_logContext, _key + " -> Canceled");
 }
 
 void Heartbeat::Beat() {
@@ -96,7 +96,8 @@ void Heartbeat::ReportLoss() {
     _isStarted = false;
     _lost = true;
   }
-  kLog.Info(_logContext, _key + " -> Lost, " + std::to_string(_threshold.count()) + "ms passed");
+  kHeartbeatLog.Info(_logContext,
+                     _key + " -> Lost, " + std::to_string(_threshold.count()) + "ms passed");
   const LogContext logContext = _logContext;  // a handler may let the monitor go
   try {
     Lost.Raise();

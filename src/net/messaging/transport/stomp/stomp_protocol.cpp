@@ -12,7 +12,7 @@ namespace net::messaging::stomp {
 
 namespace {
 
-const Logger kLog("StompToBinaryProtocol");
+const Logger kStompToBinaryProtocolLog("StompToBinaryProtocol");
 const Logger kFactoryLog("StompProtocolFactory");
 
 /// The id a RECEIPT answer carries; none for any other frame.
@@ -93,14 +93,14 @@ void StompAcknowledgeSender::SendAcknowledge() {
   frame->SetId(id);
   frame->SetSubscriptionId(_subscriptionId);
   std::string text = "ConnectionId " + _connectionId + ": Acknowledging message with ack = " + id;
-  kLog.Debug(_logContext, text);
+  kStompToBinaryProtocolLog.Debug(_logContext, text);
   try {
     _protocol.Send(frame, _stopCts->Token());
-    kLog.Debug(_logContext, text + " successful");
+    kStompToBinaryProtocolLog.Debug(_logContext, text + " successful");
   } catch (const OperationCanceledException&) {
-    kLog.Debug(_logContext, text + " canceled");
+    kStompToBinaryProtocolLog.Debug(_logContext, text + " canceled");
   } catch (...) {
-    kLog.Error(_logContext, text + " failed", std::current_exception());
+    kStompToBinaryProtocolLog.Error(_logContext, text + " failed", std::current_exception());
   }
 }
 
@@ -176,8 +176,9 @@ void StompToBinaryProtocol::StartHandshake(const CancellationToken& token) {
   }
   const auto& connected = static_cast<const StompConnectedFrame&>(*answer);
   StompHeartbeatSettings negotiated = own.NegotiateWith(connected.Heartbeat());
-  kLog.Info(GetLogContext(), "ConnectionId " + ConnectionId() + ": Negotiated heartbeat settings " +
-                                 negotiated.ToString());
+  kStompToBinaryProtocolLog.Info(GetLogContext(), "ConnectionId " + ConnectionId() +
+                                                      ": Negotiated heartbeat settings " +
+                                                      negotiated.ToString());
 
   auto subscribe = std::make_shared<StompSubscribeFrame>();
   subscribe->SetAcknowledgeMode(_settings.ClientAckMode);
@@ -236,14 +237,16 @@ Bytes StompToBinaryProtocol::Encode(const StompFramePtr& frame) {
 }
 
 StompFramePtr StompToBinaryProtocol::Decode(const Bytes& bytes) {
-  kLog.Debug(GetLogContext(), fmt::format("ConnectionId {0}: Decoding message, size: {1}",
-                                          ConnectionId(), bytes.size()));
+  kStompToBinaryProtocolLog.Debug(
+      GetLogContext(),
+      fmt::format("ConnectionId {0}: Decoding message, size: {1}", ConnectionId(), bytes.size()));
   return _frameConverter.GetFrame(bytes);
 }
 
 void StompToBinaryProtocol::Receiving(const StompFramePtr& frame) {
-  kLog.Debug(GetLogContext(), fmt::format("ConnectionId {0}: Frame '{1}' received", ConnectionId(),
-                                          CommandName(frame->Command())));
+  kStompToBinaryProtocolLog.Debug(
+      GetLogContext(), fmt::format("ConnectionId {0}: Frame '{1}' received", ConnectionId(),
+                                   CommandName(frame->Command())));
 }
 
 bool StompToBinaryProtocol::Validate(const StompFramePtr& frame) {
@@ -253,23 +256,25 @@ bool StompToBinaryProtocol::Validate(const StompFramePtr& frame) {
   }
   auto ackId = frame->Headers.Get("ack");
   if (!ackId) {
-    kLog.Warn(GetLogContext(),
-              Prefix() +
-                  ": Acknowledge per message is enabled, but message frame does not "
-                  "contain 'ack' header. Skipping acknowledge.");
+    kStompToBinaryProtocolLog.Warn(
+        GetLogContext(), Prefix() +
+                             ": Acknowledge per message is enabled, but message frame does not "
+                             "contain 'ack' header. Skipping acknowledge.");
     return true;
   }
   if (StopCalled()) {
-    kLog.Warn(GetLogContext(), Prefix() +
-                                   ": Protocol stop called. Cancelling processing of message "
-                                   "with ack = " +
-                                   *ackId + ".");
+    kStompToBinaryProtocolLog.Warn(GetLogContext(),
+                                   Prefix() +
+                                       ": Protocol stop called. Cancelling processing of message "
+                                       "with ack = " +
+                                       *ackId + ".");
     return false;
   }
   if (_messageHistory->Contains(*ackId)) {
-    kLog.Warn(GetLogContext(), Prefix() + ": Message with ack = " + *ackId +
-                                   " was already acknowledged before or it was timed "
-                                   "out/cancelled before.");
+    kStompToBinaryProtocolLog.Warn(GetLogContext(),
+                                   Prefix() + ": Message with ack = " + *ackId +
+                                       " was already acknowledged before or it was timed "
+                                       "out/cancelled before.");
     if (_ackSender) _ackSender->AcknowledgeMessage(*ackId);
     return false;
   }
@@ -291,7 +296,7 @@ void StompToBinaryProtocol::OnReceived(const StompFramePtr& frame) {
     }
     case StompCommand::Error: {
       std::string body = frame->Body.value_or("");
-      kLog.Error(GetLogContext(), body);
+      kStompToBinaryProtocolLog.Error(GetLogContext(), body);
       _protocolErrorOccurred = true;
       InvokeErrorOccurred(body);
       break;

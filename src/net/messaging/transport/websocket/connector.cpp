@@ -24,14 +24,14 @@ namespace net::messaging::websocket {
 
 namespace {
 
-const Logger kLog("HttpCommunicator");
+const Logger kHttpCommunicatorLog("HttpCommunicator");
 constexpr const char* kUnableToConnect = "Unable to connect to the remote server";
 constexpr const char* kWebSocketGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 // An answer is a status line and a few headers; a peer that sends more is not a WebSocket server.
 constexpr size_t kMaxLineLength = 16 * 1024;
 constexpr int kMaxHeaderLines = 256;
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool ConnectorEqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
@@ -42,7 +42,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Trim(std::string_view text) {
+std::string ConnectorTrim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
     text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -50,7 +50,7 @@ std::string Trim(std::string_view text) {
   return std::string(text);
 }
 
-bool IsBlank(std::string_view text) {
+bool ConnectorIsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
@@ -63,7 +63,7 @@ std::string Base64(const unsigned char* data, size_t size) {
   return out;
 }
 
-std::string Join(const std::vector<std::string>& items, const char* separator) {
+std::string ConnectorJoin(const std::vector<std::string>& items, const char* separator) {
   std::string text;
   for (const auto& item : items) {
     if (!text.empty()) text += separator;
@@ -120,7 +120,7 @@ std::string HttpCommunicator::ReadLine(ByteStream& stream) {
 void HttpCommunicator::EstablishTunnel(const Uri& uri, ByteStream& stream,
                                        const CancellationToken& token) {
   std::string request = BuildTunnelRequest(uri);
-  kLog.Info(_logContext, "Tunnel request -> " + request);
+  kHttpCommunicatorLog.Info(_logContext, "Tunnel request -> " + request);
   token.ThrowIfCancellationRequested();
   stream.Write(request);
   std::string line = ReadLine(stream);
@@ -128,7 +128,7 @@ void HttpCommunicator::EstablishTunnel(const Uri& uri, ByteStream& stream,
     _observer->TunnelError(HttpTunnelError::EmptyStatusLine, std::nullopt, nullptr);
     throw WebSocketException(kUnableToConnect);
   }
-  kLog.Info(_logContext, "Tunnel response -> " + line);
+  kHttpCommunicatorLog.Info(_logContext, "Tunnel response -> " + line);
   if (!StartsWith(line, "HTTP/1.1 ") || line.size() < 12) {
     _observer->TunnelError(HttpTunnelError::WrongStatusLine, line, nullptr);
     throw WebSocketException(WebSocketError::HeaderError);
@@ -142,7 +142,7 @@ void HttpCommunicator::EstablishTunnel(const Uri& uri, ByteStream& stream,
     if (count > kMaxHeaderLines) throw WebSocketException(WebSocketError::HeaderError);
     line = ReadLine(stream);
     if (line.empty()) break;
-    kLog.Info(_logContext, "Tunnel response -> " + line);
+    kHttpCommunicatorLog.Info(_logContext, "Tunnel response -> " + line);
   }
 }
 
@@ -161,17 +161,19 @@ std::string HttpCommunicator::BuildHandshakeRequest(const Uri& uri,
   request += "Sec-WebSocket-Version: 13\r\n";
   request += "Sec-WebSocket-Key: " + secKey + "\r\n";
   if (!options.RequestedExtensions().empty()) {
-    request += "Sec-WebSocket-Extensions: " + Join(options.RequestedExtensions(), "; ") + "\r\n";
+    request +=
+        "Sec-WebSocket-Extensions: " + ConnectorJoin(options.RequestedExtensions(), "; ") + "\r\n";
   }
   for (const auto& [name, value] : options.RequestHeaders()) {
-    if (!EqualsIgnoreCase(name, "Host")) request += name + ": " + value + "\r\n";
+    if (!ConnectorEqualsIgnoreCase(name, "Host")) request += name + ": " + value + "\r\n";
   }
   if (!options.RequestedSubProtocols().empty()) {
-    request += "Sec-WebSocket-Protocol: " + Join(options.RequestedSubProtocols(), ", ") + "\r\n";
+    request +=
+        "Sec-WebSocket-Protocol: " + ConnectorJoin(options.RequestedSubProtocols(), ", ") + "\r\n";
   }
   if (options.Cookies()) {
     std::string cookies = options.Cookies()->GetCookieHeader(uri);
-    if (!IsBlank(cookies)) request += "Cookie: " + cookies + "\r\n";
+    if (!ConnectorIsBlank(cookies)) request += "Cookie: " + cookies + "\r\n";
   }
   request += "\r\n";
   return request;
@@ -206,7 +208,7 @@ HandshakeResponse HttpCommunicator::Handshake(const Uri& uri, ByteStream& stream
     auto end = logged.find("\r\n", start);
     logged.replace(start, end - start, MaskCookies(logged.substr(start, end - start)));
   }
-  kLog.Info(_logContext, "Handshake request -> " + logged);
+  kHttpCommunicatorLog.Info(_logContext, "Handshake request -> " + logged);
   token.ThrowIfCancellationRequested();
   stream.Write(request);
   return ParseAndValidateHandshakeResponse(stream, options, accept);
@@ -219,7 +221,7 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
     _observer->HandshakeError(HttpHandshakeError::EmptyStatusLine, std::nullopt, nullptr);
     throw WebSocketException(kUnableToConnect);
   }
-  kLog.Info(_logContext, "Handshake response -> " + line);
+  kHttpCommunicatorLog.Info(_logContext, "Handshake response -> " + line);
   if (!StartsWith(line, "HTTP/1.1 ") || line.size() < 12 || !std::isdigit((unsigned char)line[9]) ||
       !std::isdigit((unsigned char)line[10]) || !std::isdigit((unsigned char)line[11])) {
     _observer->HandshakeError(HttpHandshakeError::WrongStatusLine, line, nullptr);
@@ -241,39 +243,43 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
     line = ReadLine(stream);
     if (line.empty()) break;
     auto colon = line.find(':');
-    if (colon != std::string::npos && EqualsIgnoreCase(Trim(line.substr(0, colon)), "Set-Cookie")) {
-      kLog.Info(_logContext, "Handshake response -> " + line.substr(0, colon + 1) + " " +
-                                 MaskCookies(Trim(line.substr(colon + 1))));
+    if (colon != std::string::npos &&
+        ConnectorEqualsIgnoreCase(ConnectorTrim(line.substr(0, colon)), "Set-Cookie")) {
+      kHttpCommunicatorLog.Info(_logContext,
+                                "Handshake response -> " + line.substr(0, colon + 1) + " " +
+                                    MaskCookies(ConnectorTrim(line.substr(colon + 1))));
     } else {
-      kLog.Info(_logContext, "Handshake response -> " + line);
+      kHttpCommunicatorLog.Info(_logContext, "Handshake response -> " + line);
     }
     if (colon == std::string::npos) {
       _observer->HandshakeError(HttpHandshakeError::MalformedHeader, line, nullptr);
       throw WebSocketException(WebSocketError::HeaderError);
     }
-    std::string name = Trim(line.substr(0, colon));
-    std::string value = Trim(line.substr(colon + 1));
+    std::string name = ConnectorTrim(line.substr(0, colon));
+    std::string value = ConnectorTrim(line.substr(colon + 1));
     ValidateAndTrackHeader("Connection", "Upgrade", name, value, foundConnection);
     ValidateAndTrackHeader("Upgrade", "websocket", name, value, foundUpgrade);
     ValidateAndTrackHeader("Sec-WebSocket-Accept", expectedAccept, name, value, foundAccept);
-    if (EqualsIgnoreCase(name, "Sec-WebSocket-Protocol") && !IsBlank(value)) {
+    if (ConnectorEqualsIgnoreCase(name, "Sec-WebSocket-Protocol") && !ConnectorIsBlank(value)) {
       const auto& requested = options.RequestedSubProtocols();
-      auto match = std::find_if(requested.begin(), requested.end(),
-                                [&](const std::string& p) { return EqualsIgnoreCase(p, value); });
+      auto match = std::find_if(requested.begin(), requested.end(), [&](const std::string& p) {
+        return ConnectorEqualsIgnoreCase(p, value);
+      });
       if (match == requested.end() || response.Subprotocol) {
-        std::string message = "The WebSocket client request requested '" + Join(requested, ", ") +
-                              "' protocol(s), but server is only accepting '" + value +
-                              "' protocol(s).";
+        std::string message =
+            "The WebSocket client request requested '" + ConnectorJoin(requested, ", ") +
+            "' protocol(s), but server is only accepting '" + value + "' protocol(s).";
         _observer->HandshakeError(HttpHandshakeError::UnsupportedProtocol, message, nullptr);
         throw WebSocketException(WebSocketError::UnsupportedProtocol, message);
       }
       response.Subprotocol = *match;
-    } else if (EqualsIgnoreCase(name, "Sec-WebSocket-Extensions") && !IsBlank(value)) {
+    } else if (ConnectorEqualsIgnoreCase(name, "Sec-WebSocket-Extensions") &&
+               !ConnectorIsBlank(value)) {
       size_t start = 0;
       while (start <= value.size()) {
         size_t end = value.find_first_of(",;", start);
-        std::string piece =
-            Trim(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        std::string piece = ConnectorTrim(
+            value.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (!piece.empty()) response.Extensions.push_back(piece);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -294,12 +300,12 @@ void HttpCommunicator::ValidateAndTrackHeader(const std::string& targetName,
                                               const std::string& targetValue,
                                               const std::string& foundName,
                                               const std::string& foundValue, bool& foundHeader) {
-  if (!EqualsIgnoreCase(targetName, foundName)) return;
+  if (!ConnectorEqualsIgnoreCase(targetName, foundName)) return;
   if (foundHeader) {
     _observer->HandshakeError(HttpHandshakeError::InvalidState, "Header already found", nullptr);
     throw WebSocketException(kUnableToConnect);
   }
-  if (!EqualsIgnoreCase(targetValue, foundValue)) {
+  if (!ConnectorEqualsIgnoreCase(targetValue, foundValue)) {
     std::string message = "The '" + targetName + "' header value '" + foundValue + "' is invalid.";
     _observer->HandshakeError(HttpHandshakeError::InvalidHeader, message, nullptr);
     throw WebSocketException(message);
