@@ -48,14 +48,15 @@ struct Reply {
   std::string body;
 };
 
-std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
+std::size_t MessagingNodeAppend(char* data, std::size_t size, std::size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
 }
 
 /// A request the node drops unanswered has status 0; only `mayDrop` callers expect one.
-Reply Call(const std::string& method, const std::string& url, const std::string& body = "",
-           const std::string& sessionToken = "", bool mayDrop = false) {
+Reply MessagingNodeCall(const std::string& method, const std::string& url,
+                        const std::string& body = "", const std::string& sessionToken = "",
+                        bool mayDrop = false) {
   Reply reply;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -68,7 +69,7 @@ Reply Call(const std::string& method, const std::string& url, const std::string&
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &MessagingNodeAppend);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
   const CURLcode code = curl_easy_perform(easy);
   if (!mayDrop) EXPECT_EQ(code, CURLE_OK) << url;
@@ -94,28 +95,32 @@ struct Node {
   Node() {
     server.Start();
     const std::string token = nlohmann::json::parse(
-        Call("POST", server.BaseUrl() + "_test/session").body)["sessionToken"];
-    EXPECT_EQ(Call("POST", server.BaseUrl() + "messaging-cordane/public/match").status, 401);
+        MessagingNodeCall("POST", server.BaseUrl() + "_test/session").body)["sessionToken"];
+    EXPECT_EQ(MessagingNodeCall("POST", server.BaseUrl() + "messaging-cordane/public/match").status,
+              401);
     auto match = nlohmann::json::parse(
-        Call("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
+        MessagingNodeCall("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token)
+            .body);
     node = match["address"];
     EXPECT_EQ(node, server.BaseUrl() + "messaging-node");
-    EXPECT_EQ(Call("POST", node + "/auth", R"({"accessToken":"forged"})").status, 401);
+    EXPECT_EQ(MessagingNodeCall("POST", node + "/auth", R"({"accessToken":"forged"})").status, 401);
     auto granted = nlohmann::json::parse(
-        Call("POST", node + "/auth",
-             nlohmann::json{{"accessToken", match["token"]}, {"client", nullptr}}.dump())
+        MessagingNodeCall(
+            "POST", node + "/auth",
+            nlohmann::json{{"accessToken", match["token"]}, {"client", nullptr}}.dump())
             .body);
     session = granted["socketSession"];
     EXPECT_EQ(granted["transports"].size(), 2u);
-    EXPECT_EQ(Call("POST", node + "/auth?socket_session=" + session, "{}").status, 200);
-    EXPECT_EQ(Call("POST", node + "/auth?socket_session=other", "{}").status, 401);
+    EXPECT_EQ(MessagingNodeCall("POST", node + "/auth?socket_session=" + session, "{}").status,
+              200);
+    EXPECT_EQ(MessagingNodeCall("POST", node + "/auth?socket_session=other", "{}").status, 401);
   }
   std::string Poll(int rid, const std::string& who = "") {
-    Reply reply =
-        Call("GET",
-             node + "?transport_type=long-polling&socket_session=" + (who.empty() ? session : who) +
-                 "&rid=" + std::to_string(rid),
-             "", "", true);
+    Reply reply = MessagingNodeCall(
+        "GET",
+        node + "?transport_type=long-polling&socket_session=" + (who.empty() ? session : who) +
+            "&rid=" + std::to_string(rid),
+        "", "", true);
     if (reply.status == 0) return "dropped";
     return reply.status == 200 ? reply.body : "status " + std::to_string(reply.status);
   }
@@ -127,10 +132,11 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   EXPECT_EQ(n.Poll(7), "");  // a new transport's first poll is answered at once
   const std::string connect =
       "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
-  EXPECT_EQ(Call("POST", n.node + "?transport_type=long-polling&socket_session=" + n.session,
-                 PollingFrame(connect))
-                .status,
-            200);
+  EXPECT_EQ(
+      MessagingNodeCall("POST", n.node + "?transport_type=long-polling&socket_session=" + n.session,
+                        PollingFrame(connect))
+          .status,
+      200);
   const std::string answer = n.Poll(8);
   EXPECT_NE(answer.find("CONNECTED\nversion:1.2\nsession:"), std::string::npos);
   EXPECT_EQ(n.Poll(8), answer);  // the client did not get it: the same frames again
@@ -138,9 +144,10 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   // A cut while no poll is held: the old transport's next poll is cut too (a fresh link would
   // answer it, and the client would go on polling a STOMP session that is gone) until the
   // session is prolonged for a new transport.
-  EXPECT_EQ(Call("POST", n.server.BaseUrl() + "_test/messaging/cut").status, 204);
+  EXPECT_EQ(MessagingNodeCall("POST", n.server.BaseUrl() + "_test/messaging/cut").status, 204);
   EXPECT_EQ(n.Poll(9), "dropped");
-  EXPECT_EQ(Call("POST", n.node + "/auth?socket_session=" + n.session, "{}").status, 200);
+  EXPECT_EQ(MessagingNodeCall("POST", n.node + "/auth?socket_session=" + n.session, "{}").status,
+            200);
   EXPECT_EQ(n.Poll(9), "");
 }
 

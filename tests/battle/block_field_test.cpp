@@ -25,7 +25,7 @@ using testing::BattleWorld;
 using BlockType = core::BlockFieldEvent::BlockEventType;
 
 // Groups on the units: a = 0, b = 1, c = 1 without glow, d = 2, t = a tip shown in group 1.
-constexpr const char* kLegend =
+constexpr const char* kBlockFieldLegend =
     "legend a overlay {\"id\": 10, \"number\": [0]}\n"
     "legend b overlay {\"id\": 10, \"number\": [1]}\n"
     "legend c overlay {\"id\": 10, \"number\": [1], \"non_highlighted\": [1]}\n"
@@ -40,7 +40,7 @@ class BlockFieldTest : public ::testing::Test {
   /// A level drawn and set up with its views, as a battle starts it.
   void Build(const std::string& rows, bool skipped = false) {
     component.reset();
-    model = level::testing::DrawLevel(std::string(kLegend) + "board\n" + rows + "end\n");
+    model = level::testing::DrawLevel(std::string(kBlockFieldLegend) + "board\n" + rows + "end\n");
     InitializeController::Initialize(*model, 1, 3);
     model->TemporaryDataContainer().TutorialTemporaryData.IsSkipped = skipped;
     sent = world.Record<core::BlockFieldEvent>();

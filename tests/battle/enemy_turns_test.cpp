@@ -26,7 +26,7 @@ using testing::ReadyBoard;
 using testing::ReadyLevel;
 
 template <class C>
-void Turn(AttackWorld& world, C& component) {
+void EnemyTurnsTurn(AttackWorld& world, C& component) {
   component.EnableComponent();
   auto run = component.Run();
   ASSERT_TRUE(world.RunUntilDone(run, 30));
@@ -40,7 +40,7 @@ TEST(RamTurn, CrushesTheUnitAheadAndLeavesItsUnitBehind) {
   RamAttackComponent rams(*model, model->LooseProvider(), gate);
   std::vector<GameState> results;
   rams.TrySetResult = [&](GameState state) { results.push_back(state); };
-  Turn(world, rams);
+  EnemyTurnsTurn(world, rams);
   EXPECT_EQ(ItemAt(*model, 0, 0), ram);
   EXPECT_EQ(ItemAt(*model, 0, 1)->ElementType(), ElementType::Guardian);
   EXPECT_EQ(results, std::vector<GameState>{GameState::Fall});
@@ -53,9 +53,9 @@ TEST(RamTurn, AJustSpawnedRamWaitsATurnAndABlockedOneStays) {
   ram.SetJustSpawned(true);
   core::Awaiter<> gate;
   RamAttackComponent rams(*model, model->LooseProvider(), gate);
-  Turn(world, rams);
+  EnemyTurnsTurn(world, rams);
   EXPECT_FALSE(ram.JustSpawned());
-  Turn(world, rams);
+  EnemyTurnsTurn(world, rams);
   // An enemy ahead: the ram stays where it is.
   EXPECT_EQ(ItemAt(*model, 0, 1).get(), &ram);
 }
@@ -125,7 +125,7 @@ TEST(ShielderTurn, WithBothCountsOneTheShieldAlternatesEveryTurn) {
   ShiederTurnComponent shields(*model);
   std::vector<bool> raised;
   for (int i = 0; i < 3; ++i) {
-    Turn(world, shields);
+    EnemyTurnsTurn(world, shields);
     raised.push_back(shielder.ShieldOn);
   }
   EXPECT_EQ(raised, (std::vector<bool>{true, false, true}));
@@ -138,7 +138,7 @@ TEST(PatrolTurn, StepsOntoAFreePatrolTileAndAStuckPatrolDrawsNothing) {
       " R p G\n tp p B\nend\n");
   auto patrol = ItemAt(*model, 0, 0);
   PatrolTurnComponent patrols(*model);
-  Turn(world, patrols);
+  EnemyTurnsTurn(world, patrols);
   const bool moved = ItemAt(*model, 1, 0) == patrol || ItemAt(*model, 1, 1) == patrol;
   EXPECT_TRUE(moved);
 
@@ -146,7 +146,7 @@ TEST(PatrolTurn, StepsOntoAFreePatrolTileAndAStuckPatrolDrawsNothing) {
       "legend t item {\"unit_id\": 5}\nmission KillAllEnemies global\nboard\n R G\n tp B\nend\n");
   PatrolTurnComponent still(*stuck);
   const int draws = level::GameplayCriticalRandom().CurrentRandomCount();
-  Turn(world, still);
+  EnemyTurnsTurn(world, still);
   EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), draws);
 }
 
@@ -163,7 +163,7 @@ TEST(VineTurn, ABoxedVineNeitherGrowsNorSpreadsButTheTurnStillDraws) {
       " Rib G\n B Y\nend\n");
   VineRiseComponent vines(*model);
   const int draws = level::GameplayCriticalRandom().CurrentRandomCount();
-  Turn(world, vines);
+  EnemyTurnsTurn(world, vines);
   EXPECT_EQ(level::GameplayCriticalRandom().CurrentRandomCount(), draws + 1);
   EXPECT_TRUE(ItemAt(*model, 1, 1)->ElementOverlays().empty());
   EXPECT_EQ(ItemAt(*model, 0, 1)->FindOverlay<level::VineOverlay>()->CurrentHealth(), 1);
@@ -175,7 +175,7 @@ TEST(VineTurn, AFreeVineThickensOrSpreadsToItsNeighbours) {
       "legend i overlay {\"id\": 9, \"tier\": 1}\nmission KillAllEnemies global\nboard\n"
       " Ri G\n B Y\nend\n");
   VineRiseComponent vines(*model);
-  Turn(world, vines);
+  EnemyTurnsTurn(world, vines);
   int vined = 0;
   for (auto [column, row] : {std::pair{1, 1}, {0, 0}}) {
     vined += ItemAt(*model, column, row)->FindOverlay<level::VineOverlay>() ? 1 : 0;
@@ -189,7 +189,7 @@ TEST(BodySnatcherTurn, ATiedUnitTurnsIntoAGuardianInTheThirdTurn) {
   auto model = ReadyLevel(
       "legend S item {\"unit_id\": 14}\nmission KillAllEnemies global\nboard\n S R\n G B\nend\n");
   BodySnatcherTurn snatchers(*model);
-  Turn(world, snatchers);
+  EnemyTurnsTurn(world, snatchers);
   int tied = 0;
   level::Tile* tiedTile = nullptr;
   for (auto [column, row] : {std::pair{1, 1}, {0, 0}, {1, 0}}) {
@@ -200,9 +200,9 @@ TEST(BodySnatcherTurn, ATiedUnitTurnsIntoAGuardianInTheThirdTurn) {
   }
   ASSERT_EQ(tied, 1);
   auto unit = tiedTile->CurrentItem;
-  for (int i = 0; i < 2; ++i) Turn(world, snatchers);
+  for (int i = 0; i < 2; ++i) EnemyTurnsTurn(world, snatchers);
   EXPECT_EQ(tiedTile->CurrentItem, unit);
-  Turn(world, snatchers);
+  EnemyTurnsTurn(world, snatchers);
   EXPECT_EQ(tiedTile->CurrentItem->ElementType(), ElementType::Guardian);
 }
 
@@ -219,7 +219,7 @@ TEST(HealerTurn, HealsOthersByFifteenPercentToTheirMaximumAndABoxedHealerNeither
   far.SetCurrentHealth(50);
   boxed.SetCurrentHealth(50);
   HealerTurnComponent healers(*model);
-  Turn(world, healers);
+  EnemyTurnsTurn(world, healers);
   EXPECT_EQ(near.CurrentHealth(), 100);
   EXPECT_EQ(far.CurrentHealth(), 65);
   EXPECT_EQ(boxed.CurrentHealth(), 50);

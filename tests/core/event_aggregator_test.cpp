@@ -17,8 +17,9 @@ struct ScoreEvent : EventData {
   int Score = 0;
 };
 
-struct Listener : engine::Owner {
-  Listener(EventAggregator& bus, std::string name) : bus(bus), name(std::move(name)) {}
+struct EventAggregatorListener : engine::Owner {
+  EventAggregatorListener(EventAggregator& bus, std::string name)
+      : bus(bus), name(std::move(name)) {}
   void OnSwipe(SwipeGesturedEvent& e) { log.push_back(name + " swipe " + std::to_string(e.X)); }
   void OnValid(const ValidSwipeStartEvent&) { log.push_back(name + " valid"); }
   void OnScore(ScoreEvent& e) {
@@ -38,86 +39,86 @@ struct Listener : engine::Owner {
 
 class EventAggregatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { Listener::log.clear(); }
+  void SetUp() override { EventAggregatorListener::log.clear(); }
   EventAggregator bus;
-  Listener a{bus, "a"}, b{bus, "b"}, c{bus, "c"};
+  EventAggregatorListener a{bus, "a"}, b{bus, "b"}, c{bus, "c"};
 };
 
 TEST_F(EventAggregatorTest, KeyedByTheStaticType) {
-  bus.Add(a, &Listener::OnSwipe);
-  bus.Add(b, &Listener::OnValid);
+  bus.Add(a, &EventAggregatorListener::OnSwipe);
+  bus.Add(b, &EventAggregatorListener::OnValid);
   ValidSwipeStartEvent valid;
   bus.SendEvent(valid);
   SwipeGesturedEvent& asBase = valid;
   bus.SendEvent(asBase);
-  EXPECT_EQ(Listener::log, (std::vector<std::string>{"b valid", "a swipe 0"}));
+  EXPECT_EQ(EventAggregatorListener::log, (std::vector<std::string>{"b valid", "a swipe 0"}));
   EXPECT_EQ(valid.EventDataType(), "ValidSwipeStartEvent");
   EXPECT_EQ(asBase.EventDataType(), "ValidSwipeStartEvent");
 }
 
 TEST_F(EventAggregatorTest, DeliversInOrderWithNestedSendsFinishingFirst) {
-  bus.Add(a, &Listener::OnScore);
-  bus.Add(b, &Listener::OnScoreSendsSwipe);
-  bus.Add(c, &Listener::OnScore);
-  bus.Add(c, &Listener::OnSwipe);
+  bus.Add(a, &EventAggregatorListener::OnScore);
+  bus.Add(b, &EventAggregatorListener::OnScoreSendsSwipe);
+  bus.Add(c, &EventAggregatorListener::OnScore);
+  bus.Add(c, &EventAggregatorListener::OnSwipe);
   ScoreEvent score;
   score.Score = 1;
   bus.SendEvent(score);
-  EXPECT_EQ(Listener::log,
+  EXPECT_EQ(EventAggregatorListener::log,
             (std::vector<std::string>{"a score 1", "b sends", "c swipe 9", "c score 2"}));
 }
 
 TEST_F(EventAggregatorTest, ChangesDuringADeliveryTakeEffectAfterIt) {
   bus.Add<ScoreEvent>(a, [&](ScoreEvent&) {
-    bus.Remove(b, &Listener::OnScore);
-    bus.Add(c, &Listener::OnScore);
+    bus.Remove(b, &EventAggregatorListener::OnScore);
+    bus.Add(c, &EventAggregatorListener::OnScore);
   });
-  bus.Add(b, &Listener::OnScore);
+  bus.Add(b, &EventAggregatorListener::OnScore);
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log, (std::vector<std::string>{"b score 0"}));
-  Listener::log.clear();
+  EXPECT_EQ(EventAggregatorListener::log, (std::vector<std::string>{"b score 0"}));
+  EventAggregatorListener::log.clear();
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log, (std::vector<std::string>{"c score 0"}));
+  EXPECT_EQ(EventAggregatorListener::log, (std::vector<std::string>{"c score 0"}));
 }
 
 TEST_F(EventAggregatorTest, DuplicatesNeedTwoRemoves) {
-  bus.Add(a, &Listener::OnScore);
-  bus.Add(a, &Listener::OnScore);
+  bus.Add(a, &EventAggregatorListener::OnScore);
+  bus.Add(a, &EventAggregatorListener::OnScore);
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log.size(), 2u);
-  bus.Remove(a, &Listener::OnScore);
+  EXPECT_EQ(EventAggregatorListener::log.size(), 2u);
+  bus.Remove(a, &EventAggregatorListener::OnScore);
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log.size(), 3u);
-  bus.Remove(a, &Listener::OnScore);
-  bus.Remove(a, &Listener::OnScore);  // never there: nothing happens
+  EXPECT_EQ(EventAggregatorListener::log.size(), 3u);
+  bus.Remove(a, &EventAggregatorListener::OnScore);
+  bus.Remove(a, &EventAggregatorListener::OnScore);  // never there: nothing happens
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log.size(), 3u);
+  EXPECT_EQ(EventAggregatorListener::log.size(), 3u);
 }
 
 TEST_F(EventAggregatorTest, AListenersExceptionReachesTheSender) {
-  bus.Add(a, &Listener::OnScore);
+  bus.Add(a, &EventAggregatorListener::OnScore);
   bus.Add<ScoreEvent>(b, [](ScoreEvent&) { throw std::runtime_error("boom"); });
-  bus.Add(c, &Listener::OnScore);
+  bus.Add(c, &EventAggregatorListener::OnScore);
   EXPECT_THROW(bus.SendEvent(ScoreEvent{}), std::runtime_error);
-  EXPECT_EQ(Listener::log, (std::vector<std::string>{"a score 0"}));
+  EXPECT_EQ(EventAggregatorListener::log, (std::vector<std::string>{"a score 0"}));
 }
 
 TEST_F(EventAggregatorTest, DisposeDropsEveryListButTheBusGoesOn) {
-  bus.Add(a, &Listener::OnScore);
+  bus.Add(a, &EventAggregatorListener::OnScore);
   bus.Dispose();
   bus.SendEvent(ScoreEvent{});
-  EXPECT_TRUE(Listener::log.empty());
-  bus.Add(a, &Listener::OnScore);
+  EXPECT_TRUE(EventAggregatorListener::log.empty());
+  bus.Add(a, &EventAggregatorListener::OnScore);
   bus.SendEvent(ScoreEvent{});
-  EXPECT_EQ(Listener::log.size(), 1u);
+  EXPECT_EQ(EventAggregatorListener::log.size(), 1u);
 }
 
 TEST_F(EventAggregatorTest, ListenersEndWithTheirOwner) {
-  auto gone = std::make_unique<Listener>(bus, "gone");
-  bus.Add(*gone, &Listener::OnScore);
+  auto gone = std::make_unique<EventAggregatorListener>(bus, "gone");
+  bus.Add(*gone, &EventAggregatorListener::OnScore);
   gone.reset();
   bus.SendEvent(ScoreEvent{});
-  EXPECT_TRUE(Listener::log.empty());
+  EXPECT_TRUE(EventAggregatorListener::log.empty());
 }
 
 }  // namespace

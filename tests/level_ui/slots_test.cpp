@@ -72,9 +72,9 @@ level::EconomyRewardArray Coins(int coins) {
 
 /// Configuration 1 always shows three coins, 2 a coin, a wild and an energy (a hyper spin), 3
 /// draws by weight; every strip shows every symbol.
-class FakeEconomy : public level::IEconomySource {
+class SlotsFakeEconomy : public level::IEconomySource {
  public:
-  FakeEconomy() {
+  SlotsFakeEconomy() {
     slots->_unlockLevel = 5;
     slots->_slotConfigs = {
         {1, {{1.0f, "[1]", "[1]", "[1]"}}},
@@ -166,7 +166,7 @@ class SlotsTest : public ::testing::Test {
   FakePurse server;
   NoSegments segments;
   wallet::CurrenciesController wallet{segments, purse, server};
-  FakeEconomy economy;
+  SlotsFakeEconomy economy;
   player_data::UserModel user;
   level::LevelModel level;
   OpenRules rules{popups, bus, user, economy, nullptr, &ads, nullptr, &wallet};

@@ -55,7 +55,7 @@ class Presenter : public ILevelPopupPresenter {
   std::vector<LevelPopupRequest> opened;
 };
 
-class Rewards : public IChapterRewards {
+class MapControllerRewards : public IChapterRewards {
  public:
   bool ShowChapterProgressReward(int, std::function<void()> claimed) override {
     this->claimed = std::move(claimed);
@@ -157,7 +157,7 @@ class MapLogicTest : public ::testing::Test {
   // The nodes go before the popup manager and the bus they are registered with.
   testing::MapWorld world;
   Presenter presenter;
-  Rewards rewards;
+  MapControllerRewards rewards;
   LevelController levels{progress, popups, &presenter, nullptr};
   PlayerAvatarController avatar{levels, progress, user};
   ChapterDoorController doors;

@@ -67,7 +67,7 @@ struct Report {
   bool hasError;
 };
 
-struct RecordingObserver : IMessagingMatchingApiObserver {
+struct MessagingMatchingRecordingObserver : IMessagingMatchingApiObserver {
   void Error(MessagingMatchingApiError error, const std::string& message,
              std::exception_ptr e) override {
     reports.push_back({error, message, e != nullptr});
@@ -77,7 +77,8 @@ struct RecordingObserver : IMessagingMatchingApiObserver {
 
 struct MatchingFixture {
   net::testing::BackendProcess backend;
-  std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
+  std::shared_ptr<MessagingMatchingRecordingObserver> observer =
+      std::make_shared<MessagingMatchingRecordingObserver>();
   MessagingMatchingApi api{[] { return std::make_shared<PollingHttpHandler>(); },
                            std::make_shared<JsonDtoFormatter>(), observer};
 

@@ -33,7 +33,7 @@ class Switches : public core::IFeatureSegments {
                                   std::string(core::FeatureUtils::UserProfileDownload)};
 };
 
-class Economy : public level::IEconomySource {
+class ProfileSyncEconomy : public level::IEconomySource {
  public:
   std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
     return name == level::GlobalEconomy::kTypeName ? global : nullptr;
@@ -85,7 +85,7 @@ struct Device {
   Switches switches;
   core::FeatureUtils features{switches};
   core::EventAggregator bus;
-  Economy economy;
+  ProfileSyncEconomy economy;
   UserModel user;
   LevelsProgressController progress{user, economy, nullptr, nullptr};
   UserProfileServiceData service{DocumentServiceGatewayConfigProvider([] { return backendUrl; })};

@@ -39,14 +39,14 @@ class FakeMap : public IRewardMapServices {
 };
 
 /// The app comes first, so that its scheduler is the one that runs the popups.
-struct WindowlessApp {
+struct RewardPopupsWindowlessApp {
   core::testing::ScreenEnvironment screen;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
 };
 
 class RewardPopupsTest : public ::testing::Test,
-                         public WindowlessApp,
+                         public RewardPopupsWindowlessApp,
                          public testing::RewardsFixture {
  protected:
   void SetUp() override {

@@ -78,7 +78,7 @@ class NonPayingPlayer {
   }
 
   /// Buys what the lesson asks for, or says why it cannot.
-  testing::AssertionResult Buy(const UpgradeLesson& lesson) {
+  ::testing::AssertionResult Buy(const UpgradeLesson& lesson) {
     int coins = 0;
     int stars = 0;
     int unlockLevel = 0;
@@ -86,10 +86,10 @@ class NonPayingPlayer {
     if (const auto* color = std::get_if<ColorType>(&lesson.What)) {
       name = std::string(engine::EnumName(*color));
       if (!battle::ElementUtil::IsUnlocked(*color, _lastUnlocked)) {
-        return testing::AssertionFailure() << name << " is not in the camp yet";
+        return ::testing::AssertionFailure() << name << " is not in the camp yet";
       }
       auto& tier = _unitTiers[*color];
-      if (tier >= _units->MaxTier()) return testing::AssertionFailure() << name << " is maxed";
+      if (tier >= _units->MaxTier()) return ::testing::AssertionFailure() << name << " is maxed";
       const level::UpgradeData& cost = _units->GetData(*color, tier + 1);
       coins = cost.MoneyToUpgrade();
       stars = cost.StarsToUpgrade();
@@ -103,7 +103,7 @@ class NonPayingPlayer {
       }
       auto& tier = _boosterTiers[booster];
       if (!row || tier + 1 >= static_cast<int>(row->Tiers.size())) {
-        return testing::AssertionFailure() << name << " has no next tier";
+        return ::testing::AssertionFailure() << name << " has no next tier";
       }
       const level::BoosterUpgradeTier& next = row->Tiers[static_cast<std::size_t>(tier) + 1];
       coins = next.CoinCost;
@@ -112,7 +112,7 @@ class NonPayingPlayer {
       ++tier;
     }
     const auto failure = [&] {
-      return testing::AssertionFailure()
+      return ::testing::AssertionFailure()
              << name << " after level " << lesson.AfterLevel << " costs " << coins << " coins and "
              << stars << " stars, unlocks at level " << unlockLevel << "; the player has " << _coins
              << " coins and " << _stars << " stars, level " << _lastUnlocked << " open";
@@ -120,7 +120,7 @@ class NonPayingPlayer {
     if (_lastUnlocked < unlockLevel || _coins < coins || _stars < stars) return failure();
     _coins -= coins;
     _stars -= stars;
-    return testing::AssertionSuccess();
+    return ::testing::AssertionSuccess();
   }
 
  private:

@@ -23,8 +23,8 @@ namespace {
 
 using level::GridCell;
 
-constexpr std::string_view kLevel = "PvpLevel2";
-constexpr int32_t kSeed = 1234;
+constexpr std::string_view kPvpMatchLevel = "PvpLevel2";
+constexpr int32_t kPvpMatchSeed = 1234;
 
 /// A swap of neighbours on the current stage that lines up `size` units, as (unit, direction).
 std::optional<std::pair<GridCell, GridCell>> FindSwap(level::PVPLevelModel& level, size_t size) {
@@ -58,7 +58,7 @@ level::SwipeGesturedEvent Swipe(GridCell at, GridCell direction) {
 }
 
 TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   auto ticks = client.World.Record<PVPTimerUpdated>();
   auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
   client.StartHeldMatch();
@@ -93,7 +93,7 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
 TEST(PVPTurns, AnOfflinePlayerSubmitsNothingUntilConnectedAgainExceptAgainstTheBot) {
   for (const bool botMatch : {false, true}) {
     SCOPED_TRACE(botMatch ? "bot match" : "online match");
-    PVPClient client("me", kLevel, kSeed);
+    PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
     client.Settings.Settings()->IsBotGame = botMatch;
     client.StartHeldMatch();
     client.World.Advance(1);
@@ -114,7 +114,7 @@ TEST(PVPTurns, AnOfflinePlayerSubmitsNothingUntilConnectedAgainExceptAgainstTheB
 }
 
 TEST(PVPTurns, ANewTurnEndsTheLastTurnsTickLoop) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.StartHeldMatch();
   client.World.Advance(2);
   client.SwitchTurnTo("bot");
@@ -131,7 +131,7 @@ TEST(PVPTurns, ANewTurnEndsTheLastTurnsTickLoop) {
 }
 
 TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   // Windowless play on a sped-up clock: the device's time hardly moves.
   player_data::NtpClient::SetDeviceClock([] { return engine::DateTime::FromParts(2026, 1, 1); });
   client.StartHeldMatch();
@@ -143,7 +143,7 @@ TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
 }
 
 TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.Hud.QueueEmpty = false;
   client.StartHeldMatch();
   client.World.Advance(5);
@@ -185,7 +185,7 @@ TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
 }
 
 TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   auto extra = client.World.Record<PVPExtraMoveMessageEvent>();
   client.StartHeldMatch();
   client.World.Advance(2);
@@ -199,7 +199,7 @@ TEST(PVPTurns, AFourMatchEarnsOneExtraMove) {
 }
 
 TEST(PVPTurns, TheWaitingClientSubmitsAnIdleRivalTurnAfterItsGraceAndAgainForLateMoves) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.StartHeldMatch("bot");
   // The rival's 20 s run out; a second of grace follows before this client gives up on it.
   client.World.Advance(20.5);
@@ -228,7 +228,7 @@ TEST(PVPTurns, TheWaitingClientSubmitsAnIdleRivalTurnAfterItsGraceAndAgainForLat
 }
 
 TEST(PVPTurns, ABoardDoneBeforeTheServerEndsTheMatchSkipsItsTurnsUntilGameFinished) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   auto notices = client.World.Record<PVPTurnNotificationMessageEvent>();
   client.Start();
   client.SendGameStarted();
@@ -254,7 +254,7 @@ TEST(PVPTurns, ABoardDoneBeforeTheServerEndsTheMatchSkipsItsTurnsUntilGameFinish
 }
 
 TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.StartHeldMatch("bot");
   client.World.Advance(2);
   EXPECT_TRUE(client.Hud.DarkOverlay);
@@ -301,7 +301,7 @@ TEST(PVPReplay, TheRivalsMalformedOrIllegalMovesAreSkippedAndBreakNothing) {
 }
 
 TEST(PVPReplay, MovesReplayInTheirOrderAndOnceEach) {
-  PVPClient client("me", kLevel, kSeed);
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.StartHeldMatch("bot");
   client.World.Advance(2);
   auto replayed = client.World.Record<level::SwipeGesturedEvent>();
@@ -494,7 +494,7 @@ TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
   PlayedMoves first;
   std::vector<std::string> firstHashes;
   {
-    PVPClient me("me", kLevel, kSeed, kLongRules);
+    PVPClient me("me", kPvpMatchLevel, kPvpMatchSeed, kLongRules);
     first = PlayMatch(me, nullptr);
     EXPECT_EQ(me.Hud.Exits, 1) << "the match ran to its end";
     firstHashes = me.Hashes;
@@ -504,7 +504,7 @@ TEST(PVPLockStep, TwoClientsFedEachOthersMovesKeepBoardsScoresAndGaugesEqual) {
   for (const auto& turn : first.Own) moves += turn.size();
   EXPECT_GE(moves, 2u);
 
-  PVPClient bot("bot", kLevel, kSeed, kLongRules);
+  PVPClient bot("bot", kPvpMatchLevel, kPvpMatchSeed, kLongRules);
   PlayMatch(bot, &first);
   // Every turn ended by its moves, on both sides.
   for (const auto& submission : bot.Data.Submissions) {

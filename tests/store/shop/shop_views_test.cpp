@@ -101,7 +101,7 @@ TEST(ShopUtilsTest, PricesHaveTwoDecimalsAndNoDigitBeforeThePointBelowOne) {
 }
 
 /// The app first, so that its scheduler runs the views.
-struct WindowlessApp {
+struct ShopViewsWindowlessApp {
   core::testing::ScreenEnvironment environment;
   core::PopupManager popups;
   engine::App app{{.Windowless = true}};
@@ -122,7 +122,7 @@ class FakeShopActions : public IShopActions {
 };
 
 class ShopViewsTest : public ::testing::Test,
-                      public WindowlessApp,
+                      public ShopViewsWindowlessApp,
                       public rewards::testing::RewardsFixture {
  protected:
   ShopViewsTest() { player.Load(); }
