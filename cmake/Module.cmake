@@ -18,10 +18,10 @@ if(TARNWICK_TSAN)
   target_link_options(tarnwick_flags INTERFACE -fsanitize=thread)
 endif()
 
-# The folders of src/ compiled file by file even where TARNWICK_UNITY batches the others: those
-# whose files still repeat names in their anonymous namespaces, and app/, whose stages are the
-# costliest files of the game, so that a change to one of them recompiles that file alone.
-set(TARNWICK_FILE_BY_FILE level map pvp backend app)
+# The folders of src/ compiled file by file even where TARNWICK_UNITY batches the others: app/ and
+# map/, whose stages, map controller and HUD are the costliest files of the game, so that a change
+# to one of them recompiles that file alone.
+set(TARNWICK_FILE_BY_FILE map app)
 
 # tw_module(NAME [DEPS folder...] [LIBS library...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that

@@ -8,11 +8,11 @@
 namespace backend {
 namespace {
 std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
+  static constexpr char kSessionsDigits[] = "0123456789abcdef";
   std::string text;
   for (std::size_t i = 0; i < size; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
+    text += kSessionsDigits[bytes[i] >> 4];
+    text += kSessionsDigits[bytes[i] & 15];
   }
   return text;
 }

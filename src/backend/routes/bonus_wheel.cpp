@@ -9,7 +9,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-bonus-wheel-service/public/";
+const std::string kBonusWheelRoot = "/qel-bonus-wheel-service/public/";
 constexpr int kWedges = 8;
 
 struct Wheel {
@@ -193,12 +193,12 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
       " user_id INTEGER NOT NULL);");
   CountWheelsFromZero(services, keptFromBefore);
 
-  router.Add("GET", kRoot + "wheels", [&services](ApiRequest& request) {
+  router.Add("GET", kBonusWheelRoot + "wheels", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     return ApiResponse::FromJson(Statuses(services, session.UserId));
   });
 
-  router.Add("GET", kRoot + "wheels/{id}", [&services](ApiRequest& request) {
+  router.Add("GET", kBonusWheelRoot + "wheels/{id}", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t id = WheelIdOf(services, request.Params["id"]);
     Database::Transaction transaction(services.Db);
@@ -207,7 +207,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     return Details(services, wheel);
   });
 
-  router.Add("POST", kRoot + "wheels/{id}/spin", [&services](ApiRequest& request) {
+  router.Add("POST", kBonusWheelRoot + "wheels/{id}/spin", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t id = WheelIdOf(services, request.Params["id"]);
     Database::Transaction transaction(services.Db);
@@ -246,7 +246,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
   // A golden spin pays once per confirmed purchase of its page: a paid transaction not yet
   // used turns its wedges golden. Asked again once every purchase is used (a purchase delivered
   // again before the store was told), it answers the wheel as it stands.
-  router.Add("POST", kRoot + "purchaseLastSpunWheel", [&services](ApiRequest& request) {
+  router.Add("POST", kBonusWheelRoot + "purchaseLastSpunWheel", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t pageType = services.Rule.Get("bonus_wheel").value("goldenPageTypeId", 600);
     Database::Transaction transaction(services.Db);
@@ -287,7 +287,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
 
   // The progress kept on a device before the wheels were the server's: its collected boxes are
   // spun wheels, and the boxes up to the last unlocked one that are not are waiting for a spin.
-  router.Add("PUT", kRoot + "migrate", [&services](ApiRequest& request) {
+  router.Add("PUT", kBonusWheelRoot + "migrate", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");

@@ -4,7 +4,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/bonus-frontend/v3/bonus";
+const std::string kBonusesRoot = "/bonus-frontend/v3/bonus";
 constexpr int kAlreadyCollected = 17;
 constexpr int kNoSuchBonus = 18;
 
@@ -81,7 +81,7 @@ void AddBonusRoutes(Router& router, Services& services) {
       " sku_units TEXT, collected INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0,"
       " UNIQUE (user_id, idempotence_id));");
 
-  router.Add("GET", kRoot, [&services](ApiRequest& request) {
+  router.Add("GET", kBonusesRoot, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     GrantWelcome(services, session.UserId);
     Json bonuses = Json::array();
@@ -95,7 +95,7 @@ void AddBonusRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(bonuses);
   });
 
-  router.Add("POST", kRoot + "/collect", [&services](ApiRequest& request) {
+  router.Add("POST", kBonusesRoot + "/collect", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
     Json body = Collect(services, session.UserId, RequireIntArgument(request.Query, "bonusId"));
@@ -103,7 +103,7 @@ void AddBonusRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(body);
   });
 
-  router.Add("POST", kRoot + "/batch-collect", [&services](ApiRequest& request) {
+  router.Add("POST", kBonusesRoot + "/batch-collect", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
     Json results = Json::array();
@@ -123,7 +123,7 @@ void AddBonusRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Json{{"status", "OK"}, {"collectResults", results}});
   });
 
-  router.Add("DELETE", kRoot, [&services](ApiRequest& request) {
+  router.Add("DELETE", kBonusesRoot, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     if (services.Db.Run("UPDATE user_bonuses SET deleted = 1 WHERE id = ? AND user_id = ?",
                         {RequireIntArgument(request.Query, "bonusId"), session.UserId}) == 0) {

@@ -5,7 +5,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-cumulative-bonus-service/public/bonus";
+const std::string kCumulativeBonusRoot = "/qel-cumulative-bonus-service/public/bonus";
 constexpr int kNothingToClaim = 4001;
 constexpr std::int64_t kDaySeconds = 86400;
 
@@ -64,7 +64,7 @@ void AddCumulativeBonusRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS streak_claims (user_id INTEGER, threshold INTEGER,"
       " PRIMARY KEY (user_id, threshold));");
 
-  router.Add("GET", kRoot + "/state", [&services](ApiRequest& request) {
+  router.Add("GET", kCumulativeBonusRoot + "/state", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
     const Streak streak = Touch(services, session.UserId);
@@ -83,7 +83,7 @@ void AddCumulativeBonusRoutes(Router& router, Services& services) {
   });
 
   // The server picks the gift: the lowest threshold reached and not yet claimed.
-  router.Add("POST", kRoot + "/claim", [&services](ApiRequest& request) {
+  router.Add("POST", kCumulativeBonusRoot + "/claim", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
     const Streak streak = Touch(services, session.UserId);

@@ -10,7 +10,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-chest-daily-bonus-service/public/bonus/";
+const std::string kDailyChestRoot = "/qel-chest-daily-bonus-service/public/bonus/";
 constexpr std::int64_t kChests = 5;
 constexpr std::int64_t kExtraPickPage = 400;
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
@@ -56,7 +56,7 @@ Json Deal(const Services& services) {
 
 double SoldMultiplier(const Services& services);
 
-ChestSet Load(Services& services, std::int64_t userId) {
+ChestSet DailyChestLoad(Services& services, std::int64_t userId) {
   const auto rows = services.Db.Query(
       "SELECT chests, claimed, last_pick_day, multiplier, extra_used FROM daily_chests"
       " WHERE user_id = ?",
@@ -96,7 +96,7 @@ bool TakeBoughtExtraPick(Services& services, std::int64_t userId, ChestSet& set)
   return true;
 }
 
-void Store(Services& services, std::int64_t userId, const ChestSet& set) {
+void DailyChestStore(Services& services, std::int64_t userId, const ChestSet& set) {
   Json claimed = Json::array();
   for (bool flag : set.Claimed) claimed.push_back(flag);
   services.Db.Run(
@@ -156,12 +156,12 @@ void AddDailyChestRoutes(Router& router, Services& services) {
       " claimed TEXT NOT NULL, last_pick_day INTEGER NOT NULL, multiplier REAL NOT NULL,"
       " extra_used INTEGER NOT NULL);");
 
-  router.Add("POST", kRoot + "generateState", [&services](ApiRequest& request) {
+  router.Add("POST", kDailyChestRoot + "generateState", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
-    ChestSet set = Load(services, session.UserId);
+    ChestSet set = DailyChestLoad(services, session.UserId);
     TakeBoughtExtraPick(services, session.UserId, set);
-    Store(services, session.UserId, set);
+    DailyChestStore(services, session.UserId, set);
     transaction.Commit();
     Json options = Json::array();
     for (bool open : set.Claimed) options.push_back(Json{{"claimed", open}});
@@ -174,12 +174,12 @@ void AddDailyChestRoutes(Router& router, Services& services) {
              {"extraPick", Json{{"multiplier", set.Multiplier}}}});
   });
 
-  router.Add("POST", kRoot + "selectOption", [&services](ApiRequest& request) {
+  router.Add("POST", kDailyChestRoot + "selectOption", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json body = request.JsonBody();
     const Json index = body.is_object() ? body.value("index", Json()) : Json();
     Database::Transaction transaction(services.Db);
-    ChestSet set = Load(services, session.UserId);
+    ChestSet set = DailyChestLoad(services, session.UserId);
     if (!Claimable(services, session.UserId, set)) {
       throw ApiError(400, kNotClaimable, "No chest to open now");
     }
@@ -200,21 +200,21 @@ void AddDailyChestRoutes(Router& router, Services& services) {
     }
     set.LastPickDay = Today(services);
     set.Multiplier = 1;
-    Store(services, session.UserId, set);
+    DailyChestStore(services, session.UserId, set);
     transaction.Commit();
     const int type = jackpot ? (extra ? kExtraPickJackpot : kJackpot) : kRegular;
     return ApiResponse::FromJson(Json{{"rewards", rewards}, {"type", type}});
   });
 
-  router.Add("POST", kRoot + "extraPick", [&services](ApiRequest& request) {
+  router.Add("POST", kDailyChestRoot + "extraPick", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Database::Transaction transaction(services.Db);
-    ChestSet set = Load(services, session.UserId);
+    ChestSet set = DailyChestLoad(services, session.UserId);
     // Sent again after a lost answer, it finds its extra pick already waiting.
     if (!TakeBoughtExtraPick(services, session.UserId, set)) {
       throw ApiError(400, kNotBought, "No extra pick was bought");
     }
-    Store(services, session.UserId, set);
+    DailyChestStore(services, session.UserId, set);
     transaction.Commit();
     return ApiResponse::FromJson(Json::object());
   });

@@ -8,7 +8,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/inapps/public/client";
+const std::string kInappsRoot = "/inapps/public/client";
 
 /// A message's layout with its placeholders filled: "{base}" is the address the request reached
 /// (where the pictures are), "{timerEnd}" the Unix second its countdown ends.
@@ -90,7 +90,7 @@ void AddInAppRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS inapp_views (user_id INTEGER, inapp_id INTEGER, count INTEGER,"
       " PRIMARY KEY (user_id, inapp_id));");
 
-  router.Add("GET", kRoot, [&services](ApiRequest& request) {
+  router.Add("GET", kInappsRoot, [&services](ApiRequest& request) {
     const auto ids = request.QueryValues("id");
     return List(services, request, [&ids](const Json& message) {
       if (ids.empty()) return true;
@@ -101,13 +101,13 @@ void AddInAppRoutes(Router& router, Services& services) {
     });
   });
 
-  router.Add("GET", kRoot + "/events/{event}", [&services](ApiRequest& request) {
+  router.Add("GET", kInappsRoot + "/events/{event}", [&services](ApiRequest& request) {
     const std::string event = request.Params["event"];
     return List(services, request,
                 [&event](const Json& message) { return message.value("event", "") == event; });
   });
 
-  router.Add("POST", kRoot + "/viewed", [&services](ApiRequest& request) {
+  router.Add("POST", kInappsRoot + "/viewed", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     for (const Json& id : request.JsonBody().value("inAppIds", Json::array())) {
       services.Db.Run(
@@ -118,7 +118,7 @@ void AddInAppRoutes(Router& router, Services& services) {
     return ApiResponse::Empty(200);
   });
 
-  router.Add("POST", kRoot + "/{id}/action", [&services](ApiRequest& request) {
+  router.Add("POST", kInappsRoot + "/{id}/action", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t id = ParseInt(request.Params["id"], "id");
     const Json action = request.JsonBody();

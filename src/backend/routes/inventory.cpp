@@ -6,13 +6,13 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-inventory-service/public/inventory";
+const std::string kInventoryRoot = "/qel-inventory-service/public/inventory";
 constexpr std::int64_t kSuccess = 1;  // fetchingStatus Success
 
 std::string ItemId(const std::string& skuId) { return "item-" + skuId; }
 
 /// Gives the player every item and slot of the rules that it does not hold yet.
-void Seed(Services& services, std::int64_t userId) {
+void InventorySeed(Services& services, std::int64_t userId) {
   const Json& rules = services.Rule.Get("inventory");
   for (const Json& item : Items(rules, "items")) {
     const std::string sku = item.value("skuId", "");
@@ -137,14 +137,14 @@ void SetLevels(Services& services, std::int64_t userId, const Json* table, std::
 
 void CreditInventoryItem(Services& services, std::int64_t userId, const std::string& skuId,
                          std::int64_t amount) {
-  Seed(services, userId);
+  InventorySeed(services, userId);
   services.Db.Run(
       "UPDATE inventory_items SET amount = MAX(0, amount + ?) WHERE user_id = ? AND sku_id = ?",
       {amount, userId, skuId});
 }
 
 Json PVPInventoryOf(Services& services, std::int64_t userId) {
-  Seed(services, userId);
+  InventorySeed(services, userId);
   // The game equips these when the player has chosen nothing.
   const std::vector<std::pair<std::string, std::string>> kDefaults = {
       {"captain", "4500401"}, {"booster", "4500113"}, {"special-booster", "4500006"}};
@@ -173,7 +173,7 @@ Json PVPInventoryOf(Services& services, std::int64_t userId) {
 }
 
 void SyncInventoryLevels(Services& services, std::int64_t userId, const Json& profileContent) {
-  Seed(services, userId);
+  InventorySeed(services, userId);
   const Json* user = Member(profileContent, "userData");
   if (!user) return;
   if (const Json* units = Member(*user, "UnitsData")) {
@@ -193,9 +193,9 @@ void AddInventoryRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS inventory_slots (user_id INTEGER NOT NULL,"
       " slot_id TEXT NOT NULL, equipped_item_id TEXT, PRIMARY KEY (user_id, slot_id));");
 
-  router.Add("GET", kRoot + "/items", [&services](ApiRequest& request) {
+  router.Add("GET", kInventoryRoot + "/items", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    Seed(services, session.UserId);
+    InventorySeed(services, session.UserId);
     Json items = Json::array();
     for (const auto& row : ItemRows(services, session.UserId)) {
       items.push_back(ItemBody(services, row));
@@ -203,9 +203,9 @@ void AddInventoryRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Json{{"items", items}});
   });
 
-  router.Add("GET", kRoot + "/slots", [&services](ApiRequest& request) {
+  router.Add("GET", kInventoryRoot + "/slots", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    Seed(services, session.UserId);
+    InventorySeed(services, session.UserId);
     const Json& rules = services.Rule.Get("inventory");
     const auto items = ItemRows(services, session.UserId);
     Json slots = Json::object();
@@ -236,9 +236,9 @@ void AddInventoryRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Json{{"slots", slots}, {"unknownSlotIds", Json::array()}});
   });
 
-  router.Add("POST", kRoot + "/slots/{slot}/equip", [&services](ApiRequest& request) {
+  router.Add("POST", kInventoryRoot + "/slots/{slot}/equip", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    Seed(services, session.UserId);
+    InventorySeed(services, session.UserId);
     const Json& slot = RequireSlot(services, request.Params.at("slot"));
     const Json body = request.JsonBody();
     if (!body.is_object() || !body.contains("itemId") || !body["itemId"].is_string()) {
@@ -259,9 +259,9 @@ void AddInventoryRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Done());
   });
 
-  router.Add("POST", kRoot + "/slots/{slot}/clear", [&services](ApiRequest& request) {
+  router.Add("POST", kInventoryRoot + "/slots/{slot}/clear", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    Seed(services, session.UserId);
+    InventorySeed(services, session.UserId);
     const Json& slot = RequireSlot(services, request.Params.at("slot"));
     if (!slot.value("canBeCleared", false)) throw ApiError(400, 400, "The slot cannot be cleared");
     services.Db.Run(
@@ -270,9 +270,9 @@ void AddInventoryRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Done());
   });
 
-  router.Add("POST", kRoot + "/items/{item}/seen", [&services](ApiRequest& request) {
+  router.Add("POST", kInventoryRoot + "/items/{item}/seen", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    Seed(services, session.UserId);
+    InventorySeed(services, session.UserId);
     const int changed =
         services.Db.Run("UPDATE inventory_items SET seen = 1 WHERE user_id = ? AND item_id = ?",
                         {session.UserId, request.Params.at("item")});

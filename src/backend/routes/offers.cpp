@@ -4,7 +4,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/OffersService/public/v3/";
+const std::string kOffersRoot = "/OffersService/public/v3/";
 
 Json OfferBody(const Database::Row& row, std::int64_t now) {
   return Json{{"activeOptionId", IsNull(row[6]) ? Json(nullptr) : Json(AsInt(row[6]))},
@@ -18,7 +18,7 @@ Json OfferBody(const Database::Row& row, std::int64_t now) {
               {"triggerId", AsInt(row[3])}};
 }
 
-const std::string kColumns =
+const std::string kOffersColumns =
     "offer_id, offer_type_id, template_id, trigger_id, payment_page_id, asset_id,"
     " active_option_id, ends_at, take_or_leave";
 
@@ -64,12 +64,12 @@ void AddOfferRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS offer_triggers (user_id INTEGER, trigger_id INTEGER,"
       " rests_until INTEGER, PRIMARY KEY (user_id, trigger_id));");
 
-  router.Add("GET", kRoot + "activeOffers", [&services](ApiRequest& request) {
+  router.Add("GET", kOffersRoot + "activeOffers", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t now = services.Time.NowSeconds();
     const auto types = request.QueryValues("offerTypes");
     Json offers = Json::array();
-    for (const auto& row : services.Db.Query("SELECT " + kColumns +
+    for (const auto& row : services.Db.Query("SELECT " + kOffersColumns +
                                                  " FROM offers WHERE user_id = ? AND state = "
                                                  "'active' AND ends_at > ? ORDER BY rowid",
                                              {session.UserId, now})) {
@@ -78,7 +78,7 @@ void AddOfferRoutes(Router& router, Services& services) {
     return offers.empty() ? ApiResponse::Empty(204) : ApiResponse::FromJson(offers);
   });
 
-  router.Add("POST", kRoot + "trigger/{triggerId}", [&services](ApiRequest& request) {
+  router.Add("POST", kOffersRoot + "trigger/{triggerId}", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t triggerId = ParseInt(request.Params["triggerId"], "triggerId");
     const Json& triggers = Items(services.Rule.Get("offers"), "triggers");
@@ -107,20 +107,21 @@ void AddOfferRoutes(Router& router, Services& services) {
            now + offer.value("durationSeconds", 0),
            static_cast<std::int64_t>(offer.value("takeOrLeave", false))});
       created.push_back(OfferBody(
-          services.Db.Query("SELECT " + kColumns + " FROM offers WHERE offer_id = ?", {id}).front(),
+          services.Db.Query("SELECT " + kOffersColumns + " FROM offers WHERE offer_id = ?", {id})
+              .front(),
           now));
     }
     transaction.Commit();
     return created.empty() ? ApiResponse::Empty(204) : ApiResponse::FromJson(created);
   });
 
-  router.Add("GET", kRoot + "isTriggerOnCooldown", [&services](ApiRequest& request) {
+  router.Add("GET", kOffersRoot + "isTriggerOnCooldown", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t triggerId = RequireIntArgument(request.Query, "triggerId");
     return ApiResponse::Text(OnCooldown(services, session.UserId, triggerId) ? "true" : "false");
   });
 
-  router.Add("POST", kRoot + "purchase", [&services](ApiRequest& request) {
+  router.Add("POST", kOffersRoot + "purchase", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::int64_t attribute = RequireIntArgument(request.Query, "attributeId");
     const std::string* offerId = request.QueryValue("offerId");
@@ -137,17 +138,19 @@ void AddOfferRoutes(Router& router, Services& services) {
     return ApiResponse::Text(std::to_string(ticket));
   });
 
-  router.Add("POST", kRoot + "cancelTakeOrLeaveOffer/{offerId}", [&services](ApiRequest& request) {
-    const Session session = services.Auth.Require(request);
-    const std::string& offerId = request.Params["offerId"];
-    const auto rows = services.Db.Query(
-        "SELECT take_or_leave FROM offers WHERE offer_id = ? AND user_id = ? AND state = 'active'",
-        {offerId, session.UserId});
-    if (rows.empty()) return ApiResponse::Text("No such offer", 404);
-    if (AsInt(rows.front()[0]) == 0) return ApiResponse::Text("Not a take-or-leave offer", 400);
-    services.Db.Run("UPDATE offers SET state = 'cancelled' WHERE offer_id = ?", {offerId});
-    return ApiResponse::Empty(200);
-  });
+  router.Add(
+      "POST", kOffersRoot + "cancelTakeOrLeaveOffer/{offerId}", [&services](ApiRequest& request) {
+        const Session session = services.Auth.Require(request);
+        const std::string& offerId = request.Params["offerId"];
+        const auto rows = services.Db.Query(
+            "SELECT take_or_leave FROM offers WHERE offer_id = ? AND user_id = ? AND state = "
+            "'active'",
+            {offerId, session.UserId});
+        if (rows.empty()) return ApiResponse::Text("No such offer", 404);
+        if (AsInt(rows.front()[0]) == 0) return ApiResponse::Text("Not a take-or-leave offer", 400);
+        services.Db.Run("UPDATE offers SET state = 'cancelled' WHERE offer_id = ?", {offerId});
+        return ApiResponse::Empty(200);
+      });
 }
 
 }  // namespace backend

@@ -5,7 +5,7 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-piggy-bank-service/public/";
+const std::string kPiggyRoot = "/qel-piggy-bank-service/public/";
 constexpr std::int64_t kCoinSku = 4500001;
 
 struct Piggy {
@@ -24,7 +24,7 @@ std::int64_t Capacity(const Services& services, std::int64_t tier) {
 std::string NewPiggyId() { return "piggy-" + RandomToken().substr(0, 16); }
 
 /// The player's piggy; a new, empty one the first time.
-Piggy Load(Services& services, std::int64_t userId) {
+Piggy PiggyLoad(Services& services, std::int64_t userId) {
   services.Db.Run(
       "INSERT OR IGNORE INTO piggies (user_id, piggy_id, coins, tier) VALUES (?, ?, 0, 0)",
       {userId, NewPiggyId()});
@@ -34,7 +34,7 @@ Piggy Load(Services& services, std::int64_t userId) {
   return Piggy{AsText(row[0]), AsInt(row[1]), AsInt(row[2])};
 }
 
-void Store(Services& services, std::int64_t userId, const Piggy& piggy) {
+void PiggyStore(Services& services, std::int64_t userId, const Piggy& piggy) {
   services.Db.Run("UPDATE piggies SET piggy_id = ?, coins = ?, tier = ? WHERE user_id = ?",
                   {piggy.Id, piggy.Coins, piggy.Tier, userId});
 }
@@ -63,12 +63,12 @@ void AddPiggyRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS piggy_contributions (user_id INTEGER, event_id TEXT,"
       " PRIMARY KEY (user_id, event_id));");
 
-  router.Add("GET", kRoot + "status", [&services](ApiRequest& request) {
+  router.Add("GET", kPiggyRoot + "status", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    return Answer(services, Load(services, session.UserId));
+    return Answer(services, PiggyLoad(services, session.UserId));
   });
 
-  router.Add("POST", kRoot + "contribute", [&services](ApiRequest& request) {
+  router.Add("POST", kPiggyRoot + "contribute", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
@@ -80,7 +80,7 @@ void AddPiggyRoutes(Router& router, Services& services) {
     }
     const std::string eventId = body.value("eventStreamEventId", std::string());
     Database::Transaction transaction(services.Db);
-    Piggy piggy = Load(services, session.UserId);
+    Piggy piggy = PiggyLoad(services, session.UserId);
     piggy.Tier = std::max<std::int64_t>(piggy.Tier, tier.get<std::int64_t>());
     // The same telemetry event pays once: a repeated contribution only answers the state.
     const bool tagged = !eventId.empty() && eventId != "00000000-0000-0000-0000-000000000000";
@@ -98,22 +98,22 @@ void AddPiggyRoutes(Router& router, Services& services) {
       const std::int64_t capacity = Capacity(services, piggy.Tier);
       piggy.Coins = std::min(capacity, piggy.Coins + amount.get<std::int64_t>());
     }
-    Store(services, session.UserId, piggy);
+    PiggyStore(services, session.UserId, piggy);
     transaction.Commit();
     return Answer(services, piggy);
   });
 
-  router.Add("POST", kRoot + "claim", [&services](ApiRequest& request) {
+  router.Add("POST", kPiggyRoot + "claim", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json body = request.JsonBody();
     const std::string id =
         body.is_object() ? body.value("piggyBankId", std::string()) : std::string();
     Database::Transaction transaction(services.Db);
-    Piggy piggy = Load(services, session.UserId);
+    Piggy piggy = PiggyLoad(services, session.UserId);
     if (id != piggy.Id) throw ApiError(404, 404, "No such piggy bank");
     // A bought piggy starts again empty, under a new id.
     if (piggy.Coins > 0) piggy = Piggy{NewPiggyId(), 0, piggy.Tier};
-    Store(services, session.UserId, piggy);
+    PiggyStore(services, session.UserId, piggy);
     transaction.Commit();
     return Answer(services, piggy);
   });

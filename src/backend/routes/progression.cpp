@@ -6,8 +6,8 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-progression-rewards-service/public/state";
-constexpr std::int64_t kMedalSku = 4500009;
+const std::string kProgressionRoot = "/qel-progression-rewards-service/public/state";
+constexpr std::int64_t kProgressionMedalSku = 4500009;
 
 double Peak(Services& services, std::int64_t userId) {
   const auto rows = services.Db.Query("SELECT value FROM progression WHERE user_id = ?", {userId});
@@ -16,7 +16,7 @@ double Peak(Services& services, std::int64_t userId) {
 
 /// The most medals the player has held, the current balance included.
 double MaxProgression(Services& services, std::int64_t userId) {
-  const double current = GetBalance(services, userId, kMedalSku);
+  const double current = GetBalance(services, userId, kProgressionMedalSku);
   NoteProgressionPeak(services, userId, current);
   return std::max(current, Peak(services, userId));
 }
@@ -45,7 +45,7 @@ void AddProgressionRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS progression_claims (user_id INTEGER, node_id TEXT,"
       " claimed_at INTEGER, PRIMARY KEY (user_id, node_id));");
 
-  router.Add("GET", kRoot, [&services](ApiRequest& request) {
+  router.Add("GET", kProgressionRoot, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json& rules = services.Rule.Get("progression");
     Json nodes = Json::array();
@@ -65,10 +65,10 @@ void AddProgressionRoutes(Router& router, Services& services) {
              {"battlePassApplied", false},
              {"uiSettings", rules.value("uiSettings", Json::object())},
              {"maxProgression", MaxProgression(services, session.UserId)},
-             {"currentProgression", GetBalance(services, session.UserId, kMedalSku)}});
+             {"currentProgression", GetBalance(services, session.UserId, kProgressionMedalSku)}});
   });
 
-  router.Add("POST", kRoot + "/claim", [&services](ApiRequest& request) {
+  router.Add("POST", kProgressionRoot + "/claim", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::string nodeId = request.JsonBody().value("nodeId", "");
     for (const Json& node : Items(services.Rule.Get("progression"), "nodes")) {

@@ -28,8 +28,8 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/tarnwick-pvp-service/public/games/";
-constexpr std::int64_t kMedalSku = 4500009;
+const std::string kPvpGamesRoot = "/tarnwick-pvp-service/public/games/";
+constexpr std::int64_t kPvpGamesMedalSku = 4500009;
 constexpr int kNotYourGame = 4301;
 constexpr int kNotRunning = 4302;
 constexpr int kNotYourTurn = 4303;
@@ -40,9 +40,9 @@ const Json& GameRules(const Services& services) { return services.Rule.Get("pvp_
 
 std::string RandomId(const char* prefix) {
   static thread_local std::mt19937_64 random(std::random_device{}());
-  static const char* kDigits = "0123456789abcdef";
+  static const char* kPvpGamesDigits = "0123456789abcdef";
   std::string id = prefix;
-  for (int i = 0; i < 24; ++i) id += kDigits[random() % 16];
+  for (int i = 0; i < 24; ++i) id += kPvpGamesDigits[random() % 16];
   return id;
 }
 
@@ -107,10 +107,11 @@ Json GameMessage(Services& services, const Game& game) {
   Json players = Json::object();
   for (int i = 0; i < 2; ++i) {
     const std::int64_t userId = game.Player(i);
-    players[std::to_string(userId)] =
-        Json{{"profile", {{"avatarUrl", ""}, {"displayName", ""}}},
-             {"inventory", PVPInventoryOf(services, userId)},
-             {"economy", {{std::to_string(kMedalSku), GetBalance(services, userId, kMedalSku)}}}};
+    players[std::to_string(userId)] = Json{
+        {"profile", {{"avatarUrl", ""}, {"displayName", ""}}},
+        {"inventory", PVPInventoryOf(services, userId)},
+        {"economy",
+         {{std::to_string(kPvpGamesMedalSku), GetBalance(services, userId, kPvpGamesMedalSku)}}}};
   }
   return Json{
       {"gameId", game.Id},
@@ -141,7 +142,7 @@ void StartTurn(Game& game, std::int64_t activeUser) {
 
 /// One reward record of medals, the amount in "skuData".
 Json MedalRecord(std::int64_t amount) {
-  return Json{{"skuId", kMedalSku}, {"skuData", {{"amount", amount}}}};
+  return Json{{"skuId", kPvpGamesMedalSku}, {"skuData", {{"amount", amount}}}};
 }
 
 /// Ends the game: each player gets an outcome of their own; medals move on the server.
@@ -173,11 +174,12 @@ void Finish(Services& services, Game& game, std::optional<std::int64_t> surrende
     }
     Json outcome = {{"type", type}, {"winType", winType}, {"rewards", Json::array()}};
     if (type == "WIN") {
-      AddBalance(services, userId, kMedalSku, static_cast<double>(win));
+      AddBalance(services, userId, kPvpGamesMedalSku, static_cast<double>(win));
       outcome["rewards"].push_back(MedalRecord(win));
     } else if (type == "LOSS") {
-      const double before = GetBalance(services, userId, kMedalSku);
-      const double after = AddBalance(services, userId, kMedalSku, -static_cast<double>(loss));
+      const double before = GetBalance(services, userId, kPvpGamesMedalSku);
+      const double after =
+          AddBalance(services, userId, kPvpGamesMedalSku, -static_cast<double>(loss));
       outcome["deductions"] = Json::array({MedalRecord(static_cast<std::int64_t>(before - after))});
     }
     Publish(services, userId, "GAME_FINISHED", Json{{"gameId", game.Id}, {"outcome", outcome}});
@@ -349,7 +351,7 @@ void CheckMove(const Json& event, std::int64_t maxCell) {
   }
 }
 
-ApiResponse Done() { return ApiResponse::FromJson(Json::object()); }
+ApiResponse PvpGamesDone() { return ApiResponse::FromJson(Json::object()); }
 
 }  // namespace
 
@@ -387,12 +389,12 @@ void AddPVPGameRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS pvp_games (game_id TEXT PRIMARY KEY, state TEXT NOT NULL,"
       " finished INTEGER NOT NULL DEFAULT 0)");
 
-  router.Add("POST", kRoot + "{gameId}/ready", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpGamesRoot + "{gameId}/ready", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Game game = RequireGame(services, request, session.UserId);
     // Too late: the game was cancelled or ended. The refusal makes the client end it too.
     if (game.Status() == "FINISHED") throw ApiError(409, kNotRunning, "The game is over");
-    if (game.Status() != "CREATED") return Done();  // a repeated ready
+    if (game.Status() != "CREATED") return PvpGamesDone();  // a repeated ready
     game.State["ready"][game.IndexOf(session.UserId)] = true;
     if (game.State["ready"][0].get<bool>() && game.State["ready"][1].get<bool>()) {
       static thread_local std::mt19937 random(std::random_device{}());
@@ -402,10 +404,10 @@ void AddPVPGameRoutes(Router& router, Services& services) {
       for (int i = 0; i < 2; ++i) Publish(services, game.Player(i), "GAME_STARTED", message);
     }
     StoreGame(services, game);
-    return Done();
+    return PvpGamesDone();
   });
 
-  router.Add("POST", kRoot + "{gameId}/action", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpGamesRoot + "{gameId}/action", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Game game = RequireGame(services, request, session.UserId);
     const Json& rules = GameRules(services);
@@ -429,14 +431,15 @@ void AddPVPGameRoutes(Router& router, Services& services) {
       throw ApiError(409, kNotYourTurn, "It is not this player's turn");
     }
     Json& seen = game.State["seenActions"];
-    if (std::find(seen.begin(), seen.end(), Json(number)) != seen.end()) return Done();  // a repeat
+    if (std::find(seen.begin(), seen.end(), Json(number)) != seen.end())
+      return PvpGamesDone();  // a repeat
     seen.push_back(number);
     StoreGame(services, game);
     Publish(services, game.Other(session.UserId), "PLAYER_ACTION", body);
-    return Done();
+    return PvpGamesDone();
   });
 
-  router.Add("POST", kRoot + "{gameId}/submit-turn", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpGamesRoot + "{gameId}/submit-turn", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Game game = RequireGame(services, request, session.UserId);
     const Json body = request.JsonBody();
@@ -462,7 +465,7 @@ void AddPVPGameRoutes(Router& router, Services& services) {
     // A submission of a turn that is over, or of an ended game, changes nothing.
     if (game.Status() != "STARTED" ||
         turnId->get<std::string>() != game.State.value("turnId", "")) {
-      return Done();
+      return PvpGamesDone();
     }
     Json& submissions = game.State["submissions"];
     submissions[std::to_string(session.UserId)] =
@@ -478,15 +481,15 @@ void AddPVPGameRoutes(Router& router, Services& services) {
     }
     if (TurnIsOver(services, game)) SwitchTurn(services, game);
     StoreGame(services, game);
-    return Done();
+    return PvpGamesDone();
   });
 
-  router.Add("POST", kRoot + "{gameId}/surrender", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpGamesRoot + "{gameId}/surrender", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     Game game = RequireGame(services, request, session.UserId);
     Finish(services, game, session.UserId);
     StoreGame(services, game);
-    return Done();
+    return PvpGamesDone();
   });
 }
 

@@ -13,8 +13,8 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/tarnwick-matchmaking-service/public/matchmaking/";
-constexpr std::int64_t kMedalSku = 4500009;
+const std::string kPvpMatchmakingRoot = "/tarnwick-matchmaking-service/public/matchmaking/";
+constexpr std::int64_t kPvpMatchmakingMedalSku = 4500009;
 constexpr int kNoSuchSearch = 4401;
 /// A search whose player has not asked for this many check delays is left alone.
 constexpr std::int64_t kStaleChecks = 5;
@@ -27,7 +27,7 @@ std::int64_t CallDelayMs(const Services& services) {
 
 /// The highest bracket whose "fromMedals" the balance reaches.
 std::int64_t BracketOf(Services& services, std::int64_t userId) {
-  const double medals = GetBalance(services, userId, kMedalSku);
+  const double medals = GetBalance(services, userId, kPvpMatchmakingMedalSku);
   std::int64_t bracket = 0;
   double reached = -1;
   for (const Json& entry : Items(MatchRules(services), "brackets")) {
@@ -112,7 +112,7 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS pvp_rival_calls (token TEXT PRIMARY KEY, session_id TEXT NOT"
       " NULL, made_ms INTEGER NOT NULL)");
 
-  router.Add("POST", kRoot + "enter", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpMatchmakingRoot + "enter", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     // A new search replaces the player's old one.
     services.Db.Run(
@@ -131,7 +131,7 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
     return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
   });
 
-  router.Add("POST", kRoot + "check", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpMatchmakingRoot + "check", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::string sessionId = request.Header("matchmaking_session_id");
     const auto rows = services.Db.Query(
@@ -154,7 +154,7 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
     return Answer(services, paired ? "OPPONENT_FOUND" : "PENDING", sessionId);
   });
 
-  router.Add("POST", kRoot + "cancel", [&services](ApiRequest& request) {
+  router.Add("POST", kPvpMatchmakingRoot + "cancel", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     services.Db.Run(
         "UPDATE pvp_searches SET state = 'CANCELLED' WHERE user_id = ? AND state = 'WAITING'",

@@ -10,13 +10,13 @@
 namespace backend {
 namespace {
 
-const std::string kRoot = "/qel-raffle-bonus-service/public/bonus/";
+const std::string kRaffleRoot = "/qel-raffle-bonus-service/public/bonus/";
 constexpr int kNoGame = 4001;
-constexpr int kBadIndex = 4002;
+constexpr int kRaffleBadIndex = 4002;
 constexpr int kNoPicksLeft = 4003;
 constexpr int kNotYet = 4004;
 
-struct Game {
+struct RaffleGame {
   bool Exists = false;
   std::string TraceId;
   /// The content of each bag, in bag order.
@@ -28,8 +28,8 @@ struct Game {
 
 const Json& RaffleRules(const Services& services) { return services.Rule.Get("raffle"); }
 
-Game Load(Services& services, std::int64_t userId) {
-  Game game;
+RaffleGame RaffleLoad(Services& services, std::int64_t userId) {
+  RaffleGame game;
   const auto rows = services.Db.Query(
       "SELECT trace_id, contents, claimed, remaining FROM raffle_games WHERE user_id = ?",
       {userId});
@@ -44,7 +44,7 @@ Game Load(Services& services, std::int64_t userId) {
   return game;
 }
 
-void Store(Services& services, std::int64_t userId, const Game& game) {
+void RaffleStore(Services& services, std::int64_t userId, const RaffleGame& game) {
   Json claimed = Json::array();
   for (bool flag : game.Claimed) claimed.push_back(flag);
   services.Db.Run(
@@ -54,7 +54,7 @@ void Store(Services& services, std::int64_t userId, const Game& game) {
       {userId, game.TraceId, game.Contents.dump(), claimed.dump(), game.Remaining});
 }
 
-ApiResponse StateAnswer(const Game& game) {
+ApiResponse StateAnswer(const RaffleGame& game) {
   Json state{{"multiplier", 1},
              {"remainingChoiceCount", game.Exists ? game.Remaining : 0},
              {"claimable", game.Exists && game.Remaining > 0}};
@@ -97,7 +97,7 @@ void AddRaffleRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS raffle_games (user_id INTEGER PRIMARY KEY, trace_id TEXT,"
       " contents TEXT NOT NULL, claimed TEXT NOT NULL, remaining INTEGER NOT NULL);");
 
-  router.Add("GET", kRoot + "config", [&services](ApiRequest& request) {
+  router.Add("GET", kRaffleRoot + "config", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json& rules = RaffleRules(services);
     // The thief turns up from the player's second day on.
@@ -115,47 +115,47 @@ void AddRaffleRoutes(Router& router, Services& services) {
              {"options", options}});
   });
 
-  router.Add("GET", kRoot + "state", [&services](ApiRequest& request) {
+  router.Add("GET", kRaffleRoot + "state", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    return StateAnswer(Load(services, session.UserId));
+    return StateAnswer(RaffleLoad(services, session.UserId));
   });
 
-  router.Add("POST", kRoot + "create", [&services](ApiRequest& request) {
+  router.Add("POST", kRaffleRoot + "create", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const std::string traceId = TraceIdOf(request);
     Database::Transaction transaction(services.Db);
-    Game game = Load(services, session.UserId);
+    RaffleGame game = RaffleLoad(services, session.UserId);
     // A game with picks left is never thrown away: a create sent again, or one made while an
     // earlier game is unfinished, answers that game.
     if (!game.Exists || game.Remaining <= 0) {
       std::vector<Json> bags(Items(RaffleRules(services), "bags").begin(),
                              Items(RaffleRules(services), "bags").end());
       std::shuffle(bags.begin(), bags.end(), std::mt19937(std::random_device{}()));
-      game = Game{true, traceId, Json(bags), std::vector<bool>(bags.size(), false),
-                  RaffleRules(services).value("freemiumChoiceCount", 0)};
-      Store(services, session.UserId, game);
+      game = RaffleGame{true, traceId, Json(bags), std::vector<bool>(bags.size(), false),
+                        RaffleRules(services).value("freemiumChoiceCount", 0)};
+      RaffleStore(services, session.UserId, game);
     }
     transaction.Commit();
     return StateAnswer(game);
   });
 
-  router.Add("POST", kRoot + "selectOption", [&services](ApiRequest& request) {
+  router.Add("POST", kRaffleRoot + "selectOption", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     TraceIdOf(request);
     const Json index = request.JsonBody().value("index", Json());
     Database::Transaction transaction(services.Db);
-    Game game = Load(services, session.UserId);
+    RaffleGame game = RaffleLoad(services, session.UserId);
     if (!game.Exists) throw ApiError(400, kNoGame, "No raffle game");
     if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
         index.get<std::int64_t>() >= static_cast<std::int64_t>(game.Contents.size())) {
-      throw ApiError(400, kBadIndex, "No such bag");
+      throw ApiError(400, kRaffleBadIndex, "No such bag");
     }
     const auto bag = static_cast<std::size_t>(index.get<std::int64_t>());
     if (!game.Claimed[bag]) {
       if (game.Remaining <= 0) throw ApiError(400, kNoPicksLeft, "No picks left");
       game.Claimed[bag] = true;
       --game.Remaining;
-      Store(services, session.UserId, game);
+      RaffleStore(services, session.UserId, game);
     }
     transaction.Commit();
     return ApiResponse::FromJson(Json{{"rewards", Json::array({game.Contents[bag]})}});

@@ -22,7 +22,7 @@ constexpr ServiceCodes kGoogle{"google", 20100, 10100, 10100};
 constexpr ServiceCodes kTavro{"tavro", 10101, 10200, 10200};
 constexpr ServiceCodes kExternal{"external", 10100, 10100, 10100};
 
-std::string Text(const Json& body, const char* name) {
+std::string SocialAccountsText(const Json& body, const char* name) {
   const auto member = body.find(name);
   return member != body.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
@@ -113,14 +113,16 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
   for (const auto& [segment, key] : forms) {
     const std::string form = segment;
     const char* member = key;
-    router.Add("POST", facebook + "/registration/{app}/" + form,
-               [&services, member](ApiRequest& request) {
-                 return Register(services, kFacebook,
-                                 IdentityOf(services, kFacebook, Text(request.JsonBody(), member)));
-               });
+    router.Add(
+        "POST", facebook + "/registration/{app}/" + form, [&services, member](ApiRequest& request) {
+          return Register(
+              services, kFacebook,
+              IdentityOf(services, kFacebook, SocialAccountsText(request.JsonBody(), member)));
+        });
     router.Add(
         "POST", facebook + "/v2/connect/{app}/" + form, [&services, member](ApiRequest& request) {
-          const std::string id = IdentityOf(services, kFacebook, Text(request.JsonBody(), member));
+          const std::string id =
+              IdentityOf(services, kFacebook, SocialAccountsText(request.JsonBody(), member));
           return Connect(services, request, kFacebook, id);
         });
     router.Add("GET", facebook + "/v2/connect/{app}/evaluation/" + form,
@@ -133,11 +135,13 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
 
   const std::string apple = "/appleid-user-registration-service";
   router.Add("POST", apple + "/registration/{app}/identitytoken", [&services](ApiRequest& request) {
-    return Register(services, kApple,
-                    IdentityOf(services, kApple, Text(request.JsonBody(), "identityToken")));
+    return Register(
+        services, kApple,
+        IdentityOf(services, kApple, SocialAccountsText(request.JsonBody(), "identityToken")));
   });
   router.Add("POST", apple + "/connect/{app}/identitytoken", [&services](ApiRequest& request) {
-    const std::string id = IdentityOf(services, kApple, Text(request.JsonBody(), "identityToken"));
+    const std::string id =
+        IdentityOf(services, kApple, SocialAccountsText(request.JsonBody(), "identityToken"));
     return Connect(services, request, kApple, id);
   });
   router.Add(
@@ -148,22 +152,25 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
 
   const std::string google = "/google-user-registration-service";
   router.Add("POST", google + "/registration/{app}/idtoken", [&services](ApiRequest& request) {
-    return Register(services, kGoogle,
-                    IdentityOf(services, kGoogle, Text(request.JsonBody(), "idToken")));
+    return Register(
+        services, kGoogle,
+        IdentityOf(services, kGoogle, SocialAccountsText(request.JsonBody(), "idToken")));
   });
   router.Add("POST", google + "/connect/{app}/idtoken", [&services](ApiRequest& request) {
-    const std::string id = IdentityOf(services, kGoogle, Text(request.JsonBody(), "idToken"));
+    const std::string id =
+        IdentityOf(services, kGoogle, SocialAccountsText(request.JsonBody(), "idToken"));
     return Connect(services, request, kGoogle, id);
   });
 
   const std::string tavro = "/tavro-user-registration-service";
   router.Add("POST", tavro + "/registration", [&services](ApiRequest& request) {
-    return Register(services, kTavro,
-                    IdentityOf(services, kTavro, Text(request.JsonBody(), "accessToken")));
+    return Register(
+        services, kTavro,
+        IdentityOf(services, kTavro, SocialAccountsText(request.JsonBody(), "accessToken")));
   });
   router.Add("POST", tavro + "/v2/connect", [&services](ApiRequest& request) {
     const std::string id =
-        IdentityOf(services, kTavro, Text(request.JsonBody(), "tavroAccessToken"));
+        IdentityOf(services, kTavro, SocialAccountsText(request.JsonBody(), "tavroAccessToken"));
     return Connect(services, request, kTavro, id);
   });
   router.Add("GET", tavro + "/v2/connect/evaluation", [&services](ApiRequest& request) {
@@ -173,12 +180,13 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
 
   const std::string external = "/external-user-registration-service/public";
   router.Add("POST", external + "/registration/external-token", [&services](ApiRequest& request) {
-    return Register(services, kExternal,
-                    IdentityOf(services, kExternal, Text(request.JsonBody(), "externalToken")));
+    return Register(
+        services, kExternal,
+        IdentityOf(services, kExternal, SocialAccountsText(request.JsonBody(), "externalToken")));
   });
   // An external id is linked as given: it is the outside system's name for the player.
   router.Add("POST", external + "/connect", [&services](ApiRequest& request) {
-    const std::string id = Text(request.JsonBody(), "externalId");
+    const std::string id = SocialAccountsText(request.JsonBody(), "externalId");
     if (id.empty()) throw ApiError(400, kExternal.InvalidToken, "externalId is missing");
     return Connect(services, request, kExternal, id);
   });

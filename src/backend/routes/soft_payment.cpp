@@ -7,7 +7,7 @@ namespace {
 const std::string kPurchase = "/qel-internal-currency-payment-service/public/payment/purchase";
 /// Options whose currency id is above this are priced in the game currency of that SKU id.
 constexpr std::int64_t kSoftCurrencyFloor = 100000;
-constexpr std::int64_t kMedalSku = 4500009;
+constexpr std::int64_t kSoftPaymentMedalSku = 4500009;
 constexpr std::int64_t kSkuBase = 4500000;
 /// Boosters and the colour bomb: the inventory keeps their stock.
 bool IsBoosterSku(std::int64_t sku) {
@@ -33,7 +33,7 @@ void CreditServerGoods(Services& services, std::int64_t userId, const Json& bund
     if (amount <= 0) continue;
     if (IsBoosterSku(sku)) {
       CreditInventoryItem(services, userId, std::to_string(sku), static_cast<std::int64_t>(amount));
-    } else if (sku == kMedalSku) {
+    } else if (sku == kSoftPaymentMedalSku) {
       AddBalance(services, userId, sku, amount);
     }
   }
@@ -68,7 +68,7 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
       return ApiResponse::FromJson(Json::object());
     }
     // Coins, energy and stars live in the game: only the server's own balances are charged.
-    if (currency == kMedalSku) {
+    if (currency == kSoftPaymentMedalSku) {
       if (GetBalance(services, session.UserId, currency) < cost) {
         throw ApiError(400, 400, "Not enough medals");
       }

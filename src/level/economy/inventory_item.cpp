@@ -12,7 +12,7 @@ constexpr const char* kMatchPoints = "pvpMatchPointsTable";
 constexpr const char* kChainPoints = "pvpChainPointsTable";
 
 template <class T>
-void ReadMember(const nlohmann::ordered_json& json, const char* key, T& out) {
+void InventoryItemReadMember(const nlohmann::ordered_json& json, const char* key, T& out) {
   auto found = json.find(key);
   if (found == json.end()) return;
   try {
@@ -32,12 +32,12 @@ void engine::json::Converter<level::MetaData>::Read(const nlohmann::ordered_json
     return;
   }
   if (!json.is_object()) throw JsonError("expected an object");
-  ReadMember(json, kTimeToNext, out.TimeToNextMs);
-  ReadMember(json, kAmount, out.Amount);
-  ReadMember(json, kPower, out.Attack);
-  ReadMember(json, kMaxPoints, out.MaxPointsToFill);
-  ReadMember(json, kMatchPoints, out.MatchPointsTable);
-  ReadMember(json, kChainPoints, out.ChainCascadeBonusTable);
+  InventoryItemReadMember(json, kTimeToNext, out.TimeToNextMs);
+  InventoryItemReadMember(json, kAmount, out.Amount);
+  InventoryItemReadMember(json, kPower, out.Attack);
+  InventoryItemReadMember(json, kMaxPoints, out.MaxPointsToFill);
+  InventoryItemReadMember(json, kMatchPoints, out.MatchPointsTable);
+  InventoryItemReadMember(json, kChainPoints, out.ChainCascadeBonusTable);
 }
 
 nlohmann::ordered_json engine::json::Converter<level::MetaData>::Write(

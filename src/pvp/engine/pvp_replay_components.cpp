@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kMinimumTurnMilliseconds = 2000;
 
-void ClientLog(const std::string& context, const std::string& text) {
+void PvpReplayComponentsClientLog(const std::string& context, const std::string& text) {
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
     telemetry->AddClientLog(context, text);
   }
@@ -164,7 +164,7 @@ void PVPAutoPlayComponent::OnTimerPausedEventTriggered(PVPTimerPausedEvent& even
 
 void PVPAutoPlayComponent::StartAutoPlaying() {
   if (_isAutoPlaying) return;
-  ClientLog("", "[PVPAutoPlayComponent.StartAutoPlaying]");
+  PvpReplayComponentsClientLog("", "[PVPAutoPlayComponent.StartAutoPlaying]");
   _isAutoPlaying = true;
   battle::InputBlockerEvent blocker;
   blocker.IsBlocked = true;
@@ -173,7 +173,7 @@ void PVPAutoPlayComponent::StartAutoPlaying() {
 
 void PVPAutoPlayComponent::StopAutoPlaying() {
   if (!_isAutoPlaying) return;
-  ClientLog("", "[PVPAutoPlayComponent.StopAutoPlaying]");
+  PvpReplayComponentsClientLog("", "[PVPAutoPlayComponent.StopAutoPlaying]");
   _isAutoPlaying = false;
   battle::InputBlockerEvent blocker;
   blocker.IsBlocked = false;
@@ -212,7 +212,7 @@ void PVPAutoPlayComponent::FireItem(std::shared_ptr<level::BoosterItem> item) {
 }
 
 engine::Task<> PVPAutoPlayComponent::StartAndCancel(std::shared_ptr<level::BoosterItem> item) {
-  ClientLog("", "[PVPAutoPlayComponent.StartAndCancel]");
+  PvpReplayComponentsClientLog("", "[PVPAutoPlayComponent.StartAndCancel]");
   spdlog::info("[PVP] The colour bomb is started and given up once before it is fired");
   battle::SelectingTargetEvent selecting;
   selecting.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;

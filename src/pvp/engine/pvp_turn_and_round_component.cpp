@@ -58,7 +58,7 @@ std::string Upper(std::string text) {
 
 std::string Text(std::string_view key) { return engine::Localization::Current().Get(key); }
 
-void ClientLog(std::string_view handler, const std::string& text = {}) {
+void PvpTurnAndRoundComponentClientLog(std::string_view handler, const std::string& text = {}) {
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
     telemetry->AddClientLog(fmt::format("PvPTurnAndRoundComponent.{}", handler), text);
   }
@@ -255,7 +255,7 @@ void PVPTurnAndRoundComponent::State_WaitingForGameReady() {
 }
 
 void PVPTurnAndRoundComponent::OnGameStarted(level::PVPGameStartedMessagePayload& payload) {
-  ClientLog("OnGameStarted", level::WriteEventRecord(payload).dump());
+  PvpTurnAndRoundComponentClientLog("OnGameStarted", level::WriteEventRecord(payload).dump());
   if (_currentState == State::PostGameFinished) return;
   _startingPlayerId = payload.GameState.CurrentTurn.ActivePlayerId;
   SetState(State::TurnActive);
@@ -401,12 +401,14 @@ void PVPTurnAndRoundComponent::State_HandleMovesAfterTurn() {
 }
 
 void PVPTurnAndRoundComponent::OnSwipeAction(level::ValidSwipeStartEvent& event) {
-  ClientLog("OnReceivedPlayerAction", level::WriteRelayedEvent(&event).dump());
+  PvpTurnAndRoundComponentClientLog("OnReceivedPlayerAction",
+                                    level::WriteRelayedEvent(&event).dump());
   OnReceivedPlayerAction(event.IsLocalEvent);
 }
 
 void PVPTurnAndRoundComponent::OnBoosterAction(level::PVPBoosterStartedUsingEvent& event) {
-  ClientLog("OnReceivedPlayerAction", level::WriteRelayedEvent(&event).dump());
+  PvpTurnAndRoundComponentClientLog("OnReceivedPlayerAction",
+                                    level::WriteRelayedEvent(&event).dump());
   OnReceivedPlayerAction(event.IsLocalEvent);
 }
 
@@ -425,7 +427,7 @@ engine::Task<> PVPTurnAndRoundComponent::OnReceivedPlayerAction(bool isLocal) {
 }
 
 void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePayload& payload) {
-  ClientLog("OnTurnSwitched", level::WriteEventRecord(payload).dump());
+  PvpTurnAndRoundComponentClientLog("OnTurnSwitched", level::WriteEventRecord(payload).dump());
   if (_currentState == State::PostGameFinished) return;
   const bool newRound = payload.GameState.CurrentTurn.ActivePlayerId == _startingPlayerId;
   SetState(State::TurnActive);
@@ -440,7 +442,7 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
 }
 
 void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
-  ClientLog("OnGameFinished", level::WriteEventRecord(payload).dump());
+  PvpTurnAndRoundComponentClientLog("OnGameFinished", level::WriteEventRecord(payload).dump());
   if (const auto game = Game()) {
     _stateMachine.WasPlayerGoneAtFinish =
         (game->LocalPlayer && game->LocalPlayer->IsDisconnected) ||
@@ -532,7 +534,8 @@ bool PVPTurnAndRoundComponent::IsPastTimerGracePeriod() const {
 }
 
 void PVPTurnAndRoundComponent::OnManualMatched(battle::PlayerSwipedEvent& event) {
-  ClientLog("OnManualMatched", fmt::format("{{\"CatsMatched\":{}}}", event.CatsMatched));
+  PvpTurnAndRoundComponentClientLog("OnManualMatched",
+                                    fmt::format("{{\"CatsMatched\":{}}}", event.CatsMatched));
   if (event.CatsMatched <= 2) return;
   const auto game = Game();
   if (!game) return;
@@ -542,7 +545,7 @@ void PVPTurnAndRoundComponent::OnManualMatched(battle::PlayerSwipedEvent& event)
 }
 
 void PVPTurnAndRoundComponent::OnUnitMatched(battle::UnitMatchedEventData& event) {
-  ClientLog("OnUnitMatched", fmt::format("{{\"Count\":{}}}", event.Count));
+  PvpTurnAndRoundComponentClientLog("OnUnitMatched", fmt::format("{{\"Count\":{}}}", event.Count));
   const auto game = Game();
   if (!game || !_stateMachine.IsManualMatch || _stateMachine.HasGivenExtraMove) return;
   if (event.Count < game->Game.GameConfig.ExtraMoveMatchThreshold) return;
@@ -650,8 +653,9 @@ void PVPTurnAndRoundComponent::SetLocalPlayerDisconnectedValue(bool value) {
 
 void PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged(
     net::messaging::PVPMessagingServiceStatusChanged& event) {
-  ClientLog("OnReceivedMessagingServiceStatusChanged",
-            fmt::format("{{\"Status\":{}}}", static_cast<int>(event.Status)));
+  PvpTurnAndRoundComponentClientLog(
+      "OnReceivedMessagingServiceStatusChanged",
+      fmt::format("{{\"Status\":{}}}", static_cast<int>(event.Status)));
   switch (event.Status) {
     case MessagingClientState::Connected:
     case MessagingClientState::Reconnected:
@@ -667,9 +671,10 @@ void PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged(
 }
 
 void PVPTurnAndRoundComponent::OnTimerPausedEventTriggered(PVPTimerPausedEvent& event) {
-  ClientLog("OnTimerPausedEventTriggered",
-            fmt::format("{{\"IsAutoplayPaused\":{},\"IsCurrentPlayerTimerPaused\":{}}}",
-                        event.IsAutoplayPaused, event.IsCurrentPlayerTimerPaused));
+  PvpTurnAndRoundComponentClientLog(
+      "OnTimerPausedEventTriggered",
+      fmt::format("{{\"IsAutoplayPaused\":{},\"IsCurrentPlayerTimerPaused\":{}}}",
+                  event.IsAutoplayPaused, event.IsCurrentPlayerTimerPaused));
   _isTimerPaused = event.IsCurrentPlayerTimerPaused;
 }
 

@@ -22,8 +22,8 @@ using tutorial::VerticalMentorState;
 using Highlight = core::TutorialHighlightType;
 
 constexpr auto kTop = VerticalMentorState::Top;
-constexpr auto kRight = MentorSpeekerState::GeneralTopRight;
-constexpr auto kLeft = MentorSpeekerState::GeneralTopLeft;
+constexpr auto kPvpLobbyStagesRight = MentorSpeekerState::GeneralTopRight;
+constexpr auto kPvpLobbyStagesLeft = MentorSpeekerState::GeneralTopLeft;
 constexpr auto kBlack = TutorialBackgroundMode::Black;
 constexpr auto kClear = TutorialBackgroundMode::None;
 
@@ -52,8 +52,9 @@ void PVPIntroTutorialStage::OnScoreProgressHidden() {
   _running = true;
   _s.Ftue.SetShowInApps(false);
   auto bubble =
-      Bubble({Message("pvp_intro_general_1", kTop, kRight, kBlack, Highlight::PVPTab),
-              Message("pvp_intro_general_2", kTop, kRight, kBlack, Highlight::PVPTab, true, true)});
+      Bubble({Message("pvp_intro_general_1", kTop, kPvpLobbyStagesRight, kBlack, Highlight::PVPTab),
+              Message("pvp_intro_general_2", kTop, kPvpLobbyStagesRight, kBlack, Highlight::PVPTab,
+                      true, true)});
   // The step moves before the tab opens, so the tab launches match A at once; the points go
   // before the point completes, so the stage never ends and is never stored as passed.
   Append(std::make_shared<PVPTabClickTutorialPoint>(_s.Bus, bubble, [this] {
@@ -126,20 +127,20 @@ tutorial::TutorialPointPtr PVPScreenTutorialStage::BuildPoints(PVPScreen& screen
   }
   Append(std::make_shared<PVPCaptainIconTutorialPoint>(
       _s.Bus,
-      Bubble({Message("pvp_captain_intro_1", kTop, kLeft, kBlack),
-              Message("pvp_captain_intro_2", kTop, kLeft, kBlack, Highlight::PVPScreenSwapBtn, true,
-                      true)}),
+      Bubble({Message("pvp_captain_intro_1", kTop, kPvpLobbyStagesLeft, kBlack),
+              Message("pvp_captain_intro_2", kTop, kPvpLobbyStagesLeft, kBlack,
+                      Highlight::PVPScreenSwapBtn, true, true)}),
       screen, _s.Ftue, captains, _s.UiUtils, true));
   Append(std::make_shared<PVPCaptainPopupTutorialPoint>(
       _s.Bus,
-      Bubble({Message("pvp_captain_intro_3", kTop, kRight, kBlack,
+      Bubble({Message("pvp_captain_intro_3", kTop, kPvpLobbyStagesRight, kBlack,
                       Highlight::PVPCaptainPopupEquipBtn, true, true)}),
       captains, _s.UiUtils));
   return Append(std::make_shared<PVPBoosterIntroTutorialPoint>(
       _s.Bus,
-      Bubble({Message("pvp_booster_intro_1", kTop, kRight, kBlack),
-              Message("pvp_booster_intro_2", kTop, kRight, kBlack, Highlight::PVPFirstBoosterMatch,
-                      false, true)}),
+      Bubble({Message("pvp_booster_intro_1", kTop, kPvpLobbyStagesRight, kBlack),
+              Message("pvp_booster_intro_2", kTop, kPvpLobbyStagesRight, kBlack,
+                      Highlight::PVPFirstBoosterMatch, false, true)}),
       screen, _s.Ftue, false, FTUEPVPScreenBoosterHighlight::BoosterA));
 }
 
@@ -147,16 +148,16 @@ tutorial::TutorialPointPtr PVPBasicBoosterTutorialStage::BuildPoints(PVPScreen& 
   screen.ForceUpdateState();
   return Append(std::make_shared<PVPBasicBoosterTutorialPoint>(
       _s.Bus,
-      Bubble({Message("pvp_basic_booster_1", kTop, kRight, kBlack),
-              Message("pvp_basic_booster_2", kTop, kRight, kClear)}),
+      Bubble({Message("pvp_basic_booster_1", kTop, kPvpLobbyStagesRight, kBlack),
+              Message("pvp_basic_booster_2", kTop, kPvpLobbyStagesRight, kClear)}),
       screen, _s.UiUtils, 0));
 }
 
 tutorial::TutorialPointPtr PVPAwardBoosterTutorialStage::BuildPoints(PVPScreen& screen) {
   return Append(std::make_shared<HighlightSceneObjectTutorialPoint>(
       _s.Bus,
-      Bubble({Message("pvp_award_booster_1", kTop, kRight, kBlack),
-              Message("pvp_award_booster_2", kTop, kRight, kClear)}),
+      Bubble({Message("pvp_award_booster_1", kTop, kPvpLobbyStagesRight, kBlack),
+              Message("pvp_award_booster_2", kTop, kPvpLobbyStagesRight, kClear)}),
       &screen.GetBasicBoosterHolder(), _s.UiUtils));
 }
 
@@ -166,8 +167,8 @@ tutorial::TutorialPointPtr PVPMedalsIntroTutorialStage::BuildPoints(PVPScreen& s
         *overlay, screen, _s.Popups.GetPopupByType<PVPCaptainPopup>(core::PopupType::PVP_Captain));
   }
   return Append(std::make_shared<tutorial::SpeechBubblesTutorialPoint>(
-      _s.Bus,
-      Bubble({Message("pvp_medals_intro", kTop, kRight, kBlack, Highlight::PVPScreenMedals)})));
+      _s.Bus, Bubble({Message("pvp_medals_intro", kTop, kPvpLobbyStagesRight, kBlack,
+                              Highlight::PVPScreenMedals)})));
 }
 
 void PVPMedalsIntroTutorialStage::Finish(PVPScreen& screen) {

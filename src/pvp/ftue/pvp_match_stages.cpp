@@ -27,10 +27,10 @@ using tutorial::VerticalMentorState;
 using Highlight = core::TutorialHighlightType;
 
 constexpr auto kLow = VerticalMentorState::BottomClear;
-constexpr auto kLeft = MentorSpeekerState::GeneralBottomLeft;
-constexpr auto kRight = MentorSpeekerState::GeneralBottomRight;
-constexpr auto kBlack = TutorialBackgroundMode::Black;
-constexpr auto kClear = TutorialBackgroundMode::None;
+constexpr auto kPvpMatchStagesLeft = MentorSpeekerState::GeneralBottomLeft;
+constexpr auto kPvpMatchStagesRight = MentorSpeekerState::GeneralBottomRight;
+constexpr auto kPvpMatchStagesBlack = TutorialBackgroundMode::Black;
+constexpr auto kPvpMatchStagesClear = TutorialBackgroundMode::None;
 
 GameHUDSlotsPopupPVP* MatchHud(core::PopupManager& popups) {
   return popups.GetPopupByType<GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
@@ -130,26 +130,34 @@ void PVPMatchATutorialStage::Begin() {
   Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::RivalTurn, false, 650, true, true, true));
   Append(std::make_shared<tutorial::MatchUnitsTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchA_1", kLow, kLeft, kBlack, Highlight::HUDContainer1)}), 3,
+      bus,
+      Bubble({Message("pvp_ftue_matchA_1", kLow, kPvpMatchStagesLeft, kPvpMatchStagesBlack,
+                      Highlight::HUDContainer1)}),
+      3,
       [this] {
         PostFigureDone();
         SendTimerPaused(_s.Bus, true, true);
       },
       true));
   auto score = Append(std::make_shared<PVPInGameTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchA_2", kLow, kLeft, kBlack, Highlight::HUDContainer1)}),
+      bus,
+      Bubble({Message("pvp_ftue_matchA_2", kLow, kPvpMatchStagesLeft, kPvpMatchStagesBlack,
+                      Highlight::HUDContainer1)}),
       _s.Popups, _s.UiUtils, 0));
   score->SetIdentifier(_point2_id);
   Append(std::make_shared<tutorial::MatchUnitsTutorialPoint>(
       bus, nullptr, 4, [this] { PostFigureDone(); }, true));
   auto gauges = Append(std::make_shared<PVPInGameTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchA_3", kLow, kLeft, kBlack, Highlight::HUDContainer1)}),
+      bus,
+      Bubble({Message("pvp_ftue_matchA_3", kLow, kPvpMatchStagesLeft, kPvpMatchStagesBlack,
+                      Highlight::HUDContainer1)}),
       _s.Popups, _s.UiUtils, 1));
   gauges->SetIdentifier(_point4_id);
   Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 500));
   auto yourTurn = Append(std::make_shared<tutorial::SpeechBubblesTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchA_4", kLow, kRight, kClear)})));
+      bus,
+      Bubble({Message("pvp_ftue_matchA_4", kLow, kPvpMatchStagesRight, kPvpMatchStagesClear)})));
   yourTurn->SetIdentifier(_point6_id);
   auto last = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::RivalTurn, true, 500));
@@ -231,16 +239,18 @@ void PVPMatchBTutorialStage::Begin() {
   Append(std::make_shared<tutorial::MatchUnitsTutorialPoint>(
       bus, nullptr, 3, [this] { PostFigureDone(); }, true));
   Append(std::make_shared<tutorial::MatchUnitsTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchB_1", kLow, kLeft, kBlack, Highlight::PVPBotBooster)}), 3,
-      [this] { PostFigureDone(); }, false));
+      bus,
+      Bubble({Message("pvp_ftue_matchB_1", kLow, kPvpMatchStagesLeft, kPvpMatchStagesBlack,
+                      Highlight::PVPBotBooster)}),
+      3, [this] { PostFigureDone(); }, false));
   auto yourTurn = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 500));
   yourTurn->SetIdentifier(_point2_id);
   Append(std::make_shared<PVPBoosterClickTutorialPoint>(
       bus,
-      Bubble({Message("pvp_ftue_matchB_2", kLow, kRight, kClear),
-              Message("pvp_ftue_matchB_3", kLow, kRight, kBlack, Highlight::PVPPlayerBooster, true,
-                      true)}),
+      Bubble({Message("pvp_ftue_matchB_2", kLow, kPvpMatchStagesRight, kPvpMatchStagesClear),
+              Message("pvp_ftue_matchB_3", kLow, kPvpMatchStagesRight, kPvpMatchStagesBlack,
+                      Highlight::PVPPlayerBooster, true, true)}),
       [this] {
         if (engine::Node* moves = PlayerMovesContainer(); moves && _raisedMoves && _s.UiUtils) {
           _s.UiUtils->RemoveOverrideSort(*moves);
@@ -306,7 +316,8 @@ void PVPMatchCTutorialStage::Begin() {
   Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 800));
   auto timer = Append(std::make_shared<tutorial::SpeechBubblesTutorialPoint>(
-      bus, Bubble({Message("pvp_ftue_matchC_1", kLow, kRight, kBlack, Highlight::PVPTimerBar)})));
+      bus, Bubble({Message("pvp_ftue_matchC_1", kLow, kPvpMatchStagesRight, kPvpMatchStagesBlack,
+                           Highlight::PVPTimerBar)})));
   auto rivalsTurn = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::RivalTurn, false, 0));
   auto won = Append(std::make_shared<PVPMatchEndTutorialPoint>(bus, nullptr));

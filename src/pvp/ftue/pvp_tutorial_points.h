@@ -248,7 +248,8 @@ class PVPBoosterIntroTutorialPoint final : public PVPTutorialPoint {
   PVPScreen& _screen;
   PVPFtueManager& _ftue;
   bool _isSilhouetteOn;
-  FTUEPVPScreenBoosterHighlight _highlight;
+  /// Kept as given: no step of the lesson reads it.
+  [[maybe_unused]] FTUEPVPScreenBoosterHighlight _highlight;
   int _boosterIndexToSelect;
   int _messageCount = 0;
   bool _listeningToHook = false;

@@ -20,7 +20,9 @@ constexpr float kFadeOutPerSecond = 10;
 constexpr engine::Color kTechnicalWin = engine::Color::FromHex(0x2a8a2e);
 constexpr engine::Color kTechnicalLoss = engine::Color::FromHex(0xb0222b);
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpDisconnectionScreenLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -61,13 +63,13 @@ void PVPDisconnectionScreen::Show(std::shared_ptr<level::PVPPlayerData> player) 
   _loadingSpinner->SetActive(local);
   if (local) {
     _counterText->SetOutline(4, kTechnicalLoss);
-    _disconnectionText->SetText(Localized("pvp_connection_lost"));
+    _disconnectionText->SetText(PvpDisconnectionScreenLocalized("pvp_connection_lost"));
   } else {
     _timeWhenOpponentDisconnected = _now ? _now() : engine::DateTime::UtcNow();
     _counterText->SetOutline(4, kTechnicalWin);
     const bool started = _clock && _clock->IsStarted();
-    _disconnectionText->SetText(
-        Localized(started ? "pvp_opponent_disconnected" : "pvp_waiting_for_opponent_to_join"));
+    _disconnectionText->SetText(PvpDisconnectionScreenLocalized(
+        started ? "pvp_opponent_disconnected" : "pvp_waiting_for_opponent_to_join"));
   }
   RefreshCounter();
 }
@@ -107,7 +109,7 @@ void PVPDisconnectionScreen::RefreshCounter() {
                                : started ? "pvp_technical_win_in"
                                          : "pvp_game_cancelled_in";
   const std::string seconds = std::to_string(static_cast<int>(secondsLeft)) + "s";
-  _counterText->SetText(engine::FormatComposite(Localized(key), {seconds}));
+  _counterText->SetText(engine::FormatComposite(PvpDisconnectionScreenLocalized(key), {seconds}));
 }
 
 }  // namespace pvp

@@ -22,7 +22,9 @@ constexpr int kOutlineWidth = 4;
 /// The result banner stands a little lower than the turn notices.
 constexpr float kGameOverBannerY = 270;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpPlayerUiPresenterLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 void PlaceBanner(const NotificationGroup& group, float x, float alpha) {
   if (group.PvpNotification) {
@@ -97,7 +99,7 @@ void PVPPlayerUIPresenter::Init(PVPPlayerUIView& playerUIView, PVPPlayerUIView& 
   // A player without a name reads "You" or "Rival".
   const auto name = [](const std::shared_ptr<level::PVPPlayerData>& player, std::string_view key) {
     return player && !player->Profile.DisplayName.empty() ? player->Profile.DisplayName
-                                                          : Localized(key);
+                                                          : PvpPlayerUiPresenterLocalized(key);
   };
   _playerUIView->UpdatePlayerName(name(game ? game->LocalPlayer : nullptr, "pvp_game_you"));
   _opponentUIView->UpdatePlayerName(name(game ? game->RemotePlayer : nullptr, "pvp_game_rival"));
@@ -310,7 +312,8 @@ engine::Task<> PVPPlayerUIPresenter::ShowGameOverBanner() {
     key = "pvpendresultlose";
     colour = _notifications.OpponentBannerColor;
   }
-  if (_notifications.PvpTurnText) _notifications.PvpTurnText->SetText(Localized(key));
+  if (_notifications.PvpTurnText)
+    _notifications.PvpTurnText->SetText(PvpPlayerUiPresenterLocalized(key));
   Style(_notifications, _notifications.PlayerTurnOutlineMaterial, colour);
   // Left for the next match, the banner keeps its place for the turn notices.
   const int generation = _loopGeneration;

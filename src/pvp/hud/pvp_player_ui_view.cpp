@@ -32,7 +32,9 @@ constexpr float kFrameDrop = 20 * kFrameScale;
 constexpr const char* kLocalPortrait = "map/avatar_0";
 constexpr const char* kRivalPortrait = "pvp/avatar_general";
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpPlayerUiViewLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 engine::Color ToColor(const glm::vec4& value) {
   return engine::Color{value.r, value.g, value.b, value.a};
@@ -131,7 +133,7 @@ void PVPPlayerUIView::SetActiveTurn(bool active) {
   }
   if (_shared.TimerTurnMessage) {
     _shared.TimerTurnMessage->SetText(
-        Localized(active ? "pvp_game_rivals_turn" : "pvp_game_your_turn"));
+        PvpPlayerUiViewLocalized(active ? "pvp_game_rivals_turn" : "pvp_game_your_turn"));
     _shared.TimerTurnMessage->SetActive(true);
   }
   Show(_shared.TimerTurnMessageSecs, false);
@@ -232,7 +234,7 @@ void PVPPlayerUIView::Update() {
 
 void PVPPlayerUIView::UpdateTimerTextAlmostOver(int secondsLeft, int impendingSeconds) {
   if (_shared.TimerTurnMessage) {
-    _shared.TimerTurnMessage->SetText(Localized("pvp_game_timer_time_left"));
+    _shared.TimerTurnMessage->SetText(PvpPlayerUiViewLocalized("pvp_game_timer_time_left"));
     _shared.TimerTurnMessage->SetActive(true);
   }
   engine::Text* seconds = _shared.TimerTurnMessageSecs;

@@ -124,10 +124,12 @@ engine::Task<> PVPBoostersShopManager::CompletePurchase(BoosterType type, bool i
 // --- the buy popup -----------------------------------------------------------------------------
 
 namespace {
-constexpr glm::vec2 kPanelSize{860, 1100};
+constexpr glm::vec2 kPvpBoostersShopPanelSize{860, 1100};
 /// About the width of one figure of the former price.
 constexpr float kOldPriceGlyphWidth = 21;
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpBoostersShopLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 }  // namespace
 
 PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoostersShopManager& shop,
@@ -137,12 +139,13 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
       _boosters(boosters) {
   auto& dimmer = widgets::AddDimmer(*this);
   SetDarkBackground(dimmer);
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kPvpBoostersShopPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pvp_buy_boosters_title"), 700)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 20));
+  widgets::AddRibbon(panel, "Title", PvpBoostersShopLocalized("pvp_buy_boosters_title"), 700)
+      .SetPosition(glm::vec2(0, -kPvpBoostersShopPanelSize.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 50, -kPanelSize.y / 2 + 50));
+  _closeButton->SetPosition(
+      glm::vec2(kPvpBoostersShopPanelSize.x / 2 - 50, -kPvpBoostersShopPanelSize.y / 2 + 50));
 
   auto& card = widgets::AddInset(panel, "Card", {420, 420});
   card.SetPosition(glm::vec2(0, -200));

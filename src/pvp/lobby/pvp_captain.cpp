@@ -23,7 +23,9 @@ namespace {
 
 using level::ColorType;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpCaptainLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -169,20 +171,21 @@ void PVPCaptainBadge::SetCaptain(bool isCaptain) {
 // --- the popup ---------------------------------------------------------------------------------
 
 namespace {
-constexpr glm::vec2 kPanelSize{960, 1300};
+constexpr glm::vec2 kPvpCaptainPanelSize{960, 1300};
 constexpr glm::vec2 kBadgeSize{270, 330};
 }  // namespace
 
 PVPCaptainPopup::PVPCaptainPopup(core::PopupManager& popups, const PVPCaptainServices& services)
     : AbstractPopupBase("PVPCaptainPopup", popups), _s(services) {
   SetDarkBackground(widgets::AddDimmer(*this));
-  auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  auto& panel = widgets::AddPanel(*this, "Panel", kPvpCaptainPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pvp_captain_title"), 720)
-      .SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 20));
+  widgets::AddRibbon(panel, "Title", PvpCaptainLocalized("pvp_captain_title"), 720)
+      .SetPosition(glm::vec2(0, -kPvpCaptainPanelSize.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 50, -kPanelSize.y / 2 + 50));
-  widgets::AddLabel(panel, "Hint", Localized("pvp_captain_hint"), {820, 100}, 40)
+  _closeButton->SetPosition(
+      glm::vec2(kPvpCaptainPanelSize.x / 2 - 50, -kPvpCaptainPanelSize.y / 2 + 50));
+  widgets::AddLabel(panel, "Hint", PvpCaptainLocalized("pvp_captain_hint"), {820, 100}, 40)
       .SetPosition(glm::vec2(0, -480));
   // Two rows of three, in the table's order.
   const std::pair<PVPCaptainBadge**, ColorType> badges[] = {
@@ -197,7 +200,7 @@ PVPCaptainPopup::PVPCaptainPopup(core::PopupManager& popups, const PVPCaptainSer
     ++i;
   }
   _equipButton = &widgets::AddButton(panel, "Equip", widgets::ButtonColor::Green,
-                                     Localized("pvp_captain_equip"), {420, 140});
+                                     PvpCaptainLocalized("pvp_captain_equip"), {420, 140});
   _equipButton->SetPosition(glm::vec2(0, 500));
 }
 

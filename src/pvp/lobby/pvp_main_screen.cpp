@@ -19,7 +19,9 @@
 namespace pvp {
 namespace widgets = core::widgets;
 namespace {
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpMainScreenLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 }  // namespace
 
 PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices& services,
@@ -29,7 +31,7 @@ PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices&
   SetPanel(panel);
   widgets::AddImage(panel, "Backdrop", "ui/panel", {1040, 1580}, true)
       .SetPosition(glm::vec2(0, -20));
-  widgets::AddRibbon(panel, "Title", Localized("pvp_main_title"), 620)
+  widgets::AddRibbon(panel, "Title", PvpMainScreenLocalized("pvp_main_title"), 620)
       .SetPosition(glm::vec2(0, -745));
   _medalCounter = &panel.AddChild<PVPMedalCounter>("MedalCounter", _s.Balances, &_s.Ftue);
   _medalCounter->SetPosition(glm::vec2(0, -610));
@@ -49,11 +51,11 @@ PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices&
       &widgets::AddLabel(progress, "AllUnlocked", "", {820, 120}, 48, widgets::LabelStyle::Title);
   _allRewardsUnlockedLabel->SetActive(false);
 
-  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green, Localized("pvp_play"),
-                                 {520, 170});
+  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
+                                 PvpMainScreenLocalized("pvp_play"), {520, 170});
   _playBtn->SetPosition(glm::vec2(0, 200));
   _rewardsBtn = &widgets::AddButton(panel, "Rewards", widgets::ButtonColor::Blue,
-                                    Localized("pvp_rewards"), {420, 130});
+                                    PvpMainScreenLocalized("pvp_rewards"), {420, 130});
   _rewardsBtn->SetPosition(glm::vec2(-220, 390));
   auto& badge = widgets::AddImage(*_rewardsBtn, "ClaimableBadge", "ui/icons/badge", {76, 76});
   badge.SetPosition(glm::vec2(190, -55));
@@ -61,10 +63,10 @@ PVPMainScreen::PVPMainScreen(core::PopupManager& popups, const PVPLobbyServices&
       &widgets::AddLabel(badge, "Count", "", {64, 50}, 38, widgets::LabelStyle::Number);
   badge.SetActive(false);
   _howToPlayBtn = &widgets::AddButton(panel, "HowToPlay", widgets::ButtonColor::Blue,
-                                      Localized("pvp_how_to_play"), {420, 130});
+                                      PvpMainScreenLocalized("pvp_how_to_play"), {420, 130});
   _howToPlayBtn->SetPosition(glm::vec2(220, 390));
   _offerButton = &widgets::AddButton(panel, "Offer", widgets::ButtonColor::Red,
-                                     Localized("pvp_offer"), {300, 110});
+                                     PvpMainScreenLocalized("pvp_offer"), {300, 110});
   _offerButton->SetPosition(glm::vec2(0, 570));
   _offerTimer =
       &widgets::AddLabel(*_offerButton, "Timer", "", {260, 44}, 32, widgets::LabelStyle::Number);
@@ -77,8 +79,8 @@ PVPMainScreen::~PVPMainScreen() = default;
 engine::Node& PVPMainScreen::ClaimableBadge() const { return *_claimableRewardsLabel->Parent(); }
 
 void PVPMainScreen::OnAwake() {
-  _nextUnlockMedalsTitleLabel->SetText(Localized("pvp_next_unlock_medals_left_title"));
-  _allRewardsUnlockedLabel->SetText(Localized("pvp_all_rewards_unlocked"));
+  _nextUnlockMedalsTitleLabel->SetText(PvpMainScreenLocalized("pvp_next_unlock_medals_left_title"));
+  _allRewardsUnlockedLabel->SetText(PvpMainScreenLocalized("pvp_all_rewards_unlocked"));
 }
 
 void PVPMainScreen::OnShow() {

@@ -27,7 +27,9 @@ namespace pvp {
 namespace widgets = core::widgets;
 namespace {
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpPopupsLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 telemetry::AnalyticsManager* Analytics() { return telemetry::AnalyticsManager::Instance(); }
 
@@ -79,8 +81,8 @@ PVPTeaserScreen::PVPTeaserScreen(core::PopupManager& popups, player_data::UserMo
   _description->SetPosition(glm::vec2(0, 40));
   _description2 = &widgets::AddLabel(panel, "Description2", "", {880, 300}, 50);
   _description2->SetPosition(glm::vec2(0, 40));
-  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green, Localized("pvp_play"),
-                                 {480, 160});
+  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
+                                 PvpPopupsLocalized("pvp_play"), {480, 160});
   _playBtn->SetPosition(glm::vec2(0, 420));
 }
 
@@ -99,12 +101,12 @@ void PVPTeaserScreen::OnShow() {
 void PVPTeaserScreen::UpdateLayout() {
   const bool locked = _lastLevelUnlocked < _teaserUnlockLevel;
   _playBtn->SetActive(!locked);
-  if (_title) _title->SetText(Localized(_title_key));
+  if (_title) _title->SetText(PvpPopupsLocalized(_title_key));
   if (locked) {
     _description->SetText(engine::Localization::Current().Format(
         _description_locked_key, {std::to_string(_teaserUnlockLevel)}));
   } else {
-    _description2->SetText(Localized(_description_unlocked_key));
+    _description2->SetText(PvpPopupsLocalized(_description_unlocked_key));
   }
   _description->SetActive(locked);
   _description2->SetActive(!locked);
@@ -185,7 +187,7 @@ PVPTutorialPopup::PVPTutorialPopup(core::PopupManager& popups)
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kTutorialPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pvp_how_to_play"), 700)
+  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_how_to_play"), 700)
       .SetPosition(glm::vec2(0, -kTutorialPanel.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kTutorialPanel.x / 2 - 50, -kTutorialPanel.y / 2 + 50));
@@ -204,7 +206,7 @@ PVPTutorialPopup::PVPTutorialPopup(core::PopupManager& popups)
   for (const auto& page : pages) {
     auto& node = _animator->AddChild<engine::Node>(std::string("Page") + page.step);
     widgets::AddImage(node, "Picture", page.picture, {600, 600}).SetPosition(glm::vec2(0, -150));
-    widgets::AddLabel(node, "Text", Localized(page.text), {820, 240}, 44)
+    widgets::AddLabel(node, "Text", PvpPopupsLocalized(page.text), {820, 240}, 44)
         .SetPosition(glm::vec2(0, 290));
     // The dots tell which page is shown.
     for (int dot = 0; dot < 3; ++dot) {
@@ -216,7 +218,7 @@ PVPTutorialPopup::PVPTutorialPopup(core::PopupManager& popups)
     ++index;
   }
   _gotItButton = &widgets::AddButton(panel, "GotIt", widgets::ButtonColor::Green,
-                                     Localized("pvp_got_it"), {400, 140});
+                                     PvpPopupsLocalized("pvp_got_it"), {400, 140});
   _gotItButton->SetPosition(glm::vec2(0, kTutorialPanel.y / 2 - 130));
 }
 
@@ -270,15 +272,16 @@ PVPPausePopup::PVPPausePopup(core::PopupManager& popups, PVPFtueManager* ftue)
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPausePanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pvp_pause_title"), 640)
+  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_pause_title"), 640)
       .SetPosition(glm::vec2(0, -kPausePanel.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kPausePanel.x / 2 - 50, -kPausePanel.y / 2 + 50));
-  _soundSwitcher = &widgets::AddSwitchRow(panel, "Sound", Localized("pause_sound"), -230);
-  _musicSwitcher = &widgets::AddSwitchRow(panel, "Music", Localized("pause_music"), -80);
-  _vibrationSwitcher = &widgets::AddSwitchRow(panel, "Vibration", Localized("pause_vibration"), 70);
+  _soundSwitcher = &widgets::AddSwitchRow(panel, "Sound", PvpPopupsLocalized("pause_sound"), -230);
+  _musicSwitcher = &widgets::AddSwitchRow(panel, "Music", PvpPopupsLocalized("pause_music"), -80);
+  _vibrationSwitcher =
+      &widgets::AddSwitchRow(panel, "Vibration", PvpPopupsLocalized("pause_vibration"), 70);
   _quitButton = &widgets::AddButton(panel, "Quit", widgets::ButtonColor::Red,
-                                    Localized("pvp_surrender"), {420, 140});
+                                    PvpPopupsLocalized("pvp_surrender"), {420, 140});
   _quitButton->SetPosition(glm::vec2(0, 320));
 }
 
@@ -336,15 +339,15 @@ PVPBackToBattlePopup::PVPBackToBattlePopup(core::PopupManager& popups)
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kBackPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", Localized("pvp_back_to_battle_title"), 640)
+  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_back_to_battle_title"), 640)
       .SetPosition(glm::vec2(0, -kBackPanel.y / 2 + 20));
   _closeBtn = &widgets::AddCloseButton(panel);
   _closeBtn->SetPosition(glm::vec2(kBackPanel.x / 2 - 50, -kBackPanel.y / 2 + 50));
   widgets::AddImage(panel, "Swords", "pvp/versus", {260, 260}).SetPosition(glm::vec2(0, -110));
-  widgets::AddLabel(panel, "Text", Localized("pvp_back_to_battle_text"), {720, 140}, 44)
+  widgets::AddLabel(panel, "Text", PvpPopupsLocalized("pvp_back_to_battle_text"), {720, 140}, 44)
       .SetPosition(glm::vec2(0, 100));
-  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green, Localized("pvp_play"),
-                                 {420, 140});
+  _playBtn = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
+                                 PvpPopupsLocalized("pvp_play"), {420, 140});
   _playBtn->SetPosition(glm::vec2(0, 260));
 }
 

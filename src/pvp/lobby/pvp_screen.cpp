@@ -57,7 +57,9 @@ constexpr float kCardTextOverBuyY = 38;
 constexpr glm::vec2 kCardTextOverBuySize{196, 60};
 constexpr float kBuyButtonY = 100;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpScreenLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 std::string NewGuid() {
   static std::mt19937_64 generator{std::random_device{}()};
@@ -143,10 +145,10 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _infoButton = &widgets::AddButton(*this, "Info", widgets::ButtonColor::Blue, "i", {64, 64});
   _infoButton->SetPosition(glm::vec2(100, -128));
   _buyButton = &widgets::AddButton(*this, "Buy", widgets::ButtonColor::Blue,
-                                   Localized("pvp_buy_pack"), {220, 64});
+                                   PvpScreenLocalized("pvp_buy_pack"), {220, 64});
   _buyButton->SetPosition(glm::vec2(0, kBuyButtonY));
   _playButton = &widgets::AddButton(*this, "Play", widgets::ButtonColor::Green,
-                                    Localized("pvp_play"), {250, 76});
+                                    PvpScreenLocalized("pvp_play"), {250, 76});
   _playButton->SetPosition(glm::vec2(0, 170));
   _playLabel = widgets::ButtonLabel(*_playButton);
   _pricedPlayIcon = &AddPrice(*_playButton, "PricedPlayIcon", _pricedPlayPriceText, 40);
@@ -408,9 +410,9 @@ void PVPBoosterSlotItem::OnClickedPlayButton() {
     return;
   }
   core::SimplePopupArgs args;
-  args.MessageText = Localized("pvp_battlegrounds_unavailable");
+  args.MessageText = PvpScreenLocalized("pvp_battlegrounds_unavailable");
   args.IsOneButtonPopup = true;
-  args.ConfirmButtonText = Localized("buttonOk");
+  args.ConfirmButtonText = PvpScreenLocalized("buttonOk");
   args.AllowCloseFromBackground = false;
   _s.Popups.ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
 }
@@ -444,10 +446,10 @@ PVPScreen::PVPScreen(core::PopupManager& popups, const PVPLobbyServices& service
   SetPanel(panel);
   widgets::AddImage(panel, "Backdrop", "ui/panel", {1040, 1580}, true)
       .SetPosition(glm::vec2(0, -20));
-  widgets::AddRibbon(panel, "Title", Localized("pvp_selection_title"), 620)
+  widgets::AddRibbon(panel, "Title", PvpScreenLocalized("pvp_selection_title"), 620)
       .SetPosition(glm::vec2(0, -745));
   _backButton = &widgets::AddButton(panel, "Back", widgets::ButtonColor::Blue,
-                                    Localized("pvp_back"), {200, 96});
+                                    PvpScreenLocalized("pvp_back"), {200, 96});
   _backButton->SetPosition(glm::vec2(-390, -625));
   _medalsCounter = &panel.AddChild<PVPMedalCounter>("MedalCounter", _s.Balances, &_s.Ftue);
   _medalsCounter->SetPosition(glm::vec2(320, -625));
@@ -460,31 +462,32 @@ PVPScreen::PVPScreen(core::PopupManager& popups, const PVPLobbyServices& service
   _pvpCaptainBadge = &captain.AddChild<PVPCaptainBadge>(
       "CaptainBadge", _captains, level::ColorType::None, glm::vec2(200, 260));
   _pvpCaptainBadge->SetPosition(glm::vec2(-60, 0));
-  widgets::AddLabel(captain, "CaptainCaption", Localized("pvp_captain_caption"), {340, 56}, 44,
-                    widgets::LabelStyle::Title)
+  widgets::AddLabel(captain, "CaptainCaption", PvpScreenLocalized("pvp_captain_caption"), {340, 56},
+                    44, widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(250, -100));
   _captainSelectButton = &widgets::AddButton(captain, "CaptainSelect", widgets::ButtonColor::Green,
-                                             Localized("pvp_captain_change"), {320, 96});
+                                             PvpScreenLocalized("pvp_captain_change"), {320, 96});
   _captainSelectButton->SetPosition(glm::vec2(250, -10));
   _captainInfoButton =
       &widgets::AddButton(captain, "CaptainInfo", widgets::ButtonColor::Blue, "i", {72, 72});
   _captainInfoButton->SetPosition(glm::vec2(440, -100));
   _howToPlayButton = &widgets::AddButton(captain, "HowToPlay", widgets::ButtonColor::Blue,
-                                         Localized("pvp_how_to_play"), {320, 84});
+                                         PvpScreenLocalized("pvp_how_to_play"), {320, 84});
   _howToPlayButton->SetPosition(glm::vec2(250, 95));
 
-  widgets::AddLabel(panel, "BoostersCaption", Localized("pvp_boosters_caption"), {800, 56}, 44,
-                    widgets::LabelStyle::Title)
+  widgets::AddLabel(panel, "BoostersCaption", PvpScreenLocalized("pvp_boosters_caption"), {800, 56},
+                    44, widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, -220));
   _holderBasic = &panel.AddChild<engine::Node>("BasicBoosters");
   _holderBasic->SetPosition(glm::vec2(0, 35));
   _advancedSeparator =
-      &widgets::AddLabel(panel, "AdvancedCaption", Localized("pvp_advanced_boosters"), {800, 52},
-                         40, widgets::LabelStyle::Title);
+      &widgets::AddLabel(panel, "AdvancedCaption", PvpScreenLocalized("pvp_advanced_boosters"),
+                         {800, 52}, 40, widgets::LabelStyle::Title);
   _advancedSeparator->SetPosition(glm::vec2(0, 285));
   _holderAdvanced = &panel.AddChild<engine::Node>("AdvancedBoosters");
   _holderAdvanced->SetPosition(glm::vec2(0, 530));
-  _emptyText = &widgets::AddLabel(panel, "Empty", Localized("pvp_no_boosters"), {800, 80}, 44);
+  _emptyText =
+      &widgets::AddLabel(panel, "Empty", PvpScreenLocalized("pvp_no_boosters"), {800, 80}, 44);
   _emptyText->SetPosition(glm::vec2(0, 35));
   _emptyText->SetActive(false);
   _advancedSeparator->SetActive(false);

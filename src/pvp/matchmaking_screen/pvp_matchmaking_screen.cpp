@@ -31,8 +31,8 @@ namespace pvp {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{420, 560};
-constexpr float kPanelsY = -180;
+constexpr glm::vec2 kPvpMatchmakingScreenPanelSize{420, 560};
+constexpr float kPvpMatchmakingScreenPanelsY = -180;
 constexpr float kPlayerX = -250;
 constexpr float kOverlayY = 300;
 constexpr float kOverlayAway = 1800;
@@ -40,14 +40,18 @@ constexpr engine::Color kGreen = engine::Color::FromHex(0x6ee05a);
 constexpr engine::Color kRed = engine::Color::FromHex(0xff5a4a);
 /// The map's avatar frame, a ring on a pin (170 by 200), drawn in its own proportions: the
 /// picture (128 of it) shows through the ring, whose centre lies 20 above the frame's.
-constexpr float kFrameScale = 1.7f;
-constexpr glm::vec2 kFrameSize{170 * kFrameScale, 200 * kFrameScale};
-constexpr glm::vec2 kAvatarSize{128 * kFrameScale, 128 * kFrameScale};
+constexpr float kPvpMatchmakingScreenFrameScale = 1.7f;
+constexpr glm::vec2 kPvpMatchmakingScreenFrameSize{170 * kPvpMatchmakingScreenFrameScale,
+                                                   200 * kPvpMatchmakingScreenFrameScale};
+constexpr glm::vec2 kAvatarSize{128 * kPvpMatchmakingScreenFrameScale,
+                                128 * kPvpMatchmakingScreenFrameScale};
 constexpr float kAvatarY = -90;
-constexpr float kFrameY = kAvatarY + 20 * kFrameScale;
+constexpr float kFrameY = kAvatarY + 20 * kPvpMatchmakingScreenFrameScale;
 constexpr const char* kRivalAvatar = "pvp/avatar_general";
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpMatchmakingScreenLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 /// One player's side: the glow, the avatar, the name and the medal marker.
 engine::Node& AddPlayerPanel(engine::Node& parent, std::string name, engine::Image*& glow,
@@ -55,11 +59,11 @@ engine::Node& AddPlayerPanel(engine::Node& parent, std::string name, engine::Ima
                              player_data::IWebPictures* pictures, engine::Text*& label,
                              engine::Node*& medals, engine::Text*& medalCount) {
   auto& panel = parent.AddChild<engine::Node>(std::move(name));
-  panel.SetSize(kPanelSize);
-  glow = &widgets::AddImage(panel, "Glow", "effects/glow", kPanelSize * 1.3f);
+  panel.SetSize(kPvpMatchmakingScreenPanelSize);
+  glow = &widgets::AddImage(panel, "Glow", "effects/glow", kPvpMatchmakingScreenPanelSize * 1.3f);
   glow->SetColor(engine::Color::FromHex(0xffe08a, 0));
-  widgets::AddCard(panel, "Back", kPanelSize);
-  widgets::AddImage(panel, "AvatarFrame", "map/avatar_frame", kFrameSize)
+  widgets::AddCard(panel, "Back", kPvpMatchmakingScreenPanelSize);
+  widgets::AddImage(panel, "AvatarFrame", "map/avatar_frame", kPvpMatchmakingScreenFrameSize)
       .SetPosition(glm::vec2(0, kFrameY));
   avatar = &panel.AddChild<PVPPlayerPortrait>("Avatar", kAvatarSize, defaultAvatar,
                                               "map/avatar_frame", pictures);
@@ -99,8 +103,8 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   _dotsText->SetPosition(glm::vec2(0, -570));
   _findingMatch = &_textGroup->AddChild<engine::Node>("FindingMatch");
   _findingMatch->SetPosition(glm::vec2(0, 420));
-  widgets::AddLabel(*_findingMatch, "Label", Localized("pvp_matchmaking_finding_match"), {600, 60},
-                    44);
+  widgets::AddLabel(*_findingMatch, "Label",
+                    PvpMatchmakingScreenLocalized("pvp_matchmaking_finding_match"), {600, 60}, 44);
   _timerText = &widgets::AddLabel(*_findingMatch, "Timer", "00:00", {300, 70}, 56,
                                   widgets::LabelStyle::Number);
   _timerText->SetPosition(glm::vec2(0, 70));
@@ -108,28 +112,29 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
   engine::Text* playerMedalCount = nullptr;
   _playerPanel = &AddPlayerPanel(panel, "Player", _playerGlow, _playerAvatar, "map/avatar_0",
                                  _s.Pictures, _playerName, _playerMedals, playerMedalCount);
-  _playerPanel->SetPosition(glm::vec2(kPlayerX, kPanelsY));
+  _playerPanel->SetPosition(glm::vec2(kPlayerX, kPvpMatchmakingScreenPanelsY));
   _opponentPanel =
       &AddPlayerPanel(panel, "Opponent", _opponentGlow, _opponentAvatar, kRivalAvatar, _s.Pictures,
                       _opponentName, _opponentMedalMarker, _opponentMedalCount);
-  _opponentPanel->SetPosition(glm::vec2(-kPlayerX, kPanelsY));
+  _opponentPanel->SetPosition(glm::vec2(-kPlayerX, kPvpMatchmakingScreenPanelsY));
   // The shields scroll over the rival's avatar while the search runs.
   _shieldScroller = &_opponentPanel->AddChild<PVPMatchMakingScrollingAnimation>(
       "ShieldScroller", *_opponentAvatar, kAvatarSize);
   _shieldScroller->SetPosition(glm::vec2(0, kAvatarY));
 
   _versusIcon = &widgets::AddImage(panel, "Versus", "pvp/versus", {240, 240});
-  _versusIcon->SetPosition(glm::vec2(0, kPanelsY));
+  _versusIcon->SetPosition(glm::vec2(0, kPvpMatchmakingScreenPanelsY));
   for (int i = 0; i < 3; ++i) {
     auto& shine = widgets::AddImage(panel, "Shine" + std::to_string(i), "effects/star", {70, 70});
-    shine.SetPosition(glm::vec2((i - 1) * 90.0f, kPanelsY - 170 + (i == 1 ? -30.0f : 0.0f)));
+    shine.SetPosition(
+        glm::vec2((i - 1) * 90.0f, kPvpMatchmakingScreenPanelsY - 170 + (i == 1 ? -30.0f : 0.0f)));
     _shines.push_back(&shine);
   }
   // The clash's flash where the panels meet: gold, and no larger than the versus sign under it.
   auto& sparks = widgets::AddImage(panel, "Sparks", "effects/spark", {170, 170});
   sparks.SetColor(engine::Color::FromHex(0xffe9a0));
   _sparks = &sparks;
-  _sparks->SetPosition(glm::vec2(0, kPanelsY));
+  _sparks->SetPosition(glm::vec2(0, kPvpMatchmakingScreenPanelsY));
 
   _playerOverlay = &panel.AddChild<PVPClashOverlay>("PlayerOverlay", false);
   _opponentOverlay = &panel.AddChild<PVPClashOverlay>("OpponentOverlay", true);
@@ -138,12 +143,12 @@ PVPMatchMakingScreen::PVPMatchMakingScreen(core::PopupManager& popups,
 
   _ftueClashScreen = &widgets::AddInset(panel, "FtueClash", {900, 150});
   _ftueClashScreen->SetPosition(glm::vec2(0, 640));
-  widgets::AddLabel(*_ftueClashScreen, "Hint", Localized("pvp_matchmaking_ftue_hint"), {860, 130},
-                    40);
+  widgets::AddLabel(*_ftueClashScreen, "Hint",
+                    PvpMatchmakingScreenLocalized("pvp_matchmaking_ftue_hint"), {860, 130}, 40);
   _ftueClashScreen->SetActive(false);
 
   _cancelButton = &widgets::AddButton(panel, "Cancel", widgets::ButtonColor::Red,
-                                      Localized("pvp_cancel"), {380, 130});
+                                      PvpMatchmakingScreenLocalized("pvp_cancel"), {380, 130});
   _cancelButton->SetPosition(glm::vec2(0, 760));
 }
 
@@ -165,8 +170,8 @@ void PVPMatchMakingScreen::OnShow() {
   _s.Bus.Add(*this, &PVPMatchMakingScreen::ReceivedGameCreatedMessage);
   _sparks->SetActive(false);
 
-  if (_title) _title->SetText(Localized("pvp_matchmaking_title"));
-  _statusText->SetText(Localized("pvp_matchmaking_status_waiting"));
+  if (_title) _title->SetText(PvpMatchmakingScreenLocalized("pvp_matchmaking_title"));
+  _statusText->SetText(PvpMatchmakingScreenLocalized("pvp_matchmaking_status_waiting"));
   _statusText->SetColor(engine::Color::White());
   _dotsText->SetActive(true);
   _findingMatch->SetActive(true);
@@ -177,7 +182,7 @@ void PVPMatchMakingScreen::OnShow() {
       PVPPlayerPortrait::ChosenAvatarSprite(_s.User.GetSelectedAvatarId()));
   _playerAvatar->ShowLocalPlayer(_s.LocalPicture);
   _opponentPanel->SetAlpha(1);
-  _opponentName->SetText(Localized("pvp_matchmaking_searching_name"));
+  _opponentName->SetText(PvpMatchmakingScreenLocalized("pvp_matchmaking_searching_name"));
   // While searching, nobody's picture: the general avatar stands behind the shields.
   _opponentAvatar->ShowPicture("");
   _opponentMedalMarker->SetActive(false);
@@ -325,7 +330,7 @@ void PVPMatchMakingScreen::ReturnToPVPScreen() {
 
 void PVPMatchMakingScreen::ErrorPopupAndReturnToPvpScreen() {
   core::SimplePopupArgs args;
-  args.MessageText = Localized("genericError");
+  args.MessageText = PvpMatchmakingScreenLocalized("genericError");
   args.IsOneButtonPopup = true;
   args.ConfirmAction = [this] { ReturnToPVPScreen(); };
   Popups().ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
@@ -362,7 +367,7 @@ void PVPMatchMakingScreen::ChangeStatusInformation(const std::string& key, engin
   _dotsText->SetActive(false);
   _findingMatch->SetActive(false);
   engine::PunchScale(*_statusText, {0.2f, 0.2f}, 0.5, 10, 1);
-  _statusText->SetText(Localized(key));
+  _statusText->SetText(PvpMatchmakingScreenLocalized(key));
   _statusText->SetColor(color);
 }
 
@@ -421,8 +426,8 @@ engine::Task<> PVPMatchMakingScreen::ClashAnimation() {
 
   auto moveBoth = [this](float x, double seconds) {
     engine::Sequence both(*this);
-    both.Append(engine::MoveLocalTo(*_playerPanel, {-x, kPanelsY}, seconds));
-    both.Join(engine::MoveLocalTo(*_opponentPanel, {x, kPanelsY}, seconds));
+    both.Append(engine::MoveLocalTo(*_playerPanel, {-x, kPvpMatchmakingScreenPanelsY}, seconds));
+    both.Join(engine::MoveLocalTo(*_opponentPanel, {x, kPvpMatchmakingScreenPanelsY}, seconds));
     return both;
   };
   auto glows = [this](float alpha) {
@@ -448,8 +453,9 @@ engine::Task<> PVPMatchMakingScreen::ClashAnimation() {
   clash.Join(engine::MoveLocalTo(*_opponentOverlay, {-kPlayerX, kOverlayY}, animTime));
   clash.AppendCallback([this] { _sparks->SetActive(true); });
   clash.Append(moveBoth(350, 0.233));
-  clash.Append(engine::MoveLocalTo(*_playerPanel, {playerX, kPanelsY}, 0.233));
-  clash.Join(engine::MoveLocalTo(*_opponentPanel, {opponentX, kPanelsY}, 0.233));
+  clash.Append(engine::MoveLocalTo(*_playerPanel, {playerX, kPvpMatchmakingScreenPanelsY}, 0.233));
+  clash.Join(
+      engine::MoveLocalTo(*_opponentPanel, {opponentX, kPvpMatchmakingScreenPanelsY}, 0.233));
   clash.AppendInterval(0.5);
   clash.Append(glows(0));
   clash.Insert(0.266, pulse);

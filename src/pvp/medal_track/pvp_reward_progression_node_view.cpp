@@ -33,7 +33,9 @@ constexpr float kRewardSize = 130;
 /// Where the card stands below the node's threshold point.
 constexpr float kCardBelowTop = 40;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpRewardProgressionNodeViewLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 engine::Text& AddNumber(engine::Node& parent, std::string name, float size) {
   return widgets::AddLabel(parent, std::move(name), "", {kMarkerSize, 80}, size,
@@ -80,7 +82,8 @@ void PvpRewardProgressionGaugeDev::Build() {
     label->SetPosition(glm::vec2(0, 8));
   }
   auto& lockTooltip = _marker->AddChild<engine::Node>("LockTooltip");
-  widgets::AddTooltip(lockTooltip, "Bubble", Localized("pvp_track_locked_tooltip"), {420, 150})
+  widgets::AddTooltip(lockTooltip, "Bubble",
+                      PvpRewardProgressionNodeViewLocalized("pvp_track_locked_tooltip"), {420, 150})
       .SetPosition(glm::vec2(250, -40));
   lockTooltip.SetActive(false);
   _lock = &_marker->AddChild<core::InspectableItem>(
@@ -122,8 +125,9 @@ void PvpRewardProgressionGaugeDev::Build() {
   _claimContainer->SetPosition(glm::vec2(kCardSize.x / 2 + 125, 0));
   auto& sparkles =
       widgets::AddImage(*_claimContainer, "Sparkles", "pvp_track/sparkles", {300, 200});
-  _claimButton = &widgets::AddButton(*_claimContainer, "ClaimButton", widgets::ButtonColor::Green,
-                                     Localized("pvp_track_claim"), {230, 110});
+  _claimButton =
+      &widgets::AddButton(*_claimContainer, "ClaimButton", widgets::ButtonColor::Green,
+                          PvpRewardProgressionNodeViewLocalized("pvp_track_claim"), {230, 110});
   auto& badge =
       widgets::AddImage(*_claimContainer, "ClaimNotification", "ui/icons/badge", {64, 64});
   badge.SetPosition(glm::vec2(105, -50));

@@ -19,13 +19,15 @@ namespace pvp {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{1040, 1460};
+constexpr glm::vec2 kPvpRewardProgressionPopupPanelSize{1040, 1460};
 /// Below the map HUD's bars and above its tabs.
 constexpr float kPanelY = 20;
 constexpr float kTitleWidth = 620;
 constexpr float kListTopBelowTitle = 200;
 
-std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
+std::string PvpRewardProgressionPopupLocalized(std::string_view key) {
+  return engine::Localization::Current().Get(key);
+}
 
 }  // namespace
 
@@ -39,20 +41,25 @@ PVPRewardProgressionPopup::PVPRewardProgressionPopup(core::PopupManager& popups,
       _resolver(resolver) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
-  auto& backdrop = widgets::AddImage(panel, "Backdrop", "ui/panel", kPanelSize, true);
+  auto& backdrop =
+      widgets::AddImage(panel, "Backdrop", "ui/panel", kPvpRewardProgressionPopupPanelSize, true);
   backdrop.SetPosition(glm::vec2(0, kPanelY));
-  const float top = kPanelY - kPanelSize.y / 2;
-  widgets::AddRibbon(panel, "Title", Localized("pvp_medal_track_title"), kTitleWidth)
+  const float top = kPanelY - kPvpRewardProgressionPopupPanelSize.y / 2;
+  widgets::AddRibbon(panel, "Title", PvpRewardProgressionPopupLocalized("pvp_medal_track_title"),
+                     kTitleWidth)
       .SetPosition(glm::vec2(0, top));
-  _backButton = &widgets::AddButton(panel, "BackButton", widgets::ButtonColor::Blue,
-                                    Localized("pvp_track_back"), {170, 100});
-  _backButton->SetPosition(glm::vec2(-kPanelSize.x / 2 + 110, top + 115));
-  auto& hint = widgets::AddLabel(panel, "Hint", Localized("pvp_medal_track_hint"), {620, 90}, 36);
+  _backButton =
+      &widgets::AddButton(panel, "BackButton", widgets::ButtonColor::Blue,
+                          PvpRewardProgressionPopupLocalized("pvp_track_back"), {170, 100});
+  _backButton->SetPosition(glm::vec2(-kPvpRewardProgressionPopupPanelSize.x / 2 + 110, top + 115));
+  auto& hint = widgets::AddLabel(
+      panel, "Hint", PvpRewardProgressionPopupLocalized("pvp_medal_track_hint"), {620, 90}, 36);
   // Clear of the ribbon above it.
   hint.SetPosition(glm::vec2(60, top + 118));
 
   const float listTop = top + kListTopBelowTitle;
-  const glm::vec2 listSize{kPanelSize.x - 60, kPanelY + kPanelSize.y / 2 - 30 - listTop};
+  const glm::vec2 listSize{kPvpRewardProgressionPopupPanelSize.x - 60,
+                           kPanelY + kPvpRewardProgressionPopupPanelSize.y / 2 - 30 - listTop};
   _scroll = &panel.AddChild<engine::ScrollView>("Scroll");
   _scroll->SetPivot({0.5f, 0.0f});
   _scroll->SetSize(listSize);
@@ -64,8 +71,8 @@ PVPRewardProgressionPopup::PVPRewardProgressionPopup(core::PopupManager& popups,
   column.Padding = {0, 110, 0, 60};
   _scrollView = &column;
 
-  auto& empty =
-      widgets::AddLabel(panel, "Empty", Localized("pvp_medal_track_empty"), {760, 220}, 46);
+  auto& empty = widgets::AddLabel(
+      panel, "Empty", PvpRewardProgressionPopupLocalized("pvp_medal_track_empty"), {760, 220}, 46);
   empty.SetPosition(glm::vec2(0, kPanelY));
   empty.SetActive(false);
   _emptyLabel = &empty;

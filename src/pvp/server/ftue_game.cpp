@@ -16,10 +16,10 @@ using player_data::PVPFtueStep;
 using ItemType = wallet::InventoryServiceConst::ItemType;
 using SlotType = wallet::InventoryServiceConst::SlotType;
 
-constexpr double kReadyWait = 0.7;
-constexpr double kSubmitWait = 0.1;
+constexpr double kFtueGameReadyWait = 0.7;
+constexpr double kFtueGameSubmitWait = 0.1;
 constexpr std::int32_t kRivalLevel = 2;
-constexpr float kCatAttack = 10.0f;
+constexpr float kFtueGameCatAttack = 10.0f;
 constexpr float kPlayerMultiplier = 1.0f;
 constexpr float kRivalMultiplier = 0.1f;
 constexpr const char* kRivalNameKey = "general_rival";
@@ -129,7 +129,7 @@ std::string FTUEGamePVPGameDataSource::GetBotBooster() const {
 }
 
 std::vector<level::InventoryItem> FTUEGamePVPGameDataSource::GetCats(float multiplier) {
-  return SimulatedItems::Cats(kCatAttack * multiplier, 1, 1);
+  return SimulatedItems::Cats(kFtueGameCatAttack * multiplier, 1, 1);
 }
 
 level::PVPPlayerInventory FTUEGamePVPGameDataSource::GetPlayerSlots() const {
@@ -180,7 +180,7 @@ void FTUEGamePVPGameDataSource::CreateFTUEGame() {
 }
 
 engine::Task<PVPGameReadyResponse> FTUEGamePVPGameDataSource::SendGameReady(std::string) {
-  co_await engine::Delay(kReadyWait);
+  co_await engine::Delay(kFtueGameReadyWait);
   CurrentGameState.Status = level::GameStatus::Started;
   CurrentGameState.CurrentTurn.ActivePlayerId = IsMatchC() ? _userId : std::string(BotPlayerId);
   _observer.OnReceivedGameStarted(SimulatedStart(
@@ -195,7 +195,7 @@ engine::Task<PVPPostActionResponse> FTUEGamePVPGameDataSource::PostAction(
 
 engine::Task<PVPSubmitTurnResponse> FTUEGamePVPGameDataSource::SubmitTurn(
     std::string gameId, PVPSubmitTurnParameters parameters) {
-  co_await engine::Delay(kSubmitWait);
+  co_await engine::Delay(kFtueGameSubmitWait);
   _turns.Submit(_observer, CurrentGameState, GetGameConfig().RoundNumber, gameId,
                 parameters.TurnSubmission.TotalScores, _userId);
   co_return PVPSubmitTurnResponse{};
