@@ -33,6 +33,7 @@ import time
 from pathlib import Path
 
 MOST_ENERGY = 45  # 15 left after the first level, +20 and +10 from the two offers
+ONE_OFFER_ENERGY = 35  # 15 left after the first level, +20 from the first offer
 ENERGY_SLACK = 1  # a point regenerated while the test ran
 
 
@@ -116,11 +117,12 @@ def start_session(playtest, scripts, data_dir):
 
 
 def reached(data_dir):
-    """How far the session had come by its kill, by what its files hold."""
+    """How far the session had come by its kill, by what its files hold: the offers' energy
+    granted (the session's offers are not one-time purchases), the level's stars saved."""
     state = snapshot(data_dir)
-    if len(state["one_time"]) >= 2:
+    if state["energy"] >= MOST_ENERGY or len(state["one_time"]) >= 2:
         return "both offers"
-    if state["one_time"]:
+    if state["energy"] >= ONE_OFFER_ENERGY or state["one_time"]:
         return "one offer"
     if any(count > 0 for count in state["stars"].values()):
         return "result saved"
@@ -227,6 +229,9 @@ def run_round(playtest, scripts, rng, times, index):
             raise AssertionError(f"round {index}: offers bought before the kill are forgotten")
         if len(after["one_time"]) != len(set(after["one_time"])):
             raise AssertionError(f"round {index}: an offer was bought twice: {after['one_time']}")
+        if after["energy"] < before["energy"] - ENERGY_SLACK:
+            raise AssertionError(f"round {index}: {before['energy']:g} energy saved before the "
+                                 f"kill, {after['energy']:g} after the restart: a grant was lost")
         if after["energy"] > MOST_ENERGY + ENERGY_SLACK:
             raise AssertionError(f"round {index}: {after['energy']} energy after the restart, more "
                                  f"than the session can give ({MOST_ENERGY}): a purchase was "

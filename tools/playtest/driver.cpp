@@ -4,6 +4,7 @@
 #include "engine/preferences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -41,6 +42,7 @@
 #include "map/world/chapter_page_view.h"
 #include "platform/social_sdk.h"
 #include "player_data/save/user_model.h"
+#include "telemetry/analytics/telemetry_clock.h"
 #include "tutorial/tutorial_screen.h"
 #include "wallet/currencies_controller.h"
 
@@ -94,6 +96,24 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
   std::deque<std::string> _lines;
 };
 
+/// The seconds played by every game of the process on the windowless clock, one after the other.
+/// The telemetry's real time since the start follows it: a player needs that long for what the
+/// driver plays in far less wall time, and the event uploader waits its pause between two sends in
+/// real time, so on the wall clock the records of a whole journey would pile up unsent.
+/// Written by the main thread only; read wherever telemetry asks the time.
+std::atomic<double>& PlayedSeconds() {
+  static std::atomic<double> seconds = 0;
+  return seconds;
+}
+
+void FollowPlayedSecondsInTelemetry() {
+  static const bool set = [] {
+    telemetry::TelemetryClock::SetRealtimeSinceStartup([] { return PlayedSeconds().load(); });
+    return true;
+  }();
+  (void)set;
+}
+
 std::shared_ptr<ErrorCounter>& Counter() {
   static std::shared_ptr<ErrorCounter> counter = [] {
     auto sink = std::make_shared<ErrorCounter>();
@@ -144,6 +164,7 @@ std::string TextOf(engine::Node& node) {
 
 Driver::Driver(Options options) : _options(std::move(options)) {
   Counter();
+  FollowPlayedSecondsInTelemetry();
   // Failing servers make the game log errors by design: the run is judged by what it reaches,
   // besides missing assets and hangs.
   if (_options.FailOneRequestIn > 0) ExpectError("");
@@ -184,7 +205,10 @@ Driver::~Driver() {
 }
 
 void Driver::Frame() {
+  const engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double before = scheduler.Seconds();
   if (!_game->GetApp().RunFrame()) throw StepFailure("the game quit");
+  AddPlayedSeconds(scheduler.Seconds() - before);
 }
 
 void Driver::Advance(double seconds) {
@@ -775,6 +799,10 @@ std::vector<std::string> Driver::ShownPopups() const {
 void Driver::CheckHealth() const { CheckProcessHealth(); }
 
 void Driver::ExpectError(const std::string& text) { Counter()->Expect(text); }
+
+void AddPlayedSeconds(double seconds) {
+  PlayedSeconds().store(PlayedSeconds().load() + std::max(seconds, 0.0));
+}
 
 void WatchProcessHealth() { Counter(); }
 

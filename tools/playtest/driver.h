@@ -175,6 +175,10 @@ void ExpectProcessError(const std::string& text);
 /// Fails when an error was logged or an asset was missing since WatchProcessHealth.
 void CheckProcessHealth();
 
+/// Counts game seconds played by a frame loop of its own (a duel's) in the time played, which the
+/// telemetry's real time follows; Driver's frames count by themselves.
+void AddPlayedSeconds(double seconds);
+
 /// Runs a script: one command a line; returns the number of steps run.
 int RunScript(Driver& driver, std::istream& script);
 

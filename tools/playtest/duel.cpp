@@ -564,7 +564,9 @@ class DuelSide : public engine::Owner {
         if (!app.RunFrame()) throw StepFailure("the game quit");
         continue;
       }
+      const double before = scheduler.Seconds();
       for (int i = 0; i < stepsPerFrame && !scheduler.IsTimeHeld(); ++i) app.Step();
+      AddPlayedSeconds(scheduler.Seconds() - before);
       scheduler.EndFrame();
       OnFrame();
       const double game = static_cast<double>(scheduler.Steps() - firstStep) / 60.0;
