@@ -22,6 +22,12 @@ endif()
 # map/, whose stages, map controller and HUD are the costliest files of the game, so that a change
 # to one of them recompiles that file alone.
 set(TARNWICK_FILE_BY_FILE map app)
+# The fuzz targets compile sources of net/ and level/ into themselves and link those libraries for
+# the rest: one batch of the library would bring a second copy of them, so those two stay file by
+# file where the fuzz targets are built.
+if(TARNWICK_FUZZ)
+  list(APPEND TARNWICK_FILE_BY_FILE net level)
+endif()
 # The same for the test programs. battle/: its drawn-attack test fails when it runs after the
 # conveyor views test, which registers the board views without the built content; batching
 # brings that order about, so the folder's tests keep their own order until the two share no state.
