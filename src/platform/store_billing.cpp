@@ -297,12 +297,12 @@ void DesktopStore::InitiatePurchase(const std::string& productId) {
   std::optional<PurchaseFailureReason> refusal;
   if (!product || !product->AvailableToPurchase) {
     refusal = PurchaseFailureReason::ProductUnavailable;
-  } else if (_openPurchase) {
-    refusal = PurchaseFailureReason::ExistingPurchasePending;
-  } else if (std::any_of(_pending.begin(), _pending.end(), [&](const PendingPurchase& pending) {
+  } else if (_openPurchase ||
+             std::any_of(_pending.begin(), _pending.end(), [&](const PendingPurchase& pending) {
                return pending.ProductId == productId;
              })) {
-    // Like a phone's store: a consumable cannot be bought again before it was confirmed.
+    // One purchase at a time; and like a phone's store, a consumable cannot be bought again
+    // before it was confirmed.
     refusal = PurchaseFailureReason::ExistingPurchasePending;
   }
   if (refusal) {

@@ -519,8 +519,6 @@ bool ManagedWebSocket::TryValidateUtf8(const uint8_t* data, size_t size, bool en
         state.AdditionalBytesExpected = 0;
         state.CurrentDecodeBits = b & 0x7F;
         state.ExpectedValueMin = 0;
-      } else if ((b & 0xC0) == 0x80) {
-        return false;
       } else if ((b & 0xE0) == 0xC0) {
         state.AdditionalBytesExpected = 1;
         state.CurrentDecodeBits = b & 0x1F;
@@ -534,7 +532,7 @@ bool ManagedWebSocket::TryValidateUtf8(const uint8_t* data, size_t size, bool en
         state.CurrentDecodeBits = b & 0x07;
         state.ExpectedValueMin = 0x10000;
       } else {
-        return false;
+        return false;  // a continuation byte (10xxxxxx) or no lead byte of UTF-8 at all
       }
     }
     while (state.AdditionalBytesExpected > 0 && i < size) {

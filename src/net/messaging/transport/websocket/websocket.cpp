@@ -82,8 +82,9 @@ std::string CloseStatusName(int status) {
       return "MandatoryExtension";
     case 1011:
       return "InternalServerError";
+    default:
+      return std::to_string(status);
   }
-  return std::to_string(status);
 }
 
 const char* MessageTypeName(WebSocketMessageType type) {
