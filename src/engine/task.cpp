@@ -17,7 +17,7 @@ void detail::LogUnobservedFailure(const std::exception_ptr& error) {
 }
 
 void detail::ThrowNoTaskResult() {
-  throw std::logic_error("A task that was never started has no result to wait for");
+  throw std::logic_error("A task that was never started has no result");
 }
 
 namespace detail {

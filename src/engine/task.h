@@ -145,7 +145,7 @@ class ResumeWakeup : public Wakeup {
   std::coroutine_handle<> _handle;
 };
 
-/// Thrown by a wait for a task that was never started and has a result to give.
+/// Thrown by a wait for, or a read of, a task that was never started and has a result to give.
 [[noreturn]] void ThrowNoTaskResult();
 
 /// An invalid task (a default one: no work was started) completes at once: a Task<> as done, a
@@ -257,10 +257,16 @@ class Task {
   bool IsFailed() const { return _state && Status() == detail::StateBase::Status::Failed; }
   bool IsCancelled() const { return _state && Status() == detail::StateBase::Status::Cancelled; }
 
-  /// The result of a succeeded task; throws the failure (or Cancelled) of an ended one.
+  /// The result of a succeeded task; throws the failure (or Cancelled) of an ended one. An invalid
+  /// task reads as a wait for it ends: a Task<> gives nothing, a task with a result throws.
   decltype(auto) Result() const {
-    _state->ThrowIfFailed();
-    if constexpr (!std::is_void_v<T>) return _state->Peek();
+    if constexpr (std::is_void_v<T>) {
+      if (_state) _state->ThrowIfFailed();
+    } else {
+      if (!_state) detail::ThrowNoTaskResult();
+      _state->ThrowIfFailed();
+      return _state->Peek();
+    }
   }
   /// Marks a failure as seen, so that it is not logged as forgotten.
   void IgnoreFailure() const {

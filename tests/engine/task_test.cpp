@@ -115,6 +115,9 @@ TEST(Task, AnInvalidTaskCompletesAtOnce) {
   Task<> run = waiter.Run();
   EXPECT_TRUE(run.IsSucceeded());
   EXPECT_EQ(waiter.log, (std::vector<std::string>{"went on", "no result"}));
+  // Read without waiting, the same.
+  EXPECT_NO_THROW(Task<>().Result());
+  EXPECT_THROW(Task<int>().Result(), std::logic_error);
 }
 
 TEST(Task, TheWaitsOfSeveralTasksTakeAnInvalidOneAsEnded) {
