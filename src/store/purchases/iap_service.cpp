@@ -288,13 +288,14 @@ engine::Task<> IAPService::HandlePostPaymentFlowAsync(std::string receipt,
   try {
     const std::optional<UpdateTransactionResult> update =
         co_await UpdateTransaction(buyingTransaction, signature, payload);
-    _SCASafetyTimeoutProductID = purchasedProduct.Id;
     // A server that could not answer has said nothing about the purchase: completing it would
     // lose what the player paid for. It stays with the store, which delivers it again at the
-    // next start, and the player is told that something went wrong.
+    // next start, and the player is told that something went wrong. As for a call that failed,
+    // the update counts as unanswered, so the failure report is not dropped.
     if (update && update->ServerFailed) {
       throw std::runtime_error("The server could not take the purchase in");
     }
+    _SCASafetyTimeoutProductID = purchasedProduct.Id;
     if (!update || !IsUpdateTransactionStatusOk(update->Status)) {
       RemoveReceipt(receipt);
       HandleInvalidTransactionStatus(

@@ -19,6 +19,7 @@ namespace {
 
 using billing::PurchaseFailureReason;
 using S = TransactionStatusModel;
+using ActionType = telemetry::StoreAnalyticsData::ActionType;
 using Json = nlohmann::ordered_json;
 
 /// A store that answers only when the test says so.
@@ -322,6 +323,8 @@ struct ServerErrorCase {
   std::deque<S> reads;
   std::size_t updateCalls;
   std::size_t readCalls;
+  /// No update was answered: the failure report is not dropped and ends in RecoveryFail.
+  bool recoveryFail;
 };
 
 void PrintTo(const ServerErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -340,13 +343,15 @@ TEST_P(ServerErrorTest, APurchaseTheServerCouldNotAnswerForIsGrantedAtTheNextSta
   ASSERT_TRUE(Buy());
   EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
             billing::PurchaseProcessingResult::Pending);
-  RunFor(12);
+  RunFor(15);  // past the update's retries and the failure report's wait
   EXPECT_EQ(payments.updateTickets.size(), c.updateCalls);
   EXPECT_EQ(payments.readTickets.size(), c.readCalls);
   EXPECT_TRUE(seller.results.empty());
   EXPECT_TRUE(store.confirmed.empty()) << "completed ungranted: the payment is lost";
   EXPECT_EQ(message.shows, 1) << "something went wrong";
   EXPECT_FALSE(wait.shown);
+  EXPECT_EQ(iap.GetCurrentPurchaseData().ActionType == ActionType::RecoveryFail, c.recoveryFail);
+  EXPECT_TRUE(seller.failures.empty());
 
   // The next start: the store delivers the purchase again, and the server answers.
   payments.updates = {S::ALREADY_PROVIDED};
@@ -363,10 +368,12 @@ TEST_P(ServerErrorTest, APurchaseTheServerCouldNotAnswerForIsGrantedAtTheNextSta
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ServerErrorTest,
-    ::testing::Values(ServerErrorCase{"Read", {S::OK}, {kServerError}, 1, 1},
-                      ServerErrorCase{
-                          "ReadAfterPending", {S::OK}, {S::PENDING, kServerError}, 1, 2},
-                      ServerErrorCase{"EveryUpdate", {kServerError}, {S::OK}, 3, 0}),
+    ::testing::Values(
+        ServerErrorCase{"Read", {S::OK}, {kServerError}, 1, 1, false},
+        ServerErrorCase{"ReadAfterPending", {S::OK}, {S::PENDING, kServerError}, 1, 2, false},
+        ServerErrorCase{"EveryUpdate", {kServerError}, {S::OK}, 3, 0, true},
+        ServerErrorCase{
+            "UpdateAfterARefusal", {S::UNEXPECTED_ERROR, kServerError}, {S::OK}, 3, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IAPServiceTest, AStoreFailureOfAPurchaseInFlightIsReportedOnce) {
