@@ -232,7 +232,7 @@ TEST_F(BonusBoxTest, TapsHighlightUnfinishedBuildingsAndOnlyOnTheBareMap) {
 }
 
 TEST_F(BonusBoxTest, ABuildingWhoseLevelsHaveNoButtonsOnThePageShownPointsAtNothing) {
-  // The page's buttons were let go (a match began) while the building still shows.
+  // The page shown lacks the building's level buttons while the building still shows.
   auto lines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
   auto previous = spdlog::default_logger();
   spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", lines));

@@ -5,15 +5,19 @@
 
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/localization.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
+#include "map/world/bonus_box_controller.h"
+#include "map/world/bonus_box_view.h"
 #include "map/world/chapter_doors.h"
 #include "map/world/chapter_page_view.h"
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/level_button.h"
 #include "map/world/map_controller.h"
 #include "map/world/map_features.h"
+#include "map/world/map_hud.h"
 #include "map/world/player_avatar.h"
 #include "map_fixture.h"
 #include "player_data/content/chapter_loader.h"
@@ -27,7 +31,7 @@
 namespace map {
 namespace {
 
-/// Chapter 0 with levels 1 to 10, chapter 1 with 1001 to 1025.
+/// Chapter 0 with levels 1 to 10, chapter 1 with 1001 to 1025 in buildings of five.
 class Economy : public level::IEconomySource {
  public:
   Economy() {
@@ -37,6 +41,8 @@ class Economy : public level::IEconomySource {
         row->_chapterId = chapter;
         row->_levelId = chapter * 1000 + i;
         row->_orderNumber = i;
+        // Chapter 1's buildings: 2 for levels 1001 to 1005, 3 for 1006 to 1010, and so on.
+        if (chapter == 1) row->_boxId = 2 + (i - 1) / 5;
         levels->_data.push_back(row);
       }
     };
@@ -53,6 +59,11 @@ class Presenter : public ILevelPopupPresenter {
  public:
   void ShowLevelPopup(const LevelPopupRequest& request) override { opened.push_back(request); }
   std::vector<LevelPopupRequest> opened;
+};
+
+class BuildingRewards : public IBonusBoxRewardPresenter {
+ public:
+  engine::Task<> ShowBonusBoxReward(BonusBox&, int) override { return engine::CompletedTask(); }
 };
 
 class MapControllerRewards : public IChapterRewards {
@@ -235,6 +246,56 @@ TEST_F(MapLogicTest, HighlightsTheBuildingsLevelsStillWorthPlaying) {
   EXPECT_FALSE(glows(7));
   EXPECT_TRUE(glows(8));
   EXPECT_TRUE(glows(10));
+}
+
+TEST_F(MapLogicTest, AfterACancelledSearchThePagesButtonsAnswerAgain) {
+  // The first match's search lets go of the page's buttons; cancelled, it leaves the same page
+  // shown, whose buildings and next level must answer as before.
+  using core::PopupType;
+  world.root->AddChild<core::testing::StandInPopup>(popups, PopupType::MapHUD);
+  world.root->AddChild<core::testing::StandInPopup>(popups, PopupType::PVP_MatchMaking);
+  MapHudController hud{popups, bus, user, nullptr};
+  MapHudPvpSources sources;
+  sources.stepDone = [](player_data::PVPFtueStep step) {
+    return step == player_data::PVPFtueStep::PVPIntroStage;
+  };
+  sources.clearLevelTempData = [this] { levels.ClearTempData(); };  // as the app binds it
+  hud.SetPvpSources(std::move(sources));
+  ChapterPageView& page = Page(1008);
+  BuildingRewards buildingRewards;
+  BonusBoxController buildings{progress, buildingRewards, levels, user, bus, economy};
+  for (BonusBoxView* view : page.GetBonusBoxViews()) buildings.RegisterBox(*view);
+  popups.ShowPopupByType(PopupType::MapHUD);
+  world.Advance(1);
+  auto glows = [&](int index) {
+    return page.GetLevelButtons()[index - 1]->FindInDescendants("VFX_LevelBuilding_Glow") !=
+           nullptr;
+  };
+
+  hud.SetCurrentPopup(MapHudState::PVP);
+  world.Advance(1);
+  ASSERT_TRUE(popups.IsPopupShowed(PopupType::PVP_MatchMaking)) << "the search has started";
+  EXPECT_EQ(levels.ButtonAt(8), nullptr) << "the page's buttons are let go";
+
+  // Cancelled: the search screen goes, the HUD comes back and the player returns to the map.
+  popups.HidePopupByType(PopupType::PVP_MatchMaking);
+  popups.ShowPopupByType(PopupType::MapHUD);
+  hud.SetCurrentPopup(MapHudState::Map);
+  world.Advance(1);
+  ASSERT_TRUE(popups.IsInMapScreen());
+  ASSERT_NE(buildings.GetBoxRectTransform(3), nullptr);
+  buildings.GetBoxRectTransform(3)->GetClaimButton().Click();  // levels 1006 to 1010
+  EXPECT_FALSE(glows(7));
+  EXPECT_TRUE(glows(8));
+  EXPECT_TRUE(glows(9));
+  EXPECT_TRUE(glows(10));
+  EXPECT_TRUE(levels.TryPlayNextLevel(1008));
+  EXPECT_EQ(presenter.opened.back().Button.LevelId, 1009);
+
+  // A page unloaded takes its buttons along: nothing comes back from it.
+  for (LevelButton* button : page.GetLevelButtons()) levels.UnRegisterLevel(*button);
+  levels.ClearTempData();
+  EXPECT_FALSE(levels.TryPlayNextLevel(1008));
 }
 
 TEST_F(MapLogicTest, TheAvatarWalksFromThePlayedLevelToTheNewOne) {

@@ -194,8 +194,8 @@ engine::Task<> BonusBoxController::HandleClick(int boxId) {
   try {
     _levelController.HighlightBuildingsLevels(box->LevelIds);
   } catch (const std::out_of_range& missing) {
-    // The page shown lacks some of the building's level buttons (the page's buttons are let go
-    // when a match begins, and another chapter may be shown): nothing to point at, the tap ends.
+    // The page shown lacks some of the building's level buttons (another chapter may be
+    // shown): nothing to point at, the tap ends.
     spdlog::warn("Building {} points at no levels: {}", boxId, missing.what());
   }
 }

@@ -182,6 +182,7 @@ void LevelController::RegisterLevel(LevelButton& button) {
   const int levelId = button.ButtonData.LevelId;
   LevelPositions().emplace(levelId, button.AnchoredPosition());
   _levelViews[button.Index] = &button;
+  _registered[button.Index] = &button;
   ApplyFrontier(button);
   button.Clicked.Add(*this, &LevelController::ShowLevelPopup);
 }
@@ -197,6 +198,7 @@ void LevelController::ApplyFrontier(LevelButton& button) {
 void LevelController::OnLevelUp(int) {
   // A win unlocks the next level only once its stars are written, which may be after the map's
   // page has registered its buttons: they take the new frontier now.
+  RefillFromShownPage();
   for (const auto& [index, handle] : _levelViews) {
     if (LevelButton* button = handle.Get()) ApplyFrontier(*button);
   }
@@ -204,6 +206,22 @@ void LevelController::OnLevelUp(int) {
 
 void LevelController::UnRegisterLevel(LevelButton& button) {
   button.Clicked.Remove(*this, &LevelController::ShowLevelPopup);
+  auto found = _registered.find(button.Index);
+  if (found != _registered.end() && found->second.Get() == &button) _registered.erase(found);
+}
+
+void LevelController::RefillFromShownPage() {
+  if (!_levelViews.empty()) return;
+  // The table was emptied for a PVP search that ended without a match: the page still shows.
+  for (auto it = _registered.begin(); it != _registered.end();) {
+    if (LevelButton* button = it->second.Get()) {
+      _levelViews[it->first] = button;
+      ApplyFrontier(*button);
+      ++it;
+    } else {
+      it = _registered.erase(it);
+    }
+  }
 }
 
 std::optional<glm::vec3> LevelController::TryGetLevelPosition(int levelId) const {
@@ -233,6 +251,7 @@ void LevelController::ShowLevelPopup(level::LevelButtonData data) {
 }
 
 bool LevelController::TryPlayNextLevel(int lastPlayedLevel) {
+  RefillFromShownPage();
   LevelButton* next = ButtonAt(level::LevelUtils::GetLevelIndexFromId(lastPlayedLevel) + 1);
   if (!next || _popups.IsPopupShowed(core::PopupType::FlyingRewards)) return false;
   ShowLevelPopup(next->ButtonData);
@@ -257,6 +276,7 @@ LevelButton* LevelController::FindButtonByLevel(int levelId) const {
 
 void LevelController::HighlightBuildingsLevels(const std::vector<int>& levelIds) {
   if (levelIds.empty()) return;
+  RefillFromShownPage();
   const auto [lo, hi] = std::minmax_element(levelIds.begin(), levelIds.end());
   auto queue = GetHiglightQueue(*hi - *lo + 1);
   std::size_t next = 0;

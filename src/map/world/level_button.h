@@ -124,7 +124,9 @@ class LevelController : public engine::Owner, public IBuildingLevelsHighlighter 
   void UnRegisterLevel(LevelButton& button);
   /// The position of the level's button in page coordinates, or nothing.
   std::optional<glm::vec3> TryGetLevelPosition(int levelId) const;
-  /// Drops the pending stars update and the page's buttons.
+  /// Drops the pending stars update and the page's buttons (a page unloaded, a PVP search
+  /// started). When the page stays after all (a search that ended without a match), its buttons
+  /// are taken back from their registration the next time the page's buttons are needed.
   void ClearTempData();
   /// The pending update (empty when none); true only when one with more new than old stars is
   /// pending.
@@ -147,12 +149,18 @@ class LevelController : public engine::Owner, public IBuildingLevelsHighlighter 
   void ApplyFrontier(LevelButton& button);
   std::vector<engine::Node*> GetHiglightQueue(int count);
   LevelButton* FindButtonByLevel(int levelId) const;
+  /// Fills an emptied table again with the registered buttons that still stand.
+  void RefillFromShownPage();
 
   player_data::LevelsProgressController& _progress;
   core::PopupManager& _popups;
   ILevelPopupPresenter* _presenter;
   rewards::RewardInitializeController* _rewards;
   std::map<int, engine::NodeHandle<LevelButton>> _levelViews;
+  /// The buttons registered and not unregistered, by index: the page shown, kept when the table
+  /// is emptied for a PVP search. A page unloaded unregisters its buttons, one destroyed (its
+  /// scene unloaded for a level or a match) leaves dead handles.
+  std::map<int, engine::NodeHandle<LevelButton>> _registered;
   std::optional<player_data::LevelStarsUpdate> _levelStarsUpdateData;
   std::vector<engine::NodeHandle<>> _buildingHighlights;
   engine::Node* _highlightShelf = nullptr;
