@@ -190,6 +190,29 @@ TEST(ApiServiceBase, AMissingAnswerNamesTheAddressWithCredentialsMasked) {
             "Request: type Post url http://h/p?installationToken=***");
 }
 
+TEST(HttpResponseExtension, StatusClassesAndASuccessWithABody) {
+  struct Case {
+    int status;
+    bool success, redirect, clientError, serverError;
+  };
+  const Case kStatuses[] = {{199, false, false, false, false}, {200, true, false, false, false},
+                            {299, true, false, false, false},  {300, false, true, false, false},
+                            {399, false, true, false, false},  {400, false, false, true, false},
+                            {499, false, false, true, false},  {500, false, false, false, true},
+                            {599, false, false, false, true},  {600, false, false, false, false}};
+  for (const Case& c : kStatuses) {
+    const HttpResponse response(c.status, nullptr, HttpHeaders{});
+    EXPECT_EQ(IsSuccessStatusCode(response), c.success) << c.status;
+    EXPECT_EQ(IsError(response), !c.success) << c.status;
+    EXPECT_EQ(IsRedirect(response), c.redirect) << c.status;
+    EXPECT_EQ(IsClientError(response), c.clientError) << c.status;
+    EXPECT_EQ(IsServerError(response), c.serverError) << c.status;
+  }
+  EXPECT_TRUE(IsSuccessAndContentNotNull(HttpResponseWithStringContent(204, nullptr, {}, "{}")));
+  EXPECT_FALSE(IsSuccessAndContentNotNull(HttpResponseWithStringContent(200, nullptr, {}, "")));
+  EXPECT_FALSE(IsSuccessAndContentNotNull(HttpResponseWithStringContent(404, nullptr, {}, "x")));
+}
+
 TEST(JsonDtoFormatterConvert, ErrorStatusesYieldNoRecordWithoutReading) {
   JsonDtoFormatterConvert converter(std::make_shared<JsonDtoFormatter>());
   EXPECT_FALSE(

@@ -32,33 +32,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::Eventually;
+using testing_support::ScopedLog;
 using S = MessagingClientState;
-
-/// Keeps the library's log lines, for the texts the Parts fix.
-struct LogCapture : ILogHandler {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  void Log(int, const LogContext&, const std::string& tag, const std::string& message,
-           std::exception_ptr) override {
-    std::lock_guard lock(mutex);
-    lines.push_back(tag + ": " + message);
-  }
-  std::vector<std::string> With(const std::string& text) {
-    std::lock_guard lock(mutex);
-    std::vector<std::string> found;
-    for (const auto& line : lines) {
-      if (line.find(text) != std::string::npos) found.push_back(line);
-    }
-    return found;
-  }
-};
-
-struct ScopedLog {
-  std::shared_ptr<LogCapture> capture = std::make_shared<LogCapture>();
-  std::shared_ptr<ILogHandler> previous = LogManager::Handler();
-  ScopedLog() { LogManager::SetHandler(capture); }
-  ~ScopedLog() { LogManager::SetHandler(previous); }
-};
 
 /// Records every report in order, as "Name" or "Name:argument".
 struct RecordingObserver : NullMessagingClientObserver {
@@ -421,6 +396,34 @@ TEST(MessagingClient, ReceivedMessagesGoToTheSubscriptionsOfTheirType) {
 
   f.client->Dispose();
   EXPECT_EQ(f.observer->Count("LeftOnDispose:4"), 1);  // b, the thrower, the number and OTHER
+}
+
+TEST(MessagingClient, AfterUnsubscribingAllEveryTypeArrivesUnsubscribed) {
+  StandInFixture f;
+  std::vector<std::string> seen, unsubscribed;
+  auto record = [&](const std::string& who) {
+    return [&, who](const MoveDto& dto, const ConfirmAction&) {
+      seen.push_back(who + ":" + std::to_string(dto.move));
+    };
+  };
+  f.client->Subscribe<MoveDto>("ACTION", record("a"));
+  f.client->Subscribe<MoveDto>("ACTION", record("b"));
+  f.client->Subscribe<MoveDto>("OTHER", record("o"));
+  f.client->UnsubscribedDtoReceived.Subscribe(
+      [&](const std::string& type, const std::string&) { unsubscribed.push_back(type); });
+  auto session = f.Connect();
+
+  f.client->UnsubscribeAll();
+  session->Received.Raise(StandInFixture::Message("ACTION", "{\"move\":1}"));
+  session->Received.Raise(StandInFixture::Message("OTHER", "{\"move\":2}"));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(unsubscribed, (std::vector<std::string>{"ACTION", "OTHER"}));
+
+  f.client->Subscribe<MoveDto>("ACTION", record("again"));
+  session->Received.Raise(StandInFixture::Message("ACTION", "{\"move\":3}"));
+  EXPECT_EQ(seen, std::vector<std::string>{"again:3"});
+  f.client->Dispose();
+  EXPECT_EQ(f.observer->Count("LeftOnDispose:1"), 1);
 }
 
 TEST(MessagingClient, ConfirmationsAreSentOnceAndGuardedAgainstDuplicates) {

@@ -13,6 +13,7 @@
 #include "net/messaging/common/exceptions.h"
 #include "net/messaging/common/hashed_linked_list.h"
 #include "net/messaging/transport/protocol/protocol_exception.h"
+#include "net/messaging/transport/transport.h"
 #include "net/support/messaging_support.h"
 
 namespace net::messaging {
@@ -143,6 +144,18 @@ TEST(ConnectionRequest, NumbersRequestsAndCompressesOnlyLongMessages) {
   EXPECT_FALSE(off.CompressionPolicy(std::vector<uint8_t>(5000)));
 }
 
+TEST(TransportRequest, TheProxyIsSetAndClearedOnTheSameRequest) {
+  TransportRequest request(
+      DefaultConnectionEndpoint::Create("node.test", "t", std::nullopt, "/q", "/a"),
+      CompressionSettings());
+  EXPECT_FALSE(request.Proxy);
+  EXPECT_EQ(&request.WithProxy("proxy.test", 3128), &request);
+  ASSERT_TRUE(request.Proxy);
+  EXPECT_EQ(request.Proxy->GetProxy(request.GetUri()).ToString(), "http://proxy.test:3128/");
+  EXPECT_EQ(&request.WithoutProxy(), &request);
+  EXPECT_FALSE(request.Proxy);
+}
+
 TEST(HashedLinkedList, KeepsOrderAndKeys) {
   HashedLinkedList<std::string, int> list;
   list.Add("a", 1);
@@ -195,6 +208,7 @@ TEST(Delivery, StrategiesSettleTheQueue) {
   auto a = manager->CreateTask(NewMessage("a"), {});
   auto b = manager->CreateTask(NewMessage("b"), {});
   auto c = manager->CreateTask(NewMessage("c"), {});
+  EXPECT_EQ(manager->LastTask(), c);
   manager->ConfirmDelivery("unknown");
   EXPECT_EQ(manager->GetUndelivered().size(), 3u);
   EXPECT_EQ(log.capture->Count("not present in delivery queue", LogWarning), 1);
@@ -204,9 +218,11 @@ TEST(Delivery, StrategiesSettleTheQueue) {
   EXPECT_TRUE(b->Awaitable().Wait());
   EXPECT_EQ(c->Status(), DeliveryTaskStatus::New);
   EXPECT_EQ(log.capture->Count("Completed delivery task", LogInfo), 2);
+  EXPECT_EQ(manager->LastTask(), c);
   manager->CancelAll();
   EXPECT_EQ(c->Status(), DeliveryTaskStatus::Canceled);
   EXPECT_TRUE(manager->GetUndelivered().empty());
+  EXPECT_EQ(manager->LastTask(), nullptr);
   manager->ConfirmDelivery(c->Id());
   EXPECT_EQ(log.capture->Count("delivery queue is empty for strategy client-multiple"), 1);
 

@@ -78,11 +78,16 @@ class FakeConnection : public IConnection {
   std::atomic<int> stops = 0;
   std::mutex mutex;
   std::vector<std::string> sent;
+  std::string node;  // the node address it was started for
 
   bool IsConnected() const override { return connected; }
   std::string ConnectionId() const override { return "fake"; }
   void Start(const ConnectionRequest& request, const CancellationToken& token) override {
     const TransportType type = request.PreferredTransportType;
+    {
+      std::lock_guard lock(mutex);
+      node = request.Endpoint->Uri().ToString();
+    }
     switch (_script.Next(type)) {
       case ScriptedConnections::Start:
         connected = true;
@@ -179,6 +184,19 @@ struct ClientFixture {
   std::shared_ptr<FakeConnection> Latest() {
     std::lock_guard lock(script.mutex);
     return script.made.back();
+  }
+  static std::vector<std::string> SentBy(FakeConnection& connection) {
+    std::lock_guard lock(connection.mutex);
+    return connection.sent;
+  }
+  static std::string NodeOf(FakeConnection& connection) {
+    std::lock_guard lock(connection.mutex);
+    return connection.node;
+  }
+  void CutTheTransport() {
+    auto connection = Latest();
+    connection->TransportStopped.Raise(*connection,
+                                       std::make_exception_ptr(TransportException("cut")));
   }
 
   Recorder recorder;
@@ -400,6 +418,77 @@ TEST(CordaneClient, PauseAndResume) {
   EXPECT_TRUE(f.recorder.Has("observer:ReconnectFailed 3"));  // NotResumed
   f.client->Reconnect(ReconnectReason::TransportStopped);
   EXPECT_TRUE(f.recorder.Has("observer:ReconnectFailed 4"));  // skipped while paused
+}
+
+TEST(CordaneClient, AMessageTheHandlerConsumesIsNotRaised) {
+  ClientFixture f;
+  std::vector<std::string> raised, seen;
+  f.client->Received.Subscribe([&](const TextMessage& m) { raised.push_back(m.Payload()); });
+  f.client->SetMessageHandler([&](IConnection& from, const TextMessage& m) {
+    seen.push_back(from.ConnectionId() + ":" + m.Payload());
+    return m.Payload() == "consumed";
+  });
+  f.client->Connect(TestEndpoint(), {});
+  auto connection = f.Latest();
+  connection->MessageReceived.Raise(*connection, TextMessage("consumed"));
+  connection->MessageReceived.Raise(*connection, TextMessage("passed on"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"fake:consumed", "fake:passed on"}));
+  EXPECT_EQ(raised, std::vector<std::string>{"passed on"});
+
+  f.client->SetMessageHandler(nullptr);
+  connection->MessageReceived.Raise(*connection, TextMessage("consumed"));
+  EXPECT_EQ(raised, (std::vector<std::string>{"passed on", "consumed"}));
+}
+
+TEST(CordaneClient, AReconnectSuspendsSendingAndResumesWithTheRejectedFirst) {
+  testing_support::ScopedLog log;
+  ClientFixture f;
+  f.client->Connect(TestEndpoint(), {});
+  auto refused = std::make_shared<TextMessage>("refused");
+  refused->SetId("refused");
+  f.client->HandleSendRejected(refused);  // waits for the next resume
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(ClientFixture::SentBy(*f.Latest()).empty());
+
+  f.CutTheTransport();
+  ASSERT_TRUE(Eventually([&] { return f.recorder.Has("Reconnected"); }));
+  EXPECT_EQ(log.capture
+                ->With("Rejected messages will be resent before the main delivery queue. "
+                       "Count: 1")
+                .size(),
+            1u);
+  ASSERT_TRUE(Eventually([&] { return ClientFixture::SentBy(*f.Latest()).size() == 1; }));
+  EXPECT_EQ(ClientFixture::SentBy(*f.Latest())[0], "refused");
+
+  // Held by hand: a message waits for the next reconnect to resume the queue, which sends again
+  // whatever is still unconfirmed, in the order it was made.
+  f.client->SuspendSend();
+  auto held = std::make_shared<TextMessage>("held");
+  f.client->Send(held);
+  std::this_thread::sleep_for(50ms);
+  auto second = f.Latest();
+  EXPECT_EQ(ClientFixture::SentBy(*second), std::vector<std::string>{"refused"});
+  f.CutTheTransport();
+  ASSERT_TRUE(Eventually(
+      [&] { return f.Latest() != second && ClientFixture::SentBy(*f.Latest()).size() == 2; }));
+  EXPECT_EQ(ClientFixture::SentBy(*f.Latest()), (std::vector<std::string>{"refused", *held->Id()}));
+}
+
+TEST(CordaneClient, AMovedEndpointKeepsItsSessionForTheNextReconnect) {
+  ClientFixture f;
+  f.client->UpdateEndpoint("other.test:443/ws");  // nothing to move before the first connect
+  EXPECT_FALSE(f.client->SessionId());
+  f.client->Connect(TestEndpoint(), {});
+  auto first = f.Latest();
+  f.client->UpdateEndpoint("other.test:443/ws");
+  EXPECT_EQ(f.client->SessionId(), "s1");
+  EXPECT_EQ(ClientFixture::NodeOf(*first), "http://node.test/");
+
+  f.CutTheTransport();
+  ASSERT_TRUE(Eventually([&] { return f.recorder.Has("Reconnected"); }));
+  EXPECT_EQ(ClientFixture::NodeOf(*f.Latest()), "https://other.test/ws");
+  EXPECT_EQ(f.client->SessionId(), "s1");
+  EXPECT_EQ(f.auth->authorized, 1);
 }
 
 // ---- against the backend ----

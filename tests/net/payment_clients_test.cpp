@@ -8,6 +8,19 @@
 namespace net::payments {
 namespace {
 
+TEST(PaymentsServicesConfiguration, EachServiceIsItsPathOnTheBaseAddress) {
+  using Config = PaymentsServicesConfiguration;
+  const std::string base = "https://services.test/api//";
+  EXPECT_EQ(Config::GetPaymentPageServiceUrl(base),
+            "https://services.test/api/payment-page-service/public");
+  EXPECT_EQ(Config::GetTransactionsServiceUrl(base),
+            "https://services.test/api/transaction-service/public/transaction");
+  EXPECT_EQ(Config::GetGoogleUpdateTransactionServiceUrl(base),
+            "https://services.test/api/android-api/transaction");
+  EXPECT_EQ(Config::GetAppleUpdateTransactionServiceUrl(base),
+            "https://services.test/api/ios/transaction");
+}
+
 class PaymentClientsTest : public ::testing::Test, public testing::ClientFixture {
  protected:
   std::shared_ptr<const IDtoFormatter> formatter = std::make_shared<JsonDtoFormatter>();

@@ -158,6 +158,17 @@ TEST(Logging, TheAdapterWritesNothingWithoutAManager) {
   EXPECT_THROW(XLog::LogManager::Default().GetLogger(""), NullArgumentError);
 }
 
+TEST(Logging, TheDecoratorHandsEachLineToItsAction) {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  LoggerDecorator decorator(
+      [&](LogLevel level, const std::string& message) { lines.emplace_back(level, message); });
+  ILogger& logger = decorator;
+  logger.Log(LogLevel::Trace, "first");
+  logger.Log(LogLevel::Fatal, "second");
+  EXPECT_EQ(lines, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Trace, "first"},
+                                                                  {LogLevel::Fatal, "second"}}));
+}
+
 TEST(Logging, SwitchesTargetsAndCategoriesDecide) {
   auto config = std::make_shared<XLog::LogConfig>();
   auto target = std::make_shared<CollectingTarget>();

@@ -25,6 +25,27 @@ class UserServiceApiTest : public ::testing::Test, public testing::ClientFixture
   Documents documents{backend.BaseUrl(), http, std::make_shared<JsonDtoFormatter>()};
 };
 
+TEST(HttpResponseInfo, AnErrorAnswerIsAFailureThatStillTellsA2xxStatus) {
+  struct Case {
+    int status;
+    bool httpSuccess;
+  };
+  for (const Case& c : {Case{200, true}, Case{201, true}, Case{299, true}, Case{302, false},
+                        Case{404, false}, Case{500, false}}) {
+    HttpResponseInfo<Echo> info;
+    info.IsNetworkError = true;
+    info.OnError(HttpResponse(c.status, nullptr, HttpHeaders{}));
+    EXPECT_TRUE(info.IsError()) << c.status;
+    EXPECT_EQ(info.IsHttpSuccess, c.httpSuccess) << c.status;
+    EXPECT_FALSE(info.IsNetworkError) << c.status;
+    EXPECT_EQ(info.HttpStatusCode(), std::to_string(c.status));
+
+    info.OnSuccess(HttpResponse(c.status, nullptr, HttpHeaders{}));
+    EXPECT_FALSE(info.IsError()) << c.status;
+    EXPECT_TRUE(info.IsHttpSuccess) << c.status;
+  }
+}
+
 TEST_F(UserServiceApiTest, OutcomesAreRecords) {
   const auto ok = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo"), true));
   EXPECT_FALSE(ok.IsError());

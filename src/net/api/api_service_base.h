@@ -55,11 +55,17 @@ inline bool IsSuccessStatusCode(const HttpResponse& response) {
   return response.StatusCode() >= 200 && response.StatusCode() <= 299;
 }
 inline bool IsError(const HttpResponse& response) { return !IsSuccessStatusCode(response); }
+inline bool IsRedirect(const HttpResponse& r) {
+  return r.StatusCode() >= 300 && r.StatusCode() <= 399;
+}
 inline bool IsClientError(const HttpResponse& r) {
   return r.StatusCode() >= 400 && r.StatusCode() <= 499;
 }
 inline bool IsServerError(const HttpResponse& r) {
   return r.StatusCode() >= 500 && r.StatusCode() <= 599;
+}
+inline bool IsSuccessAndContentNotNull(const HttpResponseWithStringContent& response) {
+  return IsSuccessStatusCode(response) && !response.Content().empty();
 }
 /// Sets the JSON body only when `json` is not empty.
 HttpRequest& AddJsonContentIfNotNull(HttpRequest& request, std::string_view json);

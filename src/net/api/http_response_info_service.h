@@ -44,6 +44,13 @@ class HttpResponseInfo : public IHttpResponseInfo {
     _isError = false;
     _httpStatusCode = std::to_string(response.StatusCode());
   }
+  /// An answer taken as failed: the HTTP success flag still tells whether its status was 2xx.
+  void OnError(const HttpResponse& response) {
+    IsHttpSuccess = IsSuccessStatusCode(response);
+    IsNetworkError = false;
+    _isError = true;
+    _httpStatusCode = std::to_string(response.StatusCode());
+  }
   /// First match wins: an account-service error, another API status error, anything else.
   void OnException(std::exception_ptr error) {
     IsHttpSuccess = false;

@@ -24,6 +24,17 @@ class ILogger {
   virtual void Log(LogLevel level, const std::string& message) = 0;
 };
 
+/// Passes each line to an action.
+class LoggerDecorator : public ILogger {
+ public:
+  explicit LoggerDecorator(std::function<void(LogLevel, const std::string&)> action)
+      : _action(std::move(action)) {}
+  void Log(LogLevel level, const std::string& message) override { _action(level, message); }
+
+ private:
+  std::function<void(LogLevel, const std::string&)> _action;
+};
+
 /// The structured logging library behind XLogAdapter. Without an installed manager its null
 /// manager applies: disabled, no targets, so every line is dropped.
 namespace XLog {

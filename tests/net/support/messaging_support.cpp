@@ -23,6 +23,24 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return condition();
 }
 
+void LogCapture::Log(int, const LogContext&, const std::string& tag, const std::string& message,
+                     std::exception_ptr) {
+  std::lock_guard lock(_mutex);
+  _lines.push_back(tag + ": " + message);
+}
+
+std::vector<std::string> LogCapture::With(const std::string& text) {
+  std::lock_guard lock(_mutex);
+  std::vector<std::string> found;
+  for (const auto& line : _lines) {
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+ScopedLog::ScopedLog() : previous(LogManager::Handler()) { LogManager::SetHandler(capture); }
+ScopedLog::~ScopedLog() { LogManager::SetHandler(previous); }
+
 std::shared_ptr<ITransport> TestTransportFactory::CreateTransport(TransportType type) {
   if (type == TransportType::HttpLongPolling) {
     return std::make_shared<LongPollingTransport>(context, LogContext("Messaging"));

@@ -31,6 +31,10 @@ std::string PaymentsServicesConfiguration::GetGoogleUpdateTransactionServiceUrl(
     const std::string& base) {
   return Join(base, GoogleUpdateTransactionApiServicePath);
 }
+std::string PaymentsServicesConfiguration::GetAppleUpdateTransactionServiceUrl(
+    const std::string& base) {
+  return Join(base, AppleUpdateTransactionApiServicePath);
+}
 
 void GooglePaymentUpdateTransactionParameters::ApplyPlatformSpecificParameters(
     UriQueryBuilder& builder) const {

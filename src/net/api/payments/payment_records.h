@@ -27,10 +27,13 @@ struct PaymentsServicesConfiguration {
   static constexpr const char* TransactionsApiServicePath =
       "transaction-service/public/transaction";
   static constexpr const char* GoogleUpdateTransactionApiServicePath = "android-api/transaction";
+  /// The store on Apple devices; the game on Android uses the Google one.
+  static constexpr const char* AppleUpdateTransactionApiServicePath = "ios/transaction";
 
   static std::string GetPaymentPageServiceUrl(const std::string& servicesBaseUrl);
   static std::string GetTransactionsServiceUrl(const std::string& servicesBaseUrl);
   static std::string GetGoogleUpdateTransactionServiceUrl(const std::string& servicesBaseUrl);
+  static std::string GetAppleUpdateTransactionServiceUrl(const std::string& servicesBaseUrl);
 };
 
 struct MultipliersMetadata {

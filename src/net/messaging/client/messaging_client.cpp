@@ -450,6 +450,11 @@ void MessagingClient::Unsubscribe(const std::shared_ptr<IMessagingSubscription>&
   std::erase(found->second, subscription);
 }
 
+void MessagingClient::UnsubscribeAll() {
+  std::lock_guard lock(_subscriptionsSync);
+  _subscriptions.clear();
+}
+
 void MessagingClient::OnReceived(const TextMessage& message) {
   std::vector<std::string> errors;
   if (!TransportMessageValidator::Validate(message, errors)) {

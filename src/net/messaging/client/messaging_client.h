@@ -73,6 +73,8 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   MessagingSubscriptionToken Subscribe(const std::string& type,
                                        typename MessagingSubscription<TDto>::Handler handler);
   void Unsubscribe(const std::shared_ptr<IMessagingSubscription>& subscription);
+  /// Drops every subscription of every type; their messages then arrive as unsubscribed.
+  void UnsubscribeAll();
 
   /// A message whose type no subscription takes: (type, payload).
   Event<const std::string&, const std::string&> UnsubscribedDtoReceived;

@@ -27,6 +27,11 @@ TransportRequest& TransportRequest::WithProxy(const std::string& host, int port)
   return *this;
 }
 
+TransportRequest& TransportRequest::WithoutProxy() {
+  Proxy.reset();
+  return *this;
+}
+
 Uri TransportRequest::GetUri() const {
   return TransportRequestUriBuilder(*_endpoint)
       .WithTransportType(_transportType)

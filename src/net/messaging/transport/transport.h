@@ -53,6 +53,7 @@ class TransportRequest {
   TransportRequest& WithTransportType(TransportType type);
   TransportRequest& WithTransportsSettings(std::optional<std::vector<TransportSettings>> settings);
   TransportRequest& WithProxy(const std::string& host, int port);
+  TransportRequest& WithoutProxy();
 
   TransportType Type() const { return _transportType; }
   const std::optional<std::vector<TransportSettings>>& TransportsSettings() const {

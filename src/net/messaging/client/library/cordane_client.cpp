@@ -100,6 +100,11 @@ void CordaneClient::SetProxy(const std::string& host, int port) {
   _proxyPort = port;
 }
 
+void CordaneClient::SetMessageHandler(Handler handler) {
+  std::lock_guard lock(_mutex);
+  _messageHandler = std::move(handler);
+}
+
 void CordaneClient::SetReconnectStrategy(Strategy strategy) {
   std::lock_guard lock(_mutex);
   _reconnectStrategy = std::move(strategy);
@@ -113,6 +118,11 @@ std::shared_ptr<const IConnectionEndpoint> CordaneClient::CurrentEndpoint() cons
 void CordaneClient::SetEndpoint(std::shared_ptr<const IConnectionEndpoint> endpoint) {
   std::lock_guard lock(_mutex);
   _endpoint = std::move(endpoint);
+}
+
+void CordaneClient::UpdateEndpoint(const std::string& address) {
+  std::lock_guard lock(_mutex);
+  if (_endpoint) _endpoint = _endpoint->WithAddress(address, _endpoint->SessionId());
 }
 
 CordaneClient::Slot CordaneClient::CurrentSlot() const {
@@ -365,7 +375,17 @@ bool CordaneClient::SendPassThrough(const std::shared_ptr<IConnection>& connecti
   return _sender->SendPassThrough(connection, std::move(message), token);
 }
 
-void CordaneClient::OnMessageReceived(IConnection& /*connection*/, const TextMessage& message) {
+void CordaneClient::HandleSendRejected(std::shared_ptr<TextMessage> message) {
+  _sender->HandleReject(std::move(message));
+}
+
+void CordaneClient::OnMessageReceived(IConnection& connection, const TextMessage& message) {
+  Handler handler;
+  {
+    std::lock_guard lock(_mutex);
+    handler = _messageHandler;
+  }
+  if (handler && handler(connection, message)) return;
   try {
     Received.Raise(message);
   } catch (...) {
@@ -437,7 +457,7 @@ void CordaneClient::Reconnect(ReconnectReason reason, Strategy strategy) {
     return;
   }
   _observer->Reconnect(reason, "", nullptr);
-  _sender->Suspend();
+  SuspendSend();
   _heartbeatLossCount = 0;
   SetState(ClientState::Connecting);
   Reconnecting.Raise();

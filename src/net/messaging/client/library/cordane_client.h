@@ -128,6 +128,8 @@ class CordaneClient final : public ICordaneClient,
   using Routine = std::function<std::shared_ptr<IConnection>(const CancellationToken&)>;
   using Strategy =
       std::function<std::shared_ptr<IConnection>(const Routine&, const CancellationToken&)>;
+  /// True when the message was consumed and is not raised as Received.
+  using Handler = std::function<bool(IConnection&, const TextMessage&)>;
 
   CordaneClient(ConnectionFactory connectionFactory, CordaneClientSettings settings,
                 std::shared_ptr<IAuthorizationService> authorizationService,
@@ -149,11 +151,19 @@ class CordaneClient final : public ICordaneClient,
 
   int32_t State() const { return _state.load(); }
   bool IsNetworkAvailable() const { return _isNetworkAvailable.load(); }
+  /// Sees every received message before Received; none is set by default.
+  void SetMessageHandler(Handler handler);
   /// Calls the reconnect routine once or more; the default calls it once.
   void SetReconnectStrategy(Strategy strategy);
   /// Sends at once on `connection`, also while sending is suspended.
   bool SendPassThrough(const std::shared_ptr<IConnection>& connection,
                        std::shared_ptr<TextMessage> message, const CancellationToken& token);
+  /// Holds the queue: only pass-through messages go out until the next reconnect resumes it.
+  void SuspendSend() { _sender->Suspend(); }
+  /// Queues a message the server refused, to be sent again before the queue once resumed.
+  void HandleSendRejected(std::shared_ptr<TextMessage> message);
+  /// The same endpoint at another address, keeping the session; used from the next reconnect.
+  void UpdateEndpoint(const std::string& address);
   void ResetConnection() { RecreateConnectionSlot(); }
   void Unsubscribe(IConnection& connection);
   /// One reconnect; a failure is reported to the observer and as ReconnectFailed.
@@ -228,6 +238,7 @@ class CordaneClient final : public ICordaneClient,
   std::string _pauseText;  // the pause's local time, for the log
   std::optional<std::string> _proxyHost;
   int _proxyPort = 0;
+  Handler _messageHandler;
   Strategy _reconnectStrategy;
   std::map<IConnection*, Subscription> _subscriptions;
   std::optional<uint64_t> _terminatedSubscription;

@@ -170,6 +170,11 @@ void DefaultDeliveryManager::CancelAll() {
   _deliveryQueue.clear();
 }
 
+DeliveryTaskPtr DefaultDeliveryManager::LastTask() const {
+  std::lock_guard lock(_lock);
+  return _deliveryQueue.empty() ? nullptr : _deliveryQueue.back();
+}
+
 std::vector<DeliveryTaskPtr> DefaultDeliveryManager::GetUndelivered() const {
   std::lock_guard lock(_lock);
   return {_deliveryQueue.begin(), _deliveryQueue.end()};

@@ -139,6 +139,8 @@ class IDeliveryManager {
                                      CancellationToken token) = 0;
   virtual void ConfirmDelivery(const std::optional<std::string>& taskId) = 0;
   virtual void CancelAll() = 0;
+  /// The newest open task; none when every task is settled.
+  virtual DeliveryTaskPtr LastTask() const = 0;
   /// The open tasks, oldest first; a copy.
   virtual std::vector<DeliveryTaskPtr> GetUndelivered() const = 0;
 };
@@ -154,6 +156,7 @@ class DefaultDeliveryManager final : public IDeliveryManager {
                              CancellationToken token) override;
   void ConfirmDelivery(const std::optional<std::string>& taskId) override;
   void CancelAll() override;
+  DeliveryTaskPtr LastTask() const override;
   std::vector<DeliveryTaskPtr> GetUndelivered() const override;
 
  private:
