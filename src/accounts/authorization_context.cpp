@@ -77,6 +77,14 @@ std::shared_ptr<IAuthorizationContext> AuthorizationContextProvider::CreateConte
   return context;
 }
 
+void AuthorizationContextProvider::ResetSessionToken() {
+  if (!_context) throw net::InvalidOperationError("No authorization context has been read.");
+  // A copy: whoever holds the earlier context keeps what it saw.
+  auto copy = std::make_shared<AuthorizationContext>(*_context);
+  copy->sessionToken.reset();
+  _context = copy;
+}
+
 void AuthorizationContextProvider::RemoveContext() {
   _context.reset();
   const std::string& key = _config->AuthorizationContextStorageKey;

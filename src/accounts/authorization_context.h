@@ -55,6 +55,8 @@ class IAuthorizationContextProvider : public net::IAuthorizationContextProvider 
   virtual std::shared_ptr<IAuthorizationContext> CreateContext(
       std::int32_t authenticatorHash, std::optional<std::string> clientType, Token sessionToken,
       Token refreshToken) = 0;
+  /// Drops the held context's session token, without storing. Needs a held context.
+  virtual void ResetSessionToken() = 0;
   /// Forgets the held context and deletes the stored one.
   virtual void RemoveContext() = 0;
 };
@@ -73,6 +75,7 @@ class AuthorizationContextProvider final : public IAuthorizationContextProvider 
                                                        std::optional<std::string> clientType,
                                                        Token sessionToken,
                                                        Token refreshToken) override;
+  void ResetSessionToken() override;
   void RemoveContext() override;
 
  private:

@@ -66,6 +66,28 @@ TEST(AuthorizationContextTest, SessionTokenNeverSurvivesARestart) {
   EXPECT_FALSE(store.NewProvider()->GetAuthorizationContext()->RefreshToken());
 }
 
+TEST(AuthorizationContextTest, AResetSessionTokenIsDroppedInMemoryOnly) {
+  Store store;
+  auto provider = store.NewProvider();
+  EXPECT_THROW(provider->ResetSessionToken(), net::InvalidOperationError);  // nothing read yet
+
+  const StandaloneUserAuthenticator guest("android");
+  provider->CreateContext(guest.GetPersistentHash(), "android", Valid("session-1"),
+                          Token("refresh-1", MaxUtcTime()));
+  const std::string stored = store.Read();
+  const auto before = provider->GetAuthorizationContext();
+  provider->ResetSessionToken();
+  EXPECT_FALSE(provider->IsLoggedIn(false));
+  const auto after = provider->GetAuthorizationContext();
+  EXPECT_FALSE(after->SessionToken());
+  EXPECT_EQ(after->RefreshToken()->Value(), "refresh-1");
+  EXPECT_EQ(after->AuthenticatorHash(), guest.GetPersistentHash());
+  EXPECT_EQ(before->SessionToken()->Value(), "session-1");  // an earlier holder keeps its copy
+  EXPECT_EQ(store.Read(), stored);
+  provider->ResetSessionToken();  // none left: still fine
+  EXPECT_FALSE(provider->GetAuthorizationContext()->SessionToken());
+}
+
 TEST(AuthorizationContextTest, OlderFormIsMigratedAndDamageIsAWarning) {
   Store store;
   store.Write(
