@@ -70,6 +70,11 @@ class UserProfileRepository : public engine::Owner {
   /// PUT of the local profile under the stored version. The caller stores the new version.
   engine::Task<std::shared_ptr<UserProfilePutResult>> PushProfileData();
   engine::Task<std::shared_ptr<UserProfilePutResult>> Put(std::uint64_t version);
+  /// The local profile over the server's: a PUT under the version the server named in its
+  /// conflict answer.
+  engine::Task<std::shared_ptr<UserProfilePutResult>> ForcePushProfileData(std::uint64_t version) {
+    return Put(version);
+  }
   engine::Task<std::shared_ptr<UserProfileTypedGetResult>> GetProfileData();
   engine::Task<std::shared_ptr<UserProfileJsonGetResult>> GetProfileJsonData();
   void UpdateVersion(std::uint64_t version) { _versionFile.UpdateProfileVersion(version); }

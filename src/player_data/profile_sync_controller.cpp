@@ -223,7 +223,7 @@ UserProfileSyncController::FixConflictPushLocalSaveFile(std::uint64_t serverVers
     co_return nullptr;
   }
   _deps.Repository.UpdateVersion(serverVersion);
-  auto pushed = co_await _deps.Repository.Put(serverVersion);
+  auto pushed = co_await _deps.Repository.ForcePushProfileData(serverVersion);
   if (!pushed->IsError()) _deps.Repository.UpdateVersion(pushed->Version);
   co_return pushed;
 }
