@@ -27,17 +27,8 @@ class FeatureUtils {
   static constexpr std::string_view Chapter15 = "chapter15.feature-available";
   static constexpr std::string_view ClientLogs = "event-stream-client-logs.feature-available";
 
-  // Switches that their services look up in the segments themselves.
-  static constexpr std::string_view BonusWheels = "bonus-wheels.feature-available";
-  static constexpr std::string_view ThiefRaffle = "thief-raffle.feature-available";
+  // The messaging service looks its switch up in the segments itself.
   static constexpr std::string_view MessagingService = "messaging-service.feature-available";
-  static constexpr std::string_view CurrencyCoinsServer =
-      "currency-coins-server-implementation.feature-available";
-  static constexpr std::string_view CurrencyEnergyServer =
-      "currency-energy-server-implementation.feature-available";
-  static constexpr std::string_view CurrencyStarsServer =
-      "currency-stars-server-implementation.feature-available";
-  static constexpr std::string_view CurrencyMigration = "currency-migration.feature-available";
 
   explicit FeatureUtils(const IFeatureSegments& segmentsController);
 
