@@ -17,6 +17,7 @@
 #include "level/constants/game_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
+#include "level/model/level_ids.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
@@ -104,7 +105,8 @@ void PVPTeaserScreen::UpdateLayout() {
   if (_title) _title->SetText(PvpPopupsLocalized(_title_key));
   if (locked) {
     _description->SetText(engine::Localization::Current().Format(
-        _description_locked_key, {std::to_string(_teaserUnlockLevel)}));
+        _description_locked_key,
+        {std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(_teaserUnlockLevel))}));
   } else {
     _description2->SetText(PvpPopupsLocalized(_description_unlocked_key));
   }
