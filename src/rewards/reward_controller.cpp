@@ -266,4 +266,9 @@ bool RewardController::IsHourlyRewardAvailable() const {
   return _s.Now() > _s.User.GetLastHourlyBonusData().NextCollectTime.Value;
 }
 
+bool RewardController::IsHourlyRewardTutorialStage() const {
+  return _s.User.GetLastLevelPassedId() == 4 && _s.User.HasLastHourlyBonusData() &&
+         _s.User.GetLastHourlyBonusData().LastCollectedId == 0;
+}
+
 }  // namespace rewards

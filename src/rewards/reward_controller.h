@@ -104,6 +104,9 @@ class RewardController : public engine::Owner {
   void ClaimRewards(int id, RewardType type);
 
   bool IsHourlyRewardAvailable() const;
+  /// Whether the player stands where the hourly chest is first taught: the last passed level is
+  /// 4 and the saved hourly record has collected nothing yet. False without a record.
+  bool IsHourlyRewardTutorialStage() const;
 
   /// Orders a chapter's progress list in place: coins, energy, stars, then a buff, the energy
   /// refill to the new maximum and its "MAX" line appended, a piggy tier last.

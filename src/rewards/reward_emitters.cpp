@@ -136,13 +136,14 @@ void RewardEmitter::CreateSequenceForEmission(int index) {
   sequence.AppendCallback([handle] {
     if (auto* node = handle.Get()) node->SetActive(true);
   });
-  engine::Tween flight = BuildMoveSequence(index, item);
-  _moveSequences.push_back(flight);
-  sequence.Append(flight);
+  sequence.Append(BuildMoveSequence(index, item));
   sequence.AppendCallback([this, handle] {
     RemoveItem(handle);
     OnArrival();
   });
+  // The icon's whole sequence is what a stop kills: the flight nested in it cannot be killed
+  // on its own.
+  _moveSequences.push_back(sequence);
   _currentSequence = sequence;
 }
 
@@ -157,6 +158,21 @@ void RewardEmitter::Complete() {
   if (_finishedCount < 1 && _onSequenceStepDone) _onSequenceStepDone(1);
   _finishedCount = 0;
   if (_onSequenceComplete) _onSequenceComplete();
+}
+
+void RewardEmitter::StopEmit() {
+  if (_state != RewardEmitterState::Animating) return;
+  ++_run;
+  // Kill-and-complete would count every arrival: the run ends here once, whatever was flying.
+  std::vector<engine::Tween> sequences = std::move(_moveSequences);
+  _moveSequences.clear();
+  for (auto& sequence : sequences) sequence.Kill(false);
+  if (_currentSequence.IsValid()) _currentSequence.Kill(false);
+  for (auto& item : _rewardItems) {
+    if (auto* node = item.Get()) node->Destroy();
+  }
+  _rewardItems.clear();
+  Complete();
 }
 
 engine::Tween PopInPooledRewardEmitter::BuildMoveSequence(int, engine::Node& item) {

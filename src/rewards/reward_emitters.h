@@ -92,6 +92,9 @@ class RewardEmitter : public engine::Node {
                   StepAction step);
   /// Does nothing without a registered target of its kind (the actions are never called).
   void StartEmit();
+  /// Ends a run at once: no more icons leave, the flying ones are gone, and the run completes
+  /// once (the step action sees 1 when nothing had arrived). Nothing while no run is animating.
+  void StopEmit();
   RewardEmitterState State() const { return _state; }
   int CreatedCount() const { return _totalCreatedCount; }
 
@@ -114,6 +117,7 @@ class RewardEmitter : public engine::Node {
   RewardEmitterState _state = RewardEmitterState::Idle;
   glm::vec2 _emissionVector{0, 0};
   std::vector<engine::NodeHandle<>> _rewardItems;
+  /// Each icon's sequence, from its showing to its arrival.
   std::vector<engine::Tween> _moveSequences;
   engine::Tween _currentSequence;
   int _totalCreatedCount = 0;

@@ -4,7 +4,12 @@
 
 namespace rewards {
 
-void RewardModel::RegisterHandler(RewardHandler& handler) { _handlers[handler.Type()] = &handler; }
+void RewardModel::RegisterHandler(RewardHandler& handler) {
+  UnregisterHandler(handler);
+  _handlers.emplace(handler.Type(), &handler);
+}
+
+void RewardModel::UnregisterHandler(RewardHandler& handler) { _handlers.erase(handler.Type()); }
 
 RewardHandler& RewardModel::HandlerOf(RewardType type) const {
   auto found = _handlers.find(type);

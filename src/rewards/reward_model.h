@@ -14,6 +14,8 @@ class RewardModel {
  public:
   /// Replaces any handler of the same type.
   void RegisterHandler(RewardHandler& handler);
+  /// Removes the handler registered under `handler`'s type, whichever handler that is.
+  void UnregisterHandler(RewardHandler& handler);
 
   void SetMultiplierByType(RewardType type, int id, float multiplier,
                            std::optional<level::RewardDataEntityType> target = std::nullopt);

@@ -152,6 +152,39 @@ TEST_F(MetaViewsTest, AnEmitterSendsEveryIconAndEndsAfterTheLastArrival) {
   EXPECT_EQ(registry.GetEmitterTarget(RewardEmitterTargetType::CurrencyHUD_CoinIcon), &target);
 }
 
+TEST_F(MetaViewsTest, AStoppedEmitterEndsOnceAtOnceAndSendsNoMoreIcons) {
+  RewardEmitterController registry;
+  auto& target = root->AddChild<RewardEmitterTarget>(
+      "Coins", RewardEmitterTargetType::CurrencyHUD_CoinIcon, registry);
+  target.SetPosition(glm::vec2(500, 100));
+  auto& emitter = root->AddChild<RewardEmitter>("Emitter", registry);
+  emitter._targetType = RewardEmitterTargetType::CurrencyHUD_CoinIcon;
+  emitter._emissionIntervalMilliseconds = 100;
+  Frames(1);
+  std::vector<int> steps;
+  int completions = 0;
+  emitter.Initialize(
+      5, glm::vec2(0, 0), [&] { ++completions; }, [&](int arrivals) { steps.push_back(arrivals); });
+  emitter.StopEmit();
+  EXPECT_EQ(completions, 0) << "no run to stop yet";
+
+  emitter.StartEmit();
+  Frames(15);
+  const int created = emitter.CreatedCount();
+  ASSERT_GE(created, 2) << "several icons in flight, none arrived";
+  ASSERT_TRUE(steps.empty());
+  emitter.StopEmit();
+  EXPECT_EQ(emitter.State(), RewardEmitterState::Idle);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(steps, std::vector<int>{1}) << "a run that ends with nothing arrived reports one";
+
+  Frames(90);
+  EXPECT_EQ(completions, 1) << "the icons that were flying never arrive";
+  EXPECT_EQ(steps, std::vector<int>{1});
+  EXPECT_EQ(emitter.CreatedCount(), created) << "no icon leaves after the stop";
+  EXPECT_EQ(emitter.FindChild("RewardItem"), nullptr);
+}
+
 TEST_F(MetaViewsTest, BuffsListShortestFirstAndRewardsPutBuffsFirst) {
   auto buff = [](int minutes, level::ColorType color = level::ColorType::Color1) {
     return testing::Buff(level::ActiveEffectType::BoostedAttack, color, 2, minutes);

@@ -96,6 +96,27 @@ TEST_F(RewardControllerTest, TheHourlyReminderWaitsForLevelFour) {
   EXPECT_TRUE(map.reminders.empty());
 }
 
+TEST_F(RewardControllerTest, TheHourlyLessonStageIsLevelFourWithNothingCollectedYet) {
+  // A new player's record is there from the start, ready and with nothing collected.
+  ASSERT_TRUE(player.HasLastHourlyBonusData());
+  player.SetLastPassedLevel(4);
+  EXPECT_TRUE(rewards.IsHourlyRewardTutorialStage());
+  struct Case {
+    int lastPassed;
+    int lastCollectedId;
+    bool stage;
+  };
+  for (const Case& c : {Case{4, 0, true}, Case{4, 2, false}, Case{3, 0, false}, Case{5, 0, false},
+                        Case{1004, 0, false}}) {
+    player.SetLastPassedLevel(c.lastPassed);
+    player_data::UserHourlyChestData record;
+    record.LastCollectedId = c.lastCollectedId;
+    player.SetLastHourlyBonusData(record);
+    EXPECT_EQ(rewards.IsHourlyRewardTutorialStage(), c.stage)
+        << "last passed " << c.lastPassed << ", collected id " << c.lastCollectedId;
+  }
+}
+
 TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpenPaysItsShare) {
   AddHourlyChest(0, 1);
   SetHourlyMultipliers({{RewardDataEntityType::CoinsReward, 2.0f}});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "level/economy/level_economy.h"
 #include "rewards/reward_model.h"
 #include "rewards/user_quest_rewards.h"
@@ -89,6 +91,25 @@ TEST_F(RewardModelTest, ChaptersLoadOnceAndTheScoreChestWithTheFirst) {
   EXPECT_EQ(model.GetRewardByType(RewardType::Quest, 42)->RewardData()->Rewards.size(), 1u);
   EXPECT_EQ(model.GetRewardByType(RewardType::LevelReward, 9999), nullptr);
   EXPECT_THROW(model.ApplyRewardByType(RewardType::SlotsReward, 1), std::out_of_range);
+}
+
+TEST_F(RewardModelTest, AHandlerReplacesTheOneOfItsTypeAndItsRemovalLeavesTheTypeUnknown) {
+  ChapterSource other;
+  HourlyRewardHandler first{resolver, chapters};
+  HourlyRewardHandler second{resolver, other};
+  first.Init(3);
+  second.Init(5);
+  model.RegisterHandler(first);
+  model.RegisterHandler(second);
+  EXPECT_EQ(model.GetRewardDataByType(RewardType::HourlyReward, 4), nullptr) << "replaced";
+  ASSERT_NE(model.GetRewardDataByType(RewardType::HourlyReward, 6), nullptr);
+
+  // The removal goes by type: the handler given need not be the one registered.
+  model.UnregisterHandler(first);
+  EXPECT_THROW(model.GetRewardDataByType(RewardType::HourlyReward, 6), std::out_of_range);
+  model.UnregisterHandler(first);
+  model.RegisterHandler(first);
+  EXPECT_NE(model.GetRewardDataByType(RewardType::HourlyReward, 4), nullptr);
 }
 
 TEST_F(RewardModelTest, MultipliersScaleAboveOneAndOnlyTheirTarget) {
