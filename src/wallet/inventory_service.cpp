@@ -60,6 +60,10 @@ engine::Task<EmptyResponse> EquipItemRequest::Send(std::string itemId) {
               DtoFormatter().Serialize(EquipItemBody{std::move(itemId)}));
 }
 
+engine::Task<EmptyResponse> ClearSlotRequest::Send(std::string slotId) {
+  return Post(std::string(kInventory) + "slots/" + net::UriEncodeSegment(slotId) + "/clear", {});
+}
+
 engine::Task<EmptyResponse> MarkItemAsSeenRequest::Send(std::string itemId) {
   // The id comes from the server; as one encoded segment it can name no other path.
   return Post(std::string(kInventory) + "items/" + net::UriEncodeSegment(itemId) + "/seen", {});
@@ -76,6 +80,7 @@ void InventoryKIVService::Setup() {
       std::make_unique<EquipItemRequest>(base, http, dto, InventoryServiceConst::SlotType::Captain);
   _equipBooster =
       std::make_unique<EquipItemRequest>(base, http, dto, InventoryServiceConst::SlotType::Booster);
+  _clear = std::make_unique<ClearSlotRequest>(base, http, dto);
   _seen = std::make_unique<MarkItemAsSeenRequest>(base, http, dto);
 }
 
@@ -94,6 +99,10 @@ engine::Task<EmptyResponse> InventoryKIVService::EquipCaptain(std::string captai
 engine::Task<EmptyResponse> InventoryKIVService::EquipBooster(std::string boosterItemId) {
   Setup();
   return _equipBooster->Send(std::move(boosterItemId));
+}
+engine::Task<EmptyResponse> InventoryKIVService::ClearSlot(std::string slotId) {
+  Setup();
+  return _clear->Send(std::move(slotId));
 }
 engine::Task<EmptyResponse> InventoryKIVService::MarkItemAsSeen(std::string itemId) {
   Setup();

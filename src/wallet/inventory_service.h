@@ -49,6 +49,14 @@ class EquipItemRequest : public InventoryServiceApiBase {
   std::string _slotId;
 };
 
+/// Empties a slot; the server refuses a slot that cannot be cleared.
+class ClearSlotRequest : public InventoryServiceApiBase {
+ public:
+  using InventoryServiceApiBase::InventoryServiceApiBase;
+  /// The id travels as one path segment, percent-encoded.
+  engine::Task<EmptyResponse> Send(std::string slotId);
+};
+
 class MarkItemAsSeenRequest : public InventoryServiceApiBase {
  public:
   using InventoryServiceApiBase::InventoryServiceApiBase;
@@ -67,6 +75,8 @@ class InventoryKIVService {
   engine::Task<std::optional<GetSlotsResponse>> GetSlots();
   engine::Task<EmptyResponse> EquipCaptain(std::string captainItemId);
   engine::Task<EmptyResponse> EquipBooster(std::string boosterItemId);
+  /// The game's data source offers no clear: the lobby only ever equips.
+  engine::Task<EmptyResponse> ClearSlot(std::string slotId);
   engine::Task<EmptyResponse> MarkItemAsSeen(std::string itemId);
 
  private:
@@ -77,6 +87,7 @@ class InventoryKIVService {
   std::unique_ptr<GetSlotsRequest> _slots;
   std::unique_ptr<EquipItemRequest> _equipCaptain;
   std::unique_ptr<EquipItemRequest> _equipBooster;
+  std::unique_ptr<ClearSlotRequest> _clear;
   std::unique_ptr<MarkItemAsSeenRequest> _seen;
 };
 

@@ -99,6 +99,22 @@ TEST_F(InventoryTest, ASeenMarkNamesOneItemWhateverItsIdHolds) {
   EXPECT_TRUE(controller.TryGetEquippedSkuId(Const::SlotType::Captain, sku));
 }
 
+TEST_F(InventoryTest, TheClientEmptiesOnlyASlotThatMayBeCleared) {
+  LaunchAndSettle();
+  Wait(service.ClearSlot(Const::SlotType::Booster));
+  auto slots = Wait(controller.FetchSlots());
+  ASSERT_TRUE(slots.has_value());
+  EXPECT_FALSE(slots->Slots.At(Const::SlotType::Booster).EquippedItemId.has_value());
+  EXPECT_TRUE(slots->Slots.At(Const::SlotType::Captain).EquippedItemId.has_value());
+
+  EXPECT_THROW(Wait(service.ClearSlot(Const::SlotType::Captain)), net::UserServiceApiException);
+  // A slot id with separators stays one path segment: it names no slot rather than another path.
+  EXPECT_THROW(Wait(service.ClearSlot("captain/equip")), net::ApiResponseException);
+  slots = Wait(controller.FetchSlots());
+  ASSERT_TRUE(slots.has_value());
+  EXPECT_TRUE(slots->Slots.At(Const::SlotType::Captain).EquippedItemId.has_value());
+}
+
 TEST_F(InventoryTest, TearDownForgetsTheCaptainAndBoosterButNotTheSpecialBooster) {
   LaunchAndSettle();
   controller.Dispose();
