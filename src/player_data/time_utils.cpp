@@ -12,6 +12,11 @@ using engine::TimeSpan;
 
 engine::DateTime TimeUtils::CurrentTime() { return NtpClient::TryGetTime(); }
 
+TimeSpan TimeUtils::TimeLeftToPassDuration(engine::DateTime initialTime, TimeSpan duration,
+                                           engine::DateTime now) {
+  return duration - (now - initialTime);
+}
+
 std::int32_t TimeUtils::ToUnixTimeSeconds(engine::DateTime dateTime) {
   const std::int64_t ticks = dateTime.Ticks - engine::DateTime::kUnixEpochTicks;
   return static_cast<std::int32_t>(ticks / TimeSpan::kTicksPerSecond);

@@ -14,6 +14,11 @@ class TimeUtils {
 
   /// The server-synchronised time (NtpClient::TryGetTime).
   static engine::DateTime CurrentTime();
+  /// `duration` minus the time since `initialTime`; negative once it has passed. `now` is the
+  /// game's time unless the caller keeps a clock of its own (a match's clock).
+  static engine::TimeSpan TimeLeftToPassDuration(engine::DateTime initialTime,
+                                                 engine::TimeSpan duration,
+                                                 engine::DateTime now = CurrentTime());
   /// Whole seconds since 1970, truncated toward zero to 32 bits.
   static std::int32_t ToUnixTimeSeconds(engine::DateTime dateTime);
   /// 1970-01-01 UTC plus `value` milliseconds (isMS) or seconds.

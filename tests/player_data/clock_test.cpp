@@ -42,6 +42,21 @@ TEST(GameClock, FollowsTheServerFromItsFirstReport) {
   EXPECT_EQ(inited, 1);
 }
 
+TEST(GameClock, TheTimeLeftOfADurationFollowsTheGameClockAndGoesBelowZero) {
+  DeviceClock device;
+  const DateTime start = device.now;
+  const TimeSpan wait = TimeSpan::FromSeconds(3);
+  EXPECT_EQ(TimeUtils::TimeLeftToPassDuration(start, wait), wait);
+  device.now = device.now + TimeSpan::FromMilliseconds(2500);
+  EXPECT_EQ(TimeUtils::TimeLeftToPassDuration(start, wait), TimeSpan::FromMilliseconds(500));
+  // The server's time counts, not the device's.
+  NtpClient::OnServerTimeReceived(start + TimeSpan::FromSeconds(4));
+  EXPECT_EQ(TimeUtils::TimeLeftToPassDuration(start, wait), TimeSpan::FromSeconds(-1));
+  // A clock of the caller's own.
+  EXPECT_EQ(TimeUtils::TimeLeftToPassDuration(start, wait, start + TimeSpan::FromSeconds(1)),
+            TimeSpan::FromSeconds(2));
+}
+
 TEST(GameClock, CountdownTexts) {
   const auto span = [](int days, int hours, int minutes, int seconds) {
     return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
