@@ -247,10 +247,10 @@ engine::Task<> PVPTurnAndRoundComponent::State_SendingGameReady() {
 }
 
 void PVPTurnAndRoundComponent::State_WaitingForGameReady() {
-  const engine::TimeSpan left =
-      _dateTimeGameReadySent +
-      engine::TimeSpan::FromMilliseconds(TimeBeforeShowingWaitingForOpponent) -
-      _stateMachine.MatchTime();
+  const engine::TimeSpan left = player_data::TimeUtils::TimeLeftToPassDuration(
+      _dateTimeGameReadySent,
+      engine::TimeSpan::FromMilliseconds(TimeBeforeShowingWaitingForOpponent),
+      _stateMachine.MatchTime());
   if (left <= engine::TimeSpan{}) SetRemotePlayerDisconnectedValue(true);
 }
 

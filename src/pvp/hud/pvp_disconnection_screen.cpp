@@ -10,6 +10,7 @@
 #include "engine/node_tweens.h"
 #include "engine/scheduler.h"
 #include "level/pvp/pvp_game_data.h"
+#include "player_data/time_utils.h"
 
 namespace pvp {
 namespace widgets = core::widgets;
@@ -100,8 +101,11 @@ void PVPDisconnectionScreen::RefreshCounter() {
                   _clock->SecondsLeftWhenSubmittingTurn();
   } else {
     const engine::DateTime now = _now ? _now() : engine::DateTime::UtcNow();
-    const double waitMs = _clock->OpponentReadyTimeoutMs() - kReadyTimeoutMarginMs;
-    secondsLeft = waitMs / 1000.0 - (now - _timeWhenOpponentDisconnected).TotalSeconds();
+    const engine::TimeSpan wait = engine::TimeSpan::FromMilliseconds(
+        _clock->OpponentReadyTimeoutMs() - kReadyTimeoutMarginMs);
+    secondsLeft =
+        player_data::TimeUtils::TimeLeftToPassDuration(_timeWhenOpponentDisconnected, wait, now)
+            .TotalSeconds();
   }
   secondsLeft = std::max(0.0, secondsLeft);
   const bool local = _disconnectedPlayer->IsLocalPlayer;

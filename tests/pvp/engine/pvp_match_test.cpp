@@ -90,6 +90,20 @@ TEST(PVPTurns, AnIdleTurnTicksDownIsAnnouncedAsTimeUpAndIsSubmittedAsTimeout) {
   }
 }
 
+TEST(PVPTurns, ARivalNotReadyThreeSecondsAfterOurReadyShowsAsGoneUntilTheGameStarts) {
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
+  client.AutoSwitch = false;
+  client.Machine.Start(client.Level.get());
+  client.World.SendStart();
+  client.World.Advance(2.9);
+  ASSERT_EQ(client.Data.Readies, std::vector<std::string>{"game-1"});
+  EXPECT_FALSE(client.Game->RemotePlayer->IsDisconnected);
+  client.World.Advance(0.5);
+  EXPECT_TRUE(client.Game->RemotePlayer->IsDisconnected);
+  client.SendGameStarted();
+  EXPECT_FALSE(client.Game->RemotePlayer->IsDisconnected);
+}
+
 TEST(PVPTurns, AnOfflinePlayerSubmitsNothingUntilConnectedAgainExceptAgainstTheBot) {
   for (const bool botMatch : {false, true}) {
     SCOPED_TRACE(botMatch ? "bot match" : "online match");
