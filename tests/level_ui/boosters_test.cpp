@@ -264,6 +264,19 @@ TEST_F(BoostersTest, ALessonUnlocksItsBoosterOnceWithItsGiftAndItsPopup) {
   EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 2 + BoostersController::kUnlockGift);
 }
 
+TEST_F(BoostersTest, UnlockingAllGivesNothingWhileThePlayerHasEveryBoosterUnlocked) {
+  auto& popup = root->AddChild<FakeShop>(popups, core::PopupType::BoosterUnlocked);
+  Step();
+  controller.TryUnlockAllBoosters();
+  EXPECT_FALSE(popup.IsShowed());
+  for (const auto& [type, count] :
+       {std::pair{BoosterType::LeaderCross, 2}, std::pair{BoosterType::ArrowsRain, 0},
+        std::pair{BoosterType::ChainLightning, 0}}) {
+    EXPECT_EQ(user.GetBoosterCount(type), count) << static_cast<int>(type);
+    EXPECT_FALSE(user.WasBoosterUnlockRecorded(type)) << static_cast<int>(type);
+  }
+}
+
 TEST_F(BoostersTest, AVideoBoosterIsGrantedOnceWhicheverNoticeComesFirst) {
   struct Case {
     const char* name;

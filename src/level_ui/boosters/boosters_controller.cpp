@@ -236,6 +236,15 @@ std::shared_ptr<core::Awaiter<>> BoostersController::TryUnlock(
   return awaiter;
 }
 
+void BoostersController::TryUnlockAllBoosters() {
+  for (const level::BoosterData& row : EconomyBoosterData()) {
+    if (_userModel.IsBoosterUnlocked(row.Type)) continue;
+    level::BoosterFactory::Create(row.Type);
+    _userModel.UnlockBooster(row.Type);
+    _userModel.AddBooster(row.Type, kUnlockGift, true);
+  }
+}
+
 void BoostersController::SubscribeAds(bool subscribe) {
   if (!_adsManager) return;
   // Removed first, so that no handler is ever added twice.

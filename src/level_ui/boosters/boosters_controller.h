@@ -103,6 +103,10 @@ class BoostersController : public engine::Owner,
   /// The same for a booster lesson's unlock: given once, when no unlock of the booster is
   /// recorded yet (every booster counts as unlocked for play, so the map's step gives nothing).
   std::shared_ptr<core::Awaiter<>> TryUnlockLessonBooster(int levelId);
+  /// Every booster of the economy that the player model does not report unlocked becomes
+  /// unlocked with its gift, without a popup. The model reports every booster unlocked, so this
+  /// gives nothing in this game.
+  void TryUnlockAllBoosters();
 
   /// The price of the next purchase of `type` in a level; none without an economy row.
   std::optional<int> NextPrice(level::BoosterType type, const level::TemporaryDataContainer& level);

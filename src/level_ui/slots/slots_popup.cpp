@@ -474,6 +474,16 @@ std::string SlotsPopup::SymbolSprite(ReelElement symbol) const {
   }
 }
 
+std::vector<std::string> SlotsPopup::GetImages(const std::vector<ReelElement>& ids) const {
+  std::vector<std::string> images;
+  for (const SlotDataElement& element : DataElements) {
+    if (std::find(ids.begin(), ids.end(), element.Id) != ids.end()) {
+      images.push_back(element.Sprite);
+    }
+  }
+  return images;
+}
+
 void SlotsPopup::RewardAnimation(SlotRewardAnimation state) {
   _lastTrigger = state == SlotRewardAnimation::Reward2 ? "Reward2" : "Reward1";
   _startGlow->Play();

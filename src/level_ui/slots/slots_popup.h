@@ -178,6 +178,9 @@ class SlotsPopup : public core::AbstractPopupBase {
   /// The picture of a symbol on the reels: the booster's current HUD picture for the booster
   /// symbols, else the table's; empty when the table has none.
   std::string SymbolSprite(level::ReelElement symbol) const;
+  /// The sprites of the table entries whose symbols are listed, in the table's order; the
+  /// developer panel's symbol lists show them.
+  std::vector<std::string> GetImages(const std::vector<level::ReelElement>& ids) const;
   SlotStateBase* State() const { return _state.get(); }
   std::string_view StateName() const;
 
