@@ -87,7 +87,7 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services) {
   auto* economy = services.TryResolve<level::IEconomySource>();
   auto* machine = root.FindOfType<level_ui::SlotsPopup>();
   if (slots && economy && machine && machine->Panel()) {
-    machine->Panel()->AddChild<SlotCheats>(*slots, *economy);
+    machine->Panel()->AddChild<SlotCheats>(*machine, *slots, *economy);
   }
 }
 

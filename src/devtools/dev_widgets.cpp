@@ -15,6 +15,9 @@ constexpr float kFontSize = 40;
 constexpr float kCaptionWidth = kRowWidth - kControlWidth - 60;
 /// Long lists stay on screen: their items are lower than the field itself.
 constexpr float kListItemHeight = 72;
+/// An option's picture is this much lower than its item, and this far from its left edge.
+constexpr float kListIconMargin = 16;
+constexpr float kListIconInset = 20;
 constexpr engine::Color kLocked = engine::Color::FromHex(0x8a7d73);
 
 engine::Node& AddRow(engine::Node& panel, const std::string& name, std::string caption, float y,
@@ -75,22 +78,42 @@ DropdownField::DropdownField(std::string name, glm::vec2 size) : engine::Node(na
   widgets::AddLabel(*_dropdown, "Arrow", "v", {40, size.y - 16}, kFontSize,
                     widgets::LabelStyle::Number)
       .SetPosition(glm::vec2(size.x / 2 - 34, 0));
-  _dropdown->DecorateItem = [](engine::Button& item, const std::string& option, int) {
+  // Hidden until the chosen option has a picture.
+  _captionIcon = &widgets::AddImage(*_dropdown, "CaptionIcon", "", glm::vec2(size.y - 24));
+  _captionIcon->SetPosition(glm::vec2(-size.x / 2 + 12 + (size.y - 24) / 2, 0));
+  _captionIcon->SetActive(false);
+  _dropdown->DecorateItem = [icons = _icons](engine::Button& item, const std::string& option,
+                                             int index) {
+    // The item's origin is its centre, as every node's.
     const glm::vec2 itemSize = item.Size();
-    auto& back = widgets::AddImage(item, "Back", "ui/panel", itemSize, true);
-    back.SetPosition(itemSize * 0.5f);
-    auto& label = widgets::AddLabel(item, "Label", option, itemSize - glm::vec2(24, 8), 34);
+    widgets::AddImage(item, "Back", "ui/panel", itemSize, true);
+    // A picture, when the option has one, stands at the left and the text keeps clear of it.
+    float indent = 0;
+    if (index >= 0 && index < static_cast<int>(icons->size()) && !(*icons)[index].empty()) {
+      const float side = itemSize.y - kListIconMargin;
+      widgets::AddImage(item, "Icon", (*icons)[index], glm::vec2(side))
+          .SetPosition(glm::vec2(-itemSize.x / 2 + kListIconInset + side / 2, 0));
+      indent = side + kListIconInset;
+    }
+    auto& label =
+        widgets::AddLabel(item, "Label", option, itemSize - glm::vec2(24 + indent, 8), 34);
     label.SetWrap(false);
     label.SetAutoSize(16, 34);
-    label.SetPosition(itemSize * 0.5f);
+    label.SetPosition(glm::vec2(indent / 2, 0));
   };
   _dropdown->OnChanged.Add(*this, [this](int) { Refresh(); });
 }
 
-void DropdownField::Fill(std::vector<std::string> options) {
+void DropdownField::Fill(std::vector<std::string> options, std::vector<std::string> icons) {
+  *_icons = std::move(icons);
   _dropdown->SetOptions(std::move(options));
   _dropdown->SetValue(0, false);
   Refresh();
+}
+
+std::string DropdownField::Icon(int index) const {
+  if (index < 0 || index >= static_cast<int>(_icons->size())) return {};
+  return (*_icons)[index];
 }
 
 void DropdownField::Select(int index) {
@@ -98,7 +121,17 @@ void DropdownField::Select(int index) {
   Refresh();
 }
 
-void DropdownField::Refresh() { _caption->SetText(_dropdown->Caption()); }
+void DropdownField::Refresh() {
+  _caption->SetText(_dropdown->Caption());
+  const std::string icon = Icon(_dropdown->Value());
+  _captionIcon->SetActive(!icon.empty());
+  if (!icon.empty()) _captionIcon->SetSprite(icon);
+  // The caption keeps clear of the arrow at the right, and of the picture at the left.
+  const glm::vec2 size = Size();
+  const float indent = icon.empty() ? 0 : size.y - 12;
+  _caption->SetSize(size - glm::vec2(90 + indent, 16));
+  _caption->SetPosition(glm::vec2(-30 + indent / 2, 0));
+}
 
 SliderField::SliderField(std::string name, glm::vec2 size) : engine::Node(name + "Field") {
   SetPivot(kCentre);

@@ -6,7 +6,9 @@
 //   auto& server = devtools::AddTextField(panel, "ServicesUrl", loc.Get("setup_services"), y);
 //   server.Input().SetText(ApiUtils::GetServicesEndPoint());
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -16,6 +18,7 @@
 #include "engine/ui/text_input.h"
 
 namespace engine {
+class Image;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -51,18 +54,26 @@ class DropdownField : public engine::Node {
   DropdownField(std::string name, glm::vec2 size);
   engine::Dropdown& Dropdown() { return *_dropdown; }
   const engine::Dropdown& Dropdown() const { return *_dropdown; }
-  /// Replaces the options, the first chosen, without telling the listeners.
-  void Fill(std::vector<std::string> options);
+  /// Replaces the options, the first chosen, without telling the listeners. `icons` may give a
+  /// picture to each option (an empty name: none), shown before its text in the list and in the
+  /// caption.
+  void Fill(std::vector<std::string> options, std::vector<std::string> icons = {});
   /// Chooses an option without telling the listeners.
   void Select(int index);
   /// The chosen option's text.
   std::string Caption() const { return _dropdown->Caption(); }
+  /// The picture of option `index`; empty when it has none.
+  std::string Icon(int index) const;
+  engine::Image& CaptionIcon() { return *_captionIcon; }
 
  private:
   void Refresh();
 
   engine::Dropdown* _dropdown = nullptr;
   engine::Text* _caption = nullptr;
+  engine::Image* _captionIcon = nullptr;
+  /// Shared with the list's decoration, which outlives no field but is copied with its dropdown.
+  std::shared_ptr<std::vector<std::string>> _icons = std::make_shared<std::vector<std::string>>();
 };
 
 /// A track with a fill and a handle, for whole numbers or fractions.

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "level/economy/economy_source.h"
 #include "level_ui/slots/slots_controller.h"
+#include "level_ui/slots/slots_popup.h"
 
 namespace devtools {
 namespace {
@@ -26,8 +27,9 @@ std::string SlotCheatsLocalized(std::string_view key) {
 
 }  // namespace
 
-SlotCheats::SlotCheats(level_ui::SlotsController& slots, level::IEconomySource& economy)
-    : engine::Node("SlotCheats"), _slots(slots), _economy(economy) {
+SlotCheats::SlotCheats(level_ui::SlotsPopup& machine, level_ui::SlotsController& slots,
+                       level::IEconomySource& economy)
+    : engine::Node("SlotCheats"), _machine(machine), _slots(slots), _economy(economy) {
   _openButton = &widgets::AddButton(*this, "OpenSlotCheats", widgets::ButtonColor::Grey,
                                     SlotCheatsLocalized("slotcheat_open"), {200, 80});
   _openButton->SetPosition(glm::vec2(-400, -820));
@@ -122,13 +124,16 @@ void SlotCheats::RefreshReelSets() {
 void SlotCheats::FillSymbols(int reelSet) {
   for (int reel = 0; reel < kReels; ++reel) {
     std::vector<std::string> symbols;
+    std::vector<std::string> icons;
     if (reelSet >= 0 && reelSet < static_cast<int>(_reelIdList.size())) {
       for (level::ReelElement element : _reelIdList[reelSet].GetReelArray(reel + 1)) {
         const std::string_view name = engine::EnumName(element);
         symbols.emplace_back(name.empty() ? std::to_string(static_cast<int>(element)) : name);
+        const std::vector<std::string> images = _machine.GetImages({element});
+        icons.push_back(images.empty() ? std::string() : images.front());
       }
     }
-    Columns()[reel]->Fill(std::move(symbols));
+    Columns()[reel]->Fill(std::move(symbols), std::move(icons));
   }
 }
 

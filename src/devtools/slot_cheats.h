@@ -16,7 +16,8 @@ class IEconomySource;
 }
 namespace level_ui {
 class SlotsController;
-}
+class SlotsPopup;
+}  // namespace level_ui
 
 namespace devtools {
 
@@ -24,9 +25,11 @@ class DropdownField;
 
 /// The slot machine's developer panel: forces a reel set or the exact symbols of the next spin.
 /// It lives on the slot machine's screen; its opening button shows only in a developer start.
+/// Each symbol of the reel lists shows the machine's picture of it beside its name.
 class SlotCheats : public engine::Node {
  public:
-  SlotCheats(level_ui::SlotsController& slots, level::IEconomySource& economy);
+  SlotCheats(level_ui::SlotsPopup& machine, level_ui::SlotsController& slots,
+             level::IEconomySource& economy);
 
   /// Whether the opening button may show (a developer start).
   void AllowOpening(bool allowed) { _openingAllowed = allowed; }
@@ -53,6 +56,7 @@ class SlotCheats : public engine::Node {
   /// The symbol lists of reels 1, 2 and 3.
   std::array<DropdownField*, 3> Columns() const { return {columA, columB, columC}; }
 
+  level_ui::SlotsPopup& _machine;
   level_ui::SlotsController& _slots;
   level::IEconomySource& _economy;
   bool _openingAllowed = false;
