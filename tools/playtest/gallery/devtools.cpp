@@ -3,6 +3,7 @@
 #include "accounts/game/client_identity.h"
 #include "core/popups/popup_manager.h"
 #include "devtools/bonus_wheel_cheat_popup.h"
+#include "devtools/dev_widgets.h"
 #include "devtools/game_setup.h"
 #include "devtools/slot_cheats.h"
 #include "driver.h"
@@ -68,6 +69,17 @@ const GalleryRegistrar kSlotCheats{
       auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
       if (!cheats) throw StepFailure("the slot machine has no cheat panel");
       cheats->Open();
+    }};
+
+/// The same panel with the first reel's symbols listed, each with the machine's picture.
+const GalleryRegistrar kSlotCheatSymbols{
+    "dev_slot_cheats_symbols", [](Driver& driver) {
+      driver.Show("slots_machine");
+      auto* machine = Popups(driver).GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
+      auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
+      if (!cheats) throw StepFailure("the slot machine has no cheat panel");
+      cheats->Open();
+      cheats->Column(0).Dropdown().Open();
     }};
 
 /// The bonus wheel's panel, with its choices drawn at random.
