@@ -1,4 +1,7 @@
 #include "app/popups_scene.h"
+
+#include <optional>
+
 #include "app/composition/bonus_wheel_bindings.h"
 #include "app/composition/gifts_bindings.h"
 #include "app/composition/pvp_hud_bindings.h"
@@ -20,6 +23,7 @@
 
 #include "battle/outcome/thief_offer_manager.h"
 #include "camp/camp_screen.h"
+#include "camp/unit_upgrade_popup.h"
 #include "core/dialogs/loading_popup.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
@@ -169,24 +173,24 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                                                services.TryResolve<wallet::CurrenciesController>(),
                                                [energy] { return energy ? energy->MaxEnergy : 0; });
     // The camp is a base screen under the map HUD's bars.
+    std::optional<camp::CampServices> campServices;
     if (auto* camp = services.TryResolve<camp::CampController>()) {
-      root.AddChild<camp::CampScreen>(
-          popups, camp::CampServices{
-                      .Controller = *camp,
-                      .User = services.Resolve<player_data::UserModel>(),
-                      .Wallet = services.Resolve<wallet::CurrenciesController>(),
-                      .Economy = services.Resolve<level::IEconomySource>(),
-                      .Units = services.Resolve<level::UnitSpriteResolver>(),
-                      .Boosters = services.Resolve<level::BoostersSpriteResolver>(),
-                      .Popups = popups,
-                      .OpenShop =
-                          [&popups] {
-                            if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(
-                                    core::PopupType::MapHUD)) {
-                              hud->SetScreen(map::MapHudState::Shop);
-                            }
-                          },
-                  });
+      campServices.emplace(camp::CampServices{
+          .Controller = *camp,
+          .User = services.Resolve<player_data::UserModel>(),
+          .Wallet = services.Resolve<wallet::CurrenciesController>(),
+          .Economy = services.Resolve<level::IEconomySource>(),
+          .Units = services.Resolve<level::UnitSpriteResolver>(),
+          .Boosters = services.Resolve<level::BoostersSpriteResolver>(),
+          .Popups = popups,
+          .OpenShop =
+              [&popups] {
+                if (auto* hud = popups.GetPopupByType<map::MapHUDPopup>(core::PopupType::MapHUD)) {
+                  hud->SetScreen(map::MapHudState::Shop);
+                }
+              },
+      });
+      root.AddChild<camp::CampScreen>(popups, *campServices);
     }
     // The shop tab is a base screen under the HUD's bars too.
     store::AddShopScreen(root, services);
@@ -248,6 +252,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddRafflePopups(root, services);
     // The map's dialogs.
     AddMapDialogs(root, services, popups, bus);
+    // A unit colour up close, with its upgrade: a dialog over the camp and the HUD.
+    if (campServices) root.AddChild<camp::UnitUpgradePopup>(popups, *campServices);
     // The gifts: the in-app messages, the login streak and the friend invite, under the shops,
     // chests and rewards that they open.
     AddGiftPopups(root, services,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -829,6 +830,13 @@ std::unique_ptr<BackgroundView> MakeBackgroundView() {
   background->TopSprite = "backgrounds/top_hud";
   background->AlphaTopHudSprite = "backgrounds/top_hud_shade";
   return background;
+}
+
+std::string_view UnitRigName(int color) {
+  if (color < 1 || color > kUnitKinds) {
+    throw std::out_of_range("no unit rig for colour " + std::to_string(color));
+  }
+  return kUnitRigs[color - 1];
 }
 
 void RegisterBoardViews(ViewPool& pool) {

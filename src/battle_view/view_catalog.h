@@ -49,6 +49,10 @@ class BackgroundView;
 /// The level's background, dressed with the battle's scenery.
 std::unique_ptr<BackgroundView> MakeBackgroundView();
 
+/// The rig that draws the player's units of a colour (1 to 6): knights, archers and the mage. A
+/// number outside that range throws std::out_of_range.
+std::string_view UnitRigName(int color);
+
 /// Registers every board template that the views and the battle take from the pool.
 void RegisterBoardViews(ViewPool& pool);
 
