@@ -23,9 +23,10 @@ std::atomic<bool> ManagedHandlerVertica::_isNeedWait{false};
 std::atomic<bool> ManagedHandlerVertica::_isNeedUpdateTimer{false};
 std::atomic<double> ManagedHandlerVertica::_exceptionTime{0.0};
 
-/// A queued record with its text, made once: records never change once queued.
+/// A queued record as the file and the requests write it, made once: records never change once
+/// queued, and the text is all that is sent, so the record's table is not kept beside it (a long
+/// offline queue would hold each record twice).
 struct ManagedHandlerVertica::Queued {
-  VerticaEventPtr Record;
   std::string Text;
   std::string Guid;
 };
@@ -130,7 +131,7 @@ ManagedHandlerVertica::ManagedHandlerVertica(const IAnalyticsGameState& state, b
       if (!queue.is_null() && !queue.is_array()) throw std::runtime_error("not an array");
       if (queue.is_array()) {
         for (const Value& record : queue) {
-          if (record.is_object()) Append(std::make_shared<VerticaAnalyticsEvent>(record));
+          if (record.is_object()) _eventLogs.push_back(MakeQueued(VerticaAnalyticsEvent(record)));
         }
       }
     } else {
@@ -192,7 +193,10 @@ std::vector<VerticaEventPtr> ManagedHandlerVertica::EventLogs() const {
   std::lock_guard lock(_logLock);
   std::vector<VerticaEventPtr> records;
   records.reserve(_eventLogs.size());
-  for (const auto& queued : _eventLogs) records.push_back(queued->Record);
+  // Read back from the text: element lines carry two more spaces, which JSON ignores.
+  for (const auto& queued : _eventLogs) {
+    records.push_back(std::make_shared<VerticaAnalyticsEvent>(Value::parse(queued->Text)));
+  }
   return records;
 }
 
@@ -219,10 +223,7 @@ void ManagedHandlerVertica::LogEvent(const std::string& eventName, const std::st
 void ManagedHandlerVertica::LogCustomEvent(VerticaEventPtr record) {
   if (!_isEnabled || !record) return;
   // The text is made outside the lock: the sender may be cutting batches meanwhile.
-  auto queued = std::make_shared<Queued>();
-  queued->Text = ElementText(*record);
-  queued->Guid = record->Guid().value_or("");
-  queued->Record = std::move(record);
+  auto queued = MakeQueued(*record);
   {
     std::lock_guard lock(_logLock);
     _eventLogs.push_back(std::move(queued));
@@ -232,12 +233,12 @@ void ManagedHandlerVertica::LogCustomEvent(VerticaEventPtr record) {
   if (IsFull()) Flush(false);
 }
 
-void ManagedHandlerVertica::Append(VerticaEventPtr record) {
+std::shared_ptr<const ManagedHandlerVertica::Queued> ManagedHandlerVertica::MakeQueued(
+    const VerticaAnalyticsEvent& record) {
   auto queued = std::make_shared<Queued>();
-  queued->Text = ElementText(*record);
-  queued->Guid = record->Guid().value_or("");
-  queued->Record = std::move(record);
-  _eventLogs.push_back(std::move(queued));
+  queued->Text = ElementText(record);
+  queued->Guid = record.Guid().value_or("");
+  return queued;
 }
 
 void ManagedHandlerVertica::Save() {

@@ -76,7 +76,7 @@ class ManagedHandlerVertica : public IAnalyticsHandler {
   bool IsFull() const;
   bool IsEmpty() const;
   std::size_t Count() const;
-  /// A copy of the queued records, in order.
+  /// The queued records, in order, read back from their text.
   std::vector<VerticaEventPtr> EventLogs() const;
   /// Asks the writer to rewrite the file.
   void Save();
@@ -98,7 +98,7 @@ class ManagedHandlerVertica : public IAnalyticsHandler {
  private:
   struct Queued;
   struct Alive;
-  void Append(VerticaEventPtr record);
+  static std::shared_ptr<const Queued> MakeQueued(const VerticaAnalyticsEvent& record);
   void Send();
   void WriterLoop();
 
