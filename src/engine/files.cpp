@@ -1,13 +1,12 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace engine::files {
 namespace {
@@ -30,12 +29,37 @@ void SyncFolder(const std::filesystem::path& folder) {
 std::optional<std::string> Read(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("Cannot open", path, errno);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) Fail("Cannot read", path, errno);
-  return std::move(content).str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open", path, errno);
+  // Read into the size the file has, so that the text has no spare room: some readers keep it
+  // (a long sound's encoded file stays while it plays), and a stream grown by doubling would
+  // leave up to as much again unused.
+  struct stat info{};
+  std::string content(
+      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0,
+      '\0');
+  std::size_t filled = 0;
+  char more[16 * 1024];
+  while (true) {
+    // Past the size told (a file that grew, or one that tells none), the rest comes in pieces.
+    const bool inPlace = filled < content.size();
+    char* into = inPlace ? content.data() + filled : more;
+    const std::size_t room = inPlace ? content.size() - filled : sizeof more;
+    const ssize_t n = ::read(fd, into, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int why = errno;
+      ::close(fd);
+      Fail("Cannot read", path, why);
+    }
+    if (n == 0) break;
+    if (!inPlace) content.append(more, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(filled);
+  if (content.capacity() > filled + filled / 8) content.shrink_to_fit();
+  return content;
 }
 
 void WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -34,6 +34,22 @@ TEST_F(TempFolder, WritesAsideThenReplacesLeavingNothingBehind) {
   EXPECT_EQ(FilesIn(folder / "deep"), 1u);
 }
 
+TEST_F(TempFolder, ReadsWholeFilesWithoutSpareRoom) {
+  // A long sound's file is kept as read while it plays: no room beyond its size.
+  std::string big(300 * 1024 + 7, 'x');
+  big[1234] = '\0';
+  const auto file = folder / "music.ogg";
+  files::WriteAtomically(file, big);
+  const auto read = files::Read(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, big);
+  EXPECT_LE(read->capacity(), big.size() + big.size() / 8);
+  // A file that tells no size is read to its end all the same.
+  const auto status = files::Read("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
 TEST_F(TempFolder, SetsAsideWithoutOverwritingEarlierOnes) {
   const auto file = folder / "save.data";
   EXPECT_EQ(files::SetAside(file), std::filesystem::path());
