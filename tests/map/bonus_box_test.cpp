@@ -256,6 +256,36 @@ TEST_F(BonusBoxTest, ABuildingWhoseLevelsHaveNoButtonsOnThePageShownPointsAtNoth
   EXPECT_EQ(warnings, 2) << "one for the tap, one for the opening after the win";
 }
 
+TEST_F(BonusBoxTest, TheOpeningAfterAWinEndsWhenTheMapGoesDuringItsWait) {
+  // A level opened while the building's opening waits takes the map away, the building and the
+  // level buttons with it: nothing is pointed at, and no reward opens over the level.
+  Win({1001, 1002, 1003, 1004});
+  BonusBoxView& first = AddView(7);
+  controller.Init();
+  Win({1005});
+  controller.TryUpdateBonusBoxProgress();
+  Steps(120);
+  auto unfinished = controller.TryOpenNextBonusBox();
+  Steps(5);
+  first.Destroy();
+  Steps(20);
+  EXPECT_TRUE(unfinished.IsSucceeded());
+  EXPECT_TRUE(highlighter.highlighted.empty());
+
+  // The map back, the building's last level won: reached, and the map goes again.
+  BonusBoxView& again = AddView(7);
+  Win({1006, 1007, 1008});
+  controller.TryUpdateBonusBoxProgress();
+  Steps(180);
+  ASSERT_EQ(controller.Find(7)->State(), BonusBoxState::Reached);
+  auto reached = controller.TryOpenNextBonusBox();
+  Steps(5);
+  again.Destroy();
+  Steps(20);
+  EXPECT_TRUE(reached.IsSucceeded());
+  EXPECT_TRUE(rewards.shown.empty());
+}
+
 TEST_F(BonusBoxTest, APagesBuildingShowsItsCounterOverItsPicture) {
   Win({1001, 1002, 1003, 1004, 1005});
   std::vector<int> ids, boxes;

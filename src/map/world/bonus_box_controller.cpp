@@ -176,6 +176,9 @@ engine::Task<> BonusBoxController::TryOpenNextBonusBox() {
   if (!box || !GetBoxRectTransform(box->Id)) co_return;
   const int id = box->Id;
   co_await engine::DelayMs(AutomaticOpenDelay);
+  // A level opened meanwhile takes the map, and the building with it: the reward would open over
+  // the level, and the level buttons to point at are gone.
+  if (!GetBoxRectTransform(id)) co_return;
   co_await HandleClick(id);
 }
 
