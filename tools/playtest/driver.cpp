@@ -603,6 +603,8 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
   constexpr double kLimitSeconds = 600;
   // Hints are not the best moves: now and then they lose a level, which the player plays again.
   constexpr const char* kGiveUpMoves = "PreLoosePopup/Panel/Buttons/Cancel";
+  // A level lost at its gate (a ram broke through) is given up the same way.
+  constexpr const char* kGiveUpGate = "FixGatePopup/Panel/Buttons/Cancel";
   constexpr const char* kPlayAgain = "LoosePopup/Panel/Buttons/Restart";
   auto currentModel = [this] { return PlayedModel(); };
   int swiped = 0;
@@ -634,9 +636,9 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
       Advance(kPause);
       continue;
     }
-    if (CanTap(kGiveUpMoves)) {
+    if (CanTap(kGiveUpMoves) || CanTap(kGiveUpGate)) {
       picture("level_lost");
-      Tap(kGiveUpMoves);
+      Tap(CanTap(kGiveUpMoves) ? kGiveUpMoves : kGiveUpGate);
       Advance(kPause);
       continue;
     }
