@@ -6,6 +6,7 @@
 #include "bonuses/bonuses_fixture.h"
 #include "bonuses/daily_chest/chest_controller.h"
 #include "bonuses/daily_chest/chest_popup.h"
+#include "bonuses/daily_chest/chest_service.h"
 #include "core/dialogs/message_dialogs.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -194,7 +195,9 @@ TEST_F(DailyChestTest, ADayGivesOnePickAndABoughtExtraPickMultipliesTheNext) {
 }
 
 TEST_F(DailyChestTest, AFailedPickEndsInTheErrorDialogAndAnUnknownTypeToo) {
-  backend->Hook("fail?count=1&status=500");
+  // The pick's own request fails, not another that the services send meanwhile.
+  backend->Hook(std::string("fail?count=1&status=500&path=") +
+                ChestDailyBonusServiceApiBase::ServiceRoot + BonusSelectOptionRequest::EndPoint);
   ASSERT_TRUE(Pick(State().SelectableIndexes.front()));
   EXPECT_EQ(State().BonusType, Type::Error);
   EXPECT_FALSE(State().IsClaimable);
