@@ -9,12 +9,6 @@ playtest=$1
 backend=$2
 source "$(dirname "$0")/../backend_script.sh"
 [ -n "${KEEP_LOGS:-}" ] && trap 'cp "$work"/*.log "$KEEP_LOGS"/; cleanup' EXIT
-hook() {
-  python3 - "$url/_test/$1" <<'PY'
-import sys, urllib.request
-urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"", method="POST"))
-PY
-}
 
 start_backend --test-hooks
 

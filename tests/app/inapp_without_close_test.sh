@@ -8,15 +8,6 @@ playtest=$1
 backend=$2
 source "$(dirname "$0")/../backend_script.sh"
 [ -n "${KEEP_LOGS:-}" ] && trap 'cp "$work"/*.log "$KEEP_LOGS"/; cleanup' EXIT
-hook() {
-  python3 - "$url/_test/$1" "${2:-POST}" <<'PY'
-import sys, urllib.request
-method = sys.argv[2]
-with urllib.request.urlopen(urllib.request.Request(
-        sys.argv[1], data=b"" if method == "POST" else None, method=method)) as answer:
-    print(answer.read().decode())
-PY
-}
 
 start_backend --test-hooks
 picture=/inapps/public/pictures/close_button.png

@@ -12,10 +12,7 @@ source "$(dirname "$0")/../backend_script.sh"
 
 start_backend --test-hooks
 # The first purchase of a fresh backend is its transaction 1.
-python3 - "$url/_test/fail?count=1&status=500&path=/transaction-service/public/transaction/1/status" <<'PY'
-import sys, urllib.request
-urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"", method="POST"))
-PY
+hook "fail?count=1&status=500&path=/transaction-service/public/transaction/1/status"
 # The energy shop's script up to the refill's payment.
 {
   sed '/^tap StoreStandInPay/q' "$scripts/energy_shop.txt" | sed '$d'

@@ -160,6 +160,19 @@ class IAPServiceTest : public ::testing::Test {
     RunFor(0.1);
     return task.IsDone() && task.Result();
   }
+  /// A paid purchase (bought first unless the store delivers it as a recovery) against the
+  /// server's answers in order, run for `seconds`: past every retry and the failure report's wait.
+  void DeliverAgainst(std::deque<S> updates, std::deque<S> reads, double seconds,
+                      bool recovery = false) {
+    Ready();
+    payments.updates = std::move(updates);
+    payments.reads = std::move(reads);
+    seller.grantAtOnce = false;
+    if (!recovery) ASSERT_TRUE(Buy());
+    EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
+              billing::PurchaseProcessingResult::Pending);
+    RunFor(seconds);
+  }
   void RunFor(double seconds) {
     const double end = scheduler.Seconds() + seconds;
     while (scheduler.Seconds() < end) {
@@ -261,14 +274,7 @@ class OutcomeTest : public IAPServiceTest, public ::testing::WithParamInterface<
 
 TEST_P(OutcomeTest, EachServerStatusEndsThePurchaseItsWay) {
   const OutcomeCase& c = GetParam();
-  Ready();
-  payments.updates = c.updates;
-  payments.reads = c.reads;
-  seller.grantAtOnce = false;
-  if (!c.recovery) ASSERT_TRUE(Buy());
-  EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
-            billing::PurchaseProcessingResult::Pending);
-  RunFor(12);  // past every retry and the failure report's wait
+  ASSERT_NO_FATAL_FAILURE(DeliverAgainst(c.updates, c.reads, 12, c.recovery));
   EXPECT_EQ(payments.updateTickets.size(), c.updateCalls);
   if (c.updateCalls) EXPECT_EQ(payments.updateTickets[0].has_value(), !c.recovery);
   EXPECT_EQ(payments.readTickets.size(), c.readCalls);
@@ -336,14 +342,7 @@ class ServerErrorTest : public IAPServiceTest,
 // completed: the player is told, and the store's delivery at the next start grants it once.
 TEST_P(ServerErrorTest, APurchaseTheServerCouldNotAnswerForIsGrantedAtTheNextStart) {
   const ServerErrorCase& c = GetParam();
-  Ready();
-  payments.updates = c.updates;
-  payments.reads = c.reads;
-  seller.grantAtOnce = false;
-  ASSERT_TRUE(Buy());
-  EXPECT_EQ(store.Deliver("pack", billing::StoreKeys::kDefaultPrivateKey),
-            billing::PurchaseProcessingResult::Pending);
-  RunFor(15);  // past the update's retries and the failure report's wait
+  ASSERT_NO_FATAL_FAILURE(DeliverAgainst(c.updates, c.reads, 15));
   EXPECT_EQ(payments.updateTickets.size(), c.updateCalls);
   EXPECT_EQ(payments.readTickets.size(), c.readCalls);
   EXPECT_TRUE(seller.results.empty());
