@@ -28,10 +28,6 @@ set(TARNWICK_FILE_BY_FILE map app)
 if(TARNWICK_FUZZ)
   list(APPEND TARNWICK_FILE_BY_FILE net level)
 endif()
-# The same for the test programs. battle/: its drawn-attack test fails when it runs after the
-# conveyor views test, which registers the board views without the built content; batching
-# brings that order about, so the folder's tests keep their own order until the two share no state.
-set(TARNWICK_TESTS_FILE_BY_FILE battle)
 
 # tw_module(NAME [DEPS folder...] [LIBS library...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
@@ -78,7 +74,7 @@ function(tw_tests folder)
     return()
   endif()
   add_executable(${folder}_tests ${sources})
-  if(TARNWICK_UNITY AND NOT folder IN_LIST TARNWICK_TESTS_FILE_BY_FILE)
+  if(TARNWICK_UNITY)
     set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON)
   endif()
   target_link_libraries(${folder}_tests PRIVATE tw_${folder} ${ARG_LIBS} GTest::gtest GTest::gmock

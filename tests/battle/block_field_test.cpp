@@ -10,9 +10,7 @@
 #include "battle/components/block_field_component.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
-#include "battle_view/view_catalog.h"
-#include "battle_view/view_pool.h"
-#include "engine/scene.h"
+#include "board_views.h"
 #include "level/drawn_level.h"
 #include "level/elements/overlays.h"
 #include "level/model/level_model.h"
@@ -35,8 +33,6 @@ constexpr const char* kBlockFieldLegend =
 
 class BlockFieldTest : public ::testing::Test {
  protected:
-  BlockFieldTest() { battle_view::RegisterBoardViews(pool); }
-
   /// A level drawn and set up with its views, as a battle starts it.
   void Build(const std::string& rows, bool skipped = false) {
     component.reset();
@@ -78,9 +74,7 @@ class BlockFieldTest : public ::testing::Test {
   }
 
   BattleWorld world;
-  engine::SceneManager scenes;
-  engine::Node& board = scenes.AddLoaded("Board").Root().AddChild("Board");
-  battle_view::ViewPool pool{board};
+  testing::BoardViews views;
   std::unique_ptr<level::LevelModel> model;
   std::shared_ptr<std::vector<core::BlockFieldEvent>> sent;
   std::unique_ptr<BlockFieldComponent> component;

@@ -14,8 +14,7 @@
 #include "battle/boosters/weapon_boosters.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_view/elements/special_element_views.h"
-#include "battle_view/view_catalog.h"
-#include "battle_view/view_pool.h"
+#include "board_views.h"
 #include "core/events/battle_events.h"
 #include "drawn_battle.h"
 #include "engine/scene.h"
@@ -481,10 +480,7 @@ namespace {
 
 TEST(BarrelBarrage, EachBarrelStandsOnTheBoardWithOneView) {
   testing::AttackWorld world;
-  engine::SceneManager scenes;
-  engine::Node& board = scenes.AddLoaded("Board").Root().AddChild("Board");
-  battle_view::ViewPool pool{board};
-  battle_view::RegisterBoardViews(pool);
+  testing::BoardViews views;
   auto model = level::testing::DrawBoard(" R G B\n G B R\n");
   InitializeController::Initialize(*model, 1, 3);
   BarrelBarrageBoosterComponent barrels(*model);
@@ -497,7 +493,7 @@ TEST(BarrelBarrage, EachBarrelStandsOnTheBoardWithOneView) {
   auto effect = barrels.Effect();
 
   int shown = 0;
-  std::vector<engine::Node*> open{&board};
+  std::vector<engine::Node*> open{&views.Board};
   while (!open.empty()) {
     engine::Node* node = open.back();
     open.pop_back();

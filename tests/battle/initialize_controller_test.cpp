@@ -7,10 +7,8 @@
 #include "battle_fixture.h"
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/floor_views.h"
-#include "battle_view/view_catalog.h"
-#include "battle_view/view_pool.h"
 #include "battle_view/zones/zone_views.h"
-#include "engine/scene.h"
+#include "board_views.h"
 #include "level/random/battle_random.h"
 #include "level/tiles/effect_resolver.h"
 
@@ -170,12 +168,8 @@ namespace {
 /// A level set up on a board: the views it makes come from the board's pool.
 class SetUpViews : public ::testing::Test {
  protected:
-  SetUpViews() { battle_view::RegisterBoardViews(pool); }
-
   BattleWorld world;
-  engine::SceneManager scenes;
-  engine::Node& board = scenes.AddLoaded("Board").Root().AddChild("Board");
-  battle_view::ViewPool pool{board};
+  testing::BoardViews views;
 };
 
 TEST_F(SetUpViews, EveryTileItemOverlayZoneAndBarricadeGetsItsView) {
@@ -185,8 +179,8 @@ TEST_F(SetUpViews, EveryTileItemOverlayZoneAndBarricadeGetsItsView) {
       "board\nR # G\nGb _ k\nBp g B\nend\n");
   InitializeController::Initialize(*model, 1, 3);
 
-  ASSERT_NE(board.FindChild("TilesHolder"), nullptr);
-  ASSERT_NE(board.FindChild("ElementsHolder"), nullptr);
+  ASSERT_NE(views.Board.FindChild("TilesHolder"), nullptr);
+  ASSERT_NE(views.Board.FindChild("ElementsHolder"), nullptr);
   for (int row = 0; row < model->GHeight(); ++row) {
     for (int column = 0; column < model->GWidth(); ++column) {
       const level::Tile& tile = *model->GetGeneralTile(row, column);

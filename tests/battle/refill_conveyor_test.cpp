@@ -4,8 +4,8 @@
 
 #include "battle/refill/conveyor_component.h"
 #include "battle/setup/initialize_controller.h"
-#include "battle_view/view_catalog.h"
 #include "battle_view/zones/zone_views.h"
+#include "board_views.h"
 #include "refill_fixture.h"
 
 namespace battle::testing {
@@ -72,9 +72,7 @@ TEST(Conveyors, AScheduledShiftMovesEveryItemOneTileOnAndAsksForARefill) {
 // the item it carries.
 TEST(Conveyors, RaftsRideOnWithTheirItemsOnTheBeltViews) {
   RefillWorld world(kBelts + Level({"R1 G4", "B2 Y3"}));
-  engine::SceneManager scenes;
-  battle_view::ViewPool pool{scenes.AddLoaded("Board").Root().AddChild("Board")};
-  battle_view::RegisterBoardViews(pool);
+  const BoardViews views;
   InitializeController::Initialize(*world.model, 1, 3);
   auto belt = [&](int column, int row) {
     auto* floor = world.model->GetTileView<battle_view::TileView>(world.At(column, row).TileID());
