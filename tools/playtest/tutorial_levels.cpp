@@ -739,8 +739,9 @@ nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int s
       } catch (const std::exception& failure) {
         if (coach) {
           reasons = coach->Failures();
-          // Its clock is gone already; its waits are left undone rather than ended on it.
-          (void)coach.release();
+          // Its clock is gone already; its waits are left undone rather than ended on it, so the
+          // coach is let go without being destroyed.
+          (void)coach.release();  // NOLINT(bugprone-unused-return-value): the leak is meant
         }
         reasons.push_back(failure.what());
       }

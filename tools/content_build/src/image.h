@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
+// cairo's own name for its surface, so that this header needs no cairo.h.
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
 
 namespace content {
 

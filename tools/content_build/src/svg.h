@@ -13,7 +13,8 @@
 
 #include "image.h"
 
-typedef struct _RsvgHandle RsvgHandle;
+// librsvg's own name for its handle, so that this header needs no rsvg.h.
+typedef struct _RsvgHandle RsvgHandle;  // NOLINT(bugprone-reserved-identifier)
 
 namespace content {
 

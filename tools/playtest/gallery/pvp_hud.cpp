@@ -178,14 +178,14 @@ void ShowHud(Driver& driver, HudScene scene) {
   battle::GameStateChangedEvent state;
   state.State = battle::GameState::PlayerAction;
   bus.SendEvent(state);
-  for (auto [player, score] : {std::pair{match->me, 84}, std::pair{match->rival, 61}}) {
+  for (const auto& [player, score] : {std::pair{match->me, 84}, std::pair{match->rival, 61}}) {
     pvp::PVPScoreCountChanged changed;
     changed.Player = player;
     changed.ScoreCount = score;
     bus.SendEvent(changed);
   }
   bus.SendEvent(state);
-  for (auto [player, target, points] :
+  for (const auto& [player, target, points] :
        {std::tuple{match->me, level::PVPGaugeType::ColorBomb, 30},
         std::tuple{match->me, level::PVPGaugeType::Booster, 7},
         std::tuple{match->rival, level::PVPGaugeType::ColorBomb, 18},
