@@ -157,6 +157,8 @@ Audio::~Audio() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
+Audio* Audio::CurrentOrNull() { return gCurrent; }
+
 Audio& Audio::Current() {
   if (gCurrent) return *gCurrent;
   // Nothing made one (a tool, a test): a silent audio with no clips, kept to the end.
@@ -239,6 +241,16 @@ AudioClipPtr Audio::DecodeWhole(std::string_view path, const std::string& bytes,
   return std::make_shared<AudioClip>(std::string(path), seconds, std::move(samples));
 }
 
+namespace {
+
+/// What a clip decoded whole holds of samples; 0 for a streamed one.
+size_t DecodedBytes(const AudioClip& clip) {
+  const AudioClip::Samples* samples = clip.GetSamples();
+  return samples && samples->chunk ? samples->chunk->alen : 0;
+}
+
+}  // namespace
+
 void Audio::KeepRecent(const AudioClipPtr& clip) {
   if (clip->Length() > kKeptClipSeconds) {
     std::erase(_recentLongClips, clip);
@@ -246,23 +258,31 @@ void Audio::KeepRecent(const AudioClipPtr& clip) {
     if (_recentLongClips.size() > kRecentLongClips) _recentLongClips.resize(kRecentLongClips);
     return;
   }
-  const auto bytesOf = [](const AudioClipPtr& sound) -> size_t {
-    const AudioClip::Samples* samples = sound->GetSamples();
-    return samples && samples->chunk ? samples->chunk->alen : 0;
-  };
-  if (!_recentShortClips.empty() && _recentShortClips.front() == clip) return;  // a sound replayed
-  if (const auto found = std::ranges::find(_recentShortClips, clip);
+  if (!_recentShortClips.empty() && _recentShortClips.front().Clip == clip) {
+    _recentShortClips.front().AskedOn = _screens;  // a sound replayed
+    return;
+  }
+  if (const auto found = std::ranges::find(_recentShortClips, clip, &RecentClip::Clip);
       found != _recentShortClips.end()) {
     _recentShortClips.erase(found);
   } else {
-    _recentShortBytes += bytesOf(clip);
+    _recentShortBytes += DecodedBytes(*clip);
   }
-  _recentShortClips.insert(_recentShortClips.begin(), clip);
+  _recentShortClips.insert(_recentShortClips.begin(), {clip, _screens});
   // The oldest go first; the one just asked for stays whatever its size.
   while (_recentShortBytes > kKeptClipBytes && _recentShortClips.size() > 1) {
-    _recentShortBytes -= bytesOf(_recentShortClips.back());
+    _recentShortBytes -= DecodedBytes(*_recentShortClips.back().Clip);
     _recentShortClips.pop_back();
   }
+}
+
+void Audio::ScreensChanged() {
+  const uint64_t left = _screens++;
+  std::erase_if(_recentShortClips, [&](const RecentClip& recent) {
+    if (recent.AskedOn + 1 >= left) return false;
+    _recentShortBytes -= DecodedBytes(*recent.Clip);
+    return true;
+  });
 }
 
 float Audio::ChannelVolume(AudioChannel channel) const {

@@ -125,6 +125,8 @@ class Audio {
 
   /// The audio of the app: the last one made, or else a silent one without clips.
   static Audio& Current();
+  /// The last one made that still exists; null when none.
+  static Audio* CurrentOrNull();
 
   /// True when sound can be heard.
   bool IsAudible() const { return _audible; }
@@ -140,7 +142,8 @@ class Audio {
   /// A clip is kept while someone holds it and while it is among the recent ones: short clips
   /// (sound effects) are decoded whole and kept, the last asked for first, up to
   /// kKeptClipBytes of samples, so a level's and the map's sounds are not decoded at each play
-  /// and the sounds of screens left behind leave memory. A long one (music, ambience: longer than
+  /// and the sounds of screens left behind leave memory; one not asked for since the change of
+  /// screens before the last (ScreensChanged) leaves then. A long one (music, ambience: longer than
   /// kKeptClipSeconds) stays while it is among the last kRecentLongClips long ones asked for, so
   /// the map's, the level's and the slots' music are not read again at each visit, and an earlier
   /// chapter's music leaves memory; a long Ogg Vorbis clip keeps only its encoded file and each
@@ -150,6 +153,13 @@ class Audio {
   static constexpr size_t kRecentLongClips = 4;
   /// About 24 seconds of decoded sound at 44.1 kHz stereo.
   static constexpr size_t kKeptClipBytes = 4 * 1024 * 1024;
+
+  /// The screens changed (a level left for the map, say). The short clips that were not asked
+  /// for on the screens just left nor on those before them leave the recent ones: the next
+  /// screens are likeliest to need again what the last two did (the map's and a level's sounds),
+  /// and a screen met once in a while (a bonus wheel, the first start's popups) should not keep
+  /// its sounds until newer ones push them out.
+  void ScreensChanged();
 
   float ChannelVolume(AudioChannel channel) const;
   void SetChannelVolume(AudioChannel channel, float volume);
@@ -183,9 +193,14 @@ class Audio {
     bool missing = false;                 // reported once, never looked for again
   };
   std::map<std::string, CachedClip, std::less<>> _clips;
-  std::vector<AudioClipPtr> _recentLongClips;   // the last asked for first
-  std::vector<AudioClipPtr> _recentShortClips;  // the last asked for first
+  std::vector<AudioClipPtr> _recentLongClips;  // the last asked for first
+  struct RecentClip {
+    AudioClipPtr Clip;
+    uint64_t AskedOn = 0;  // the screens, counted by their changes, that last asked for it
+  };
+  std::vector<RecentClip> _recentShortClips;  // the last asked for first
   size_t _recentShortBytes = 0;
+  uint64_t _screens = 0;
   float _channelVolume[kAudioChannelCount] = {1, 1};
   bool _channelMuted[kAudioChannelCount] = {false, false};
   uint64_t _serial = 0;

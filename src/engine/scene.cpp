@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/audio.h"
+
 namespace engine {
 namespace {
 thread_local SceneManager* tCurrentScenes = nullptr;
@@ -103,6 +105,7 @@ Task<> SceneManager::Unload(Scene* scene) {
   co_await EndOfFrame();
   co_await NextFrame();
   std::erase_if(_unloading, [scene](const auto& unloading) { return unloading.get() == scene; });
+  if (Audio* audio = Audio::CurrentOrNull()) audio->ScreensChanged();
   ReturnFreePages();
 }
 

@@ -140,6 +140,29 @@ TEST_F(AudioTest, ShortClipsStayUpToTheirBudgetTheLastAskedForFirst) {
   EXPECT_NEAR(again->Length(), 0.5, 1e-3);
 }
 
+// A screen met once in a while (a bonus wheel, the first start's popups) does not keep its sounds
+// until newer ones push them out: a short clip that neither of the last two screens asked for
+// leaves at the next change, and what stays is all the budget counts.
+TEST_F(AudioTest, ShortClipsOfScreensLeftBehindLeaveAtTheChangeAfterNext) {
+  std::weak_ptr<const AudioClip> once = audio.LoadClip("sounds/big_0");
+  std::weak_ptr<const AudioClip> everywhere = audio.LoadClip("sounds/click");
+  AudioClipPtr held = audio.LoadClip("sounds/beep");
+  audio.ScreensChanged();
+  audio.LoadClip("sounds/click");
+  audio.ScreensChanged();
+  EXPECT_FALSE(once.expired());  // asked for on the screens before the last
+  audio.LoadClip("sounds/click");
+  audio.ScreensChanged();
+  EXPECT_TRUE(once.expired());
+  EXPECT_FALSE(everywhere.expired());
+  EXPECT_EQ(audio.LoadClip("sounds/beep"), held);  // its holder keeps it
+  // Two 9 s clips and the click fit the budget once the first has left.
+  std::weak_ptr<const AudioClip> second = audio.LoadClip("sounds/big_1");
+  std::weak_ptr<const AudioClip> third = audio.LoadClip("sounds/big_2");
+  EXPECT_FALSE(second.expired());
+  EXPECT_FALSE(everywhere.expired());
+}
+
 // Music is not decoded whole: a long piece keeps its encoded file and is decoded as it plays.
 TEST_F(AudioTest, LongOggClipsStreamAndTheRestIsDecodedWhole) {
   AudioClipPtr tone = audio.LoadClip("music/tone");
