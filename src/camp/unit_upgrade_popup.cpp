@@ -24,6 +24,7 @@ constexpr float kStatsY = 30;
 constexpr float kLowerY = 400;
 constexpr float kButtonY = 600;
 constexpr glm::vec2 kButtonSize{440, 150};
+
 std::string PopupText(std::string_view key) { return engine::Localization::Current().Get(key); }
 
 std::string WholeNumber(float value) {
@@ -129,12 +130,12 @@ void UnitUpgradePopup::BuildProgressHolder(engine::Node& panel) {
   _nextLevelText = &widgets::AddLabel(next, "Value", "", {64, 50}, 40, widgets::LabelStyle::Number);
   _nextLevelText->SetAutoSize(24, 40);
   widgets::AddImage(holder, "NextPowerIcon", "ui/icons/buff", {64, 64})
-      .SetPosition(glm::vec2(220, 58));
+      .SetPosition(glm::vec2(212, 58));
   _nextPowerText =
       &widgets::AddLabel(holder, "NextPower", "", {130, 60}, 44, widgets::LabelStyle::Number);
   _nextPowerText->SetAutoSize(26, 44);
   _nextPowerText->SetAlignment(engine::TextAlign::Left);
-  _nextPowerText->SetPosition(glm::vec2(320, 58));
+  _nextPowerText->SetPosition(glm::vec2(332, 58));
   holder.SetActive(_layout.ShowsProgressHolder);
 }
 

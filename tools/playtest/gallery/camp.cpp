@@ -10,6 +10,9 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "gallery/to_the_map.h"
+#include "level/boosters/boosters_sprite_resolver.h"
+#include "level/economy/economy_source.h"
+#include "level/sprites/unit_sprite_resolver.h"
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "tutorial/stages/map_stages.h"
@@ -72,6 +75,36 @@ const GalleryRegistrar kUnitUpgrade{"camp_unit_upgrade", [](Driver& driver) {
 const GalleryRegistrar kUnitUpgradeMax{"camp_unit_upgrade_max", [](Driver& driver) {
                                          ShowUnitUpgrade(driver, level::ColorType::Color3, 0);
                                        }};
+
+/// The same popup laid out with the next tier's preview in place of the price.
+const GalleryRegistrar kUnitUpgradeProgress{
+    "camp_unit_upgrade_progress", [](Driver& driver) {
+      if (!OpenCamp(driver, 1010, 1500, 12)) return;
+      auto& services = driver.GetGame().Services();
+      auto& user = services.Resolve<player_data::UserModel>();
+      auto& controller = services.Resolve<camp::CampController>();
+      while (user.GetUserUnitsData().GetUnitTier(level::ColorType::Color4) < 9) {
+        user.UpgradeUnit(level::ColorType::Color4);
+      }
+      auto* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      engine::Node* root = scene ? scene->Root().Find("PopupRoot") : nullptr;
+      if (!root) return;
+      auto& popups = services.Resolve<core::PopupManager>();
+      auto& popup = root->AddChild<camp::UnitUpgradePopup>(
+          popups,
+          camp::CampServices{.Controller = controller,
+                             .User = user,
+                             .Wallet = services.Resolve<wallet::CurrenciesController>(),
+                             .Economy = services.Resolve<level::IEconomySource>(),
+                             .Units = services.Resolve<level::UnitSpriteResolver>(),
+                             .Boosters = services.Resolve<level::BoostersSpriteResolver>(),
+                             .Popups = popups,
+                             .OpenShop = {}},
+          camp::UnitUpgradeLayout{.ShowsProgressHolder = true});
+      driver.Advance(0.1);
+      popup.Show(controller.PrepareUpgradeData(level::ColorType::Color4));
+      driver.Advance(1);
+    }};
 
 /// The camp's unit figure in its three states, side by side: training with boosted
 /// experience, ready for its upgrade, and at the last tier.
