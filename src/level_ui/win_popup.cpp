@@ -44,6 +44,9 @@ constexpr float kVideoY = 178;
 /// Right of the gold, which stands left of the middle in a level.
 constexpr glm::vec2 kSharePosition{305, 70};
 constexpr float kButtonsY = 410;
+/// Replay and Next side by side: their distance from the middle.
+constexpr float kLeadButtonX = 200;
+constexpr double kLeadSlideSeconds = 0.2;
 /// The map's counters, kept on screen above the panel while the stars fly to them.
 constexpr float kHudY = -860;
 constexpr float kHudX = 300;
@@ -152,16 +155,14 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   buttons.SetPosition(glm::vec2(0, kButtonsY));
   _replayButton = &widgets::AddButton(buttons, "Replay", widgets::ButtonColor::Blue,
                                       WinPopupLocalized("win_replay"), kWinPopupButtonSize);
-  _replayButton->SetPosition(glm::vec2(-200, 0));
+  _replayButton->SetPosition(glm::vec2(-kLeadButtonX, 0));
   _energyCostTextView =
       &store::AddEnergyCostLabel(buttons, "EnergyCost", prices.Wallet, prices.EnergyUpdated, 170);
-  _energyCostTextView->Parent()->SetPosition(glm::vec2(-200, -125));
+  _energyCostTextView->Parent()->SetPosition(glm::vec2(-kLeadButtonX, -125));
   _nextButton = &widgets::AddButton(buttons, "Next", widgets::ButtonColor::Green,
                                     WinPopupLocalized("win_next"), kWinPopupButtonSize);
-  _nextButton->SetPosition(glm::vec2(200, 0));
   _skipButton = &widgets::AddButton(buttons, "Skip", widgets::ButtonColor::Grey,
                                     WinPopupLocalized("win_skip"), kWinPopupButtonSize);
-  _skipButton->SetPosition(glm::vec2(200, 0));
 
   // The counters, hidden on a chapter's first level, which pays no stars.
   _hudCurrency = &panel.AddChild<engine::Node>("HudCurrency");
@@ -466,6 +467,16 @@ void WinPopup::EnableWinPopupButtons(bool enabled) {
   _replayButton->SetActive(replay);
   _replayButton->SetEnabled(replay);
   _energyCostTextView->Parent()->SetActive(replay);
+  // Next (or Skip) stands alone in the middle, and moves to the right of Replay once Replay
+  // shows.
+  const glm::vec2 lead(replay ? kLeadButtonX : 0, 0);
+  _nextSlide.Kill();
+  if (replay && IsShowed()) {
+    _nextSlide = engine::MoveLocalTo(*_nextButton, lead, kLeadSlideSeconds);
+  } else {
+    _nextButton->SetPosition(lead);
+  }
+  _skipButton->SetPosition(lead);
 }
 
 void WinPopup::OnNextClicked() {

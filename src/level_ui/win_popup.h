@@ -12,6 +12,7 @@
 #include "core/popups/popup.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "engine/tween.h"
 #include "level_ui/energy_price.h"
 
 namespace core {
@@ -189,6 +190,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   IWinThiefRaffle* _thiefRaffle = nullptr;
   bool _offeringRaffle = false;
   bool _leftForMap = false;
+  /// Next moving aside for Replay.
+  engine::Tween _nextSlide;
   engine::Text* _thiefOfferBubbleTapToContinueText = nullptr;
   std::array<engine::Image*, kStarCount> _thiefOfferStars{};
 

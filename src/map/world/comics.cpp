@@ -27,8 +27,11 @@ struct ComicsBundle {
 };
 BOOST_DESCRIBE_STRUCT(ComicsBundle, (), (Pages))
 
-constexpr glm::vec2 kWindowSize{1000, 1560};
-constexpr float kHintY = 830;
+// The page sits a little above the middle and the hint between it and the map's tab bar, which
+// stays on screen under the dimmer (its top is at 790).
+constexpr glm::vec2 kWindowSize{1000, 1400};
+constexpr float kWindowY = -30;
+constexpr float kHintY = 735;
 constexpr const char* kTapToContinue = "lineTaptoContinue";
 constexpr const char* kSwipe = "lineSwipe";
 
@@ -163,6 +166,7 @@ ComicsScreen::ComicsScreen(core::PopupManager& popups, player_data::UserModel* u
   SetPanel(panel);
   _scrollViewRect = &panel.AddChild<engine::Node>("Window");
   _scrollViewRect->SetSize(kWindowSize);
+  _scrollViewRect->SetPosition(glm::vec2(0, kWindowY));
   _scrollViewRect->SetClipsChildren(true);
   _comicsHolder = &_scrollViewRect->AddChild<engine::Node>("Strip");
   _hintText = &widgets::AddLabel(panel, "Hint", "", {900, 90}, 52, widgets::LabelStyle::Title);

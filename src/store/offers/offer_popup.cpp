@@ -19,10 +19,20 @@ namespace widgets = core::widgets;
 namespace {
 
 constexpr glm::vec2 kPanelSize{960, 1500};
-constexpr float kItemSize = 220;
+/// One reward's card: the picture (in a frame for boosters) above its amount, and the former
+/// amount struck through under it.
+constexpr glm::vec2 kItemCard{220, 250};
+constexpr float kItemIcon = 130;
+constexpr float kItemFrame = 150;
+constexpr float kItemIconY = -46;
+constexpr float kQuantityY = 36;
+constexpr float kQuantityAloneY = 70;
+constexpr float kFormerQuantityY = 84;
+/// About the width of one character of the former amount's font.
+constexpr float kStrikePerChar = 16;
 constexpr float kMentorX = -290;
 constexpr float kMentorY = -400;
-constexpr float kItemStep = 250;
+constexpr float kItemStep = kItemCard.x + 30;
 constexpr glm::vec2 kRewardsCentre{0, 120};
 constexpr engine::Color kFormerPriceColor = engine::Color::FromHex(0x9a6040);
 constexpr engine::Color kDiscountColor = engine::Color::FromHex(0xf04438);
@@ -52,18 +62,21 @@ std::string GroupThousands(long long whole) {
 }  // namespace
 
 SpecialOfferItemView::SpecialOfferItemView(std::string name) : Node(std::move(name)) {
-  SetSize({kItemSize, kItemSize});
-  widgets::AddCard(*this, "Card", {kItemSize, kItemSize});
-  _frame = &widgets::AddImage(*this, "Frame", kWoodenFrame, {kItemSize - 20, kItemSize - 20});
+  SetSize(kItemCard);
+  widgets::AddCard(*this, "Card", kItemCard);
+  _frame = &widgets::AddImage(*this, "Frame", kWoodenFrame, {kItemFrame, kItemFrame});
+  _frame->SetPosition(glm::vec2(0, kItemIconY));
   _frame->SetActive(false);
-  _icon = &widgets::AddImage(*this, "Icon", "", {kItemSize * 0.62f, kItemSize * 0.62f});
-  _icon->SetPosition(glm::vec2(0, -18));
-  _quantity =
-      &widgets::AddLabel(*this, "Quantity", "", {kItemSize, 60}, 50, widgets::LabelStyle::Number);
-  _quantity->SetPosition(glm::vec2(0, kItemSize / 2 - 24));
-  _formerQuantity = &widgets::AddLabel(*this, "FormerQuantity", "", {kItemSize, 44}, 34);
+  _icon = &widgets::AddImage(*this, "Icon", "", {kItemIcon, kItemIcon});
+  _icon->SetPosition(glm::vec2(0, kItemIconY));
+  _quantity = &widgets::AddLabel(*this, "Quantity", "", {kItemCard.x - 10, 54}, 46,
+                                 widgets::LabelStyle::Number);
+  _quantity->SetPosition(glm::vec2(0, kQuantityAloneY));
+  _formerQuantity = &widgets::AddLabel(*this, "FormerQuantity", "", {kItemCard.x - 10, 36}, 30);
   _formerQuantity->SetColor(kFormerPriceColor);
-  _formerQuantity->SetPosition(glm::vec2(0, kItemSize / 2 + 22));
+  _formerQuantity->SetPosition(glm::vec2(0, kFormerQuantityY));
+  _formerStrike = &widgets::AddImage(*_formerQuantity, "Strike", "ui/bar_fill", {0, 4});
+  _formerStrike->SetColor(kDiscountColor);
 }
 
 void SpecialOfferItemView::Load(const level::RewardEntityPtr& entity) {
@@ -83,8 +96,14 @@ void SpecialOfferItemView::Load(const level::RewardEntityPtr& entity) {
   _frame->SetActive(booster != nullptr);
   const int oldCount = entity->OldRewardCount();
   _formerQuantity->SetActive(oldCount > 0);
+  _quantity->SetPosition(glm::vec2(0, oldCount > 0 ? kQuantityY : kQuantityAloneY));
   if (oldCount > 0) {
-    _formerQuantity->SetText(entity->GetRewardDescription(static_cast<float>(oldCount)));
+    const std::string former = entity->GetRewardDescription(static_cast<float>(oldCount));
+    _formerQuantity->SetText(former);
+    // Struck through across the figure itself, which is short and centred.
+    const float width =
+        std::min(kItemCard.x - 30, kStrikePerChar * static_cast<float>(former.size()) + 16);
+    _formerStrike->SetSize({width, _formerStrike->Size().y});
   }
 }
 

@@ -40,6 +40,7 @@ class SpecialOfferItemView : public engine::Node {
   engine::Image* _icon = nullptr;
   engine::Text* _quantity = nullptr;
   engine::Text* _formerQuantity = nullptr;
+  engine::Image* _formerStrike = nullptr;
 };
 
 /// Buys one personal offer through the shop's real-money purchase.

@@ -70,5 +70,11 @@ const GalleryRegistrar kPoisonSwords{"booster_poison_swords_armed", [](Driver& d
                                        Fire(driver, level::BoosterType::PoisonSwords, 0.3);
                                      }};
 
+// The first lesson's swap as its new units march in from behind the bottom of the board.
+const GalleryRegistrar kRefill{"board_refill", [](Driver& driver) {
+                                 ToTheFirstSwap(driver, 1.1);
+                                 engine::Scheduler::Current().SetTimeScale(0);
+                               }};
+
 }  // namespace
 }  // namespace playtest

@@ -76,6 +76,17 @@ const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    driver.Advance(2.1);
                                  }};
 
+const GalleryRegistrar kWinFirst{"level_win_first_level", [](Driver& driver) {
+                                   // A chapter's first level, which offers no replay: Next alone.
+                                   battle::GameEnded record = Result(true);
+                                   record.LevelId = 0;
+                                   record.LevelName = "0";
+                                   record.PreviousStarsCount = 0;
+                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
+                                                                         record);
+                                   driver.Advance(6);
+                                 }};
+
 const GalleryRegistrar kLoose{
     "level_lose", [](Driver& driver) {
       // The goals as the level behind it left them.

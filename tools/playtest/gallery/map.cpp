@@ -39,7 +39,10 @@ void ToTheMap(Driver& driver, int frontier) {
   }
 }
 
-void ToTheFirstBoard(Driver& driver) {
+namespace {
+/// The first board, its lesson played up to the swap number `swaps` (all of it by default): that
+/// swap is seen `seconds` after it was made.
+void PlayFirstLesson(Driver& driver, int swaps, double seconds) {
   constexpr double kReachTheBoardSeconds = 8;
   constexpr double kLongestStartSeconds = 30;
   constexpr int kMostLessonSteps = 12;
@@ -52,17 +55,27 @@ void ToTheFirstBoard(Driver& driver) {
        waited += 0.5) {
     driver.Advance(0.5);
   }
+  int swapped = 0;
   for (int step = 0; step < kMostLessonSteps; ++step) {
     if (driver.CanTap(Driver::kTutorialOk)) {
       driver.Tap(Driver::kTutorialOk);
       driver.Advance(0.5);
     } else if (driver.SwipeTutorialTip()) {
+      if (++swapped == swaps) {
+        driver.Advance(seconds);
+        return;
+      }
       driver.Advance(3);
     } else {
       break;
     }
   }
 }
+}  // namespace
+
+void ToTheFirstBoard(Driver& driver) { PlayFirstLesson(driver, -1, 0); }
+
+void ToTheFirstSwap(Driver& driver, double seconds) { PlayFirstLesson(driver, 1, seconds); }
 
 void ToTheQuietMap(Driver& driver, int frontier) {
   ToTheMap(driver, frontier);

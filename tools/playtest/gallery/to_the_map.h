@@ -13,6 +13,9 @@ void ToTheMap(Driver& driver, int frontier);
 /// made), so that the level's own screens can be shown over it without the mentor.
 void ToTheFirstBoard(Driver& driver);
 
+/// The first board, seen `seconds` after the lesson's first swap was made.
+void ToTheFirstSwap(Driver& driver, double seconds);
+
 /// As ToTheMap, but the first map's own popups (the streak, the messages, the offer) stay.
 void ToTheMapWithout(Driver& driver, int frontier);
 
