@@ -106,6 +106,7 @@ App::~App() {
   _scheduler.EndFrame();
   _renderer.reset();
   _offscreen.reset();
+  _textureLoader.reset();
   _fonts.reset();
   _sprites.reset();
   // The video subsystem stays up until the process ends: quitting it unloads the display's
@@ -177,8 +178,14 @@ void App::UnloadAtlas(const std::string& atlas) {
   if (!_sprites) return;
   const std::string image = _sprites->UnloadAtlas(atlas);
   if (image.empty()) return;
-  for (Renderer* renderer : {_renderer.get(), _offscreen.get()}) {
+  for (Renderer* renderer : {_renderer.get(), _offscreen.get(), _textureLoader.get()}) {
     if (renderer) renderer->Release(image);
+  }
+}
+
+void App::ScreensChanged() {
+  for (Renderer* renderer : {_renderer.get(), _offscreen.get(), _textureLoader.get()}) {
+    if (renderer) renderer->ScreensChanged();
   }
 }
 
@@ -327,6 +334,21 @@ void App::PollEvents() {
     }
   }
   flushMotion();
+}
+
+void App::LoadFrameTextures() {
+  if (_renderer) return;
+  // The textures are what counts: a picture of one pixel stands for the window's.
+  if (!_textureLoader) _textureLoader = Renderer::Offscreen({1, 1});
+  _textureLoader->BuildFrame(_scenes, _drawList);
+}
+
+std::size_t App::TextureBytes() const {
+  std::size_t bytes = 0;
+  for (const Renderer* renderer : {_renderer.get(), _offscreen.get(), _textureLoader.get()}) {
+    if (renderer) bytes += renderer->TextureBytes();
+  }
+  return bytes;
 }
 
 bool App::SaveScreenshot(const std::string& path) {

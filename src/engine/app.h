@@ -76,6 +76,15 @@ class App {
   /// Draws the current frame and writes it to a PNG file. Works windowless too (drawn offscreen
   /// at the reference size). False, logged, on failure.
   bool SaveScreenshot(const std::string& path);
+  /// The screens changed: each renderer lets go of the textures that the last two screens did
+  /// not draw (Renderer::ScreensChanged).
+  void ScreensChanged();
+  /// Windowless: builds the frame as drawing would, without drawing it, so that the textures a
+  /// window would hold are loaded, and released with their atlases. Memory measured in windowless
+  /// play then counts them (a window's own picture, the driver's, aside). Nothing with a window.
+  void LoadFrameTextures();
+  /// The bytes of pixels that the textures of its renderers hold.
+  std::size_t TextureBytes() const;
   /// Minimises the window (the desktop's way of sending the app to the background).
   void MinimizeWindow();
   /// The density of the window's display in dots per inch; 0 without a window or when the
@@ -107,6 +116,7 @@ class App {
   std::unique_ptr<FontLibrary> _fonts;
   std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<Renderer> _offscreen;
+  std::unique_ptr<Renderer> _textureLoader;
   DrawList _drawList;
 };
 

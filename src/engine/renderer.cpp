@@ -83,7 +83,12 @@ struct Renderer::Impl {
   SDL_Renderer* Sdl = nullptr;
   SDL_Surface* Target = nullptr;                // offscreen only
   std::vector<SDL_Texture*> Textures{nullptr};  // index 0: none
-  std::unordered_map<std::string, TextureId> ByPath;
+  struct FileTexture {
+    TextureId Id = 0;
+    uint64_t AskedOn = 0;  // the screens, counted by their changes, that last drew it
+  };
+  std::unordered_map<std::string, FileTexture> ByPath;
+  uint64_t Screens = 0;
   std::unordered_map<std::string, TextureId> ByKey;
   std::set<std::string> Reported;
   std::vector<SDL_Vertex> Vertices;
@@ -141,7 +146,10 @@ std::unique_ptr<Renderer> Renderer::Offscreen(glm::ivec2 size) {
 }
 
 TextureId Renderer::Texture(const std::string& path) {
-  if (auto it = _impl->ByPath.find(path); it != _impl->ByPath.end()) return it->second;
+  if (auto it = _impl->ByPath.find(path); it != _impl->ByPath.end()) {
+    it->second.AskedOn = _impl->Screens;
+    return it->second.Id;
+  }
   SDL_Texture* texture = IMG_LoadTexture(_impl->Sdl, path.c_str());
   TextureId id = 0;
   if (texture) {
@@ -150,14 +158,31 @@ TextureId Renderer::Texture(const std::string& path) {
     spdlog::debug("Picture \"{}\": {}", path, IMG_GetError());
     ReportMissingAsset("picture", path);
   }
-  _impl->ByPath[path] = id;
+  _impl->ByPath[path] = {id, _impl->Screens};
   return id;
+}
+
+void Renderer::ScreensChanged() {
+  const uint64_t left = _impl->Screens++;
+  for (auto it = _impl->ByPath.begin(); it != _impl->ByPath.end();) {
+    const auto& file = it->second;
+    // A picture that cannot be read stays known as such.
+    if (file.Id == 0 || file.AskedOn + 1 >= left) {
+      ++it;
+      continue;
+    }
+    if (SDL_Texture*& texture = _impl->Textures[file.Id]) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+    it = _impl->ByPath.erase(it);
+  }
 }
 
 void Renderer::Release(const std::string& path) {
   auto it = _impl->ByPath.find(path);
   if (it == _impl->ByPath.end()) return;
-  if (SDL_Texture*& texture = _impl->Textures[it->second]) {
+  if (SDL_Texture*& texture = _impl->Textures[it->second.Id]) {
     SDL_DestroyTexture(texture);
     texture = nullptr;
   }
@@ -206,6 +231,18 @@ glm::ivec2 Renderer::TextureSize(TextureId texture) const {
   int w = 0, h = 0;
   SDL_QueryTexture(_impl->Textures[texture], nullptr, nullptr, &w, &h);
   return {w, h};
+}
+
+std::size_t Renderer::TextureBytes() const {
+  std::size_t bytes = 0;
+  for (SDL_Texture* texture : _impl->Textures) {
+    if (!texture) continue;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+  }
+  return bytes;
 }
 
 glm::ivec2 Renderer::OutputSize() const {

@@ -31,8 +31,16 @@ class Renderer : public TextureSource {
                               bool changed) override;
   /// Frees the texture of an image file; it is loaded again when next asked for.
   void Release(const std::string& path);
+  /// The screens changed (a level left for the map, say): frees the textures of the image files
+  /// that neither the screens just left nor those before them drew. The next screens are
+  /// likeliest to draw again what the last two did (the map's and a level's art); the art of a
+  /// screen met once in a while (the loading screen, a comic, a past level's background) would
+  /// otherwise stay for the rest of the game.
+  void ScreensChanged();
   /// The size of a texture in pixels; (0, 0) for none.
   glm::ivec2 TextureSize(TextureId texture) const;
+  /// The bytes of pixels that all its textures hold.
+  std::size_t TextureBytes() const;
 
   /// The size of what is drawn, in pixels.
   glm::ivec2 OutputSize() const;

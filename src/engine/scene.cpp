@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/app.h"
 #include "engine/audio.h"
 
 namespace engine {
@@ -105,6 +106,7 @@ Task<> SceneManager::Unload(Scene* scene) {
   co_await EndOfFrame();
   co_await NextFrame();
   std::erase_if(_unloading, [scene](const auto& unloading) { return unloading.get() == scene; });
+  if (App* app = App::CurrentOrNull()) app->ScreensChanged();
   if (Audio* audio = Audio::CurrentOrNull()) audio->ScreensChanged();
   ReturnFreePages();
 }

@@ -94,6 +94,28 @@ TEST_F(DrawTest, AtlasSpritesAreFoundByPathAndMissingOnesReportedOnce) {
   EXPECT_NE(after, before);
 }
 
+// The art of a screen met once in a while leaves at the change of screens after next; what the
+// last two screens drew stays, and what leaves loads again when drawn.
+TEST_F(DrawTest, TexturesThatTheLastTwoScreensDidNotDrawAreFreed) {
+  const std::string everywhere = sprites->Find("ui/red")->ImagePath;
+  const std::string once = (dir / "atlases/once.png").string();
+  fs::copy_file(everywhere, once);
+  auto renderer = Renderer::Offscreen({8, 8});
+  const TextureId onceId = renderer->Texture(once);
+  const TextureId everywhereId = renderer->Texture(everywhere);
+  EXPECT_EQ(renderer->TextureBytes(), 2u * 64 * 32 * 4);
+  renderer->ScreensChanged();
+  renderer->Texture(everywhere);
+  renderer->ScreensChanged();
+  EXPECT_EQ(renderer->TextureSize(onceId), glm::ivec2(64, 32));  // drawn before the last screens
+  renderer->Texture(everywhere);
+  renderer->ScreensChanged();
+  EXPECT_EQ(renderer->TextureSize(onceId), glm::ivec2(0, 0));
+  EXPECT_EQ(renderer->TextureSize(everywhereId), glm::ivec2(64, 32));
+  EXPECT_EQ(renderer->TextureBytes(), 64u * 32 * 4);
+  EXPECT_EQ(renderer->TextureSize(renderer->Texture(once)), glm::ivec2(64, 32));
+}
+
 TEST_F(DrawTest, SpritesOfOneAtlasShareADrawCall) {
   auto renderer = Renderer::Offscreen({108, 192});
   DrawList list;
