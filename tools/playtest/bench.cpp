@@ -10,6 +10,7 @@
 
 #include "battle.h"
 #include "driver.h"
+#include "engine/app.h"
 #include "journey.h"
 
 namespace playtest {
@@ -99,39 +100,64 @@ double SecondStartSeconds() {
   return seconds;
 }
 
-/// A new player's first thirty levels, the energy topped up before each as waiting would.
-void MeasureLevelsMemory(nlohmann::ordered_json& result) {
+/// The memory after each of a new player's first thirty levels, the energy topped up before each
+/// as waiting would.
+struct LevelsMemory {
+  std::vector<double> Rss;
+  std::vector<double> Heap;
+  std::vector<double> Textures;
+};
+
+/// Plays the levels in a game of its own; with `textures`, its frames load the textures that a
+/// window would hold.
+LevelsMemory PlayLevels(bool textures) {
   constexpr size_t kLevels = 30;
-  constexpr size_t kEarly = 5;
-  Driver driver({});
-  std::vector<double> afterLevel;
-  std::vector<double> heapAfterLevel;
-  std::string stopped;
+  Driver::Options options;
+  options.LoadTextures = textures;
+  Driver driver(options);
+  LevelsMemory memory;
   try {
     RunJourney(driver, -1, {}, [&](int) {
-      afterLevel.push_back(StatusMegabytes("VmRSS"));
-      heapAfterLevel.push_back(HeapMegabytes());
-      if (afterLevel.size() == kLevels) return false;
+      memory.Rss.push_back(StatusMegabytes("VmRSS"));
+      memory.Heap.push_back(HeapMegabytes());
+      memory.Textures.push_back(static_cast<double>(driver.GetGame().GetApp().TextureBytes()) /
+                                (1024.0 * 1024.0));
+      if (memory.Rss.size() == kLevels) return false;
       driver.RefillEnergy();
       return true;
     });
   } catch (const StepFailure& failure) {
-    stopped = failure.what();
+    std::cerr << "the levels stopped after " << memory.Rss.size() << ": " << failure.what()
+              << std::endl;
   }
-  if (!stopped.empty()) {
-    std::cerr << "the levels stopped after " << afterLevel.size() << ": " << stopped << std::endl;
-  }
-  result["levels_measured"] = afterLevel.size();
-  // The curve itself, for telling a leak (a steady climb) from new content (steps).
-  result["rss_mb_after_level"] = afterLevel;
-  result["heap_mb_after_level"] = heapAfterLevel;
+  return memory;
+}
+
+/// After the last level over after the fifth; null when the levels stopped before the sixth.
+nlohmann::ordered_json Growth(const std::vector<double>& afterLevel) {
+  constexpr size_t kEarly = 5;
+  if (afterLevel.size() <= kEarly) return nullptr;
+  return afterLevel.back() / afterLevel[kEarly - 1];
+}
+
+/// The levels twice. Windowless, no texture loads, so the first game's figures are the game's own
+/// memory (a climb of the heap in use is a leak); the second's frames load the textures a window
+/// would hold, the driver's own share aside, and its resident size is the peak's.
+void MeasureLevelsMemory(nlohmann::ordered_json& result) {
+  const LevelsMemory own = PlayLevels(false);
+  result["levels_measured"] = own.Rss.size();
+  // The curves themselves, for telling a leak (a steady climb) from new content (steps).
+  result["rss_mb_after_level"] = own.Rss;
+  result["heap_mb_after_level"] = own.Heap;
+  result["memory_growth"] = Growth(own.Rss);
+  result["heap_growth"] = Growth(own.Heap);
+  const LevelsMemory drawn = PlayLevels(true);
+  result["levels_measured_with_textures"] = drawn.Rss.size();
+  result["rss_mb_after_level_with_textures"] = drawn.Rss;
+  result["texture_mb_after_level"] = drawn.Textures;
+  // The art shown at the moment of each sample moves it by tens of megabytes.
+  result["memory_growth_with_textures"] = Growth(drawn.Rss);
   result["peak_mb"] = StatusMegabytes("VmHWM");
-  if (afterLevel.size() > kEarly) {
-    result["memory_growth"] = afterLevel.back() / afterLevel[kEarly - 1];
-    result["heap_growth"] = heapAfterLevel.back() / heapAfterLevel[kEarly - 1];
-  } else {
-    result["memory_growth"] = nullptr;
-  }
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ namespace playtest {
 
 /// Every budget, one key each: the battle's (battle_speedup, draw_calls, frame_ratio), the second
 /// start against a bare SDL window's first frame (start_ratio; null without a display), and the
-/// memory of a new player's first thirty levels (peak_mb, memory_growth: after the last level over
-/// after the fifth).
+/// memory of a new player's first thirty levels: memory_growth (the resident size after the last
+/// level over after the fifth, windowless) and peak_mb (the levels played again, their frames
+/// loading the textures a window would hold).
 nlohmann::ordered_json Bench();
 
 }  // namespace playtest

@@ -208,6 +208,7 @@ void Driver::Frame() {
   const engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
   const double before = scheduler.Seconds();
   if (!_game->GetApp().RunFrame()) throw StepFailure("the game quit");
+  if (_options.LoadTextures) _game->GetApp().LoadFrameTextures();
   AddPlayedSeconds(scheduler.Seconds() - before);
 }
 

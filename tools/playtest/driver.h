@@ -50,6 +50,9 @@ class Driver {
     /// The embedded backend answers one request in this many "500 Injected failure"; 0: none.
     /// Logged errors then fail no step: what the game logs of a failed request is expected.
     int FailOneRequestIn = 0;
+    /// Windowless, each frame loads the textures that drawing it would, as a window does (and
+    /// lets them go with their atlases), so that the memory measured counts them.
+    bool LoadTextures = false;
   };
   explicit Driver(Options options);
   ~Driver();
