@@ -240,8 +240,11 @@ engine::Task<> LevelValidatorBot::PopupHandlerRoutine(engine::CancellationToken 
           botState(BotState::UpdateInfo);
         }
       }
-      if (popups.IsPopupShowed(PopupType::ScoreBonusProgress)) popups.CloseLastOpenedPopup();
-      if (popups.IsPopupShowed(PopupType::RateUs)) popups.CloseLastOpenedPopup();
+      // Each is closed itself, not as the last opened popup: the bot may have opened a level's
+      // popup, and that popup the energy shop, over one that the map showed after a win.
+      for (PopupType type : {PopupType::ScoreBonusProgress, PopupType::RateUs}) {
+        if (popups.IsPopupShowed(type)) popups.HidePopupByType(type);
+      }
       if (popups.IsPopupShowed(PopupType::EnergyShop)) {
         HandleNoEnergyPopup();
         co_await wait(kAfterEnergySeconds);
