@@ -75,6 +75,15 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
     }
     return false;
   }
+  /// The kept lines logged since `cursor` lines had been logged in all; moves the cursor on.
+  std::vector<std::string> LinesSince(size_t& cursor) {
+    std::lock_guard lock(mutex_);
+    const size_t first = _logged - _lines.size();
+    std::vector<std::string> lines;
+    for (size_t i = std::max(cursor, first); i < _logged; ++i) lines.push_back(_lines[i - first]);
+    cursor = _logged;
+    return lines;
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& message) override {
@@ -86,6 +95,7 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
       if (!expected) _errors.push_back(std::move(line));
     }
     _lines.emplace_back(message.payload.begin(), message.payload.end());
+    ++_logged;
     if (_lines.size() > kKeptLines) _lines.pop_front();
   }
   void flush_() override {}
@@ -94,6 +104,7 @@ class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
   std::vector<std::string> _errors;
   std::vector<std::string> _expected;
   std::deque<std::string> _lines;
+  size_t _logged = 0;
 };
 
 /// The seconds played by every game of the process on the windowless clock, one after the other.
@@ -299,6 +310,10 @@ void Driver::WaitForLog(const std::string& text, double seconds) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::vector<std::string> Driver::LogSince(size_t& cursor) const {
+  return Counter()->LinesSince(cursor);
 }
 
 void Driver::WaitGone(const std::string& name, double seconds) {

@@ -67,6 +67,8 @@ class Driver {
   /// time (the line may come from work on other threads). The limit is that of a hung step: a
   /// loaded machine can take several times a quiet one's wall time for the same game time.
   void WaitForLog(const std::string& text, double seconds = 120);
+  /// The log lines since the cursor (0 at the start), oldest first; moves the cursor past them.
+  std::vector<std::string> LogSince(size_t& cursor) const;
   /// Runs frames until no control named `name` is visible.
   void WaitGone(const std::string& name, double seconds = 30);
   /// Runs frames until the visible text `name` shows `text`; fails after `seconds` of game time.

@@ -1,6 +1,10 @@
 #include <iostream>
 #include <sstream>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "bot_walk.h"
 #include "driver.h"
 
 namespace playtest {
@@ -19,6 +23,8 @@ int RunScript(Driver& driver, std::istream& script) {
   int steps = 0;
   int lineNumber = 0;
   std::string line;
+  // The screens that the validator bot leaves open, which the developer closes during its walk.
+  std::vector<std::string> botCloses;
   while (std::getline(script, line)) {
     ++lineNumber;
     std::istringstream words(line);
@@ -110,6 +116,27 @@ int RunScript(Driver& driver, std::istream& script) {
         driver.Publish(Rest(words));
       } else if (verb == "expect-focus") {
         driver.ExpectFocus(Rest(words) == "yes");
+      } else if (verb == "bot-close") {
+        const std::string name = Rest(words);
+        if (name.empty()) throw StepFailure("usage: bot-close NAME");
+        botCloses.push_back(name);
+      } else if (verb == "bot-walk") {
+        int until = 0;
+        double minutes = 0;
+        if (!(words >> until) || until <= 0) throw StepFailure("usage: bot-walk LEVEL [MINUTES]");
+        words >> minutes;
+        const BotWalk walk = WalkWithBot(driver, until, botCloses, minutes);
+        std::vector<std::string> closed;
+        for (const auto& [name, count] : walk.Closed) {
+          closed.push_back(fmt::format("{} x{}", name, count));
+        }
+        std::cout << fmt::format(
+                         "bot walk: won {} levels over {} chapter pages to level {}, {:.0f} s of "
+                         "game time, {:.0f} s of wall time; the developer closed: {}",
+                         walk.Levels, walk.Chapters, until, walk.GameSeconds, walk.WallSeconds,
+                         closed.empty() ? std::string("nothing")
+                                        : fmt::format("{}", fmt::join(closed, ", ")))
+                  << std::endl;
       } else if (verb == "ui") {
         for (const std::string& entry : driver.Ui()) std::cout << entry << "\n";
         std::cout.flush();
