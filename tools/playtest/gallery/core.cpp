@@ -49,6 +49,12 @@ const GalleryRegistrar kConfirmation{
       Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Confirmation, args);
     }};
 
+// The input blocker is clear: the board shows through it, and the picture shows that nothing of it
+// covers the screen while it holds the taps back.
+const GalleryRegistrar kBlockInputs{"block_inputs", [](Driver& driver) {
+                                      Popups(driver).ShowPopupByType(core::PopupType::BlockInputs);
+                                    }};
+
 const GalleryRegistrar kWait{
     "wait", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Wait); }};
 
