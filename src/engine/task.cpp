@@ -20,6 +20,10 @@ void detail::ThrowNoTaskResult() {
   throw std::logic_error("A task that was never started has no result");
 }
 
+void detail::ThrowTaskNotEnded() {
+  throw std::logic_error("A task that is still running has no result yet");
+}
+
 namespace detail {
 
 /// The shared state of a cancellation source and its tokens.

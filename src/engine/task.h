@@ -147,6 +147,7 @@ class ResumeWakeup : public Wakeup {
 
 /// Thrown by a wait for, or a read of, a task that was never started and has a result to give.
 [[noreturn]] void ThrowNoTaskResult();
+[[noreturn]] void ThrowTaskNotEnded();
 
 /// An invalid task (a default one: no work was started) completes at once: a Task<> as done, a
 /// task with a result by throwing, since it has none to give.
@@ -258,12 +259,14 @@ class Task {
   bool IsCancelled() const { return _state && Status() == detail::StateBase::Status::Cancelled; }
 
   /// The result of a succeeded task; throws the failure (or Cancelled) of an ended one. An invalid
-  /// task reads as a wait for it ends: a Task<> gives nothing, a task with a result throws.
+  /// task reads as a wait for it ends: a Task<> gives nothing, a task with a result throws. A task
+  /// with a result that is still running has none yet: reading it throws std::logic_error.
   decltype(auto) Result() const {
     if constexpr (std::is_void_v<T>) {
       if (_state) _state->ThrowIfFailed();
     } else {
       if (!_state) detail::ThrowNoTaskResult();
+      if (!_state->IsDone()) detail::ThrowTaskNotEnded();
       _state->ThrowIfFailed();
       return _state->Peek();
     }

@@ -45,6 +45,8 @@ TEST(Task, StartsAtOnceAndResumesOnTheMainLoop) {
   worker.Await(task);
   StepFor(scheduler, 0.5);
   EXPECT_FALSE(task.IsDone());
+  // Still running: no result to read yet.
+  EXPECT_THROW(task.Result(), std::logic_error);
   StepFor(scheduler, 0.5);
   ASSERT_TRUE(task.IsSucceeded());
   EXPECT_EQ(task.Result(), 42);
