@@ -12,6 +12,8 @@ constexpr glm::vec2 kSimplePanel{920, 660};
 constexpr glm::vec2 kButton{340, 130};
 constexpr float kButtonSpacing = 48;
 constexpr float kCoinTurnsPerSecond = 0.8f;
+/// How far above the panel's top edge the thief's warning stands (its middle).
+constexpr float kThiefBannerLift = 100;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -36,7 +38,8 @@ SimplePopup::SimplePopup(PopupManager& popups) : AbstractPopupBase("SimplePopup"
   auto& panel = widgets::AddPanel(*this, "Panel", kSimplePanel);
   SetPanel(panel);
   _thiefBanner = &widgets::AddTooltip(panel, "ThiefOfferWarning", "", {780, 130});
-  _thiefBanner->SetPosition(glm::vec2(0, -kSimplePanel.y / 2 - 40));
+  // Above the panel, its tail pointing down at the panel's top edge, clear of the close button.
+  _thiefBanner->SetPosition(glm::vec2(0, -kSimplePanel.y / 2 - kThiefBannerLift));
   _thiefText = dynamic_cast<engine::Text*>(_thiefBanner->FindChild("Label"));
   _message = &widgets::AddLabel(panel, "Message", "", {kSimplePanel.x - 140, 340}, 56);
   _message->SetPosition(glm::vec2(0, -90));

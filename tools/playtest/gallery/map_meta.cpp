@@ -1,5 +1,6 @@
 // The map's own dialogs: the settings and the rating prompt.
 #include "app/dialogs/settings_popup.h"
+#include "app/entry/version_fetcher.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
@@ -53,7 +54,9 @@ const GalleryRegistrar kSettingsAccount{
       auto& popup = root->AddChild<app::SettingsPopup>(
           popups, services.Resolve<core::EventAggregator>(),
           services.Resolve<app::ISettingsAccount>(), services.Resolve<player_data::UserModel>(),
-          &features, services.TryResolve<level::IEconomySource>(), app::SettingsActions{});
+          &features, services.TryResolve<level::IEconomySource>(),
+          // The version line as the game's own settings show it.
+          app::SettingsActions{.BuildSignature = app::VersionFetcher::GetBuildSignatureFromFile()});
       driver.Advance(0.1);
       popup.Show(app::SettingsPopupArgs{.IsSoundOn = true, .IsMusicOn = false});
     }};
