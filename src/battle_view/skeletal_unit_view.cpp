@@ -11,6 +11,7 @@
 #include "engine/looks_random.h"
 #include "engine/rig/after_image.h"
 #include "engine/rig/rig.h"
+#include "engine/visual.h"
 #include "level/pvp/relayed_events.h"
 
 namespace battle_view {
@@ -156,6 +157,8 @@ void StandartElementSkeletalView::OnEndMove() {
 
 void StandartElementSkeletalView::SetClippedToField(bool clipped) {
   if (!_skeletonAnimator) return;
+  // A board drawn without its field (no mask at all) would hide the unit entirely.
+  if (engine::SpriteMask::Enabled().empty()) clipped = false;
   const auto interaction = clipped ? engine::Visual::MaskInteraction::VisibleInsideMask
                                    : engine::Visual::MaskInteraction::None;
   for (engine::Node* part : _skeletonAnimator->Children()) {
