@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "battle.h"
+#ifdef PLAYTEST_WEBSOCKET_THROUGHPUT
+#include "bench/websocket_throughput.h"
+#endif
 #include "driver.h"
 #include "engine/app.h"
 #include "journey.h"
@@ -177,6 +180,11 @@ nlohmann::ordered_json Bench() {
     std::cerr << "start_ratio needs a display: run the bench under one" << std::endl;
     result["start_ratio"] = nullptr;
   }
+#ifdef PLAYTEST_WEBSOCKET_THROUGHPUT
+  result["websocket_ratio"] = bench::MeasureWebSocketThroughput().Ratio;
+#else
+  result["websocket_ratio"] = nullptr;
+#endif
 
   return result;
 }
