@@ -44,7 +44,7 @@ std::string LevelOf(const std::string& page, const std::string& button) {
   };
   const int chapter = number(page, "ChapterPage");
   const int index = number(button, "LevelButton");
-  const std::string where = page + "/" + button;
+  std::string where = page + "/" + button;
   if (chapter < 0 || index < 0) return where;
   return fmt::format("level {} ({})", level::LevelUtils::GetLevelId(chapter, index), where);
 }
