@@ -446,7 +446,11 @@ void MapController::TryNextChapterTransit(int lastPlayedLevel) {
     highestIndex = std::max(highestIndex, button->Index);
   }
   const bool online = !_s.hasInternet || _s.hasInternet();
-  if (highestIndex == level::LevelUtils::GetLevelIndexFromId(lastPlayedLevel) && online) {
+  // The page must be the played level's own: when the player went through the door while the win
+  // sequence ran, the page shown is already the next chapter's, and its last index may match too.
+  const bool playedHere = page->Id() == level::LevelUtils::GetChapterIndexFromId(lastPlayedLevel);
+  if (playedHere && highestIndex == level::LevelUtils::GetLevelIndexFromId(lastPlayedLevel) &&
+      online) {
     DoorClickedTask(page->Id() + 1, std::nullopt, false);
   }
 }
