@@ -17,6 +17,7 @@
 #include "level/constants/game_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
 #include "level/model/level_ids.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/pause_popup.h"
@@ -33,6 +34,17 @@ std::string PvpPopupsLocalized(std::string_view key) {
 }
 
 telemetry::AnalyticsManager* Analytics() { return telemetry::AnalyticsManager::Instance(); }
+
+/// What the level's button on the map reads: the level's name in the level economy, or, without a
+/// row of it, its number counted over the chapters.
+std::string MapLevelName(level::IEconomySource* economy, int levelId) {
+  const auto levels = economy ? economy->GetEconomy<level::LevelEconomy>() : nullptr;
+  const auto row =
+      levels ? levels->GetLevelData(level::LevelUtils::GetChapterIndexFromId(levelId), levelId)
+             : nullptr;
+  if (row && !row->Name().empty()) return row->Name();
+  return std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(levelId));
+}
 
 void BindClose(core::AbstractPopupBase& popup, engine::Button& button) {
   button.OnClick.Add(popup, [&popup] { popup.Hide(); });
@@ -105,8 +117,7 @@ void PVPTeaserScreen::UpdateLayout() {
   if (_title) _title->SetText(PvpPopupsLocalized(_title_key));
   if (locked) {
     _description->SetText(engine::Localization::Current().Format(
-        _description_locked_key,
-        {std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(_teaserUnlockLevel))}));
+        _description_locked_key, {MapLevelName(_economy, _teaserUnlockLevel)}));
   } else {
     _description2->SetText(PvpPopupsLocalized(_description_unlocked_key));
   }

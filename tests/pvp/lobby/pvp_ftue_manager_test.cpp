@@ -2,30 +2,49 @@
 
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
+#include "core/screen_fixture.h"
 #include "engine/app.h"
+#include "engine/localization.h"
+#include "engine/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
 #include "level/constants/game_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
+#include "level/economy/level_economy.h"
+#include "level/model/level_ids.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
+#include "pvp/lobby/pvp_popups.h"
 
 namespace pvp {
 namespace {
 
 using level::BoosterType;
 
-/// Only the global record, with the teaser level of the test.
+/// The global record, with the teaser level of the test, and, when asked, a level economy whose
+/// one row names the teaser level as the map's button reads it.
 class TeaserEconomy : public level::IEconomySource {
  public:
   std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    if (name == level::LevelEconomy::kTypeName && !levelName.empty()) {
+      auto levels = std::make_shared<level::LevelEconomy>();
+      auto row = std::make_shared<level::LevelData>();
+      row->_chapterId = level::LevelUtils::GetChapterIndexFromId(unlockLevel);
+      row->_levelId = unlockLevel;
+      row->_name = levelName;
+      levels->_data.push_back(row);
+      return levels;
+    }
     if (name != level::GlobalEconomy::kTypeName) return nullptr;
     auto global = std::make_shared<level::GlobalEconomy>();
     global->_pvpTeaserUnlockLevel = unlockLevel;
     return global;
   }
   int unlockLevel = 1005;
+  std::string levelName;
 };
 
 class PVPFtueManagerTest : public ::testing::Test {
@@ -205,6 +224,46 @@ TEST_F(PVPFtueManagerTest, AStoredNumberThatIsNoStepStartsTheSequenceAgain) {
   ftue.CheckStepValidity();
   EXPECT_EQ(ftue.CurrentStep(), PVPFtueStep::None);
   EXPECT_EQ(user.GetCurrentPVPFtueStep(), PVPFtueStep::None);
+}
+
+// Level 1015 is the map's "26" (the first chapter has levels 0 to 11), one more than its older
+// sequential number.
+TEST(PVPTeaserTest, TheLockedTextNamesTheLevelAsTheMapShowsIt) {
+  core::testing::ScreenEnvironment screen;
+  player_data::testing::SaveFolder folder;
+  engine::Localization::Current().Set("pvp_teaser_description_locked",
+                                      "The Arena opens at level {0}.");
+  struct Case {
+    const char* name;
+    const char* levelName;
+    int lastPassed;
+    bool locked;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"below the level: its name on the map", "26", 1012, true, "The Arena opens at level 26."},
+      {"no row of it: its number over the chapters", "", 1012, true,
+       "The Arena opens at level 25."},
+      {"the level passed: Play", "26", 1015, false, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    core::PopupManager popups;
+    engine::App app{{.Windowless = true}};
+    TeaserEconomy economy;
+    economy.unlockLevel = 1015;
+    economy.levelName = c.levelName;
+    player_data::UserModel user;
+    user.SetLastPassedLevel(c.lastPassed);
+    auto& teaser = app.Scenes().AddLoaded("Popups").Root().AddChild<PVPTeaserScreen>(
+        popups, user, &economy, nullptr, nullptr);
+    core::testing::Frames(app, 1);
+    teaser.Show();
+    core::testing::Frames(app, 1);
+    EXPECT_EQ(teaser.PlayButton().IsActiveSelf(), !c.locked);
+    EXPECT_EQ(teaser.Description().IsActiveSelf(), c.locked);
+    if (c.locked) EXPECT_EQ(teaser.Description().GetText(), c.text);
+  }
 }
 
 }  // namespace
