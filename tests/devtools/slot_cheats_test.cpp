@@ -38,12 +38,13 @@ class OneConfiguration : public level::IEconomySource {
 TEST(SlotCheatsTest, EachSymbolOfAReelListShowsTheMachinesPictureOfIt) {
   core::testing::ScreenEnvironment screen;
   player_data::testing::SaveFolder folder;
-  engine::App app{{.Windowless = true}};
   core::PopupManager popups;
   core::EventAggregator bus;
   player_data::UserModel user;
   OneConfiguration economy;
   level_ui::SlotsController rules{popups, bus, user, economy, nullptr, nullptr, nullptr, nullptr};
+  // Made after the services its nodes use, so that its last frame still finds them.
+  engine::App app{{.Windowless = true}};
   engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
   auto& machine = root.AddChild<level_ui::SlotsPopup>(popups, bus, rules, &user);
   auto& cheats = machine.Panel()->AddChild<SlotCheats>(machine, rules, economy);
