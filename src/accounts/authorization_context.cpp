@@ -79,10 +79,8 @@ std::shared_ptr<IAuthorizationContext> AuthorizationContextProvider::CreateConte
 
 void AuthorizationContextProvider::ResetSessionToken() {
   if (!_context) throw net::InvalidOperationError("No authorization context has been read.");
-  // A copy: whoever holds the earlier context keeps what it saw.
-  auto copy = std::make_shared<AuthorizationContext>(*_context);
-  copy->sessionToken.reset();
-  _context = copy;
+  // On the held context itself: whoever holds it no longer sees a session.
+  _context->sessionToken.reset();
 }
 
 void AuthorizationContextProvider::RemoveContext() {

@@ -55,7 +55,8 @@ class IAuthorizationContextProvider : public net::IAuthorizationContextProvider 
   virtual std::shared_ptr<IAuthorizationContext> CreateContext(
       std::int32_t authenticatorHash, std::optional<std::string> clientType, Token sessionToken,
       Token refreshToken) = 0;
-  /// Drops the held context's session token, without storing. Needs a held context.
+  /// Drops the held context's own session token (every holder of it sees it go), without
+  /// storing. Needs a held context.
   virtual void ResetSessionToken() = 0;
   /// Forgets the held context and deletes the stored one.
   virtual void RemoveContext() = 0;
@@ -84,7 +85,7 @@ class AuthorizationContextProvider final : public IAuthorizationContextProvider 
   std::shared_ptr<net::IPersistentStorage> _storage;
   std::shared_ptr<const UserServiceConfig> _config;
   std::shared_ptr<net::ILogger> _logger;
-  // Replaced as a whole, never changed in place by a reader.
+  // Replaced as a whole by a login or refresh; a reset drops its session token in place.
   std::shared_ptr<AuthorizationContext> _context;
 };
 

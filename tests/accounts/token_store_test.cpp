@@ -82,7 +82,8 @@ TEST(AuthorizationContextTest, AResetSessionTokenIsDroppedInMemoryOnly) {
   EXPECT_FALSE(after->SessionToken());
   EXPECT_EQ(after->RefreshToken()->Value(), "refresh-1");
   EXPECT_EQ(after->AuthenticatorHash(), guest.GetPersistentHash());
-  EXPECT_EQ(before->SessionToken()->Value(), "session-1");  // an earlier holder keeps its copy
+  EXPECT_EQ(after, before) << "the held context itself, not a copy";
+  EXPECT_FALSE(before->SessionToken()) << "an earlier holder sees the session gone too";
   EXPECT_EQ(store.Read(), stored);
   provider->ResetSessionToken();  // none left: still fine
   EXPECT_FALSE(provider->GetAuthorizationContext()->SessionToken());
