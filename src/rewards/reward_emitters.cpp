@@ -150,7 +150,8 @@ void RewardEmitter::CreateSequenceForEmission(int index) {
 void RewardEmitter::OnArrival() {
   ++_finishedCount;
   if (_onSequenceStepDone) _onSequenceStepDone(_finishedCount);
-  if (_finishedCount >= _totalCreatedCount) Complete();
+  // A stop completes the run itself, once, after the last flight it finished.
+  if (_finishedCount >= _totalCreatedCount && !_stopping) Complete();
 }
 
 void RewardEmitter::Complete() {
@@ -161,18 +162,26 @@ void RewardEmitter::Complete() {
 }
 
 void RewardEmitter::StopEmit() {
-  if (_state != RewardEmitterState::Animating) return;
+  // The emission goes no further, even where the run has completed early and icons still come.
   ++_run;
-  // Kill-and-complete would count every arrival: the run ends here once, whatever was flying.
+  const bool running = _state == RewardEmitterState::Animating;
+  // Each flight ends as if it had run its course: its icon lands and its arrival is counted.
   std::vector<engine::Tween> sequences = std::move(_moveSequences);
   _moveSequences.clear();
-  for (auto& sequence : sequences) sequence.Kill(false);
-  if (_currentSequence.IsValid()) _currentSequence.Kill(false);
+  _stopping = true;
+  for (auto& sequence : sequences) sequence.Kill(true);
+  if (_currentSequence.IsValid()) _currentSequence.Kill(true);
+  _stopping = false;
   for (auto& item : _rewardItems) {
     if (auto* node = item.Get()) node->Destroy();
   }
   _rewardItems.clear();
-  Complete();
+  if (running) {
+    Complete();
+  } else {
+    // The run completed before: its count still ends here, so the next run counts from one.
+    _finishedCount = 0;
+  }
 }
 
 engine::Tween PopInPooledRewardEmitter::BuildMoveSequence(int, engine::Node& item) {

@@ -92,8 +92,9 @@ class RewardEmitter : public engine::Node {
                   StepAction step);
   /// Does nothing without a registered target of its kind (the actions are never called).
   void StartEmit();
-  /// Ends a run at once: no more icons leave, the flying ones are gone, and the run completes
-  /// once (the step action sees 1 when nothing had arrived). Nothing while no run is animating.
+  /// Ends a run at once: no more icons leave, each flying one lands at once (its arrival counted
+  /// as the step action's next number) and is removed, then the run completes, once (the step
+  /// action sees 1 when nothing had arrived). A run that has completed does not complete again.
   void StopEmit();
   RewardEmitterState State() const { return _state; }
   int CreatedCount() const { return _totalCreatedCount; }
@@ -125,6 +126,7 @@ class RewardEmitter : public engine::Node {
   std::function<void()> _onSequenceComplete;
   StepAction _onSequenceStepDone;
   int _run = 0;
+  bool _stopping = false;
 };
 
 /// The plain emitter over a pool of icons (here: copies, as the base makes them).

@@ -1,6 +1,8 @@
 // The score bar and its chests, the reward emitters and the buff list, windowless.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
 #include "engine/app.h"
@@ -176,11 +178,13 @@ TEST_F(MetaViewsTest, AStoppedEmitterEndsOnceAtOnceAndSendsNoMoreIcons) {
   emitter.StopEmit();
   EXPECT_EQ(emitter.State(), RewardEmitterState::Idle);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(steps, std::vector<int>{1}) << "a run that ends with nothing arrived reports one";
+  std::vector<int> landed(created);
+  std::iota(landed.begin(), landed.end(), 1);
+  EXPECT_EQ(steps, landed) << "each flying icon lands at once and is counted";
 
   Frames(90);
-  EXPECT_EQ(completions, 1) << "the icons that were flying never arrive";
-  EXPECT_EQ(steps, std::vector<int>{1});
+  EXPECT_EQ(completions, 1) << "the icons that were flying do not arrive again";
+  EXPECT_EQ(steps, landed);
   EXPECT_EQ(emitter.CreatedCount(), created) << "no icon leaves after the stop";
   EXPECT_EQ(emitter.FindChild("RewardItem"), nullptr);
 }
