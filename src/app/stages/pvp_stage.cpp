@@ -22,6 +22,7 @@
 #include "level_ui/boosters/boosters_controller.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/save/user_model.h"
+#include "player_data/time_utils.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_game_state_machine.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -61,6 +62,11 @@ class StageMatchClock final : public pvp::IPVPMatchClock {
   double OpponentReadyTimeoutMs() const override {
     const auto game = Game();
     return game ? game->Game.OpponentReadyTimeoutMs : 0;
+  }
+  /// The match's own clock, which its ready wait and turn timer read.
+  engine::DateTime ServerTime() const override {
+    const pvp::PVPGameStateMachine* battle = _stage.GameStateMachine();
+    return battle ? battle->MatchTime() : player_data::TimeUtils::CurrentTime();
   }
 
  private:

@@ -35,7 +35,6 @@
 #include "map/time/energy_counter.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record.h"
-#include "player_data/time_utils.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_view.h"
@@ -532,8 +531,8 @@ void GameHUDSlotsPopupPVP::Build() {
   _submitBar->SetActive(false);
   BuildBottom(bottom);
 
-  _disconnectionScreen = &panel.AddChild<PVPDisconnectionScreen>(
-      "DisconnectionScreen", _s.MatchClock, [] { return player_data::TimeUtils::CurrentTime(); });
+  _disconnectionScreen =
+      &panel.AddChild<PVPDisconnectionScreen>("DisconnectionScreen", _s.MatchClock);
 
   // While the turn machine shows a notice, or the board plays out, the player waits.
   _inputBlocker = &panel.AddChild<engine::Button>("InputBlocker");

@@ -27,9 +27,8 @@ std::string PvpDisconnectionScreenLocalized(std::string_view key) {
 
 }  // namespace
 
-PVPDisconnectionScreen::PVPDisconnectionScreen(std::string name, const IPVPMatchClock* clock,
-                                               std::function<engine::DateTime()> now)
-    : Node(std::move(name)), _clock(clock), _now(std::move(now)) {
+PVPDisconnectionScreen::PVPDisconnectionScreen(std::string name, const IPVPMatchClock* clock)
+    : Node(std::move(name)), _clock(clock) {
   _panel = &AddChild<engine::Node>("Panel");
   auto& dim = widgets::AddImage(*_panel, "Dim", "ui/panel_inner", {1080, 1920}, true);
   dim.SetColor(widgets::palette::Dimmer);
@@ -66,13 +65,18 @@ void PVPDisconnectionScreen::Show(std::shared_ptr<level::PVPPlayerData> player) 
     _counterText->SetOutline(4, kTechnicalLoss);
     _disconnectionText->SetText(PvpDisconnectionScreenLocalized("pvp_connection_lost"));
   } else {
-    _timeWhenOpponentDisconnected = _now ? _now() : engine::DateTime::UtcNow();
+    _timeWhenOpponentDisconnected = ServerTime();
     _counterText->SetOutline(4, kTechnicalWin);
     const bool started = _clock && _clock->IsStarted();
     _disconnectionText->SetText(PvpDisconnectionScreenLocalized(
         started ? "pvp_opponent_disconnected" : "pvp_waiting_for_opponent_to_join"));
   }
   RefreshCounter();
+}
+
+engine::DateTime PVPDisconnectionScreen::ServerTime() const {
+  // Before the stage hands its match over there is no count to keep.
+  return _clock ? _clock->ServerTime() : player_data::TimeUtils::CurrentTime();
 }
 
 void PVPDisconnectionScreen::Update() {
@@ -100,12 +104,11 @@ void PVPDisconnectionScreen::RefreshCounter() {
     secondsLeft = *turn + _clock->DisconnectionGracePeriodMs() / 1000.0 -
                   _clock->SecondsLeftWhenSubmittingTurn();
   } else {
-    const engine::DateTime now = _now ? _now() : engine::DateTime::UtcNow();
     const engine::TimeSpan wait = engine::TimeSpan::FromMilliseconds(
         _clock->OpponentReadyTimeoutMs() - kReadyTimeoutMarginMs);
-    secondsLeft =
-        player_data::TimeUtils::TimeLeftToPassDuration(_timeWhenOpponentDisconnected, wait, now)
-            .TotalSeconds();
+    secondsLeft = player_data::TimeUtils::TimeLeftToPassDuration(_timeWhenOpponentDisconnected,
+                                                                 wait, _clock->ServerTime())
+                      .TotalSeconds();
   }
   secondsLeft = std::max(0.0, secondsLeft);
   const bool local = _disconnectedPlayer->IsLocalPlayer;

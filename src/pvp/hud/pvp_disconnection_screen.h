@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +31,9 @@ class IPVPMatchClock {
   virtual double SecondsLeftWhenSubmittingTurn() const = 0;
   /// How long the server waits for the rival to join ("opponentReadyTimeoutMs").
   virtual double OpponentReadyTimeoutMs() const = 0;
+  /// The server's time as the match's own timers read it (the turn timer, the wait for the
+  /// rival's ready), whatever the device's clock says.
+  virtual engine::DateTime ServerTime() const = 0;
 };
 
 /// Covers the match while a player's connection is lost: who is missing, and a countdown to the
@@ -43,9 +45,8 @@ class PVPDisconnectionScreen : public engine::Node {
   /// Before the start the server's wait is shown 3 s short, so the count ends before it does.
   static constexpr double kReadyTimeoutMarginMs = 3000;
 
-  /// `now` is the server-synchronised clock.
-  PVPDisconnectionScreen(std::string name, const IPVPMatchClock* clock,
-                         std::function<engine::DateTime()> now);
+  /// The countdowns read `clock`, the server's time included.
+  PVPDisconnectionScreen(std::string name, const IPVPMatchClock* clock);
 
   void Initialize();
   /// Ignored while already shown: the player first shown stays until hidden.
@@ -66,9 +67,9 @@ class PVPDisconnectionScreen : public engine::Node {
 
  private:
   void RefreshCounter();
+  engine::DateTime ServerTime() const;
 
   const IPVPMatchClock* _clock;
-  std::function<engine::DateTime()> _now;
   engine::Node* _panel = nullptr;
   engine::Node* _loadingSpinner = nullptr;
   engine::Text* _disconnectionText = nullptr;

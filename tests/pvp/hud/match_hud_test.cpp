@@ -23,6 +23,7 @@
 #include "level/missions/mission.h"
 #include "level/tiles/tile.h"
 #include "level_ui/game_hud_popup.h"
+#include "player_data/ntp_client.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "pvp/engine/pvp_events.h"
@@ -532,24 +533,31 @@ class FixedClock : public IPVPMatchClock {
   double DisconnectionGracePeriodMs() const override { return 12000; }
   double SecondsLeftWhenSubmittingTurn() const override { return submitted; }
   double OpponentReadyTimeoutMs() const override { return 10000; }
+  engine::DateTime ServerTime() const override { return now; }
   bool started = false;
   double turnLeft = 0;
   double submitted = 0;
+  engine::DateTime now = engine::DateTime::FromParts(2026, 1, 1);
 };
 
 TEST_F(MatchHudTest, ADroppedRivalShowsTheCountdownAndTheFirstShownStays) {
   ShowHud();
   FixedClock clock;
-  engine::DateTime now = engine::DateTime::FromParts(2026, 1, 1);
-  PVPDisconnectionScreen& screen =
-      app.Scenes().Find("Popups")->Root().AddChild<PVPDisconnectionScreen>("Screen", &clock,
-                                                                           [&now] { return now; });
+  // The device's clock runs its own way: the count follows the server's time of the match.
+  engine::DateTime device = engine::DateTime::FromParts(2026, 6, 1);
+  player_data::NtpClient::SetDeviceClock([&device] { return device; });
+  PVPDisconnectionScreen& screen = hud->DisconnectionScreen();
+  screen.SetClock(&clock);
   screen.Show(match.rival);
   EXPECT_EQ(screen.CounterText().GetText(), "Off in 7s");
-  now = now + engine::TimeSpan::FromSeconds(3.1);
+  clock.now = clock.now + engine::TimeSpan::FromSeconds(3.1);
+  device = device + engine::TimeSpan::FromSeconds(6);
   Frames(1);
   EXPECT_EQ(screen.CounterText().GetText(), "Off in 3s");
-  now = now + engine::TimeSpan::FromSeconds(30);
+  device = device - engine::TimeSpan::FromHours(1);
+  Frames(1);
+  EXPECT_EQ(screen.CounterText().GetText(), "Off in 3s");
+  clock.now = clock.now + engine::TimeSpan::FromSeconds(30);
   Frames(1);
   EXPECT_EQ(screen.CounterText().GetText(), "Off in 0s");
 
@@ -567,6 +575,8 @@ TEST_F(MatchHudTest, ADroppedRivalShowsTheCountdownAndTheFirstShownStays) {
   screen.Initialize();
   screen.Show(match.me);
   EXPECT_TRUE(screen.Spinner().IsActiveSelf());
+  screen.SetClock(nullptr);
+  player_data::NtpClient::SetDeviceClock({});
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ class GalleryClock : public pvp::IPVPMatchClock {
   double DisconnectionGracePeriodMs() const override { return 12000; }
   double SecondsLeftWhenSubmittingTurn() const override { return 0; }
   double OpponentReadyTimeoutMs() const override { return 10000; }
+  engine::DateTime ServerTime() const override { return engine::DateTime::FromParts(2026, 1, 1); }
 };
 
 /// What a HUD picture shows besides the round under way.
