@@ -16,7 +16,7 @@
 #include "level/boosters/booster_economy.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/economy_source.h"
-#include "level/model/level_ids.h"
+#include "level/economy/level_economy.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record.h"
@@ -257,9 +257,9 @@ void BoosterCardController::UpdateUI(bool) {
       _starCost = entry.StarCost;
       _levelRequiredParent->SetActive(true);
       _costParent->SetActive(false);
-      _levelRequiredText->SetText(
-          "Reach lvl " +
-          std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(entry.UnlockLevel)));
+      // The level as its button on the map reads, so that the player can find it there.
+      _levelRequiredText->SetText("Reach lvl " +
+                                  level::MapLevelName(&_s.Economy, entry.UnlockLevel));
       _button->SetActive(true);
       _button->SetInteractable(false);
       SetButtonLook(*_button, false);

@@ -98,7 +98,9 @@ TEST(UnitUtilsTest, BoosterDamageFallsBackWithoutAnEconomyRow) {
   EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::ChainLightning), 50);
   EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::ArrowsRain), 25);
   EXPECT_EQ(UpgradeUtils::GetCurrentDamage(level::BoosterType::LeaderCross), 1);
-  EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::ColorType::Color3), "0");
+  // No level economy: the unlocking level 4 is named as its button on the map reads then.
+  EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::ColorType::Color3), "4");
+  EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::BoosterType::ArrowsRain), "5");
   EXPECT_EQ(ElementUtil::GetUnlockedLevelName(level::BoosterType::ManaBoost), "0");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/localization.h"
 #include "level/boosters/booster_economy.h"
 #include "level/boosters/boosters_sprite_resolver.h"
+#include "level/economy/economy_reader.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -136,6 +137,10 @@ TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {
   user.coins = 50;
   user.stars = 100;
   player.SetLastPassedLevel(1003);
+  // The map names level 1004 "15" (the first chapter has levels 0 to 11), one above
+  // its older number counted over the chapters.
+  economy.records["LevelEconomy"] = level::ReadEconomy(
+      "LevelEconomy", R"({"_data": [{"_chapterId": 1, "_levelId": 1004, "_name": "15"}]})");
   auto& camp = OpenScreen();
   camp.UnitCards()[0]->UpgradeButton().Click();
   EXPECT_EQ(shopOpened, 1);
@@ -150,7 +155,7 @@ TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {
   card->UpdateUI(false);
   EXPECT_TRUE(card->LevelRequired().IsActiveSelf());
   EXPECT_FALSE(card->UpgradeButton().IsInteractable());
-  EXPECT_EQ(card->LevelRequiredText().GetText().rfind("Reach lvl ", 0), 0u);
+  EXPECT_EQ(card->LevelRequiredText().GetText(), "Reach lvl 15");
   EXPECT_FALSE(card->IsUpgradeAvailable());
 }
 

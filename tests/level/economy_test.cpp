@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board_fixture.h"
 #include "engine/json.h"
 #include "level/boosters/booster_economy.h"
 #include "level/economy/economy_reader.h"
@@ -205,6 +206,34 @@ TEST(LevelEconomyRecords, RowsChaptersAndCoins) {
   const std::tuple<int, int, int> kCoins[] = {{2, 0, 40}, {3, 2, 40}, {1, 3, 0}, {3, 0, 80}};
   for (const auto& [now, before, coins] : kCoins) {
     EXPECT_EQ(defaults.GetNewCoins(now, before), coins) << now << " from " << before;
+  }
+}
+
+// Every text that names a level reads as the level's button on the map: the row's name, or the
+// level's index in its chapter where the map has no name for it.
+TEST(LevelEconomyRecords, ALevelIsNamedAsItsButtonOnTheMapReads) {
+  testing::FakeEconomy named;
+  named.Records["LevelEconomy"] = ReadEconomy("LevelEconomy", R"({
+      "_data": [{"_chapterId": 0, "_levelId": 7, "_name": "7"},
+                {"_chapterId": 1, "_levelId": 1004, "_name": "15"},
+                {"_chapterId": 2, "_levelId": 2003, "_name": ""}]})");
+  testing::FakeEconomy withoutLevels;
+  struct Case {
+    const char* name;
+    IEconomySource* economy;
+    int levelId;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"the row's name", &named, 1004, "15"},
+      {"a row of the first chapter", &named, 7, "7"},
+      {"an unnamed row: its index", &named, 2003, "3"},
+      {"no row of it: its index", &named, 1006, "6"},
+      {"no level economy yet: its index", &withoutLevels, 1004, "4"},
+      {"no economy at all", nullptr, 2030, "30"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(MapLevelName(c.economy, c.levelId), c.text) << c.name;
   }
 }
 

@@ -88,14 +88,9 @@ bool ElementUtil::IsUnlocked(level::BoosterType booster, int lastLevelPassedId) 
 
 namespace {
 
+/// The unlocking level as its button on the map reads.
 std::string LevelName(int levelId) {
-  if (levelId == 0) return "0";
-  level::IEconomySource* economy = level::BoardServices::Current().Economy;
-  const auto levels = economy ? economy->GetEconomy<level::LevelEconomy>() : nullptr;
-  // Chapter and index are the first and last three digits of the six-digit id.
-  const auto data = levels ? levels->GetLevelData(levelId / 1000, levelId) : nullptr;
-  if (!data || data->Name().empty()) return "0";
-  return data->Name();
+  return level::MapLevelName(level::BoardServices::Current().Economy, levelId);
 }
 
 }  // namespace

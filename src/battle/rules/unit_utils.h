@@ -45,8 +45,8 @@ struct ElementUtil {
   /// Whether the player's last passed level unlocks the unit (the archer, the mage, the wizard).
   static bool IsUnlocked(level::ColorType color, int lastLevelPassedId);
   static bool IsUnlocked(level::BoosterType booster, int lastLevelPassedId);
-  /// The name of the level that unlocks the unit or booster; "0" when none does or the level
-  /// economy lacks it.
+  /// The level that unlocks the unit or booster, named as its button on the map reads; "0" when
+  /// no level does.
   static std::string GetUnlockedLevelName(level::ColorType color);
   static std::string GetUnlockedLevelName(level::BoosterType booster);
 };

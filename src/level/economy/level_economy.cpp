@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "level/economy/sku_data.h"
+#include "level/model/level_ids.h"
 
 namespace level {
 
@@ -70,6 +71,18 @@ std::shared_ptr<LevelData> LevelEconomy::GetLevelData(int chapterId, int levelId
     if (row->_levelId == levelId) return row;
   }
   return nullptr;
+}
+
+std::string MapLevelName(const LevelEconomy* levels, int levelId) {
+  const auto row =
+      levels ? levels->GetLevelData(LevelUtils::GetChapterIndexFromId(levelId), levelId) : nullptr;
+  if (row && !row->Name().empty()) return row->Name();
+  return std::to_string(LevelUtils::GetLevelIndexFromId(levelId));
+}
+
+std::string MapLevelName(IEconomySource* economy, int levelId) {
+  const auto levels = economy ? economy->GetEconomy<LevelEconomy>() : nullptr;
+  return MapLevelName(levels.get(), levelId);
 }
 
 const std::vector<int>& LevelEconomy::GetLevelIdsByBuilding(int boxId) const {

@@ -113,6 +113,13 @@ class LevelEconomy : public AbstractEconomy {
 };
 BOOST_DESCRIBE_STRUCT(LevelEconomy, (), (_data))
 
+/// What the level's button on the map reads, so that every text that names a level names it so:
+/// the name of the level's row, or, with no level economy, no row or an unnamed one, the level's
+/// 1-based index in its chapter.
+std::string MapLevelName(const LevelEconomy* levels, int levelId);
+/// The same, from the level economy of `economy`; a null source has none.
+std::string MapLevelName(IEconomySource* economy, int levelId);
+
 /// Points per scoring event.
 struct LevelScoringParams {
   int _overlayDestroyedScore = 0;

@@ -145,7 +145,7 @@ void MapController::BuildPage(int chapterId, int highest) {
     if (economy && !row) {
       throw std::runtime_error("No level economy row of level " + std::to_string(id));
     }
-    button->InitButton({.LevelName = row ? row->Name() : std::to_string(button->Index),
+    button->InitButton({.LevelName = level::MapLevelName(economy.get(), id),
                         .LevelId = id,
                         .ChapterIndex = chapterId,
                         .EnergyCost = row ? row->EnergyCost() : 0});

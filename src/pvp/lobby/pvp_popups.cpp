@@ -18,7 +18,6 @@
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/level_economy.h"
-#include "level/model/level_ids.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/pause_popup.h"
 #include "player_data/save/user_model.h"
@@ -35,16 +34,8 @@ std::string PvpPopupsLocalized(std::string_view key) {
 
 telemetry::AnalyticsManager* Analytics() { return telemetry::AnalyticsManager::Instance(); }
 
-/// What the level's button on the map reads: the level's name in the level economy, or, without a
-/// row of it, its number counted over the chapters.
-std::string MapLevelName(level::IEconomySource* economy, int levelId) {
-  const auto levels = economy ? economy->GetEconomy<level::LevelEconomy>() : nullptr;
-  const auto row =
-      levels ? levels->GetLevelData(level::LevelUtils::GetChapterIndexFromId(levelId), levelId)
-             : nullptr;
-  if (row && !row->Name().empty()) return row->Name();
-  return std::to_string(level::Validate2Utils::ConvertLevelIdToNumber(levelId));
-}
+/// The teaser names its level as the level's button on the map reads.
+using level::MapLevelName;
 
 void BindClose(core::AbstractPopupBase& popup, engine::Button& button) {
   button.OnClick.Add(popup, [&popup] { popup.Hide(); });

@@ -242,8 +242,8 @@ TEST(PVPTeaserTest, TheLockedTextNamesTheLevelAsTheMapShowsIt) {
   };
   const Case kCases[] = {
       {"below the level: its name on the map", "26", 1012, true, "The Arena opens at level 26."},
-      {"no row of it: its number over the chapters", "", 1012, true,
-       "The Arena opens at level 25."},
+      {"no level economy: its index, as the map's button", "", 1012, true,
+       "The Arena opens at level 15."},
       {"the level passed: Play", "26", 1015, false, ""},
   };
   for (const Case& c : kCases) {
