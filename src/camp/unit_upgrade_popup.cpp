@@ -71,8 +71,10 @@ UnitUpgradePopup::UnitUpgradePopup(core::PopupManager& popups, CampServices serv
   BuildProgressHolder(panel);
   BuildUpgradeButton(panel);
   _maxLevelMark = &widgets::AddRibbon(panel, "MaxLevelMark", PopupText("camp_unit_level_max"), 520);
-  // At the last tier the mark takes the place of the price and the button.
-  _maxLevelMark->SetPosition(glm::vec2(0, (kLowerY + kButtonY) / 2));
+  // At the last tier the mark takes the place of the price and the button; under the next tier's
+  // preview, which stays, that of the button alone.
+  _maxLevelMark->SetPosition(
+      glm::vec2(0, _layout.ShowsProgressHolder ? kButtonY : (kLowerY + kButtonY) / 2));
   _maxLevelMark->SetActive(false);
 }
 

@@ -134,6 +134,13 @@ TEST_F(UnitUpgradeTest, ThePopupShowsTheColourWithItsPriceOrItsNextTierAndNoUpgr
     EXPECT_EQ(popup.Character()->Parent()->Position(), glm::vec3(30, -200, 0));
     EXPECT_EQ(popup.Character()->Parent()->Scale().y, 1.5f);
 
+    if (c.progressHolder && maximal) {
+      // The mark stands clear below the preview, which the layout keeps.
+      const engine::Node& holder = popup.ProgressHolder();
+      const engine::Node& mark = popup.MaxLevelMark();
+      EXPECT_GE(mark.Position().y + mark.LocalRect().Min.y,
+                holder.Position().y + holder.LocalRect().Max().y);
+    }
     if (c.progressHolder && !maximal) {
       EXPECT_EQ(popup.ProgressRewardText().GetText(), "Attack power +10");
       EXPECT_EQ(popup.NextLevelText().GetText(), "5");
