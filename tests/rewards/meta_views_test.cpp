@@ -56,8 +56,26 @@ class MetaViewsTest : public ::testing::Test,
     for (int i = 0; i < count; ++i) app.RunFrame();
   }
 
+  struct CoinFlight {
+    RewardEmitterTarget& target;
+    RewardEmitter& emitter;
+  };
+  /// The HUD's coin icon at (500, 100) and an emitter that flies coins to it, an icon every
+  /// 100 ms, both registered with `registry`.
+  CoinFlight AddCoinFlight() {
+    auto& target = root->AddChild<RewardEmitterTarget>(
+        "Coins", RewardEmitterTargetType::CurrencyHUD_CoinIcon, registry);
+    target.SetPosition(glm::vec2(500, 100));
+    auto& emitter = root->AddChild<RewardEmitter>("Emitter", registry);
+    emitter._targetType = RewardEmitterTargetType::CurrencyHUD_CoinIcon;
+    emitter._emissionIntervalMilliseconds = 100;
+    Frames(1);
+    return {target, emitter};
+  }
+
   player_data::LevelsProgressController progress{player, economy, nullptr, nullptr};
   ScoreBonusRewardHandler scoreHandler{resolver, economy};
+  RewardEmitterController registry;
   engine::Node* root = nullptr;
 };
 
@@ -117,14 +135,7 @@ TEST_F(MetaViewsTest, AfterTheLastStageTheChestIsPaidOnceAndNothingMoreIsOffered
 }
 
 TEST_F(MetaViewsTest, AnEmitterSendsEveryIconAndEndsAfterTheLastArrival) {
-  RewardEmitterController registry;
-  auto& target = root->AddChild<RewardEmitterTarget>(
-      "Coins", RewardEmitterTargetType::CurrencyHUD_CoinIcon, registry);
-  target.SetPosition(glm::vec2(500, 100));
-  auto& emitter = root->AddChild<RewardEmitter>("Emitter", registry);
-  emitter._targetType = RewardEmitterTargetType::CurrencyHUD_CoinIcon;
-  emitter._emissionIntervalMilliseconds = 100;
-  Frames(1);
+  auto [target, emitter] = AddCoinFlight();
   std::vector<int> steps;
   int completions = 0;
   emitter.Initialize(
@@ -155,14 +166,7 @@ TEST_F(MetaViewsTest, AnEmitterSendsEveryIconAndEndsAfterTheLastArrival) {
 }
 
 TEST_F(MetaViewsTest, AStoppedEmitterEndsOnceAtOnceAndSendsNoMoreIcons) {
-  RewardEmitterController registry;
-  auto& target = root->AddChild<RewardEmitterTarget>(
-      "Coins", RewardEmitterTargetType::CurrencyHUD_CoinIcon, registry);
-  target.SetPosition(glm::vec2(500, 100));
-  auto& emitter = root->AddChild<RewardEmitter>("Emitter", registry);
-  emitter._targetType = RewardEmitterTargetType::CurrencyHUD_CoinIcon;
-  emitter._emissionIntervalMilliseconds = 100;
-  Frames(1);
+  RewardEmitter& emitter = AddCoinFlight().emitter;
   std::vector<int> steps;
   int completions = 0;
   emitter.Initialize(
