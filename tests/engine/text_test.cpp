@@ -3,16 +3,52 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text.h"
+#include "engine/text/utf8.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(Utf8, ReadsEachCharacterAndABrokenSequenceAsOneReplacementByte) {
+  struct Case {
+    std::string_view Text;
+    std::u32string Codes;
+    std::vector<std::size_t> Bytes;
+  };
+  const Case cases[] = {
+      {"a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x90\xB1", U"a\u00E4\u20AC\U0001F431", {1, 2, 3, 4}},
+      {"\x80z", U"\uFFFDz", {1, 1}},          // a continuation byte with no lead
+      {"\xFF\xFE", U"\uFFFD\uFFFD", {1, 1}},  // bytes that start no sequence
+      {"\xE2\x82", U"\uFFFD\uFFFD", {1, 1}},  // cut off by the end
+      {"\xC3(", U"\uFFFD(", {1, 1}},          // the continuation byte missing
+      {"\xF0\x9F\x41\xB1", U"\uFFFD\uFFFDA\uFFFD", {1, 1, 1, 1}},  // broken in the middle
+  };
+  for (const Case& c : cases) {
+    std::u32string codes;
+    std::vector<std::size_t> bytes;
+    for (std::size_t at = 0; at < c.Text.size(); at += bytes.back()) {
+      const Utf8Character character = ReadUtf8(c.Text, at);
+      codes.push_back(character.Code);
+      bytes.push_back(character.Bytes);
+    }
+    EXPECT_EQ(codes, c.Codes) << c.Text;
+    EXPECT_EQ(bytes, c.Bytes) << c.Text;
+  }
+  // Written back, each whole character is the bytes it was read from.
+  std::string written;
+  for (char32_t code : cases[0].Codes) AppendUtf8(code, written);
+  EXPECT_EQ(written, cases[0].Text);
+  EXPECT_EQ(StripRichText("<b>K\xC3\xA4</b>\xFF"), "K\xC3\xA4\xEF\xBF\xBD");
+}
 
 // The Debian package of the game's typeface; the content build copies the same files.
 const fs::path kFontDir = "/usr/share/fonts/opentype/dosis";

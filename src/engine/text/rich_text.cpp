@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/text/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -11,29 +13,10 @@ std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    char32_t codepoint = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next >> 6) == 0x2;
-      codepoint = (codepoint << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(U'\uFFFD');  // a broken byte shows as a replacement mark, never garbage
-      ++i;
-      continue;
-    }
-    out.push_back(codepoint);
-    i += length;
+    // A broken byte shows as a replacement mark, never garbage.
+    const Utf8Character character = ReadUtf8(text, i);
+    out.push_back(character.Code);
+    i += character.Bytes;
   }
   return out;
 }
@@ -202,24 +185,7 @@ std::vector<TextRun> ParseRichText(std::string_view markup, bool rich) {
 std::string StripRichText(std::string_view markup) {
   std::string out;
   for (const TextRun& run : ParseRichText(markup)) {
-    for (char32_t c : run.Text) {
-      // Back to UTF-8.
-      if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-      } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      }
-    }
+    for (char32_t c : run.Text) AppendUtf8(c, out);
   }
   return out;
 }

@@ -3,63 +3,19 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/text/utf8.h"
 
 namespace engine {
 namespace {
 
-/// The code points of UTF-8 text with the byte length of each; a broken sequence counts as one
-/// U+FFFD of one byte, so that nothing malformed reaches the field.
-struct Decoded {
-  char32_t Code;
-  std::size_t Bytes;
-};
-
-std::vector<Decoded> Decode(std::string_view text) {
-  std::vector<Decoded> result;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    char32_t code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1F
-                    : length == 3 ? lead & 0x0F
-                                  : lead & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 0x2) valid = false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      result.push_back({U'\uFFFD', 1});
-      i += 1;
-      continue;
-    }
-    result.push_back({code, length});
-    i += length;
+/// The characters of UTF-8 text; a broken sequence counts as one U+FFFD of one byte, so that
+/// nothing malformed reaches the field.
+std::vector<Utf8Character> Decode(std::string_view text) {
+  std::vector<Utf8Character> result;
+  for (std::size_t i = 0; i < text.size(); i += result.back().Bytes) {
+    result.push_back(ReadUtf8(text, i));
   }
   return result;
-}
-
-void Encode(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -95,7 +51,7 @@ std::size_t TextInput::Length() const { return Decode(_text).size(); }
 
 std::size_t TextInput::ByteOffset(std::size_t characters) const {
   std::size_t offset = 0;
-  for (const Decoded& decoded : Decode(_text)) {
+  for (const Utf8Character& decoded : Decode(_text)) {
     if (characters-- == 0) break;
     offset += decoded.Bytes;
   }
@@ -122,11 +78,11 @@ bool TextInput::Allows(char32_t c, std::size_t at) const {
 
 bool TextInput::Insert(std::string_view text) {
   bool inserted = false;
-  for (const Decoded& decoded : Decode(text)) {
+  for (const Utf8Character& decoded : Decode(text)) {
     if (CharacterLimit > 0 && Length() >= CharacterLimit) break;
     if (!Allows(decoded.Code, _caret)) continue;
     std::string encoded;
-    Encode(decoded.Code, encoded);
+    AppendUtf8(decoded.Code, encoded);
     _text.insert(ByteOffset(_caret), encoded);
     ++_caret;
     inserted = true;
