@@ -16,18 +16,32 @@ namespace {
 
 using record::Json;
 
-template <class T>
-std::shared_ptr<MapElement> ElementFactoryMake() {
+template <class Base, class T>
+std::shared_ptr<Base> Make() {
   return std::make_shared<T>();
 }
 
-struct ElementMaker {
-  ElementType Type;
-  std::shared_ptr<MapElement> (*Create)();
+/// A class that level files may name by the number of its kind.
+template <class Base, class Kind>
+struct Maker {
+  Kind Type;
+  std::shared_ptr<Base> (*Create)();
 };
 
+/// A new object of the kind numbered `id`; a number that the table lacks throws.
+template <class Base, class Kind, std::size_t N>
+std::shared_ptr<Base> CreateOfKind(const Maker<Base, Kind> (&makers)[N], int id) {
+  for (const Maker<Base, Kind>& maker : makers) {
+    if (static_cast<int>(maker.Type) == id) return maker.Create();
+  }
+  throw LevelFileError(fmt::format("Unknown id {0}", NameOrNumber(static_cast<Kind>(id))));
+}
+
+template <class T>
+constexpr auto ElementFactoryMake = &Make<MapElement, T>;
+
 // The board items that level files may hold; the other kinds are made during play.
-constexpr ElementMaker kElementMakers[] = {
+constexpr Maker<MapElement, ElementType> kElementMakers[] = {
     {ElementType::Standard, ElementFactoryMake<StandardElement>},
     {ElementType::Guardian, ElementFactoryMake<Guardian>},
     {ElementType::Ram, ElementFactoryMake<Ram>},
@@ -76,17 +90,10 @@ constexpr ElementMaker kElementMakers[] = {
 };
 
 template <class T>
-std::shared_ptr<ElementOverlay> MakeOverlay() {
-  return std::make_shared<T>();
-}
-
-struct OverlayMaker {
-  ElementOverlayType Type;
-  std::shared_ptr<ElementOverlay> (*Create)();
-};
+constexpr auto MakeOverlay = &Make<ElementOverlay, T>;
 
 // Poison, colour bomb and thief overlays are made during play only.
-constexpr OverlayMaker kOverlayMakers[] = {
+constexpr Maker<ElementOverlay, ElementOverlayType> kOverlayMakers[] = {
     {ElementOverlayType::Box, MakeOverlay<BoxTrapItemOverlay>},
     {ElementOverlayType::Trap, MakeOverlay<TrapItemOverlay>},
     {ElementOverlayType::ExtraDamage, MakeOverlay<ExtraDamageOverlay>},
@@ -116,6 +123,28 @@ void ReadProperty(const Json& object, std::string_view key, Get get, Set set) {
   T value = get();
   record::ReadKey(object, key, value);
   set(value);
+}
+
+/// An element's or an overlay's record: its object, then the "tier" and "color_id" that both have.
+template <class T>
+void FillTierAndColor(T& item, const Json& object) {
+  record::RequireObject(object);
+  ReadProperty<int>(
+      object, "tier", [&] { return item.Tier(); }, [&](int tier) { item.SetTier(tier); });
+  ReadProperty<ColorType>(
+      object, "color_id", [&] { return item.ColorType(); },
+      [&](ColorType color) { item.SetColorType(color); });
+}
+
+/// Null for a JSON null; otherwise the object of the kind that `idKey` numbers, filled from it.
+template <class Converter>
+auto ReadOfKind(const Json& record, std::string_view idKey)
+    -> decltype(Converter::CreateFromID(0)) {
+  if (record.is_null()) return nullptr;
+  record::RequireObject(record);
+  auto made = Converter::CreateFromID(ReadKindId(record, idKey));
+  Converter::Fill(*made, record);
+  return made;
 }
 
 void FillSiegeMaster(BossSiegeMaster& boss, const Json& object) {
@@ -212,27 +241,15 @@ void FillKindKeys(MapElement& element, const Json& object) {
 }  // namespace
 
 std::shared_ptr<MapElement> MapElementFabricConverter::CreateFromID(int id) {
-  for (const ElementMaker& maker : kElementMakers) {
-    if (static_cast<int>(maker.Type) == id) return maker.Create();
-  }
-  throw LevelFileError(fmt::format("Unknown id {0}", NameOrNumber(static_cast<ElementType>(id))));
+  return CreateOfKind(kElementMakers, id);
 }
 
 std::shared_ptr<MapElement> MapElementFabricConverter::Read(const Json& record) {
-  if (record.is_null()) return nullptr;
-  record::RequireObject(record);
-  auto element = CreateFromID(ReadKindId(record, "unit_id"));
-  Fill(*element, record);
-  return element;
+  return ReadOfKind<MapElementFabricConverter>(record, "unit_id");
 }
 
 void MapElementFabricConverter::Fill(MapElement& element, const Json& object) {
-  record::RequireObject(object);
-  ReadProperty<int>(
-      object, "tier", [&] { return element.Tier(); }, [&](int tier) { element.SetTier(tier); });
-  ReadProperty<ColorType>(
-      object, "color_id", [&] { return element.ColorType(); },
-      [&](ColorType color) { element.SetColorType(color); });
+  FillTierAndColor(element, object);
   record::ForEachEntry(object, "overlays", [&](const Json& overlay) {
     element.AddOverlay(ElementOverlayFabricConverter::Read(overlay));
   });
@@ -240,28 +257,15 @@ void MapElementFabricConverter::Fill(MapElement& element, const Json& object) {
 }
 
 std::shared_ptr<ElementOverlay> ElementOverlayFabricConverter::CreateFromID(int id) {
-  for (const OverlayMaker& maker : kOverlayMakers) {
-    if (static_cast<int>(maker.Type) == id) return maker.Create();
-  }
-  throw LevelFileError(
-      fmt::format("Unknown id {0}", NameOrNumber(static_cast<ElementOverlayType>(id))));
+  return CreateOfKind(kOverlayMakers, id);
 }
 
 std::shared_ptr<ElementOverlay> ElementOverlayFabricConverter::Read(const Json& record) {
-  if (record.is_null()) return nullptr;
-  record::RequireObject(record);
-  auto overlay = CreateFromID(ReadKindId(record, "id"));
-  Fill(*overlay, record);
-  return overlay;
+  return ReadOfKind<ElementOverlayFabricConverter>(record, "id");
 }
 
 void ElementOverlayFabricConverter::Fill(ElementOverlay& overlay, const Json& object) {
-  record::RequireObject(object);
-  ReadProperty<int>(
-      object, "tier", [&] { return overlay.Tier(); }, [&](int tier) { overlay.SetTier(tier); });
-  ReadProperty<ColorType>(
-      object, "color_id", [&] { return overlay.ColorType(); },
-      [&](ColorType color) { overlay.SetColorType(color); });
+  FillTierAndColor(overlay, object);
   if (auto* blocked = dynamic_cast<BlockedOverlay*>(&overlay)) {
     ReadIntList(object, "number", blocked->Numbers);
     ReadIntList(object, "non_highlighted", blocked->NonHighlighted);
