@@ -46,6 +46,25 @@ core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
+/// The slot machine of a player far into the campaign, its developer panel open.
+devtools::SlotCheats& OpenSlotCheats(Driver& driver) {
+  driver.Show("slots_machine");
+  auto* machine = Popups(driver).GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
+  auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
+  if (!cheats) throw StepFailure("the slot machine has no cheat panel");
+  cheats->Open();
+  return *cheats;
+}
+
+/// The bonus wheel's developer panel, shown.
+devtools::BonusWheelCheatPopup& ShowWheelCheats(Driver& driver) {
+  engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+  auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
+  if (!panel) throw StepFailure("no bonus wheel panel");
+  panel->Show();
+  return *panel;
+}
+
 const GalleryRegistrar kCheats{
     "dev_cheats", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Cheat); }};
 
@@ -62,47 +81,27 @@ const GalleryRegistrar kAdsCheats{"dev_ads_cheats", [](Driver& driver) {
                                   }};
 
 /// The slot machine's panel over the machine of a player far into the campaign.
-const GalleryRegistrar kSlotCheats{
-    "dev_slot_cheats", [](Driver& driver) {
-      driver.Show("slots_machine");
-      auto* machine = Popups(driver).GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
-      auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
-      if (!cheats) throw StepFailure("the slot machine has no cheat panel");
-      cheats->Open();
-    }};
+const GalleryRegistrar kSlotCheats{"dev_slot_cheats",
+                                   [](Driver& driver) { OpenSlotCheats(driver); }};
 
 /// The same panel with the first reel's symbols listed, each with the machine's picture.
-const GalleryRegistrar kSlotCheatSymbols{
-    "dev_slot_cheats_symbols", [](Driver& driver) {
-      driver.Show("slots_machine");
-      auto* machine = Popups(driver).GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots);
-      auto* cheats = machine ? machine->FindOfType<devtools::SlotCheats>() : nullptr;
-      if (!cheats) throw StepFailure("the slot machine has no cheat panel");
-      cheats->Open();
-      cheats->Column(0).Dropdown().Open();
-    }};
+const GalleryRegistrar kSlotCheatSymbols{"dev_slot_cheats_symbols", [](Driver& driver) {
+                                           OpenSlotCheats(driver).Column(0).Dropdown().Open();
+                                         }};
 
 /// The bonus wheel's panel, with its choices drawn at random.
-const GalleryRegistrar kWheelCheats{
-    "dev_wheel_cheats", [](Driver& driver) {
-      engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
-      auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
-      if (!panel) throw StepFailure("no bonus wheel panel");
-      panel->Show();
-    }};
+const GalleryRegistrar kWheelCheats{"dev_wheel_cheats",
+                                    [](Driver& driver) { ShowWheelCheats(driver); }};
 
 /// The bonus wheel opened from its panel on the panel's own wheel.
-const GalleryRegistrar kWheelFromCheats{
-    "dev_wheel_cheats_wheel", [](Driver& driver) {
-      engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
-      auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
-      if (!panel) throw StepFailure("no bonus wheel panel");
-      panel->Show();
-      panel->GoToBonusWheel();
-      panel->Hide();
-      driver.WaitFor("BonusWheelPopup/Panel/SpinButton");
-      driver.Advance(1);
-    }};
+const GalleryRegistrar kWheelFromCheats{"dev_wheel_cheats_wheel", [](Driver& driver) {
+                                          devtools::BonusWheelCheatPopup& panel =
+                                              ShowWheelCheats(driver);
+                                          panel.GoToBonusWheel();
+                                          panel.Hide();
+                                          driver.WaitFor("BonusWheelPopup/Panel/SpinButton");
+                                          driver.Advance(1);
+                                        }};
 
 /// The pause menu of a developer start, with its win button.
 const GalleryRegistrar kPauseWin{
