@@ -91,7 +91,8 @@ void LogManager::Install(std::shared_ptr<LogManager> manager) {
 
 Logger LogManager::GetLogger(const std::string& tag, std::shared_ptr<LogConfig> config) const {
   if (tag.empty()) throw NullArgumentError("tag");
-  return Logger(tag, config ? std::move(config) : Config);
+  if (!config) config = Config;
+  return Logger(tag, std::move(config));
 }
 
 }  // namespace XLog
