@@ -14,6 +14,7 @@
 
 #include "engine/files.h"
 #include "engine/preferences.h"
+#include "engine/text/utf8.h"
 #include "net/support/string_extensions.h"
 
 namespace net {
@@ -43,21 +44,7 @@ std::string FromUtf16LeBytes(const std::vector<unsigned char>& bytes) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
     }
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      text += static_cast<char>(0xE0 | (code >> 12));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (code >> 18));
-      text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    engine::AppendUtf8(code, text);
   }
   return text;
 }
@@ -191,7 +178,7 @@ std::string CryptoService::Encrypt(const std::string& text) {
       EVP_EncryptFinal_ex(cipher.context, out.data() + kIvLength + length, &tail) != 1) {
     throw std::runtime_error("Encryption failed");
   }
-  out.resize(kIvLength + static_cast<std::size_t>(length + tail));
+  out.resize(kIvLength + static_cast<std::size_t>(length) + static_cast<std::size_t>(tail));
   return Base64Encode(out);
 }
 
@@ -210,7 +197,7 @@ std::string CryptoService::Decrypt(const std::string& base64) {
       EVP_DecryptFinal_ex(cipher.context, plain.data() + length, &tail) != 1) {
     throw std::runtime_error("The stored value does not decrypt");
   }
-  plain.resize(static_cast<std::size_t>(length + tail));
+  plain.resize(static_cast<std::size_t>(length) + static_cast<std::size_t>(tail));
   return FromUtf16LeBytes(plain);
 }
 
@@ -226,7 +213,7 @@ engine::Preferences& SharedPreferencesSecureStorage::Preferences() const {
 std::optional<std::string> SharedPreferencesSecureStorage::Get(const std::string& key) {
   engine::Preferences& preferences = Preferences();
   if (!preferences.HasKey(key)) return std::nullopt;
-  const std::string stored = preferences.GetString(key);
+  std::string stored = preferences.GetString(key);
   if (stored.empty()) return stored;
   return CryptoService::Decrypt(stored);
 }
