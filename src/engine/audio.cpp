@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <SDL.h>
@@ -29,6 +30,52 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 constexpr int kCarrierBytes = 4096;
 
 Audio* gCurrent = nullptr;
+
+/// The left channel of 16-bit stereo samples whose right channel is the same; null when the
+/// channels differ anywhere.
+std::shared_ptr<const std::vector<int16_t>> OneChannelOf(const Mix_Chunk& chunk) {
+  int16_t frame[2];
+  if (chunk.alen % sizeof(frame) != 0) return nullptr;
+  const size_t frames = chunk.alen / sizeof(frame);
+  for (size_t i = 0; i < frames; ++i) {
+    std::memcpy(frame, chunk.abuf + i * sizeof(frame), sizeof(frame));
+    if (frame[0] != frame[1]) return nullptr;
+  }
+  auto mono = std::make_shared<std::vector<int16_t>>(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    std::memcpy(frame, chunk.abuf + i * sizeof(frame), sizeof(frame));
+    (*mono)[i] = frame[0];
+  }
+  return mono;
+}
+
+/// A voice of a clip kept as one channel, which goes on both of the device's.
+struct OneChannelVoice {
+  std::shared_ptr<const std::vector<int16_t>> samples;
+  size_t next = 0;
+  bool goesRound = false;  // a source's own clip plays endlessly, until its expiry
+};
+
+void PlayOneChannel(int /*channel*/, void* stream, int bytes, void* voice) {
+  auto& playing = *static_cast<OneChannelVoice*>(voice);
+  const std::vector<int16_t>& samples = *playing.samples;
+  auto* out = static_cast<uint8_t*>(stream);
+  const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+  int16_t frame[2];
+  int at = 0;
+  for (; at < frames; ++at) {
+    if (playing.next >= samples.size()) {
+      if (!playing.goesRound || samples.empty()) break;
+      playing.next = 0;
+    }
+    frame[0] = frame[1] = samples[playing.next++];
+    std::memcpy(out + at * sizeof(frame), frame, sizeof(frame));
+  }
+  // After a one-shot's end, silence until the voice's expiry.
+  std::memset(out + at * sizeof(frame), 0, static_cast<size_t>(bytes) - at * sizeof(frame));
+}
+
+void EndOneChannel(int /*channel*/, void* voice) { delete static_cast<OneChannelVoice*>(voice); }
 
 int ToMixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -88,6 +135,29 @@ struct Audio::Mixer {
     ownsSubsystem = false;
   }
 
+  /// A voice that the carrier plays, whose effect `play` writes its samples; `done` frees `voice`
+  /// once the voice ends (and also when it could not start, with -1 for its mixer channel).
+  int PlayOnCarrier(Mix_EffectFunc_t play, Mix_EffectDone_t done, void* voice, int ticks) {
+    // The effect goes on a free voice before the carrier starts, so no round plays without it.
+    const int channel = carrier ? Mix_GroupAvailable(-1) : -1;
+    if (channel < 0 || channel >= kMixerVoices) {
+      done(-1, voice);
+      return -1;
+    }
+    if (Mix_RegisterEffect(channel, play, done, voice) == 0) {
+      done(-1, voice);
+      return -1;
+    }
+    if (Mix_PlayChannelTimed(channel, carrier, -1, ticks) != channel) {
+      Mix_UnregisterAllEffects(channel);  // frees the voice
+      return -1;
+    }
+    return channel;
+  }
+
+  /// Whether a clip decoded for this device may keep one channel (the device plays 16-bit stereo).
+  bool MayKeepOneChannel() const { return format == AUDIO_S16SYS && channels == 2; }
+
   double SecondsOf(const Mix_Chunk& chunk) const {
     const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     if (bytesPerFrame <= 0 || frequency <= 0) return 0;
@@ -99,6 +169,9 @@ struct Audio::Mixer {
 /// They outlive the device only at exit, and are then left alone.
 struct AudioClip::Samples {
   Mix_Chunk* chunk = nullptr;
+  /// A clip decoded whole whose two channels are alike (a mono sound, which is most of the
+  /// effects) keeps one of them, half the bytes; each voice puts it on both as it plays.
+  std::shared_ptr<const std::vector<int16_t>> mono;
   std::shared_ptr<const std::string> encoded;
   // Freed also once the mixer has closed: with no channels left, freeing touches nothing but the
   // chunk's own memory (a fade's callback can hold a clip past the mixer's end).
@@ -112,6 +185,12 @@ AudioClip::AudioClip(std::string name, double seconds, std::shared_ptr<Samples> 
 AudioClip::~AudioClip() = default;
 
 bool AudioClip::Streamed() const { return _samples && _samples->encoded; }
+
+size_t AudioClip::DecodedBytes() const {
+  if (!_samples) return 0;
+  if (_samples->chunk) return _samples->chunk->alen;
+  return _samples->mono ? _samples->mono->size() * sizeof(int16_t) : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Audio
@@ -236,20 +315,15 @@ AudioClipPtr Audio::DecodeWhole(std::string_view path, const std::string& bytes,
     ReportMissingAsset("sound (unreadable)", path);
     return nullptr;
   }
-  samples->chunk = chunk;
   const double seconds = _mixer->SecondsOf(*chunk);
+  if (auto mono = _mixer->MayKeepOneChannel() ? OneChannelOf(*chunk) : nullptr) {
+    Mix_FreeChunk(chunk);
+    samples->mono = std::move(mono);
+  } else {
+    samples->chunk = chunk;
+  }
   return std::make_shared<AudioClip>(std::string(path), seconds, std::move(samples));
 }
-
-namespace {
-
-/// What a clip decoded whole holds of samples; 0 for a streamed one.
-size_t DecodedBytes(const AudioClip& clip) {
-  const AudioClip::Samples* samples = clip.GetSamples();
-  return samples && samples->chunk ? samples->chunk->alen : 0;
-}
-
-}  // namespace
 
 void Audio::KeepRecent(const AudioClipPtr& clip) {
   if (clip->Length() > kKeptClipSeconds) {
@@ -266,12 +340,12 @@ void Audio::KeepRecent(const AudioClipPtr& clip) {
       found != _recentShortClips.end()) {
     _recentShortClips.erase(found);
   } else {
-    _recentShortBytes += DecodedBytes(*clip);
+    _recentShortBytes += clip->DecodedBytes();
   }
   _recentShortClips.insert(_recentShortClips.begin(), {clip, _screens});
   // The oldest go first; the one just asked for stays whatever its size.
   while (_recentShortBytes > kKeptClipBytes && _recentShortClips.size() > 1) {
-    _recentShortBytes -= DecodedBytes(*_recentShortClips.back().Clip);
+    _recentShortBytes -= _recentShortClips.back().Clip->DecodedBytes();
     _recentShortClips.pop_back();
   }
 }
@@ -280,7 +354,7 @@ void Audio::ScreensChanged() {
   const uint64_t left = _screens++;
   std::erase_if(_recentShortClips, [&](const RecentClip& recent) {
     if (recent.AskedOn + 1 >= left) return false;
-    _recentShortBytes -= DecodedBytes(*recent.Clip);
+    _recentShortBytes -= recent.Clip->DecodedBytes();
     return true;
   });
 }
@@ -326,6 +400,10 @@ int Audio::StartVoice(const AudioClip& clip, bool mainVoice, bool loop, uint64_t
   int channel = -1;
   if (samples->chunk) {
     channel = Mix_PlayChannelTimed(-1, samples->chunk, mainVoice ? -1 : 0, ticks);
+  } else if (samples->mono && _mixer->carrier) {
+    auto* voice = new OneChannelVoice{.samples = samples->mono, .goesRound = mainVoice};
+    channel = _mixer->PlayOnCarrier(PlayOneChannel, EndOneChannel, voice,
+                                    mainVoice ? ticks : static_cast<int>(clip.Length() * 1000));
   } else if (samples->encoded && _mixer->carrier) {
     channel =
         StartStream(samples->encoded, mainVoice ? ticks : static_cast<int>(clip.Length() * 1000));
@@ -341,20 +419,8 @@ int Audio::StartStream(const std::shared_ptr<const std::string>& encoded, int ti
                                                                  .Format = _mixer->format,
                                                                  .Channels = _mixer->channels});
   if (!stream->Good()) return -1;
-  // The effect goes on a free voice before the carrier starts, so no round plays without it. A
-  // stream goes round at its end, like a looped chunk; the voice's expiry ends it.
-  const int channel = Mix_GroupAvailable(-1);
-  if (channel < 0 || channel >= kMixerVoices) return -1;
-  AudioStream* playing = stream.release();
-  if (Mix_RegisterEffect(channel, PlayStream, EndStream, playing) == 0) {
-    delete playing;
-    return -1;
-  }
-  if (Mix_PlayChannelTimed(channel, _mixer->carrier, -1, ticks) != channel) {
-    Mix_UnregisterAllEffects(channel);  // frees the stream
-    return -1;
-  }
-  return channel;
+  // A stream goes round at its end, like a looped chunk; the voice's expiry ends it.
+  return _mixer->PlayOnCarrier(PlayStream, EndStream, stream.release(), ticks);
 }
 
 void Audio::StopVoice(int mixerChannel, uint64_t serial) {

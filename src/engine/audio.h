@@ -43,6 +43,9 @@ class AudioClip {
   Samples* GetSamples() const { return _samples.get(); }
   /// True for a long Ogg Vorbis clip, which keeps its encoded file and is decoded as it plays.
   bool Streamed() const;
+  /// The bytes of decoded samples it holds, which the budget of kept clips counts; 0 when
+  /// streamed. A clip whose channels are alike (a mono sound on a stereo device) keeps one.
+  size_t DecodedBytes() const;
 
  private:
   std::string _name;
@@ -151,7 +154,7 @@ class Audio {
   AudioClipPtr LoadClip(std::string_view path);
   static constexpr double kKeptClipSeconds = 10;
   static constexpr size_t kRecentLongClips = 4;
-  /// About 24 seconds of decoded sound at 44.1 kHz stereo.
+  /// About 24 seconds of decoded sound at 44.1 kHz stereo, or 48 of mono.
   static constexpr size_t kKeptClipBytes = 4 * 1024 * 1024;
 
   /// The screens changed (a level left for the map, say). The short clips that were not asked

@@ -19,11 +19,13 @@
 namespace engine {
 namespace {
 
-/// Writes a silent 16-bit mono WAV of `seconds` under `dir/<path>.wav`.
-void WriteWav(const std::filesystem::path& dir, const std::string& path, double seconds) {
+/// Writes a near-silent 16-bit WAV of `seconds` under `dir/<path>.wav`: mono, or stereo whose
+/// channels differ (a device keeps both of such a clip).
+void WriteWav(const std::filesystem::path& dir, const std::string& path, double seconds,
+              uint16_t channels = 1) {
   const uint32_t rate = 44100;
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-  const uint32_t bytes = frames * 2;
+  const uint32_t bytes = frames * 2 * channels;
   std::filesystem::create_directories((dir / path).parent_path());
   std::ofstream out(dir / (path + ".wav"), std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -33,15 +35,16 @@ void WriteWav(const std::filesystem::path& dir, const std::string& path, double 
   out.write("WAVEfmt ", 8);
   u32(16);
   u16(1);
-  u16(1);
+  u16(channels);
   u32(rate);
-  u32(rate * 2);
-  u16(2);
+  u32(rate * 2 * channels);
+  u16(2 * channels);
   u16(16);
   out.write("data", 4);
   u32(bytes);
-  std::vector<char> silence(bytes, 0);
-  out.write(silence.data(), bytes);
+  std::vector<int16_t> samples(bytes / 2, 0);
+  for (size_t i = 1; channels == 2 && i < samples.size(); i += 2) samples[i] = 1;
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
 /// Writes `seconds` of a 440 Hz tone under `dir/<path>.ogg`, in Ogg Vorbis at 22.05 kHz mono (the
@@ -71,7 +74,7 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i <= static_cast<int>(Audio::kRecentLongClips); ++i) {
       WriteWav(dir, "music/long_" + std::to_string(i), Audio::kKeptClipSeconds + 1);
     }
-    for (int i = 0; i < 3; ++i) WriteWav(dir, "sounds/big_" + std::to_string(i), 9);
+    for (int i = 0; i < 3; ++i) WriteWav(dir, "sounds/big_" + std::to_string(i), 9, 2);
     ASSERT_TRUE(WriteOgg(dir, "music/tone", 12));
     ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 1));
   }
@@ -176,6 +179,19 @@ TEST_F(AudioTest, LongOggClipsStreamAndTheRestIsDecodedWhole) {
   AudioClipPtr wav = audio.LoadClip("music/long_0");
   ASSERT_TRUE(wav);
   EXPECT_FALSE(wav->Streamed());
+}
+
+// Most effects are mono: decoded whole for a stereo device, such a clip keeps its channel once.
+TEST_F(AudioTest, AClipDecodedWholeKeepsOneOfTwoChannelsThatAreAlike) {
+  AudioClipPtr beep = audio.LoadClip("sounds/beep");  // mono at 22.05 kHz, made 44.1 kHz stereo
+  AudioClipPtr big = audio.LoadClip("sounds/big_0");  // stereo, its channels unlike
+  AudioClipPtr tone = audio.LoadClip("music/tone");
+  ASSERT_TRUE(beep && big && tone);
+  EXPECT_NEAR(static_cast<double>(beep->DecodedBytes()), 44100 * 2, 64);
+  EXPECT_NEAR(beep->Length(), 1, 0.01);
+  EXPECT_EQ(big->DecodedBytes(), size_t{9 * 44100 * 4});
+  EXPECT_NEAR(big->Length(), 9, 1e-3);
+  EXPECT_EQ(tone->DecodedBytes(), 0U);
 }
 
 TEST_F(AudioTest, AStreamDecodesToTheDeviceFormatAndGoesRoundAtTheEnd) {
@@ -292,13 +308,18 @@ namespace engine {
 namespace {
 
 std::atomic<int> gLoudest{0};
+std::atomic<int> gUnlikeFrames{0};
 
-/// The loudest sample the device has been given since gLoudest was last cleared.
+/// The loudest sample the device has been given since gLoudest was last cleared, and the frames
+/// whose two channels differed.
 void ListenToTheDevice(void*, Uint8* stream, int bytes) {
   const auto* samples = reinterpret_cast<const int16_t*>(stream);
   int loudest = 0;
   for (int i = 0; i < bytes / 2; ++i) loudest = std::max(loudest, std::abs(int{samples[i]}));
   if (loudest > gLoudest.load()) gLoudest.store(loudest);
+  for (int i = 0; i + 1 < bytes / 2; i += 2) {
+    if (samples[i] != samples[i + 1]) ++gUnlikeFrames;
+  }
 }
 
 bool HeardWithin(double seconds) {
@@ -339,6 +360,52 @@ TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
       Mix_SetPostMix(nullptr, nullptr);
     }
   }  // still playing: closing the device frees the stream
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(dir);
+}
+
+// A mono effect, kept as one channel, reaches both of the device's alike: as a one-shot that ends
+// with its length, and as a source's loop that goes round until stopped.
+TEST(AudioDevice, AMonoEffectIsMixedOnBothChannels) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_mono_test";
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 0.3));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    Scheduler scheduler;
+    Resources resources{dir};
+    Audio audio({.Silent = false});
+    EXPECT_TRUE(audio.IsAudible());
+    if (audio.IsAudible()) {
+      AudioClipPtr beep = audio.LoadClip("sounds/beep");
+      ASSERT_TRUE(beep);
+      EXPECT_NEAR(static_cast<double>(beep->DecodedBytes()), 0.3 * 44100 * 2, 64);
+      Mix_SetPostMix(ListenToTheDevice, nullptr);
+      gLoudest = 0;
+      gUnlikeFrames = 0;
+      AudioSource& sound = audio.Source(AudioChannel::Sound, 0);
+      sound.PlayOneShot(beep);
+      EXPECT_TRUE(HeardWithin(3));
+      SDL_Delay(600);
+      gLoudest = 0;
+      SDL_Delay(150);
+      EXPECT_EQ(gLoudest.load(), 0);  // its 0.3 s are over
+      sound.SetClip(beep);
+      sound.SetLoop(true);
+      sound.Play();
+      EXPECT_TRUE(HeardWithin(3));
+      SDL_Delay(700);
+      gLoudest = 0;
+      EXPECT_TRUE(HeardWithin(3));  // rounds after the first
+      sound.Stop();
+      SDL_Delay(150);
+      gLoudest = 0;
+      SDL_Delay(150);
+      EXPECT_EQ(gLoudest.load(), 0);
+      EXPECT_EQ(gUnlikeFrames.load(), 0);
+      Mix_SetPostMix(nullptr, nullptr);
+    }
+  }
   unsetenv("SDL_AUDIODRIVER");
   std::filesystem::remove_all(dir);
 }
