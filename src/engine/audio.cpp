@@ -309,6 +309,15 @@ AudioClipPtr Audio::DecodeWhole(std::string_view path, const std::string& bytes,
     ReportMissingAsset("sound (no mixer to decode it)", path);
     return nullptr;
   }
+  // A mono Ogg Vorbis file at the device's rate, as most effects are, is decoded straight into
+  // the one channel it keeps.
+  if (_mixer->MayKeepOneChannel() && bytes.starts_with("OggS")) {
+    if (auto mono = AudioStream::DecodeMono(bytes, _mixer->frequency)) {
+      const double seconds = static_cast<double>(mono->size()) / _mixer->frequency;
+      samples->mono = std::make_shared<const std::vector<int16_t>>(std::move(*mono));
+      return std::make_shared<AudioClip>(std::string(path), seconds, std::move(samples));
+    }
+  }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   if (!chunk) {

@@ -79,6 +79,36 @@ std::optional<double> AudioStream::Length(const std::string& encoded) {
   return seconds;
 }
 
+std::optional<std::vector<int16_t>> AudioStream::DecodeMono(const std::string& encoded,
+                                                            int frequency) {
+  Decoder decoder(encoded);
+  if (!decoder.Good() || decoder.channels != 1 || decoder.frequency != frequency) {
+    return std::nullopt;
+  }
+  const ogg_int64_t frames = ov_pcm_total(&decoder.vorbis, -1);
+  if (frames <= 0) return std::nullopt;
+  std::vector<int16_t> samples(static_cast<size_t>(frames));
+  auto* out = reinterpret_cast<char*>(samples.data());
+  const size_t bytes = samples.size() * sizeof(int16_t);
+  const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+  size_t at = 0;
+  // A damaged page is skipped (OV_HOLE), a few at most.
+  for (int holes = 0; at < bytes && holes < 8;) {
+    int section = 0;
+    const int ask = static_cast<int>(std::min<size_t>(bytes - at, kDecodeBytes));
+    const long read = ov_read(&decoder.vorbis, out + at, ask, bigEndian, 2, 1, &section);
+    if (read == OV_HOLE) {
+      ++holes;
+      continue;
+    }
+    if (read <= 0) break;
+    at += static_cast<size_t>(read);
+  }
+  if (at < sizeof(int16_t)) return std::nullopt;
+  samples.resize(at / sizeof(int16_t));
+  return samples;
+}
+
 AudioStream::AudioStream(std::shared_ptr<const std::string> encoded, Output output)
     : _encoded(std::move(encoded)) {
   _silence = SDL_AUDIO_ISSIGNED(output.Format) ? 0 : 0x80;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _SDL_AudioStream;
 
@@ -30,6 +31,9 @@ class AudioStream {
 
   /// The length of an Ogg Vorbis file in seconds, or none when the bytes are not one.
   static std::optional<double> Length(const std::string& encoded);
+  /// The samples of a mono Ogg Vorbis file recorded at `frequency`, decoded whole into 16-bit; none
+  /// when the bytes are not one or have more channels or another rate.
+  static std::optional<std::vector<int16_t>> DecodeMono(const std::string& encoded, int frequency);
 
   /// A decoder of its own over shared encoded bytes. Good() is false when they do not decode.
   AudioStream(std::shared_ptr<const std::string> encoded, Output output);

@@ -47,12 +47,14 @@ void WriteWav(const std::filesystem::path& dir, const std::string& path, double 
   out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
-/// Writes `seconds` of a 440 Hz tone under `dir/<path>.ogg`, in Ogg Vorbis at 22.05 kHz mono (the
-/// device plays 44.1 kHz stereo, so a stream converts it). True when written.
-bool WriteOgg(const std::filesystem::path& dir, const std::string& path, double seconds) {
+/// Writes `seconds` of a 440 Hz tone under `dir/<path>.ogg`, in Ogg Vorbis at 22.05 kHz mono unless
+/// told otherwise (the device plays 44.1 kHz stereo, so a stream converts it). True when written.
+bool WriteOgg(const std::filesystem::path& dir, const std::string& path, double seconds,
+              int rate = 22050, int channels = 1) {
   const std::filesystem::path file = dir / (path + ".ogg");
   std::filesystem::create_directories(file.parent_path());
-  const std::string command = "sox -q -n -r 22050 -c 1 '" + file.string() + "' synth " +
+  const std::string command = "sox -q -n -r " + std::to_string(rate) + " -c " +
+                              std::to_string(channels) + " '" + file.string() + "' synth " +
                               std::to_string(seconds) + " sine 440 vol 0.5 2>/dev/null";
   return std::system(command.c_str()) == 0 && std::filesystem::exists(file);
 }
@@ -77,6 +79,8 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) WriteWav(dir, "sounds/big_" + std::to_string(i), 9, 2);
     ASSERT_TRUE(WriteOgg(dir, "music/tone", 12));
     ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 1));
+    ASSERT_TRUE(WriteOgg(dir, "sounds/chime", 1, 44100));
+    ASSERT_TRUE(WriteOgg(dir, "sounds/chord", 1, 44100, 2));
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
   void Seconds(double seconds) {
@@ -183,10 +187,13 @@ TEST_F(AudioTest, LongOggClipsStreamAndTheRestIsDecodedWhole) {
 
 // Most effects are mono: decoded whole for a stereo device, such a clip keeps its channel once.
 TEST_F(AudioTest, AClipDecodedWholeKeepsOneOfTwoChannelsThatAreAlike) {
-  AudioClipPtr beep = audio.LoadClip("sounds/beep");  // mono at 22.05 kHz, made 44.1 kHz stereo
-  AudioClipPtr big = audio.LoadClip("sounds/big_0");  // stereo, its channels unlike
+  AudioClipPtr chime = audio.LoadClip("sounds/chime");  // mono at the device's 44.1 kHz
+  AudioClipPtr beep = audio.LoadClip("sounds/beep");    // mono at 22.05 kHz, made 44.1 kHz stereo
+  AudioClipPtr big = audio.LoadClip("sounds/big_0");    // stereo, its channels unlike
   AudioClipPtr tone = audio.LoadClip("music/tone");
-  ASSERT_TRUE(beep && big && tone);
+  ASSERT_TRUE(chime && beep && big && tone);
+  EXPECT_EQ(chime->DecodedBytes(), size_t{44100 * 2});
+  EXPECT_NEAR(chime->Length(), 1, 1e-3);
   EXPECT_NEAR(static_cast<double>(beep->DecodedBytes()), 44100 * 2, 64);
   EXPECT_NEAR(beep->Length(), 1, 0.01);
   EXPECT_EQ(big->DecodedBytes(), size_t{9 * 44100 * 4});
@@ -222,6 +229,20 @@ TEST_F(AudioTest, AStreamDecodesToTheDeviceFormatAndGoesRoundAtTheEnd) {
     EXPECT_NEAR(crossings, 440, 6) << from;  // half a second
     EXPECT_GT(std::sqrt(power / 22050), 5000) << from;
   }
+
+  // A mono file at the device's rate decodes whole into its one channel: the tone at its pitch.
+  const auto chime = AudioStream::DecodeMono(ReadBytes(dir / "sounds/chime.ogg"), 44100);
+  ASSERT_TRUE(chime);
+  ASSERT_EQ(chime->size(), size_t{44100});
+  int chimeCrossings = 0;
+  for (size_t i = 0; i + 1 < chime->size(); ++i) {
+    if (((*chime)[i] < 0) != ((*chime)[i + 1] < 0)) ++chimeCrossings;
+  }
+  EXPECT_NEAR(chimeCrossings, 880, 6);
+  // Another rate, two channels or what is not Ogg Vorbis are not decoded there.
+  EXPECT_FALSE(AudioStream::DecodeMono(ReadBytes(dir / "sounds/beep.ogg"), 44100));
+  EXPECT_FALSE(AudioStream::DecodeMono(ReadBytes(dir / "sounds/chord.ogg"), 44100));
+  EXPECT_FALSE(AudioStream::DecodeMono("OggS, and then nothing", 44100));
 
   // What is not Ogg Vorbis gives no length, and a stream of it gives silence.
   EXPECT_FALSE(AudioStream::Length("OggS, and then nothing"));
@@ -369,7 +390,7 @@ TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
 TEST(AudioDevice, AMonoEffectIsMixedOnBothChannels) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_mono_test";
   std::filesystem::remove_all(dir);
-  ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 0.3));
+  ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 0.3, 44100));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
     Scheduler scheduler;
