@@ -348,6 +348,20 @@ TEST_F(BoostersTest, AHudSlotShowsItsCountThePriceOfOneMoreOrAVideo) {
   EXPECT_EQ(bar.ItemViews()[0]->CountText().GetText(), "1");
 }
 
+TEST_F(BoostersTest, AHudSlotsPriceStaysOnItsBadgeRightOfTheCoin) {
+  BoosterHolderView& bar = Bar(4);
+  auto& slot = *static_cast<BoostersElementView*>(bar.ItemViews()[1]);
+  const engine::Text& price = *slot.Face(BoosterViewType::BoosterMoney)._text;
+  const engine::Node& badge = *price.Parent();
+  const engine::Node* coin = badge.FindChild("Icon");
+  ASSERT_NE(coin, nullptr);
+  // All in the badge's own units, its centre at the origin.
+  const float left = price.Position().x - price.Size().x / 2;
+  const float right = price.Position().x + price.Size().x / 2;
+  EXPECT_GE(left, coin->Position().x + coin->Size().x / 2) << "the price starts after the coin";
+  EXPECT_LE(right, badge.Size().x / 2) << "the price ends on the badge";
+}
+
 TEST_F(BoostersTest, TheHudConfirmsTheAimedBoosterThroughTheController) {
   auto& hud = root->AddChild<GameHUDPopup>(popups, bus, &controller, &user);
   hud.Show();

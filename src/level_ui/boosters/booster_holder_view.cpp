@@ -43,12 +43,17 @@ engine::Node& AddBadge(engine::Node& parent, std::string name, glm::vec2 slot,
     auto& picture = widgets::AddImage(badge, "Icon", icon, {size * 0.7f, size * 0.7f});
     picture.SetPosition(glm::vec2(text ? -size * widthShare * 0.26f : 0, 0));
   }
-  if (text) {
-    const float room = size * (widthShare - (icon.empty() ? 0.2f : 0.75f));
-    *text = &widgets::AddLabel(badge, "Text", "", {room, size * 0.8f}, size * 0.62f,
+  if (text && icon.empty()) {
+    *text = &widgets::AddLabel(badge, "Text", "", {size * (widthShare - 0.2f), size * 0.8f},
+                               size * 0.62f, widgets::LabelStyle::Number);
+  } else if (text) {
+    // Between the icon's right edge and the badge's rounded right end, so that a price of three
+    // digits stays on the badge.
+    const float left = -size * widthShare * 0.26f + size * 0.35f;
+    const float right = size * widthShare / 2 - size * 0.12f;
+    *text = &widgets::AddLabel(badge, "Text", "", {right - left, size * 0.8f}, size * 0.62f,
                                widgets::LabelStyle::Number);
-    if (!icon.empty())
-      (*text)->SetPosition(glm::vec2(size * (widthShare - 1.5f) / 2 + size * 0.2f, 0));
+    (*text)->SetPosition(glm::vec2((left + right) / 2, 0));
   }
   return badge;
 }

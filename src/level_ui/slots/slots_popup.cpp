@@ -400,12 +400,25 @@ void SlotsPopup::UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin) {
     _multiplierContainer->SetActive(false);
     badges(false, false, true);
   }
+  PlaceSpinPriceIcons();
   const bool idle = !_isSpinning && !_isStopping;
   if (idle && _rules.AreAnySpinsAvailable()) {
     playButton->SetEnabled(true);
   } else if (!forceIsGoingToPlayFreeSpin && idle && !_rules.AreAnySpinsAvailable()) {
     playButton->SetEnabled(false);
   }
+}
+
+void SlotsPopup::PlaceSpinPriceIcons() {
+  constexpr float kIconGap = 12;
+  const bool priced = _extraSpinsEnergyIcon->IsActiveSelf() || _extraSpinsCoinIcon->IsActiveSelf();
+  const float iconWidth = _extraSpinsEnergyIcon->Size().x;
+  const float textWidth = _spinsLeftText->PreferredSize().x;
+  const float textX = priced ? -(iconWidth + kIconGap) / 2 : 0;
+  _spinsLeftText->SetPosition(glm::vec2(textX, kSpinsLeftY));
+  const glm::vec2 icon(textX + textWidth / 2 + kIconGap + iconWidth / 2, kSpinsLeftY);
+  _extraSpinsEnergyIcon->SetPosition(icon);
+  _extraSpinsCoinIcon->SetPosition(icon);
 }
 
 void SlotsPopup::SetLastWinByDefaultView() {

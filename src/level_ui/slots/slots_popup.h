@@ -128,6 +128,8 @@ class SlotsPopup : public core::AbstractPopupBase {
   // From the rules.
   void SetRewardMultiplier(int value);
   void UpdateSpinsUI(bool forceIsGoingToPlayFreeSpin);
+  /// The price's icon right after the spins line, the two centred together.
+  void PlaceSpinPriceIcons();
   void SetLastWinByDefaultView();
   void SetLastWin(level::ReelElement icon, int rewardCount);
   void SetWinSlot(std::optional<level::ReelsContainer> win, CallBackOnWeelStop callback);

@@ -268,18 +268,20 @@ void PVPTutorialPopup::OnHide() {
 // --- pause -------------------------------------------------------------------------------------
 
 namespace {
-constexpr glm::vec2 kPausePanel{820, 1000};
-}
+// Wide enough that the close button in the corner stands clear of the title ribbon's end.
+constexpr glm::vec2 kPausePanel{900, 1000};
+constexpr float kPauseRibbonWidth = 640;
+}  // namespace
 
 PVPPausePopup::PVPPausePopup(core::PopupManager& popups, PVPFtueManager* ftue)
     : AbstractPopupBase("PVPPausePopup", popups), _pvpFtueManager(ftue) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPausePanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_pause_title"), 640)
+  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_pause_title"), kPauseRibbonWidth)
       .SetPosition(glm::vec2(0, -kPausePanel.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
-  _closeButton->SetPosition(glm::vec2(kPausePanel.x / 2 - 50, -kPausePanel.y / 2 + 50));
+  _closeButton->SetPosition(glm::vec2(kPausePanel.x / 2 - 40, -kPausePanel.y / 2 + 40));
   _soundSwitcher = &widgets::AddSwitchRow(panel, "Sound", PvpPopupsLocalized("pause_sound"), -230);
   _musicSwitcher = &widgets::AddSwitchRow(panel, "Music", PvpPopupsLocalized("pause_music"), -80);
   _vibrationSwitcher =
@@ -335,18 +337,21 @@ void PVPPausePopup::OnHide() {
 // --- back to battle ----------------------------------------------------------------------------
 
 namespace {
-constexpr glm::vec2 kBackPanel{820, 760};
-}
+// Wide enough that the close button in the corner stands clear of the title ribbon's end.
+constexpr glm::vec2 kBackPanel{900, 760};
+constexpr float kBackRibbonWidth = 640;
+}  // namespace
 
 PVPBackToBattlePopup::PVPBackToBattlePopup(core::PopupManager& popups)
     : AbstractPopupBase("PVPBackToBattlePopup", popups) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kBackPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_back_to_battle_title"), 640)
+  widgets::AddRibbon(panel, "Title", PvpPopupsLocalized("pvp_back_to_battle_title"),
+                     kBackRibbonWidth)
       .SetPosition(glm::vec2(0, -kBackPanel.y / 2 + 20));
   _closeBtn = &widgets::AddCloseButton(panel);
-  _closeBtn->SetPosition(glm::vec2(kBackPanel.x / 2 - 50, -kBackPanel.y / 2 + 50));
+  _closeBtn->SetPosition(glm::vec2(kBackPanel.x / 2 - 40, -kBackPanel.y / 2 + 40));
   widgets::AddImage(panel, "Swords", "pvp/versus", {260, 260}).SetPosition(glm::vec2(0, -110));
   widgets::AddLabel(panel, "Text", PvpPopupsLocalized("pvp_back_to_battle_text"), {720, 140}, 44)
       .SetPosition(glm::vec2(0, 100));

@@ -103,7 +103,10 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _shiny = &shine;
   _frameWood = &widgets::AddImage(*this, "FrameWood", "rewards/frame_wood", kSize, true);
   _frameSilver = &widgets::AddImage(*this, "FrameSilver", "rewards/frame_silver", kSize, true);
-  _titleText = &widgets::AddLabel(*this, "Title", "", {250, 48}, 32, widgets::LabelStyle::Title);
+  // The name runs over the whole width of the frame's top, so that a long one such as the rolling
+  // reinforcements' reads nearly as large as the others.
+  _titleText =
+      &widgets::AddLabel(*this, "Title", "", {kSize.x - 10, 48}, 32, widgets::LabelStyle::Title);
   _titleText->SetPosition(glm::vec2(0, -176));
   _titleText->SetAutoSize(20, 32);
   // The booster stands in a lit well; what it does is written under it.

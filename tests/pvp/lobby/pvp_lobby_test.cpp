@@ -482,6 +482,34 @@ TEST_F(PVPLobbyTest, HowToPlaySwipesBetweenThreePages) {
   EXPECT_EQ(tutorial.Current(), "A");
 }
 
+/// A node's rectangle on the screen.
+engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+TEST_F(PVPLobbyTest, TheSmallPopupsCloseButtonsStandClearOfTheirTitleRibbons) {
+  PVPFtueManager ftueManager{user, bus, popups};
+  const std::vector<std::pair<const char*, core::AbstractPopupBase*>> kPopups = {
+      {"back to battle", &root->AddChild<PVPBackToBattlePopup>(popups)},
+      {"pause", &root->AddChild<PVPPausePopup>(popups, &ftueManager)},
+      {"how to play", &root->AddChild<PVPTutorialPopup>(popups)},
+  };
+  Step();
+  for (const auto& [name, popup] : kPopups) {
+    const engine::Node* title = popup->Find("Panel/Title");
+    const engine::Node* close = popup->Find("Panel/Close");
+    ASSERT_TRUE(title && close) << name;
+    EXPECT_FALSE(Overlap(ScreenRect(*title), ScreenRect(*close))) << name;
+  }
+}
+
 TEST_F(PVPLobbyTest, TheDeveloperScoreComparisonAndThePauseQuit) {
   auto& end = root->AddChild<PVPGameEndPopup>(popups);
   Step();

@@ -2,24 +2,30 @@
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "platform/social_sdk.h"
 
 namespace playtest {
 namespace {
 
+// Each shows over the first board, its lesson's words read: the mentor would stand over them.
+
 const GalleryRegistrar kLogin{
     "login", [](Driver& driver) {
+      ToTheFirstBoard(driver);
       driver.GetGame().Services().Resolve<core::PopupManager>().ShowPopupByType(
           core::PopupType::Login);
     }};
 
-const GalleryRegistrar kSocialLogin{"social_stand_in_login", [](Driver&) {
+const GalleryRegistrar kSocialLogin{"social_stand_in_login", [](Driver& driver) {
+                                      ToTheFirstBoard(driver);
                                       platform::FacebookSdk::LogInWithReadPermissions(
                                           {"public_profile", "email"},
                                           [](const platform::FacebookSdk::Result&) {});
                                     }};
 
-const GalleryRegistrar kSocialShare{"social_stand_in_share", [](Driver&) {
+const GalleryRegistrar kSocialShare{"social_stand_in_share", [](Driver& driver) {
+                                      ToTheFirstBoard(driver);
                                       platform::FacebookSdk::ShareLink(
                                           "https://tarnwick.example/level/12", "Level 12 won!",
                                           "https://tarnwick.example/share.png",

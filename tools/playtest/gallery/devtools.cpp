@@ -10,6 +10,7 @@
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
+#include "gallery/to_the_map.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/slots/slots_popup.h"
 #include "player_data/config/api_utils.h"
@@ -56,8 +57,16 @@ devtools::SlotCheats& OpenSlotCheats(Driver& driver) {
   return *cheats;
 }
 
-/// The bonus wheel's developer panel, shown.
+/// The cheat popups show over the first board, its lesson's words read: the mentor would stand
+/// behind them.
+core::PopupManager& OverTheFirstBoard(Driver& driver) {
+  ToTheFirstBoard(driver);
+  return Popups(driver);
+}
+
+/// The bonus wheel's developer panel, shown over the first board with its lesson's words read.
 devtools::BonusWheelCheatPopup& ShowWheelCheats(Driver& driver) {
+  ToTheFirstBoard(driver);
   engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
   auto* panel = scene ? scene->Root().FindOfType<devtools::BonusWheelCheatPopup>() : nullptr;
   if (!panel) throw StepFailure("no bonus wheel panel");
@@ -65,20 +74,22 @@ devtools::BonusWheelCheatPopup& ShowWheelCheats(Driver& driver) {
   return *panel;
 }
 
-const GalleryRegistrar kCheats{
-    "dev_cheats", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Cheat); }};
+const GalleryRegistrar kCheats{"dev_cheats", [](Driver& driver) {
+                                 OverTheFirstBoard(driver).ShowPopupByType(core::PopupType::Cheat);
+                               }};
 
-const GalleryRegistrar kQuestCheats{"dev_quest_cheats", [](Driver& driver) {
-                                      Popups(driver).ShowPopupByType(core::PopupType::QuestCheat);
-                                    }};
+const GalleryRegistrar kQuestCheats{
+    "dev_quest_cheats",
+    [](Driver& driver) { OverTheFirstBoard(driver).ShowPopupByType(core::PopupType::QuestCheat); }};
 
-const GalleryRegistrar kPvpCheats{"dev_pvp_cheats", [](Driver& driver) {
-                                    Popups(driver).ShowPopupByType(core::PopupType::PVPCheat);
-                                  }};
+const GalleryRegistrar kPvpCheats{
+    "dev_pvp_cheats",
+    [](Driver& driver) { OverTheFirstBoard(driver).ShowPopupByType(core::PopupType::PVPCheat); }};
 
-const GalleryRegistrar kAdsCheats{"dev_ads_cheats", [](Driver& driver) {
-                                    Popups(driver).ShowPopupByType(core::PopupType::EditorAdsCheat);
-                                  }};
+const GalleryRegistrar kAdsCheats{
+    "dev_ads_cheats", [](Driver& driver) {
+      OverTheFirstBoard(driver).ShowPopupByType(core::PopupType::EditorAdsCheat);
+    }};
 
 /// The slot machine's panel over the machine of a player far into the campaign.
 const GalleryRegistrar kSlotCheats{"dev_slot_cheats",
@@ -103,9 +114,11 @@ const GalleryRegistrar kWheelFromCheats{"dev_wheel_cheats_wheel", [](Driver& dri
                                           driver.Advance(1);
                                         }};
 
-/// The pause menu of a developer start, with its win button.
+/// The pause menu of a developer start, with its win button, over the first board with its
+/// lesson's words read.
 const GalleryRegistrar kPauseWin{
     "dev_pause_win", [](Driver& driver) {
+      ToTheFirstBoard(driver);
       driver.WaitFor("GameHUDPopup/Panel/Settings", 40);
       auto* pause = Popups(driver).GetPopupByType<level_ui::PausePopup>(core::PopupType::Pause);
       if (!pause) throw StepFailure("no pause menu");

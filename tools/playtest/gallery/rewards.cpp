@@ -63,12 +63,15 @@ const GalleryRegistrar kBonusRewards{
 
 const GalleryRegistrar kFlyingRewards{
     "reward_flying", [](Driver& driver) {
+      // On the map, where every caller sends rewards home: the flight's counters stand where the
+      // map's own do.
+      ToTheQuietMap(driver, 6);
       // Granted before the flight, as every caller does.
       auto& wallet = driver.GetGame().Services().Resolve<wallet::CurrenciesController>();
       wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
                          level::RewardDataEntityTypes::Star, 5, false);
       driver.Advance(0.1);
-      Popups(driver).ShowPopupByTypeAndArgs(
+      driver.GetGame().Services().Resolve<core::PopupManager>().ShowPopupByTypeAndArgs(
           core::PopupType::FlyingRewards,
           rewards::FlyingRewardPopupArgs{.Rewards = SomeRewards(), .AppliedMultiplier = 2});
     }};

@@ -10,17 +10,26 @@
 namespace playtest {
 namespace {
 
-/// On the map, shows the map's offer with `change` made to a copy of it (same identity, so the
-/// popup keeps counting it down).
+/// On the map, shows the map's offer with `change` made to it. The change is made to the offers'
+/// own record, as if the server had sent it so: the popup follows that record while it counts
+/// down, so a changed copy would be replaced at the next frame. The popup's showing fetches the
+/// list again; the fetched record is changed the same way.
 void ShowOffer(Driver& driver, void (*change)(store::PersonalOffer& offer)) {
+  constexpr double kLongestFetchSeconds = 5;
   ToTheQuietMap(driver, 6);
   auto& services = driver.GetGame().Services();
-  const store::PersonalOfferPtr current =
-      services.Resolve<store::PersonalOffersController>().AdventureOffer();
-  if (!current) return;
-  auto offer = std::make_shared<store::PersonalOffer>(*current);
+  auto& offers = services.Resolve<store::PersonalOffersController>();
+  const store::PersonalOfferPtr offer = offers.AdventureOffer();
+  if (!offer) return;
   if (change) change(*offer);
   services.Resolve<core::PopupManager>().ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  driver.Advance(0.1);
+  for (double waited = 0; offers.IsFetching() && waited < kLongestFetchSeconds; waited += 0.1) {
+    driver.Advance(0.1);
+  }
+  if (const store::PersonalOfferPtr fetched = offers.AdventureOffer(); change && fetched) {
+    change(*fetched);
+  }
   driver.Advance(0.5);
 }
 

@@ -2,6 +2,7 @@
 #include "core/event_aggregator.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "platform/store_billing.h"
 #include "store/purchases/iap_service.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 const GalleryRegistrar kStorePayment{
     "store_stand_in_payment", [](Driver& driver) {
+      ToTheQuietMap(driver, 6);  // the shop is reached from the map
       auto& services = driver.GetGame().Services();
       // The offers' pages may have started the store already: the pack is announced all the same.
       store::RegisterProductsEvent event;

@@ -1,12 +1,15 @@
 // Telemetry's screens: the placeholder rewarded video.
 #include "driver.h"
 #include "engine/container.h"
+#include "gallery/to_the_map.h"
 #include "telemetry/ads/ads_manager.h"
 
 namespace playtest {
 namespace {
 
 const GalleryRegistrar kAdVideo{"ad_video", [](Driver& driver) {
+                                  // Over the first board, its lesson's words read.
+                                  ToTheFirstBoard(driver);
                                   auto& ads =
                                       driver.GetGame().Services().Resolve<telemetry::IAdsManager>();
                                   ads.Initialize();

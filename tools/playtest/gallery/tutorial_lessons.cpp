@@ -11,9 +11,8 @@ namespace {
 
 const GalleryRegistrar kActiveEffectsMap{
     "tutorial_active_effects_map", [](Driver& driver) {
-      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
+      ToTheQuietMap(driver, 6);
       auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-      popups.ShowPopupByType(core::PopupType::MapHUD);
       auto* popup = popups.GetPopupByType<tutorial::ActiveEffectsMapTutorialPopup>(
           core::PopupType::ActiveEffectsMapTutorial);
       if (!popup) return;
