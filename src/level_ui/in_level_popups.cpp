@@ -68,7 +68,8 @@ ComboPopup::ComboPopup(core::PopupManager& popups, const core::FeatureUtils* fea
     : AbstractPopupBase("ComboPopup", popups), _features(features) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
-  panel.SetPosition(glm::vec2(0, -420));
+  // Over the board's top, under the HUD's counters, which the banner would otherwise cut through.
+  panel.SetPosition(glm::vec2(0, -330));
   _content = &panel.AddChild<engine::Node>("Content");
   widgets::AddRibbon(*_content, "Ribbon", InLevelPopupsLocalized("combo_title"), 980)
       .SetPosition(glm::vec2(0, -140));
@@ -202,7 +203,7 @@ HintPopup::HintPopup(core::PopupManager& popups) : AbstractPopupBase("HintPopup"
   const glm::vec2 size{920, 1180};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", InLevelPopupsLocalized("hint_title"), 760)
+  widgets::AddRibbon(panel, "Header", InLevelPopupsLocalized("hint_title"), 690)
       .SetPosition(glm::vec2(0, -size.y / 2));
   panel.AddChild<SwipeArea>("SwipeArea", *this, glm::vec2(size.x, size.y - 200));
 

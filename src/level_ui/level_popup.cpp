@@ -286,7 +286,7 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kLevelPopupPanelSize);
   SetPanel(panel);
-  auto& ribbon = widgets::AddRibbon(panel, "Header", "", 780);
+  auto& ribbon = widgets::AddRibbon(panel, "Header", "", 730);
   ribbon.SetPosition(glm::vec2(0, -kLevelPopupPanelSize.y / 2));
   _header = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   _closeButton = &widgets::AddCloseButton(panel);

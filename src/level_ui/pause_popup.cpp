@@ -41,7 +41,7 @@ PausePopup::PausePopup(core::PopupManager& popups, EnergyPriceSource prices)
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPausePopupPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", PausePopupLocalized("pause_title"), 700)
+  widgets::AddRibbon(panel, "Title", PausePopupLocalized("pause_title"), 680)
       .SetPosition(glm::vec2(0, -kPausePopupPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(

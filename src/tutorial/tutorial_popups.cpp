@@ -86,7 +86,7 @@ UnitUnlockedPopup::UnitUnlockedPopup(core::PopupManager& popups,
   const glm::vec2 size{860, 1100};
   auto& panel = core::widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  core::widgets::AddRibbon(panel, "Header", Localized("unitunlocked_title"), 720)
+  core::widgets::AddRibbon(panel, "Header", Localized("unitunlocked_title"), 630)
       .SetPosition(glm::vec2(0, -size.y / 2));
   _closeButton = &core::widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(size.x / 2 - 40, -size.y / 2 + 40));

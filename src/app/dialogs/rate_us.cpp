@@ -27,7 +27,7 @@ RateUsPopup::RateUsPopup(core::PopupManager& popups) : AbstractPopupBase("RateUs
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kRateUsPanel);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", RateUsLocalized("rateus_title"), 700)
+  widgets::AddRibbon(panel, "Title", RateUsLocalized("rateus_title"), 680)
       .SetPosition(glm::vec2(0, -kRateUsPanel.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kRateUsPanel.x / 2 - 40, -kRateUsPanel.y / 2 + 40));

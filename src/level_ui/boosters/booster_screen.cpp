@@ -99,7 +99,7 @@ BoosterScreen::BoosterScreen(core::PopupManager& popups, BoostersController& boo
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", Localized("boosterscreen_title"), 760)
+  widgets::AddRibbon(panel, "Header", Localized("boosterscreen_title"), 740)
       .SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
@@ -226,7 +226,7 @@ BoosterUnlockedPopup::BoosterUnlockedPopup(core::PopupManager& popups)
   const glm::vec2 size{860, 980};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Header", Localized("boosterunlocked_title"), 720)
+  widgets::AddRibbon(panel, "Header", Localized("boosterunlocked_title"), 630)
       .SetPosition(glm::vec2(0, -size.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(size.x / 2 - 40, -size.y / 2 + 40));

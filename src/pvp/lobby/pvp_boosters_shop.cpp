@@ -141,7 +141,7 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   SetDarkBackground(dimmer);
   auto& panel = widgets::AddPanel(*this, "Panel", kPvpBoostersShopPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", PvpBoostersShopLocalized("pvp_buy_boosters_title"), 700)
+  widgets::AddRibbon(panel, "Title", PvpBoostersShopLocalized("pvp_buy_boosters_title"), 610)
       .SetPosition(glm::vec2(0, -kPvpBoostersShopPanelSize.y / 2 + 20));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(

@@ -123,7 +123,7 @@ ActiveEffectsPopup::ActiveEffectsPopup(core::PopupManager& popups, ActiveEffects
   _panel = &panel;
   SetPanel(panel);
   _ribbon = &widgets::AddRibbon(panel, "Title",
-                                engine::Localization::Current().Get("activeEffects_title"), 720);
+                                engine::Localization::Current().Get("activeEffects_title"), 670);
   _ribbon->SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));

@@ -118,7 +118,7 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
-  auto& ribbon = widgets::AddRibbon(panel, "Title", "", 820);
+  auto& ribbon = widgets::AddRibbon(panel, "Title", "", 730);
   ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _title = static_cast<engine::Text*>(ribbon.FindChild("Label"));
   _closeButton = &widgets::AddCloseButton(panel);

@@ -119,7 +119,7 @@ PiggyPopup::PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPiggyViewsPanelSize);
   SetPanel(panel);
-  widgets::AddRibbon(panel, "Title", text.Get("piggy_title"), 720)
+  widgets::AddRibbon(panel, "Title", text.Get("piggy_title"), 670)
       .SetPosition(glm::vec2(0, -kPiggyViewsPanelSize.y / 2));
   _closeButton = &widgets::AddCloseButton(panel);
   _closeButton->SetPosition(
