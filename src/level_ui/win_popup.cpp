@@ -47,8 +47,10 @@ constexpr float kButtonsY = 410;
 /// Replay and Next side by side: their distance from the middle.
 constexpr float kLeadButtonX = 200;
 constexpr double kLeadSlideSeconds = 0.2;
-/// The map's counters, kept on screen above the panel while the stars fly to them.
+/// The map's counters, kept on screen above the panel while the stars fly to them: in the level
+/// HUD's top bar, or in a match under the players' panels, whose names and scores stay readable.
 constexpr float kHudY = -860;
+constexpr float kHudYPvp = -680;
 constexpr float kHudX = 300;
 /// Where the gold sits in each layout: beside the score line, or alone beside the medals.
 constexpr float kGoldXPve = 90.4f;
@@ -212,6 +214,9 @@ engine::Task<> WinPopup::ShowSequence() {
   _thiefOfferLoseOverlay->SetActive(false);
   _hudCurrency->SetActive(false);
   _hudCoinsContainer->SetActive(false);
+  const float hudY = IsPvp() ? kHudYPvp : kHudY;
+  _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, hudY));
+  _hudStarContainer->SetPosition(glm::vec2(kHudX, hudY));
   RefreshStarCounter();
   if (!IsPvp()) {
     SetupWinLosePVE();

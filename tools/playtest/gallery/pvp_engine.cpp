@@ -8,10 +8,7 @@
 #include "to_the_map.h"
 
 namespace playtest {
-namespace {
 
-/// A player past the first-time steps searches with the offline switch on: the bot is found at
-/// the fifth check and the match opens on the PVP stage.
 void ToABotMatch(Driver& driver) {
   ToTheQuietMap(driver, 2003);
   auto& services = driver.GetGame().Services();
@@ -24,6 +21,8 @@ void ToABotMatch(Driver& driver) {
   // The search has chosen its back end; the switch is the developer's, not the next picture's.
   level::PVPConstants::CheatIsOfflineGameActive = false;
 }
+
+namespace {
 
 const GalleryRegistrar kMatch{"pvp_match", [](Driver& driver) {
                                 ToABotMatch(driver);

@@ -8,7 +8,6 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "level/boosters/boosters_sprite_resolver.h"
-#include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "level_ui/pause_popup.h"
@@ -91,8 +90,9 @@ const GalleryRegistrar kHowTo{"pvp_how_to_play", [](Driver& driver) {
                                 driver.Advance(0.5);
                               }};
 
+/// The match's own menu, over its board.
 const GalleryRegistrar kPause{"pvp_pause", [](Driver& driver) {
-                                ToThePvpTab(driver, true);
+                                ToABotMatch(driver);
                                 Popups(driver).ShowPopupByTypeAndArgs(
                                     core::PopupType::PVP_Pause, level_ui::SettingsPopupArgs{});
                                 driver.Advance(0.5);
@@ -223,7 +223,7 @@ const GalleryRegistrar kRivalFound{
 // The developer's comparison of two scores, which nothing in the game opens.
 const GalleryRegistrar kGameEnd{
     "pvp_game_end", [](Driver& driver) {
-      ToThePvpTab(driver, true);
+      ToABotMatch(driver);  // shown where the match ends, over its board
       Popups(driver).ShowPopupByTypeAndArgs(
           core::PopupType::PVP_GameEnd,
           pvp::PVPGameEndPopupArgs{.Player1Score = 1840,
@@ -263,9 +263,10 @@ const GalleryRegistrar kBuyBoosters{
       driver.Advance(0.5);
     }};
 
-/// A match's result as the player sees it once the medals have counted: won or lost.
+/// A match's result as the player sees it once the medals have counted, over the match's board:
+/// won or lost.
 void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
-  ToThePvpTab(driver, true);
+  ToABotMatch(driver);
   battle::GameEnded ended;
   ended.LevelId = 1;
   ended.Win = outcome == battle::GameOutcomeType::Win;
@@ -273,11 +274,9 @@ void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
   ended.StarsCount = ended.Win ? 3 : 0;
   ended.GoldCount = ended.Win ? 40 : 0;
   ended.MedalCount = ended.Win ? 32 : 18;
-  // The popup reads the match's rules while it sets up; the map keeps its own afterwards.
-  level::DamageCalculator::InitializeDamageCalculation(true);
+  // The popup reads the match's rules while it sets up: the running match has put them in force.
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
   driver.Advance(6);
-  level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
 const GalleryRegistrar kResultWon{

@@ -25,4 +25,8 @@ void DismissLaunchGifts(Driver& driver);
 /// The map with its first popups gone: the sign-in gift claimed and the launch's offer closed.
 void ToTheQuietMap(Driver& driver, int frontier);
 
+/// A player past the PVP's first-time steps searches with the developers' offline switch on: the
+/// bot is found at the fifth check and the match opens on the PVP stage, on its board.
+void ToABotMatch(Driver& driver);
+
 }  // namespace playtest
