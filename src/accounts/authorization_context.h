@@ -22,7 +22,6 @@ class IAuthorizationContext {
   virtual ~IAuthorizationContext() = default;
   virtual std::int32_t AuthenticatorHash() const = 0;
   virtual const std::optional<std::string>& ClientType() const = 0;
-  virtual void SetClientType(std::optional<std::string> clientType) = 0;
   virtual const std::optional<Token>& SessionToken() const = 0;
   virtual const std::optional<Token>& RefreshToken() const = 0;
 };
@@ -31,7 +30,6 @@ class AuthorizationContext final : public IAuthorizationContext {
  public:
   std::int32_t AuthenticatorHash() const override { return authenticatorHash; }
   const std::optional<std::string>& ClientType() const override { return clientType; }
-  void SetClientType(std::optional<std::string> value) override { clientType = std::move(value); }
   const std::optional<Token>& SessionToken() const override { return sessionToken; }
   const std::optional<Token>& RefreshToken() const override { return refreshToken; }
 

@@ -136,8 +136,6 @@ void HpBarView::SetShieldActive(bool isActive) {
   _fillImage->SetColor(isActive ? kShieldedFill : kUnitsFill);
 }
 
-void HpBarView::CreateHealBarVFX() { ShowActionEffect("VFX_HealBar", WorldPosition()); }
-
 void HpBarView::SetWidthInCells(float cells) {
   _backImage->SetSize({kBarSize.x * cells, kBarSize.y});
   _fillImage->SetSize({kBarSize.x * cells - 0.04f, kBarSize.y - 0.04f});

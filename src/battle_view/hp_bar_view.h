@@ -43,7 +43,6 @@ class HpBarView : public SimpleOverlayView, public IHealthBar {
   void SetShieldActive(bool isActive) override;
   /// Sets the bar at once; a full bar hides.
   void SetCurrentValue(float value);
-  void CreateHealBarVFX();
   /// Stretches the bar over `cells` cells (a horizontal log).
   void SetWidthInCells(float cells);
   void SwitchOff() override;

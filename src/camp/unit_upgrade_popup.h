@@ -75,11 +75,8 @@ class UnitUpgradePopup : public core::AbstractPopupBase {
   engine::Node& MaxLevelMark() const { return *_maxLevelMark; }
   engine::Node& CurrentStats() const { return *_currentStats; }
   engine::Node& ProgressHolder() const { return *_progressHolder; }
-  engine::Text& NameText() const { return *_nameText; }
   engine::Text& CaptionText() const { return *_captionText; }
   engine::Text& TypeText() const { return *_typeText; }
-  engine::Text& HistoryText() const { return *_historyText; }
-  engine::Text& TypeDescriptionText() const { return *_typeDescriptionText; }
   engine::Text& CurrentLevelText() const { return *_currentLevelText; }
   engine::Text& CurrentPowerText() const { return *_currentPowerText; }
   engine::Text& AdditivePowerText() const { return *_additivePowerText; }
@@ -87,7 +84,6 @@ class UnitUpgradePopup : public core::AbstractPopupBase {
   engine::Text& NextLevelText() const { return *_nextLevelText; }
   engine::Text& NextPowerText() const { return *_nextPowerText; }
   engine::Image& TypeImage() const { return *_typeImage; }
-  engine::Text& AttacksLeftText() const { return *_attacksLeftText; }
   core::widgets::ProgressBar& ProgressFill() const { return *_progressFill; }
   store::CoinsCostTextView& CostView() const { return *_costView; }
   /// The figure of the shown colour, or null before the first show or for a missing rig.

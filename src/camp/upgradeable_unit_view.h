@@ -49,7 +49,6 @@ class UpgradeableUnitView : public engine::Node {
 
   level::ColorType Color() const { return _color; }
   float Fill() const { return _fill; }
-  bool IsPromoActive() const { return _promo; }
   engine::Button& PlateButton() const { return *_button; }
   engine::Node& UpgradeContainer() const { return *_upgrade; }
   engine::Node& ProgressContainer() const { return *_progress; }

@@ -68,7 +68,6 @@ class SimpleComponentStateMachine : public engine::Node {
   }
 
   SimpleComponentStateBase* CurrentState() const { return _current.Get(); }
-  void SetCurrentState(SimpleComponentStateBase* state) { _current = state; }
 
  protected:
   void Start() override;

@@ -72,7 +72,6 @@ class AudioSource : public Owner {
   void SetLoop(bool loop);
   float Volume() const { return _volume; }
   void SetVolume(float volume);
-  bool Mute() const { return _mute; }
   /// A muted source goes on playing, unheard.
   void SetMute(bool mute);
 

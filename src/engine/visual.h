@@ -56,7 +56,6 @@ class Visual : public Node {
   /// Draws on `layer` at `order` (a board sprite), instead of in tree order within the sorting of
   /// its subtree (a picture of a screen).
   void SetSorting(std::string layer, int order);
-  void ClearSorting() { _ownSorting = false; }
   bool HasOwnSorting() const { return _ownSorting; }
   const std::string& SortingLayer() const { return _sortingLayer; }
   int SortingOrder() const { return _sortingOrder; }

@@ -35,7 +35,6 @@ class MentorRewardPopup : public core::AbstractPopupBase {
   core::PopupType Type() const override { return core::PopupType::MentorReward; }
 
   engine::Image& RewardImage() const { return *_rewardImage; }
-  engine::Text& MentorText() const { return *_mentorText; }
   engine::Node& MentorBubble() const { return *_mentorBubble; }
   engine::Text& TitleText() const { return *_titleText; }
   engine::Text& MessageText() const { return *_messageText; }

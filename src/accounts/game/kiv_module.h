@@ -125,13 +125,6 @@ class TarnwickKIVModule {
   std::shared_ptr<IKIVFeatureService> GetUserProfileService() const {
     return _features.UserProfileSync;
   }
-  std::shared_ptr<IKIVFeatureService> GetChestDailyBonusService() const {
-    return _features.ChestDailyBonus;
-  }
-  std::shared_ptr<IKIVFeatureService> GetPiggyService() const { return _features.Piggy; }
-  std::shared_ptr<IKIVFeatureService> GetCumulativeBonusService() const {
-    return _features.CumulativeBonus;
-  }
   std::shared_ptr<IKIVFeatureService> GetRewardProgressionService() const {
     return _rewardProgressionSetUp ? _features.RewardProgression : nullptr;
   }

@@ -52,7 +52,6 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   engine::Task<> OpenLevel(level::LevelButtonData button);
   /// False while a shop, camp or PVP screen covers the map.
   bool IsUserOnMapScreen() const;
-  int ShowCounter() const { return _showCounter; }
 
   /// The ordered popups of the map (also after every page change).
   engine::Task<> RunTaskSequence();

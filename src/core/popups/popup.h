@@ -100,7 +100,6 @@ class AbstractPopupBase : public engine::Node, public IPopup {
     _darkBackground = &dimmer;
     dimmer.SetActive(false);
   }
-  void SetAnimLength(float seconds) { _animLength = seconds; }
   PopupManager& Popups() const { return _popupManager; }
 
   void Awake() final;

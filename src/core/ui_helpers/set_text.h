@@ -9,13 +9,11 @@
 
 namespace core {
 
-/// Writes text into a label: the one set up, else the first label of this node's subtree, found
-/// when the node wakes. Without a label it does nothing.
+/// Writes text into a label: the first label of this node's subtree, found when the node wakes.
+/// Without a label it does nothing.
 class SetTextBase : public engine::Node {
  public:
   explicit SetTextBase(std::string name = "SetText") : Node(std::move(name)) {}
-
-  void SetLabel(engine::Text* label) { _text = label; }
 
   virtual void SetText(std::string text);
   /// Draws the label with `material`: its face colour, when the material offers one.

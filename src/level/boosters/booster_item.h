@@ -36,9 +36,6 @@ class BoosterItem {
   /// Using it takes none from the inventory.
   bool IsFreeBooster = false;
 
- protected:
-  void SetStoredType(BoosterType type) { _type = type; }
-
  private:
   BoosterType _type = BoosterType::LegacyLeaderCross;
 };

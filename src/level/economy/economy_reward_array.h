@@ -40,9 +40,6 @@ struct EconomyRewardArray {
   void SetBoosters(std::vector<std::shared_ptr<BoosterRewardEntity>> boosters) {
     _boosters = std::move(boosters);
   }
-  void SetActiveEffects(std::vector<std::shared_ptr<ActiveEffectRewardEntity>> effects) {
-    _activeEffects = std::move(effects);
-  }
   void SetPiggyTier(std::shared_ptr<PiggyTierRewardEntity> tier) { _piggyTier = std::move(tier); }
 
   /// The entities present, in the order they are shown and granted: coins, energy, boosters,

@@ -173,8 +173,6 @@ struct SlotReelArray {
 
   float Probability() const { return _probability; }
   const std::string& Reel1() const { return _reel1; }
-  const std::string& Reel2() const { return _reel2; }
-  const std::string& Reel3() const { return _reel3; }
   /// Reel 1, 2 or 3's strip, parsed anew; any other index reads as an empty strip.
   std::vector<ReelElement> GetReelArray(int reelIndex) const;
 };
@@ -213,8 +211,6 @@ struct SlotReelData {
 
   int Id() const { return _id; }
   const std::string& Reel1() const { return _reel1; }
-  const std::string& Reel2() const { return _reel2; }
-  const std::string& Reel3() const { return _reel3; }
   /// Reel 1, 2 or 3's display strip, parsed anew; any other index reads as an empty strip.
   std::vector<ReelElement> GetReelArray(int reelIndex) const;
 };
@@ -234,7 +230,6 @@ struct LevelAttemptSlotParametersData {
   int EnergySpinCost() const { return _energySpinCost; }
   int CoinSpinCost() const { return _coinSpinCost; }
   const std::string& EnergySpinsReelConfig() const { return _energySpinsReelConfig; }
-  bool IsConfigured() const { return _isConfigured; }
 
   /// Reads a list of configuration ids such as "[3;4,4,7]": brackets optional, ';' and ','
   /// alike. An empty text logs "Reel config is empty"; a piece that is not a whole number makes
@@ -260,7 +255,6 @@ struct SlotLevelData {
   std::vector<LevelAttemptSlotParametersData> _levelsAttempts;
 
   int LevelId() const { return _levelId; }
-  void SetLevelId(int levelId) { _levelId = levelId; }
   /// The first configured entry at or after the attempt index; the last entry serves every
   /// attempt at or past it, configured or not. `configIndexUsed` is that entry's index, -1 (and
   /// null) when the level lists none.
@@ -318,7 +312,6 @@ class SlotsEconomy : public AbstractEconomy {
   const std::vector<SlotConfigData>& SlotConfigs() const { return _slotConfigs; }
   const std::vector<SlotRewardData>& SlotRewards() const { return _slotRewards; }
   const std::vector<SlotReelData>& SlotReels() const { return _slotReels; }
-  const std::vector<SlotLevelData>& SlotLevelConfigData() const { return _slotLevelConfigData; }
 
   /// The row of those matches and that element, else of those matches and any element; else a
   /// new empty bundle, logged.
@@ -406,10 +399,6 @@ struct ChapterEconomyData {
   /// "ChapterEconomy" followed by the chapter id, without the extension.
   static std::string FileName(int chapterId) {
     return std::string(kFilePrefix) + std::to_string(chapterId);
-  }
-  /// What the loader raises when a chapter has no chest file.
-  static std::string MissingMessage(int chapterId) {
-    return "No economy for chapter " + std::to_string(chapterId);
   }
 
   const std::vector<ChapterEconomyHourlyReward>& HourlyRewards() const { return _hourlyRewards; }

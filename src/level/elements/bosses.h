@@ -81,7 +81,6 @@ class BossEnemy : public Enemy, public IBigEnemy, public IBigEnemyPart {
   void SetKillScore(int score) override { _killScore = score; }
   /// How long, in milliseconds, the battle waits for the death animation.
   virtual int DeathTime() const { return _deathTime; }
-  virtual void SetDeathTime(int milliseconds) { _deathTime = milliseconds; }
 
   GridCell IndexInMatrix() const override { return _indexInMatrix; }
   void SetIndexInMatrix(GridCell cell) override { _indexInMatrix = cell; }
@@ -106,15 +105,12 @@ class BossHugeGuardian : public BossEnemy {
   int KillScore() const override { return 20; }
   int DeathTime() const override { return 1333; }
   virtual level::ElementType SpawnedElementType() const { return _spawnedElementType; }
-  virtual void SetSpawnedElementType(level::ElementType type) { _spawnedElementType = type; }
   virtual int SpawnedTier() const { return _spawnedTier; }
   virtual void SetSpawnedTier(int tier) { _spawnedTier = tier; }
   virtual int SpawnCount() const { return _spawnCount; }
   virtual void SetSpawnCount(int count) { _spawnCount = count; }
   virtual int LevelStartDelay() const { return _levelStartDelay; }
-  virtual void SetLevelStartDelay(int turns) { _levelStartDelay = turns; }
   virtual int TurnsBeforeSpawn() const { return _turnsBeforeSpawn; }
-  virtual void SetTurnsBeforeSpawn(int turns) { _turnsBeforeSpawn = turns; }
   /// Milliseconds between two spawned enemies.
   virtual int WaitTimeBetweenSpawns() const { return 300; }
 
@@ -162,13 +158,11 @@ class BossHugeShielder : public BossEnemy {
   int DeathTime() const override { return 1667; }
   bool TryApplyDamage(int power, IMapElement* attacker, bool isForce) override;
   virtual level::ElementType SpawnedElementType() const { return _spawnedElementType; }
-  virtual void SetSpawnedElementType(level::ElementType type) { _spawnedElementType = type; }
   virtual int SpawnCount() const { return _spawnCount; }
   virtual void SetSpawnCount(int count) { _spawnCount = count; }
   virtual int SpawnedTier() const { return _spawnedTier; }
   virtual void SetSpawnedTier(int tier) { _spawnedTier = tier; }
   virtual int TurnsBeforeSpawn() const { return _turnsBeforeSpawn; }
-  virtual void SetTurnsBeforeSpawn(int turns) { _turnsBeforeSpawn = turns; }
 
   bool ShieldOn = false;
   float ShieldedDamagePercent = 0.2f;
@@ -213,7 +207,6 @@ class BossHugeChameleon : public BossEnemy {
 
   /// Allowed again by the boss turn.
   void SetColorChangeAllowed(bool allowed) { _colorChangeAllowed = allowed; }
-  bool ColorChangeAllowed() const { return _colorChangeAllowed; }
   /// The groups in cycle order: melee, ranged, melee, melee, ranged.
   const std::vector<std::vector<level::ColorType>>& ColorGroups() const { return _colorGroups; }
 

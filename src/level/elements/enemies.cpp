@@ -23,7 +23,6 @@ bool Shielder::TryApplyDamage(int power, IMapElement* attacker, bool isForce) {
 }
 
 ShielderIceShaper::ShielderIceShaper() {
-  _percentReduction = 100.0f;
   _turnsBeforeRaise = 3;
   _turnsBeforeLower = 2;
 }

@@ -75,13 +75,8 @@ class Shielder : public Enemy {
   std::any GetDataForView() override { return ShieldOn; }
   bool TryApplyDamage(int power, IMapElement* attacker, bool isForce) override;
 
-  /// Shown to level designers; hits get the fixed reduction of `TryApplyDamage`.
-  virtual float PercentReduction() const { return _percentReduction; }
-  virtual void SetPercentReduction(float value) { _percentReduction = value; }
   virtual int TurnsBeforeRaise() const { return _turnsBeforeRaise; }
-  virtual void SetTurnsBeforeRaise(int turns) { _turnsBeforeRaise = turns; }
   virtual int TurnsBeforeLower() const { return _turnsBeforeLower; }
-  virtual void SetTurnsBeforeLower(int turns) { _turnsBeforeLower = turns; }
   virtual int TurnCounter() const { return _turnCounter; }
   virtual void SetTurnCounter(int turns) { _turnCounter = turns; }
   /// Sound ids; empty for none.
@@ -91,7 +86,6 @@ class Shielder : public Enemy {
   bool ShieldOn = false;
 
  protected:
-  float _percentReduction = 80.0f;
   int _turnsBeforeRaise = 1;
   int _turnsBeforeLower = 1;
 
@@ -115,15 +109,12 @@ class BodySnatcher : public Enemy {
  public:
   level::ElementType ElementType() const override { return level::ElementType::BodySnatcher; }
   virtual ElementOverlayType OverlayType() const { return _overlayType; }
-  virtual void SetOverlayType(ElementOverlayType type) { _overlayType = type; }
   virtual int SpawnedUnitTier() const { return _spawnedUnitTier; }
   virtual void SetSpawnedUnitTier(int tier) { _spawnedUnitTier = tier; }
   virtual int TurnsToStrike() const { return _turnsToStrike; }
-  virtual void SetTurnsToStrike(int turns) { _turnsToStrike = turns; }
   virtual int TurnsLeft() const { return _turnsLeft; }
   virtual void SetTurnsLeft(int turns) { _turnsLeft = turns; }
   virtual int ThrowCount() const { return _throwCount; }
-  virtual void SetThrowCount(int count) { _throwCount = count; }
 
  protected:
   ElementOverlayType _overlayType = ElementOverlayType::TiesGuardian;

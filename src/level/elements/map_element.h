@@ -87,8 +87,6 @@ class MapElement : public IMapElement,
   bool RemoveOverlay(const ElementOverlay* overlay);
   bool IsSwiped() const { return _isSwiped; }
   void SetIsSwiped(bool value) { _isSwiped = value; }
-  bool IsClicked() const { return _isClicked; }
-  void SetIsClicked(bool value) { _isClicked = value; }
   /// Sets the tier of an element made during the battle.
   void SetTierForSpawnedElement(int tier) { _tier = tier; }
   /// Sets the tier read from the level file.
@@ -118,7 +116,6 @@ class MapElement : public IMapElement,
   level::ColorType _colorType = level::ColorType::None;
   int _elementID;
   bool _isSwiped = false;
-  bool _isClicked = false;
   int _tier = 1;
 };
 

@@ -52,7 +52,6 @@ class AbstractMission : public IMission {
   /// Count minus collected; 0 or negative once more was collected than counted.
   std::string MissionText() const override;
   bool IsCompleted() override { return _isCompleted; }
-  virtual void SetIsCompleted(bool value) { _isCompleted = value; }
   const SimpleMissionsData& Data() const override { return *_data; }
   void DeInitialize() override;
   std::map<std::string, int32_t> GetProgressParameters() override;

@@ -37,7 +37,6 @@ class PVPAbstractGaugeModel {
   /// Extra points for a figure of `chainRank` (0 for the first figure of a move).
   virtual int32_t CalcChainPts(int32_t chainRank) const = 0;
 
-  int32_t InitPts() const { return _initPts; }
   int32_t MaxPts() const { return _maxPts; }
   int32_t CurrentPts() const { return _currentPts; }
   /// Clamps to 0..MaxPts.
@@ -75,7 +74,6 @@ class PvpColorBombGaugeModel final : public PVPAbstractGaugeModel {
   int32_t CalcChainPts(int32_t chainRank) const override;
 
   const PVPMatchPointsTable& MatchPointsTable() const { return _matchPoints; }
-  const PVPChainPointsTable& ChainPointsTable() const { return _chainPoints; }
 
  private:
   PVPMatchPointsTable _matchPoints;

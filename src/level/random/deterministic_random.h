@@ -26,7 +26,6 @@ class DeterministicRandom final : public IRandom {
 
   /// Draws made since the last Initialize: calls, not samples.
   int32_t CurrentRandomCount() const { return _count; }
-  void SetCurrentRandomCount(int32_t count) { _count = count; }
 
  private:
   void Seed(int32_t seed);

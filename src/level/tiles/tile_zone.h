@@ -33,7 +33,6 @@ class TileZone : public ITileZone, public std::enable_shared_from_this<TileZone>
   virtual std::string PrefabPrefix() const { return "Zone"; }
   virtual TileZoneType ZoneType() const = 0;
   virtual bool IsBlocker() const { return _isBlocker; }
-  virtual void SetIsBlocker(bool value) { _isBlocker = value; }
   virtual int Tier() const { return _tier; }
   /// The zone itself when it can be attacked.
   virtual std::shared_ptr<ITargetable> GetTarget() { return nullptr; }

@@ -13,9 +13,7 @@ class IHttpResponseInfo {
  public:
   virtual ~IHttpResponseInfo() = default;
   virtual bool IsError() const = 0;
-  virtual void SetIsError(bool value) = 0;
   virtual const std::optional<std::string>& HttpStatusCode() const = 0;
-  virtual void SetHttpStatusCode(std::optional<std::string> value) = 0;
   virtual const std::exception_ptr& Exception() const = 0;
   virtual void SetException(std::exception_ptr value) = 0;
 };
@@ -25,11 +23,7 @@ template <class T>
 class HttpResponseInfo : public IHttpResponseInfo {
  public:
   bool IsError() const override { return _isError; }
-  void SetIsError(bool value) override { _isError = value; }
   const std::optional<std::string>& HttpStatusCode() const override { return _httpStatusCode; }
-  void SetHttpStatusCode(std::optional<std::string> value) override {
-    _httpStatusCode = std::move(value);
-  }
   const std::exception_ptr& Exception() const override { return _exception; }
   void SetException(std::exception_ptr value) override { _exception = std::move(value); }
 

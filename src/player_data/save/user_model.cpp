@@ -450,11 +450,6 @@ void UserModel::SetLastTimePurchase(engine::DateTime time) {
   Save();
 }
 
-void UserModel::SetABGroup(std::string group) {
-  _currentUser->ABGroup = std::move(group);
-  Save();
-}
-
 std::optional<std::string> UserModel::GetSelectedName() const {
   const auto& data = _currentUser->UserCustomizableData;
   return data ? data->Name : std::nullopt;

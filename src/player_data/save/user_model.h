@@ -154,8 +154,6 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   /// Not saved by itself.
   void SetSessionId(std::string sessionId) { _currentUser->SessionId = std::move(sessionId); }
   std::string GetUserAdvertisingID() const { return _currentUser->AdvertisingID.value_or(""); }
-  std::optional<std::string> GetABGroup() const { return _currentUser->ABGroup; }
-  void SetABGroup(std::string group);
   /// Not saved by itself.
   bool WasUpdatePressed() const { return _currentUser->WasUpdatePressedLastTime; }
   void WasUpdatePressed(bool pressed) { _currentUser->WasUpdatePressedLastTime = pressed; }

@@ -41,9 +41,6 @@ class PermanentAnalyticsDataBase {
   void SetSessionNumber(int number);
   int EventNumber() const { return _eventNumber; }
   const std::map<int, int>& LevelsAttempts() const { return _levelsAttempts; }
-  const std::vector<ChapterTransitionAttempt>& ChapterTransitionAttempts() const {
-    return _chapterTransitionAttempts;
-  }
 
   /// One more start of the level; caches its quit event under `guid`; saves.
   void IncreaseLevelAttempt(int levelId, const std::string& guid);
