@@ -203,5 +203,23 @@ TEST(PopupsUtils, BaseScreensAndChestSkins) {
   EXPECT_EQ(PopupTypeName(static_cast<PopupType>(57)), "");
 }
 
+// A popup's telemetry hook names the event and the popup's type; without a sink it sends nothing.
+TEST_F(PopupManagerTest, APopupsTelemetryHookNamesItsType) {
+  struct Sink : IPopupEventSink {
+    void AddPopupEvent(const std::string& popupEvent, std::string_view popupName) override {
+      events.push_back(popupEvent + " " + std::string(popupName));
+    }
+    std::vector<std::string> events;
+  } sink;
+  FakePopup& settings = Add(PopupType::Settings);
+  FakePopup& win = Add(PopupType::Win);
+  settings.SendPopupEventTelemetry("Open");  // no sink yet
+  AbstractPopupBase::SetEventSink(&sink);
+  settings.SendPopupEventTelemetry("Open");
+  win.SendPopupEventTelemetry("Close");
+  AbstractPopupBase::SetEventSink(nullptr);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"Open Settings", "Close Win"}));
+}
+
 }  // namespace
 }  // namespace core

@@ -95,6 +95,15 @@ TEST_F(RoutineTest, DelayedCallbackFiresEachFrameOnceDueUntilDisabled) {
   callback.SetActive(true);  // the wait starts again
   Frames(30);
   EXPECT_EQ(fired, before);
+
+  auto& quick = scene.Root().AddChild<DelayedCallback>("Quick");  // the scene's own duration
+  quick.SetDelayedDuration(0.25f);
+  int quickFired = 0;
+  quick._delayedEvent.Add(quick, std::function<void()>([&] { ++quickFired; }));
+  Frames(14);
+  EXPECT_EQ(quickFired, 0);
+  Frames(6);
+  EXPECT_GE(quickFired, 1);
 }
 
 TEST_F(RoutineTest, OnlyTheFirstSchedulerHostStays) {

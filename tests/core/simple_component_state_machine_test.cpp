@@ -44,6 +44,9 @@ class StateMachineTest : public ::testing::Test {
     if (withInitial) machine.SetInitialState(idle);
     debug = &machine.AddChild<engine::Text>("Debug");
     machine.SetDebugText(debug);
+    panel = &machine.AddChild<engine::Node>("DebugPanel");
+    machine.SetDebugPanel(panel);
+    EXPECT_TRUE(panel->IsActiveSelf());
     scenes.Update();  // the machine starts
     return machine;
   }
@@ -53,10 +56,12 @@ class StateMachineTest : public ::testing::Test {
   Idle* idle = nullptr;
   Spin* spin = nullptr;
   engine::Text* debug = nullptr;
+  engine::Node* panel = nullptr;
 };
 
 TEST_F(StateMachineTest, StartsInTheInitialStateAndSwitchesByExactClass) {
   auto& machine = MakeMachine(true);
+  EXPECT_FALSE(panel->IsActiveSelf());  // a debug panel is put away when the machine starts
   EXPECT_EQ(machine.CurrentState(), idle);
   EXPECT_EQ(idle->StateMachine(), &machine);
   EXPECT_TRUE(machine.GoToState<Spin>());

@@ -124,6 +124,47 @@ TEST_F(UiHelpersTest, MaterialPropertyIsWrittenAfterEachFrameOnlyWhenTheMaterial
   EXPECT_EQ(intensity(), 0.75f);
 }
 
+// Each kind writes its own value field; one set to animate on enable starts when it is enabled.
+TEST_F(UiHelpersTest, MaterialPropertyWritesTheValueOfItsKindAndCanStartWhenEnabled) {
+  using Kind = SetMaterialProperty::MaterialPropertyType;
+  auto look = std::make_shared<Material>("Look");
+  look->AddProperty("_Count", 0);
+  look->AddProperty("_Tint", engine::Color::White());
+  look->AddProperty("_Face", std::string("plain.png"));
+  const engine::Color red{1, 0, 0, 1};
+  struct Case {
+    const char* property;
+    Kind kind;
+    Material::Value expected;
+  };
+  for (const Case& c : {Case{"_Count", Kind::Integer, 7}, Case{"_Tint", Kind::Color, red},
+                        Case{"_Face", Kind::Texture, std::string("gold.png")}}) {
+    auto& driver = root->AddChild<SetMaterialProperty>(c.property);
+    driver.SetActive(false);
+    driver.SetMaterial(look);
+    driver.SetPropertyName(c.property);
+    driver.SetPropertyType(c.kind);
+    driver.SetAnimateOnEnable(true);
+    driver.SetIntegerValue(7);
+    driver.SetFloatValue(2.5f);
+    driver.SetColorValue(red);
+    driver.SetTextureValue("gold.png");
+    EXPECT_FALSE(driver.IsAnimating());
+    driver.SetActive(true);
+    Frame();
+    EXPECT_TRUE(driver.IsAnimating()) << c.property;
+    Frame();
+    EXPECT_EQ(*look->Find(c.property), c.expected) << c.property;
+  }
+  auto& idle = root->AddChild<SetMaterialProperty>("Idle");  // not set to animate on enable
+  idle.SetActive(false);
+  idle.SetMaterial(look);
+  idle.SetPropertyName("_Count");
+  idle.SetActive(true);
+  Frame();
+  EXPECT_FALSE(idle.IsAnimating());
+}
+
 TEST_F(UiHelpersTest, ScalerFitsTheTargetSizeIntoItsCanvas) {
   auto& canvas = root->AddChild<engine::Node>("Canvas");
   canvas.SetSize({540, 1920});

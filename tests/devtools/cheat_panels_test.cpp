@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/popups/popup_manager.h"
+#include "devtools/dev_widgets.h"
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
@@ -49,6 +50,21 @@ TEST_F(CheatPanelsTest, EveryOutcomeOfTheVideoStandInClosesIt) {
     dynamic_cast<engine::Button*>(panel.Panel()->FindChild(outcome))->Click();
     EXPECT_FALSE(panel.IsShowed()) << outcome;
   }
+}
+
+// The token switch and text answer what the developer set (no caller reads them yet).
+TEST_F(CheatPanelsTest, TheTokenSwitchAndTextAnswerWhatWasSet) {
+  auto& panel = Add<PVPCheatPopup>();
+  popups.ShowPopupByType(core::PopupType::PVPCheat);
+  EXPECT_FALSE(panel.IsMatchmakingTokenEnabled());
+  EXPECT_EQ(panel.GetMatchmakingTokenEntered(), "");
+  dynamic_cast<engine::Toggle*>(panel.Panel()->FindInDescendants("MatchmakingToken"))
+      ->SetIsOn(true);
+  EXPECT_TRUE(panel.IsMatchmakingTokenEnabled());
+  auto* token = panel.Panel()->FindOfType<TextField>();
+  ASSERT_NE(token, nullptr);
+  token->Input().SetText("mm-42");
+  EXPECT_EQ(panel.GetMatchmakingTokenEntered(), "mm-42");
 }
 
 }  // namespace

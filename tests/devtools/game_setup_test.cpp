@@ -169,6 +169,30 @@ TEST_F(GameSetupTest, APartWithoutProvidersStaysHiddenAndIgnoresApply) {
   EXPECT_FALSE(setup->FindOfType<SetupComponentUserInfo>()->IsActiveSelf());
 }
 
+// The setup stage hands no build information; given a provider, the hidden part shows one line
+// per entry.
+TEST_F(GameSetupTest, BuildInformationShowsOneLinePerEntryOnceAProviderIsGiven) {
+  struct Build : IBuildInfoProvider {
+    std::vector<std::pair<std::string, std::string>> GetBuildInfo() override {
+      return {{"Version", "1.4.0"}, {"Build", "812"}};
+    }
+  } build;
+  Open();
+  auto* part = setup->FindOfType<SetupComponentBuildInfo>();
+  ASSERT_NE(part, nullptr);
+  EXPECT_FALSE(part->IsActiveSelf());
+  EXPECT_EQ(part->FindInDescendants("InfoVersion"), nullptr);
+  setup->SetupBuildInfoWith(&build);
+  EXPECT_TRUE(part->IsActiveSelf());
+  EXPECT_EQ(part->BuildInfo, &build);
+  auto* version = dynamic_cast<engine::Text*>(part->FindInDescendants("InfoVersion"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->GetText(), "<b>Version</b> - 1.4.0");
+  EXPECT_NE(part->FindInDescendants("InfoBuild"), nullptr);
+  setup->ApplySettings();  // the part has nothing to apply
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(GameSetupTest, DeletingProgressRemovesTheSavesThePreferencesAndTheAnalyticsFiles) {
   for (const char* name : {"userData.data", "progressData.data", "progress.json",
                            "activeEffects.data", "documentData.data"}) {

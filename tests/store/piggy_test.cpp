@@ -218,6 +218,7 @@ TEST_F(PiggyControllerTest, TheFeatureNeedsTheSwitchATierAndTheNetwork) {
   EXPECT_TRUE(piggy.IsEnabled());
   user.SetPiggyTier(0);
   EXPECT_FALSE(piggy.IsEnabled());
+  EXPECT_FALSE(piggy.CanAccess());
   EXPECT_EQ(piggy.PiggyStatus(), Status::Locked);
   EXPECT_EQ(piggy.GetBaseAnalytics().Coins, 500);
   user.SetPiggyTier(2);
@@ -226,10 +227,14 @@ TEST_F(PiggyControllerTest, TheFeatureNeedsTheSwitchATierAndTheNetwork) {
   offline.Init();
   Run(0.1);
   EXPECT_EQ(offline.PiggyStatus(), Status::Locked);
+  EXPECT_TRUE(offline.IsEnabled());
+  EXPECT_FALSE(offline.CanAccess());  // enabled, but no network
   online = true;
+  EXPECT_TRUE(offline.CanAccess());
   EXPECT_EQ(offline.PiggyStatus(), Status::IN_PROGRESS);
   segments.active.clear();
   EXPECT_FALSE(offline.IsEnabled());
+  EXPECT_FALSE(offline.CanAccess());
 }
 
 TEST_F(PiggyControllerTest, ATierRaiseIsAContributionOfNoCoins) {

@@ -250,5 +250,18 @@ TEST_F(AdsManagerTest, ACallbackAfterItsListenerIsGoneGoesNowhere) {
   EXPECT_EQ(calls, 0);
 }
 
+// An ad network without fill: the plugin reports the failed load, no video is ready, and the
+// manager offers none until the fill is back.
+TEST_F(AdsManagerTest, WithoutFillNoVideoIsOfferedUntilItComesBack) {
+  platform::TovPlugin::SetNoFill(true);
+  Ads();
+  Settle();
+  EXPECT_FALSE(platform::TovPlugin::isRewardedVideoReady("LevelEnd"));
+  EXPECT_FALSE(Ads().IsAvailableVideoByPlacement(PlacementType::LevelEnd));
+  platform::TovPlugin::SetNoFill(false);
+  EXPECT_TRUE(platform::TovPlugin::isRewardedVideoReady("LevelEnd"));
+  EXPECT_TRUE(Ads().IsAvailableVideoByPlacement(PlacementType::LevelEnd));
+}
+
 }  // namespace
 }  // namespace telemetry

@@ -294,5 +294,66 @@ TEST_F(AnalyticsManagerTest, ErrorsCarryTheLevelOnlyOnceALevelRan) {
   EXPECT_EQ(errors[1]["LogType"], "ClientErrors");
 }
 
+// Events that no situation of the game sends today keep their rows: name, step and parameters.
+TEST_F(AnalyticsManagerTest, TheEventsNoSituationSendsKeepTheirRows) {
+  auto manager = Start();
+  manager->AddIDFAPopup("idfv-1", "ATT", "Allow", "v2");
+  const auto idfa = Events(*manager, "IDFAPopup").at(0);
+  EXPECT_EQ(idfa["IDFAIdfv"], "idfv-1");
+  EXPECT_EQ(idfa["IDFAConsentType"], "ATT");
+  EXPECT_EQ(idfa["IDFAUserChoice"], "Allow");
+  EXPECT_EQ(idfa["IDFATextVersion"], "v2");
+
+  manager->AddSystemNotificationsEvent(true);
+  manager->AddSystemNotificationsEvent(false);
+  const auto notifications = Events(*manager, "System_Notifications");
+  ASSERT_EQ(notifications.size(), 2u);
+  EXPECT_EQ(notifications[0]["IsSoundTurnedOn"], "True");
+  EXPECT_EQ(notifications[1]["IsSoundTurnedOn"], "False");
+
+  // A skip counts the seconds since the last tutorial event, not since the start.
+  manager->AddTutorialStartEvent(7);
+  realtime += 10;
+  manager->AddTutorialStepEvent(7, "Tap");
+  realtime += 4.5;
+  manager->AddTutorialSkipEvent(7);
+  const auto tutorial = Events(*manager, "Tutorial");
+  ASSERT_EQ(tutorial.size(), 3u);
+  EXPECT_EQ(tutorial[2]["StepName"], "Skip");
+  EXPECT_EQ(tutorial[2]["TutorialType"], 7);
+  EXPECT_EQ(tutorial[2]["TimePeriod"], 4);
+}
+
+// The advertiser id is the player's advertising id, read once and then kept.
+TEST_F(AnalyticsManagerTest, TheAdvertiserIdIsReadOnFirstUseAndKept) {
+  auto manager = Start();
+  state.advertisingId = "ad-1";
+  const int before = state.advertisingIdReads;
+  EXPECT_EQ(manager->PermanentDataFacade().AdvertiserID(), "ad-1");
+  state.advertisingId = "ad-2";
+  EXPECT_EQ(manager->PermanentDataFacade().AdvertiserID(), "ad-1");
+  EXPECT_EQ(state.advertisingIdReads, before + 1);
+}
+
+// A GDPR record is kept in the file and handed on when the next start enables the handlers.
+TEST_F(AnalyticsManagerTest, AGdprRecordWaitsInTheFileForTheNextStart) {
+  {
+    auto manager = Start();
+    manager->PermanentDataFacade().CreateGdprEvent("https://p.example/privacy",
+                                                   "https://p.example/terms", 3);
+    EXPECT_TRUE(Events(*manager, "GDPR").empty());
+    ASSERT_NE(manager->PermanentDataFacade().VerticaData().InfoAboutGDPR, nullptr);
+  }
+  auto manager = Start();
+  manager->TryEnableAnalyticsHandlers();  // the start-up's step that hands the kept records on
+  const auto gdpr = Events(*manager, "GDPR");
+  ASSERT_EQ(gdpr.size(), 1u);
+  EXPECT_EQ(gdpr[0]["PrivacyPolicyLink"], "https://p.example/privacy");
+  EXPECT_EQ(gdpr[0]["TermsOfUseLink"], "https://p.example/terms");
+  EXPECT_EQ(gdpr[0]["GDPRVersion"], 3);
+  EXPECT_EQ(gdpr[0]["guid"].get<std::string>().size(), 36u);
+  EXPECT_EQ(manager->PermanentDataFacade().VerticaData().InfoAboutGDPR, nullptr);
+}
+
 }  // namespace
 }  // namespace telemetry

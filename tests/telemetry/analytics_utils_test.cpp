@@ -1,3 +1,5 @@
+#include <arpa/inet.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/json.h"
@@ -5,6 +7,7 @@
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/analytics/analytics_utils.h"
+#include "telemetry/analytics/event_builder.h"
 
 namespace telemetry {
 namespace {
@@ -104,6 +107,50 @@ TEST(AnalyticsUtilsTest, ObstaclesBarricadesAndQuestsAreNamedAsTheFormatWants) {
   EXPECT_EQ(AnalyticsExtensions::GetColorName(level::ColorType::Color6), "Pink");
   EXPECT_THROW(AnalyticsExtensions::GetColorName(static_cast<level::ColorType>(7)),
                std::invalid_argument);
+}
+
+// Forms that no event uses today: each array holds the one-entry tables of its table form.
+TEST(AnalyticsUtilsTest, TheArrayFormsHoldOneEntryTablesInOrder) {
+  const std::vector<BoosterCount> boosters{{level::BoosterType::LeaderGang, 2},
+                                           {level::BoosterType::LeaderCross, 1}};
+  const Value table = AnalyticsUtils::GetHashtableFromBoostersList(boosters);
+  const Value list = AnalyticsUtils::GetHashtableArrayFromBoostersList(boosters);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(table.size(), 2u);
+  for (const Value& entry : list) {
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(table.at(entry.begin().key()), entry.begin().value());
+  }
+  EXPECT_EQ(list[0].begin().value(), 2);
+
+  const std::map<std::string, int> entries{{"a", 1}, {"b", 2}};
+  EXPECT_EQ(Value(AnalyticsUtils::GetHashtableFromDictionary(entries)),
+            (Value{{"a", 1}, {"b", 2}}));
+  EXPECT_EQ(Value(AnalyticsUtils::GetHashtableArrayFromDictionary(&entries)),
+            Value::parse(R"([{"a":1},{"b":2}])"));
+  EXPECT_EQ(Value(AnalyticsUtils::GetHashtableFromDictionary({})), Value::object());
+  EXPECT_THROW(AnalyticsUtils::GetHashtableArrayFromDictionary(nullptr), std::invalid_argument);
+
+  // Colour None keeps its place as null in the array and is left out of the table.
+  const std::map<level::ColorType, int> xp{
+      {level::ColorType::None, 9}, {level::ColorType::Color1, 10}, {level::ColorType::Color2, 20}};
+  EXPECT_EQ(Value(AnalyticsUtils::GetHashtableArrayFromXpDictionary(xp)),
+            Value::parse(R"([null,{"Blue":10},{"Red":20}])"));
+  EXPECT_EQ(Value(AnalyticsUtils::GetHashtableFromXpDictionary(xp)),
+            Value::parse(R"({"Blue":"10","Red":"20"})"));
+}
+
+// The address is the first IPv4 one that is not private; none gives the empty text.
+TEST(AnalyticsUtilsTest, TheDeviceAddressIsNeverAPrivateOrLoopbackOne) {
+  const std::string ip = AnalyticsEventBuilderBase::GetIP();
+  if (ip.empty()) return;
+  in_addr address{};
+  ASSERT_EQ(inet_pton(AF_INET, ip.c_str(), &address), 1) << ip;
+  const std::uint32_t host = ntohl(address.s_addr);
+  EXPECT_NE(host >> 24, 10u) << ip;
+  EXPECT_NE(host >> 24, 127u) << ip;
+  EXPECT_NE(host >> 20, (172u << 4) | 1u) << ip;
+  EXPECT_NE(host >> 16, (192u << 8) | 168u) << ip;
 }
 
 }  // namespace

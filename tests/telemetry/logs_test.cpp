@@ -1,10 +1,13 @@
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/files.h"
+#include "platform/engagement_sdk.h"
+#include "telemetry/engagement/engagement_manager.h"
 #include "telemetry/logs/file_logger.h"
 #include "telemetry/telemetry_fixture.h"
 
@@ -63,6 +66,74 @@ TEST_F(ClientLogTest, TheAnalyzerStopsAtADamagedLineAndIgnoresAMissingFile) {
   const auto lines = FileLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("cannot be read"), std::string::npos);
+}
+
+// The filter passes a type whose number is at most its own; an exception always passes, a filter of
+// Exception passes nothing else, and a disabled logger passes nothing.
+TEST_F(ClientLogTest, TheFilterAndTheSwitchDecideWhatReachesTheFile) {
+  FileLogger logger;
+  EXPECT_TRUE(logger.IsEnabled());
+  EXPECT_EQ(logger.LogEventFilter(), LogType::Log);
+  struct Case {
+    bool enabled;
+    LogType filter;
+    std::vector<LogType> passes;
+  };
+  const std::vector<LogType> all{LogType::Error, LogType::Assert, LogType::Warning, LogType::Log,
+                                 LogType::Exception};
+  const std::vector<Case> cases{
+      {true, LogType::Log, all},
+      {true, LogType::Error, {LogType::Error, LogType::Exception}},
+      {true,
+       LogType::Warning,
+       {LogType::Error, LogType::Assert, LogType::Warning, LogType::Exception}},
+      {true, LogType::Exception, {LogType::Exception}},
+      {false, LogType::Log, {}},
+  };
+  for (const Case& c : cases) {
+    logger.SetIsEnabled(c.enabled);
+    logger.SetLogEventFilter(c.filter);
+    EXPECT_EQ(logger.LogEventFilter(), c.filter);
+    std::vector<LogType> passed;
+    for (LogType type : all) {
+      if (logger.CanLog(type)) passed.push_back(type);
+    }
+    EXPECT_EQ(passed, c.passes) << "filter " << static_cast<int>(c.filter) << " on " << c.enabled;
+  }
+  std::filesystem::remove(Folder() / "log.data");
+  logger.SetIsEnabled(true);
+  logger.SetLogEventFilter(LogType::Error);
+  logger.Log("kept", LogType::Error);
+  logger.Log("dropped", LogType::Warning);
+  logger.SetIsEnabled(false);
+  logger.Log("dropped too", LogType::Error);
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"kept\""), std::string::npos);
+}
+
+// A push message reaches the started manager on the main thread and is written to the log; once
+// that manager is gone a message goes nowhere.
+TEST_F(ClientLogTest, APushMessageReachesTheLogOnTheMainThreadWhileAManagerListens) {
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  spdlog::default_logger()->sinks().push_back(sink);
+  {
+    EngagementManager manager;
+    manager.Start("user-7");
+    EXPECT_EQ(platform::EngagementSdk::CurrentUser(), "user-7");
+    std::thread([] { platform::EngagementSdk::DeliverPush("gift waiting", false); }).join();
+    platform::EngagementSdk::DeliverPush("tapped", true);
+    EXPECT_EQ(out.str().find("push notification"), std::string::npos);  // not yet: main thread
+    scheduler.Pump();
+    EXPECT_NE(out.str().find("push notification received : \ngift waiting"), std::string::npos);
+    EXPECT_NE(out.str().find("push notification opened : \ntapped"), std::string::npos);
+  }
+  out.str("");
+  platform::EngagementSdk::DeliverPush("late", false);
+  scheduler.Pump();
+  spdlog::default_logger()->sinks().pop_back();
+  EXPECT_EQ(out.str().find("late"), std::string::npos);
 }
 
 }  // namespace

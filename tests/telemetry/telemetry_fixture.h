@@ -33,7 +33,10 @@ class FakeGameState : public IAnalyticsGameState {
   int Medals() const override { return 5; }
   int MedalBucketCurrent() const override { return 1; }
   int CurrentOpenedChapter() const override { return 2; }
-  std::string AdvertisingId() const override { return ""; }
+  std::string AdvertisingId() const override {
+    ++advertisingIdReads;
+    return advertisingId;
+  }
   float Energy() const override { return 30.0f; }
   float Coins() const override { return 1250.0f; }
   float Stars() const override { return 12.0f; }
@@ -51,6 +54,8 @@ class FakeGameState : public IAnalyticsGameState {
   level::LevelModel* levelModel = nullptr;
   std::int64_t serverNow = 1'800'000'000;
   bool clientLogs = false;
+  std::string advertisingId;
+  mutable int advertisingIdReads = 0;
 };
 
 /// A data folder, preferences and a main loop for one test; the clocks are the test's.

@@ -3,6 +3,8 @@
 #include <deque>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "core/event_aggregator.h"
@@ -50,7 +52,12 @@ class ScriptedStore : public billing::IStoreBilling,
   void ConfirmPendingPurchase(const billing::Product& product) override {
     confirmed.push_back(product.Id);
   }
-  bool RestoreTransactions(std::function<void(bool)>) override { return false; }
+  /// An Apple store restores: it takes the request and answers later.
+  bool RestoreTransactions(std::function<void(bool)> onDone) override {
+    ++restoreRequests;
+    if (restores) restoreDone = std::move(onDone);
+    return restores;
+  }
 
   void Started() { listener->OnInitialized(*this, *this); }
   /// The store's delivery of a paid purchase of `id`.
@@ -74,6 +81,9 @@ class ScriptedStore : public billing::IStoreBilling,
   std::function<void()> fetchDone;
   std::vector<std::string> purchases;
   std::vector<std::string> confirmed;
+  bool restores = false;
+  int restoreRequests = 0;
+  std::function<void(bool)> restoreDone;
 
  private:
   void Add(const std::set<std::string>& ids) {
@@ -412,6 +422,34 @@ TEST_F(IAPServiceTest, AReceiptThatIsNotTheStoresIsCompletedUngranted) {
   EXPECT_TRUE(seller.results.empty());
   EXPECT_EQ(iap.GetCurrentPurchaseData().ActionType,
             telemetry::StoreAnalyticsData::ActionType::RecoveryFail);
+}
+
+// Restoring asks only a started store, and only an Apple one takes the request; each step is
+// logged.
+TEST_F(IAPServiceTest, RestoringAsksAStartedAppleStoreAndLogsEachStep) {
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  spdlog::default_logger()->sinks().push_back(sink);
+  const auto logged = [&](const std::string& line) {
+    return out.str().find(line) != std::string::npos;
+  };
+  Announce({{"a", 1, 200}});
+  iap.RestoreIosPurchases();
+  EXPECT_TRUE(logged("RestorePurchases FAIL. Not initialized."));
+  EXPECT_EQ(store.restoreRequests, 0);
+  store.Started();
+  iap.RestoreIosPurchases();  // this platform's store has no restore
+  EXPECT_EQ(store.restoreRequests, 1);
+  EXPECT_TRUE(logged("RestorePurchases FAIL. Not supported on this platform."));
+  store.restores = true;
+  iap.RestoreIosPurchases();
+  EXPECT_TRUE(logged("RestorePurchases started ..."));
+  ASSERT_TRUE(store.restoreDone);
+  store.restoreDone(true);
+  spdlog::default_logger()->sinks().pop_back();
+  EXPECT_TRUE(
+      logged("RestorePurchases continuing: True. If no further messages, no purchases "
+             "available to restore."));
 }
 
 }  // namespace
