@@ -367,6 +367,8 @@ TEST_F(BonusBoxSearchTest, TheNearestChapterIsOfferedTheLowerOneFirst) {
   user.GetUser().CurrentOpenedChapter = 4;
   search.Search();
   EXPECT_EQ(navigator.scrolled, std::vector<int>{21}) << "on the shown chapter: no dialog";
+  search.MapTransition(12);  // a building of any chapter, straight to the camera
+  EXPECT_EQ(navigator.scrolled, (std::vector<int>{21, 12}));
 }
 
 TEST_F(BonusBoxSearchTest, StatusEventsKeepTheSetAndAlwaysAnswer) {

@@ -15,6 +15,7 @@
 #include "map/world/switcher_view.h"
 #include "map/world/view_utils.h"
 #include "map_fixture.h"
+#include "player_data/save/user_model.h"
 
 namespace map {
 namespace {
@@ -160,6 +161,29 @@ TEST_F(PortalTest, ProgressTweensThenJumpsToFullAndAShowResetsIt) {
   EXPECT_TRUE(popup->FileCounter().IsActiveSelf());
   popups.HidePopupByType(core::PopupType::ChapterTransition);
   EXPECT_FALSE(popup->FileCounter().IsActiveSelf());
+}
+
+// Two questions nothing asks yet: whether the chapter's comics have begun (its first page's level
+// is below the last passed one), and which of its pages were watched, in chapter order.
+TEST(ComicsController, TheChaptersComicsBeginAfterTheFirstPagesLevelAndListTheWatchedPages) {
+  engine::Scheduler scheduler;
+  testing::SaveFolder folder;
+  player_data::UserModel user;
+  user.Load();
+  core::PopupManager popups;
+  ComicsController comics(popups, user);
+  EXPECT_FALSE(comics.IsComicsAvailable(1000));  // no pages
+  comics.InitChaptersComics({ComicsPageData{.LevelId = 1005}, ComicsPageData{.LevelId = 1009},
+                             ComicsPageData{.LevelId = 1012}});
+  EXPECT_FALSE(comics.IsComicsAvailable(1005));
+  EXPECT_TRUE(comics.IsComicsAvailable(1006));
+  EXPECT_TRUE(comics.GetWatchedComics().empty());
+  user.SetComicsWatched(1012);
+  user.SetComicsWatched(1005);
+  user.SetComicsWatched(2001);  // another chapter's
+  std::vector<int> watched;
+  for (const ComicsPageData& page : comics.GetWatchedComics()) watched.push_back(page.LevelId);
+  EXPECT_EQ(watched, (std::vector<int>{1005, 1012}));
 }
 
 TEST(ComicsPage, ATapIsAReleaseWithinAHundredPixels) {

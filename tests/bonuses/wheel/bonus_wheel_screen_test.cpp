@@ -103,6 +103,31 @@ TEST_F(BonusWheelScreenTest, AfterAPurchaseTheNewGoldenWedgesShine) {
             (std::vector<std::pair<int, int>>{{0, 6}, {1, 3}, {1, 5}, {1, 7}}));
 }
 
+// The jackpot's reversal (left to the screen's animations): every golden wedge but the landed one
+// of each ring loses its gold. A wedge's result enters the golden or the regular result state.
+TEST_F(BonusWheelScreenTest, AJackpotsReversalTakesTheGoldFromAllButTheLandedWedges) {
+  popup->Show(std::any(Wheel({0, 2, 6}, {3, 5})));  // both rings landed on wedge 0
+  ASSERT_EQ(popup->SpinDetails().OuterRingWedge.Index, 0);
+  popup->ReverseGoldenWedgesAfterJackpot();
+  for (int r = 0; r < 2; ++r) {
+    const auto& ring = popup->Wheels()[r]->Wedges();
+    std::vector<int> reversed;
+    for (int i = 0; i < 8; ++i) {
+      const auto& fired = ring[i]->FiredTriggers();
+      if (std::find(fired.begin(), fired.end(), "ReverseGolden") != fired.end()) {
+        reversed.push_back(i);
+      }
+    }
+    EXPECT_EQ(reversed, r == 0 ? (std::vector<int>{2, 6}) : (std::vector<int>{3, 5})) << r;
+  }
+
+  BonusWheelWedgeStateMachine& wedge = *popup->Wheels()[0]->Wedges()[2];
+  wedge.ApplyResult(true);
+  EXPECT_TRUE(wedge.IsCurrentState<BonusWheelWedgeRewardGoldenState>());
+  wedge.ApplyResult(false);
+  EXPECT_TRUE(wedge.IsCurrentState<BonusWheelWedgeRewardRegularState>());
+}
+
 TEST_F(BonusWheelScreenTest, TheHumStartsOnlyForAWheelStillOpen) {
   popup->Show(std::any(Wheel({}, {})));
   RunSeconds(0.5);
