@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
       "tutorials", "plays each tutorial level's lesson and checks its groups, swaps and tips");
   tutorials->add_option("--level", tutorialLevels,
                         "only this level, again for more (default: all of them)");
-  tutorials->add_option("--seeds", tutorialSeeds, "each level is played with seeds 1 to this");
+  tutorials->add_option("--seeds", tutorialSeeds, "each level is played this many times");
+  int tutorialFirstSeed = 1;
+  tutorials->add_option("--first-seed", tutorialFirstSeed, "the seed of the first play");
   int tutorialStronger = 0;
   tutorials->add_option("--stronger", tutorialStronger,
                         "the squad is this many tiers above a player who never pays");
@@ -190,7 +192,8 @@ int main(int argc, char** argv) {
       if (monkeyAfter > 0 && monkeyFrom == 0) playtest::RunJourney(driver, monkeyAfter, {}, {});
       result = playtest::RunMonkey(driver, monkeySeed, monkeyActions, monkeyRelaunches);
     } else if (*tutorials) {
-      result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds, tutorialStronger);
+      result = playtest::RunTutorialLevels(tutorialLevels, tutorialSeeds, tutorialStronger,
+                                           tutorialFirstSeed);
     } else if (*campaign) {
       result = playtest::RunCampaign(campaignOptions);
       // Every level must be won at least once in its tries.

@@ -698,8 +698,8 @@ class LessonCoach : public engine::Owner {
 
 }  // namespace
 
-nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds,
-                                         int stronger) {
+nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds, int stronger,
+                                         int firstSeed) {
   nlohmann::ordered_json failures = nlohmann::ordered_json::array();
   int levels = 0;
   for (const int levelId : levelIds) {
@@ -718,7 +718,7 @@ nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int s
     // The heroes a player has who reaches the level without paying, as the campaign plays it: a
     // late chapter's lesson is no new player's first battle.
     const std::array<int, 6> tiers = StrongerUnitTiers(economy, lesson.LevelId, stronger);
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
       std::unique_ptr<LessonCoach> coach;
       BattleOptions options;
       options.Level = std::to_string(lesson.LevelId);

@@ -13,8 +13,8 @@ namespace playtest {
 /// all. The squad is what a player who never pays has on reaching each level, each colour
 /// `stronger` tiers higher (at most the top tier): a player who bought a few upgrades. The result
 /// has `levels` and `failures` (level id, seed and reason, every failing seed); any failure fails
-/// the run.
+/// the run. Each level is played `seeds` times, with the seeds from `firstSeed` on.
 nlohmann::ordered_json RunTutorialLevels(const std::vector<int>& levelIds, int seeds,
-                                         int stronger = 0);
+                                         int stronger = 0, int firstSeed = 1);
 
 }  // namespace playtest
