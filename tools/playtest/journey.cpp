@@ -67,7 +67,14 @@ constexpr int kMovesPerLevel = 60;
 constexpr int kTriesPerLevel = 25;
 // Longer than any animation between two screens: nothing to press this long is a dead end.
 constexpr double kIdleSeconds = 40;
+// A journey still on its way after this long is stuck. An unoptimised build is slower, most of all
+// where every frame's list is built (the bench's textured levels): there a level took 10 to 26
+// times as long as in the same build windowless, and thirty levels over half an hour.
+#ifdef __OPTIMIZE__
 constexpr double kWallSeconds = 900;
+#else
+constexpr double kWallSeconds = 8 * 900;
+#endif
 // The energy shop's video, and its refill, bought once the videos have run out for the hour.
 // (The video stands in the shop's rows, or alone when the shop's offers could not be fetched.)
 constexpr const char* kEnergyShop = "EnergyShopPopup/Panel";
