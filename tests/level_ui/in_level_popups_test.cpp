@@ -1,6 +1,8 @@
 // The level's smaller screens: the avatar's reactions, the combo banner's layout, the hint's
 // pages, the gate repair offer, the thief's challenge and the level popup's goals.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
@@ -259,6 +261,17 @@ TEST_F(InLevelPopupsTest, TheGoalsOfALevelAreReadOnceAndShownInAnyScreen) {
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(popup.Star(1).State(), StarView::StarState::Active);
   EXPECT_EQ(popup.Star(2).State(), StarView::StarState::Inactive);
+  // A star's appearance (no screen plays it yet): from nothing, past full size, back to full.
+  StarView& star = popup.Star(1);
+  star.PlayStarAppearSequence();
+  EXPECT_EQ(star.Scale(), glm::vec2(0, 0));
+  float largest = 0;
+  for (int i = 0; i < 12; ++i) {
+    Frames(1);
+    largest = std::max(largest, star.Scale().x);
+  }
+  EXPECT_GT(largest, 1.0f);  // the out-back ease overshoots
+  EXPECT_FLOAT_EQ(star.Scale().x, 1.0f);
 
   popup.OnPlay.Add(listener, [&](level::LevelButtonData data) {
     log.push_back("play " + std::to_string(data.LevelId));

@@ -34,6 +34,16 @@ TEST(PVPPauseTest, TheMatchOpensItsOwnMenuWithTheSwitchesAsTheyAre) {
     EXPECT_FALSE(campaign.IsShowed());
     EXPECT_FALSE(match.SoundSwitcher().IsOn());
     EXPECT_TRUE(match.MusicSwitcher().IsOn());
+
+    // The developer's quit (no control of the menu is wired to it) asks for the forced exit
+    // only; the exit button asks to surrender.
+    int forced = 0;
+    int surrendered = 0;
+    match.ForceExitClicked.Add(match, [&] { ++forced; });
+    match.SurrenderClicked.Add(match, [&] { ++surrendered; });
+    match.OnDebugQuitClicked();
+    EXPECT_EQ(forced, 1);
+    EXPECT_EQ(surrendered, 0);
   }
 }
 
