@@ -510,6 +510,27 @@ TEST_F(PVPLobbyTest, TheSmallPopupsCloseButtonsStandClearOfTheirTitleRibbons) {
   }
 }
 
+// The screen's first-time list is the first-time manager's next one (the screen itself asks the
+// manager while a lesson runs): the scripted second match's fixed boosters.
+TEST_F(PVPLobbyTest, TheScreensFirstTimeListIsTheSequencesNextList) {
+  user.SetCurrentPVPFtueStep(PVPFtueStep::PVPMatchB);
+  ftue.OnLaunch();
+  PVPFtueManager reference{user, bus, popups};
+  reference.OnLaunch();
+  ASSERT_EQ(ftue.CurrentStep(), PVPFtueStep::PVPMatchB);
+  PVPCaptainServices captains{.User = user, .Inventory = inventory};
+  auto& screen = root->AddChild<PVPScreen>(popups, services, captains);
+  Step();
+  const auto types = [](const std::vector<PVPBoosterSlotItemData>& list) {
+    std::vector<BoosterType> found;
+    for (const auto& item : list) found.push_back(item.Entity->Booster());
+    return found;
+  };
+  const auto listed = types(screen.GetFTUEItems());
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(listed, types(reference.GetNextBoosterList()));
+}
+
 TEST_F(PVPLobbyTest, TheDeveloperScoreComparisonAndThePauseQuit) {
   auto& end = root->AddChild<PVPGameEndPopup>(popups);
   Step();
