@@ -133,6 +133,31 @@ TEST_F(BonusBoxTest, TheRewardsHintStandsWhereTheReachedChestShows) {
   EXPECT_EQ(view.GetRewardsHint()->Position(), view.GetReachedVfx().Position());
 }
 
+// The hint's rewards (nothing loads them yet: the hint shows its scene's pictures): attack buffs
+// first, the longest first, then the other rewards in their order; three at most are shown.
+TEST_F(BonusBoxTest, TheRewardsHintListsBuffsLongestFirstThenTheRestInOrder) {
+  BonusBoxView& view = AddView(7);
+  const auto buff = [](int minutes, level::ColorType color) {
+    auto entity = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
+    entity->_activeEffectType = level::ActiveEffectType::BoostedAttack;
+    entity->_unitColor = color;
+    return entity;
+  };
+  const auto coins = std::make_shared<level::CoinsRewardEntity>(100);
+  const auto shortBuff = buff(10, level::ColorType::Color1);
+  const auto longBuff = buff(30, level::ColorType::Color2);
+  view.SetupRewardsHint({coins, shortBuff, longBuff});
+  const auto& items = view.GetRewardsHint()->Items();
+  ASSERT_EQ(items.size(), 3u);
+  ASSERT_NE(longBuff->GetRewardDescription(), shortBuff->GetRewardDescription());
+  EXPECT_EQ(items[0].Description, longBuff->GetRewardDescription());
+  EXPECT_EQ(items[1].Description, shortBuff->GetRewardDescription());
+  EXPECT_EQ(items[2].Description, coins->GetRewardDescription());
+  EXPECT_EQ(items[2].Sprite, coins->GetSprite());
+  view.SetupRewardsHint({coins});
+  EXPECT_EQ(view.GetRewardsHint()->Items().size(), 1u);
+}
+
 TEST_F(BonusBoxTest, ABuildingHalfWayThroughItsLevelsIsUnderRepair) {
   Win({1001, 1002, 1003, 1004, 1005});
   BonusBoxView& view = AddView(7);

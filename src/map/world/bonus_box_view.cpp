@@ -9,6 +9,7 @@
 #include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "rewards/active_effects/active_effects_utils.h"
 
 namespace map {
 namespace {
@@ -77,6 +78,7 @@ BonusBoxRewardsHintView::BonusBoxRewardsHintView(std::string name) : Node(std::m
 }
 
 void BonusBoxRewardsHintView::InitRewardViews(const std::vector<BonusBoxHintItem>& items) {
+  _items = items;
   for (std::size_t i = 0; i < _entityViews.size(); ++i) {
     const bool used = i < items.size();
     _entityViews[i]->SetActive(used);
@@ -164,8 +166,18 @@ void BonusBoxView::InstantiateRewardsHintView(engine::Camera* renderCamera) {
   _rewardsHint = &hint;
 }
 
-void BonusBoxView::SetupRewardsHint(const std::vector<BonusBoxHintItem>& rewards) {
-  if (_rewardsHint) _rewardsHint->InitRewardViews(rewards);
+void BonusBoxView::SetupRewardsHint(const std::vector<level::RewardEntityPtr>& rewards) {
+  if (!_rewardsHint) return;
+  std::vector<rewards::RewardItem> items;
+  for (const level::RewardEntityPtr& reward : rewards)
+    items.push_back(rewards::RewardItem::From(reward));
+  std::vector<BonusBoxHintItem> shown;
+  for (const rewards::RewardItem& item :
+       rewards::ActiveEffectsUtils::OrderRewardListByAscendingActiveEffectTime(std::move(items),
+                                                                               true)) {
+    shown.push_back({item.Sprite, item.Text});
+  }
+  _rewardsHint->InitRewardViews(shown);
 }
 
 glm::vec3 BonusBoxView::AnchoredPosition() const { return glm::vec3(glm::vec2(Position()), 0); }

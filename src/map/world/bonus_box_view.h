@@ -9,6 +9,7 @@
 #include "engine/node.h"
 #include "engine/signal.h"
 #include "engine/tween.h"
+#include "level/economy/reward_entities.h"
 #include "map/world/bonus_box.h"
 
 namespace core {
@@ -52,7 +53,10 @@ class BonusBoxRewardsHintView : public engine::Node {
   static constexpr int kEntityViews = 3;
   explicit BonusBoxRewardsHintView(std::string name);
 
+  /// Shows up to kEntityViews items, in their order; the views past them are hidden.
   void InitRewardViews(const std::vector<BonusBoxHintItem>& items);
+  /// The items last loaded (none while the hint shows its scene's pictures).
+  const std::vector<BonusBoxHintItem>& Items() const { return _items; }
   void InitCamera(engine::Camera* renderCamera) { _renderCamera = renderCamera; }
   engine::Signal<> OnShow;
   engine::Button& Button() const { return *_holderObject; }
@@ -64,6 +68,7 @@ class BonusBoxRewardsHintView : public engine::Node {
   engine::Camera* _renderCamera = nullptr;
   engine::Node* _layoutRectTransform = nullptr;
   std::vector<engine::Node*> _entityViews;
+  std::vector<BonusBoxHintItem> _items;
 };
 
 /// The art of one building: its repaired and ruined pictures and its size on the page.
@@ -100,7 +105,9 @@ class BonusBoxView : public engine::Node {
   /// The counter from its template in place of the "StarCounter" placeholder child.
   void InstantiateNewCounter();
   void InstantiateRewardsHintView(engine::Camera* renderCamera);
-  void SetupRewardsHint(const std::vector<BonusBoxHintItem>& rewards);
+  /// Loads the hint with one item per reward (its picture and description): attack buffs first,
+  /// the longest first, then the other rewards in their order.
+  void SetupRewardsHint(const std::vector<level::RewardEntityPtr>& rewards);
   glm::vec3 AnchoredPosition() const;
 
   /// The claim button's action.
