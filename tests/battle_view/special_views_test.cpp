@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle_view/action_text.h"
+#include "battle_view/built_content.h"
 #include "battle_view/bullet.h"
 #include "battle_view/elements/special_element_views.h"
 #include "battle_view/hp_bar_view.h"
@@ -229,6 +230,32 @@ TEST_F(SpecialViews, DamageNumbersLandOnTheirLineAndACritGrowsThenComesBackToSiz
   Seconds(0.1);
   EXPECT_FALSE(crit->IsActiveSelf());
   EXPECT_EQ(crit->Body().Scale(), glm::vec2(1));
+}
+
+// A freed prisoner's view (no battle component uses it yet) shows the picture of its release type;
+// a type without a picture leaves the view as it was.
+TEST(ReleasedObject, ShowsThePictureOfItsReleaseType) {
+  const testing::BuiltContent built;
+  ASSERT_TRUE(built.Found());
+  const auto frame = [](const char* path) {
+    engine::Image probe;
+    probe.SetSprite(path);
+    return probe.Sprite();
+  };
+  ASSERT_NE(frame("ui/icons/coin"), nullptr);
+  ASSERT_NE(frame("ui/icons/star"), nullptr);
+  ReleasedObjectView view;
+  view._sprites = {"ui/icons/coin", "ui/icons/star", ""};
+  auto* renderer = dynamic_cast<engine::Image*>(view.FindChild("Renderer"));
+  ASSERT_NE(renderer, nullptr);
+  view.SetReleasedType(1);
+  EXPECT_EQ(renderer->Sprite(), frame("ui/icons/star"));
+  view.SetReleasedType(0);
+  EXPECT_EQ(renderer->Sprite(), frame("ui/icons/coin"));
+  for (int none : {2, 3, -1}) {
+    view.SetReleasedType(none);
+    EXPECT_EQ(renderer->Sprite(), frame("ui/icons/coin")) << none;
+  }
 }
 
 }  // namespace
