@@ -200,6 +200,55 @@ TEST_F(RewardTrackScreenTest, WithoutAnyTrackTheScreenDrawsNoNodesAndItsButtonsW
   EXPECT_EQ(backs.size(), 1u);
 }
 
+// The claim's appearance played at once (no screen plays it yet): the card turns from beige to
+// green, the sparkles come with the claim button, the claim container stays as it was and the
+// shine runs past the node.
+TEST(RewardGaugeTest, TheClaimAppearsAtOnceTurningTheCardFromBeigeToGreen) {
+  core::testing::ScreenEnvironment environment;
+  engine::App app{{.Windowless = true}};
+  auto& root = app.Scenes().AddLoaded("Popups").Root();
+  RewardProgressionGaugeParts parts;
+  const auto image = [&](const char* name) { return &root.AddChild<engine::Image>(name); };
+  const auto node = [&](const char* name) { return &root.AddChild<engine::Node>(name); };
+  parts.Lock = node("Lock");
+  parts.Checkmark = node("Checkmark");
+  parts.GreenBackground = image("Green");
+  parts.BeigeBackground = image("Beige");
+  parts.GreenTopBackground = image("GreenTop");
+  parts.BeigeTopBackground = image("BeigeTop");
+  parts.NodeContainer = node("Node");
+  parts.NodeContainer->SetSize({300.4f, 200});
+  parts.NodeShine = node("Shine");
+  parts.Sparkles = node("Sparkles");
+  parts.ClaimButton = node("Claim");
+  parts.ClaimNotification = node("Notification");
+  parts.ClaimContainer = node("ClaimContainer");
+  parts.ClaimContainer->SetActive(false);
+  auto& gauge = root.AddChild<PVPRewardProgressionGauge>("Gauge", parts);
+  gauge.ShowGreenNodeBg();
+  gauge.PlayNodeClaimAppear();
+  EXPECT_EQ(parts.GreenBackground->GetColor().A, 0);  // it starts beige
+  EXPECT_EQ(parts.BeigeBackground->GetColor().A, 1);
+  EXPECT_FALSE(parts.Sparkles->IsActiveSelf());
+  bool sparklesBeforeTheButtonIsFull = false;
+  for (int i = 0; i < 4 * engine::kStepsPerSecond; ++i) {
+    app.Step();
+    if (parts.Sparkles->IsActiveSelf() && parts.ClaimButton->Scale().x < 0.99f) {
+      sparklesBeforeTheButtonIsFull = true;
+    }
+  }
+  EXPECT_TRUE(sparklesBeforeTheButtonIsFull);
+  EXPECT_FLOAT_EQ(parts.GreenBackground->GetColor().A, 1);
+  EXPECT_FLOAT_EQ(parts.GreenTopBackground->GetColor().A, 1);
+  EXPECT_FLOAT_EQ(parts.BeigeBackground->GetColor().A, 0);
+  EXPECT_FLOAT_EQ(parts.BeigeTopBackground->GetColor().A, 0);
+  EXPECT_FALSE(parts.ClaimContainer->IsActiveSelf());
+  EXPECT_TRUE(parts.Checkmark->IsActiveSelf());
+  EXPECT_FALSE(parts.Lock->IsActiveSelf());
+  EXPECT_FLOAT_EQ(parts.NodeShine->Position().x, 885);  // round(300.4 + 585)
+  EXPECT_FLOAT_EQ(parts.ClaimButton->Scale().x, 1);
+}
+
 TEST(RewardPreviewsTest, ChestsMakeTheirRowsAndListsShowWhatFits) {
   core::testing::ScreenEnvironment environment;
   engine::App app{{.Windowless = true}};
