@@ -612,6 +612,7 @@ struct LiveClient {
 };
 
 TEST(LiveMessagingClient, ConnectsReceivesPublishedMessagesAndStartsAnewWhenTheNodeForgets) {
+  ScopedLog log;
   LiveClient f;
   std::mutex mutex;
   std::vector<int> moves;
@@ -644,6 +645,12 @@ TEST(LiveMessagingClient, ConnectsReceivesPublishedMessagesAndStartsAnewWhenTheN
   f.client->Stop();
   EXPECT_FALSE(f.client->IsConnected());
   EXPECT_EQ(f.client->State(), S::Disconnected);
+
+  // Every line of the client the factory built, whichever of its parts wrote it, carries the
+  // factory's one scope.
+  const auto lines = log.capture->With("");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("[Messaging] ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return condition();
 }
 
-void LogCapture::Log(int, const LogContext&, const std::string& tag, const std::string& message,
-                     std::exception_ptr) {
+void LogCapture::Log(int, const LogContext& context, const std::string& tag,
+                     const std::string& message, std::exception_ptr) {
   std::lock_guard lock(_mutex);
-  _lines.push_back(tag + ": " + message);
+  _lines.push_back("[" + context.Scope() + "] " + tag + ": " + message);
 }
 
 std::vector<std::string> LogCapture::With(const std::string& text) {

@@ -19,7 +19,7 @@ namespace testing_support {
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds limit = std::chrono::seconds(5));
 
-/// Keeps the library's log lines as "tag: message".
+/// Keeps the library's log lines as "[scope] tag: message".
 struct LogCapture : net::messaging::ILogHandler {
   void Log(int level, const net::messaging::LogContext& context, const std::string& tag,
            const std::string& message, std::exception_ptr error) override;
