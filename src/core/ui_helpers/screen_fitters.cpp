@@ -25,8 +25,6 @@ void SafeAreaResizer::Start() {
   }
 }
 
-void ScrollRectNormalizer::SetScrollView(engine::ScrollView* view) { _scrollRect = view; }
-
 void ScrollRectNormalizer::OnEnable() {
   if (!_scrollRect) _scrollRect = FindOfType<engine::ScrollView>();
   if (engine::ScrollView* view = _scrollRect.Get()) view->SetNormalizedPosition({0, 1});

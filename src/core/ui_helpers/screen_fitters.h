@@ -21,14 +21,11 @@ class SafeAreaResizer : public engine::Node {
   void Start() override;
 };
 
-/// Shows the top left of its scroll view each time it is enabled.
+/// Shows the top left of its scroll view (the first one of its subtree) each time it is enabled.
 class ScrollRectNormalizer : public engine::Node {
  public:
   explicit ScrollRectNormalizer(std::string name = "ScrollRectNormalizer")
       : Node(std::move(name)) {}
-
-  /// The scroll view to reset; the first one of this node's subtree when not set.
-  void SetScrollView(engine::ScrollView* view);
 
  protected:
   void OnEnable() override;
