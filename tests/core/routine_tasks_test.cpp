@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/scene.h"
@@ -81,29 +83,30 @@ TEST_F(RoutineTest, DoDelayedWaitsGameTime) {
 
 TEST_F(RoutineTest, DelayedCallbackFiresEachFrameOnceDueUntilDisabled) {
   auto& scene = scenes.AddLoaded("Level");
-  auto& callback = scene.Root().AddChild<DelayedCallback>("Delayed");
-  int fired = 0;
-  callback._delayedEvent.Add(callback, std::function<void()>([&] { ++fired; }));
+  std::map<std::string, int> fired;
+  const auto add = [&](const char* name) -> DelayedCallback& {
+    auto& callback = scene.Root().AddChild<DelayedCallback>(name);
+    callback._delayedEvent.Add(callback, std::function<void()>([&fired, name] { ++fired[name]; }));
+    return callback;
+  };
+  auto& callback = add("Delayed");
   Frames(59);
-  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(fired["Delayed"], 0);
   Frames(5);
-  EXPECT_GE(fired, 3);
+  EXPECT_GE(fired["Delayed"], 3);
   callback.SetActive(false);
-  const int before = fired;
+  const int before = fired["Delayed"];
   Frames(5);
-  EXPECT_EQ(fired, before);
+  EXPECT_EQ(fired["Delayed"], before);
   callback.SetActive(true);  // the wait starts again
   Frames(30);
-  EXPECT_EQ(fired, before);
+  EXPECT_EQ(fired["Delayed"], before);
 
-  auto& quick = scene.Root().AddChild<DelayedCallback>("Quick");  // the scene's own duration
-  quick.SetDelayedDuration(0.25f);
-  int quickFired = 0;
-  quick._delayedEvent.Add(quick, std::function<void()>([&] { ++quickFired; }));
+  add("Quick").SetDelayedDuration(0.25f);  // the scene's own duration
   Frames(14);
-  EXPECT_EQ(quickFired, 0);
+  EXPECT_EQ(fired["Quick"], 0);
   Frames(6);
-  EXPECT_GE(quickFired, 1);
+  EXPECT_GE(fired["Quick"], 1);
 }
 
 TEST_F(RoutineTest, OnlyTheFirstSchedulerHostStays) {
