@@ -77,10 +77,14 @@ constexpr float kMissionsX = 40;
 constexpr float kMissionSpacing = 124;
 constexpr float kPiggyX = 290;
 constexpr float kUpperRowY = -135;
+/// The skip buttons of the intro and of the thief's phase: over the board's last row, as in a
+/// level, since the rows still to come hold the middle of the upper row.
+constexpr glm::vec2 kSkipPosition{0, -265};
 /// The rows still to come: the count and its words side by side.
 constexpr glm::vec2 kLineCountSize{90, 56};
 constexpr glm::vec2 kLinesSize{230, 56};
 constexpr float kLineCountGap = 14;
+constexpr glm::vec2 kLinePlateSize{260, 76};
 constexpr float kCornerX = 330;
 constexpr float kCounterWidth = 220;
 /// How far a counter's "+" stands out of its right end.
@@ -187,7 +191,7 @@ void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
   _thiefGoldContainer->SetActive(false);
   _skipThiefButton = &widgets::AddButton(bottom, "SkipThiefButton", widgets::ButtonColor::Blue,
                                          Localized("pvp_game_skip"), {240, 100});
-  _skipThiefButton->SetPosition(glm::vec2(0, kUpperRowY + 10));
+  _skipThiefButton->SetPosition(kSkipPosition);
   _skipThiefButton->SetActive(false);
 
   // The rows of the board still to come, under the board between the energy and the thief's gold.
@@ -208,6 +212,8 @@ void GameHUDSlotsPopupPVP::BuildBottom(engine::Node& bottom) {
             engine::TextAlign::Right);
   styleSign(*_lineCountView->Lines(), kLinesSize, kLineCountSize.x / 2 + kLineCountGap, 38,
             engine::TextAlign::Left);
+  // The sign's plate, made for the count over its words, holds the two side by side.
+  if (engine::Node* plate = _lineCountView->FindChild("Plate")) plate->SetSize(kLinePlateSize);
   _lineCountView->SetActive(false);
 
   // The booster bar of a level has no boosters of its own in a match: the gauges fire them.
@@ -507,7 +513,7 @@ void GameHUDSlotsPopupPVP::Build() {
   widgets::AddImage(*_autoplayButton, "Icon", "ui/icons/autoplay", {110, 110});
   _skipIntroButton = &widgets::AddButton(bottom, "SkipIntroButton", widgets::ButtonColor::Blue,
                                          Localized("pvp_game_skip"), {240, 100});
-  _skipIntroButton->SetPosition(glm::vec2(0, -140));
+  _skipIntroButton->SetPosition(kSkipPosition);
   _skipIntroButton->SetActive(false);
   auto& moves = bottom.AddChild<engine::Node>("Moves");
   widgets::AddImage(moves, "Back", "ui/counter", {200, 90}, true);

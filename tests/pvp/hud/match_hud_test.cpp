@@ -414,6 +414,20 @@ TEST_F(MatchHudTest, TheBottomRowShowsTheGoalsTheThiefsGoldAndTheRowsToCome) {
   lines.Lines = 3;
   bus.SendEvent(lines);
   EXPECT_EQ(hud->LineCountView().Counter()->GetText(), "3");
+  // Both show in the thief's phase of a board with rows left: they stand apart.
+  const auto onScreen = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Rect skip = onScreen(hud->SkipThiefButton());
+  for (const engine::Node* part : hud->LineCountView().Children()) {
+    const engine::Rect sign = onScreen(*part);
+    EXPECT_FALSE(skip.Min.x < sign.Max().x && sign.Min.x < skip.Max().x &&
+                 skip.Min.y < sign.Max().y && sign.Min.y < skip.Max().y)
+        << part->Name();
+  }
 
   // Hidden, the HUD lets go of the goal, which lives on with the level.
   hud->Hide();

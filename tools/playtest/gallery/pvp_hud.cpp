@@ -1,6 +1,6 @@
 // The medal track after a win that crossed a threshold (the gauge fills, the lock opens, the
-// claim offered), and a PVP match's HUD in the middle of a round: both panels, the turn timer
-// running out, a notice on its way, full gauges, and a dropped rival's countdown.
+// claim offered), and a PVP match's HUD on its board in the middle of a round: both panels, the
+// turn timer running out, a notice on its way, full gauges, and a dropped rival's countdown.
 #include <nlohmann/json.hpp>
 
 #include "battle/loop/battle_events.h"
@@ -12,17 +12,13 @@
 #include "engine/container.h"
 #include "engine/text/text.h"
 #include "gallery/to_the_map.h"
-#include "level/boosters/boosters_sprite_resolver.h"
-#include "level/file/level_reader.h"
-#include "level/pvp/pvp_level_model.h"
-#include "level/sprites/unit_sprite_resolver.h"
+#include "level/pvp/pvp_game_data.h"
+#include "level/pvp/pvp_gauge_models.h"
 #include "map/world/map_hud.h"
 #include "net/api/meta/progression_rewards_client.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
-#include "pvp/hud/pvp_gauge_presenter.h"
-#include "pvp/hud/pvp_gauge_view.h"
 #include "pvp/medal_track/pvp_progress_data.h"
 #include "pvp/medal_track/pvp_reward_progression_popup.h"
 
@@ -91,49 +87,6 @@ const GalleryRegistrar kTrack{"pvp_medal_track", [](Driver& driver) { ShowTrack(
 const GalleryRegistrar kTrackFilling{"pvp_medal_track_filling",
                                      [](Driver& driver) { ShowTrack(driver, 0.45); }};
 
-/// A running game that the HUD reads.
-class GalleryGames : public level::IPVPGameSource {
- public:
-  std::shared_ptr<level::PVPGameModel> Game = std::make_shared<level::PVPGameModel>();
-  std::shared_ptr<level::PVPGameModel> CurrentGameData() override { return Game; }
-};
-
-std::shared_ptr<level::PVPPlayerData> Player(const std::string& id, bool local, const char* captain,
-                                             const char* name) {
-  auto player = std::make_shared<level::PVPPlayerData>();
-  player->UserId = id;
-  player->IsLocalPlayer = local;
-  player->Profile.DisplayName = name;
-  auto& slots = player->Inventory.emplace().Slots;
-  slots[level::PVPSlots::Captain].RawItem.SkuId = captain;
-  slots[level::PVPSlots::Captain].RawItem.SkuData.Level = 3;
-  slots[level::PVPSlots::Booster].RawItem.SkuId = "4500102";
-  slots[level::PVPSlots::Booster].MetaData.MaxPointsToFill = 12;
-  slots[level::PVPSlots::SpecialBooster].RawItem.SkuId = "4500006";
-  slots[level::PVPSlots::SpecialBooster].MetaData.MaxPointsToFill = 30;
-  return player;
-}
-
-/// A match frozen mid-round, the board left out: the HUD over the quiet map.
-struct GalleryMatch {
-  GalleryMatch() {
-    me = Player("me", true, "4500401", "Whiskers");
-    rival = Player("rival", false, "4500405", "Sir Pounce");
-    games.Game->Players = {{"me", me}, {"rival", rival}};
-    games.Game->LocalPlayer = me;
-    games.Game->RemotePlayer = rival;
-    level::LevelFileReader::Populate(model, R"({"turns": {"count": 2}, "map": [[{"id": 1}]]})");
-    model.Init(bus, games);
-  }
-  /// The match's own bus, kept with it: the picture holds the match to the end of the run,
-  /// after the game's own bus has gone.
-  core::EventAggregator bus;
-  GalleryGames games;
-  std::shared_ptr<level::PVPPlayerData> me;
-  std::shared_ptr<level::PVPPlayerData> rival;
-  level::PVPLevelModel model;
-};
-
 /// Always running: the clocks of a match whose rival dropped 4 s into a 20 s turn.
 class GalleryClock : public pvp::IPVPMatchClock {
  public:
@@ -151,26 +104,23 @@ enum class HudScene { Round, RivalDropped, ExtraMove };
 
 void ShowHud(Driver& driver, HudScene scene) {
   const bool dropped = scene == HudScene::RivalDropped;
-  ToTheQuietMap(driver, 6);
+  // The developers' bot match, on its board, at the start of the player's first turn: the page
+  // moves it on to the middle of a round.
+  ToABotMatch(driver);
   auto& services = driver.GetGame().Services();
   auto& popups = services.Resolve<core::PopupManager>();
   auto& bus = services.Resolve<core::EventAggregator>();
   auto* hud = popups.GetPopupByType<pvp::GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
-  if (!hud) return;
-  static std::unique_ptr<GalleryMatch> match;
-  match = std::make_unique<GalleryMatch>();
-  static std::unique_ptr<pvp::PVPGaugePresenter> gauges;
-  gauges = std::make_unique<pvp::PVPGaugePresenter>(
-      bus, &match->games, services.TryResolve<level::BoostersSpriteResolver>(),
-      services.TryResolve<level::UnitSpriteResolver>());
-  popups.HidePopupByType(core::PopupType::MapHUD);
-  popups.ShowPopupByTypeAndArgs(core::PopupType::PVP_GameHUD, &match->model);
-  gauges->Init(hud->ColorBombGaugePlayer(), hud->ColorBombGaugeOpponent(),
-               hud->BoosterGaugePlayer(), hud->BoosterGaugeOpponent());
-  driver.Advance(0.2);
+  auto* games = services.TryResolve<level::IPVPGameSource>();
+  const std::shared_ptr<level::PVPGameModel> game = games ? games->CurrentGameData() : nullptr;
+  if (!hud || !game || !game->LocalPlayer || !game->RemotePlayer) {
+    throw StepFailure("no match under way");
+  }
+  const std::shared_ptr<level::PVPPlayerData> me = game->LocalPlayer;
+  const std::shared_ptr<level::PVPPlayerData> rival = game->RemotePlayer;
 
   level::PVPTurnSwitchedEvent turn;
-  turn.Player = match->me;
+  turn.Player = me;
   turn.CurrentTurnNumber = 2;
   turn.MaxTurnCount = 3;
   turn.CurrentActionInTurn = 2;
@@ -179,7 +129,7 @@ void ShowHud(Driver& driver, HudScene scene) {
   battle::GameStateChangedEvent state;
   state.State = battle::GameState::PlayerAction;
   bus.SendEvent(state);
-  for (const auto& [player, score] : {std::pair{match->me, 84}, std::pair{match->rival, 61}}) {
+  for (const auto& [player, score] : {std::pair{me, 84}, std::pair{rival, 61}}) {
     pvp::PVPScoreCountChanged changed;
     changed.Player = player;
     changed.ScoreCount = score;
@@ -187,10 +137,10 @@ void ShowHud(Driver& driver, HudScene scene) {
   }
   bus.SendEvent(state);
   for (const auto& [player, target, points] :
-       {std::tuple{match->me, level::PVPGaugeType::ColorBomb, 30},
-        std::tuple{match->me, level::PVPGaugeType::Booster, 7},
-        std::tuple{match->rival, level::PVPGaugeType::ColorBomb, 18},
-        std::tuple{match->rival, level::PVPGaugeType::Booster, 12}}) {
+       {std::tuple{me, level::PVPGaugeType::ColorBomb, 30},
+        std::tuple{me, level::PVPGaugeType::Booster, 7},
+        std::tuple{rival, level::PVPGaugeType::ColorBomb, 18},
+        std::tuple{rival, level::PVPGaugeType::Booster, 12}}) {
     pvp::PVPGaugeChangedEvent filled;
     filled.Player = player;
     filled.Target = target;
@@ -207,7 +157,7 @@ void ShowHud(Driver& driver, HudScene scene) {
   if (dropped) {
     static GalleryClock clock;
     hud->DisconnectionScreen().SetClock(&clock);
-    hud->DisconnectionScreen().Show(match->rival);
+    hud->DisconnectionScreen().Show(rival);
     driver.Advance(1);
     return;
   }
@@ -218,7 +168,6 @@ void ShowHud(Driver& driver, HudScene scene) {
     bus.SendEvent(thief);
     pvp::PVPExtraMoveMessageEvent extra;
     extra.Message = "Extra move!";
-    // No board under the HUD here: the text stands in the middle.
     extra.MovesLeftAfterExtraMove = 2;
     bus.SendEvent(extra);
     // The gallery takes its picture half a second on: the text stands grown on the figure.
