@@ -413,7 +413,8 @@ void SlotsPopup::PlaceSpinPriceIcons() {
   constexpr float kIconGap = 12;
   const bool priced = _extraSpinsEnergyIcon->IsActiveSelf() || _extraSpinsCoinIcon->IsActiveSelf();
   const float iconWidth = _extraSpinsEnergyIcon->Size().x;
-  const float textWidth = _spinsLeftText->PreferredSize().x;
+  // A line too long for its box is drawn shrunk to the box.
+  const float textWidth = std::min(_spinsLeftText->PreferredSize().x, _spinsLeftText->Size().x);
   const float textX = priced ? -(iconWidth + kIconGap) / 2 : 0;
   _spinsLeftText->SetPosition(glm::vec2(textX, kSpinsLeftY));
   const glm::vec2 icon(textX + textWidth / 2 + kIconGap + iconWidth / 2, kSpinsLeftY);

@@ -176,9 +176,12 @@ const GalleryRegistrar kHint{"level_hint", [](Driver& driver) {
                                driver.Advance(0.5);
                              }};
 
+/// The level popup of a player with boosters and two timed buffs, on the map, where a level
+/// button opens it.
 const GalleryRegistrar kLevelPopup{
     "level_popup", [](Driver& driver) {
-      auto& popups = Popups(driver);
+      ToTheQuietMap(driver, 6);
+      auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
       GiveBoosters(driver);
       // Two squads fight with a timed attack buff.
       if (auto* effects = driver.GetGame().Services().TryResolve<rewards::ActiveEffectsManager>()) {
