@@ -15,6 +15,7 @@
 #include "engine/app.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "player_data/save_fixture.h"
