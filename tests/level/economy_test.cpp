@@ -93,6 +93,14 @@ TEST(EconomyFiles, ShippedValuesFitTheGame) {
   EXPECT_EQ(global->ColorBombConfigsData()->ChainCascadeBonus().size(), 5u);
   EXPECT_EQ(global->ThiefOfferConfigData()->MaxSkip, 6);
   EXPECT_EQ(global->GetActiveEffectPower(ActiveEffectType::BoostedAttack), 2.0f);
+  // Score chests are paid by a counter that starts at 0 and goes up by one a chest: the stage of
+  // each threshold must carry the id of the chest its bar pays.
+  ASSERT_TRUE(global->ScoreChest.has_value());
+  const auto& stages = global->ScoreChest->StageScoreData;
+  ASSERT_FALSE(stages.empty());
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    EXPECT_EQ(stages[i].Id, static_cast<int>(i)) << "stage of " << stages[i].Score;
+  }
   EXPECT_EQ(global->AuthenticationData().FirstTimeBonusApple()->RewardCount(), 500);
   EXPECT_EQ(global->AuthenticationData().HourlyRewardBonusConfigs().at(
                 RewardDataEntityType::EnergyReward),
