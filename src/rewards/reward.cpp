@@ -7,9 +7,13 @@ engine::Task<> RewardBase::Apply() {
   const RewardDataPtr data = GetApplicableRewardData();
   if (data) {
     for (const level::RewardEntityPtr& entity : data->Rewards) {
-      const bool scaled =
-          entity && _multiplier > 1.0f && (!_target || entity->RewardEntityType() == *_target);
-      co_await _resolver.ApplyRewardEntity(scaled ? entity->Multiply(_multiplier) : entity, false);
+      float multiplier = _multiplier;
+      if (entity) {
+        const auto own = _kindMultipliers.find(entity->RewardEntityType());
+        if (own != _kindMultipliers.end()) multiplier = own->second;
+      }
+      const bool scaled = entity && multiplier > 1.0f;
+      co_await _resolver.ApplyRewardEntity(scaled ? entity->Multiply(multiplier) : entity, false);
     }
   }
   _modifiedRewardData.reset();

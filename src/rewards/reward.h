@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,7 +40,7 @@ struct ActiveEffectRewardData : RewardData {};
 using RewardDataPtr = std::shared_ptr<RewardData>;
 
 /// A reward that can be granted: its data, a replacement for the next grant only, and a
-/// multiplier (above 1 only; for one entity kind when targeted).
+/// multiplier (above 1 only; for every entity, or one for each kind targeted).
 class RewardBase : public engine::Owner {
  public:
   RewardBase(RewardEntityResolver& resolver, RewardDataPtr data)
@@ -54,10 +55,17 @@ class RewardBase : public engine::Owner {
   const RewardDataPtr& GetApplicableRewardData() const {
     return _modifiedRewardData ? _modifiedRewardData : _rewardData;
   }
-  float Multiplier() const { return _multiplier; }
-  void SetMultiplier(float multiplier) { _multiplier = multiplier; }
-  void SetMultiplierTargetingType(std::optional<level::RewardDataEntityType> target) {
-    _target = target;
+  /// Without a target the multiplier scales every entity and replaces any set before; with one
+  /// it scales that kind only, beside the other kinds' own, so a bundle's coins and energy each
+  /// keep theirs.
+  void SetMultiplier(float multiplier, std::optional<level::RewardDataEntityType> target) {
+    if (!target) {
+      _multiplier = multiplier;
+      _kindMultipliers.clear();
+      return;
+    }
+    _multiplier = 1.0f;
+    _kindMultipliers[*target] = multiplier;
   }
 
  private:
@@ -65,7 +73,7 @@ class RewardBase : public engine::Owner {
   RewardDataPtr _rewardData;
   RewardDataPtr _modifiedRewardData;
   float _multiplier = 1.0f;
-  std::optional<level::RewardDataEntityType> _target;
+  std::map<level::RewardDataEntityType, float> _kindMultipliers;
 };
 
 class LevelReward : public RewardBase {

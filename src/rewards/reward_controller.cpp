@@ -111,7 +111,7 @@ void RewardController::ClaimRewards(int id, RewardType type) {
 void RewardController::ClaimHourly(int id) {
   const auto multipliers = HourlyMultipliers();
   if (multipliers && _s.SignIn.IsLoginWithFacebook()) {
-    // Each call replaces the one before, so the map's last entry is the one that acts.
+    // Each kind of the bundle takes its own multiplier, as the chest popup counts it up.
     for (const auto& [kind, m] : *multipliers) {
       _s.Model.SetMultiplierByType(RewardType::HourlyReward, id, m, kind);
     }

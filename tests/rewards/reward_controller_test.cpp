@@ -155,16 +155,16 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
   EXPECT_EQ(user.coins, 300);
 }
 
-TEST_F(RewardControllerTest, TheLastMultiplierListedIsTheOneThatActs) {
+TEST_F(RewardControllerTest, EachKindOfTheSignedInChestTakesItsOwnMultiplier) {
   AddHourlyChest(0, 1);
-  // Listed energy first: the coins entry, listed last, acts, whatever the order of the kinds.
+  // As the chest popup counts them up: coins and energy each by their own, not only the last.
   SetHourlyMultipliers(
       {{RewardDataEntityType::EnergyReward, 3.0f}, {RewardDataEntityType::CoinsReward, 2.0f}});
   signIn.facebook = true;
   rewards.ShowHourlyChest();
   Settle();
   EXPECT_EQ(user.coins, 200);
-  EXPECT_FLOAT_EQ(user.energy, 5.0f);
+  EXPECT_FLOAT_EQ(user.energy, 15.0f);
 }
 
 TEST_F(RewardControllerTest, ASignInWithoutTheSignInBlockPaysNoShare) {

@@ -133,6 +133,17 @@ TEST_F(RewardModelTest, MultipliersScaleAboveOneAndOnlyTheirTarget) {
     EXPECT_EQ(user.coins, c.coins) << c.multiplier;
     EXPECT_FLOAT_EQ(user.energy, static_cast<float>(c.energy)) << c.multiplier;
   }
+  // Targets of different kinds stand side by side: the sign-in chest's coins and energy each
+  // take their own.
+  user.coins = 0;
+  user.energy = 0;
+  model.SetMultiplierByType(RewardType::ScoreBonusReward, 0, 2.0f,
+                            RewardDataEntityType::CoinsReward);
+  model.SetMultiplierByType(RewardType::ScoreBonusReward, 0, 3.0f,
+                            RewardDataEntityType::EnergyReward);
+  Apply(RewardType::ScoreBonusReward, 0);
+  EXPECT_EQ(user.coins, 200);
+  EXPECT_FLOAT_EQ(user.energy, 15.0f);
 }
 
 TEST_F(RewardModelTest, AReplacementCountsForOneGrantOnly) {
