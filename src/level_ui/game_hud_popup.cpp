@@ -1,6 +1,7 @@
 #include "level_ui/game_hud_popup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "battle/loop/battle_events.h"
 #include "battle/moves/move_events.h"
@@ -222,7 +223,12 @@ void MissionHudItem::Init(const std::string& sprite, const std::string& text) {
 
 void MissionHudItem::UpdateCounter(const std::string& text) {
   _counter->SetText(text);
-  const bool done = text == "0";
+  // A goal whose enemies keep coming (a boss calling guards) counts on below zero: met all the
+  // same, so it shows the check rather than a negative count.
+  const bool negative = text.size() > 1 && text[0] == '-' &&
+                        std::all_of(text.begin() + 1, text.end(),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+  const bool done = text == "0" || negative;
   _counter->SetActive(!done);
   _complete->SetActive(done);
   _icon->SetColor(engine::Color::White().WithAlpha(done ? kCompleteAlpha : 1.0f));

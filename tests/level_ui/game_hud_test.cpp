@@ -51,15 +51,18 @@ TEST_F(GameHudTest, AStarLightsExactlyAtItsScoreAndGoesOutBelowIt) {
   EXPECT_FLOAT_EQ(hud->ScoreHud().Progress(), 99.0f / 400.0f);
 }
 
-TEST_F(GameHudTest, OnlyTheTextZeroMarksAGoalComplete) {
+TEST_F(GameHudTest, ZeroOrANegativeCountMarksAGoalComplete) {
   auto& item = hud->MissionsHolder().AddChild<MissionHudItem>("Goal");
   item.Init("", "5");
-  for (const char* open : {"5", " ", "00"}) {
+  for (const char* open : {"5", " ", "00", "-", "-x"}) {
     item.UpdateCounter(open);
     EXPECT_FALSE(item.IsCompleteShown()) << "'" << open << "'";
   }
-  item.UpdateCounter("0");
-  EXPECT_TRUE(item.IsCompleteShown());
+  for (const char* met : {"0", "-2", "-37"}) {
+    item.UpdateCounter("5");
+    item.UpdateCounter(met);
+    EXPECT_TRUE(item.IsCompleteShown()) << "'" << met << "'";
+  }
 }
 
 TEST_F(GameHudTest, TheTopBarDimsWhileItIsNotThePlayersTurn) {
