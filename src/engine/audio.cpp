@@ -360,6 +360,7 @@ void Audio::KeepRecent(const AudioClipPtr& clip) {
 }
 
 void Audio::ScreensChanged() {
+  for (const auto& [key, source] : _sources) source->ForgetEnded();
   const uint64_t left = _screens++;
   std::erase_if(_recentShortClips, [&](const RecentClip& recent) {
     if (recent.AskedOn + 1 >= left) return false;
@@ -533,8 +534,18 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
 void AudioSource::Stop() {
   if (_main) _audio.StopVoice(_main->mixerChannel, _main->serial);
   _main.reset();
+  _mainClip.reset();
   for (const Voice& voice : _oneShots) _audio.StopVoice(voice.mixerChannel, voice.serial);
   _oneShots.clear();
+}
+
+void AudioSource::ForgetEnded() {
+  const double now = Now();
+  std::erase_if(_oneShots, [&](const Voice& voice) { return !IsSounding(voice, now); });
+  if (_main && !IsSounding(*_main, now)) {
+    _main.reset();
+    _mainClip.reset();
+  }
 }
 
 void AudioSource::Refresh() {

@@ -97,6 +97,8 @@ class AudioSource : public Owner {
     AudioClipPtr clip;  // a one-shot's own clip, kept while it may sound
   };
   void Refresh();
+  /// Lets go of the clips of voices that have ended: a source met once keeps nothing it played.
+  void ForgetEnded();
   bool IsSounding(const Voice& voice, double now) const;
   double Now() const;
 
@@ -160,7 +162,8 @@ class Audio {
   /// for on the screens just left nor on those before them leave the recent ones: the next
   /// screens are likeliest to need again what the last two did (the map's and a level's sounds),
   /// and a screen met once in a while (a bonus wheel, the first start's popups) should not keep
-  /// its sounds until newer ones push them out.
+  /// its sounds until newer ones push them out. The sources let go of the clips that have ended
+  /// on them (a one-shot long over, the last round of a stopped loop).
   void ScreensChanged();
 
   float ChannelVolume(AudioChannel channel) const;

@@ -170,6 +170,33 @@ TEST_F(AudioTest, ShortClipsOfScreensLeftBehindLeaveAtTheChangeAfterNext) {
   EXPECT_FALSE(everywhere.expired());
 }
 
+// A source keeps no clip that has ended on it: a one-shot long over and a stopped loop (its clip
+// cleared, as the game's stops do) leave memory once the recent ones let them go, while a one-shot
+// that still sounds at a change of screens stays.
+TEST_F(AudioTest, SourcesLetGoOfTheClipsThatHaveEndedOnThem) {
+  AudioSource& shots = audio.Source(AudioChannel::Sound, 5);
+  AudioSource& loops = audio.Source(AudioChannel::Sound, 6);
+  std::weak_ptr<const AudioClip> over = audio.LoadClip("sounds/click");
+  shots.PlayOneShot(over.lock());
+  std::weak_ptr<const AudioClip> stopped = audio.LoadClip("sounds/big_0");
+  loops.SetClip(stopped.lock());
+  loops.SetLoop(true);
+  loops.Play();
+  Seconds(1);
+  loops.Stop();
+  loops.SetClip(nullptr);
+  std::weak_ptr<const AudioClip> sounding = audio.LoadClip("sounds/big_1");
+  shots.PlayOneShot(sounding.lock());
+  for (int i = 0; i < 3; ++i) audio.ScreensChanged();
+  EXPECT_TRUE(over.expired());
+  EXPECT_TRUE(stopped.expired());
+  EXPECT_FALSE(sounding.expired());  // 9 s long, still playing
+  Seconds(9);
+  EXPECT_FALSE(shots.IsPlaying());
+  audio.ScreensChanged();
+  EXPECT_TRUE(sounding.expired());
+}
+
 // Music is not decoded whole: a long piece keeps its encoded file and is decoded as it plays.
 TEST_F(AudioTest, LongOggClipsStreamAndTheRestIsDecodedWhole) {
   AudioClipPtr tone = audio.LoadClip("music/tone");
