@@ -1,5 +1,7 @@
-// The back key over the store's payment sheet.
+// The back key over the store's payment sheet, and across a relaunch.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "core/back_button/back_button_manager.h"
 #include "engine/scheduler.h"
@@ -45,6 +47,47 @@ TEST(BackButtonTest, BackOnTheStoresPaymentSheetCancelsThePurchase) {
   EXPECT_FALSE(store.OpenPurchase());
   EXPECT_EQ(listener.failures, std::vector{billing::PurchaseFailureReason::UserCancelled});
   EXPECT_EQ(listener.delivered, 0);
+}
+
+int gPausesOpened = 0;
+
+struct CountingFeatures : IBackButtonFeatures {
+  void TutorialOkClicked() override {}
+  void SwitchMapHudToMap() override {}
+  void OpenPausePopup() override { ++gPausesOpened; }
+};
+
+std::unique_ptr<engine::Container> LevelServices() {
+  auto services = std::make_unique<engine::Container>();
+  services->BindWithInterfaces<EventAggregator, engine::IDisposable>();
+  services->Bind<PopupManager>();
+  services->Bind<IBackButtonFeatures, CountingFeatures>();
+  services->Start();
+  return services;
+}
+
+// A relaunch destroys the old container a frame before the new one's popups are loaded and the
+// manager takes its services: a back key pressed in between must not reach the old services.
+TEST(BackButtonTest, BetweenTwoContainersTheKeyReachesNeither) {
+  engine::Scheduler scheduler;
+  NoActivity activity;
+  BackButtonManager back(activity);
+  gPausesOpened = 0;
+
+  auto old = LevelServices();
+  back.OnGameLaunch(*old);
+  old->Resolve<EventAggregator>().SendEvent(StartGameMessage{});
+  back.HandleBackKey();
+  EXPECT_EQ(gPausesOpened, 1);
+
+  old.reset();
+  back.HandleBackKey();
+  EXPECT_EQ(gPausesOpened, 1);
+
+  auto fresh = LevelServices();
+  back.OnGameLaunch(*fresh);
+  back.HandleBackKey();
+  EXPECT_EQ(gPausesOpened, 2) << "the level's state outlives the relaunch";
 }
 
 }  // namespace

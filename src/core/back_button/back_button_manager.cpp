@@ -41,11 +41,18 @@ void BackButtonManager::OnGameLaunch(engine::Container& services) {
   _eventAggregator = &services.Resolve<EventAggregator>();
   _popupManager = &services.Resolve<PopupManager>();
   _features = &services.Resolve<IBackButtonFeatures>();
+  _servicesLink.BindTo(services);
   _eventAggregator->Add<MapShownEvent>(_subscriptions, [this](MapShownEvent& e) { OnMapShown(e); });
   _eventAggregator->Add<StartGameMessage>(_subscriptions,
                                           [this](StartGameMessage& e) { OnStartGame(e); });
   _eventAggregator->Add<ApplicationMinimizeEvent>(
       _subscriptions, [this](ApplicationMinimizeEvent& e) { OnMinimize(e); });
+}
+
+void BackButtonManager::ServicesLink::End() {
+  _manager._eventAggregator = nullptr;
+  _manager._popupManager = nullptr;
+  _manager._features = nullptr;
 }
 
 void BackButtonManager::OnMapShown(MapShownEvent&) { _currentState = BackButtonState::Meta; }

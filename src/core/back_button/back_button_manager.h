@@ -54,12 +54,24 @@ class BackButtonManager : public engine::Node {
   bool IsSideScreenShown() const;
   bool IsTutorialShown() const;
 
+  /// Ends with the container whose services are held. A relaunch loads the next container's
+  /// popups some frames after the old container has gone; a key pressed meanwhile finds none.
+  class ServicesLink : public engine::Binding {
+   public:
+    explicit ServicesLink(BackButtonManager& manager) : _manager(manager) {}
+    void End() override;
+
+   private:
+    BackButtonManager& _manager;
+  };
+
   platform::IActivity& _activity;
   std::optional<BackButtonState> _currentState;
   EventAggregator* _eventAggregator = nullptr;
   PopupManager* _popupManager = nullptr;
   IBackButtonFeatures* _features = nullptr;
   engine::Owner _subscriptions;
+  ServicesLink _servicesLink{*this};
   double _lastTimeInput = 0;
 };
 
