@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -378,12 +379,14 @@ bool HeardWithin(double seconds) {
   return false;
 }
 
-// On a sound device (SDL's dummy one, which mixes but plays nothing), a streamed piece reaches the
-// device from its source, as a loop and as a one-shot, and stops with it.
-TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_stream_test";
+/// Plays `play` on SDL's dummy device with the files that `write` put in a fresh folder; the
+/// device closes before the folder goes.
+void OnTheDummyDevice(const std::string& folder,
+                      const std::function<bool(const std::filesystem::path&)>& write,
+                      const std::function<void(Audio&)>& play) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
   std::filesystem::remove_all(dir);
-  ASSERT_TRUE(WriteOgg(dir, "music/tone", 11));
+  ASSERT_TRUE(write(dir));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
     Scheduler scheduler;
@@ -391,71 +394,74 @@ TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
     Audio audio({.Silent = false});
     EXPECT_TRUE(audio.IsAudible());
     if (audio.IsAudible()) {
-      Mix_SetPostMix(ListenToTheDevice, nullptr);
-      AudioSource& music = audio.Source(AudioChannel::Music, 0);
-      music.SetClip(audio.LoadClip("music/tone"));
-      ASSERT_TRUE(music.Clip() && music.Clip()->Streamed());
-      music.SetLoop(true);
-      music.Play();
-      EXPECT_TRUE(HeardWithin(3));
-      music.Stop();
-      SDL_Delay(150);
-      gLoudest = 0;
-      SDL_Delay(150);
-      EXPECT_EQ(gLoudest.load(), 0);
-      music.PlayOneShot(music.Clip(), 0.5f);
-      EXPECT_TRUE(HeardWithin(3));
+      play(audio);
       Mix_SetPostMix(nullptr, nullptr);
     }
-  }  // still playing: closing the device frees the stream
+  }  // a sound still playing: closing the device frees it
   unsetenv("SDL_AUDIODRIVER");
   std::filesystem::remove_all(dir);
+}
+
+/// After a stop the device hears nothing once what it had mixed has played out.
+void ExpectSilenceAfterAStop() {
+  SDL_Delay(150);
+  gLoudest = 0;
+  SDL_Delay(150);
+  EXPECT_EQ(gLoudest.load(), 0);
+}
+
+// On a sound device (SDL's dummy one, which mixes but plays nothing), a streamed piece reaches the
+// device from its source, as a loop and as a one-shot, and stops with it.
+TEST(AudioDevice, StreamedMusicIsMixedAndStopsWithItsSource) {
+  OnTheDummyDevice(
+      "tarnwick_stream_test",
+      [](const std::filesystem::path& dir) { return WriteOgg(dir, "music/tone", 11); },
+      [](Audio& audio) {
+        Mix_SetPostMix(ListenToTheDevice, nullptr);
+        AudioSource& music = audio.Source(AudioChannel::Music, 0);
+        music.SetClip(audio.LoadClip("music/tone"));
+        ASSERT_TRUE(music.Clip() && music.Clip()->Streamed());
+        music.SetLoop(true);
+        music.Play();
+        EXPECT_TRUE(HeardWithin(3));
+        music.Stop();
+        ExpectSilenceAfterAStop();
+        music.PlayOneShot(music.Clip(), 0.5f);
+        EXPECT_TRUE(HeardWithin(3));
+      });
 }
 
 // A mono effect, kept as one channel, reaches both of the device's alike: as a one-shot that ends
 // with its length, and as a source's loop that goes round until stopped.
 TEST(AudioDevice, AMonoEffectIsMixedOnBothChannels) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_mono_test";
-  std::filesystem::remove_all(dir);
-  ASSERT_TRUE(WriteOgg(dir, "sounds/beep", 0.3, 44100));
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  {
-    Scheduler scheduler;
-    Resources resources{dir};
-    Audio audio({.Silent = false});
-    EXPECT_TRUE(audio.IsAudible());
-    if (audio.IsAudible()) {
-      AudioClipPtr beep = audio.LoadClip("sounds/beep");
-      ASSERT_TRUE(beep);
-      EXPECT_NEAR(static_cast<double>(beep->DecodedBytes()), 0.3 * 44100 * 2, 64);
-      Mix_SetPostMix(ListenToTheDevice, nullptr);
-      gLoudest = 0;
-      gUnlikeFrames = 0;
-      AudioSource& sound = audio.Source(AudioChannel::Sound, 0);
-      sound.PlayOneShot(beep);
-      EXPECT_TRUE(HeardWithin(3));
-      SDL_Delay(600);
-      gLoudest = 0;
-      SDL_Delay(150);
-      EXPECT_EQ(gLoudest.load(), 0);  // its 0.3 s are over
-      sound.SetClip(beep);
-      sound.SetLoop(true);
-      sound.Play();
-      EXPECT_TRUE(HeardWithin(3));
-      SDL_Delay(700);
-      gLoudest = 0;
-      EXPECT_TRUE(HeardWithin(3));  // rounds after the first
-      sound.Stop();
-      SDL_Delay(150);
-      gLoudest = 0;
-      SDL_Delay(150);
-      EXPECT_EQ(gLoudest.load(), 0);
-      EXPECT_EQ(gUnlikeFrames.load(), 0);
-      Mix_SetPostMix(nullptr, nullptr);
-    }
-  }
-  unsetenv("SDL_AUDIODRIVER");
-  std::filesystem::remove_all(dir);
+  OnTheDummyDevice(
+      "tarnwick_mono_test",
+      [](const std::filesystem::path& dir) { return WriteOgg(dir, "sounds/beep", 0.3, 44100); },
+      [](Audio& audio) {
+        AudioClipPtr beep = audio.LoadClip("sounds/beep");
+        ASSERT_TRUE(beep);
+        EXPECT_NEAR(static_cast<double>(beep->DecodedBytes()), 0.3 * 44100 * 2, 64);
+        Mix_SetPostMix(ListenToTheDevice, nullptr);
+        gLoudest = 0;
+        gUnlikeFrames = 0;
+        AudioSource& sound = audio.Source(AudioChannel::Sound, 0);
+        sound.PlayOneShot(beep);
+        EXPECT_TRUE(HeardWithin(3));
+        SDL_Delay(600);
+        gLoudest = 0;
+        SDL_Delay(150);
+        EXPECT_EQ(gLoudest.load(), 0);  // its 0.3 s are over
+        sound.SetClip(beep);
+        sound.SetLoop(true);
+        sound.Play();
+        EXPECT_TRUE(HeardWithin(3));
+        SDL_Delay(700);
+        gLoudest = 0;
+        EXPECT_TRUE(HeardWithin(3));  // rounds after the first
+        sound.Stop();
+        ExpectSilenceAfterAStop();
+        EXPECT_EQ(gUnlikeFrames.load(), 0);
+      });
 }
 
 TEST(AudioDevice, WithoutASoundDeviceTheGamePlaysSilentAndKeepsTime) {
