@@ -11,6 +11,7 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/ui/button.h"
+#include "level/economy/reward_entities.h"
 
 namespace level_ui {
 namespace {
@@ -36,6 +37,15 @@ std::string_view ColorPortrait(int color) {
                                                     "units/cat_yellow",
                                                     "units/cat_pink"};
   return color >= 1 && color <= 6 ? kPortraits[color] : std::string_view("units/cat_blue");
+}
+
+/// The buff's own picture from the reward picture table (its kind in its colour), or "" when the
+/// table has none.
+std::string BuffSprite(const level::ActiveEffect& buff) {
+  level::ActiveEffectRewardEntity reward;
+  reward._unitColor = buff.UnitColor;
+  reward._activeEffectType = buff.Type;
+  return reward.GetSprite();
 }
 
 /// Takes the touches of the hint popup's pages and reports where they went down and came up.
@@ -138,6 +148,9 @@ void ComboPopup::OnShow(const std::any& args) {
       engine::Node& icon = _activeBuffsList->Adopt(std::move(copy));
       icon.SetName("Buff" + std::to_string(made));
       icon.SetActive(true);
+      if (const std::string sprite = BuffSprite(buff); !sprite.empty()) {
+        static_cast<engine::Image&>(icon).SetSprite(sprite);
+      }
       ++made;
     }
     const float left = -(kBuffSize + 12) * static_cast<float>(made - 1) / 2;

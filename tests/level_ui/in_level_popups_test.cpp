@@ -17,8 +17,12 @@
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
+#include "engine/container.h"
+#include "engine/draw/image.h"
+#include "engine/draw/sprites.h"
 #include "engine/localization.h"
 #include "engine/text/fonts.h"
 #include "engine/text/text.h"
@@ -26,6 +30,7 @@
 #include "level/economy/level_economy.h"
 #include "level/elements/element_events.h"
 #include "level/model/level_model.h"
+#include "level/sprites/reward_sprite_resolver.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/fix_gate_popup.h"
 #include "level_ui/game_hud_popup.h"
@@ -149,6 +154,49 @@ TEST_F(InLevelPopupsTest, TheComboPlacesRedSecondAndTheRestFromTheHighestDown) {
 
   show({4});
   EXPECT_EQ(combo.SlotOf(4), &combo.SingleHolder());
+}
+
+TEST_F(InLevelPopupsTest, TheComboShowsEachBuffOfItsColoursWithTheBuffsOwnPicture) {
+  using level::ActiveEffectType;
+  using level::ColorType;
+  engine::SpriteLibrary sprites;
+  engine::SpriteLibrary::SetCurrent(&sprites);
+  for (const char* path : {"ui/icons/buff", "rewards/backup_attack_blue", "rewards/splash_red"}) {
+    sprites.Add({.Path = path});
+  }
+  level::RewardSpriteItemsScriptableObject table;
+  table.ActiveEffects = {
+      {"rewards/backup_attack_blue", ColorType::Color1, ActiveEffectType::BackupAttack},
+      {"rewards/splash_red", ColorType::Color2, ActiveEffectType::SplashAttack}};
+  engine::ContainerHost host({[&table](engine::Container& c) {
+    c.Bind<level::RewardSpriteResolver>([&table](engine::Container&) {
+      return std::make_unique<level::RewardSpriteResolver>(table);
+    });
+  }});
+  host.Build();
+  struct AllOn : core::IFeatureSegments {
+    bool IsFeatureActive(std::string_view) const override { return true; }
+  } segments;
+  const core::FeatureUtils features(segments);
+
+  auto& combo = root->AddChild<ComboPopup>(popups, &features);
+  battle_view::ComboPopupArgs args;
+  args.ColorData[ColorType::Color1].ActiveActiveEffects = {
+      {ColorType::Color1, ActiveEffectType::BackupAttack},
+      // A buff of a colour that is not in the combo stays out.
+      {ColorType::Color3, ActiveEffectType::BoostedAttack}};
+  args.ColorData[ColorType::Color2].ActiveActiveEffects = {
+      {ColorType::Color2, ActiveEffectType::SplashAttack}};
+  combo.Show(args);
+
+  std::vector<std::string> shown;
+  for (const char* name : {"Buff0", "Buff1", "Buff2"}) {
+    const auto* icon = dynamic_cast<const engine::Image*>(combo.FindInDescendants(name));
+    if (icon && icon->IsActiveSelf() && icon->Sprite()) shown.push_back(icon->Sprite()->Path);
+  }
+  // In the order of their kinds: backup attack before splash attack.
+  EXPECT_EQ(shown, (std::vector<std::string>{"rewards/backup_attack_blue", "rewards/splash_red"}));
+  engine::SpriteLibrary::SetCurrent(nullptr);
 }
 
 TEST_F(InLevelPopupsTest, OnlyALongSidewaysSwipeTurnsTheHintsPage) {

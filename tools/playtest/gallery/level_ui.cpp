@@ -156,15 +156,19 @@ const GalleryRegistrar kBombFilling{"level_hud_color_bomb_filling",
 const GalleryRegistrar kBombReady{"level_hud_color_bomb_ready",
                                   [](Driver& driver) { ChargeBomb(driver, 10); }};
 
-const GalleryRegistrar kCombo{"level_combo", [](Driver& driver) {
-                                auto& popups = Popups(driver);
-                                battle_view::ComboPopupArgs args;
-                                args.ColorData[level::ColorType::Color1] = {};
-                                args.ColorData[level::ColorType::Color2] = {};
-                                args.ColorData[level::ColorType::Color4] = {};
-                                popups.ShowPopupByTypeAndArgs(core::PopupType::Combo, args);
-                                driver.Advance(0.4);
-                              }};
+const GalleryRegistrar kCombo{
+    "level_combo", [](Driver& driver) {
+      auto& popups = Popups(driver);
+      battle_view::ComboPopupArgs args;
+      // Two of the colours carry an attack buff, drawn under the portraits.
+      args.ColorData[level::ColorType::Color1].ActiveActiveEffects = {
+          {level::ColorType::Color1, level::ActiveEffectType::BackupAttack}};
+      args.ColorData[level::ColorType::Color2].ActiveActiveEffects = {
+          {level::ColorType::Color2, level::ActiveEffectType::SplashAttack}};
+      args.ColorData[level::ColorType::Color4] = {};
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Combo, args);
+      driver.Advance(0.4);
+    }};
 
 const GalleryRegistrar kShuffle{"level_shuffle", [](Driver& driver) {
                                   Popups(driver).ShowPopupByType(core::PopupType::Shuffle);
