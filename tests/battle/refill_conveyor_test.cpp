@@ -82,12 +82,16 @@ TEST(Conveyors, RaftsRideOnWithTheirItemsOnTheBeltViews) {
   auto& belts = world.Make<ConveyorComponent>(*world.model);
   // The item on each cell, and the raft under it, by cell: (0,0) (1,0) (1,1) (0,1).
   const level::GridCell cells[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // Each piece points the way its item leaves it.
+  const level::Direction ways[] = {level::Direction::Right, level::Direction::Up,
+                                   level::Direction::Left, level::Direction::Down};
   std::vector<battle_view::IView*> rafts;
   std::vector<level::MapElement*> items;
-  for (const level::GridCell cell : cells) {
+  for (int i = 0; i < 4; ++i) {
+    const level::GridCell cell = cells[i];
     battle_view::ConveyorZoneView* piece = belt(cell.X, cell.Y);
     ASSERT_NE(piece, nullptr);
-    EXPECT_NE(piece->ConveyorDirection(), level::Direction::None);
+    EXPECT_EQ(piece->ConveyorDirection(), ways[i]) << cell.X << "," << cell.Y;
     ASSERT_EQ(piece->Raft(), piece->OwnRaft());
     rafts.push_back(piece->Raft());
     items.push_back(world.At(cell.X, cell.Y).CurrentItem.get());

@@ -9,6 +9,7 @@
 #include "battle_view/view_pool.h"
 #include "core/pause.h"
 #include "engine/node_tweens.h"
+#include "level/tiles/direction_side.h"
 #include "level/tiles/tile_zone.h"
 
 namespace battle {
@@ -55,20 +56,8 @@ Direction DirectionOf(GridCell v) {
   return v.Y < 0 ? Direction::Down : Direction::Up;
 }
 
-/// The direction of a unit step along an axis; None for anything else.
-Direction ExactDirectionOf(GridCell v) {
-  if (v == GridCell{1, 0}) return Direction::Right;
-  if (v == GridCell{-1, 0}) return Direction::Left;
-  if (v == GridCell{0, 1}) return Direction::Up;
-  if (v == GridCell{0, -1}) return Direction::Down;
-  return Direction::None;
-}
-
 bool Opposite(Direction a, Direction b) {
-  return (a == Direction::Left && b == Direction::Right) ||
-         (a == Direction::Right && b == Direction::Left) ||
-         (a == Direction::Up && b == Direction::Down) ||
-         (a == Direction::Down && b == Direction::Up);
+  return b != Direction::None && level::DirectionSide::Inverse(a) == b;
 }
 
 /// What a belt tile held before the shift overwrote it.
@@ -162,8 +151,8 @@ void ConveyorComponent::UpdateConveyorViews(level::IStageMap& sourceMap,
     if (Opposite(dirA, dirB)) dirB = dirA;
     const auto longer = [](GridCell v) { return v.X * v.X + v.Y * v.Y > 1; };
     if (!longer(in) || (longer(in) && longer(out))) {
-      viewA->SetConveyorDirection(ExactDirectionOf(in));
-      viewB->SetConveyorDirection(ExactDirectionOf(out));
+      viewA->SetConveyorDirection(level::DirectionSide::GetBlockerDirection(in));
+      viewB->SetConveyorDirection(level::DirectionSide::GetBlockerDirection(out));
     }
     viewB->UpdateBackground(dirA, dirB);
   }
