@@ -55,25 +55,35 @@ class RewardBase : public engine::Owner {
   const RewardDataPtr& GetApplicableRewardData() const {
     return _modifiedRewardData ? _modifiedRewardData : _rewardData;
   }
+  /// The kind that the multipliers set from now on scale; none for every kind. Clearing it drops
+  /// the kinds' own multipliers.
+  void SetMultiplierTargetingType(std::optional<level::RewardDataEntityType> target) {
+    _multiplierTargetingType = target;
+    if (!target) _kindMultipliers.clear();
+  }
   /// Without a target the multiplier scales every entity and replaces any set before; with one
   /// it scales that kind only, beside the other kinds' own, so a bundle's coins and energy each
-  /// keep theirs.
-  void SetMultiplier(float multiplier, std::optional<level::RewardDataEntityType> target) {
-    if (!target) {
-      _multiplier = multiplier;
+  /// keep theirs (set each kind's target before its multiplier).
+  void SetMultiplier(float multiplier) {
+    _multiplier = multiplier;
+    if (_multiplierTargetingType) {
+      _kindMultipliers[*_multiplierTargetingType] = multiplier;
+    } else {
       _kindMultipliers.clear();
-      return;
     }
-    _multiplier = 1.0f;
-    _kindMultipliers[*target] = multiplier;
   }
 
  private:
   RewardEntityResolver& _resolver;
   RewardDataPtr _rewardData;
   RewardDataPtr _modifiedRewardData;
+  /// What the last SetMultiplier gave, and the kind it was for.
   float _multiplier = 1.0f;
+  std::optional<level::RewardDataEntityType> _multiplierTargetingType;
+  /// Each targeted kind's own, as set while it was the target.
   std::map<level::RewardDataEntityType, float> _kindMultipliers;
+
+  float MultiplierOf(const level::RewardDataEntity& entity) const;
 };
 
 class LevelReward : public RewardBase {

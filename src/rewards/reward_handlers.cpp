@@ -17,7 +17,8 @@ void RewardHandler::SetMultiplier(int id, float multiplier,
                                   std::optional<level::RewardDataEntityType> target) {
   auto found = _rewards.find(id);
   if (found == _rewards.end()) return;
-  found->second->SetMultiplier(multiplier, target);
+  found->second->SetMultiplierTargetingType(target);
+  found->second->SetMultiplier(multiplier);
 }
 
 void RewardHandler::Apply(int id) {

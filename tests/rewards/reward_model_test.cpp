@@ -144,6 +144,17 @@ TEST_F(RewardModelTest, MultipliersScaleAboveOneAndOnlyTheirTarget) {
   Apply(RewardType::ScoreBonusReward, 0);
   EXPECT_EQ(user.coins, 200);
   EXPECT_FLOAT_EQ(user.energy, 15.0f);
+
+  // The reward's own two setters, the target given after the multiplier: that kind takes it.
+  const RewardPtr reward = model.GetRewardByType(RewardType::ScoreBonusReward, 0);
+  reward->SetMultiplierTargetingType(std::nullopt);
+  reward->SetMultiplier(2.0f);
+  reward->SetMultiplierTargetingType(RewardDataEntityType::EnergyReward);
+  user.coins = 0;
+  user.energy = 0;
+  Apply(RewardType::ScoreBonusReward, 0);
+  EXPECT_EQ(user.coins, 100);
+  EXPECT_FLOAT_EQ(user.energy, 10.0f);
 }
 
 TEST_F(RewardModelTest, AReplacementCountsForOneGrantOnly) {
