@@ -120,11 +120,19 @@ class TarnwickKIVModule {
   /// The current account container.
   const std::shared_ptr<net::Container>& GetContext() const { return _context; }
   const IKIVConfigProvider& Config() const { return _config; }
-  const FeatureServices& Features() const { return _features; }
 
+  // The held feature services (null when the composition has none).
+  std::shared_ptr<IKIVFeatureService> GetChestDailyBonusService() const {
+    return _features.ChestDailyBonus;
+  }
+  std::shared_ptr<IKIVFeatureService> GetCumulativeBonusService() const {
+    return _features.CumulativeBonus;
+  }
   std::shared_ptr<IKIVFeatureService> GetUserProfileService() const {
     return _features.UserProfileSync;
   }
+  std::shared_ptr<IKIVFeatureService> GetPiggyService() const { return _features.Piggy; }
+  /// Null until the first Setup.
   std::shared_ptr<IKIVFeatureService> GetRewardProgressionService() const {
     return _rewardProgressionSetUp ? _features.RewardProgression : nullptr;
   }

@@ -80,13 +80,11 @@ class InAppActionTargets : public IInAppActionTargets {
 
 void BindGiftServices(engine::Container& services) {
   // The login streak.
-  services.Bind<CumulativeBonusKIVService>([](engine::Container& container) {
-    return std::make_unique<CumulativeBonusKIVService>(ServerPlatformOf(container));
-  });
   services.Bind<ICumulativeBonusDataSource, CumulativeBonusKIVDataSource>(
       [](engine::Container& container) {
+        auto& module = container.Resolve<accounts::TarnwickKIVModule>();
         return std::make_unique<CumulativeBonusKIVDataSource>(
-            container.Resolve<CumulativeBonusKIVService>());
+            FeatureServiceOf<CumulativeBonusKIVService>(module.GetCumulativeBonusService()));
       });
   services.BindWithInterfaces<CumulativeBonusController, core::ILaunchable>(
       [](engine::Container& container) {

@@ -8,6 +8,8 @@
 #include "app/composition/messaging_bindings.h"
 #include "app/composition/server_platform_adapters.h"
 #include "app/entry/version_fetcher.h"
+#include "bonuses/daily_chest/chest_service.h"
+#include "bonuses/streak/cumulative_bonus_service.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "platform/attribution_sdk.h"
@@ -17,6 +19,7 @@
 #include "player_data/ntp_client.h"
 #include "player_data/profile_client.h"
 #include "pvp/medal_track/reward_progression_service_api.h"
+#include "store/piggy/piggy_service.h"
 #include "wallet/segments_controller.h"
 
 namespace app {
@@ -80,6 +83,11 @@ void KIVInstaller(engine::Container& services, const CompositionContext&) {
             Borrowed<const player_data::IDocumentServiceConfigProvider>(
                 container.Resolve<player_data::IDocumentServiceConfigProvider>())));
     auto& config = container.Resolve<accounts::IKIVConfigProvider>();
+    features.ChestDailyBonus =
+        std::make_shared<KIVFeatureService<bonuses::ChestDailyBonusKIVService>>(config);
+    features.Piggy = std::make_shared<KIVFeatureService<store::PiggyKIVService>>(config);
+    features.CumulativeBonus =
+        std::make_shared<KIVFeatureService<bonuses::CumulativeBonusKIVService>>(config);
     features.RewardProgression = std::make_shared<pvp::RewardProgressionServiceApi>(
         [&config] { return config.GetBaseUrl(); });
     return std::make_unique<accounts::TarnwickKIVModule>(

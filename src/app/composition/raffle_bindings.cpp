@@ -57,14 +57,13 @@ void BindRaffleServices(engine::Container& services) {
         container.Resolve<core::PopupManager>());
   });
 
-  services.Bind<ChestDailyBonusKIVService>([](engine::Container& container) {
-    return std::make_unique<ChestDailyBonusKIVService>(ServerPlatformOf(container));
-  });
   services.Bind<IChestDailyBonusDataSource, ChestDailyBonusKIVDataSource>(
       [](engine::Container& container) {
+        auto& module = container.Resolve<accounts::TarnwickKIVModule>();
         auto* account = container.TryResolve<accounts::KIVAccountFacade>();
         return std::make_unique<ChestDailyBonusKIVDataSource>(
-            container.Resolve<ChestDailyBonusKIVService>(), container.Resolve<store::IAPService>(),
+            FeatureServiceOf<ChestDailyBonusKIVService>(module.GetChestDailyBonusService()),
+            container.Resolve<store::IAPService>(),
             container.Resolve<wallet::IPaymentPageService>(), [account] {
               return account && account->GetUserId() ? *account->GetUserId() : std::string();
             });

@@ -18,6 +18,10 @@ telemetry::DocumentServiceSyncResult ForTelemetry(
   return out;
 }
 
+void RequireSetUp(bool setUp) {
+  if (!setUp) throw std::logic_error("The server client is not set up yet");
+}
+
 }  // namespace
 
 net::HttpServicePtr KIVServerPlatform::HttpServiceWithAuth() const {
@@ -29,6 +33,27 @@ std::shared_ptr<const net::IDtoFormatter> KIVServerPlatform::DtoFormatter() cons
 }
 
 std::string KIVServerPlatform::GetBaseUrl() const { return _module.Config().GetBaseUrl(); }
+
+void SetUpServerPlatform::Setup(net::Container& container) {
+  _http = container.Resolve<net::IHttpServiceWithAuth>();
+  _formatter = container.Resolve<const net::IDtoFormatter>();
+  _baseUrl = _config.GetBaseUrl();
+}
+
+net::HttpServicePtr SetUpServerPlatform::HttpServiceWithAuth() const {
+  RequireSetUp(_http != nullptr);
+  return _http;
+}
+
+std::shared_ptr<const net::IDtoFormatter> SetUpServerPlatform::DtoFormatter() const {
+  RequireSetUp(_http != nullptr);
+  return _formatter;
+}
+
+std::string SetUpServerPlatform::GetBaseUrl() const {
+  RequireSetUp(_http != nullptr);
+  return _baseUrl;
+}
 
 std::shared_ptr<const wallet::IServerPlatform> ServerPlatformOf(engine::Container& container) {
   return std::make_shared<KIVServerPlatform>(container.Resolve<accounts::TarnwickKIVModule>());

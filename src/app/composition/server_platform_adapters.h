@@ -4,6 +4,8 @@
 // of the session id, and the telemetry of the profile sync.
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "accounts/game/kiv_module.h"
 #include "accounts/game/user_profile_service.h"
@@ -40,6 +42,47 @@ class KIVServerPlatform : public wallet::IServerPlatform {
 
 /// The server platform of the container's module.
 std::shared_ptr<const wallet::IServerPlatform> ServerPlatformOf(engine::Container& container);
+
+/// The server platform of one of the module's feature clients: the authorised stack, the
+/// formatter and the services base address as the module's last set-up gave them. Before the
+/// first set-up (the first account operation) every request fails.
+class SetUpServerPlatform : public wallet::IServerPlatform {
+ public:
+  explicit SetUpServerPlatform(const accounts::IKIVConfigProvider& config) : _config(config) {}
+  void Setup(net::Container& container);
+  net::HttpServicePtr HttpServiceWithAuth() const override;
+  std::shared_ptr<const net::IDtoFormatter> DtoFormatter() const override;
+  std::string GetBaseUrl() const override;
+
+ private:
+  const accounts::IKIVConfigProvider& _config;
+  net::HttpServicePtr _http;
+  std::shared_ptr<const net::IDtoFormatter> _formatter;
+  std::string _baseUrl;
+};
+
+/// A server client that the module holds and sets up again on every new account container: the
+/// daily chest, the piggy bank and the cumulative bonus.
+template <class Service>
+class KIVFeatureService : public accounts::IKIVFeatureService {
+ public:
+  explicit KIVFeatureService(const accounts::IKIVConfigProvider& config)
+      : _platform(std::make_shared<SetUpServerPlatform>(config)), _service(_platform) {}
+  void Setup(net::Container& container) override { _platform->Setup(container); }
+  Service& Get() { return _service; }
+
+ private:
+  std::shared_ptr<SetUpServerPlatform> _platform;
+  Service _service;
+};
+
+/// The client that the installer gave the module for `feature`.
+template <class Service>
+Service& FeatureServiceOf(const std::shared_ptr<accounts::IKIVFeatureService>& feature) {
+  auto held = std::dynamic_pointer_cast<KIVFeatureService<Service>>(feature);
+  if (!held) throw std::logic_error("The server platform module holds no such feature client");
+  return held->Get();
+}
 
 /// Sets the profile document's client up on the module's new container.
 class ProfileSyncSetup : public accounts::IKIVFeatureService {

@@ -153,12 +153,11 @@ void BattlePiggy::ContributeCoinsFromGameView(int coins, glm::vec3 boardPosition
 
 void BindStoreServices(engine::Container& services) {
   using namespace store;
-  services.Bind<PiggyKIVService>([](engine::Container& container) {
-    return std::make_unique<PiggyKIVService>(ServerPlatformOf(container));
-  });
   services.Bind<IPiggyDataSource, PiggyKIVDataSource>([](engine::Container& container) {
-    return std::make_unique<PiggyKIVDataSource>(container.Resolve<PiggyKIVService>(),
-                                                container.Resolve<wallet::IPaymentPageService>());
+    auto& module = container.Resolve<accounts::TarnwickKIVModule>();
+    return std::make_unique<PiggyKIVDataSource>(
+        FeatureServiceOf<PiggyKIVService>(module.GetPiggyService()),
+        container.Resolve<wallet::IPaymentPageService>());
   });
   services.BindWithInterfaces<PiggyController, rewards::IPiggyTiers>(
       [](engine::Container& container) {
