@@ -1,9 +1,21 @@
 #include "player_data/profile_client.h"
 
 #include "engine/json.h"
-#include "net/api/user_service_api_base_io.h"
+#include "net/api/http_response_info_service_io.h"
 #include "net/messaging/transport/polling_http_handler.h"
 #include "player_data/save/user_record_io.h"
+
+void engine::json::Converter<player_data::DocumentServiceJsonDto>::Read(
+    const nlohmann::ordered_json& json, player_data::DocumentServiceJsonDto& out) {
+  if (!json.is_object()) throw JsonError("expected the document, found another value");
+  out = {};
+  if (const auto version = json.find("version"); version != json.end()) {
+    engine::json::Read(*version, out.version);
+  }
+  if (const auto content = json.find("content"); content != json.end() && !content->is_null()) {
+    out.content = std::make_shared<Json>(*content);
+  }
+}
 
 namespace player_data {
 
@@ -13,20 +25,6 @@ using engine::json::Value;
 namespace {
 
 constexpr int kStatusConflict = 409;
-
-DocumentServiceJsonDto ReadDocument(const std::string& body) {
-  const Json json = engine::json::Parse(body);
-  if (!json.is_object())
-    throw engine::json::JsonError("expected the document, found another value");
-  DocumentServiceJsonDto document;
-  if (const auto version = json.find("version"); version != json.end()) {
-    engine::json::Read(*version, document.version);
-  }
-  if (const auto content = json.find("content"); content != json.end() && !content->is_null()) {
-    document.content = std::make_shared<Json>(*content);
-  }
-  return document;
-}
 
 }  // namespace
 
@@ -109,57 +107,23 @@ void DocumentServiceApiServiceBase::ThrowUserServiceApiException(
                                                    incidentId, response);
 }
 
-engine::Task<ProfileResponse<DocumentServiceJsonDto>> UserProfileRequest::Get(bool catchException) {
-  const std::string url = GetUrl();
-  ProfileResponse<DocumentServiceJsonDto> answer;
-  try {
-    const auto response = co_await net::WrapWithApiExceptionsAsync(
-        *this, HttpService()->GetStringResponseAsync(CreateRequest(net::HttpMethod::Get), {}), url);
-    answer.StatusCode = response->StatusCode();
-    ValidateResponse(response, "GetProfile");
-    CheckParsable(response);
-    try {
-      answer.Data = ReadDocument(response->Content());
-    } catch (const std::exception&) {
-      throw net::InvalidApiResponseException(response, "Failed to parse result.",
-                                             std::current_exception());
-    }
-  } catch (...) {
-    if (!catchException) throw;
-    answer.Exception = std::current_exception();
-  }
-  co_return answer;
+// Both go through the record of the response-info service: with `catchException` every failure
+// is in the record, and only a status of 200 is read as data.
+engine::Task<net::HttpResponseInfo<DocumentServiceJsonDto>> UserProfileRequest::Get(
+    bool catchException) {
+  return SendRequest<DocumentServiceJsonDto>(CreateRequest(net::HttpMethod::Get), catchException);
 }
 
-engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileRequest::Put(
+engine::Task<net::HttpResponseInfo<DocumentServiceVersionData>> UserProfileRequest::Put(
     DocumentServiceJsonDto document, bool catchException) {
-  const std::string url = GetUrl();
   Value body = Value::object();
   body["version"] = document.version;
   body["content"] = document.content ? Value(*document.content) : Value(nullptr);
   // Encoding the body may fail before anything is sent: that fails the task.
   const std::string text = body.dump();
-  ProfileResponse<DocumentServiceVersionData> answer;
-  try {
-    auto request = CreateRequest(net::HttpMethod::Put);
-    net::AddJsonContentIfNotNull(*request, text);
-    const auto response = co_await net::WrapWithApiExceptionsAsync(
-        *this, HttpService()->GetStringResponseAsync(request, {}), url);
-    answer.StatusCode = response->StatusCode();
-    ValidateResponse(response, "PutProfile");
-    CheckParsable(response);
-    try {
-      const Json json = engine::json::Parse(response->Content());
-      answer.Data = engine::json::ReadAs<DocumentServiceVersionData>(json);
-    } catch (const std::exception&) {
-      throw net::InvalidApiResponseException(response, "Failed to parse result.",
-                                             std::current_exception());
-    }
-  } catch (...) {
-    if (!catchException) throw;
-    answer.Exception = std::current_exception();
-  }
-  co_return answer;
+  auto request = CreateRequest(net::HttpMethod::Put);
+  net::AddJsonContentIfNotNull(*request, text);
+  return SendRequest<DocumentServiceVersionData>(std::move(request), catchException);
 }
 
 // --- results ---------------------------------------------------------------------------------
@@ -197,9 +161,9 @@ void DocumentServiceProtocolUtils::AnalyseResult(std::exception_ptr exception,
 }
 
 std::shared_ptr<UserProfileJsonGetResult> DocumentServiceProtocolUtils::AnalyseGetResult(
-    const ProfileResponse<DocumentServiceJsonDto>& response) {
+    const net::HttpResponseInfo<DocumentServiceJsonDto>& response) {
   auto result = std::make_shared<UserProfileJsonGetResult>();
-  AnalyseResult(response.Exception, *result);
+  AnalyseResult(response.Exception(), *result);
   if (response.Data) {
     result->ServiceDto = std::make_shared<DocumentServiceJsonDto>(*response.Data);
     result->Version = response.Data->version;
@@ -208,9 +172,9 @@ std::shared_ptr<UserProfileJsonGetResult> DocumentServiceProtocolUtils::AnalyseG
 }
 
 std::shared_ptr<UserProfilePutResult> DocumentServiceProtocolUtils::AnalysePutResult(
-    const ProfileResponse<DocumentServiceVersionData>& response) {
+    const net::HttpResponseInfo<DocumentServiceVersionData>& response) {
   auto result = std::make_shared<UserProfilePutResult>();
-  AnalyseResult(response.Exception, *result);
+  AnalyseResult(response.Exception(), *result);
   if (response.Data) result->Version = response.Data->version;
   return result;
 }
@@ -221,13 +185,14 @@ void UserProfileSyncKIVService::Setup(net::HttpServicePtr authorisedHttpService,
                                                   std::move(formatter));
 }
 
-engine::Task<ProfileResponse<DocumentServiceJsonDto>> UserProfileSyncKIVService::GetProfile() {
+engine::Task<net::HttpResponseInfo<DocumentServiceJsonDto>>
+UserProfileSyncKIVService::GetProfile() {
   if (!_request) throw std::logic_error("The profile service is not set up");
   return _request->Get(true);
 }
 
-engine::Task<ProfileResponse<DocumentServiceVersionData>> UserProfileSyncKIVService::PutProfile(
-    DocumentServiceJsonDto document) {
+engine::Task<net::HttpResponseInfo<DocumentServiceVersionData>>
+UserProfileSyncKIVService::PutProfile(DocumentServiceJsonDto document) {
   if (!_request) throw std::logic_error("The profile service is not set up");
   return _request->Put(std::move(document), true);
 }

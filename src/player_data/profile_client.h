@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/task.h"
-#include "net/api/user_service_api_base.h"
+#include "net/api/http_response_info_service.h"
 #include "player_data/profile_document.h"
 
 namespace player_data {
@@ -45,25 +45,16 @@ class DocumentServiceGatewayConfigProvider : public IDocumentServiceConfigProvid
   std::function<std::string()> _proxy;
 };
 
-/// An answer of the document service, or what kept it from coming.
-template <class T>
-struct ProfileResponse {
-  std::optional<T> Data;
-  int StatusCode = 0;
-  /// Set when the call failed; then Data is empty.
-  std::exception_ptr Exception;
-  bool IsError() const { return Exception != nullptr; }
-};
-
 /// The document service's clients: the address from the configuration, and a 409 answer turned
 /// into a ResourceConflictException with the server's version ({"content":{"version":N}}); a
 /// 409 without it stays a plain API error.
-class DocumentServiceApiServiceBase : public net::UserServiceApiBase {
+class DocumentServiceApiServiceBase : public net::HttpResponseInfoUserService {
  public:
   DocumentServiceApiServiceBase(const IDocumentServiceConfigProvider& config,
                                 net::HttpServicePtr httpService,
                                 std::shared_ptr<const net::IDtoFormatter> formatter)
-      : UserServiceApiBase(config.GetBaseUrl(), std::move(httpService), std::move(formatter)) {}
+      : HttpResponseInfoUserService(config.GetBaseUrl(), std::move(httpService),
+                                    std::move(formatter)) {}
 
  protected:
   void ThrowUserServiceApiException(
@@ -87,9 +78,9 @@ class UserProfileRequest : public DocumentServiceApiServiceBase {
   std::string GetUrl() const;
   net::HttpRequestPtr CreateRequest(net::HttpMethod method) const;
   /// With `catchException`, failures come back in the response instead of being thrown.
-  engine::Task<ProfileResponse<DocumentServiceJsonDto>> Get(bool catchException);
-  engine::Task<ProfileResponse<DocumentServiceVersionData>> Put(DocumentServiceJsonDto document,
-                                                                bool catchException);
+  engine::Task<net::HttpResponseInfo<DocumentServiceJsonDto>> Get(bool catchException);
+  engine::Task<net::HttpResponseInfo<DocumentServiceVersionData>> Put(
+      DocumentServiceJsonDto document, bool catchException);
 
  private:
   const IDocumentServiceConfigProvider& _config;
@@ -105,8 +96,8 @@ class UserProfileSyncKIVService {
       : _config(std::move(config)) {}
   void Setup(net::HttpServicePtr authorisedHttpService,
              std::shared_ptr<const net::IDtoFormatter> formatter);
-  engine::Task<ProfileResponse<DocumentServiceJsonDto>> GetProfile();
-  engine::Task<ProfileResponse<DocumentServiceVersionData>> PutProfile(
+  engine::Task<net::HttpResponseInfo<DocumentServiceJsonDto>> GetProfile();
+  engine::Task<net::HttpResponseInfo<DocumentServiceVersionData>> PutProfile(
       DocumentServiceJsonDto document);
 
  private:
@@ -151,10 +142,10 @@ class DocumentServiceProtocolUtils {
   static void AnalyseResult(std::exception_ptr exception, DocumentServiceSyncResult& result);
   /// Also takes the received document and its version.
   static std::shared_ptr<UserProfileJsonGetResult> AnalyseGetResult(
-      const ProfileResponse<DocumentServiceJsonDto>& response);
+      const net::HttpResponseInfo<DocumentServiceJsonDto>& response);
   /// Also takes the new version of the answer.
   static std::shared_ptr<UserProfilePutResult> AnalysePutResult(
-      const ProfileResponse<DocumentServiceVersionData>& response);
+      const net::HttpResponseInfo<DocumentServiceVersionData>& response);
 };
 
 /// The typed profile read from a JSON tree of the document's content (the player record through

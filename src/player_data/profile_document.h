@@ -129,3 +129,10 @@ class ResourceConflictException : public net::UserServiceApiException {
 };
 
 }  // namespace player_data
+
+/// A received document: its version and its content as it came (a missing or null content is
+/// none). Read only: the request writes its body itself.
+template <>
+struct engine::json::Converter<player_data::DocumentServiceJsonDto> {
+  static void Read(const nlohmann::ordered_json& json, player_data::DocumentServiceJsonDto& out);
+};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/api/http_response_info_service.h"
+#include "net/api/http_response_info_service_io.h"
 #include "net/backend_process.h"
 
 namespace net {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "net/api/user_service_api_base_io.h"
+#include "engine/task.h"
+#include "net/api/api_errors.h"
+#include "net/api/user_service_api_base.h"
 
 namespace net {
 
@@ -72,6 +74,7 @@ class HttpResponseInfo : public IHttpResponseInfo {
 
 /// An account-services client whose requests answer an outcome record, or report through a
 /// success and an error action. Missing answers arrive as NoResponseException (not wrapped).
+/// The two sends are defined in net/api/http_response_info_service_io.h.
 class HttpResponseInfoUserService : public UserServiceApiBase {
  public:
   using UserServiceApiBase::UserServiceApiBase;
@@ -85,43 +88,5 @@ class HttpResponseInfoUserService : public UserServiceApiBase {
   engine::Task<> SendRequest(HttpRequestPtr request, std::function<void(T)> onSuccess,
                              std::function<void(std::exception_ptr)> onError);
 };
-
-template <class T>
-engine::Task<HttpResponseInfo<T>> HttpResponseInfoUserService::SendRequest(HttpRequestPtr request,
-                                                                           bool catchException) {
-  HttpResponseInfo<T> info;
-  std::exception_ptr failure;
-  try {
-    const HttpStringResponsePtr response =
-        co_await HttpService()->GetStringResponseAsync(request, {});
-    info.Data = ValidateAndParseResponse<T>(response, request ? request->Url() : std::string());
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    if (!catchException) std::rethrow_exception(failure);
-    info.OnException(failure);
-  }
-  co_return info;
-}
-
-template <class T>
-engine::Task<> HttpResponseInfoUserService::SendRequest(
-    HttpRequestPtr request, std::function<void(T)> onSuccess,
-    std::function<void(std::exception_ptr)> onError) {
-  std::exception_ptr failure;
-  try {
-    const HttpStringResponsePtr response =
-        co_await HttpService()->GetStringResponseAsync(request, {});
-    if (onSuccess) onSuccess(ValidateAndParseResponse<T>(response, "SendRequest"));
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && onError) onError(failure);
-}
 
 }  // namespace net
