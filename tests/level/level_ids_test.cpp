@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "level/economy/level_economy.h"
+#include "level/shipped_economy.h"
+
 namespace level {
 namespace {
 
@@ -31,6 +36,32 @@ TEST(LevelIds, SequentialNumbers) {
                                        {101, 4001}, {1000, 21050}, {1001, 1001}};
   for (auto [number, id] : kToId) {
     EXPECT_EQ(Validate2Utils::ConvertObsoleteLevelIdOnlyForCheat(number), id) << number;
+  }
+}
+
+// The first chapter ships eleven levels (its boss last) where the table counts ten, so from the
+// second chapter on the sequential numbers run one below the map's names. The buildings still
+// open where the map puts them: after every win, the building counted from the number of the
+// level below the next one to play (one for every five levels) is the last one wholly won.
+TEST(LevelIds, TheBuildingOpenedAfterEachShippedWinIsTheLastOneWhollyWon) {
+  const auto levels = Shipped<LevelEconomy>();
+  std::vector<std::shared_ptr<LevelData>> played;
+  for (int chapter = 0; chapter < ShippedChapters(); ++chapter) {
+    for (const auto& row : levels->GetChapterLevels(chapter)) {
+      if (LevelUtils::GetLevelIndexFromId(row->LevelId()) > 0) played.push_back(row);
+    }
+  }
+  ASSERT_GT(played.size(), 700u);
+  int wonBuilding = -1;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    const int won = played[i]->LevelId();
+    if (const int box = played[i]->_boxId; box >= 0) {
+      if (levels->GetLevelIdsByBuilding(box).back() == won) wonBuilding = box;
+    }
+    const int next = i + 1 < played.size() ? played[i + 1]->LevelId()
+                                           : LevelUtils::GetLevelId(played[i]->ChapterId() + 1, 1);
+    const int number = Validate2Utils::ConvertLevelIdToNumber(next - 1);
+    EXPECT_EQ(number < 5 ? -1 : number / 5 - 1, wonBuilding) << "after level " << won;
   }
 }
 
