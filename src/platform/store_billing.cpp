@@ -310,6 +310,10 @@ void DesktopStore::InitiatePurchase(const std::string& productId) {
     Later([this, failed, reason = *refusal] {
       if (_listener) _listener->OnPurchaseFailed(failed, reason);
     });
+    // Like a phone's store, the refusal hands an unconfirmed purchase of the product back to the
+    // app, after it: what the player paid for is confirmed in this run (its first confirmation
+    // may have met a server that could not answer), not only at the next start.
+    if (*refusal == PurchaseFailureReason::ExistingPurchasePending) DeliverAgain(productId);
     return;
   }
   _openPurchase = productId;
@@ -340,14 +344,7 @@ void DesktopStore::Answer(bool pay) {
   // On disk before anyone hears of it: a purchase paid for outlives a crash.
   _pending.push_back(purchase);
   SavePending();
-  Later([this, transactionId = purchase.TransactionId] {
-    for (PendingPurchase& pending : _pending) {
-      if (pending.TransactionId == transactionId) {
-        Deliver(pending);
-        return;
-      }
-    }
-  });
+  DeliverLater(purchase.TransactionId);
 }
 
 std::string DesktopStore::MakeReceipt(const std::string& productId,
@@ -386,18 +383,31 @@ void DesktopStore::Deliver(PendingPurchase& purchase) {
   }
 }
 
+void DesktopStore::DeliverLater(std::string transactionId) {
+  // Confirmed meanwhile, it is no longer there to deliver.
+  Later([this, transactionId = std::move(transactionId)] {
+    for (PendingPurchase& pending : _pending) {
+      if (pending.TransactionId == transactionId) {
+        Deliver(pending);
+        return;
+      }
+    }
+  });
+}
+
 void DesktopStore::DeliverRegisteredPending() {
   for (PendingPurchase& pending : _pending) {
     if (pending.Delivering || !WithId(pending.ProductId)) continue;
     pending.Delivering = true;
-    Later([this, transactionId = pending.TransactionId] {
-      for (PendingPurchase& waiting : _pending) {
-        if (waiting.TransactionId == transactionId) {
-          Deliver(waiting);
-          return;
-        }
-      }
-    });
+    DeliverLater(pending.TransactionId);
+  }
+}
+
+void DesktopStore::DeliverAgain(const std::string& productId) {
+  for (PendingPurchase& pending : _pending) {
+    if (pending.ProductId != productId) continue;
+    pending.Delivering = true;
+    DeliverLater(pending.TransactionId);
   }
 }
 

@@ -244,7 +244,11 @@ class DesktopStore : public IStoreBilling, public IStoreController, public IStor
   void AddProducts(const std::set<std::string>& productIds);
   void Later(std::function<void()> action);
   void Deliver(PendingPurchase& purchase);
+  /// Delivers the unconfirmed purchase of that transaction on a later step, if it is still there.
+  void DeliverLater(std::string transactionId);
   void DeliverRegisteredPending();
+  /// Delivers every unconfirmed purchase of the product once more, on a later step.
+  void DeliverAgain(const std::string& productId);
   void LoadPending();
   void SavePending() const;
   std::string MakeReceipt(const std::string& productId, std::string& transactionId) const;

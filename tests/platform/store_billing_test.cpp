@@ -97,6 +97,7 @@ class DesktopStoreTest : public ::testing::Test, public IStoreListener {
   void OnInitializeFailed(InitializationFailureReason reason) override { initFailure = reason; }
   PurchaseProcessingResult ProcessPurchase(const PurchaseEvent& purchase) override {
     delivered.push_back(purchase.PurchasedProduct);
+    failuresBeforeDelivery.push_back(failures.size());
     return answer;
   }
   void OnPurchaseFailed(const Product&, PurchaseFailureReason reason) override {
@@ -110,6 +111,8 @@ class DesktopStoreTest : public ::testing::Test, public IStoreListener {
   std::optional<InitializationFailureReason> initFailure;
   std::vector<Product> delivered;
   std::vector<PurchaseFailureReason> failures;
+  /// How many failures the listener had heard of when each delivery came.
+  std::vector<std::size_t> failuresBeforeDelivery;
   int initialized = 0;
 };
 
@@ -131,9 +134,18 @@ TEST_F(DesktopStoreTest, APaidPurchaseOutlivesTheStoreUntilItIsConfirmed) {
   EXPECT_EQ(failures, std::vector{PurchaseFailureReason::ProductUnavailable});
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_TRUE(delivered[0].HasReceipt);
+  // Not bought twice: the refusal hands the unconfirmed purchase back, after the failure (so
+  // that the buy it refuses is over before the purchase is confirmed as a recovery).
   store->InitiatePurchase("pack");
   Pump();
+  ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures.back(), PurchaseFailureReason::ExistingPurchasePending);
+  EXPECT_FALSE(store->OpenPurchase());
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[1].TransactionId, delivered[0].TransactionId);
+  EXPECT_EQ(delivered[1].Receipt, delivered[0].Receipt);
+  EXPECT_EQ(failuresBeforeDelivery[1], 2u);
+  EXPECT_EQ(store->PendingCount(), 1u);
 
   // The next start delivers it again, but only once its product is registered.
   store.reset();

@@ -356,7 +356,9 @@ engine::Task<std::optional<GetTransactionResult>> IAPService::GetTransactionStat
     result = co_await _paymentsController.GetTransaction(buyingTransaction.value_or(0), calls);
     ++calls;
     if (calls >= GetTransaction_TryCount || !result) break;
-    if (result->Status != TransactionStatusModel::IN_PROCESS &&
+    // A server that could not answer gave no verdict on a purchase already paid for: it is
+    // asked again, as for one still in process, before the purchase is left to the next start.
+    if (!result->ServerFailed && result->Status != TransactionStatusModel::IN_PROCESS &&
         result->Status != TransactionStatusModel::PENDING) {
       break;
     }

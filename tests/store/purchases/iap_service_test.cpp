@@ -328,6 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ReadStaysInProcess", {S::OK}, {S::IN_PROCESS}, false, 1, 3, false, false, 1},
         OutcomeCase{
             "ReadPendingThenGranted", {S::OK}, {S::PENDING, S::OK}, false, 1, 2, true, false, 0},
+        OutcomeCase{"ReadUnansweredThenGranted",
+                    {S::OK},
+                    {kServerError, S::OK},
+                    false,
+                    1,
+                    2,
+                    true,
+                    false,
+                    0},
         OutcomeCase{"Rejected", {S::OK}, {S::TRANSACTION_REJECTED}, false, 1, 1, false, true, 1},
         OutcomeCase{
             "FulfilledElsewhere", {S::FULFILLED_EXTERNALLY}, {S::OK}, false, 3, 0, false, true, 0}),
@@ -378,8 +387,8 @@ TEST_P(ServerErrorTest, APurchaseTheServerCouldNotAnswerForIsGrantedAtTheNextSta
 INSTANTIATE_TEST_SUITE_P(
     Calls, ServerErrorTest,
     ::testing::Values(
-        ServerErrorCase{"Read", {S::OK}, {kServerError}, 1, 1, false},
-        ServerErrorCase{"ReadAfterPending", {S::OK}, {S::PENDING, kServerError}, 1, 2, false},
+        ServerErrorCase{"EveryRead", {S::OK}, {kServerError}, 1, 3, false},
+        ServerErrorCase{"ReadAfterPending", {S::OK}, {S::PENDING, kServerError}, 1, 3, false},
         ServerErrorCase{"EveryUpdate", {kServerError}, {S::OK}, 3, 0, true},
         ServerErrorCase{
             "UpdateAfterARefusal", {S::UNEXPECTED_ERROR, kServerError}, {S::OK}, 3, 0, true}),

@@ -158,6 +158,42 @@ TEST_F(PurchaseFlowTest, ALostServerAnswerGrantsOnce) {
   EXPECT_EQ(store->PendingCount(), 0u);
 }
 
+// Paid, but every read of the check met a server that could not answer: the purchase stays with
+// the store. The player who asks for it again is not charged twice, nor left without it until
+// the next start: the store hands the paid purchase back, and the game confirms it then.
+TEST_F(PurchaseFlowTest, APaidPurchaseWhoseCheckFailedIsGrantedWhenAskedForAgain) {
+  Start();
+  OpenShop();
+  ASSERT_TRUE(Buy());
+  backend->Hook("fail?count=3&status=500&path=/transaction-service/public/transaction/");
+  Answer(true);
+  RunFor(15);
+  EXPECT_EQ(seller.grants, 0);
+  EXPECT_EQ(message.shows, 1) << "something went wrong";
+  EXPECT_EQ(store->PendingCount(), 1u);
+  backend->Hook("reset");
+
+  ASSERT_TRUE(Buy());
+  ASSERT_TRUE(RunUntil([&] { return seller.grants == 1; }));
+  EXPECT_FALSE(store->OpenPurchase()) << "no second pay sheet";
+  EXPECT_TRUE(seller.results.back().IsRecovery);
+  EXPECT_EQ(seller.results.back().PageTypeId, PaymentPageTypes::AdventureShop);
+  ASSERT_EQ(seller.failures.size(), 1u);
+  EXPECT_EQ(seller.failures[0].reason, PurchaseFailureReason::ExistingPurchasePending);
+  EXPECT_EQ(seller.coins, 3000);
+  EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_FALSE(wait.shown);
+
+  // Bought once, granted once; the next buy is a new purchase.
+  RunFor(12);
+  StartAgain();
+  EXPECT_EQ(seller.grants, 1);
+  ASSERT_TRUE(Buy());
+  Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return seller.grants == 2; }));
+  EXPECT_FALSE(seller.results.back().IsRecovery);
+}
+
 TEST_F(PurchaseFlowTest, ABackendRestartInMidPurchaseGrantsOnce) {
   Start();
   OpenShop();
