@@ -606,9 +606,10 @@ bool Driver::TapTutorialPaw() {
   return true;
 }
 
-void Driver::FollowHintsUntil(const std::string& name, int moves,
+bool Driver::FollowHintsUntil(const std::string& name, int moves,
                               const std::function<void(const std::string&)>& shot,
-                              const std::function<void()>& replayed, int mostTries) {
+                              const std::function<void()>& replayed, int mostTries,
+                              int triesBefore) {
   auto picture = [&](const std::string& what) {
     if (shot) shot(what);
   };
@@ -625,14 +626,16 @@ void Driver::FollowHintsUntil(const std::string& name, int moves,
   auto currentModel = [this] { return PlayedModel(); };
   int swiped = 0;
   int movesBefore = -1;
-  int tries = 1;
+  int tries = triesBefore + 1;
   _levelTries = tries;
   double sinceSwipe = kSettleSeconds;
   for (double waited = 0; waited < kLimitSeconds; waited += kPause) {
     bool shown = false;
     WalkScenes([&](engine::Node& node) { shown = shown || Matches(node, name); });
-    if (shown) return;
+    if (shown) return true;
     level::LevelModel* model = currentModel();
+    // A replay short of energy whose shop closed without it goes back to the map.
+    if (replayed && !model && Shows("MapHUDPopup/Panel")) return false;
     if (model && movesBefore >= 0 && model->LooseProvider().TurnsCount < movesBefore) {
       // The move counted: its turn plays out now. Only moves count against the limit; a swipe
       // made while a long turn (a boss's, say) was still playing out changes nothing.

@@ -136,11 +136,16 @@ class Driver {
   /// tries in all; `replayed` then plays what the level offers before its first move (the energy
   /// shop of a replay short of energy, its slot machine); a lesson that opens the slot machine in
   /// the middle of the level hands it to `replayed` too. `shot`, when given, takes a picture of
-  /// each lesson step it answers (named by the step).
-  void FollowHintsUntil(const std::string& name, int moves,
+  /// each lesson step it answers (named by the step). True once `name` shows; false when, with
+  /// `replayed` given, a replay took the player back to the map instead (its energy shop closed
+  /// without the energy): the level is then played again from the map, with `triesBefore` the
+  /// tries it took so far.
+  bool FollowHintsUntil(const std::string& name, int moves,
                         const std::function<void(const std::string&)>& shot = {},
-                        const std::function<void()>& replayed = {}, int mostTries = 3);
-  /// How many tries the last `FollowHintsUntil` took (1: won at the first).
+                        const std::function<void()>& replayed = {}, int mostTries = 3,
+                        int triesBefore = 0);
+  /// How many tries the last `FollowHintsUntil` took (1: won at the first), those before a
+  /// return to the map included.
   int LevelTries() const { return _levelTries; }
   void Key(const std::string& key);
   void Type(const std::string& text);

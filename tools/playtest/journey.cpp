@@ -12,6 +12,7 @@
 #include "player_data/save/user_model.h"
 #include "pvp/ftue/pvp_ftue_manager.h"
 #include "tutorial/tutorial_controller.h"
+#include "wallet/currencies_controller.h"
 
 namespace playtest {
 namespace {
@@ -171,6 +172,12 @@ void WatchEnergyVideo(Driver& driver, const std::function<void(const std::string
   driver.WaitGone("EnergyShopPopup/Panel");
 }
 
+/// The player's energy.
+double Energy(Driver& driver) {
+  auto* wallet = driver.GetGame().Services().TryResolve<wallet::CurrenciesController>();
+  return wallet ? wallet->GetCurrency(level::RewardDataEntityTypes::Energy) : 0;
+}
+
 /// The energy refill through the stand-in store's pay sheet, then the shop closed.
 void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&)>& shot) {
   constexpr const char* kMessageButton = "SimplePopup/Panel/Buttons/Confirm";
@@ -179,6 +186,11 @@ void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&
   constexpr int kTries = 5;
   constexpr double kPaySheetSeconds = 10;
   constexpr double kLook = 0.25;
+  // A refill paid for earlier whose check the server could not answer is handed back by the
+  // store when the refill is asked for again: a message (the store refused a second one), and
+  // the energy comes without a pay sheet.
+  constexpr double kGrantSeconds = 8;
+  const double before = Energy(driver);
   shot("energy_shop_refill");
   for (int tried = 1;; ++tried) {
     driver.Tap(kEnergyRefill);
@@ -194,6 +206,17 @@ void BuyEnergyRefill(Driver& driver, const std::function<void(const std::string&
     shot("purchase_failed");
     driver.Tap(kMessageButton);
     driver.WaitGone(kMessageButton);
+    for (double waited = 0; waited < kGrantSeconds && Energy(driver) <= before; waited += kLook) {
+      driver.Advance(kLook);
+    }
+    if (Energy(driver) > before) {
+      shot("energy_refill_recovered");
+      // The flying energy has landed before the shop is closed.
+      driver.Advance(2);
+      driver.Tap("EnergyShopPopup/Panel/Close");
+      driver.WaitGone("EnergyShopPopup/Panel");
+      return;
+    }
   }
   driver.Tap("StoreStandInPay");
   driver.WaitGone("StoreStandInPay");
@@ -316,6 +339,10 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   int pressedAgain = 0;
   constexpr int kPressedAgainLimit = 10;
   int inAppBacks = 0;
+  // A level whose replay went back to the map, and the tries it had taken: played again from the
+  // map, its tries count on.
+  std::optional<int> leftLevel;
+  int triesBeforeLeaving = 0;
   while (!reached || *reached != until) {
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
         kWallSeconds) {
@@ -329,9 +356,21 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
          (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
       PlayLevelStart(driver, shot);
-      driver.FollowHintsUntil(
-          "WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
-          [&] { PlayLevelStart(driver, shot); }, kTriesPerLevel);
+      if (!driver.FollowHintsUntil(
+              "WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
+              [&] { PlayLevelStart(driver, shot); }, kTriesPerLevel,
+              leftLevel == level ? triesBeforeLeaving : 0)) {
+        // A replay short of energy whose shop closed without it: the game went back to the
+        // map, and the player taps the level there again.
+        std::cout << "level " << *level << " left for the map" << std::endl;
+        shot("replay_back_on_map");
+        leftLevel = level;
+        triesBeforeLeaving = driver.LevelTries();
+        lastPressed = nullptr;
+        idle = 0;
+        continue;
+      }
+      leftLevel.reset();
       std::cout << "won level " << *level << std::endl;
       // A level played again after a loss starts its lesson anew only at the next launch.
       if (driver.LevelTries() == 1) CheckLessonsPassed(driver, *level);
