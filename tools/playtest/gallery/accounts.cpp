@@ -8,14 +8,17 @@
 namespace playtest {
 namespace {
 
-// Each shows over the first board, its lesson's words read: the mentor would stand over them.
+/// The start offers it over its loading screen, before the first board: shown again for it.
+const GalleryRegistrar kLogin{"login", [](Driver& driver) {
+                                ToTheFirstBoard(driver);
+                                auto& popups =
+                                    driver.GetGame().Services().Resolve<core::PopupManager>();
+                                popups.ShowPopupByType(core::PopupType::Loading);
+                                popups.ShowPopupByType(core::PopupType::Login);
+                              }};
 
-const GalleryRegistrar kLogin{
-    "login", [](Driver& driver) {
-      ToTheFirstBoard(driver);
-      driver.GetGame().Services().Resolve<core::PopupManager>().ShowPopupByType(
-          core::PopupType::Login);
-    }};
+// The stand-ins show over the first board, its lesson's words read: the mentor would stand over
+// them.
 
 const GalleryRegistrar kSocialLogin{"social_stand_in_login", [](Driver& driver) {
                                       ToTheFirstBoard(driver);

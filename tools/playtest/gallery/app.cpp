@@ -16,12 +16,20 @@ core::PopupManager& Popups(Driver& driver) {
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
-const GalleryRegistrar kPolicy{
-    "policy", [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::Policy); }};
+/// The start asks these over its loading screen, before the first board: shown again for them.
+core::PopupManager& OverTheLoadingScreen(Driver& driver) {
+  core::PopupManager& popups = Popups(driver);
+  popups.ShowPopupByType(core::PopupType::Loading);
+  return popups;
+}
 
-const GalleryRegistrar kTrackingPrompt{"tracking_prompt", [](Driver& driver) {
-                                         Popups(driver).ShowPopupByType(core::PopupType::IDFA);
-                                       }};
+const GalleryRegistrar kPolicy{
+    "policy",
+    [](Driver& driver) { OverTheLoadingScreen(driver).ShowPopupByType(core::PopupType::Policy); }};
+
+const GalleryRegistrar kTrackingPrompt{
+    "tracking_prompt",
+    [](Driver& driver) { OverTheLoadingScreen(driver).ShowPopupByType(core::PopupType::IDFA); }};
 
 const GalleryRegistrar kMigration{"migration", [](Driver& driver) {
                                     Popups(driver).ShowPopupByType(core::PopupType::Migration);
