@@ -24,6 +24,8 @@ constexpr float kStatsY = 30;
 constexpr float kLowerY = 400;
 constexpr float kButtonY = 600;
 constexpr glm::vec2 kButtonSize{440, 150};
+// The name's ribbon ends short of the close button in the panel's corner, so both read whole.
+constexpr float kNameRibbonWidth = 660;
 
 std::string PopupText(std::string_view key) { return engine::Localization::Current().Get(key); }
 
@@ -48,7 +50,7 @@ UnitUpgradePopup::UnitUpgradePopup(core::PopupManager& popups, CampServices serv
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
-  auto& ribbon = widgets::AddRibbon(panel, "Name", "", 760);
+  auto& ribbon = widgets::AddRibbon(panel, "Name", "", kNameRibbonWidth);
   ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
   _nameText = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   _nameText->SetAutoSize(40, 72);

@@ -154,6 +154,20 @@ TEST_F(UnitUpgradeTest, ThePopupShowsTheColourWithItsPriceOrItsNextTierAndNoUpgr
   }
 }
 
+// Both stand at the panel's top edge: the name's ribbon must end before the close button begins.
+TEST_F(UnitUpgradeTest, TheNameRibbonEndsShortOfTheCloseButtonInTheCorner) {
+  auto& popup = MakePopup({});
+  const engine::Node* ribbon = popup.Find("Panel/Name");
+  const engine::Node* close = popup.Find("Panel/Close");
+  ASSERT_TRUE(ribbon && close);
+  const float ribbonEnd = ribbon->Position().x + ribbon->LocalRect().Max().x;
+  const float closeStart = close->Position().x + close->LocalRect().Min.x;
+  EXPECT_LT(ribbonEnd, closeStart);
+  EXPECT_LT(ribbon->Position().y + ribbon->LocalRect().Min.y,
+            close->Position().y + close->LocalRect().Max().y)
+      << "the two share the top row";
+}
+
 TEST_F(UnitUpgradeTest, BuyingReportsTheShownUpgradeAndClosingReportsNothingBothThenHide) {
   auto& popup = MakePopup({});
   SetTier(ColorType::Color1, 7);
