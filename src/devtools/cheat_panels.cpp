@@ -1,5 +1,7 @@
 #include "devtools/cheat_panels.h"
 
+#include <algorithm>
+
 #include "core/widgets/widgets.h"
 #include "devtools/dev_widgets.h"
 #include "engine/enum_names.h"
@@ -16,6 +18,9 @@ namespace {
 namespace widgets = core::widgets;
 
 constexpr glm::vec2 kButton{420, 110};
+constexpr float kTitleRibbonWidth = 700;
+/// Both of the panel's top corners, each holding a close button's width and a gap.
+constexpr float kRibbonCornerMargin = 2 * 120;
 
 std::string CheatPanelsLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
@@ -26,7 +31,10 @@ engine::Image& AddPanelWithTitle(core::AbstractPopupBase& popup, engine::Node& r
                                  const std::string& title, engine::Button*& close) {
   (void)popup;
   auto& panel = widgets::AddPanel(root, "Panel", size);
-  widgets::AddRibbon(panel, "Title", title, 700).SetPosition(glm::vec2(0, -size.y / 2));
+  // On a narrow panel the ribbon shortens, so that it ends clear of the close button in the
+  // corner.
+  const float ribbonWidth = std::min(kTitleRibbonWidth, size.x - kRibbonCornerMargin);
+  widgets::AddRibbon(panel, "Title", title, ribbonWidth).SetPosition(glm::vec2(0, -size.y / 2));
   close = &widgets::AddCloseButton(panel);
   close->SetPosition(glm::vec2(size.x / 2 - 40, -size.y / 2 + 40));
   return panel;

@@ -1,4 +1,4 @@
-// The PVP panel's switches and the rewarded video's developer stand-in.
+// The PVP panel's switches, the rewarded video's developer stand-in and the panels' titles.
 #include "devtools/cheat_panels.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,23 @@ TEST_F(CheatPanelsTest, TheTokenSwitchAndTextAnswerWhatWasSet) {
   ASSERT_NE(token, nullptr);
   token->Input().SetText("mm-42");
   EXPECT_EQ(panel.GetMatchmakingTokenEntered(), "mm-42");
+}
+
+// The title ribbon and the close button share the panel's top edge; on the narrow video
+// stand-in's panel the ribbon must still end before the button begins.
+TEST_F(CheatPanelsTest, TheTitleRibbonEndsShortOfTheCloseButton) {
+  const std::pair<const char*, core::AbstractPopupBase*> kPanels[] = {
+      {"PVP", &Add<PVPCheatPopup>()},
+      {"video stand-in", &Add<AdsEditorCheatPopup>()},
+  };
+  for (const auto& [name, panel] : kPanels) {
+    const engine::Node* ribbon = panel->Find("Panel/Title");
+    const engine::Node* close = panel->Find("Panel/Close");
+    ASSERT_TRUE(ribbon && close) << name;
+    EXPECT_LT(ribbon->Position().x + ribbon->LocalRect().Max().x,
+              close->Position().x + close->LocalRect().Min.x)
+        << name;
+  }
 }
 
 }  // namespace
