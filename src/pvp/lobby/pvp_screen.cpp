@@ -48,6 +48,10 @@ using level::BoosterType;
 /// A booster card's inside: the well of its picture, and what it does under it.
 constexpr glm::vec2 kWellSize{190, 150};
 constexpr float kIconY = -70;
+/// The frame's dark outline ends 14 px in from its edge; the name keeps a margin inside it.
+constexpr float kTitleInset = 24;
+/// The star and the info button stand on the well's top corners, below the name.
+constexpr float kCornerBadgeY = -116;
 constexpr float kCardTextY = 72;
 constexpr glm::vec2 kCardTextSize{196, 116};
 constexpr float kCardTextLowY = 110;
@@ -103,10 +107,10 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _shiny = &shine;
   _frameWood = &widgets::AddImage(*this, "FrameWood", "rewards/frame_wood", kSize, true);
   _frameSilver = &widgets::AddImage(*this, "FrameSilver", "rewards/frame_silver", kSize, true);
-  // The name runs over the whole width of the frame's top, so that a long one such as the rolling
-  // reinforcements' reads nearly as large as the others.
-  _titleText =
-      &widgets::AddLabel(*this, "Title", "", {kSize.x - 10, 48}, 32, widgets::LabelStyle::Title);
+  // The name runs over the frame's top inside its outline, a margin clear of it on either side;
+  // a long one such as the rolling reinforcements' shrinks to fit.
+  _titleText = &widgets::AddLabel(*this, "Title", "", {kSize.x - 2 * kTitleInset, 48}, 32,
+                                  widgets::LabelStyle::Title);
   _titleText->SetPosition(glm::vec2(0, -176));
   _titleText->SetAutoSize(20, 32);
   // The booster stands in a lit well; what it does is written under it.
@@ -122,7 +126,7 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _cardText->SetWrap(true);
   _cardText->SetAutoSize(17, 25);
   _shinyParticles = &widgets::AddImage(*this, "ShineSparks", "effects/star", {56, 56});
-  _shinyParticles->SetPosition(glm::vec2(-82, -128));
+  _shinyParticles->SetPosition(glm::vec2(-82, kCornerBadgeY));
   _level = &widgets::AddImage(*this, "LevelBadge", "ui/icons/badge", {70, 70});
   _level->SetPosition(glm::vec2(-100, kIconY + 70));
   _badgeLevelText =
@@ -146,7 +150,7 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _priceIcon = &AddPrice(*_priceObj, "PriceIcon", _priceText, 40);
 
   _infoButton = &widgets::AddButton(*this, "Info", widgets::ButtonColor::Blue, "i", {64, 64});
-  _infoButton->SetPosition(glm::vec2(100, -128));
+  _infoButton->SetPosition(glm::vec2(100, kCornerBadgeY));
   _buyButton = &widgets::AddButton(*this, "Buy", widgets::ButtonColor::Blue,
                                    PvpScreenLocalized("pvp_buy_pack"), {220, 64});
   _buyButton->SetPosition(glm::vec2(0, kBuyButtonY));

@@ -510,6 +510,21 @@ TEST_F(PVPLobbyTest, TheSmallPopupsCloseButtonsStandClearOfTheirTitleRibbons) {
   }
 }
 
+// The name stands on the frame's top inside its dark outline (14 px in from the edge), clear of
+// the star and the info button on the well's corners.
+TEST_F(PVPLobbyTest, ASlotsNameStandsInsideItsFrameClearOfItsCornerBadges) {
+  auto& slot = Slot(Booster(BoosterType::RollingReinforcements, 3));
+  Step();
+  const engine::Rect frame = ScreenRect(*slot.FindChild("FrameWood"));
+  const engine::Rect title = ScreenRect(*slot.FindChild("Title"));
+  constexpr float kOutline = 14;
+  EXPECT_GT(title.Min.x, frame.Min.x + kOutline);
+  EXPECT_LT(title.Max().x, frame.Max().x - kOutline);
+  for (const char* badge : {"ShineSparks", "Info"}) {
+    EXPECT_FALSE(Overlap(title, ScreenRect(*slot.FindChild(badge)))) << badge;
+  }
+}
+
 // The screen's first-time list is the first-time manager's next one (the screen itself asks the
 // manager while a lesson runs): the scripted second match's fixed boosters.
 TEST_F(PVPLobbyTest, TheScreensFirstTimeListIsTheSequencesNextList) {
