@@ -6,7 +6,10 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
+#include "engine/files.h"
+#include "engine/json.h"
 #include "engine/localization.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
 #include "map/world/bonus_box_controller.h"
@@ -15,11 +18,13 @@
 #include "map/world/chapter_page_view.h"
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/level_button.h"
+#include "map/world/map_content_view.h"
 #include "map/world/map_controller.h"
 #include "map/world/map_features.h"
 #include "map/world/map_hud.h"
 #include "map/world/player_avatar.h"
 #include "map_fixture.h"
+#include "player_data/content/cdn_utils.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
@@ -346,6 +351,33 @@ TEST_F(MapLogicTest, TheChapterRewardWaitEndsWhenClaimedOrWhenThereIsNone) {
   user.SetChapterProgressRewardClaimed(loader.CurrentMapChapter);
   rewards.hasReward = true;
   EXPECT_FALSE(Controller().TryShowChapterReward()->IsLocked());
+}
+
+TEST_F(MapLogicTest, ALoadedPageNamesTheChapterWhoseMusicAndAmbienceTheWheelPlaysAgain) {
+  // Chapter 1's page, installed where the content delivery leaves it.
+  std::vector<int> ids, boxes;
+  for (int i = 1; i <= 25; ++i) {
+    ids.push_back(1000 + i);
+    boxes.push_back(2 + (i - 1) / 5);
+  }
+  const auto file = player_data::CDNUtils::GetContentFilePath(
+      1, "ChapterPage1", player_data::CDNContentType::ChapterPage, false);
+  std::filesystem::create_directories(file.parent_path());
+  engine::json::Json bundle;
+  bundle["ChapterPage1"] = engine::json::Write(GenerateChapterPage(1, ids, boxes));
+  engine::files::WriteAtomically(file, bundle.dump());
+  SetFrontier(1003);
+  Controller().SetAvatarTable(player_data::UserCustomizablesScriptableObject::FromText(
+      R"({"Customizables": [{"Id": 0}]})"));
+  world.root->AddChild<MapContentView>(
+      MapContentServices{.progress = &progress, .avatar = &avatar, .levels = &levels, .bus = &bus},
+      glm::vec2(1080, 1920));
+
+  level::AudioConstants::CurrentChapter = -1;
+  ASSERT_TRUE(Controller().TryLoadPage(1));
+  EXPECT_EQ(level::AudioConstants::ChapterMusic(), ChapterMusic(1));
+  EXPECT_EQ(level::AudioConstants::AmbChapterMusic(), "amb_chapter_2");
+  level::AudioConstants::CurrentChapter = -1;
 }
 
 TEST_F(MapLogicTest, TheSavedAvatarMustExist) {

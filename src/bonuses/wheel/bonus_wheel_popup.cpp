@@ -564,7 +564,7 @@ void BonusWheelPopup::PlayChapterMusic() {
                                                : level::AudioConstants::ChapterMusic();
   if (music) core::AudioManager::PlayAudioLoop(*music, false, true, core::PlaybackType::Music);
   if (const auto ambience = level::AudioConstants::AmbChapterMusic()) {
-    core::AudioManager::PlayAudioLoop(*ambience, false, true, core::PlaybackType::Sound);
+    core::AudioManager::PlayAudioLoop(*ambience, false, true, core::PlaybackType::Music);
   }
   core::AudioManager::SetVolume(core::PlaybackType::Music, 1);
 }

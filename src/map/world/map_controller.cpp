@@ -12,6 +12,7 @@
 #include "core/popups/popup_manager.h"
 #include "engine/localization.h"
 #include "engine/resources.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_ids.h"
@@ -186,6 +187,8 @@ void MapController::BuildPage(int chapterId, int highest) {
   }
   _content->TryCenterMap();
 
+  // The chapter whose music and ambience a screen over the map (the bonus wheel) plays again.
+  level::AudioConstants::CurrentChapter = chapterId + 1;
   core::AudioManager::StopAll(core::PlaybackType::Music);
   core::AudioManager::PlayAudioLoop(ChapterMusic(chapterId), false, true,
                                     core::PlaybackType::Music);
