@@ -58,11 +58,14 @@ void BackgroundView::Init(int width, int height) {
 
   // The field and its mask are drawn for the default board and stretched to this one.
   const glm::vec2 cells{kDefaultFieldWidth, kDefaultFieldHeight};
+  const glm::vec2 stretch{static_cast<float>(width) / kDefaultFieldWidth,
+                          static_cast<float>(height) / kDefaultFieldHeight};
   ResizableField->SetSize(cells);
-  ResizableField->SetScale({static_cast<float>(width) / kDefaultFieldWidth + kFieldOffset,
-                            static_cast<float>(height) / kDefaultFieldHeight + kFieldOffset});
+  ResizableField->SetScale(stretch + glm::vec2(kFieldOffset));
+  // The mask is the cells themselves, inside the frame's border: the rows of a taller board
+  // beyond them never cover the border.
   ResizableFieldMask->SetSize(cells);
-  ResizableFieldMask->SetScale(ResizableField->Scale());
+  ResizableFieldMask->SetScale(stretch);
   // The board camera stands CameraOffset above the middle of the cells: the field goes back down
   // onto them.
   const glm::vec2 boardMiddle = -glm::vec2(level::ActionStageConstants::CameraOffset);

@@ -63,7 +63,6 @@ void StandartElementSkeletalView::Initialize(const std::any& data) {
 
 void StandartElementSkeletalView::SwitchOn() {
   _isAttack = false;
-  SetClippedToField(false);
   // A new unit stands on the elements' layer from the start, above the floors.
   SetLayerAndOrder(layers::kElements, 0);
   if (_skeletonAnimator) _skeletonAnimator->SetBonePosition(kTargetBone, {0, 0});
@@ -142,28 +141,13 @@ void StandartElementSkeletalView::StartMoveTo(glm::vec3 target, float time,
 
 void StandartElementSkeletalView::StartMovePath() {
   _moveView.EndMove.Add(*this, &StandartElementSkeletalView::OnEndMove);
-  // A refill starts new units off the board, behind their spawner: on their way in they show
-  // only inside the field, never over the HUD around it.
-  SetClippedToField(true);
   _moveView.MovePath();
   _isMove = true;
 }
 
 void StandartElementSkeletalView::OnEndMove() {
   _moveView.EndMove.Remove(*this, &StandartElementSkeletalView::OnEndMove);
-  SetClippedToField(false);
   _isMove = false;
-}
-
-void StandartElementSkeletalView::SetClippedToField(bool clipped) {
-  if (!_skeletonAnimator) return;
-  // A board drawn without its field (no mask at all) would hide the unit entirely.
-  if (engine::SpriteMask::Enabled().empty()) clipped = false;
-  const auto interaction = clipped ? engine::Visual::MaskInteraction::VisibleInsideMask
-                                   : engine::Visual::MaskInteraction::None;
-  for (engine::Node* part : _skeletonAnimator->Children()) {
-    if (auto* visual = dynamic_cast<engine::Visual*>(part)) visual->SetMaskInteraction(interaction);
-  }
 }
 
 void StandartElementSkeletalView::EnableAnticipate(level::GridCell) {

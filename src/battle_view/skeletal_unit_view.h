@@ -124,8 +124,6 @@ class StandartElementSkeletalView : public UnitView,
   engine::Task<> StopSkeletalUpdate(std::string name);
   engine::Task<> AnticipateAction(int run);
   void OnEndMove();
-  /// While on a refill path the rig shows only inside the board's field mask.
-  void SetClippedToField(bool clipped);
   void Attack(glm::vec2 target, float time, float scale, bool powerTile);
 
   MoveView _moveView;

@@ -26,6 +26,9 @@ ViewPool::ViewPool(engine::Node& board) : _board(board) {
     if (std::find(names.begin(), names.end(), layer) == names.end()) names.emplace_back(layer);
   }
   engine::sorting_layers::Set(std::move(names));
+  // A board taller than the screen lays out all its rows, but shows (and takes taps) only inside
+  // its frame, the field's mask; what flies out to the HUD frees itself.
+  board.SetMaskScope(engine::Node::MaskScope::Inside);
   engine::Node& shelf = board.AddChild("ViewPoolShelf");
   _shelf = shelf;
   _pool = std::make_unique<engine::NodePool>(shelf);

@@ -27,7 +27,8 @@ class ViewPool : public engine::LatestInstance<ViewPool> {
  public:
   using Factory = std::function<std::unique_ptr<BaseView>()>;
 
-  /// New views are made under `board`.
+  /// New views are made under `board`, which shows them only inside the board's frame (the
+  /// field's sprite mask).
   explicit ViewPool(engine::Node& board);
   ~ViewPool();
 

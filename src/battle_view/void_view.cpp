@@ -28,6 +28,10 @@ void VFXView::SwitchOn() {
   });
 }
 
+TrailVFXView::TrailVFXView(std::string name, float lifeTime) : VFXView(std::move(name), lifeTime) {
+  SetMaskScope(MaskScope::Free);
+}
+
 void TrailVFXView::FlyToUIElement(float duration, glm::vec3 target, bool randomizePath) {
   const glm::vec3 start = WorldPosition();
   std::vector<glm::vec2> path;

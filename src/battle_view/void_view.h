@@ -49,7 +49,8 @@ class VFXView : public VoidView {
 /// A trail that flies from the board to a screen element (a paw trail to the moves counter).
 class TrailVFXView : public VFXView {
  public:
-  using VFXView::VFXView;
+  /// Free of the board's frame: it leaves the board on its way.
+  explicit TrailVFXView(std::string name = "TrailVFXView", float lifeTime = kDefaultLifeTime);
 
   /// How long FlyToUIElement takes over its duration, and the rest after it.
   static constexpr double kFlightScale = 1.5;

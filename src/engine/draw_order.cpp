@@ -13,6 +13,8 @@ struct Inherited {
   int Layer = 0;
   int Order = 0;
   std::optional<Rect> Clip;
+  /// Where a subtree inside the mask may show, when one is.
+  std::optional<Rect> MaskClip;
 };
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
@@ -20,6 +22,24 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   const glm::vec2 min = glm::max(a->Min, b.Min);
   const glm::vec2 max = glm::min(a->Max(), b.Max());
   return Rect{min, glm::max(max - min, glm::vec2(0, 0))};
+}
+
+/// Far enough to stand for no edge at all.
+constexpr float kNoEdge = 1e7f;
+
+/// Where a subtree inside `mask` shows: the mask, open on each side that reaches the edge of
+/// the subtree's own rectangle `whole` (when it has one), so that what pokes out over the whole's
+/// outer edge still shows and only what lies beyond the mask within the whole is cut.
+Rect OpenAtWholeEdges(const Rect& mask, const Rect& whole) {
+  if (whole.Size.x <= 0 || whole.Size.y <= 0) return mask;
+  // A pixel's difference is the same edge.
+  constexpr float kSameEdge = 1;
+  glm::vec2 min = mask.Min, max = mask.Max();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (min[axis] <= whole.Min[axis] + kSameEdge) min[axis] = -kNoEdge;
+    if (max[axis] >= whole.Max()[axis] - kSameEdge) max[axis] = kNoEdge;
+  }
+  return {min, max - min};
 }
 
 /// The bounding box of a node's rectangle on the reference screen.
@@ -54,6 +74,10 @@ class Collector {
 
   void Walk(Node& node, Inherited inherited) {
     if (!node.IsActiveInHierarchy()) return;
+    if (node.GetMaskScope() == Node::MaskScope::Free) inherited.MaskClip.reset();
+    if (node.GetMaskScope() == Node::MaskScope::Inside && _mask) {
+      inherited.MaskClip = OpenAtWholeEdges(*_mask, ScreenBounds(node, _camera));
+    }
     const auto& sorting = node.GetSortingOverride();
     if (sorting.Overrides) {
       inherited.Layer = sorting_layers::IndexOf(sorting.Layer);
@@ -75,6 +99,8 @@ class Collector {
         if (visual && visual->GetMaskInteraction() == Visual::MaskInteraction::VisibleInsideMask) {
           // Outside every mask nothing of it shows.
           shown.Clip = Intersect(shown.Clip, _mask.value_or(Rect{}));
+        } else if (inherited.MaskClip) {
+          shown.Clip = Intersect(shown.Clip, *inherited.MaskClip);
         }
         if (visual && visual->HasOwnSorting()) {
           shown.Layer = sorting_layers::IndexOf(visual->SortingLayer());

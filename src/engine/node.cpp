@@ -63,6 +63,7 @@ Node::Node(const Node& other)
       _interactable(other._interactable),
       _hitTarget(other._hitTarget),
       _clipsChildren(other._clipsChildren),
+      _maskScope(other._maskScope),
       _sorting(other._sorting),
       _activeSelf(other._activeSelf),
       _life(std::make_shared<detail::NodeLife>()) {

@@ -216,6 +216,15 @@ class Node : public Owner {
   /// screen (its bounding box, when rotated).
   bool ClipsChildren() const { return _clipsChildren; }
   void SetClipsChildren(bool clips) { _clipsChildren = clips; }
+  /// Whether this subtree shows (and can be hit) only inside the sprite masks that its camera
+  /// shows, as a board's rows do inside the board's frame. `Inside` holds for the whole subtree
+  /// down to a node that is `Free` (a trail flying from the board to the HUD); `Inherit` takes the
+  /// parent's. A side of the mask that reaches the edge of the `Inside` node's own rectangle (the
+  /// whole board) does not cut: only what lies beyond the mask within that rectangle is hidden.
+  /// A camera that shows no mask draws the subtree whole.
+  enum class MaskScope { Inherit, Inside, Free };
+  MaskScope GetMaskScope() const { return _maskScope; }
+  void SetMaskScope(MaskScope scope) { _maskScope = scope; }
 
   /// Sorting of what this subtree draws, when `Overrides` is set: like its own canvas, the subtree
   /// is drawn on `Layer` at `Order` instead of its parent's sorting (a tutorial lifts a button over
@@ -323,6 +332,7 @@ class Node : public Owner {
   bool _interactable = true;
   bool _hitTarget = false;
   bool _clipsChildren = false;
+  MaskScope _maskScope = MaskScope::Inherit;
   SortingOverride _sorting;
 
   bool _activeSelf = true;

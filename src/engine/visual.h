@@ -60,7 +60,8 @@ class Visual : public Node {
   const std::string& SortingLayer() const { return _sortingLayer; }
   int SortingOrder() const { return _sortingOrder; }
 
-  /// How a sprite mask (SpriteMask) limits this visual: not at all, or to where a mask is.
+  /// How a sprite mask (SpriteMask) limits this visual: as its subtree's MaskScope says, or to
+  /// where a mask is (nothing of it shows without one).
   enum class MaskInteraction { None, VisibleInsideMask };
   MaskInteraction GetMaskInteraction() const { return _maskInteraction; }
   void SetMaskInteraction(MaskInteraction interaction) { _maskInteraction = interaction; }

@@ -11,6 +11,7 @@
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/draw_order.h"
+#include "engine/input.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -160,6 +161,47 @@ TEST_F(DrawTest, MaskedVisualsShowOnlyWithinAMask) {
   mask.SetActive(false);
   renderer->BuildFrame(app.Scenes(), list);
   EXPECT_EQ(list.DrawCalls(), 0);
+}
+
+TEST_F(DrawTest, ABoardShowsAndTakesTapsOnlyInsideItsFrameButWhatFliesOutIsFree) {
+  auto renderer = Renderer::Offscreen({108, 192});
+  DrawList list;
+  Node& board = root->AddChild<Node>("board");
+  board.SetMaskScope(Node::MaskScope::Inside);
+  Image& cell = AddImage(board, "ui/red", {540, 300}, {100, 100});  // a row above the frame
+  cell.SetHitTarget(true);
+  Image& trail = AddImage(board, "ui/panel", {540, 300}, {50, 50});
+  trail.SetMaskScope(Node::MaskScope::Free);
+  renderer->BuildFrame(app.Scenes(), list);
+  ASSERT_EQ(list.DrawCalls(), 1);  // no frame at all: the board shows whole, in one call
+  EXPECT_FALSE(list.Commands()[0].Clip.has_value());
+
+  SpriteMask& frame = root->AddChild<SpriteMask>();
+  frame.SetPosition(glm::vec2(540, 960));
+  frame.SetSize({700, 900});
+  renderer->BuildFrame(app.Scenes(), list);
+  // The cell is drawn through the frame (where it is not); the trail flies on, unclipped.
+  ASSERT_EQ(list.DrawCalls(), 2);
+  ASSERT_TRUE(list.Commands()[0].Clip.has_value());
+  EXPECT_NEAR(list.Commands()[0].Clip->Min.y, 510, 1e-3);
+  EXPECT_NEAR(list.Commands()[0].Clip->Size.y, 900, 1e-3);
+  EXPECT_FALSE(list.Commands()[1].Clip.has_value());
+  Input& input = app.GetInput();
+  EXPECT_EQ(input.HitTest({540, 300}), nullptr);
+  cell.SetPosition(glm::vec2(540, 960));  // the row scrolled into the frame
+  EXPECT_EQ(input.HitTest({540, 960}), &cell);
+
+  // The whole board, rows 510 to 1510: the frame reaches its top and side edges, where what
+  // pokes out over the board (a boss's horns) still shows, and cuts only at its bottom.
+  board.SetSize({700, 1000});
+  board.SetPivot({-190.0f / 700, -510.0f / 1000});
+  renderer->BuildFrame(app.Scenes(), list);
+  ASSERT_TRUE(list.Commands()[0].Clip.has_value());
+  const Rect open = *list.Commands()[0].Clip;
+  EXPECT_LT(open.Min.x, -1e6);
+  EXPECT_LT(open.Min.y, -1e6);
+  EXPECT_GT(open.Max().x, 1e6);
+  EXPECT_NEAR(open.Max().y, 1410, 1);
 }
 
 TEST_F(DrawTest, FramesShowTintGroupAlphaAndSlices) {

@@ -24,6 +24,13 @@ glm::vec3 At(level::GridCell cell, float depth) {
 
 BoardViews::BoardViews(level::LevelModel& model) : _model(model) {
   if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) _board = &pool->Board();
+  // The board's rectangle holds every cell, the rows off screen too: the frame hides the rows
+  // beyond it, and only those, so that a boss's horns over the top row still show.
+  const glm::vec2 cells(_model.GWidth(), _model.GHeight());
+  if (_board && cells.x > 0 && cells.y > 0) {
+    _board->SetSize(cells);
+    _board->SetPivot(glm::vec2(0.5f) / cells);
+  }
 }
 
 void BoardViews::MakeBarricadeViews() {

@@ -211,6 +211,8 @@ engine::Task<> SleepingPotionView::AddedMovesEffect() {
   engine::NodeHandle<ActionText> text{
       pool->GetOrCreate<ActionText>(TemplatePath("Action", "AddedMoves"))};
   if (!text) co_return;
+  // It flies out of the board's frame to the HUD's counter.
+  text->SetMaskScope(engine::Node::MaskScope::Free);
   text->SetText("+" + std::to_string(MoveCount));
   const glm::vec3 counter = ViewportUtils::GetMovesCounterWorldPosition();
   const glm::vec3 at = WorldPosition();

@@ -27,6 +27,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "gallery/to_the_map.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/economy/economy_reader.h"
 #include "level/elements/board_services.h"
 #include "level/file/level_reader.h"
@@ -82,7 +83,9 @@ class GalleryBoard : public engine::Node {
     camera.SetYUp(true);
     camera.SetOrthographicSize(kCameraHalfHeight);
     camera.SetClearColor(engine::Color::FromHex(0x7CC4EE));
-    camera.SetPosition(centre);
+    // As in a level, the camera stands above the middle of the cells, and the background's field
+    // (the board's frame, which also bounds what the board shows) goes back down onto them.
+    camera.SetPosition(centre + glm::vec2(level::ActionStageConstants::CameraOffset));
     auto background = battle_view::MakeBackgroundView();
     auto& back = static_cast<battle_view::BackgroundView&>(camera.Adopt(std::move(background)));
     back.Init(_model->GWidth(), _model->GHeight());
