@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "account_fixture.h"
 #include "accounts/game/account_facade.h"
@@ -152,15 +154,23 @@ class FixedProviders : public IClientInfoProvider, public IKIVConfigProvider {
   std::string _baseUrl;
 };
 
-/// Counts the set-ups of a feature client.
+/// Counts the set-ups of a feature client, and writes its name into `order` at each.
 class CountingFeature : public IKIVFeatureService {
  public:
+  CountingFeature() = default;
+  CountingFeature(std::string name, std::vector<std::string>& order)
+      : _name(std::move(name)), _order(&order) {}
   void Setup(net::Container& container) override {
     ++setups;
     lastContainer = &container;
+    if (_order) _order->push_back(_name);
   }
   int setups = 0;
   net::Container* lastContainer = nullptr;
+
+ private:
+  std::string _name;
+  std::vector<std::string>* _order = nullptr;
 };
 
 /// One installation of the game's account layers over the real backend.
@@ -245,6 +255,25 @@ TEST_F(GameAccountTest, SignsInAGuestAndRenewsTheSessionAfterARestart) {
 
   // No line of the library's log holds the session token.
   EXPECT_FALSE(logger->Holds(*service->GetSessionToken()));
+}
+
+TEST_F(GameAccountTest, SetupPointsEachFeatureClientAtTheNewContainerInItsOrder) {
+  std::vector<std::string> order;
+  features.UserProfileSync = std::make_shared<CountingFeature>("profile", order);
+  features.ChestDailyBonus = std::make_shared<CountingFeature>("chest", order);
+  features.Piggy = std::make_shared<CountingFeature>("piggy", order);
+  features.CumulativeBonus = std::make_shared<CountingFeature>("cumulative", order);
+  Build();
+  EXPECT_TRUE(order.empty()) << "not set up when made";
+  module->Setup();
+  EXPECT_EQ(order, (std::vector<std::string>{"profile", "chest", "piggy", "cumulative"}));
+  // The data sources take the same clients from the module.
+  EXPECT_EQ(module->GetUserProfileService(), features.UserProfileSync);
+  EXPECT_EQ(module->GetChestDailyBonusService(), features.ChestDailyBonus);
+  EXPECT_EQ(module->GetPiggyService(), features.Piggy);
+  EXPECT_EQ(module->GetCumulativeBonusService(), features.CumulativeBonus);
+  const auto* piggy = static_cast<const CountingFeature*>(module->GetPiggyService().get());
+  EXPECT_EQ(piggy->lastContainer, module->GetContext().get());
 }
 
 TEST_F(GameAccountTest, FailuresReachTheErrorCallback) {
