@@ -189,6 +189,8 @@ void QuestWeeklyItemView::OnSetStatus(QuestStatus status) {
   _contentActive->SetActive(status == QuestStatus::InProgress || status == QuestStatus::Completed);
   _contentCompleted->SetActive(status == QuestStatus::Collected);
   _contentLocked->SetActive(false);
+  // A claimed chest stands open in the closed one's place.
+  _chestIcon->SetActive(status != QuestStatus::Collected);
 }
 
 QuestChestView::QuestChestView(std::string name) : Node(std::move(name)) {

@@ -95,5 +95,29 @@ TEST_F(QuestPopupTest, RowsShowTheirStateAndAClaimIsRaisedOncePerPress) {
   EXPECT_FALSE(popup->IsShowed());
 }
 
+TEST_F(QuestPopupTest, AClaimedWeeklyQuestShowsItsOpenChestAndNoClaim) {
+  using TL = level::QuestTimelineType;
+  const auto weekly = Make(QuestStatus::Collected, RewardChestType::Diamond, TL::Weekly);
+  popup->FillWeeklyItem(Make(QuestStatus::Completed, RewardChestType::Diamond, TL::Weekly));
+  popup->FillWeeklyItem(weekly);
+  popups.ShowPopupByType(core::PopupType::Quest);
+  app.RunFrame();
+  auto& view = popup->WeeklyView();
+  EXPECT_TRUE(view.ContentCompleted().IsActiveSelf());
+  EXPECT_FALSE(view.ContentClaim().IsActiveSelf()) << "a claimed chest cannot be claimed again";
+  EXPECT_FALSE(view.ContentActive().IsActiveSelf());
+  const auto* open = dynamic_cast<engine::Image*>(view.Find("Completed/ChestOpen"));
+  const auto* closed = dynamic_cast<engine::Image*>(view.Find("NonClaim/Chest"));
+  ASSERT_TRUE(open && closed);
+  EXPECT_TRUE(open->IsActiveInHierarchy());
+  EXPECT_FALSE(closed->IsActiveInHierarchy())
+      << "the open chest stands alone, not over a closed one";
+
+  // Shown again for a new week, the closed chest is back.
+  popup->FillWeeklyItem(Make(QuestStatus::InProgress, RewardChestType::Diamond, TL::Weekly));
+  EXPECT_TRUE(closed->IsActiveInHierarchy());
+  EXPECT_FALSE(view.ContentCompleted().IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace quests

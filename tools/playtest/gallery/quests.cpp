@@ -1,5 +1,5 @@
 // The quests screen with a day under way: the bronze chest taken, the silver quest half done, the
-// gold one waiting, and the weekly quest at its start.
+// gold one waiting, and the weekly quest at its start; then a claim waiting, and every chest taken.
 #include <deque>
 #include <vector>
 
@@ -89,6 +89,17 @@ const GalleryRegistrar kQuestsClaim{
            {QuestTaskType::DestroyBoxes, RewardChestType::Silver, 40, 0, QuestStatus::Hidden}},
           {QuestTaskType::HitThief, RewardChestType::Diamond, 40, 40, QuestStatus::Completed},
           quests::QuestPopupState::Quest1);
+    }};
+
+const GalleryRegistrar kQuestsDone{
+    "quests_done", [](Driver& driver) {
+      ShowQuests(
+          driver,
+          {{QuestTaskType::DefeatEnemies, RewardChestType::Bronze, 20, 20, QuestStatus::Collected},
+           {QuestTaskType::MakeCombos, RewardChestType::Silver, 16, 16, QuestStatus::Collected},
+           {QuestTaskType::CollectStars, RewardChestType::Gold, 24, 24, QuestStatus::Collected}},
+          {QuestTaskType::DefeatOneBoss, RewardChestType::Diamond, 10, 10, QuestStatus::Collected},
+          quests::QuestPopupState::QuestsCompleted);
     }};
 
 }  // namespace
