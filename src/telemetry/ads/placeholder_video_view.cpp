@@ -50,10 +50,20 @@ void PlaceholderVideoView::Present(const std::string& placement, double seconds)
   _duration = seconds;
   _secondsLeft = seconds;
   _playing = true;
-  _placement->SetText(fmt::format(fmt::runtime(Localized("adVideoPlacement")), placement));
+  ShowReward(placement);
   ShowCountdown();
   SetActive(true);
   SetAsLastSibling();
+}
+
+void PlaceholderVideoView::ShowReward(const std::string& placement) {
+  // The reward in the player's words. No screen offers a video for a placement without rules,
+  // and such a placement has no words: its line stays empty rather than show a bare name.
+  const std::string key = RewardTextKey(placement);
+  const engine::Localization& texts = engine::Localization::Current();
+  const bool known = texts.Has(key);
+  _placement->SetText(known ? texts.Get(key) : std::string());
+  _placement->SetActive(known);
 }
 
 void PlaceholderVideoView::Dismiss() {

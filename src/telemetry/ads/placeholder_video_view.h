@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/node.h"
 #include "platform/ads_plugin.h"
@@ -21,6 +22,11 @@ class PlaceholderVideoView : public engine::Node, public platform::IAdsVideoSurf
  public:
   static constexpr const char* kName = "AdVideo";
 
+  /// The text key of the line that says what a placement's video earns ("adVideoForLevelEnd").
+  static std::string RewardTextKey(std::string_view placement) {
+    return "adVideoFor" + std::string(placement);
+  }
+
   PlaceholderVideoView();
   ~PlaceholderVideoView() override;
 
@@ -29,6 +35,7 @@ class PlaceholderVideoView : public engine::Node, public platform::IAdsVideoSurf
   void Update() override;
 
  private:
+  void ShowReward(const std::string& placement);
   void ShowCountdown();
 
   engine::Text* _placement = nullptr;
