@@ -16,6 +16,7 @@
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
@@ -41,7 +42,7 @@ class ConsentTest : public ::testing::Test {
     _policy = &popupRoot.AddChild<PolicyPopup>(_popups, _activity, ConsentAddresses{},
                                                [this](const std::string& url) {
                                                  opened.push_back(url);
-                                                 return true;
+                                                 return browser;
                                                });
     _idfa = &popupRoot.AddChild<IDFAPopup>(_popups, ConsentAddresses{},
                                            [](const std::string&) { return true; });
@@ -49,7 +50,16 @@ class ConsentTest : public ::testing::Test {
   }
   ~ConsentTest() override { fs::remove_all(_folder); }
 
+  /// The policy's link, laid out, on the reference screen.
+  glm::vec2 LinkPoint() {
+    auto* text = dynamic_cast<engine::Text*>(_policy->Find("Panel/LinkArea/Text"));
+    EXPECT_NE(text, nullptr);
+    if (!text || text->Layout().Links.empty()) return {};
+    return text->LocalToWorld(text->LocalRect().Min) + text->Layout().Links[0].Box.Center();
+  }
+
   std::vector<std::string> opened;
+  bool browser = true;
   core::testing::ScreenEnvironment _screen;
   fs::path _folder;
   engine::Preferences _prefs;
@@ -67,13 +77,8 @@ TEST_F(ConsentTest, ThePolicyStaysUntilAcceptedAndALinkOpensItsPageOnly) {
   _policy->SetAcceptAction([&] { ++accepted; });
   _popups.ShowPopupByType(core::PopupType::Policy);
   _app.Step();
-  auto* text = dynamic_cast<engine::Text*>(_policy->Find("Panel/LinkArea/Text"));
-  ASSERT_NE(text, nullptr);
-  // The middle of the word "page" in the laid-out text, on the reference screen.
-  const auto& layout = text->Layout();
-  ASSERT_EQ(layout.Links.size(), 1u);
-  const glm::vec2 word = text->LocalToWorld(text->LocalRect().Min) + layout.Links[0].Box.Center();
-  EXPECT_TRUE(_policy->ClickText(word));
+  // The middle of the word "page" in the laid-out text.
+  EXPECT_TRUE(_policy->ClickText(LinkPoint()));
   EXPECT_EQ(opened, std::vector<std::string>{ConsentAddresses{}.Gdpr});
   EXPECT_FALSE(_policy->ClickText(glm::vec2(1, 1)));
   EXPECT_TRUE(_popups.IsPopupShowed(core::PopupType::Policy));
@@ -85,6 +90,41 @@ TEST_F(ConsentTest, ThePolicyStaysUntilAcceptedAndALinkOpensItsPageOnly) {
   EXPECT_EQ(_prefs.GetInt(core::prefs::PolicyPopup), 1);
   EXPECT_EQ(accepted, 1);
   EXPECT_FALSE(_popups.IsPopupShowed(core::PopupType::Policy));
+}
+
+TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
+  _texts.Set("policy_page_unopened", "Not opened: {0}");
+  _popups.ShowPopupByType(core::PopupType::Policy);
+  _app.Step();
+  engine::Node* notice = _policy->Find("Panel/PageNotice");
+  ASSERT_NE(notice, nullptr);
+  auto* words = dynamic_cast<engine::Text*>(notice->Find("Bubble/Label"));
+  ASSERT_NE(words, nullptr);
+  EXPECT_FALSE(notice->IsActiveSelf());
+
+  browser = false;
+  EXPECT_TRUE(_policy->ClickText(LinkPoint()));
+  EXPECT_TRUE(notice->IsActiveSelf());
+  EXPECT_EQ(words->GetText(), "Not opened: " + ConsentAddresses{}.Gdpr);
+  EXPECT_TRUE(_popups.IsPopupShowed(core::PopupType::Policy)) << "the policy waits on";
+  // It goes by itself.
+  for (double t = 0; t < PageNotice::kSeconds + 0.5; t += engine::kStepSeconds) _app.Step();
+  EXPECT_FALSE(notice->IsActiveSelf());
+
+  // A page that opens after one that did not takes the notice away at once.
+  EXPECT_TRUE(_policy->ClickText(LinkPoint()));
+  EXPECT_TRUE(notice->IsActiveSelf());
+  browser = true;
+  EXPECT_TRUE(_policy->ClickText(LinkPoint()));
+  EXPECT_FALSE(notice->IsActiveSelf());
+
+  // Nor does it outlive its dialog.
+  browser = false;
+  EXPECT_TRUE(_policy->ClickText(LinkPoint()));
+  _policy->Hide();
+  for (int step = 0; step < 120 && _policy->IsShowed(); ++step) _app.Step();
+  EXPECT_FALSE(_policy->IsShowed());
+  EXPECT_FALSE(notice->IsActiveSelf());
 }
 
 TEST_F(ConsentTest, ThePrePromptIsNeverAllowedButCountsEachOpening) {

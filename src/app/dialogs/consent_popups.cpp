@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
+#include "engine/task.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
@@ -24,6 +25,14 @@ namespace widgets = core::widgets;
 constexpr glm::vec2 kPolicyPanel{940, 1180};
 constexpr glm::vec2 kIdfaPanel{940, 1300};
 constexpr glm::vec2 kConsentPopupsButton{420, 140};
+/// The policy's text, and above it, under the title, the notice of a page that could not be
+/// opened. The ad-tracking prompt has its notice between its texts and its buttons.
+constexpr float kPolicyTextY = -40;
+constexpr glm::vec2 kPolicyNotice{860, 150};
+constexpr glm::vec2 kPolicyNoticePosition{0, -430};
+constexpr glm::vec2 kIdfaNotice{860, 130};
+constexpr glm::vec2 kIdfaNoticePosition{0, 30};
+constexpr glm::vec2 kPageNoticeMargin{60, 30};
 /// The version of the consent that the policy popup asks for.
 constexpr int kConsentVersion = 1;
 
@@ -49,8 +58,43 @@ class LinkArea : public engine::Node {
   std::function<bool(glm::vec2)> _click;
 };
 
-void OpenOrLog(const UrlOpener& open, const std::string& url) {
-  if (!open(url)) spdlog::error("The page {} could not be opened", url);
+}  // namespace
+
+// ---- PageNotice
+
+PageNotice::PageNotice(glm::vec2 size) : engine::Node("PageNotice") {
+  auto& bubble = widgets::AddImage(*this, "Bubble", "ui/tooltip", size, true);
+  _label = &widgets::AddLabel(bubble, "Label", "", size - kPageNoticeMargin, 40);
+  SetActive(false);
+}
+
+void PageNotice::Show(const std::string& url) {
+  _label->SetText(engine::Localization::Current().Format("policy_page_unopened", {url}));
+  SetActive(true);
+  SetAsLastSibling();
+  HideLater(++_generation);
+}
+
+void PageNotice::Hide() {
+  ++_generation;
+  SetActive(false);
+}
+
+engine::Task<> PageNotice::HideLater(int generation) {
+  co_await engine::Delay(kSeconds, engine::TimeKind::Unscaled);
+  if (generation == _generation) SetActive(false);
+}
+
+namespace {
+
+void OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice) {
+  if (open(url)) {
+    notice.Hide();
+    return;
+  }
+  // No browser took the page (a desktop without one): the player is told where to read it.
+  spdlog::warn("The page {} could not be opened", url);
+  notice.Show(url);
 }
 
 }  // namespace
@@ -71,7 +115,7 @@ PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activi
   auto& area = panel.AddChild<LinkArea>([this](glm::vec2 at) { return ClickText(at); });
   area.SetPivot({0.5f, 0.5f});
   area.SetSize({kPolicyPanel.x - 120, 760});
-  area.SetPosition(glm::vec2(0, -60));
+  area.SetPosition(glm::vec2(0, kPolicyTextY));
   // The links carry colours of their own, which the label's ink would darken: the ink is given
   // as markup around the text instead.
   _text = &widgets::AddLabel(area, "Text", "", area.Size(), 50);
@@ -83,6 +127,8 @@ PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activi
       &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
                           ConsentPopupsLocalized("policy_accept"), kConsentPopupsButton);
   _acceptButton->SetPosition(glm::vec2(0, kPolicyPanel.y / 2 - 150));
+  _notice = &panel.AddChild<PageNotice>(kPolicyNotice);
+  _notice->SetPosition(kPolicyNoticePosition);
 }
 
 void PolicyPopup::SetAcceptAction(std::function<void()> action) {
@@ -91,9 +137,9 @@ void PolicyPopup::SetAcceptAction(std::function<void()> action) {
 
 void PolicyPopup::OnShow() {
   _actionsDictionary = {
-      {"terms", [this] { OpenOrLog(_openUrl, _urls.Terms); }},
-      {"policy", [this] { OpenOrLog(_openUrl, _urls.Policy); }},
-      {"gdpr", [this] { OpenOrLog(_openUrl, _urls.Gdpr); }},
+      {"terms", [this] { OpenOrTell(_openUrl, _urls.Terms, *_notice); }},
+      {"policy", [this] { OpenOrTell(_openUrl, _urls.Policy, *_notice); }},
+      {"gdpr", [this] { OpenOrTell(_openUrl, _urls.Gdpr, *_notice); }},
       {"notification", [this] { _activity.OpenAppSettings(); }},
   };
   if (_acceptBinding == 0) _acceptBinding = _acceptButton->OnClick.Add(*this, [this] { Accept(); });
@@ -130,6 +176,7 @@ void PolicyPopup::Accept() {
 void PolicyPopup::OnHide() {
   if (_acceptBinding != 0) _acceptButton->OnClick.Remove(_acceptBinding);
   _acceptBinding = 0;
+  _notice->Hide();
 }
 
 // ---- IDFAPopup
@@ -157,12 +204,14 @@ IDFAPopup::IDFAPopup(core::PopupManager& popups, ConsentAddresses urls, UrlOpene
   _confirmButtonText = widgets::ButtonLabel(*_confirmButton);
   _cancelButtonText = widgets::ButtonLabel(*_cancelButton);
   _policyText = widgets::ButtonLabel(*_policyButton);
+  _notice = &panel.AddChild<PageNotice>(kIdfaNotice);
+  _notice->SetPosition(kIdfaNoticePosition);
 }
 
 void IDFAPopup::OnShow() {
   if (_shown) return;
   _shown = true;
-  _actionsDictionary = {{"policy", [this] { OpenOrLog(_openUrl, _urls.Policy); }}};
+  _actionsDictionary = {{"policy", [this] { OpenOrTell(_openUrl, _urls.Policy, *_notice); }}};
   _bindings = {
       {_confirmButton, _confirmButton->OnClick.Add(*this, [this] { OnConfirmClicked.Invoke(); })},
       {_cancelButton, _cancelButton->OnClick.Add(*this, [this] { OnCancelClicked.Invoke(); })},
@@ -180,6 +229,7 @@ void IDFAPopup::OnShow() {
 
 void IDFAPopup::OnHide() {
   _shown = false;
+  _notice->Hide();
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
   _bindings.clear();
 }

@@ -1,6 +1,7 @@
 // The app's own dialogs.
 #include "engine/app.h"
 #include "app/dialogs/app_notices.h"
+#include "app/dialogs/consent_popups.h"
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
@@ -27,9 +28,34 @@ const GalleryRegistrar kPolicy{
     "policy",
     [](Driver& driver) { OverTheLoadingScreen(driver).ShowPopupByType(core::PopupType::Policy); }};
 
+const GalleryRegistrar kPolicyPageUnopened{
+    "policy_page_unopened", [](Driver& driver) {
+      // A tapped link whose page no browser took: the player reads where to find it.
+      core::PopupManager& popups = OverTheLoadingScreen(driver);
+      popups.ShowPopupByType(core::PopupType::Policy);
+      auto* popup = dynamic_cast<app::PolicyPopup*>(popups.GetPopupByType(core::PopupType::Policy));
+      if (!popup) return;
+      if (auto* notice = dynamic_cast<app::PageNotice*>(popup->Find("Panel/PageNotice"))) {
+        notice->Show(app::ConsentAddresses{}.Terms);
+      }
+      driver.Advance(1);
+    }};
+
 const GalleryRegistrar kTrackingPrompt{
     "tracking_prompt",
     [](Driver& driver) { OverTheLoadingScreen(driver).ShowPopupByType(core::PopupType::IDFA); }};
+
+const GalleryRegistrar kTrackingPromptPageUnopened{
+    "tracking_prompt_page_unopened", [](Driver& driver) {
+      core::PopupManager& popups = OverTheLoadingScreen(driver);
+      popups.ShowPopupByType(core::PopupType::IDFA);
+      auto* popup = dynamic_cast<app::IDFAPopup*>(popups.GetPopupByType(core::PopupType::IDFA));
+      if (!popup) return;
+      if (auto* notice = dynamic_cast<app::PageNotice*>(popup->Find("Panel/PageNotice"))) {
+        notice->Show(app::ConsentAddresses{}.Policy);
+      }
+      driver.Advance(1);
+    }};
 
 const GalleryRegistrar kMigration{"migration", [](Driver& driver) {
                                     Popups(driver).ShowPopupByType(core::PopupType::Migration);
