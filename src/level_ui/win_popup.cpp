@@ -52,6 +52,10 @@ constexpr double kLeadSlideSeconds = 0.2;
 constexpr float kHudY = -860;
 constexpr float kHudYPvp = -680;
 constexpr float kHudX = 300;
+/// In a level the counters stand on a bar of their own, laid over the level HUD's top bar so that
+/// its moves, score bar and goals do not show through between them.
+constexpr glm::vec2 kHudBarPosition{0, -830};
+constexpr glm::vec2 kHudBarSize{1060, 250};
 /// Where the gold sits in each layout: beside the score line, or alone beside the medals.
 constexpr float kGoldXPve = 90.4f;
 constexpr float kGoldXPvp = -67.9f;
@@ -169,6 +173,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   // The counters, hidden on a chapter's first level, which pays no stars.
   _hudCurrency = &panel.AddChild<engine::Node>("HudCurrency");
   _hudCurrency->SetActive(false);
+  _hudBar = &widgets::AddPanel(*_hudCurrency, "HudBar", kHudBarSize);
+  _hudBar->SetPosition(kHudBarPosition);
   _hudCoinsContainer = &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
   _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, kHudY));
   _hudStarContainer = &_hudCurrency->AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
@@ -217,6 +223,8 @@ engine::Task<> WinPopup::ShowSequence() {
   const float hudY = IsPvp() ? kHudYPvp : kHudY;
   _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, hudY));
   _hudStarContainer->SetPosition(glm::vec2(kHudX, hudY));
+  // A match's counters stand under the players' panels, which stay in sight.
+  _hudBar->SetActive(!IsPvp());
   RefreshStarCounter();
   if (!IsPvp()) {
     SetupWinLosePVE();

@@ -175,6 +175,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Button* _adsButton = nullptr;
   engine::Node* _hudWatchAdBonusAdded = nullptr;
   engine::Node* _hudCurrency = nullptr;
+  engine::Image* _hudBar = nullptr;
   core::widgets::Counter* _hudCoinsContainer = nullptr;
   core::widgets::Counter* _hudStarContainer = nullptr;
   engine::Node* _goldContainer = nullptr;

@@ -22,6 +22,7 @@
 #include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/element_events.h"
+#include "level_ui/game_hud_popup.h"
 #include "level_ui/loose_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
@@ -154,6 +155,61 @@ TEST_F(LevelEndPopupsTest, ALevelEndVideoMultipliesTheGoldOnceWhicheverNoticeCom
   EXPECT_EQ(wallet.CoinWrites, (std::vector<int>{180, 260}));
   EXPECT_FALSE(win.VideoButton().IsActiveSelf());
   EXPECT_TRUE(win.BonusAddedMark().IsActiveInHierarchy());
+}
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect WorldRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 min = node.LocalToWorld(local.Min);
+  return {min, node.LocalToWorld(local.Min + local.Size) - min};
+}
+
+bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
+  const glm::vec2 outerMax = outer.Min + outer.Size;
+  const glm::vec2 innerMax = inner.Min + inner.Size;
+  return outer.Min.x <= inner.Min.x && outer.Min.y <= inner.Min.y && innerMax.x <= outerMax.x &&
+         innerMax.y <= outerMax.y;
+}
+
+TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfTheirOwn) {
+  TripleGold economy;
+  level::BoardServicesScope board(level::BoardServices{.Economy = &economy});
+  testing::FakeAds ads(true);
+  core::EventAggregator bus;
+  auto& hud = root->AddChild<GameHUDPopup>(popups, bus);
+  root->AddChild<FakeMessage>(popups);
+  auto& win = root->AddChild<WinPopup>(popups, &ads);
+  popups.ShowPopupByType(core::PopupType::GameHUD);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 40));
+  Advance(6);
+  win.VideoButton().Click();
+  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
+  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
+  Advance(0.5);
+
+  engine::Node* bar = win.Find("Panel/HudCurrency/HudBar");
+  engine::Node* coins = win.Find("Panel/HudCurrency/HudCoins");
+  engine::Node* topBar = hud.Find("Panel/TopBar");
+  ASSERT_TRUE(bar && coins && topBar);
+  ASSERT_TRUE(coins->IsActiveInHierarchy()) << "the video's coins are counted at the top";
+  EXPECT_TRUE(bar->IsActiveInHierarchy());
+  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*topBar)))
+      << "the moves, the score bar and the goals would show between the counters";
+  for (const char* shown : {"Moves", "Score", "Missions"}) {
+    engine::Node* part = hud.Find(std::string("Panel/") + shown);
+    ASSERT_NE(part, nullptr) << shown;
+    EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*part))) << shown;
+  }
+  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*coins)));
+  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*win.Find("Panel/HudCurrency/HudStars"))));
+
+  // A match keeps its players' panels in sight: no bar there.
+  win.Hide();
+  Advance(0.1);
+  level::DamageCalculator::InitializeDamageCalculation(true);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 300, 0));
+  EXPECT_FALSE(bar->IsActiveSelf());
+  level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
 TEST_F(LevelEndPopupsTest, ACancelledLevelEndVideoPaysNothingAndTakesTheOfferAway) {

@@ -68,6 +68,23 @@ const GalleryRegistrar kWinVideo{
       driver.Advance(6);
     }};
 
+const GalleryRegistrar kWinVideoPaid{
+    "level_win_video_paid", [](Driver& driver) {
+      // The video watched to its end and its message closed: the coins are counted at the top.
+      if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
+        ads->Initialize();
+      }
+      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
+      driver.Advance(6);
+      driver.Tap("WinPopup/Panel/WatchAd/Video");
+      driver.WaitFor("AdVideo/AdScreen/AdClose", 10);
+      driver.Advance(40);
+      driver.Tap("AdVideo/AdScreen/AdClose");
+      driver.WaitGone("AdVideo/AdScreen");
+      driver.Tap("SimplePopup/Panel/Buttons/Confirm");
+      driver.Advance(1);
+    }};
+
 const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
                                                                          Result(true));
