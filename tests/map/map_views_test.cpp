@@ -228,5 +228,26 @@ TEST(ComicsPage, EndsItsAnimationOnlyAfterTheLastPanelAndASkipShowsAll) {
   EXPECT_EQ(ended, 2);  // the stopped fades report nothing more
 }
 
+// The hint "Tap to continue" stands below the page: a player taps the words, not the picture.
+TEST(ComicsScreen, ATapOnTheHintBelowThePageClosesItAsATapOnThePageDoes) {
+  testing::MapWorld world;
+  auto& camera = world.root->AddChild<engine::Camera>("Camera");
+  camera.MakeScreenCamera();
+  camera.SetPosition(glm::vec3(0, 0, camera.Position().z));  // popups sit at the screen's centre
+  engine::Localization texts;
+  testing::LoadGameTexts(texts);
+  core::PopupManager popups;
+  world.root->AddChild<ComicsScreen>(popups, nullptr);
+  const ComicsScreenArgs args{.IsNewComics = false, .ComicsPages = {ComicsPageData{.LevelId = 5}}};
+  for (const glm::vec2 tap : {glm::vec2(540, 900), glm::vec2(540, 1695)}) {  // page, then hint
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Comics, args);
+    world.Advance(1);
+    ASSERT_TRUE(popups.IsPopupShowed(core::PopupType::Comics));
+    world.app.GetInput().Tap(tap);
+    world.Advance(1);
+    EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Comics)) << tap.y;
+  }
+}
+
 }  // namespace
 }  // namespace map

@@ -161,7 +161,10 @@ bool ComicsPage::OnPointerUp(const engine::PointerEvent& event) {
 
 ComicsScreen::ComicsScreen(core::PopupManager& popups, player_data::UserModel* user)
     : AbstractPopupBase("ComicsScreen", popups), _userModel(user) {
-  SetDarkBackground(widgets::AddDimmer(*this));
+  auto& dimmer = widgets::AddDimmer(*this);
+  SetDarkBackground(dimmer);
+  // "Tap to continue" stands below the page, over the dimmer: a tap there counts as on the page.
+  dimmer.OnClick.Add(*this, &ComicsScreen::OnPageClicked);
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   _scrollViewRect = &panel.AddChild<engine::Node>("Window");
