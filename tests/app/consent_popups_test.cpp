@@ -93,7 +93,7 @@ TEST_F(ConsentTest, ThePolicyStaysUntilAcceptedAndALinkOpensItsPageOnly) {
 }
 
 TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
-  _texts.Set("policy_page_unopened", "Not opened: {0}");
+  _texts.Set("page_unopened", "Not opened: {0}");
   _popups.ShowPopupByType(core::PopupType::Policy);
   _app.Step();
   engine::Node* notice = _policy->Find("Panel/PageNotice");
@@ -108,7 +108,8 @@ TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
   EXPECT_EQ(words->GetText(), "Not opened: " + ConsentAddresses{}.Gdpr);
   EXPECT_TRUE(_popups.IsPopupShowed(core::PopupType::Policy)) << "the policy waits on";
   // It goes by itself.
-  for (double t = 0; t < PageNotice::kSeconds + 0.5; t += engine::kStepSeconds) _app.Step();
+  for (double t = 0; t < core::widgets::PageNotice::kSeconds + 0.5; t += engine::kStepSeconds)
+    _app.Step();
   EXPECT_FALSE(notice->IsActiveSelf());
 
   // A page that opens after one that did not takes the notice away at once.

@@ -2,16 +2,14 @@
 
 #include <ctime>
 
-#include <spdlog/spdlog.h>
-
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/widgets/page_notice.h"
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
-#include "engine/task.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
@@ -32,7 +30,6 @@ constexpr glm::vec2 kPolicyNotice{860, 150};
 constexpr glm::vec2 kPolicyNoticePosition{0, -430};
 constexpr glm::vec2 kIdfaNotice{860, 130};
 constexpr glm::vec2 kIdfaNoticePosition{0, 30};
-constexpr glm::vec2 kPageNoticeMargin{60, 30};
 /// The version of the consent that the policy popup asks for.
 constexpr int kConsentVersion = 1;
 
@@ -57,45 +54,6 @@ class LinkArea : public engine::Node {
  private:
   std::function<bool(glm::vec2)> _click;
 };
-
-}  // namespace
-
-// ---- PageNotice
-
-PageNotice::PageNotice(glm::vec2 size) : engine::Node("PageNotice") {
-  auto& bubble = widgets::AddImage(*this, "Bubble", "ui/tooltip", size, true);
-  _label = &widgets::AddLabel(bubble, "Label", "", size - kPageNoticeMargin, 40);
-  SetActive(false);
-}
-
-void PageNotice::Show(const std::string& url) {
-  _label->SetText(engine::Localization::Current().Format("policy_page_unopened", {url}));
-  SetActive(true);
-  SetAsLastSibling();
-  HideLater(++_generation);
-}
-
-void PageNotice::Hide() {
-  ++_generation;
-  SetActive(false);
-}
-
-engine::Task<> PageNotice::HideLater(int generation) {
-  co_await engine::Delay(kSeconds, engine::TimeKind::Unscaled);
-  if (generation == _generation) SetActive(false);
-}
-
-namespace {
-
-void OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice) {
-  if (open(url)) {
-    notice.Hide();
-    return;
-  }
-  // No browser took the page (a desktop without one): the player is told where to read it.
-  spdlog::warn("The page {} could not be opened", url);
-  notice.Show(url);
-}
 
 }  // namespace
 
@@ -127,7 +85,7 @@ PolicyPopup::PolicyPopup(core::PopupManager& popups, platform::IActivity& activi
       &widgets::AddButton(panel, "Accept", widgets::ButtonColor::Green,
                           ConsentPopupsLocalized("policy_accept"), kConsentPopupsButton);
   _acceptButton->SetPosition(glm::vec2(0, kPolicyPanel.y / 2 - 150));
-  _notice = &panel.AddChild<PageNotice>(kPolicyNotice);
+  _notice = &panel.AddChild<widgets::PageNotice>(kPolicyNotice);
   _notice->SetPosition(kPolicyNoticePosition);
 }
 
@@ -137,9 +95,9 @@ void PolicyPopup::SetAcceptAction(std::function<void()> action) {
 
 void PolicyPopup::OnShow() {
   _actionsDictionary = {
-      {"terms", [this] { OpenOrTell(_openUrl, _urls.Terms, *_notice); }},
-      {"policy", [this] { OpenOrTell(_openUrl, _urls.Policy, *_notice); }},
-      {"gdpr", [this] { OpenOrTell(_openUrl, _urls.Gdpr, *_notice); }},
+      {"terms", [this] { widgets::OpenOrTell(_openUrl, _urls.Terms, *_notice); }},
+      {"policy", [this] { widgets::OpenOrTell(_openUrl, _urls.Policy, *_notice); }},
+      {"gdpr", [this] { widgets::OpenOrTell(_openUrl, _urls.Gdpr, *_notice); }},
       {"notification", [this] { _activity.OpenAppSettings(); }},
   };
   if (_acceptBinding == 0) _acceptBinding = _acceptButton->OnClick.Add(*this, [this] { Accept(); });
@@ -204,14 +162,15 @@ IDFAPopup::IDFAPopup(core::PopupManager& popups, ConsentAddresses urls, UrlOpene
   _confirmButtonText = widgets::ButtonLabel(*_confirmButton);
   _cancelButtonText = widgets::ButtonLabel(*_cancelButton);
   _policyText = widgets::ButtonLabel(*_policyButton);
-  _notice = &panel.AddChild<PageNotice>(kIdfaNotice);
+  _notice = &panel.AddChild<widgets::PageNotice>(kIdfaNotice);
   _notice->SetPosition(kIdfaNoticePosition);
 }
 
 void IDFAPopup::OnShow() {
   if (_shown) return;
   _shown = true;
-  _actionsDictionary = {{"policy", [this] { OpenOrTell(_openUrl, _urls.Policy, *_notice); }}};
+  _actionsDictionary = {
+      {"policy", [this] { widgets::OpenOrTell(_openUrl, _urls.Policy, *_notice); }}};
   _bindings = {
       {_confirmButton, _confirmButton->OnClick.Add(*this, [this] { OnConfirmClicked.Invoke(); })},
       {_cancelButton, _cancelButton->OnClick.Add(*this, [this] { OnCancelClicked.Invoke(); })},

@@ -6,10 +6,9 @@
 
 #include "app/app_links.h"
 #include "core/popups/popup.h"
+#include "core/widgets/page_notice.h"
 #include "engine/container.h"
-#include "engine/node.h"
 #include "engine/signal.h"
-#include "engine/task.h"
 
 namespace engine {
 class Button;
@@ -28,26 +27,7 @@ struct ConsentAddresses {
   std::string Gdpr = AppLinks::Gdpr;
 };
 
-/// Opens a web address; answers whether it could.
-using UrlOpener = std::function<bool(const std::string&)>;
-
-/// Tells the player that a link's page could not be opened, and its address to read it
-/// elsewhere. It goes by itself after a few seconds, at the next link that opens, or with its
-/// dialog.
-class PageNotice : public engine::Node {
- public:
-  static constexpr double kSeconds = 6;
-
-  explicit PageNotice(glm::vec2 size);
-  void Show(const std::string& url);
-  void Hide();
-
- private:
-  engine::Task<> HideLater(int generation);
-
-  engine::Text* _label = nullptr;
-  int _generation = 0;
-};
+using UrlOpener = core::widgets::UrlOpener;
 
 /// The terms of service and the privacy notice, as links in a text, to be accepted once before
 /// the game starts; the settings open it again for reading.
@@ -79,7 +59,7 @@ class PolicyPopup : public core::AbstractPopupBase {
   std::map<std::string, std::function<void()>> _actionsDictionary;
   engine::Signal<> _onAcceptbutton;
   engine::SubscriptionId _acceptBinding = 0;
-  PageNotice* _notice = nullptr;
+  core::widgets::PageNotice* _notice = nullptr;
 };
 
 /// The ad-tracking pre-prompt, shown before the system's own consent dialog; the back key cannot
@@ -111,7 +91,7 @@ class IDFAPopup : public core::AbstractPopupBase {
   engine::Text* _cancelButtonText = nullptr;
   engine::Text* _policyText = nullptr;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
-  PageNotice* _notice = nullptr;
+  core::widgets::PageNotice* _notice = nullptr;
   bool _shown = false;
 };
 

@@ -35,7 +35,8 @@ const GalleryRegistrar kPolicyPageUnopened{
       popups.ShowPopupByType(core::PopupType::Policy);
       auto* popup = dynamic_cast<app::PolicyPopup*>(popups.GetPopupByType(core::PopupType::Policy));
       if (!popup) return;
-      if (auto* notice = dynamic_cast<app::PageNotice*>(popup->Find("Panel/PageNotice"))) {
+      if (auto* notice =
+              dynamic_cast<core::widgets::PageNotice*>(popup->Find("Panel/PageNotice"))) {
         notice->Show(app::ConsentAddresses{}.Terms);
       }
       driver.Advance(1);
@@ -51,7 +52,8 @@ const GalleryRegistrar kTrackingPromptPageUnopened{
       popups.ShowPopupByType(core::PopupType::IDFA);
       auto* popup = dynamic_cast<app::IDFAPopup*>(popups.GetPopupByType(core::PopupType::IDFA));
       if (!popup) return;
-      if (auto* notice = dynamic_cast<app::PageNotice*>(popup->Find("Panel/PageNotice"))) {
+      if (auto* notice =
+              dynamic_cast<core::widgets::PageNotice*>(popup->Find("Panel/PageNotice"))) {
         notice->Show(app::ConsentAddresses{}.Policy);
       }
       driver.Advance(1);

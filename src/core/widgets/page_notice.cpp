@@ -1,0 +1,52 @@
+#include "core/widgets/page_notice.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/text/text.h"
+
+namespace core::widgets {
+namespace {
+
+constexpr glm::vec2 kMargin{60, 30};
+constexpr float kFontSize = 40;
+
+}  // namespace
+
+PageNotice::PageNotice(glm::vec2 size) : engine::Node("PageNotice") {
+  auto& bubble = AddImage(*this, "Bubble", "ui/tooltip", size, true);
+  _label = &AddLabel(bubble, "Label", "", size - kMargin, kFontSize);
+  SetActive(false);
+}
+
+void PageNotice::Show(const std::string& address) {
+  _label->SetText(engine::Localization::Current().Format("page_unopened", {address}));
+  SetActive(true);
+  SetAsLastSibling();
+  HideLater(++_generation);
+}
+
+void PageNotice::Hide() {
+  ++_generation;
+  SetActive(false);
+}
+
+engine::Task<> PageNotice::HideLater(int generation) {
+  co_await engine::Delay(kSeconds, engine::TimeKind::Unscaled);
+  if (generation == _generation) SetActive(false);
+}
+
+bool OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice,
+                const std::string& readable) {
+  if (open && open(url)) {
+    notice.Hide();
+    return true;
+  }
+  // No browser took the page (a desktop without one): the player is told where to read it.
+  spdlog::warn("The page {} could not be opened", url);
+  notice.Show(readable.empty() ? url : readable);
+  return false;
+}
+
+}  // namespace core::widgets
