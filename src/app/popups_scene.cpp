@@ -29,6 +29,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/page_notice.h"
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/container.h"
@@ -85,6 +86,11 @@
 namespace app {
 
 namespace {
+
+/// The notice of a link that could not be opened, over the lower screen: clear of the dialogs'
+/// panels and above the map HUD's tabs.
+constexpr glm::vec2 kScreenPageNotice{900, 150};
+constexpr glm::vec2 kScreenPageNoticePosition{0, 600};
 
 /// The map HUD's quests, buffs and camp buttons and badges, the hourly chest's badge, and the
 /// counters that reward icons fly to.
@@ -311,6 +317,13 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     root.AddChild<SocialStandInDialog>();
     // So does the stand-in store's payment sheet.
     root.AddChild<StoreStandInDialog>();
+    // A tapped link whose page no browser took is told over every screen: its dialog may have
+    // closed with the tap.
+    if (auto* links = services.TryResolve<core::widgets::PageLinks>()) {
+      auto& notice = root.AddChild<core::widgets::PageNotice>(kScreenPageNotice);
+      notice.SetPosition(kScreenPageNoticePosition);
+      links->SetNotice(&notice);
+    }
     if (developer) {
       devtools::EnableDeveloperTools(root, services);
       if (auto* settings = root.FindOfType<SettingsPopup>()) {

@@ -6,6 +6,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/page_notice.h"
 #include "engine/camera.h"
 #include "engine/container.h"
 #include "engine/scene.h"
@@ -23,7 +24,6 @@
 #include "map/world/map_features.h"
 #include "map/world/map_hud.h"
 #include "map/world/player_avatar.h"
-#include "platform/browser/browser.h"
 #include "platform/device_facts.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/content/chapter_loader.h"
@@ -88,7 +88,10 @@ void MapInstaller(engine::Container& services) {
     s.hasInternet = [] {
       return platform::CurrentReachability() != platform::NetworkReachability::NotReachable;
     };
-    s.openStorePage = [] { platform::OpenUrl(player_data::ApiUtils::BrowserStoreLink()); };
+    // The update notice closes with the tap; a page that does not open is told over the screens.
+    s.openStorePage = [links = container.TryResolve<core::widgets::PageLinks>()] {
+      core::widgets::OpenPage(links, player_data::ApiUtils::BrowserStoreLink());
+    };
     return std::make_unique<MapController>(std::move(s));
   });
   services.Bind<MapHudController>([](engine::Container& container) {

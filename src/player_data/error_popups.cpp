@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/widgets/page_notice.h"
 #include "engine/localization.h"
 #include "net/messaging/common/uri.h"
-#include "platform/browser/browser.h"
 #include "platform/device_facts.h"
 #include "player_data/save/user_model.h"
 
@@ -129,9 +129,10 @@ std::string ErrorPopupUtils::CustomerSupportUrl(const SupportPage& page,
       userModel.GetLastLevelPassedId(), Encoded(ids.FacebookId), Encoded(ids.AppleId));
 }
 
-void ErrorPopupUtils::OpenCustomerSupport(const SupportPage& page, const SupportIdentifiers& ids,
-                                          const UserModel& userModel) {
-  platform::OpenUrl(CustomerSupportUrl(page, ids, userModel));
+bool ErrorPopupUtils::OpenCustomerSupport(const SupportPage& page, const SupportIdentifiers& ids,
+                                          const UserModel& userModel,
+                                          core::widgets::PageLinks& links) {
+  return links.Open(CustomerSupportUrl(page, ids, userModel), page.Link);
 }
 
 }  // namespace player_data

@@ -5,6 +5,10 @@
 
 #include "core/dialogs/message_dialogs.h"
 
+namespace core::widgets {
+class PageLinks;
+}
+
 namespace player_data {
 
 class UserModel;
@@ -53,9 +57,10 @@ class ErrorPopupUtils {
   /// The customer-support address with the player's identifiers; every value percent-encoded.
   static std::string CustomerSupportUrl(const SupportPage& page, const SupportIdentifiers& ids,
                                         const UserModel& userModel);
-  /// Opens that address in the browser.
-  static void OpenCustomerSupport(const SupportPage& page, const SupportIdentifiers& ids,
-                                  const UserModel& userModel);
+  /// Opens that address in the browser; when none takes it, the player is told to read the
+  /// support page (its address without the identifiers). Answers whether it opened.
+  static bool OpenCustomerSupport(const SupportPage& page, const SupportIdentifiers& ids,
+                                  const UserModel& userModel, core::widgets::PageLinks& links);
 };
 
 }  // namespace player_data

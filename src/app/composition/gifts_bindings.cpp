@@ -18,9 +18,9 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/widgets/page_notice.h"
 #include "engine/localization.h"
 #include "map/world/map_hud.h"
-#include "platform/browser/browser.h"
 #include "platform/share_sheet.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/timer.h"
@@ -70,7 +70,10 @@ class InAppActionTargets : public IInAppActionTargets {
     auto* account = _services.TryResolve<accounts::KIVAccountFacade>();
     return account && account->GetUserId() ? *account->GetUserId() : std::string();
   }
-  void OpenUrl(const std::string& url) override { platform::OpenUrl(url); }
+  void OpenUrl(const std::string& url) override {
+    // The message closes with the tap; a page that does not open is told over the screens.
+    core::widgets::OpenPage(_services.TryResolve<core::widgets::PageLinks>(), url);
+  }
 
  private:
   engine::Container& _services;

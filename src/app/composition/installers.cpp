@@ -43,6 +43,7 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/ui_helpers/engine_ui_utils.h"
+#include "core/widgets/page_notice.h"
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
@@ -53,6 +54,7 @@
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/slots/slots_controller.h"
 #include "map/composition.h"
+#include "platform/browser/browser.h"
 #include "platform/device_facts.h"
 #include "player_data/config/configurations_controller.h"
 #include "player_data/content/chapter_loader.h"
@@ -86,6 +88,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         {[] { return core::AudioManager::SoundIsMuted(); },
          [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
     return popups;
+  });
+  services.Bind<core::widgets::PageLinks>([](engine::Container&) {
+    return std::make_unique<core::widgets::PageLinks>(platform::OpenUrl);
   });
   services.BindWithInterfaces<StageController, engine::IDisposable>(
       [host = context.Host, dev = context.Dev](engine::Container& container) {

@@ -9,6 +9,7 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/widgets/page_notice.h"
 #include "level/economy/economy_source.h"
 #include "map/notifications/notification_center_handler.h"
 #include "map/notifications/notification_manager.h"
@@ -17,7 +18,6 @@
 #include "map/world/bonus_box_search_controller.h"
 #include "map/world/level_button.h"
 #include "map/world/map_controller.h"
-#include "platform/browser/browser.h"
 #include "platform/device_facts.h"
 #include "platform/local_notifications.h"
 #include "player_data/level_progress.h"
@@ -102,7 +102,10 @@ void MapInstaller(engine::Container& services, const CompositionContext&) {
                              platform::NetworkReachability::NotReachable;
                     },
                 // The desktop has no store app: its store page is the download page.
-                .OpenStore = [](const std::string&) { platform::OpenUrl(AppLinks::Store); },
+                .OpenStore =
+                    [links = container.TryResolve<core::widgets::PageLinks>()](const std::string&) {
+                      core::widgets::OpenPage(links, AppLinks::Store);
+                    },
             });
       });
   services.Bind<map::BonusBoxSearchController>([](engine::Container& container) {

@@ -5,6 +5,7 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/widgets/page_notice.h"
 #include "engine/container.h"
 #include "platform/store_billing.h"
 #include "player_data/config/api_utils.h"
@@ -71,12 +72,13 @@ void BindPurchaseServices(engine::Container& services) {
     dependencies.Connection = &container.Resolve<player_data::ConnectionValidator>();
     dependencies.Clock = [] { return player_data::TimeUtils::CurrentTime(); };
     auto& user = container.Resolve<player_data::UserModel>();
-    dependencies.OpenCustomerSupport = [&user] {
+    dependencies.OpenCustomerSupport = [&user,
+                                        &links = container.Resolve<core::widgets::PageLinks>()] {
       player_data::SupportPage page;
       page.Link = player_data::ApiUtils::SupportLink();
       page.AppVersion = VersionFetcher::GetVersion();
       player_data::ErrorPopupUtils::OpenCustomerSupport(
-          page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user);
+          page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user, links);
     };
     return std::make_unique<IAPService>(
         container.Resolve<IPurchaseUserModel>(), container.Resolve<core::EventAggregator>(),

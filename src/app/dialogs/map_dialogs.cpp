@@ -8,9 +8,11 @@
 #include "app/dialogs/settings_popup.h"
 #include "app/entry/version_fetcher.h"
 #include "core/features/feature_utils.h"
+#include "core/widgets/page_notice.h"
 #include "engine/container.h"
 #include "engine/resources.h"
 #include "level/economy/economy_source.h"
+#include "platform/browser/browser.h"
 #include "platform/share_sheet.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/error_popups.h"
@@ -23,12 +25,15 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
                    core::EventAggregator& bus) {
   auto& user = services.Resolve<player_data::UserModel>();
   SettingsActions actions;
-  actions.OpenCustomerSupport = [&user] {
+  actions.OpenCustomerSupport = [&user](core::widgets::PageNotice& notice) {
     player_data::SupportPage page;
     page.Link = player_data::ApiUtils::SupportLink();
     page.AppVersion = VersionFetcher::GetVersion();
+    // The settings stay open: their own notice tells of a page that did not open.
+    core::widgets::PageLinks links(platform::OpenUrl);
+    links.SetNotice(&notice);
     player_data::ErrorPopupUtils::OpenCustomerSupport(
-        page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user);
+        page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user, links);
   };
   actions.Share = [](const std::string& title, const std::string& text) {
     platform::ShareText(title, text);

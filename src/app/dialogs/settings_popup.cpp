@@ -29,6 +29,7 @@ using core::AuthVendor;
 constexpr glm::vec2 kSettingsPopupPanel{940, 1420};
 /// Without the account block the panel closes up.
 constexpr float kShortPanelHeight = 1060;
+constexpr glm::vec2 kPageNotice{820, 130};
 constexpr glm::vec2 kVendorButton{340, 130};
 /// The Facebook group alone, and beside the Apple one.
 constexpr float kWideGroup = 720;
@@ -138,6 +139,9 @@ SettingsPopup::SettingsPopup(core::PopupManager& popups, core::EventAggregator& 
   _policyButton = addButton("Policy", "settings_policy", 290);
   _versionText = &widgets::AddLabel(panel, "Version", "", {820, 60}, 36);
   _versionText->SetPosition(glm::vec2(0, 600));
+  // A support page that could not be opened is told over the version line, under the buttons.
+  _pageNotice = &panel.AddChild<widgets::PageNotice>(kPageNotice);
+  _pageNotice->SetPosition(glm::vec2(0, 600));
   _openCheatButton = &widgets::AddButton(panel, "Cheats", widgets::ButtonColor::Grey,
                                          SettingsPopupLocalized("settings_cheats"), {200, 80});
   _openCheatButton->SetPosition(glm::vec2(-kSettingsPopupPanel.x / 2 + 130, 690));
@@ -164,7 +168,7 @@ void SettingsPopup::OnShow(const std::any& args) {
       *this, [](bool on) { core::VibrationManager::SetMuteVibration(!on); }));
 
   Bind(*_supportButton, [this] {
-    if (_actions.OpenCustomerSupport) _actions.OpenCustomerSupport();
+    if (_actions.OpenCustomerSupport) _actions.OpenCustomerSupport(*_pageNotice);
   });
   Bind(*_shareButton, [this] {
     if (_actions.Share) {
@@ -312,6 +316,7 @@ void SettingsPopup::LayOut(bool withAccount) {
   place("Authentication", top + 870);
   place("Buttons", height / 2 - 250);
   place("Version", height / 2 - 110);
+  place("PageNotice", height / 2 - 110);
 }
 
 void SettingsPopup::RefreshUserName() {
@@ -387,6 +392,7 @@ void SettingsPopup::OnAuthenticationRevoked(core::AuthenticationRevokedEvent& ev
 void SettingsPopup::OnSocialNameReceived(core::SocialNameReceivedEvent&) { RefreshUserName(); }
 
 void SettingsPopup::OnHide() {
+  _pageNotice->Hide();
   _soundSwitcher->OnChanged.Remove(_toggleBindings.at(0));
   _musicSwitcher->OnChanged.Remove(_toggleBindings.at(1));
   _vibrationSwitcher->OnChanged.Remove(_toggleBindings.at(2));

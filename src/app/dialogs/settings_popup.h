@@ -8,6 +8,7 @@
 
 #include "core/events/account_events.h"
 #include "core/popups/popup.h"
+#include "core/widgets/page_notice.h"
 #include "engine/owner.h"
 #include "engine/task.h"
 #include "level_ui/pause_popup.h"
@@ -55,7 +56,8 @@ class ISettingsAccount {
 
 /// What the settings do outside the game: the support page, the share sheet.
 struct SettingsActions {
-  std::function<void()> OpenCustomerSupport;
+  /// Opens the support page; when no browser takes it, tells the player on the given notice.
+  std::function<void(core::widgets::PageNotice&)> OpenCustomerSupport;
   std::function<void(const std::string& title, const std::string& text)> Share;
   /// The app's store page, named in the share text.
   std::string StorePage;
@@ -143,6 +145,7 @@ class SettingsPopup : public core::AbstractPopupBase {
   engine::Toggle* _musicSwitcher = nullptr;
   engine::Toggle* _vibrationSwitcher = nullptr;
   engine::Text* _versionText = nullptr;
+  core::widgets::PageNotice* _pageNotice = nullptr;
   engine::Text* _userIdText = nullptr;
   engine::Text* _userNameText = nullptr;
   engine::Text* _avatarLetter = nullptr;

@@ -11,6 +11,7 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/widgets/page_notice.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/crash_reporter.h"
@@ -21,7 +22,6 @@
 #include "level/economy/global_economy.h"
 #include "net/http/http_errors.h"
 #include "net/messaging/game/messaging_controller.h"
-#include "platform/browser/browser.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/config/assets_service.h"
 #include "player_data/content/chapter_loader.h"
@@ -341,10 +341,11 @@ engine::Task<> LoadingStage::TryShowForceUpdatePopup() {
   if (forced.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
   if (!IsUpdateForced(player_data::ApiUtils::AppVersion(), forced)) co_return;
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
-                                 player_data::ErrorPopupUtils::ForceUpgradeStrictArgs([] {
-                                   platform::OpenUrl(AppLinks::Store);
-                                   spdlog::info("Game Update confirmed");
-                                 }));
+                                 player_data::ErrorPopupUtils::ForceUpgradeStrictArgs(
+                                     [links = _services.TryResolve<core::widgets::PageLinks>()] {
+                                       core::widgets::OpenPage(links, AppLinks::Store);
+                                       spdlog::info("Game Update confirmed");
+                                     }));
   // This app may not go on.
   co_await std::make_shared<core::Awaiter<>>()->GetTask();
 }
@@ -471,13 +472,14 @@ engine::Task<> LoadingStage::TryLoadContent() {
   }
   if (result.Reason == Reason::WrongAppVersion) {
     auto popupArgs = player_data::ErrorPopupUtils::WrongAppVersionArgs(
-        [this, player = &user, manifestVersion = loader.StoreAppVersion.value_or("")] {
+        [this, player = &user, manifestVersion = loader.StoreAppVersion.value_or(""),
+         links = _services.TryResolve<core::widgets::PageLinks>()] {
           player->WasUpdatePressed(true);
           player->Save();
           if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
             analytics->AddUpdatePopupShow(true, manifestVersion);
           }
-          platform::OpenUrl(AppLinks::Store);
+          core::widgets::OpenPage(links, AppLinks::Store);
           ReleaseContentGate();
         },
         [this, manifestVersion = loader.StoreAppVersion.value_or("")] {

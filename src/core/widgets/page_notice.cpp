@@ -5,6 +5,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
+#include "platform/browser/browser.h"
 
 namespace core::widgets {
 namespace {
@@ -47,6 +48,18 @@ bool OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notic
   spdlog::warn("The page {} could not be opened", url);
   notice.Show(readable.empty() ? url : readable);
   return false;
+}
+
+bool PageLinks::Open(const std::string& url, const std::string& readable) {
+  if (PageNotice* notice = _notice.Get()) return OpenOrTell(_open, url, *notice, readable);
+  if (_open && _open(url)) return true;
+  spdlog::warn("The page {} could not be opened", url);
+  return false;
+}
+
+bool OpenPage(PageLinks* links, const std::string& url, const std::string& readable) {
+  if (links) return links->Open(url, readable);
+  return PageLinks(platform::OpenUrl).Open(url, readable);
 }
 
 }  // namespace core::widgets

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -40,5 +41,28 @@ class PageNotice : public engine::Node {
 /// whether the page opened.
 bool OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice,
                 const std::string& readable = {});
+
+/// An opener of pages with the notice that tells the player of one that did not open. The game
+/// binds one whose notice stands over all screens, for the links whose dialog closes as the
+/// player taps them (an error's support link, an update notice, a message's link).
+class PageLinks {
+ public:
+  explicit PageLinks(UrlOpener open) : _open(std::move(open)) {}
+
+  /// A page that does not open is only logged while there is no notice.
+  void SetNotice(PageNotice* notice) { _notice = notice; }
+  PageNotice* Notice() const { return _notice.Get(); }
+
+  /// As `OpenOrTell`, on the notice over the screens.
+  bool Open(const std::string& url, const std::string& readable = {});
+
+ private:
+  UrlOpener _open;
+  engine::NodeHandle<PageNotice> _notice;
+};
+
+/// Opens `url` through `links`; without them (a container that has none), straight in the
+/// system's browser, where a page that does not open is only logged.
+bool OpenPage(PageLinks* links, const std::string& url, const std::string& readable = {});
 
 }  // namespace core::widgets

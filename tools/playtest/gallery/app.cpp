@@ -3,10 +3,12 @@
 #include "app/dialogs/app_notices.h"
 #include "app/dialogs/consent_popups.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/page_notice.h"
 #include "driver.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "gallery/to_the_map.h"
+#include "player_data/error_popups.h"
 
 namespace playtest {
 namespace {
@@ -39,6 +41,19 @@ const GalleryRegistrar kPolicyPageUnopened{
               dynamic_cast<core::widgets::PageNotice*>(popup->Find("Panel/PageNotice"))) {
         notice->Show(app::ConsentAddresses{}.Terms);
       }
+      driver.Advance(1);
+    }};
+
+const GalleryRegistrar kUpdateStoreUnopened{
+    "update_store_unopened", [](Driver& driver) {
+      // The forced update's store page, where no browser takes it: the notice stays over the
+      // screens, under the update notice that stays too.
+      core::PopupManager& popups = OverTheLoadingScreen(driver);
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                    player_data::ErrorPopupUtils::ForceUpgradeStrictArgs([] {}));
+      driver.Advance(0.5);
+      auto& links = driver.GetGame().Services().Resolve<core::widgets::PageLinks>();
+      if (auto* notice = links.Notice()) notice->Show(app::AppLinks::Store);
       driver.Advance(1);
     }};
 

@@ -4,12 +4,14 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/page_notice.h"
 #include "driver.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "gallery/to_the_map.h"
 #include "level/economy/economy_source.h"
+#include "player_data/config/api_utils.h"
 #include "player_data/save/user_model.h"
 
 namespace playtest {
@@ -23,6 +25,20 @@ core::PopupManager& Popups(Driver& driver) {
 
 const GalleryRegistrar kSettings{"settings",
                                  [](Driver& driver) { app::OpenSettingsPopup(Popups(driver)); }};
+
+const GalleryRegistrar kSettingsSupportUnopened{
+    "settings_support_unopened", [](Driver& driver) {
+      // Customer support tapped where no browser takes the page: the player reads where it is.
+      core::PopupManager& popups = Popups(driver);
+      app::OpenSettingsPopup(popups);
+      driver.Advance(0.5);
+      auto* popup = popups.GetPopupByType<app::SettingsPopup>(core::PopupType::Settings);
+      auto* notice = popup
+                         ? dynamic_cast<core::widgets::PageNotice*>(popup->Find("Panel/PageNotice"))
+                         : nullptr;
+      if (notice) notice->Show(player_data::ApiUtils::SupportLink());
+      driver.Advance(1);
+    }};
 
 const GalleryRegistrar kAvatarSelecting{
     "avatar_selecting",
