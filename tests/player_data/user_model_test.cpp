@@ -3,6 +3,9 @@
 #include <tuple>
 
 #include "engine/json.h"
+#include "level/boosters/booster_economy.h"
+#include "level/economy/economy_source.h"
+#include "level/economy/meta_economies.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
 #include "save_fixture.h"
@@ -379,6 +382,83 @@ TEST(UserModel, BoosterInventory) {
   EXPECT_EQ(ReadUserText(folder.Read("userData.data")).Boosters->_itemsList.size(), 3u);
 }
 
+// Three unit tiers (tier t costs t stars and 100 t coins) and, for each upgradable booster, the
+// tiers 0 to 2 (tier k costs k stars and 10 k coins, from level 1000 + k).
+class UpgradePrices : public level::IEconomySource {
+ public:
+  UpgradePrices() {
+    for (int tier = 1; tier <= 3; ++tier) {
+      level::ColorUpgradeData entry;
+      entry._defaultData._starsToUpgrade = tier;
+      entry._defaultData._moneyToUpgrade = 100 * tier;
+      _units->_data.push_back(entry);
+    }
+    for (BoosterType type : UserBoosterUpgradeData::kUpgradables) {
+      level::BoosterUpgradeData row{.Type = type};
+      for (int k = 0; k < 3; ++k) {
+        row.Tiers.push_back({.StarCost = k, .UnlockLevel = 1000 + k, .CoinCost = 10 * k});
+      }
+      _boosters->_data.push_back(row);
+    }
+  }
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    if (name == level::UnitUpgradeEconomy::kTypeName) return _units;
+    if (name == level::BoosterUpgradeEconomy::kTypeName) return _boosters;
+    return nullptr;
+  }
+
+ private:
+  std::shared_ptr<level::UnitUpgradeEconomy> _units = std::make_shared<level::UnitUpgradeEconomy>();
+  std::shared_ptr<level::BoosterUpgradeEconomy> _boosters =
+      std::make_shared<level::BoosterUpgradeEconomy>();
+};
+
+TEST(UserModel, UpgradeQueriesPriceTheNextTierAndKnowTheLastOne) {
+  SaveFolder folder;
+  UpgradePrices prices;
+  UserModelSettings settings = Settings();
+  settings.Economy = &prices;
+  settings.IsUnitUnlocked = [](ColorType color, int) { return color != ColorType::Color6; };
+  UserModel model(settings);
+  model.Load();
+
+  // Every unit starts at tier 1; tier 2 costs 2 stars and 200 coins.
+  const auto& units = model.GetUserUnitsData();
+  EXPECT_FALSE(units.GetAnyAvailableUpgrades(1, 200));
+  EXPECT_FALSE(units.GetAnyAvailableUpgrades(2, 199));
+  EXPECT_TRUE(units.GetAnyAvailableUpgrades(2, 200));
+  EXPECT_FALSE(units.IsUnitTierMaxed(ColorType::Color1));
+  // The five unlocked colours at the top: only the locked one is below it, and it cannot rise.
+  for (ColorType color : level::kUnitColors) {
+    if (color == ColorType::Color6) continue;
+    model.UpgradeUnit(color);
+    model.UpgradeUnit(color);
+  }
+  EXPECT_TRUE(units.IsUnitTierMaxed(ColorType::Color1));
+  EXPECT_FALSE(units.IsUnitTierMaxed(ColorType::Color6));
+  EXPECT_FALSE(units.GetAnyAvailableUpgrades(100, 100000));
+
+  // Every booster starts at tier 1 of 0..2; tier 2 costs 2 stars and 20 coins from level 1002.
+  const auto& boosters = model.GetBoosterUpgradeData();
+  EXPECT_FALSE(boosters.GetAnyAvailableUpgrades(2, 20, 1001));
+  EXPECT_FALSE(boosters.GetAnyAvailableUpgrades(2, 19, 1002));
+  EXPECT_TRUE(boosters.GetAnyAvailableUpgrades(2, 20, 1002));
+  const BoosterType last = UserBoosterUpgradeData::kUpgradables[0];
+  EXPECT_FALSE(boosters.IsBoosterTierMaxed(last));
+  for (BoosterType type : UserBoosterUpgradeData::kUpgradables) model.UpgradeBooster(type);
+  EXPECT_TRUE(boosters.IsBoosterTierMaxed(last));
+  EXPECT_FALSE(boosters.GetAnyAvailableUpgrades(100, 100000, 5000));
+  // A type the economy does not price is never at its top.
+  EXPECT_FALSE(boosters.IsBoosterTierMaxed(BoosterType::DeadlyWind));
+
+  // Without an economy nothing is available and nothing is at its top.
+  UserModel unpriced(Settings());
+  unpriced.Load();
+  EXPECT_FALSE(unpriced.GetUserUnitsData().IsUnitTierMaxed(ColorType::Color1));
+  EXPECT_FALSE(unpriced.GetUserUnitsData().GetAnyAvailableUpgrades(100, 100000));
+  EXPECT_FALSE(unpriced.GetBoosterUpgradeData().IsBoosterTierMaxed(last));
+}
+
 TEST(UserModel, CountersAndHistory) {
   SaveFolder folder;
   UserModel model(Settings());
@@ -394,8 +474,12 @@ TEST(UserModel, CountersAndHistory) {
   EXPECT_FALSE(model.GetPiggyTier().has_value());
 
   // The first loss stores 2.
+  EXPECT_FALSE(model.IsContainsDataForLevelLoose(7));
   model.IncrementUserLooseCountForLevel(7);
+  EXPECT_TRUE(model.IsContainsDataForLevelLoose(7));
   EXPECT_EQ(model.GetUserLooseCountForLevel(7), 2);
+  model.SetUserLooseCountForLevel(8, 0);
+  EXPECT_TRUE(model.IsContainsDataForLevelLoose(8));
   model.SetUserLooseCountForLevel(8, 1);
   model.IncrementUserLooseCountForLevel(8);
   model.IncrementUserLooseCountForLevel(8);

@@ -148,6 +148,16 @@ class UserModel::UnitsView final : public IReadOnlyUserUnitsData, public ICheata
   float GetUnitExperience(ColorType color) const override {
     return static_cast<float>(Entry(color).Experience);
   }
+  bool GetAnyAvailableUpgrades(int stars, int coins) const override {
+    for (ColorType color : level::kUnitColors) {
+      if (IsUpgradeAvailableForColor(color, stars, coins)) return true;
+    }
+    return false;
+  }
+  bool IsUnitTierMaxed(ColorType color) const override {
+    const auto economy = Economy();
+    return economy && GetUnitTier(color) == economy->MaxTier();
+  }
   bool IsUpgradeAvailableForColor(ColorType color, int stars, int coins) const override {
     const auto economy = Economy();
     if (!economy) return false;
@@ -190,6 +200,16 @@ class UserModel::BoostersView final : public IReadOnlyBoosterUpgradeData,
   explicit BoostersView(UserModel& model) : _model(model) {}
 
   int GetBoosterTier(BoosterType type) const override { return Tiers()[type].Tier; }
+  bool GetAnyAvailableUpgrades(int stars, int coins, int level) const override {
+    for (const auto& [type, tier] : Tiers()) {
+      if (IsUpgradeAvailableForBooster(type, stars, coins, level)) return true;
+    }
+    return false;
+  }
+  bool IsBoosterTierMaxed(BoosterType type) const override {
+    const level::BoosterUpgradeData* rows = Rows(type);
+    return rows && GetBoosterTier(type) + 1 >= static_cast<int>(rows->Tiers.size());
+  }
   bool IsUpgradeAvailableForBooster(BoosterType type, int stars, int coins,
                                     int level) const override {
     const level::BoosterUpgradeData* rows = Rows(type);
@@ -832,6 +852,11 @@ int UserModel::GetActiveSessionTime() const {
 }
 
 // --- loss counters -------------------------------------------------------------------------------
+
+bool UserModel::IsContainsDataForLevelLoose(int levelId) const {
+  const auto& data = _currentUser->UserLooseLevelData;
+  return data && data->_looseData.contains(levelId);
+}
 
 int UserModel::GetUserLooseCountForLevel(int levelId) const {
   const auto& data = _currentUser->UserLooseLevelData;

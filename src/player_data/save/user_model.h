@@ -36,6 +36,10 @@ class IUserModel {
 class IReadOnlyUserUnitsData : public level::IReadOnlyUserUnitsData {
  public:
   virtual float GetUnitExperience(level::ColorType color) const = 0;
+  /// Whether any unit colour can be upgraded now.
+  virtual bool GetAnyAvailableUpgrades(int stars, int coins) const = 0;
+  /// Whether the colour's tier is the economy's highest.
+  virtual bool IsUnitTierMaxed(level::ColorType color) const = 0;
   virtual bool IsUpgradeAvailableForColor(level::ColorType color, int stars, int coins) const = 0;
 
  protected:
@@ -56,6 +60,10 @@ class ICheatableUnitsData {
 /// type's tiers is tier k, so the highest tier is the row count minus 1.
 class IReadOnlyBoosterUpgradeData : public level::IReadOnlyBoosterUpgradeData {
  public:
+  /// Whether any booster of the tier table can be upgraded now.
+  virtual bool GetAnyAvailableUpgrades(int stars, int coins, int level) const = 0;
+  /// Whether the economy has the type and no tier follows its current one.
+  virtual bool IsBoosterTierMaxed(level::BoosterType type) const = 0;
   virtual bool IsUpgradeAvailableForBooster(level::BoosterType type, int stars, int coins,
                                             int level) const = 0;
   /// One of LeaderGang, ChainLightning, ArrowsRain and ColorBomb.
@@ -296,6 +304,7 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
 
   // --- loss counters -----------------------------------------------------------------------------
 
+  bool IsContainsDataForLevelLoose(int levelId) const;
   int GetUserLooseCountForLevel(int levelId) const;
   void SetUserLooseCountForLevel(int levelId, int count);
   /// Counter plus 1, but 2 when there is none or it is 0; saves.
