@@ -77,8 +77,10 @@ class MapControllerRewards : public IChapterRewards {
     this->claimed = std::move(claimed);
     return hasReward;
   }
+  engine::Signal<>& QuestRewardClaimed() override { return questClaimed; }
   bool hasReward = true;
   std::function<void()> claimed;
+  engine::Signal<> questClaimed;
 };
 
 /// A player for the telemetry's default parameters; nothing of it matters here.
@@ -343,6 +345,15 @@ TEST_F(MapLogicTest, TheChapterRewardWaitEndsWhenClaimedOrWhenThereIsNone) {
   EXPECT_TRUE(waiting->IsLocked());
   rewards.claimed();
   EXPECT_FALSE(waiting->IsLocked());
+  EXPECT_EQ(rewards.questClaimed.Count(), 0u) << "the wait leaves no subscription behind";
+
+  // A quest chest claimed meanwhile ends the wait as well, once.
+  auto byQuest = Controller().TryShowChapterReward();
+  rewards.questClaimed.Invoke();
+  EXPECT_FALSE(byQuest->IsLocked());
+  rewards.claimed();
+  EXPECT_FALSE(byQuest->IsLocked());
+  EXPECT_EQ(rewards.questClaimed.Count(), 0u);
 
   // A chapter without a progress reward never calls back: the map must go on.
   rewards.hasReward = false;

@@ -56,6 +56,7 @@ class ChapterRewards : public map::IChapterRewards {
   bool ShowChapterProgressReward(int chapterId, std::function<void()> claimed) override {
     return _rewards.ShowChapterProgressReward(chapterId, std::move(claimed));
   }
+  engine::Signal<>& QuestRewardClaimed() override { return _rewards.OnQuestRewardClaimed; }
 
  private:
   rewards::RewardController& _rewards;

@@ -287,14 +287,20 @@ std::shared_ptr<core::Awaiter<>> MapController::TryShowChapterReward() {
     awaiter->Release();
     return awaiter;
   }
+  // The first of the claim and a quest chest's claim ends the wait, and with it the subscription.
+  engine::Signal<>& questClaimed = _s.chapterRewards->QuestRewardClaimed();
+  auto subscription = std::make_shared<engine::SubscriptionId>(0);
+  const auto release = [weak = std::weak_ptr<core::Awaiter<>>(awaiter), &questClaimed,
+                        subscription] {
+    questClaimed.Remove(*subscription);
+    if (auto held = weak.lock()) {
+      if (held->IsLocked()) held->Release();
+    }
+  };
+  *subscription = questClaimed.Add(*this, release);
   // A chapter without a progress reward shows and claims nothing: the map goes on at once.
-  const bool shown = _s.chapterRewards->ShowChapterProgressReward(
-      chapter, [weak = std::weak_ptr<core::Awaiter<>>(awaiter)] {
-        if (auto held = weak.lock()) {
-          if (held->IsLocked()) held->Release();
-        }
-      });
-  if (!shown && awaiter->IsLocked()) awaiter->Release();
+  const bool shown = _s.chapterRewards->ShowChapterProgressReward(chapter, release);
+  if (!shown) release();
   return awaiter;
 }
 

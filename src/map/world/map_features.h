@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "engine/signal.h"
+
 namespace map {
 
 /// The reward paid once for a finished chapter.
@@ -14,6 +16,8 @@ class IChapterRewards {
   /// Shows the chapter's progress reward; `claimed` runs once it is claimed. False when the
   /// chapter has no such reward (nothing is shown and `claimed` never runs).
   virtual bool ShowChapterProgressReward(int chapterId, std::function<void()> claimed) = 0;
+  /// Raised after a quest chest's reward is granted.
+  virtual engine::Signal<>& QuestRewardClaimed() = 0;
 };
 
 }  // namespace map
