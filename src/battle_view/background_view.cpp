@@ -1,12 +1,14 @@
 #include "battle_view/background_view.h"
 
 #include "battle_view/base_view.h"
+#include "battle_view/view_pool.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
 #include "engine/visual.h"
 #include "level/constants/action_stage_constants.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -57,11 +59,11 @@ void BackgroundView::Init(int width, int height) {
   AlphaTopHudSpriteRenderer->SetSorting(layers::kFloor, kAlphaTopHudOrder);
 
   // The field and its mask are drawn for the default board and stretched to this one.
-  const glm::vec2 cells{kDefaultFieldWidth, kDefaultFieldHeight};
-  const glm::vec2 stretch{static_cast<float>(width) / kDefaultFieldWidth,
-                          static_cast<float>(height) / kDefaultFieldHeight};
+  using level::ActionStageConstants;
+  const glm::vec2 cells{ActionStageConstants::DefaultFieldSize};
+  const glm::vec2 stretch = glm::vec2(width, height) / cells;
   ResizableField->SetSize(cells);
-  ResizableField->SetScale(stretch + glm::vec2(kFieldOffset));
+  ResizableField->SetScale(stretch + glm::vec2(ActionStageConstants::FieldOffset));
   // The mask is the cells themselves, inside the frame's border: the rows of a taller board
   // beyond them never cover the border.
   ResizableFieldMask->SetSize(cells);
@@ -89,7 +91,10 @@ void BackgroundView::Init(int width, int height) {
 
 void BackgroundView::LoadAdditionalBackground() {
   // The tutorial level's extra art has no picture of its own yet: a named, empty layer.
-  if (!_additionalArt) _additionalArt = &AddChild("AdditionalBackgroundArt");
+  if (!_additionalArt) {
+    _additionalArt = &AddChild(
+        std::string(TemplateFileName(level::GameFieldConstants::AdditionalBackgroundArtPath)));
+  }
 }
 
 }  // namespace battle_view

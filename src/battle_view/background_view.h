@@ -28,13 +28,9 @@ class IBackgroundView {
 /// stretched from the board's default 7 x 9 cells to the level's size.
 class BackgroundView : public engine::Node, public level::IView, public IBackgroundView {
  public:
-  static constexpr int kDefaultFieldWidth = 7;
-  static constexpr int kDefaultFieldHeight = 9;
-  static constexpr float kFieldOffset = 0.015f;
   static constexpr int kAlphaTopHudOrder = 50;
   /// The atlas that renderers without a picture of their own take theirs from.
   static constexpr const char* kAtlas = "ActionPhaseBack";
-  static constexpr const char* kAdditionalArt = "Prefabs/GameField/AdditionalBackgroundArt";
 
   explicit BackgroundView(std::string name = "Background");
 

@@ -7,6 +7,7 @@
 #include "core/event_aggregator.h"
 #include "engine/draw/image.h"
 #include "engine/node_tweens.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/board_services.h"
 #include "level/sprites/unit_sprite_resolver.h"
 
@@ -14,7 +15,6 @@ namespace battle_view {
 
 namespace {
 
-constexpr const char* kSound = "combo_visual_sound_2";
 constexpr const char* kRibbon = "ui/ribbon";
 constexpr int kOrder = 80;
 /// Sizes in board cells.
@@ -82,7 +82,8 @@ bool ComboBanner::Show(const ComboPopupArgs& args) {
     timeline.Join(engine::FadeColorTo(*_portraits[i], 0, kFadeSeconds));
   timeline.AppendCallback([this] { Hide(); });
   _timeline = timeline;
-  core::AudioManager::PlayAudio(kSound, core::AudioPlayMode::Overlay, 1.0f);
+  core::AudioManager::PlayAudio(level::AudioConstants::ComboVisualSound2,
+                                core::AudioPlayMode::Overlay, 1.0f);
   return true;
 }
 

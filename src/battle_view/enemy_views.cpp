@@ -187,7 +187,7 @@ void ThiefElementView::GetDamage(float, int, bool, const level::Tile* damager) {
     }
   }
   CreateDamageVFX(damager);
-  core::AudioManager::PlayAudio("curency_sound");
+  core::AudioManager::PlayAudio(level::AudioConstants::CurrencySound);
 }
 
 void StumpView::CreateDeathVFX() {
@@ -231,7 +231,7 @@ void ShielderView::GetDamage(float percent, int damage, bool isCrit, const level
   EnemySkeletalView::GetDamage(percent, shown, isCrit, damager);
   StartAnimation("shielder_close", false, false);
   ShowActionEffect("VFX_GetDamageInShield", glm::vec3(DamagePosition(), 0));
-  core::AudioManager::PlayAudio("shield_hit");
+  core::AudioManager::PlayAudio(level::AudioConstants::ShieldHit);
 }
 
 engine::Task<> ShielderView::IdleChanger(int run) {

@@ -6,6 +6,7 @@
 #include "battle_view/move_view.h"
 #include "battle_view/unit_view.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 
 namespace engine {
 class Rig;
@@ -161,7 +162,9 @@ class BigEnemyPartView : public EnemyView {
 class StumpView : public EnemyView {
  public:
   using EnemyView::EnemyView;
-  std::string DeathSound() const override { return "wood_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WoodDestroy);
+  }
   void CreateHpBar() override { MakeBar(false); }
   void CreateDeathVFX() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/looks_random.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 
@@ -209,7 +210,7 @@ void BarricadeView::CreatePowertileDamageVFX() {
 }
 void BarricadeView::CreateDeathVFX() {
   ShowActionEffect("VFX_WoodDestroy", WorldPosition());
-  core::AudioManager::PlayAudio("wood_destroy");
+  core::AudioManager::PlayAudio(level::AudioConstants::WoodDestroy);
 }
 
 void BarricadeView::SetLayerAndOrder(const std::string& layer, int order) {

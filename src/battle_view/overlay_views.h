@@ -6,6 +6,7 @@
 #include "battle_view/simple_overlay_view.h"
 #include "engine/color.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 
 namespace engine {
 class Image;
@@ -43,7 +44,9 @@ class PictureOverlayView : public SimpleOverlayView {
 class BaseTrapView : public PictureOverlayView, public IDamageable {
  public:
   using PictureOverlayView::PictureOverlayView;
-  std::string DeathSound() const override { return "metal_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::MetalDestroy);
+  }
   /// Below 1 hides the picture; above the number of pictures shows the last.
   void SetEffectLevel(int level) override;
   /// Shows the picture of `data`, the overlay's tier, or the first one without a tier.
@@ -63,7 +66,9 @@ class BaseTrapView : public PictureOverlayView, public IDamageable {
 class BoxTrapOverlayView : public BaseTrapView {
  public:
   using BaseTrapView::BaseTrapView;
-  std::string DeathSound() const override { return "wood_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WoodDestroy);
+  }
   void CreateDeathVFX() override;
   level::ColorType Color = level::ColorType::None;
 };
@@ -72,7 +77,7 @@ class BoxTrapOverlayView : public BaseTrapView {
 class TapItemOverlayView : public BaseTrapView {
  public:
   using BaseTrapView::BaseTrapView;
-  std::string DeathSound() const override { return "chains"; }
+  std::string DeathSound() const override { return std::string(level::AudioConstants::Chains); }
   /// `data` is the health (int).
   void Initialize(const std::any& data) override;
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
@@ -101,7 +106,9 @@ class VineOverlayView : public PictureOverlayView, public IDamageable {
 class TiesOverlayView : public PictureOverlayView {
  public:
   using PictureOverlayView::PictureOverlayView;
-  std::string DeathSound() const override { return "bodysnatcher_crash"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::BodysnatcherCrash);
+  }
 };
 
 /// A badge showing "+n".

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/visual.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
 std::string TemplatePath(std::string_view folder, std::string_view name) {
-  return fmt::format("Prefabs/GameField/{}/{}", folder, name);
+  return level::GameFieldConstants::TemplatePath(folder, name);
 }
 
 std::string_view TemplateFileName(std::string_view templatePath) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "battle_view/bosses/boss_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "board_fixture.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_data.h"
+#include "level/constants/audio_constants.h"
 
 namespace battle_view {
 namespace {
@@ -124,6 +128,21 @@ TEST_F(BossViews, TheShielderCoversOnceAndTheSiegeMachineTurnsBatteredBelowHalf)
   EXPECT_EQ(BossSiegeMachineView::StateAnimation(), "state2_");
   machine.GetDamage(0.3f, 5, false, nullptr);
   EXPECT_EQ(machine.CurrentAnimation(), "state2_damage_open");
+}
+
+TEST_F(BossViews, AShieldersHitSoundIsDrawnFromItsWholeList) {
+  auto& whitewalker = Make<BossWhitewalkerView>();
+  auto& tamer = Make<BossDragonTamerView>();
+  std::set<std::string> cover, uncover, tamerHits;
+  for (int i = 0; i < 200; ++i) {
+    cover.insert(whitewalker.DamageCoverSound());
+    uncover.insert(whitewalker.DamageUncoverSound());
+    tamerHits.insert(tamer.DamageUncoverSound());
+  }
+  const auto all = [](const auto& list) { return std::set<std::string>(list.begin(), list.end()); };
+  EXPECT_EQ(cover, all(level::AudioConstants::WhitewalkerDamageCover));
+  EXPECT_EQ(uncover, all(level::AudioConstants::WhitewalkerDamageUncover));
+  EXPECT_EQ(tamerHits, all(level::AudioConstants::DragonTamerDamageUncover));
 }
 
 TEST_F(BossViews, AMoleThatDivedLeavesWithoutADeathAndCallsBackWhenHidden) {

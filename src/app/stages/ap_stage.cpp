@@ -1,6 +1,7 @@
 #include "app/stages/ap_stage.h"
 
 #include "core/features/feature_utils.h"
+#include "level/constants/action_stage_constants.h"
 #include "quests/quest_controller.h"
 
 #include <spdlog/spdlog.h>
@@ -158,7 +159,7 @@ engine::Task<> APStage::ReturnToMapAfterFailure(std::string what) {
 }
 
 engine::Task<> APStage::WaitAndStartLevel() {
-  co_await core::Pause::Delay(*this, kStartDelayMilliseconds);
+  co_await core::Pause::Delay(*this, level::ActionStageConstants::StartLevelMls);
   _bus.SendEvent(core::OnStartLevel{});
   _bus.SendEvent(core::LeveLStartDataUpdatedEvent{});
 }

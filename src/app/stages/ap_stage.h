@@ -45,8 +45,6 @@ namespace app {
 /// restarts or leaves for the map when the level screens ask.
 class APStage : public AbstractStageBase, public ILevelModelHolder {
  public:
-  static constexpr int kStartDelayMilliseconds = 1000;
-
   APStage(engine::Container& services, engine::SceneManager& scenes);
   ~APStage() override;
 

@@ -16,6 +16,7 @@
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/economy/level_economy.h"
 #include "level/model/view.h"
 #include "level/pvp/pvp_level_model.h"
@@ -146,7 +147,7 @@ void PVPStage::StartLevel() {
 }
 
 engine::Task<> PVPStage::WaitAndStartLevel() {
-  co_await core::Pause::Delay(*this, kStartDelayMilliseconds);
+  co_await core::Pause::Delay(*this, level::ActionStageConstants::StartLevelMls);
   // Twice, as the match HUD expects: each sets its gauges up and answers with the start.
   _bus.SendEvent(core::OnStartLevel{});
   _bus.SendEvent(core::OnStartLevel{});

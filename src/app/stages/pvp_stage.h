@@ -49,7 +49,6 @@ struct PVPStageHooks {
 /// end screens are the match HUD's. One instance serves every match.
 class PVPStage : public AbstractStageBase, public ILevelModelHolder {
  public:
-  static constexpr int kStartDelayMilliseconds = 1000;
   /// Every match plays as this level of no chapter, whatever the server names.
   static constexpr int kPVPLevelId = 10000000;
   static constexpr int kPVPChapterId = -1;

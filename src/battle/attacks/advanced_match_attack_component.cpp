@@ -5,6 +5,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/element_overlay.h"
 #include "level/random/battle_random.h"
 #include "level/tiles/barricade.h"
@@ -21,8 +22,6 @@ using level::TargetsData;
 using level::Tile;
 
 namespace {
-
-constexpr const char* kFireworkSound = "firework_2";
 
 bool InCategory(const SimpleRandomizeData& data, const TargetsData& target) {
   switch (data.RandomType) {
@@ -189,7 +188,7 @@ std::optional<TargetsData> AdvancedMatchAttackComponent::GetTargetFromRandomizeD
 engine::Task<> AdvancedMatchAttackComponent::AttackRoutine() {
   std::vector<engine::Task<>> running;
   for (std::size_t i = 0; i < _attackActions.size(); ++i) {
-    core::AudioManager::PlayAudio(kFireworkSound, core::AudioPlayMode::Overlay,
+    core::AudioManager::PlayAudio(level::AudioConstants::Firework2, core::AudioPlayMode::Overlay,
                                   ElementUtil::GetAttackVolumeScale());
     running.push_back(StartIterationActions(_attackActions[i]));
     co_await core::Pause::Delay(*this, static_cast<int>(UnitsDamageTime() * 0.5f));

@@ -23,7 +23,7 @@ class AdvancedMatchAttackComponent : public MatchAttackComponent {
       : MatchAttackComponent(stageMap) {}
 
   engine::Task<> Run() override;
-  int UnitsDamageTime() const override { return kFireworksDamageTime; }
+  int UnitsDamageTime() const override { return level::ActionStageConstants::FireworkDamageTime; }
 
   /// One target for a shot from `startPosition` by the colour's style; none for an empty list.
   std::optional<level::TargetsData> GetTargetForFireworks(level::GridCell startPosition,
@@ -32,7 +32,6 @@ class AdvancedMatchAttackComponent : public MatchAttackComponent {
   std::optional<level::TargetsData> GetTargetFromRandomizeData(
       const level::SimpleRandomizeData& data, const std::vector<level::TargetsData>& allTargets);
 
-  static constexpr int kFireworksDamageTime = 150;
   static constexpr int kShots = 3;
   /// The weights of the categories add up to this.
   static constexpr float kWholeChance = 100.0f;

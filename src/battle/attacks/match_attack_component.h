@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "battle/loop/state_component.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/model/level_interfaces.h"
 
 namespace level {
@@ -57,12 +58,11 @@ class MatchAttackComponent : public BaseComponent {
   engine::Task<> Run() override;
 
   /// The time that the playback's waits derive from, in milliseconds.
-  virtual int UnitsDamageTime() const { return kUnitsDamageTime; }
+  virtual int UnitsDamageTime() const { return level::ActionStageConstants::UnitsDamageTime; }
 
   /// Melee strikes left until the next crit (2 or 3 after each draw).
   int MeleeCritStep() const { return _meleeCritStep; }
 
-  static constexpr int kUnitsDamageTime = 350;
   /// Range of the crit step's draw, the upper bound excluded.
   static constexpr int kCritStepMin = 2;
   static constexpr int kCritStepMax = 4;

@@ -13,6 +13,7 @@
 #include "battle_view/view_pool.h"
 #include "core/audio/audio_manager.h"
 #include "core/events/battle_events.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/enum_names.h"
 #include "level/elements/targetable.h"
 #include "level/tiles/tile_zone.h"
@@ -81,7 +82,7 @@ void BoosterComponent::ItemPointerChanged(battle_view::ItemPointerEvent& event) 
   ClearHighlight();
   SelectZone(stageIndex);
   SendHighlight(false, CanApplyBooster(stageIndex), {}, IsAdditional());
-  core::AudioManager::PlayAudio("swipe", core::AudioPlayMode::Overlay, 1);
+  core::AudioManager::PlayAudio(level::AudioConstants::Swipe, core::AudioPlayMode::Overlay, 1);
 }
 
 void BoosterComponent::SetInitialHighlight() {

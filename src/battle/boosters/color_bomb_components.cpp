@@ -10,6 +10,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/elements/board_services.h"
@@ -197,7 +198,7 @@ engine::Task<> ColorBombSelectComponent::Effect() {
   unitTiles.insert(unitTiles.end(), _colorBombTiles.begin(), _colorBombTiles.end());
   _colorBombTiles.clear();
   SubscribeEmptying(true);
-  core::AudioManager::PlayAudio("bottle_use", core::AudioPlayMode::Overlay);
+  core::AudioManager::PlayAudio(level::AudioConstants::BottleUse, core::AudioPlayMode::Overlay);
   return engine::CompletedTask();
 }
 

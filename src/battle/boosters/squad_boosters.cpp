@@ -10,6 +10,7 @@
 #include "engine/node_tweens.h"
 #include "engine/random.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 #include "level/pvp/pvp_game_data.h"
 
 namespace battle {
@@ -158,7 +159,8 @@ engine::Task<> SurpriseSkirmishBoosterComponent::Effect() {
   if (_savedTiles.empty()) co_return;
   if (_lastStart.IsLocalEvent) {
     ClearAllHighlightRandomizedZones();
-    core::AudioManager::PlayAudio("positive_magic_1", core::AudioPlayMode::StopSameLayer, 1);
+    core::AudioManager::PlayAudio(level::AudioConstants::positive_magic_1,
+                                  core::AudioPlayMode::StopSameLayer, 1);
   }
   // The dice goes, the picked units glow, then they strike. Engine time, not the pause gate.
   if (engine::Node* dice = _dice.Get()) {
@@ -195,7 +197,8 @@ void RollingReinforcementsBoosterComponent::SetInitialHighlight() {
 
 void RollingReinforcementsBoosterComponent::SelectZone(GridCell stageIndex) {
   ClearHighlight();
-  core::AudioManager::PlayAudio("sound_horn_1", core::AudioPlayMode::Overlay, kHornVolume);
+  core::AudioManager::PlayAudio(level::AudioConstants::sound_horn_1, core::AudioPlayMode::Overlay,
+                                kHornVolume);
   if (IsAvailableIndex(stageIndex)) AddCenterHighlightZone(stageIndex);
   for (size_t i = 1; i < kZone.size(); ++i) {
     const GridCell cell = SquadBoostersPlus(stageIndex, kZone[i]);

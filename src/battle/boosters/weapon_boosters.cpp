@@ -12,6 +12,7 @@
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
 #include "core/audio/audio_manager.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/overlays.h"
 #include "level/elements/standard_element.h"
@@ -131,7 +132,7 @@ void BarrelBarrageBoosterComponent::BoosterStartUsed(BoosterStartUsingEvent& eve
 }
 
 engine::Task<> BarrelBarrageBoosterComponent::Effect() {
-  core::AudioManager::PlayAudio("bottle_use", core::AudioPlayMode::Overlay, 1);
+  core::AudioManager::PlayAudio(level::AudioConstants::BottleUse, core::AudioPlayMode::Overlay, 1);
   if (_barrelTiles.empty()) co_return;
   for (Tile* tile : _barrelTiles) {
     if (!tile->CurrentItem) continue;

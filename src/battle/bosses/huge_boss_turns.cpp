@@ -11,6 +11,7 @@
 #include "battle_view/void_view.h"
 #include "core/pause.h"
 #include "engine/looks_random.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/enemies.h"
 #include "level/elements/overlays.h"
 #include "level/random/battle_random.h"
@@ -46,7 +47,7 @@ engine::Task<> BossHugeGuardianComponent::Attack(BossMap bosses) {
     for (int i = 0; i < boss->SpawnCount(); ++i) {
       Tile* target = TileResolverUtil::GetRandomTileForShot(_stageMap, TileOf(position));
       if (!target) continue;
-      PlayTurnSound("boss_cast_enemy_2", true);
+      PlayTurnSound(level::AudioConstants::BossCastEnemy2, true);
       const int wait = boss->WaitTimeBetweenSpawns();
       if (auto* view = _stageMap.GetView<battle_view::IAtackable>(boss->ElementID())) {
         view->StartAttack(PointOf(target->IndexInMatrix), static_cast<float>(wait) / 1000, 1);
@@ -59,8 +60,9 @@ engine::Task<> BossHugeGuardianComponent::Attack(BossMap bosses) {
       }
     }
     // For the looks only: never the battle's generator.
-    PlayTurnSound(engine::LooksRandom::Shared().Int(1, 99) > 50 ? "boss_attack_1_no_voice"
-                                                                : "boss_attack_1_voice");
+    PlayTurnSound(engine::LooksRandom::Shared().Int(1, 99) > 50
+                      ? level::AudioConstants::BossAttack1NoVoice
+                      : level::AudioConstants::BossAttack1Voice);
   }
 }
 
@@ -133,7 +135,7 @@ engine::Task<> BossHugePatrolComponent::Attack(BossMap bosses) {
 
 void BossHugePatrolComponent::MoveBoss(const std::shared_ptr<level::BossEnemy>& boss,
                                        level::HugePatrolZone& zone, level::GridCell oldPosition) {
-  PlayTurnSound("boss_patrol_move");
+  PlayTurnSound(level::AudioConstants::BossPatrolMove);
   Tile* from = TileOf(oldPosition);
   Tile* to = TileOf(zone.Position);
   if (!from || !to) return;
@@ -266,7 +268,7 @@ engine::Task<> BossHugeChameleonComponent::Attack(BossMap bosses) {
       if (const auto* color = std::any_cast<level::ColorType>(&data)) view->SetColor(*color);
     }
     co_await core::Pause::Delay(*this, 1200);
-    PlayTurnSound("boss_cast_enemy_2", true);
+    PlayTurnSound(level::AudioConstants::BossCastEnemy2, true);
     if (view) view->PrepairForAttack();
     co_await core::Pause::Delay(*this, 600);
     for (int i = 0; i < SpawnCounter; ++i) {

@@ -11,6 +11,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "level/constants/audio_constants.h"
 #include "level/tiles/effect_resolver.h"
 #include "level/tiles/tile_resolver.h"
 #include "level/tiles/tile_zone.h"
@@ -42,7 +43,7 @@ void StartGameComponent::OnStart(core::StartGameMessage& message) {
                     "\"StartingTurnCount\":{}}}",
                     message.LevelId, message.LevelVersion, message.StartingTurnCount));
   }
-  core::AudioManager::PlayAudio(kStartSound, core::AudioPlayMode::Overlay, 1,
+  core::AudioManager::PlayAudio(level::AudioConstants::LevelStart, core::AudioPlayMode::Overlay, 1,
                                 core::PlaybackType::Sound);
   const BattleServices& services = BattleServices::Current();
   if (services.Telemetry) {

@@ -13,8 +13,6 @@ namespace battle {
 /// plays the start sound and reports the level start.
 class StartGameComponent : public BaseComponent {
  public:
-  static constexpr const char* kStartSound = "level_start";
-
   explicit StartGameComponent(level::LevelModel& levelModel);
 
   /// Announces the level, then waits for the start signal.

@@ -171,9 +171,9 @@ engine::Task<> BodySnatcherTurn::Run() {
     }
   }
   if (!_snatcherTiles.empty()) {
-    PlayTurnSound("bodysnatcher_attack");
+    PlayTurnSound(level::AudioConstants::BodysnatcherAttack);
     co_await core::Pause::Delay(*this, Timer);
-    PlayTurnSound("bodysnatcher");
+    PlayTurnSound(level::AudioConstants::Bodysnatcher);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "battle_view/view_pool.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/enemies.h"
 #include "level/elements/targetable.h"
 #include "level/model/loose_by_turns_data.h"
@@ -106,7 +107,7 @@ engine::Task<> RamAttackComponent::Run() {
   });
 
   if (moved) {
-    PlayTurnSound("ram_movement");
+    PlayTurnSound(level::AudioConstants::RamMovement);
     for (Tile* tile : _teleportedRamList) {
       if (!tile->CurrentItem) continue;
       if (auto* view = _stageMap.GetView<battle_view::IView>(tile->CurrentItem->ElementID())) {

@@ -10,6 +10,7 @@
 #include "battle/rules/match_utils.h"
 #include "battle_view/attack_effects.h"
 #include "core/audio/audio_manager.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
 #include "level/pvp/pvp_game_data.h"
@@ -94,8 +95,9 @@ engine::Task<> FormBuildComponent::Run() {
     }
     if (boosted || form.MatchLevel() > kComboSize) combo = true;
   }
-  core::AudioManager::PlayAudio(combo ? "matching_combo" : "matching",
-                                core::AudioPlayMode::SkipIfSameLayer);
+  core::AudioManager::PlayAudio(
+      combo ? level::AudioConstants::MatchingCombo : level::AudioConstants::Matching,
+      core::AudioPlayMode::SkipIfSameLayer);
 }
 
 void FormBuildComponent::BuildFigure(int level, Tile& tile) {

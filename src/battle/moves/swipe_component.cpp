@@ -16,6 +16,7 @@
 #include "battle_view/view_interfaces.h"
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
 #include "level/pvp/pvp_game_data.h"
@@ -85,7 +86,7 @@ void SwipeComponent::SwipeGestured(level::SwipeGesturedEvent& event) {
   ClientLog(Describe(event));
   _lastSwipeGesture = event;
   _isSwiping = true;
-  core::AudioManager::PlayAudio("swipe", core::AudioPlayMode::Overlay);
+  core::AudioManager::PlayAudio(level::AudioConstants::Swipe, core::AudioPlayMode::Overlay);
 }
 
 void SwipeComponent::SelectingTargetChanged(SelectingTargetEvent& event) {

@@ -11,6 +11,9 @@
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
 #include "engine/node_tweens.h"
+#include "level/constants/action_stage_constants.h"
+#include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/economy/level_economy.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/overlays.h"
@@ -25,10 +28,12 @@ namespace battle {
 
 namespace {
 
-constexpr const char* kActionFolder = "Action";
-constexpr const char* kThiefCounterTrail = "VFX_ThiefCounter";
-constexpr const char* kThiefMovementSound = "thief_movement";
-constexpr const char* kEssenceSound = "essence";
+using level::ActionStageConstants;
+using level::AudioConstants;
+using level::GameFieldConstants;
+
+constexpr float kCounterTrailSeconds =
+    static_cast<float>(ActionStageConstants::ThiefCounterTrailMls) / 1000.0f;
 
 /// An integer in [0, count) from the general generator.
 int Random(int count) { return level::GlobalRandom().Range(0, count); }
@@ -211,7 +216,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
   int iter = 0;
   for (; iter < static_cast<int>(willAttack.size()) && !IsSkipped(); ++iter) {
     spdlog::debug("<b><color=#FF00CC>!!! </color></b> willAttack {}", iter);
-    core::AudioManager::PlayAudio(kThiefMovementSound, core::AudioPlayMode::Overlay, 1);
+    core::AudioManager::PlayAudio(AudioConstants::ThiefMovement, core::AudioPlayMode::Overlay, 1);
     co_await core::Pause::Delay(*this, ThiefJumpTime);
     level::Tile& striker = *willAttack[iter];
     _attackActions.clear();
@@ -275,8 +280,8 @@ void ThiefSpawnComponent::RemoveHighlightThiefTile() {
 engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Tile* tileToAttack,
                                                       ThiefAttack attack) {
   if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) {
-    battle_view::BaseView* trail =
-        pool->GetOrCreateItemView(battle_view::TemplatePath(kActionFolder, kThiefCounterTrail));
+    battle_view::BaseView* trail = pool->GetOrCreateItemView(GameFieldConstants::TemplatePath(
+        GameFieldConstants::ActionPrefix, GameFieldConstants::ThiefCounterTrail));
     battle_view::IView* target = ViewOf(_stageMap, *tileToAttack);
     if (trail) {
       trail->SetPosition(start);
@@ -287,8 +292,8 @@ engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Ti
   }
   // Each kind is published as itself: the booster buttons hear theirs, the counter its own.
   std::visit([this](auto& event) { _eventAggregator.SendEvent(event); }, attack);
-  core::AudioManager::PlayAudio(kEssenceSound, core::AudioPlayMode::Overlay, 1);
-  co_await core::Pause::Delay(*this, kCounterTrailMilliseconds);
+  core::AudioManager::PlayAudio(AudioConstants::Essence, core::AudioPlayMode::Overlay, 1);
+  co_await core::Pause::Delay(*this, ActionStageConstants::ThiefCounterTrailMls);
 }
 
 void ThiefSpawnComponent::MarkUnit(level::Tile& tile) {

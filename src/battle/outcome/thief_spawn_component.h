@@ -46,8 +46,6 @@ class ThiefSpawnComponent : public MatchAttackComponent {
  public:
   static constexpr int ThiefJumpTime = 120;
   static constexpr int kThiefEntranceMilliseconds = 1000;
-  static constexpr int kCounterTrailMilliseconds = 260;
-  static constexpr float kCounterTrailSeconds = 0.26f;
   static constexpr float kThiefJumpSeconds = 0.12f;
 
   ThiefSpawnComponent(level::LooseByTurnsData& looseProvider, level::IStageMap& stageMap);

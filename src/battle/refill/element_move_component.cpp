@@ -27,9 +27,9 @@ ElementMoveComponent::ElementMoveComponent(const IGameStateMachine* stateMachine
     : _stateMachine(stateMachine), _generalMapModel(generalMapModel) {}
 
 int ElementMoveComponent::MoveTime() const {
-  if (!_stateMachine) return kCellMoveTime;
+  if (!_stateMachine) return level::ActionStageConstants::CellMoveTime;
   return static_cast<int>(_stateMachine->UnitMoveDurationMultiplier() *
-                          static_cast<float>(kCellMoveTime));
+                          static_cast<float>(level::ActionStageConstants::CellMoveTime));
 }
 
 engine::Task<> ElementMoveComponent::Run() {

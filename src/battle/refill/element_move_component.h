@@ -2,6 +2,7 @@
 
 #include "battle/loop/game_state_machine_interface.h"
 #include "battle/loop/state_component.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/model/level_interfaces.h"
 
 namespace battle {
@@ -13,13 +14,11 @@ namespace battle {
 /// enters as a train), plays the fill sound and waits until the longest path is done.
 class ElementMoveComponent : public BaseComponent {
  public:
-  /// One cell of movement at a multiplier of 1.
-  static constexpr int kCellMoveTime = 150;
-
-  /// `stateMachine` may be null: cells then take kCellMoveTime.
+  /// `stateMachine` may be null: cells then take the shared cell move time.
   ElementMoveComponent(const IGameStateMachine* stateMachine, level::ILevelModel& generalMapModel);
 
-  /// Milliseconds per cell: the machine's multiplier times kCellMoveTime, truncated.
+  /// Milliseconds per cell: the machine's multiplier times the shared cell move time,
+  /// truncated.
   int MoveTime() const;
 
   engine::Task<> Run() override;

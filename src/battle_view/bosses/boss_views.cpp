@@ -1,5 +1,6 @@
 #include "battle_view/bosses/boss_views.h"
 
+#include <array>
 #include <random>
 
 #include "battle_view/bullet.h"
@@ -12,6 +13,7 @@
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_data.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 
 namespace battle_view {
 
@@ -25,12 +27,13 @@ constexpr int kOutsideOrder = 60;
 
 glm::vec3 At(glm::vec2 point) { return {point.x, point.y, 0}; }
 
-/// One of `first`_1 .. `first`_`count`, drawn by a fresh time-seeded generator: a cosmetic draw
-/// that never touches the battle's sequence.
-std::string OneOf(const std::string& stem, int count) {
+/// One entry of a sound list, drawn by a fresh time-seeded generator: a cosmetic draw that never
+/// touches the battle's sequence.
+template <std::size_t N>
+std::string OneOf(const std::array<std::string_view, N>& sounds) {
   std::mt19937 generator(static_cast<uint32_t>(std::random_device{}()));
-  std::uniform_int_distribution<int> pick(1, count);
-  return stem + std::to_string(pick(generator));
+  std::uniform_int_distribution<std::size_t> pick(0, N - 1);
+  return std::string(sounds[pick(generator)]);
 }
 
 /// The attack volume of a boss: a random 0.6 to 1 (for the looks).
@@ -109,7 +112,7 @@ void BossSkeletalView::SwitchOff() {
   SetVisibleOutsideField(false);
 }
 
-void BossSkeletalView::Sound(const std::string& id, float volume) {
+void BossSkeletalView::Sound(std::string_view id, float volume) {
   if (!id.empty()) core::AudioManager::PlayAudio(id, core::AudioPlayMode::Overlay, volume);
 }
 
@@ -326,15 +329,15 @@ void BossHugeShielderView::OnComplete(const std::string& name) {
 }
 
 std::string BossWhitewalkerView::DamageCoverSound() const {
-  return OneOf("whitewalker_damage_cover_", 3);
+  return OneOf(level::AudioConstants::WhitewalkerDamageCover);
 }
 
 std::string BossWhitewalkerView::DamageUncoverSound() const {
-  return OneOf("whitewalker_damage_uncover_", 3);
+  return OneOf(level::AudioConstants::WhitewalkerDamageUncover);
 }
 
 std::string BossDragonTamerView::DamageUncoverSound() const {
-  return OneOf("femalesqueleton_damage_", 4);
+  return OneOf(level::AudioConstants::DragonTamerDamageUncover);
 }
 
 void BossSiegeMachineView::SwitchOn() {
@@ -363,7 +366,7 @@ void BossSiegeMachineView::TryChangeAnimationState(float fraction) {
 }
 
 void BossSiegeMachineView::AnimDeath() {
-  Sound("siegemachine_death");
+  Sound(level::AudioConstants::SiegeMachineDeath);
   BossHugeShielderView::AnimDeath();
 }
 
@@ -382,7 +385,7 @@ void BossHugeChameleonView::ShowColor(level::ColorType color) {
 }
 
 void BossHugeChameleonView::SetColor(level::ColorType color) {
-  Sound("Boss_4_2", AttackVolume());
+  Sound(level::AudioConstants::Boss42, AttackVolume());
   IsBusy = true;
   _pendingColor = color;
   _elementColor = color;
@@ -400,7 +403,7 @@ void BossHugeChameleonView::OnComplete(const std::string& name) {
 void BossHugeChameleonView::PrepairForAttack() {
   if (IsBusy) return;
   Act(kAttack);
-  Sound("Boss_4_1", AttackVolume());
+  Sound(level::AudioConstants::Boss41, AttackVolume());
 }
 
 void BossHugeChameleonView::StartAttack(glm::vec2 target, float time, float) {
@@ -415,7 +418,7 @@ void BossHugeChameleonView::GetDamage(float percent, int damage, bool isCrit,
 
 void BossHugeChameleonView::AnimDeath() {
   BossSkeletalView::AnimDeath();
-  Sound("Boss_4_4", AttackVolume());
+  Sound(level::AudioConstants::Boss44, AttackVolume());
 }
 
 // The mole.
@@ -555,13 +558,13 @@ void BossSiegeMasterView::Initialize(const std::any& data) {
 void BossSiegeMasterView::SetBossSingle(bool single) {
   if (HpBarView* bar = BossBar()) bar->SetViewActive(single && _data.IsDamaged);
   Act(single ? kShieldOut : kShieldIn);
-  Sound("Boss_5_catapult_recharge", AttackVolume());
+  Sound(level::AudioConstants::Boss5CatapultRecharge, AttackVolume());
 }
 
 void BossSiegeMasterView::StartAttack(float) {
   SetVisibleOutsideField(true);
   Act(kAttack);
-  Sound("Boss_5_catapult_attack", AttackVolume());
+  Sound(level::AudioConstants::Boss5CatapultAttack, AttackVolume());
 }
 
 void BossSiegeMasterView::GetDamage(float percent, int damage, bool isCrit,
@@ -573,7 +576,7 @@ void BossSiegeMasterView::GetDamage(float percent, int damage, bool isCrit,
 
 void BossSiegeMasterView::AnimDeath() {
   BossSkeletalView::AnimDeath();
-  Sound("Boss_5_catapult_destroy", AttackVolume());
+  Sound(level::AudioConstants::Boss5CatapultDestroy, AttackVolume());
 }
 
 bool BossSiegeMasterView::ShouldIdle() const {
@@ -597,7 +600,8 @@ void BossKinView::Play(const std::string& name, bool loop, bool force) {
 
 void SiegePieceView::JumpBack() {
   Play("jump_back");
-  core::AudioManager::PlayAudio("Boss_5_barrel_up", core::AudioPlayMode::Overlay, AttackVolume());
+  core::AudioManager::PlayAudio(level::AudioConstants::Boss5BarrelUp, core::AudioPlayMode::Overlay,
+                                AttackVolume());
 }
 
 HpBarView* SiegePieceView::HealthBarSlider() {
@@ -613,13 +617,14 @@ void BossSiegeMasterRamView::Initialize(const std::any&) {
 void BossSiegeMasterRamView::StartAttack(float) {
   IsBusy = true;
   Play("jump");
-  core::AudioManager::PlayAudio("Boss_5_barrel_twitch", core::AudioPlayMode::Overlay,
-                                AttackVolume());
+  core::AudioManager::PlayAudio(level::AudioConstants::Boss5BarrelTwitch,
+                                core::AudioPlayMode::Overlay, AttackVolume());
 }
 
 void BossSiegeMasterDefenderView::Initialize(const std::any&) {
   Play("landing", false, true);
-  core::AudioManager::PlayAudio("Boss_5_barrel_open", core::AudioPlayMode::Overlay, AttackVolume());
+  core::AudioManager::PlayAudio(level::AudioConstants::Boss5BarrelOpen,
+                                core::AudioPlayMode::Overlay, AttackVolume());
 }
 
 // The vulture.

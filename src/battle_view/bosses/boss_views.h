@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle_view/elements/special_element_views.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/bosses.h"
 
 namespace battle_view {
@@ -76,7 +78,7 @@ class BossSkeletalView : public BigEnemySkeletalView {
   /// A target for the main cell, shifted to the middle of the body.
   glm::vec3 BodyTarget(glm::vec3 target) const;
   /// Plays a sound of the boss (Overlay).
-  static void Sound(const std::string& id, float volume = 1);
+  static void Sound(std::string_view id, float volume = 1);
 
   std::vector<level::GridCell> _allBody;
   glm::vec2 _damagePosition{0, 0};
@@ -146,8 +148,10 @@ class BossHugeShielderView : public BossSkeletalView {
  public:
   using BossSkeletalView::BossSkeletalView;
 
-  virtual std::string CoverSound() const { return "boss_shield"; }
-  virtual std::string UncoverSound() const { return "boss_shield"; }
+  virtual std::string CoverSound() const { return std::string(level::AudioConstants::BossShield); }
+  virtual std::string UncoverSound() const {
+    return std::string(level::AudioConstants::BossShield);
+  }
   virtual std::string DamageCoverSound() const { return {}; }
   virtual std::string DamageUncoverSound() const { return {}; }
   virtual std::string DamageAnimationName() const { return "damage_" + Cover(); }
@@ -179,18 +183,26 @@ class BossHugeShielderView : public BossSkeletalView {
 class BossWhitewalkerView : public BossHugeShielderView {
  public:
   using BossHugeShielderView::BossHugeShielderView;
-  std::string CoverSound() const override { return "whitewalker_cover"; }
-  std::string UncoverSound() const override { return "whitewalker_uncover"; }
+  std::string CoverSound() const override {
+    return std::string(level::AudioConstants::WhiteWalkerCover);
+  }
+  std::string UncoverSound() const override {
+    return std::string(level::AudioConstants::WhiteWalkerUncover);
+  }
   std::string DamageCoverSound() const override;
   std::string DamageUncoverSound() const override;
-  std::string DeathSound() const override { return "whitewalker_death"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WhiteWalkerDeath);
+  }
 };
 
 class BossDragonTamerView : public BossHugeShielderView {
  public:
   using BossHugeShielderView::BossHugeShielderView;
   std::string DamageUncoverSound() const override;
-  std::string DeathSound() const override { return "femalesqueleton_death"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::DragonTamerDeath);
+  }
 };
 
 /// The siege machine: its doors close while covered, and below half health it shows its second,
@@ -198,10 +210,18 @@ class BossDragonTamerView : public BossHugeShielderView {
 class BossSiegeMachineView : public BossHugeShielderView {
  public:
   using BossHugeShielderView::BossHugeShielderView;
-  std::string CoverSound() const override { return "siegemachine_cover"; }
-  std::string UncoverSound() const override { return "siegemachine_uncover"; }
-  std::string DamageCoverSound() const override { return "siegemachine_damage_cover"; }
-  std::string DamageUncoverSound() const override { return "siegemachine_damage_uncover"; }
+  std::string CoverSound() const override {
+    return std::string(level::AudioConstants::SiegeMachineCover);
+  }
+  std::string UncoverSound() const override {
+    return std::string(level::AudioConstants::SiegeMachineUncover);
+  }
+  std::string DamageCoverSound() const override {
+    return std::string(level::AudioConstants::SiegeMachineDamageCover);
+  }
+  std::string DamageUncoverSound() const override {
+    return std::string(level::AudioConstants::SiegeMachineDamageUncover);
+  }
   std::string DamageAnimationName() const override { return s_stateAnimation + "damage_" + Door(); }
   std::string IdleAnimation() const override { return s_stateAnimation + "idle_" + Door(); }
   std::string AttackAnimationName() const override { return s_stateAnimation + "door_closing"; }
@@ -226,7 +246,7 @@ class BossSiegeMachineView : public BossHugeShielderView {
 class BossHugeChameleonView : public BossSkeletalView {
  public:
   using BossSkeletalView::BossSkeletalView;
-  std::string DamageSound() const override { return "Boss_4_3"; }
+  std::string DamageSound() const override { return std::string(level::AudioConstants::Boss43); }
   std::string DeathSound() const override { return {}; }
   void CreateDeathVFX() override {}
   /// `data` is the boss's colour.
@@ -303,7 +323,9 @@ class BossSiegeMasterView : public BossSkeletalView {
 
   using BossSkeletalView::BossSkeletalView;
   int IdleCount() const override { return 2; }
-  std::string DamageSound() const override { return "Boss_5_catapult_move"; }
+  std::string DamageSound() const override {
+    return std::string(level::AudioConstants::Boss5CatapultMove);
+  }
   /// `data` is a `level::BossSiegeMasterViewData`.
   void Initialize(const std::any& data) override;
   /// The record the turn keeps up to date before it calls SetBossSingle.
@@ -346,7 +368,9 @@ class SiegePieceView : public BossKinView {
  public:
   using BossKinView::BossKinView;
   int IdleCount() const override { return 2; }
-  std::string DamageSound() const override { return "Boss_5_barrel_turn"; }
+  std::string DamageSound() const override {
+    return std::string(level::AudioConstants::Boss5BarrelTurn);
+  }
   std::string DeathSound() const override { return {}; }
   /// Back to the catapult.
   void JumpBack();

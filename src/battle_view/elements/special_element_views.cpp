@@ -16,6 +16,7 @@
 #include "engine/node_tweens.h"
 #include "engine/rig/rig.h"
 #include "engine/text/text.h"
+#include "level/constants/action_stage_constants.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
@@ -30,9 +31,8 @@ constexpr glm::vec3 kVerticalEndOffset{0, -0.3f, -1};
 constexpr float kVerticalBarLift = 0.5f;
 constexpr float kBigBarLift = 0.1f;
 constexpr int kAddedMovesShowMs = 10;
-constexpr int kAddedMovesHoldMs = 1000;
-constexpr float kAddedMovesFlightSeconds = 0.4f;
-constexpr int kAddedMovesFlightMs = 400;
+constexpr float kAddedMovesFlightSeconds =
+    static_cast<float>(level::ActionStageConstants::AddedMovesTextFlyTime) / 1000.0f;
 
 /// A count on an object, drawn in font pixels scaled to the board.
 engine::Text& AddLabel(engine::Node& parent, glm::vec2 at) {
@@ -221,10 +221,10 @@ engine::Task<> SleepingPotionView::AddedMovesEffect() {
   if (!text) co_return;
   text->SetPosition({at.x, at.y, 0});
   text->SetActive(true);
-  co_await core::Pause::Delay(*this, kAddedMovesHoldMs);
+  co_await core::Pause::Delay(*this, level::ActionStageConstants::AddedMovesTextHoldTime);
   if (!text) co_return;
   engine::MoveTo(*text, glm::vec2(counter), kAddedMovesFlightSeconds);
-  co_await core::Pause::Delay(*this, kAddedMovesFlightMs);
+  co_await core::Pause::Delay(*this, level::ActionStageConstants::AddedMovesTextFlyTime);
   if (ViewPool* current = ViewPool::Current(); text && current)
     current->DestroyItemView(text.Get());
 }

@@ -6,6 +6,7 @@
 #include "battle_view/elements/standard_element_view.h"
 #include "battle_view/enemy_views.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 
 namespace engine {
 class Image;
@@ -55,7 +56,9 @@ class LogElementView : public BigEnemyView {
   void StartMoveTo(glm::vec3, float, std::function<void()> onFinish) override;
   void InitializeBigView(const std::vector<level::GridCell>& bodyTiles) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
-  std::string DeathSound() const override { return "wood_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WoodDestroy);
+  }
   void CreateHpBar() override;
   void CreateDeathVFX() override;
   void SwitchOff() override;
@@ -90,7 +93,7 @@ class SleepingPotionView : public EnemyView {
   void Initialize(const std::any& data) override;
   void CreateHpBar() override { MakeBar(false); }
   void SetLayerAndOrder(const std::string& layer, int order) override;
-  std::string DeathSound() const override { return "essence"; }
+  std::string DeathSound() const override { return std::string(level::AudioConstants::Essence); }
   void CreateDeathVFX() override;
   /// "+n" from the potion to the moves counter: 10 ms, shown 1 s, a 0.4 s flight, then gone.
   engine::Task<> AddedMovesEffect();
@@ -116,7 +119,9 @@ class ReleaseObjectView : public EnemyView {
   /// `percent` carries the prisoners left.
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void SetLayerAndOrder(const std::string& layer, int order) override;
-  std::string DamageSound() const override { return "prisoner_escape"; }
+  std::string DamageSound() const override {
+    return std::string(level::AudioConstants::PrisonerEscape);
+  }
   std::string DeathSound() const override { return {}; }
   void CreateDeathVFX() override;
   engine::Task<> ShowActionText(int damage, int delay, bool isBoostedAttack, bool isSplashDamage);

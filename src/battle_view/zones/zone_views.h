@@ -7,6 +7,7 @@
 #include "battle_view/floor_views.h"
 #include "battle_view/simple_overlay_view.h"
 #include "engine/color.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/element_overlay_type.h"
 
 namespace engine {
@@ -25,7 +26,9 @@ class PatrolZoneView : public SimpleOverlayView, public IDamageable {
  public:
   explicit PatrolZoneView(std::string name = "PatrolZone");
 
-  std::string DeathSound() const override { return "wood_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WoodDestroy);
+  }
   glm::vec2 DamagePosition() const override { return glm::vec2(WorldPosition()); }
   /// Sits at its tile with the tile's row as depth, so lower rows draw in front.
   void Initialize(const std::any& data) override;
@@ -51,7 +54,9 @@ class BigZoneView : public SimpleOverlayView, public IDamageable, public IBigVie
  public:
   explicit BigZoneView(std::string name = "HugePatrolZone");
 
-  std::string DeathSound() const override { return "wood_destroy"; }
+  std::string DeathSound() const override {
+    return std::string(level::AudioConstants::WoodDestroy);
+  }
   /// The mean of the main cell and its part cells.
   glm::vec2 DamagePosition() const override { return _damagePosition; }
   void InitializeBigView(const std::vector<level::GridCell>& bodyTiles) override;
