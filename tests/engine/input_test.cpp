@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Pad : public Node {
   }
   bool takeDrags = false;
   bool takeHolds = false;
+  std::function<void()> onClick;
 
  protected:
   bool Record(const char* what) {
@@ -33,7 +35,11 @@ class Pad : public Node {
   bool OnPointerExit(const PointerEvent&) override { return Record("exit"); }
   bool OnPointerDown(const PointerEvent&) override { return Record("down"); }
   bool OnPointerUp(const PointerEvent&) override { return Record("up"); }
-  bool OnPointerClick(const PointerEvent&) override { return Record("click"); }
+  bool OnPointerClick(const PointerEvent&) override {
+    Record("click");
+    if (onClick) onClick();
+    return true;
+  }
   bool OnPointerHold(const PointerEvent&) override { return takeHolds && Record("hold"); }
   bool OnBeginDrag(const PointerEvent&) override { return takeDrags && Record("begin-drag"); }
   bool OnDrag(const PointerEvent&) override { return Record("drag"); }
@@ -94,6 +100,29 @@ TEST_F(InputTest, ACoveredOrDisabledControlCannotBePressed) {
   button.SetInteractable(true);
   input().Tap({540, 960});
   EXPECT_EQ(log.back(), "button:click");
+}
+
+TEST_F(InputTest, APopupShownDuringATapTakesNoneOfIt) {
+  // The map's level button, and an offer whose buy button opens over it.
+  Pad& level = root->AddChild<Pad>("level", &log, glm::vec2(670, 1587), glm::vec2(150, 150));
+  Pad& buy = root->AddChild<Pad>("buy", &log, glm::vec2(540, 1549), glm::vec2(520, 150));
+  buy.SetActive(false);
+
+  // Opened while the level button is held: the release over it clicks neither.
+  input().PointerDown({670, 1587});
+  buy.SetActive(true);
+  input().PointerUp({670, 1587});
+  EXPECT_EQ(log, (std::vector<std::string>{"level:enter", "level:down", "level:exit", "buy:enter",
+                                           "level:up"}));
+
+  // Opened by the level button's own click: that tap ends there.
+  buy.SetActive(false);
+  input().PointerMove({100, 100});
+  log.clear();
+  level.onClick = [&buy] { buy.SetActive(true); };
+  input().Tap({670, 1587});
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"level:enter", "level:down", "level:up", "level:click"}));
 }
 
 TEST_F(InputTest, DragsAndHoldsReplaceTheClick) {
