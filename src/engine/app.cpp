@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -265,8 +266,13 @@ bool App::RunFrame() {
 }
 
 void App::DrawFrame() {
-  _renderer->BuildFrame(_scenes, _drawList);
+  _earlierHitTargets.swap(_latestHitTargets);
+  _renderer->BuildFrame(_scenes, _drawList, &_latestHitTargets);
   _lastDrawCalls = _renderer->Draw(_drawList, _screen);
+}
+
+bool App::WasShownBeforeTheLatestFrame(const Node* target) const {
+  return std::binary_search(_earlierHitTargets.begin(), _earlierHitTargets.end(), target);
 }
 
 void App::PollEvents() {
@@ -313,7 +319,12 @@ void App::PollEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
-          _input.PointerDown(toReference(event.button.x, event.button.y));
+          // Presses wait in the window's queue while a frame is worked out and drawn, so the
+          // player made this one looking at the picture before the latest. A popup that opened
+          // in the latest frame (an offer over the level button just tapped) must not take it.
+          const glm::vec2 at = toReference(event.button.x, event.button.y);
+          const Node* target = _input.HitTest(at);
+          _input.PointerDown(at, 0, !target || WasShownBeforeTheLatestFrame(target));
         }
         break;
       case SDL_MOUSEBUTTONUP:

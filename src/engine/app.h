@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -98,6 +99,9 @@ class App {
  private:
   void PollEvents();
   void DrawFrame();
+  /// Whether `target` took input in the picture shown before the latest one: a press read from
+  /// the window may have been made while that picture was still on screen.
+  bool WasShownBeforeTheLatestFrame(const Node* target) const;
 
   AppOptions _options;
   Scheduler _scheduler;
@@ -118,6 +122,9 @@ class App {
   std::unique_ptr<Renderer> _offscreen;
   std::unique_ptr<Renderer> _textureLoader;
   DrawList _drawList;
+  /// The hit targets of the latest picture presented and of the one before it, sorted.
+  std::vector<const Node*> _latestHitTargets;
+  std::vector<const Node*> _earlierHitTargets;
 };
 
 }  // namespace engine

@@ -194,7 +194,7 @@ void Input::PointerMove(glm::vec2 position, int id) {
   if (Node* drag = pointer.DragTarget.Get()) drag->OnDrag(event);
 }
 
-void Input::PointerDown(glm::vec2 position, int id) {
+void Input::PointerDown(glm::vec2 position, int id, bool targetSeen) {
   Pointer& pointer = PointerFor(id);
   if (pointer.Down) PointerUp(pointer.Position, id);  // a lost release
   PointerEvent event = MakeEvent(pointer, position);
@@ -208,7 +208,7 @@ void Input::PointerDown(glm::vec2 position, int id) {
   pointer.PressHit = pointer.PressTarget = pointer.DragTarget = nullptr;
   _listeners->Presses.Call(false, event);
   if (!event.Hit) return;
-  if (!event.Hit->IsInteractableInHierarchy()) {
+  if (!targetSeen || !event.Hit->IsInteractableInHierarchy()) {
     pointer.Swallowed = true;
     return;
   }

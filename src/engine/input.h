@@ -80,7 +80,9 @@ class Input {
   // Feeding ------------------------------------------------------------------------------------
 
   void PointerMove(glm::vec2 position, int pointer = 0);
-  void PointerDown(glm::vec2 position, int pointer = 0);
+  /// A press; one made on a picture that did not yet show its target (`targetSeen` false: it
+  /// appeared in a frame drawn after the press began) reaches nothing, nor does its release.
+  void PointerDown(glm::vec2 position, int pointer = 0, bool targetSeen = true);
   void PointerUp(glm::vec2 position, int pointer = 0);
   /// Down and up at one place.
   void Tap(glm::vec2 position, int pointer = 0);

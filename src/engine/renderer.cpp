@@ -251,11 +251,14 @@ glm::ivec2 Renderer::OutputSize() const {
   return {w, h};
 }
 
-void Renderer::BuildFrame(const SceneManager& scenes, DrawList& list) {
+void Renderer::BuildFrame(const SceneManager& scenes, DrawList& list,
+                          std::vector<const Node*>* hitTargets) {
   list.Clear();
+  if (hitTargets) hitTargets->clear();
   for (const CameraView& view : CollectViews(scenes)) {
     if (auto clear = view.View->ClearColor()) list.AddFill(*clear);
     for (const ShownNode& shown : view.Nodes) {
+      if (hitTargets && shown.TakesHits) hitTargets->push_back(shown.Target);
       if (!shown.Drawn) continue;
       const float alpha = shown.Drawn->WorldAlpha();
       if (alpha <= 0) continue;
@@ -265,6 +268,10 @@ void Renderer::BuildFrame(const SceneManager& scenes, DrawList& list) {
     }
   }
   list.SetClip(std::nullopt);
+  if (hitTargets) {
+    std::sort(hitTargets->begin(), hitTargets->end());
+    hitTargets->erase(std::unique(hitTargets->begin(), hitTargets->end()), hitTargets->end());
+  }
 }
 
 int Renderer::Draw(const DrawList& list, const Screen& screen) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -45,8 +46,10 @@ class Renderer : public TextureSource {
   /// The size of what is drawn, in pixels.
   glm::ivec2 OutputSize() const;
 
-  /// Builds the frame's draw list from every camera's view of the loaded scenes.
-  void BuildFrame(const SceneManager& scenes, DrawList& list);
+  /// Builds the frame's draw list from every camera's view of the loaded scenes; with
+  /// `hitTargets`, also lists the nodes that take pointer input in it (each once, sorted).
+  void BuildFrame(const SceneManager& scenes, DrawList& list,
+                  std::vector<const Node*>* hitTargets = nullptr);
   /// Clears to the letterbox colour and draws the list scaled to the screen. Returns the number
   /// of draw calls made.
   int Draw(const DrawList& list, const Screen& screen);

@@ -108,6 +108,8 @@ TEST(Window, RealClicksKeysFocusAndResizesArrive) {
   Node& root = app.Scenes().AddLoaded("Ui").Root();
   root.AddChild<Camera>("Ui").MakeScreenCamera();
   Button& button = root.AddChild<Button>();
+  Button& popupButton = root.AddChild<Button>();  // a popup's button, over it once opened
+  popupButton.SetActive(false);
   bool focused = true, back = false;
   Owner listener;
   app.GetInput().OnFocus(listener, [&](bool now) { focused = now; });
@@ -127,6 +129,20 @@ TEST(Window, RealClicksKeysFocusAndResizesArrive) {
 
   ASSERT_TRUE(Tool(window + " key --window %1 Escape"));
   EXPECT_TRUE(RunUntil(app, [&] { return back; }));
+
+  // A tap made while a frame is worked out waits in the window's queue; a popup that opened in
+  // that frame over the button (an offer over the level button) takes none of it, nor does the
+  // button it covers. Once on screen, the popup takes the taps made on it.
+  ASSERT_TRUE(Tool(window + " mousemove --window %1 270 480 click 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  popupButton.SetActive(true);
+  const auto steps = app.GetScheduler().Steps();
+  RunUntil(app, [&] { return app.GetScheduler().Steps() > steps + 10; });
+  EXPECT_EQ(popupButton.clicks, 0);
+  EXPECT_EQ(button.clicks, 1);
+  ASSERT_TRUE(Tool(window + " mousemove --window %1 270 480 click 1"));
+  EXPECT_TRUE(RunUntil(app, [&] { return popupButton.clicks == 1; }));
+  popupButton.SetActive(false);
 
   // Wider than portrait: letterboxed, and the button is still where the layout put it.
   ASSERT_TRUE(Tool(window + " windowsize --sync %1 1000 960"));
