@@ -284,6 +284,8 @@ engine::Task<> ThiefSpawnComponent::ThiefCounterTrail(glm::vec3 start, level::Ti
         GameFieldConstants::ActionPrefix, GameFieldConstants::ThiefCounterTrail));
     battle_view::IView* target = ViewOf(_stageMap, *tileToAttack);
     if (trail) {
+      // It flies from the HUD's counter down into the board, over the frame's edge.
+      trail->SetMaskScope(engine::Node::MaskScope::Free);
       trail->SetPosition(start);
       const glm::vec3 end = target ? target->WorldPosition()
                                    : ThiefSpawnComponentCellPosition(tileToAttack->IndexInMatrix);
