@@ -7,11 +7,13 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "engine/scheduler.h"
 #include "net/api/api_errors.h"
 #include "net/http/http_response.h"
+#include "player_data/error_popups.h"
 #include "store/purchases/iap_service.h"
 #include "store/purchases/purchase_fixture.h"
 #include "wallet/wallet_fixture.h"
@@ -394,20 +396,56 @@ INSTANTIATE_TEST_SUITE_P(
             "UpdateAfterARefusal", {S::UNEXPECTED_ERROR, kServerError}, {S::OK}, 3, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IAPServiceTest, AStoreFailureOfAPurchaseInFlightIsReportedOnce) {
+struct StoreFailureCase {
+  const char* name;
+  PurchaseFailureReason reason;
+  ActionType action;
+  /// The message shown, if any: the store cannot sell now, or something went wrong.
+  const char* message;
+};
+
+void PrintTo(const StoreFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreFailureTest : public IAPServiceTest,
+                         public ::testing::WithParamInterface<StoreFailureCase> {};
+
+// The store fails a purchase in flight: the seller hears it once, with the store's reason; the
+// player sees the reason's message (none for a cancel); ten seconds later the report made once
+// more records RecoveryFail, and raises nothing.
+TEST_P(StoreFailureTest, AStoreFailureOfAPurchaseInFlightIsReportedOnce) {
+  const StoreFailureCase& c = GetParam();
   Ready();
   ASSERT_TRUE(Buy());
-  store.listener->OnPurchaseFailed(*store.WithId("pack"), PurchaseFailureReason::PaymentDeclined);
+  store.listener->OnPurchaseFailed(*store.WithId("pack"), c.reason);
   RunFor(0.1);
   ASSERT_EQ(seller.failures.size(), 1u);
-  EXPECT_EQ(seller.failures[0].reason, PurchaseFailureReason::PaymentDeclined);
+  EXPECT_EQ(seller.failures[0].reason, c.reason);
   EXPECT_EQ(seller.failures[0].pageType, 200);
-  EXPECT_EQ(message.shows, 1) << "something went wrong";
+  EXPECT_EQ(iap.GetCurrentPurchaseData().ActionType, c.action);
+  EXPECT_FALSE(wait.shown);
+  EXPECT_EQ(message.shows, c.message ? 1 : 0);
+  if (c.message) {
+    const auto expected = std::string(c.message) == "errorFailToPurchase"
+                              ? player_data::ErrorPopupUtils::FailToPurchase()
+                              : player_data::ErrorPopupUtils::ErrorSomethingWrongArgs({});
+    EXPECT_EQ(std::any_cast<const core::SimplePopupArgs&>(message.lastArgs).MessageText,
+              expected.MessageText);
+  }
   RunFor(11);
   EXPECT_EQ(seller.failures.size(), 1u);
-  EXPECT_EQ(iap.GetCurrentPurchaseData().ActionType,
-            telemetry::StoreAnalyticsData::ActionType::RecoveryFail);
+  EXPECT_EQ(iap.GetCurrentPurchaseData().ActionType, ActionType::RecoveryFail);
+  EXPECT_EQ(message.shows, c.message ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, StoreFailureTest,
+    ::testing::Values(StoreFailureCase{"Cancelled", PurchaseFailureReason::UserCancelled,
+                                       ActionType::Cancel, nullptr},
+                      StoreFailureCase{"Declined", PurchaseFailureReason::PaymentDeclined,
+                                       ActionType::Fail, "errorSomethingWrong"},
+                      StoreFailureCase{"Unavailable", PurchaseFailureReason::ProductUnavailable,
+                                       ActionType::Fail, "errorFailToPurchase"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IAPServiceTest, AnUnknownFailureGivesWayToALateSuccess) {
   Ready();
