@@ -31,6 +31,9 @@ using level::RewardDataEntityTypes;
 constexpr glm::vec2 kCardSize{470, 400};
 constexpr glm::vec2 kCardGap{30, 24};
 constexpr float kCardsTop = -660;
+/// A card's price (or the level it waits for) stands between the picture and the upgrade button,
+/// its numbers clear of the button's top.
+constexpr float kCostY = 56;
 /// The boosters open with the third level of chapter 1.
 constexpr int kBoostersFromLevel = 1002;
 constexpr engine::Color kActiveFont = engine::Color::White();
@@ -81,7 +84,8 @@ engine::Node& AddCost(engine::Node& parent, std::string name, std::string_view i
   auto& anchor = parent.AddChild<engine::Node>(std::move(name));
   widgets::AddImage(anchor, "Icon", icon, {64, 64}).SetPosition(glm::vec2(-50, 0));
   text = &widgets::AddLabel(anchor, "Amount", "", {150, 60}, 46, widgets::LabelStyle::Number);
-  text->SetPosition(glm::vec2(40, 0));
+  // A gap after the icon, so that a four-digit price such as "1,000" stands clear of it.
+  text->SetPosition(glm::vec2(52, 0));
   return anchor;
 }
 
@@ -116,7 +120,7 @@ CardController::CardController(std::string name, const CampServices& services)
   _damageText->SetAutoSize(30, 52);
 
   _costParent = &AddChild<engine::Node>("Cost");
-  _costParent->SetPosition(glm::vec2(0, 70));
+  _costParent->SetPosition(glm::vec2(0, kCostY));
   _costLine = &_costParent->AddChild<engine::Node>("Line");
   _coinAnchor = &AddCost(*_costLine, "Coins", "ui/icons/coin", _coinText);
   _coinAnchor->SetPosition(glm::vec2(-110, 0));
@@ -125,7 +129,7 @@ CardController::CardController(std::string name, const CampServices& services)
   _freeText = &widgets::AddLabel(*_costParent, "Free", Localized("camp_free"), {300, 60}, 46,
                                  widgets::LabelStyle::Title);
   _levelRequiredParent = &AddChild<engine::Node>("LevelRequired");
-  _levelRequiredParent->SetPosition(glm::vec2(0, 70));
+  _levelRequiredParent->SetPosition(glm::vec2(0, kCostY));
   _levelRequiredText = &widgets::AddLabel(*_levelRequiredParent, "Text", "", {400, 60}, 44);
   _levelRequiredParent->SetActive(false);
   _button = &widgets::AddButton(*this, "Upgrade", widgets::ButtonColor::Green,

@@ -133,6 +133,30 @@ TEST_F(CampTest, AClickUpgradesOnceAndABigTierPlaysTheBigShow) {
   EXPECT_EQ(user.coins, 100000 - 1200 - 1300);
 }
 
+// A card's price line (coins, then stars) and the level it waits for stand above the upgrade
+// button, each amount clear of its icon.
+TEST_F(CampTest, ACardsPriceStandsClearOfItsIconsAndOfTheUpgradeButton) {
+  auto& camp = OpenScreen();
+  ASSERT_FALSE(camp.UnitCards().empty());
+  const engine::Node& card = *camp.UnitCards()[0];
+  const auto top = [](const engine::Node& node) { return node.LocalToWorld(node.LocalRect().Min); };
+  const auto bottom = [](const engine::Node& node) {
+    return node.LocalToWorld(node.LocalRect().Max());
+  };
+  const float buttonTop = top(*card.FindChild("Upgrade")).y;
+  for (const char* path : {"Cost/Line/Coins", "Cost/Line/Stars"}) {
+    const engine::Node* anchor = card.Find(path);
+    ASSERT_NE(anchor, nullptr) << path;
+    const engine::Node& icon = *anchor->FindChild("Icon");
+    const engine::Node& amount = *anchor->FindChild("Amount");
+    EXPECT_LT(bottom(amount).y, buttonTop) << path;
+    EXPECT_LT(bottom(icon).y, buttonTop) << path;
+    EXPECT_GE(top(amount).x - bottom(icon).x, -10.0f) << path << ": the amount's box may reach"
+                                                      << " under the icon's edge, no further";
+  }
+  EXPECT_LT(bottom(*card.Find("LevelRequired/Text")).y, buttonTop);
+}
+
 TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {
   user.coins = 50;
   user.stars = 100;
