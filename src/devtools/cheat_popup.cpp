@@ -45,6 +45,7 @@ namespace widgets = core::widgets;
 using level::RewardDataEntityTypes;
 
 constexpr glm::vec2 kCheatPopupPanel{1000, 1800};
+constexpr float kCheatPopupPanelY = 40;
 constexpr glm::vec2 kActionButton{450, 96};
 constexpr glm::vec2 kSmallToggle{130, 74};
 constexpr float kActionsTop = -250;
@@ -103,6 +104,9 @@ CheatPopup::CheatPopup(core::PopupManager& popups, CheatPopupServices services)
     : AbstractPopupBase("CheatPopup", popups), _s(std::move(services)) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kCheatPopupPanel);
+  // The tall panel stands a little low, so that its title ribbon, which rises above its top
+  // edge, stays on the screen.
+  panel.SetPosition(glm::vec2(0, kCheatPopupPanelY));
   SetPanel(panel);
   widgets::AddRibbon(panel, "Title", CheatPopupLocalized("cheat_title"), 700)
       .SetPosition(glm::vec2(0, -kCheatPopupPanel.y / 2));

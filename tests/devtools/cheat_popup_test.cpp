@@ -18,6 +18,7 @@
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
@@ -183,6 +184,16 @@ TEST_F(CheatPopupTest, ApplyUnlocksTheChosenLevelSkipsLevelsWithoutContentAndRel
   EXPECT_EQ(progress.LastPassedLevel(), 1002);
   EXPECT_FALSE(popup->IsShowed());
   EXPECT_EQ(reloads, 1);
+}
+
+// The tall panel's title ribbon rises above its top edge: both it and the panel's foot stay on a
+// reference screen around the popup's centre.
+TEST_F(CheatPopupTest, TheTallPanelAndItsRibbonStayOnTheScreen) {
+  const engine::Node& panel = *popup->FindChild("Panel");
+  const engine::Node& ribbon = *panel.FindChild("Title");
+  const float half = engine::kReferenceSize.y / 2;
+  EXPECT_GE(panel.Position().y + ribbon.Position().y + ribbon.LocalRect().Min.y, -half);
+  EXPECT_LE(panel.Position().y + panel.LocalRect().Max().y, half);
 }
 
 TEST_F(CheatPopupTest, FeaturesThisGameLacksHaveGreyedButtons) {
