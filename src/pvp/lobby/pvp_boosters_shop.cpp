@@ -178,8 +178,8 @@ PVPBuyBoostersPopup::PVPBuyBoostersPopup(core::PopupManager& popups, PVPBoosters
   _priceOldText = &widgets::AddLabel(panel, "OldPrice", "", {300, 60}, 40);
   // Between the description and the button, clear of both.
   _priceOldText->SetPosition(glm::vec2(0, 342));
-  // The former price, struck through.
-  _priceOldStrike = &widgets::AddImage(*_priceOldText, "Strike", "ui/bar_back", {100, 8}, true);
+  // The former price, struck through by a plain red line that leaves its digits readable.
+  _priceOldStrike = &widgets::AddImage(*_priceOldText, "Strike", "", {100, 6});
   _priceOldStrike->SetColor(engine::Color::FromHex(0xd23c32));
   _priceOldStrike->SetRotation(-8);
 }
@@ -212,7 +212,7 @@ engine::Task<> PVPBuyBoostersPopup::UpdateState() {
   _priceOldText->SetActive(price->OldRewardCount() > 0);
   _priceOldText->SetText(price->GetRewardDescription(static_cast<float>(price->OldRewardCount())));
   const auto digits = static_cast<float>(_priceOldText->GetText().size());
-  _priceOldStrike->SetSize({digits * kOldPriceGlyphWidth + 24, 8});
+  _priceOldStrike->SetSize({digits * kOldPriceGlyphWidth + 24, 6});
   _priceText->SetText(price->GetRewardDescription());
   _priceIcon->SetSprite(price->GetSprite());
   _nameText->SetText(core::LocalizationUtils::GetBoosterName(BoosterType()));
