@@ -46,10 +46,12 @@ quests::QuestPtr Quest(Driver& driver, const ShownQuest& shown, TL timeline) {
   return quests::MakeQuest(quests::QuestContext{.User = user}, record, timeline);
 }
 
-/// Opens the quests popup over the first board with these quests, in this state.
+/// Opens the quests popup with these quests, in this state, on the map, whose quests button opens
+/// it, for a player past the level that opens the quests.
 void ShowQuests(Driver& driver, const std::vector<ShownQuest>& daily, const ShownQuest& weekly,
                 quests::QuestPopupState state) {
-  ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the picture
+  constexpr int kPastTheQuestsLevel = 1010;
+  ToTheQuietMap(driver, kPastTheQuestsLevel);
   auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
   auto* popup = popups.GetPopupByType<quests::QuestPopup>(core::PopupType::Quest);
   if (!popup) return;
