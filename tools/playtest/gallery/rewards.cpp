@@ -16,9 +16,10 @@
 namespace playtest {
 namespace {
 
-/// These popups show over the first board, its lesson's words read so that they cover nothing.
+/// These popups show on the map, where the game opens them: the quests' and the score's chests,
+/// the gifts' reward list and the score bar after a level.
 core::PopupManager& Popups(Driver& driver) {
-  ToTheFirstBoard(driver);
+  ToTheQuietMap(driver, 6);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
 }
 
@@ -95,7 +96,7 @@ const GalleryRegistrar kScoreBonus{
 
 const GalleryRegistrar kActiveEffects{
     "reward_buffs", [](Driver& driver) {
-      ToTheFirstBoard(driver);  // the first lesson's words read: they would cover the buffs
+      ToTheQuietMap(driver, 6);  // the map's buffs button opens them
       auto& services = driver.GetGame().Services();
       auto* effects = services.TryResolve<rewards::ActiveEffectsManager>();
       if (!effects) return;
