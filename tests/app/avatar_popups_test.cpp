@@ -45,6 +45,22 @@ class AvatarPopupsTest : public ::testing::Test {
   std::vector<core::UserCustomizableChangedEvent> reported;
 };
 
+// Both popups' name row, the field and its dice, keeps a margin inside the panel's frame.
+TEST_F(AvatarPopupsTest, TheNameFieldAndItsDiceStandInsideThePanelsFrame) {
+  constexpr float kFrameMargin = 40;
+  for (engine::Node* popup :
+       {static_cast<engine::Node*>(selecting), static_cast<engine::Node*>(rename)}) {
+    const engine::Node& panel = *popup->FindChild("Panel");
+    const engine::Node& name = *panel.FindChild("Name");
+    const engine::Node& field = *name.FindChild("NameField");
+    const engine::Node& dice = *panel.FindChild("Random");
+    const float fieldStart = name.Position().x + field.Position().x + field.LocalRect().Min.x;
+    const float diceEnd = dice.Position().x + dice.LocalRect().Max().x;
+    EXPECT_GE(fieldStart - panel.LocalRect().Min.x, kFrameMargin) << popup->Name();
+    EXPECT_GE(panel.LocalRect().Max().x - diceEnd, kFrameMargin) << popup->Name();
+  }
+}
+
 TEST_F(AvatarPopupsTest, TheOfferedNameClearsOnSelectAndComesBackWhenLeftBlank) {
   selecting->Show();
   AvatarNameField& field = selecting->NameField();

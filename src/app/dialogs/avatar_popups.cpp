@@ -19,7 +19,9 @@ namespace {
 namespace widgets = core::widgets;
 
 constexpr glm::vec2 kSelectingPanel{940, 1240};
-constexpr glm::vec2 kRenamePanel{900, 760};
+// As wide as the selecting popup, so that the name field and its dice keep a margin inside the
+// frame.
+constexpr glm::vec2 kRenamePanel{kSelectingPanel.x, 760};
 constexpr glm::vec2 kNameField{700, 130};
 constexpr glm::vec2 kItemSize{230, 230};
 constexpr glm::vec2 kWideButton{420, 140};
