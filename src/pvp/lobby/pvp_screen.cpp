@@ -131,10 +131,11 @@ PVPBoosterSlotItem::PVPBoosterSlotItem(std::string name, const PVPLobbyServices&
   _level->SetPosition(glm::vec2(-100, kIconY + 70));
   _badgeLevelText =
       &widgets::AddLabel(*_level, "Value", "", {60, 48}, 34, widgets::LabelStyle::Number);
+  // The level and the attack stand under the well, clear of its lower edge.
   _levelText = &widgets::AddLabel(*this, "Level", "", {250, 34}, 28, widgets::LabelStyle::Title);
-  _levelText->SetPosition(glm::vec2(0, 18));
+  _levelText->SetPosition(glm::vec2(0, 26));
   _attackText = &widgets::AddLabel(*this, "Attack", "", {200, 30}, 24);
-  _attackText->SetPosition(glm::vec2(0, 56));
+  _attackText->SetPosition(glm::vec2(0, 64));
 
   auto& stock = widgets::AddImage(*this, "Stock", "ui/counter", {110, 54}, true);
   stock.SetPosition(glm::vec2(88, kIconY + 70));

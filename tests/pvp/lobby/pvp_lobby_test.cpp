@@ -511,8 +511,8 @@ TEST_F(PVPLobbyTest, TheSmallPopupsCloseButtonsStandClearOfTheirTitleRibbons) {
 }
 
 // The name stands on the frame's top inside its dark outline (14 px in from the edge), clear of
-// the star and the info button on the well's corners.
-TEST_F(PVPLobbyTest, ASlotsNameStandsInsideItsFrameClearOfItsCornerBadges) {
+// the star and the info button on the well's corners; the level stands under the well.
+TEST_F(PVPLobbyTest, ASlotsNameAndLevelStandClearOfItsFrameWellAndBadges) {
   auto& slot = Slot(Booster(BoosterType::RollingReinforcements, 3));
   Step();
   const engine::Rect frame = ScreenRect(*slot.FindChild("FrameWood"));
@@ -523,6 +523,8 @@ TEST_F(PVPLobbyTest, ASlotsNameStandsInsideItsFrameClearOfItsCornerBadges) {
   for (const char* badge : {"ShineSparks", "Info"}) {
     EXPECT_FALSE(Overlap(title, ScreenRect(*slot.FindChild(badge)))) << badge;
   }
+  EXPECT_FALSE(
+      Overlap(ScreenRect(*slot.FindChild("Level")), ScreenRect(*slot.FindChild("IconWell"))));
 }
 
 // The screen's first-time list is the first-time manager's next one (the screen itself asks the
