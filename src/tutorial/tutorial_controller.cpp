@@ -55,6 +55,21 @@ bool TutorialController::IsMetaStageCurrent() const {
   return _currentTutorialStage && _currentTutorialStage->StageType() == TutorialStageType::Meta;
 }
 
+bool TutorialController::IsMentorSpeaking() const {
+  const TutorialScreen* screen = Screen();
+  if (!screen || !screen->IsShowed()) return false;
+  return screen->IsShowingBubble || !_bubbleMessages.empty();
+}
+
+engine::Task<> TutorialController::WaitForLessons() {
+  // Each stage lets its awaiter go as it ends or is cleared, its last words still up.
+  for (;;) {
+    const auto awaiter = TutorialAwaiter();
+    if (!(awaiter && awaiter->IsLocked()) && !IsMentorSpeaking()) co_return;
+    co_await engine::DelayMs(kLessonPollMilliseconds);
+  }
+}
+
 std::shared_ptr<core::Awaiter<>> TutorialController::SlotRewardTutorialAwaiter() const {
   if (!dynamic_cast<const SlotRewardTutorialStage*>(_currentTutorialStage.get())) return nullptr;
   return _currentTutorialStage->Awaiter();

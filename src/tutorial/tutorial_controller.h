@@ -63,6 +63,8 @@ class TutorialController : public engine::Owner,
   using StageBuilder = std::function<std::vector<TutorialStagePtr>()>;
 
   static constexpr int kCompletionCheckMilliseconds = 100;
+  /// How often `WaitForLessons` looks again.
+  static constexpr int kLessonPollMilliseconds = 100;
   static constexpr int kFreeCoinsPerTutorial = 150;
 
   TutorialController(core::PopupManager& popupManager, core::EventAggregator& eventAggregator,
@@ -77,6 +79,9 @@ class TutorialController : public engine::Owner,
   /// The current stage's awaiter; none when no stage is current.
   std::shared_ptr<core::Awaiter<>> TutorialAwaiter() const override;
   bool IsMetaStageCurrent() const override;
+  engine::Task<> WaitForLessons() override;
+  /// Whether the overlay shows a line of the mentor, or lines wait to be shown.
+  bool IsMentorSpeaking() const;
   /// The awaiter of a current stage that explains a spin's result (the wild or the jackpot);
   /// the slot machine shows the reward only once it completes. None for any other stage.
   std::shared_ptr<core::Awaiter<>> SlotRewardTutorialAwaiter() const;

@@ -34,6 +34,13 @@ class RenewingStage : public ScriptedStage {
   }
 };
 
+/// A stage that says its last words as it ends, as the camp's lessons do.
+class LastWordsStage : public ScriptedStage {
+ public:
+  using ScriptedStage::ScriptedStage;
+  void End(MentorBubblePtr) override { ScriptedStage::End(Bubble({Say("last words")})); }
+};
+
 class TutorialEngineTest : public TutorialWorld {
  protected:
   std::shared_ptr<ScriptedStage> Stage(int id, int levelId,
@@ -143,6 +150,31 @@ TEST_F(TutorialEngineTest, ARestartClearsARunningStageWithoutPassingIt) {
   EXPECT_TRUE(controller->RegisteredStages().empty()) << "it comes back at the next launch only";
   EXPECT_TRUE(user.GetTutorialProgressData().PassedStages.empty());
   EXPECT_EQ(controller->TutorialAwaiter(), nullptr);
+}
+
+TEST_F(TutorialEngineTest, WhatWaitsForTheLessonsWaitsUntilTheLastWordsAreRead) {
+  auto stage = std::make_shared<LastWordsStage>(bus, 5, 55, TutorialStageType::Meta);
+  Launch({stage});
+  auto point = std::make_shared<ManualPoint>(Bubble({Say("do it")}));
+  stage->InitTutorialPoint(point);
+  stage->Start();
+  engine::Task<> wait = controller->WaitForLessons();
+  Seconds(0.5);
+  EXPECT_FALSE(wait.IsDone()) << "the stage runs";
+
+  // The player does what the lesson asks: the stage ends and its awaiter goes, but the mentor's
+  // last words stand over the screen until he reads them.
+  point->Complete();
+  ASSERT_FALSE(controller->TutorialAwaiter()->IsLocked());
+  EXPECT_EQ(Spoken(), "last words");
+  Seconds(0.5);
+  EXPECT_FALSE(wait.IsDone()) << "a popup opened now would cover the mentor's last words";
+  Ok();
+  Seconds(0.2);
+  EXPECT_TRUE(wait.IsDone());
+
+  // With no lesson at all it completes at once.
+  EXPECT_TRUE(controller->WaitForLessons().IsDone());
 }
 
 TEST_F(TutorialEngineTest, AStartOfAnUnregisteredStageChangesNothing) {

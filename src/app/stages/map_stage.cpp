@@ -64,8 +64,6 @@ using Funnel = telemetry::LoadingFunnelState;
 constexpr int kFirstTutorialLevel = 0;
 /// The short wait before the sequence, a plain timer and not the battle's pause gate.
 constexpr int kSequenceDelayMs = 10;
-/// How often the sequence looks whether a running lesson has ended.
-constexpr int kTutorialPollMs = 100;
 
 void MapStageRecordFunnel(Funnel state, bool flush) {
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
@@ -306,12 +304,7 @@ engine::Task<> MapStage::SetupMap() {
 }
 
 engine::Task<> MapStage::WaitForTutorial() {
-  auto& tutorials = _services.Resolve<core::ITutorialController>();
-  // Until no stage is current or running: each lets its awaiter go as it ends or is cleared.
-  for (auto awaiter = tutorials.TutorialAwaiter(); awaiter && awaiter->IsLocked();
-       awaiter = tutorials.TutorialAwaiter()) {
-    co_await engine::DelayMs(kTutorialPollMs);
-  }
+  co_await _services.Resolve<core::ITutorialController>().WaitForLessons();
 }
 
 void MapStage::SetupNext() {

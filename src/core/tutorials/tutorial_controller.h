@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/awaiter.h"
+#include "engine/task.h"
 
 namespace core {
 
@@ -19,6 +20,9 @@ class ITutorialController {
   virtual std::shared_ptr<Awaiter<>> TutorialAwaiter() const = 0;
   /// Whether the current stage teaches the map (the map then starts no level by itself).
   virtual bool IsMetaStageCurrent() const = 0;
+  /// Completes once no stage runs and the mentor has no line left on screen. A stage's last
+  /// words stay up after it has ended, and a popup opened then would cover them.
+  virtual engine::Task<> WaitForLessons() = 0;
 };
 
 }  // namespace core
