@@ -103,6 +103,8 @@ enum class Subject {
   BodySnatcher,
   /// A mountain at the foot of the lesson's figure.
   Mountain,
+  /// Traps on the board, every one of them lit by the first group.
+  Traps,
 };
 
 struct Lesson {
@@ -123,9 +125,9 @@ const Lesson kLessons[] = {
     {0, "+3"},
     {1, "4"},
     {2, "5 6"},
-    {3, "3"},
+    {3, "3", false, Subject::Traps},
     {4, "3B"},
-    {5, "3"},
+    {5, "3", false, Subject::None, level::ElementType::BossMiniGuardian},
     {6, "5 5", true},
     {9, "3P", false, Subject::None, level::ElementType::Unknown, true},
     {10, "7 7"},
@@ -482,6 +484,25 @@ class LessonCoach : public engine::Owner {
           Fail(
               fmt::format("the board has no body snatcher or group {} opens no unit beside a "
                           "tied one, which the lesson speaks of",
+                          _group));
+        }
+        return;
+      }
+      case Subject::Traps: {
+        const std::vector<GridCell> open = OpenCells();
+        const auto trapped = [](const Tile& tile) {
+          return tile.CurrentItem &&
+                 level::EffectResolverUtil::GetItemOverlay<level::TrapItemOverlay>(
+                     *tile.CurrentItem);
+        };
+        const auto dark = [&](const Tile& tile) {
+          return trapped(tile) &&
+                 std::find(open.begin(), open.end(), tile.IndexInMatrix) == open.end();
+        };
+        if (!OnBoard(trapped) || OnBoard(dark)) {
+          Fail(
+              fmt::format("the board has no trap or group {} leaves one dark, which the lesson "
+                          "speaks of",
                           _group));
         }
         return;
