@@ -258,7 +258,7 @@ void FacebookSdk::ShareLink(std::string url, std::string title, std::string, Cal
     }
     Later([callback, result] { callback(result); });
   });
-  if (g_surface) g_surface->PresentShare(kFacebook, title, url);
+  if (g_surface) g_surface->PresentShare(kFacebook, title, {}, url);
 }
 
 void FacebookSdk::AppRequest(std::string message, std::vector<std::string> to, std::string,
@@ -274,7 +274,7 @@ void FacebookSdk::AppRequest(std::string message, std::vector<std::string> to, s
     }
     Later([callback, result] { callback(result); });
   });
-  if (g_surface) g_surface->PresentShare(kFacebook, title, message);
+  if (g_surface) g_surface->PresentShare(kFacebook, title, message, {});
 }
 
 void FacebookSdk::Reset() {

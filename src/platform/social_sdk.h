@@ -45,9 +45,10 @@ class ISocialDialogSurface {
   virtual ~ISocialDialogSurface() = default;
   /// Offers the personas of `service`'s stand-in, and a cancel.
   virtual void PresentLogin(const std::string& service) = 0;
-  /// Shows what would be shared or sent, with Share and Cancel.
+  /// Shows what would be shared or sent, with Share and Cancel: a title, a message (empty for a
+  /// shared link) and the shared page's address (empty for a request to friends).
   virtual void PresentShare(const std::string& service, const std::string& title,
-                            const std::string& text) = 0;
+                            const std::string& text, const std::string& link) = 0;
   virtual void Dismiss() = 0;
 };
 

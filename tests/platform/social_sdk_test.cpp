@@ -10,7 +10,8 @@ namespace {
 class RecordingSurface : public ISocialDialogSurface {
  public:
   void PresentLogin(const std::string& service) override { logins.push_back(service); }
-  void PresentShare(const std::string&, const std::string&, const std::string&) override {}
+  void PresentShare(const std::string&, const std::string&, const std::string&,
+                    const std::string&) override {}
   void Dismiss() override { ++dismissed; }
   std::vector<std::string> logins;
   int dismissed = 0;

@@ -17,6 +17,8 @@ constexpr glm::vec2 kPersonaCard{780, 190};
 constexpr glm::vec2 kSocialStandInDialogButton{420, 140};
 constexpr float kPersonaTop = -250;
 constexpr float kPersonaStep = 215;
+/// A link's blue, as a share sheet's preview shows the page it points at.
+constexpr engine::Color kLinkInk = engine::Color::FromHex(0x2f6fb0);
 
 std::string SocialStandInDialogLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
@@ -40,6 +42,12 @@ SocialStandInDialog::SocialStandInDialog() : engine::Node(kName) {
   _title->SetPosition(glm::vec2(0, -540));
   _text = &widgets::AddLabel(panel, "SocialStandInText", "", {820, 120}, 38);
   _text->SetPosition(glm::vec2(0, -430));
+  // A shared page's address on one line of its own under the title, never broken inside a word.
+  _link = &widgets::AddLabel(panel, "SocialStandInLink", "", {820, 56}, 34);
+  _link->SetWrap(false);
+  _link->SetAutoSize(24, 34);
+  _link->SetColor(kLinkInk);
+  _link->SetPosition(glm::vec2(0, -350));
 
   _personas = &panel.AddChild<engine::Node>("SocialStandInPersonas");
   const auto& personas = platform::SocialPersonas();
@@ -88,15 +96,30 @@ void SocialStandInDialog::PresentLogin(const std::string& service) {
 }
 
 void SocialStandInDialog::PresentShare(const std::string& service, const std::string& title,
-                                       const std::string& text) {
+                                       const std::string& text, const std::string& link) {
   _title->SetText(
       fmt::format(fmt::runtime(SocialStandInDialogLocalized("socialStandIn_shareTitle")),
                   ServiceTitle(service)));
-  _text->SetText(title.empty() ? text : title + "\n" + text);
+  _text->SetText(title.empty() || text.empty() ? title + text : title + "\n" + text);
+  _link->SetText(ReadableAddress(link));
+  _link->SetActive(!link.empty());
   Open(service, false);
 }
 
+std::string SocialStandInDialog::ReadableAddress(const std::string& url, std::size_t maxLength) {
+  std::string address = url;
+  if (const auto scheme = address.find("://"); scheme != std::string::npos) {
+    address.erase(0, scheme + 3);
+  }
+  if (address.size() <= maxLength) return address;
+  const auto hostEnd = address.find('/');
+  const auto nameStart = address.find_last_of('/');
+  if (hostEnd == std::string::npos || nameStart == hostEnd) return address;
+  return address.substr(0, hostEnd) + "/\u2026" + address.substr(nameStart);
+}
+
 void SocialStandInDialog::Open(const std::string&, bool login) {
+  if (login) _link->SetActive(false);
   _personas->SetActive(login);
   _share->SetActive(!login);
   SetActive(true);
