@@ -2,8 +2,10 @@
 #include "core/popups/popup_manager.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "engine/localization.h"
 #include "gallery/to_the_map.h"
 #include "platform/social_sdk.h"
+#include "player_data/config/api_utils.h"
 
 namespace playtest {
 namespace {
@@ -29,9 +31,13 @@ const GalleryRegistrar kSocialLogin{"social_stand_in_login", [](Driver& driver) 
 
 const GalleryRegistrar kSocialShare{"social_stand_in_share", [](Driver& driver) {
                                       ToTheFirstBoard(driver);
+                                      // What a won level's Share sends.
+                                      using player_data::ApiUtils;
+                                      using player_data::CDNShareType;
                                       platform::FacebookSdk::ShareLink(
-                                          "https://tarnwick.example/level/12", "Level 12 won!",
-                                          "https://tarnwick.example/share.png",
+                                          ApiUtils::GetShareLink(CDNShareType::Normal),
+                                          engine::Localization::Current().Get("shareTitle"),
+                                          ApiUtils::GetShareLink(CDNShareType::Image),
                                           [](const platform::FacebookSdk::Result&) {});
                                     }};
 
