@@ -8,6 +8,7 @@
 #include "engine/enum_names.h"
 #include "engine/localization.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
@@ -101,7 +102,7 @@ void SlotCheats::Open() {
 }
 
 void SlotCheats::Close() {
-  core::AudioManager::PlayAudio("click_1");
+  core::AudioManager::PlayAudio(level::AudioConstants::click);
   _panel->SetActive(false);
 }
 

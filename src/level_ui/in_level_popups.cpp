@@ -11,6 +11,7 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/reward_entities.h"
 
 namespace level_ui {
@@ -191,8 +192,8 @@ void ComboPopup::OnShow(const std::any& args) {
   }
   _iconsRow->SetPosition(glm::vec2(-(minX + maxX) / 2, 0));
 
-  core::AudioManager::PlayAudio("combo_visual_sound_2", core::AudioPlayMode::Overlay, 1.0f,
-                                core::PlaybackType::Sound);
+  core::AudioManager::PlayAudio(level::AudioConstants::ComboVisualSound2,
+                                core::AudioPlayMode::Overlay, 1.0f, core::PlaybackType::Sound);
   _content->SetScale(0.3f);
   _animation = engine::ScaleTo(*_content, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
 }

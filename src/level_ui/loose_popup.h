@@ -5,6 +5,7 @@
 
 #include "core/popups/popup.h"
 #include "engine/signal.h"
+#include "level/constants/audio_constants.h"
 #include "level_ui/energy_price.h"
 #include "level_ui/level_popup.h"
 
@@ -37,7 +38,7 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
 
   core::PopupType Type() const override { return core::PopupType::Loose; }
   bool PreventBackButtonToClose() const override { return true; }
-  std::string ShowSound() const override { return "level_failed"; }
+  std::string ShowSound() const override { return std::string(level::AudioConstants::LevelFailed); }
 
   /// Play again (the level stage closes every popup and restarts); leave for the map.
   engine::Signal<> OnRestart;

@@ -15,6 +15,7 @@
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
 #include "level/elements/board_services.h"
@@ -68,8 +69,9 @@ constexpr engine::Color kWinPopupStarCollected = engine::Color::FromHex(0xc9b98f
 constexpr float kCountStartSeconds = 0.01f;
 constexpr float kCountStepSeconds = 0.04f;
 constexpr int kCountStepMilliseconds = 10;
-constexpr const char* kStarSounds[] = {"win_star_appear_1", "win_star_appear_2",
-                                       "win_star_appear_3"};
+constexpr std::string_view kStarSounds[] = {level::AudioConstants::WinStarAppear1,
+                                            level::AudioConstants::WinStarAppear2,
+                                            level::AudioConstants::WinStarAppear3};
 
 using telemetry::PlacementType;
 
@@ -216,7 +218,7 @@ engine::Task<> WinPopup::ShowSequence() {
   _sequenceDone = false;
   _starsFlown = 0;
   _rvCollected = _isAdclosed = _videoShowing = _bonusAdded = false;
-  _showSound = "level_win";
+  _showSound = level::AudioConstants::LevelWin;
   _thiefOfferLoseOverlay->SetActive(false);
   _hudCurrency->SetActive(false);
   _hudCoinsContainer->SetActive(false);
@@ -317,13 +319,13 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
       _hudStarContainer->SetActive(true);
       _headerText->SetText(WinPopupLocalized("winpopupText"));
       addResult = true;
-      sound = "positive_rotation_2";
+      sound = level::AudioConstants::positive_rotation_2;
       break;
     case Outcome::Loss:
       _hudStarContainer->SetActive(false);
       _headerText->SetText(WinPopupLocalized("pvploseheaderText"));
-      _showSound = "level_failed";
-      sound = "negative_rotation_2";
+      _showSound = level::AudioConstants::LevelFailed;
+      sound = level::AudioConstants::negative_rotation_2;
       break;
     case Outcome::Tie:
       _hudStarContainer->SetActive(true);

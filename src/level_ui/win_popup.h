@@ -13,6 +13,7 @@
 #include "engine/signal.h"
 #include "engine/task.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 #include "level_ui/energy_price.h"
 
 namespace core {
@@ -159,7 +160,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   telemetry::IAdsManager* _adsManager;
   rewards::AuthenticationManager* _authenticationManager;
   const core::FeatureUtils* _featureUtils;
-  std::string _showSound = "level_win";
+  std::string _showSound{level::AudioConstants::LevelWin};
   engine::Text* _headerText = nullptr;
   engine::Text* _levelId = nullptr;
   engine::Text* _longDescriptionText = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/draw/image.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "tutorial/mentor_holder.h"
 #include "tutorial/tutorial_types.h"
 
@@ -122,7 +123,7 @@ class TutorialUIBackground : public engine::Node {
 /// without an entry highlights nothing.
 class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHighlights {
  public:
-  static constexpr const char* kBubbleSound = "bubble_speech_1";
+  static constexpr std::string_view kBubbleSound = level::AudioConstants::BubbleSpeech1;
 
   /// One lifted element and where it came from.
   struct HighlightedItem {

@@ -8,6 +8,7 @@
 #include "core/features/feature_segments.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/sku_data.h"
 #include "wallet/wallet_user_model.h"
 
@@ -107,8 +108,8 @@ class CurrenciesController : public engine::Owner {
   engine::Signal<bool> OnEnergyUpdated;
   engine::Signal<bool> OnStarsUpdated;
 
-  static constexpr const char* kCoinsSound = "curency_sound";
-  static constexpr const char* kStarsSound = "sfx_star_currency";
+  static constexpr std::string_view kCoinsSound = level::AudioConstants::CurrencySound;
+  static constexpr std::string_view kStarsSound = level::AudioConstants::StarCurrencySound;
 
  private:
   const core::IFeatureSegments& _flags;

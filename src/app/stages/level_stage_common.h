@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "level/constants/audio_constants.h"
 
 namespace core {
 class EventAggregator;
@@ -21,7 +24,7 @@ namespace app {
 namespace level_stage {
 
 /// Played when a level names no music, or music that cannot be played.
-inline constexpr const char* kFallbackMusic = "music_action";
+inline constexpr std::string_view kFallbackMusic = level::AudioConstants::APMusic;
 
 /// The quests while their feature switch is on, else null.
 quests::QuestController* QuestsIfOn(engine::Container& services);

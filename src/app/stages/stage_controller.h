@@ -8,6 +8,7 @@
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 
 namespace core {
 class EventAggregator;
@@ -77,7 +78,7 @@ class StageController : public engine::Owner, public engine::IDisposable {
   /// The scene names the stages load.
   static constexpr const char* kMapScene = "Map";
   static constexpr const char* kLevelScene = "Level";
-  static constexpr const char* kRelaunchMusic = "music_action";
+  static constexpr std::string_view kRelaunchMusic = level::AudioConstants::APMusic;
 
   StageController(StageSet stages, StageHost host, core::EventAggregator& bus,
                   core::PopupManager& popups);

@@ -10,6 +10,7 @@
 #include "core/features/feature_utils.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "level/constants/audio_constants.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/reward.h"
 #include "rewards/reward_entity_resolver.h"
@@ -157,11 +158,12 @@ engine::Task<> ChestDailyBonusPresenter::OnChestOpened() {
 
 void ChestDailyBonusPresenter::RegularPresentation() {
   const ChestDailyBonusState& state = _controller.GetState();
-  core::AudioManager::PlayAudio("SFX_OpnChst", core::AudioPlayMode::StopSameLayer);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_OpnChst,
+                                core::AudioPlayMode::StopSameLayer);
   if (auto* flying = _popups.GetPopupByType(core::PopupType::FlyingRewards)) {
     if (ChestDailyBonusPopup* popup = Popup()) popup->AfterFlyingRewards(*flying);
   }
-  core::AudioManager::PlayAudio("SFX_RolngUpNmbrs");
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_RolngUpNmbrs);
   rewards::FlyingRewardPopupArgs args;
   args.Rewards = state.ReceivedRewards;
   args.AppliedMultiplier = state.AppliedMultiplier;
@@ -170,7 +172,8 @@ void ChestDailyBonusPresenter::RegularPresentation() {
 
 void ChestDailyBonusPresenter::JackpotPresentation() {
   const ChestDailyBonusState& state = _controller.GetState();
-  core::AudioManager::PlayAudio("SFX_JckPtJgle", core::AudioPlayMode::StopSameLayer);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_JckPtJgle,
+                                core::AudioPlayMode::StopSameLayer);
   if (auto* reward = _popups.GetPopupByType(core::PopupType::Reward)) {
     if (ChestDailyBonusPopup* popup = Popup()) popup->HideAfter(*reward);
   }

@@ -17,6 +17,7 @@
 #include "engine/rig/rig.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace bonuses {
@@ -28,7 +29,7 @@ using level::RewardEntityPtr;
 namespace {
 
 constexpr engine::Color kJackpotYellow = engine::Color::FromHex(0xffd45a);
-constexpr const char* kEnergyLoop = "SFX_Engy_Loop";
+constexpr std::string_view kEnergyLoop = level::AudioConstants::SFX_Engy_Loop;
 constexpr const char* kOpeningClip = "opening";
 constexpr glm::vec2 kChestSize{240, 220};
 const glm::vec2 kChestPlaces[] = {{-340, 20}, {0, -10}, {340, 20}, {-175, 300}, {175, 300}};
@@ -196,7 +197,7 @@ void ChestDailyBonusChestView::TriggerOnAnimationStart() {
 }
 
 void ChestDailyBonusChestView::TriggerOnAnimationEnd() {
-  core::AudioManager::PlayAudio("coins_flying_largel_Final");
+  core::AudioManager::PlayAudio(level::AudioConstants::coins_flying_largel_Final);
   for (engine::Rig* rig : {back, front}) {
     rig->Play(kOpeningClip, false);
     rig->SetActive(false);
@@ -279,7 +280,7 @@ void ChestDailyBonusRewardView::UpdateAmount(float value) {
 void ChestDailyBonusRewardView::SetupJackpot(engine::Color color) {
   if (!_entity) return;
   if (color == kJackpotYellow) {
-    core::AudioManager::PlayAudio("SFX_MltpldJckpot");
+    core::AudioManager::PlayAudio(level::AudioConstants::SFX_MltpldJckpot);
   } else if (color == engine::Color::White()) {
     _tween.Kill();
     UpdateAmount(static_cast<float>(_entity->RewardCount()));
@@ -476,7 +477,8 @@ void ChestDailyBonusPopup::EnterStateIntro() {
   }
   SetUpJackpotCounters();
   SetMultiplierTexts();
-  core::AudioManager::PlayAudio("SFX_IntroDlyBns", core::AudioPlayMode::StopSameLayer);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_IntroDlyBns,
+                                core::AudioPlayMode::StopSameLayer);
   animator->SetTrigger("Intro");
 }
 
@@ -494,7 +496,7 @@ void ChestDailyBonusPopup::OnIntroStateCompleted() {
 }
 
 void ChestDailyBonusPopup::EnterStateShuffle() {
-  core::AudioManager::PlayAudio("SFX_ChsMvmnt");
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_ChsMvmnt);
   animator->SetTrigger("Shuffle");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/color.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/reward_entities.h"
 
 namespace engine {
@@ -49,8 +50,8 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   static constexpr int flyingRewardAnimationDelayMs = 4500;
   static constexpr int revealingRewardsAnimationDelayMs = 6000;
   static constexpr int revealingRewardsSoundDelayMs = 700;
-  static constexpr const char* kMusic = "ThiefRaffleBackgroundMusic";
-  static constexpr const char* kOpeningSound = "ThiefRaffleOpening_1";
+  static constexpr std::string_view kMusic = level::AudioConstants::SFX_ThiefRaffleBackgroundMusic;
+  static constexpr std::string_view kOpeningSound = level::AudioConstants::SFX_ThiefRaffleOpening1;
 
   ThiefRafflePopup(core::PopupManager& popups, ThiefRaffleController& controller,
                    wallet::CurrenciesController& wallet);

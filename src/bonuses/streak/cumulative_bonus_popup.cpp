@@ -8,6 +8,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
 #include "engine/localization.h"
+#include "level/constants/audio_constants.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "telemetry/analytics/analytics_manager.h"
 
@@ -27,8 +28,8 @@ constexpr glm::vec2 kCumulativeBonusPopupChestSize{110, 110};
 constexpr glm::vec2 kTooltipSize{300, 230};
 constexpr float kTooltipRowHeight = 76;
 constexpr int kTooltipRows = 3;
-constexpr const char* kFillingSound = "SFX_PrgrsBrFlng";
-constexpr const char* kThresholdSound = "SFX_GftThrsldRchd";
+constexpr std::string_view kFillingSound = level::AudioConstants::SFX_PrgrsBrFlng;
+constexpr std::string_view kThresholdSound = level::AudioConstants::SFX_GftThrsldRchd;
 constexpr const char* kFrameWood = "rewards/frame_wood";
 constexpr const char* kFrameSilver = "rewards/frame_silver";
 

@@ -29,12 +29,12 @@ namespace bonuses {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr const char* kOpening = "SFX_WhlScrnOpng";
-constexpr const char* kSpinPressed = "SFX_WhlClckBtn";
-constexpr const char* kJackpot = "SFX_Jackpt";
-constexpr const char* kRegularWin = "SFX_GldnWdgWnNrml";
-constexpr const char* kOfferWindow = "SFX_XtraGldnWdgWndw";
-constexpr const char* kWedgesTurnedGolden = "SFX_ExtrGldnWdge";
+constexpr std::string_view kOpening = level::AudioConstants::SFX_WhlScrnOpng;
+constexpr std::string_view kSpinPressed = level::AudioConstants::SFX_WhlClckBtn;
+constexpr std::string_view kJackpot = level::AudioConstants::SFX_Jackpt;
+constexpr std::string_view kRegularWin = level::AudioConstants::SFX_GldnWdgWnNrml;
+constexpr std::string_view kOfferWindow = level::AudioConstants::SFX_XtraGldnWdgWndw;
+constexpr std::string_view kWedgesTurnedGolden = level::AudioConstants::SFX_ExtrGldnWdge;
 constexpr float kWaitingHumVolume = 0.2f;
 constexpr const char* kNoNetwork = "The internet is not reachable";
 

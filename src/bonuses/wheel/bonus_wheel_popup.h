@@ -10,6 +10,7 @@
 #include "bonuses/wheel/bonus_wheel_states.h"
 #include "core/popups/popup.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 
 namespace core {
 class EventAggregator;
@@ -43,7 +44,7 @@ class BonusWheelPopup : public core::AbstractPopupBase {
   static constexpr int GoldenWedgeOfferWindowSoundDelay = 2000;
   static constexpr int BonusWheelMusicDelay = 1500;
   static constexpr int TransitionDelay = 1500;
-  static constexpr const char* kSpinningLoop = "SFX_WheelSpinning_Loop";
+  static constexpr std::string_view kSpinningLoop = level::AudioConstants::SFX_WheelSpinning_Loop;
   static constexpr const char* kSource = "Map";
   static constexpr int kWedgesPerRing = 8;
 

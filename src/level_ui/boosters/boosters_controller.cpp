@@ -12,6 +12,7 @@
 #include "core/popups/popup.h"
 #include "core/popups/popup_manager.h"
 #include "engine/random.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
 #include "level/economy/sku_data.h"
@@ -94,7 +95,7 @@ void BoostersController::OnAdsFailUpdateBooster() { FillHolders(true); }
 engine::Task<> BoostersController::PromptBoosterUse(level::BoosterItemPtr item) {
   if (_isBoostSelected || !item) co_return;
   if (_userModel.GetBoosterCount(item->Type()) > 0 || item->IsAdditionalBooster) {
-    core::AudioManager::PlayAudio("tap_button", core::AudioPlayMode::Overlay);
+    core::AudioManager::PlayAudio(level::AudioConstants::TapButton, core::AudioPlayMode::Overlay);
     battle::SelectingTargetEvent select;
     select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
     select.BoosterItem = item;
@@ -165,7 +166,7 @@ void BoostersController::ConfirmBoosterUse(level::BoosterItemPtr item) {
   }
   if (!item->IsFreeBooster) _userModel.ConsumeBooster(*item);
   OnBoostersUpdated();
-  core::AudioManager::PlayAudio("bottle_use", core::AudioPlayMode::Overlay);
+  core::AudioManager::PlayAudio(level::AudioConstants::BottleUse, core::AudioPlayMode::Overlay);
 
   static const std::vector<level::Tile*> kNoTiles;
   battle::SendBoosterConfirmation(_eventAggregator,

@@ -5,6 +5,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "level/boosters/booster_item.h"
+#include "level/constants/audio_constants.h"
 #include "level_ui/game_hud_popup.h"
 
 namespace level_ui {
@@ -41,7 +42,8 @@ void ColorBombController::ColorBombFilled(core::ColorBombFilledEvent& event) {
   if (!_gameHud) return;
   _gameHud->SetColorBombValue(event.MaxValue, event.CurrentValue);
   const bool full = event.CurrentValue >= static_cast<float>(event.MaxValue);
-  if (full) core::AudioManager::PlayAudio("bottle_up", core::AudioPlayMode::Overlay);
+  if (full)
+    core::AudioManager::PlayAudio(level::AudioConstants::BottleUp, core::AudioPlayMode::Overlay);
   _gameHud->SetColorBombUseButtonVisible(full);
 }
 

@@ -203,8 +203,9 @@ std::optional<int> ReelComponent::RandomIndexOf(level::ReelElement symbol) const
 }
 
 void ReelComponent::PlayRandomStopSound() const {
-  core::AudioManager::PlayAudio(kStopSounds[static_cast<size_t>(
-      engine::Random::Range(0, static_cast<int>(kStopSounds.size())))]);
+  const auto& stops = level::AudioConstants::StopSounds;
+  core::AudioManager::PlayAudio(
+      stops[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(stops.size())))]);
 }
 
 void ReelComponent::AbruptStop() {

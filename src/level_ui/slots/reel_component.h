@@ -65,8 +65,6 @@ class ReelComponent : public engine::Node {
   enum class SpinStopType { Abrupt = 0, SlowBreak = 1 };
 
   static constexpr int kElementCount = 4;
-  static constexpr std::array<std::string_view, 3> kStopSounds = {"Stop_sound_1", "Stop_sound_1_2",
-                                                                  "Stop_sound_1_3"};
 
   /// Settings the popup shares with its reels.
   struct Settings {

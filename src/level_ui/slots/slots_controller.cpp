@@ -709,7 +709,7 @@ void SlotsController::StopAllSpinningReelsAudio(bool removeHooks) {
     }
     reel->StopSpinSounds();
   }
-  for (std::string_view stop : ReelComponent::kStopSounds) {
+  for (std::string_view stop : level::AudioConstants::StopSounds) {
     core::AudioManager::StopAudio(stop, core::PlaybackType::Sound);
   }
 }

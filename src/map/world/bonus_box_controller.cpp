@@ -7,6 +7,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
 #include "map/world/bonus_box_view.h"
@@ -147,7 +148,8 @@ engine::Task<> BonusBoxController::TryUpdateBonusBoxProgress() {
     next->State(BonusBoxState::Unlocked);
     next->Stage(BuildingStage::Repair);
     _bus.SendEvent(core::RebuildLocationEvent{});
-    core::AudioManager::PlayAudio("building_repair", core::AudioPlayMode::Overlay);
+    core::AudioManager::PlayAudio(level::AudioConstants::BuildingRepair,
+                                  core::AudioPlayMode::Overlay);
   }
   if (BonusBox* box = BoxContaining(_countUpdatedLevelId)) {
     co_await UpdateProgressByStep(box, CompletedCount(*box));

@@ -1,10 +1,11 @@
 #include "map/world/chapter_doors.h"
+#include "level/constants/audio_constants.h"
 
 namespace map {
 
 ChapterDoorView::ChapterDoorView(std::string name, int id)
     : engine::Button(std::move(name)), Id(id) {
-  ClickSound = "tap_button";
+  ClickSound = std::string(level::AudioConstants::TapButton);
   OnClick.Add(*this, &ChapterDoorView::OnTapped);
 }
 

@@ -5,6 +5,7 @@
 #include "core/popups/popup.h"
 #include "engine/task.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 
 namespace core {
 class EventAggregator;
@@ -31,7 +32,7 @@ class ChapterTransitionPopup : public core::AbstractPopupBase {
   /// The portal's artwork is made for this height.
   static constexpr float kArtworkHeight = 1182;
   static constexpr double kProgressSeconds = 0.5;
-  static constexpr const char* kPortalSound = "portal";
+  static constexpr std::string_view kPortalSound = level::AudioConstants::Portal;
   static constexpr const char* kRigName = "portal";
 
   ChapterTransitionPopup(core::PopupManager& popups, core::EventAggregator& bus);

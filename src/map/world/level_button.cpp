@@ -10,6 +10,7 @@
 #include "engine/draw/image.h"
 #include "engine/node_tweens.h"
 #include "engine/text/text.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level/model/level_ids.h"
 #include "map/world/view_utils.h"
@@ -53,7 +54,7 @@ LevelButton::LevelButton(std::string name, bool bossLook)
     : engine::Button(std::move(name)), _bossLook(bossLook) {
   const float size = bossLook ? kBossSize : kSize;
   SetSize({size, size});
-  ClickSound = "tap_button";
+  ClickSound = std::string(level::AudioConstants::TapButton);
   auto& glowHolder = AddChild<engine::Node>("HighlightHolder");
   (void)glowHolder;
   _image = &AddMapImage(*this, "Image", "", {0, 0}, {size, size});

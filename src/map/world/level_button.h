@@ -14,6 +14,7 @@
 #include "engine/signal.h"
 #include "engine/task.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/model/temporary_data_container.h"
 #include "map/world/bonus_box_controller.h"
 #include "player_data/level_progress.h"
@@ -38,7 +39,7 @@ class LevelButton : public engine::Button {
   static constexpr float kSize = 150;
   static constexpr float kBossSize = 190;
   static constexpr double kStarPause = 0.5;
-  static constexpr const char* kStarSound = "level_star_appear";
+  static constexpr std::string_view kStarSound = level::AudioConstants::LevelStarAppear;
 
   LevelButton(std::string name, bool bossLook);
 

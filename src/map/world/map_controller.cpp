@@ -41,9 +41,12 @@ int LevelId(int chapter, int index) { return level::LevelUtils::GetLevelId(chapt
 
 }  // namespace
 
-std::string ChapterMusic(int chapterId) { return "music_chapter_" + std::to_string(chapterId + 1); }
+std::string ChapterMusic(int chapterId) {
+  return std::string(level::AudioConstants::MusicPrefix) + "chapter_" +
+         std::to_string(chapterId + 1);
+}
 std::string ChapterAmbience(int chapterId) {
-  return "amb_chapter_" + std::to_string(chapterId + 1);
+  return std::string(level::AudioConstants::AmbMusicPrefix) + std::to_string(chapterId + 1);
 }
 
 MapController::MapController(MapControllerServices services) : _s(std::move(services)) {

@@ -11,6 +11,7 @@
 #include "battle/loop/battle_services.h"
 #include "core/audio/audio_manager.h"
 #include "engine/localization.h"
+#include "level/constants/audio_constants.h"
 #include "level/pvp/pvp_game_data_io.h"
 #include "level/pvp/pvp_level_model.h"
 #include "net/messaging/game/messaging_observers.h"
@@ -38,7 +39,7 @@ constexpr int kOfflineChecks = 4;
 constexpr double kRivalGraceSeconds = -1.0;
 constexpr double kSilentRivalSeconds = -3.0;
 constexpr float kClockRatio = 0.25f;
-constexpr const char* kClockSound = "clock_1";
+constexpr std::string_view kClockSound = level::AudioConstants::clock_1;
 constexpr float kSoundVolume = 1.0f;
 constexpr float kVoiceVolume = 2.0f;
 
@@ -325,8 +326,8 @@ engine::Task<> PVPTurnAndRoundComponent::State_TurnActive() {
     SetState(State::SubmitTurnExpired);
     if (!_hasShownTimesUp) {
       _hasShownTimesUp = true;
-      PlaySound("negative_feedback_1");
-      PlayVoice("vo_timesup");
+      PlaySound(level::AudioConstants::negative_feedback_1);
+      PlayVoice(level::AudioConstants::vo_timesup);
       SendTurnNotificationMessage(Upper(Text("pvp_game_times_up")), false, false, true,
                                   NotificationType::None);
     }
@@ -550,7 +551,7 @@ void PVPTurnAndRoundComponent::OnUnitMatched(battle::UnitMatchedEventData& event
   if (!game || !_stateMachine.IsManualMatch || _stateMachine.HasGivenExtraMove) return;
   if (event.Count < game->Game.GameConfig.ExtraMoveMatchThreshold) return;
   _stateMachine.HasGivenExtraMove = true;
-  PlayVoice("vo_extramove");
+  PlayVoice(level::AudioConstants::vo_extramove);
   ++game->RemainingMoves;
   GiveExtraMove(event.CenterTile);
 }
@@ -630,12 +631,13 @@ engine::Task<> PVPTurnAndRoundComponent::NewTurnSFX(bool isNewRound, int round, 
   if (isNewRound) {
     const auto game = Game();
     const int rounds = game ? game->Game.GameConfig.RoundNumber : 0;
-    PlayVoice(round == rounds ? std::string("vo_finalround")
-                              : fmt::format("{}{}", "vo_round", round));
+    PlayVoice(round == rounds ? std::string(level::AudioConstants::vo_finalround)
+                              : fmt::format("{}{}", level::AudioConstants::vo_round, round));
     co_await Plain(1000);
   }
-  PlaySound(isLocalTurn ? "movement_3" : "movement_2");
-  PlayVoice(isLocalTurn ? "vo_yourturn" : "vo_rivalsturn");
+  PlaySound(isLocalTurn ? level::AudioConstants::movement_3 : level::AudioConstants::movement_2);
+  PlayVoice(isLocalTurn ? level::AudioConstants::vo_yourturn
+                        : level::AudioConstants::vo_rivalsturn);
 }
 
 void PVPTurnAndRoundComponent::SetRemotePlayerDisconnectedValue(bool value) {

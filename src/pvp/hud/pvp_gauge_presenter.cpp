@@ -7,6 +7,7 @@
 #include "core/events/battle_events.h"
 #include "level/boosters/booster_item.h"
 #include "level/boosters/boosters_sprite_resolver.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/sku_data.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -177,8 +178,9 @@ void PVPGaugePresenter::OnGaugeFilled(PVPGaugeChangedEvent& event) {
     if (!_hasPlayedSFX) {
       _hasPlayedSFX = true;
       const bool bomb = event.Target == level::PVPGaugeType::ColorBomb;
-      core::AudioManager::PlayVO(bomb ? "vo_potionready" : "vo_booster",
-                                 core::AudioPlayMode::Overlay, 2, core::PlaybackType::Sound);
+      core::AudioManager::PlayVO(
+          bomb ? level::AudioConstants::vo_potionready : level::AudioConstants::vo_booster,
+          core::AudioPlayMode::Overlay, 2, core::PlaybackType::Sound);
     }
   }
   MakeConsumableLater(gauge, full, _generation);

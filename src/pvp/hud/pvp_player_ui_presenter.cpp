@@ -10,6 +10,7 @@
 #include "core/event_aggregator.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
+#include "level/constants/audio_constants.h"
 #include "level/pvp/pvp_level_model.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
@@ -352,7 +353,8 @@ engine::Task<> PVPPlayerUIPresenter::PlayExtraMove(PVPExtraMoveMessageEvent even
                                             event.MovesLeftAfterExtraMove == 1 ? 1 : 2, centre);
   }
   MoveCounterGlow(event.MovesLeftAfterExtraMove, true);
-  core::AudioManager::PlayAudio("SFX_ExtrGldnWdge", core::AudioPlayMode::Overlay, 1);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_ExtrGldnWdge,
+                                core::AudioPlayMode::Overlay, 1);
   _isWaitingForEndOfExtraMoveAnim = false;
   co_await engine::DelayMs(1000);
   MoveCounterGlow(event.MovesLeftAfterExtraMove, false);

@@ -9,6 +9,7 @@
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/scheduler.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "pvp/hud/pvp_gauge_view.h"
@@ -146,7 +147,8 @@ void PVPPlayerUIView::SetActiveScoreAddedContainer(bool active) {
 void PVPPlayerUIView::UpdateScoreToAdd(int totalScore) {
   _scoreToAdd = totalScore - _scoreLastAction;
   if (_scoreToAdd != 0) {
-    core::AudioManager::PlayAudio("SFX_MltpldJckpot", core::AudioPlayMode::SkipIfSameLayer, 0.5f);
+    core::AudioManager::PlayAudio(level::AudioConstants::SFX_MltpldJckpot,
+                                  core::AudioPlayMode::SkipIfSameLayer, 0.5f);
     CountUp(_scoreAddedText, _scoreToAdd, &_scoreAddedCountRun);
   } else {
     ++_scoreAddedCountRun;
@@ -157,7 +159,8 @@ void PVPPlayerUIView::UpdateScoreToAdd(int totalScore) {
 void PVPPlayerUIView::UpdateScoreTotal() {
   if (_scoreToAdd == 0) return;
   _scoreLastAction += _scoreToAdd;
-  core::AudioManager::PlayAudio("SFX_MltpldJckpot", core::AudioPlayMode::SkipIfSameLayer, 0.5f);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_MltpldJckpot,
+                                core::AudioPlayMode::SkipIfSameLayer, 0.5f);
   CountUp(_scoreText, _scoreLastAction, &_scoreCountRun);
   UpdateScoreToAdd(_scoreLastAction);
 }

@@ -11,6 +11,7 @@
 #include "engine/localization.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/sku_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "player_data/save/user_model.h"
@@ -237,7 +238,7 @@ void PVPCaptainPopup::OnShow() {
 void PVPCaptainPopup::SelectCaptain(ColorType color) {
   _selectedCaptain = color;
   for (ColorType each : level::kUnitColors) Badge(each).SetCaptain(each == color);
-  core::AudioManager::PlayAudio("tap_button");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
 }
 
 void PVPCaptainPopup::OnClickedEquipButton() {

@@ -14,6 +14,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
@@ -251,11 +252,11 @@ void PVPTutorialPopup::OnSwiped(level::GridCell direction) {
     _current = _current == StepC ? StepB : StepA;
   }
   _animator->SetTrigger(_current);
-  core::AudioManager::PlayAudio("swipe");
+  core::AudioManager::PlayAudio(level::AudioConstants::Swipe);
 }
 
 void PVPTutorialPopup::OnClickAccept() {
-  core::AudioManager::PlayAudio("tap_button");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
   Hide();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/popups/popup.h"
 #include "engine/signal.h"
+#include "level/constants/audio_constants.h"
 #include "level/elements/color_type.h"
 #include "level/grid_cell.h"
 
@@ -39,7 +40,7 @@ class PVPTeaserScreen : public core::AbstractPopupBase {
                   const level::UnitSpriteResolver* units);
 
   core::PopupType Type() const override { return core::PopupType::PVP_Teaser; }
-  std::string ShowSound() const override { return "menu_swich"; }
+  std::string ShowSound() const override { return std::string(level::AudioConstants::MenuSwich); }
   std::string HideSound() const override { return ""; }
 
   void UpdateLayout();

@@ -24,6 +24,7 @@
 #include "engine/localization.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level/economy/sku_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -363,7 +364,7 @@ void PVPBoosterSlotItem::OnClickedInfoButton() {
 }
 
 void PVPBoosterSlotItem::AdjustTipsBubble() {
-  core::AudioManager::PlayAudio("tap_button");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
   if (!_rootObject) return;
   _parentObject = _tooltip->Parent();
   // Above its neighbours, the bubble stands under the screen's own root.
@@ -384,7 +385,7 @@ void PVPBoosterSlotItem::AdjustTipsBubble() {
 void PVPBoosterSlotItem::HideTipsBubble() {
   if (_parentObject) _tooltip->SetParent(*_parentObject, true);
   _tooltip->SetActive(false);
-  core::AudioManager::PlayAudio("tap_button");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
 }
 
 void PVPBoosterSlotItem::Update() {
@@ -651,8 +652,8 @@ void PVPScreen::HandleBoosterEquipping(PVPBoosterSlotUpdatedEvent& event) {
     return;
   }
   _s.Inventory.EquipBooster(event.Type);
-  core::AudioManager::PlayAudio("tap_button");
-  core::AudioManager::PlayAudio("SFX_ExtrGldnWdge");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
+  core::AudioManager::PlayAudio(level::AudioConstants::SFX_ExtrGldnWdge);
 }
 
 void PVPScreen::OnClickedCaptainSelectButton() {
@@ -660,7 +661,7 @@ void PVPScreen::OnClickedCaptainSelectButton() {
   if (!popup) return;
   popup->OnClosePopup.Add(*this, &PVPScreen::OnCloseCaptainSelect);
   popup->OnClosePopupAutoCleanupOnce();
-  core::AudioManager::PlayAudio("menu_swich");
+  core::AudioManager::PlayAudio(level::AudioConstants::MenuSwich);
   _s.Popups.ShowPopupByType(core::PopupType::PVP_Captain);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/dates.h"
 #include "engine/node.h"
 #include "engine/task.h"
+#include "level/constants/audio_constants.h"
 #include "pvp/lobby/pvp_captain.h"
 #include "pvp/lobby/pvp_lobby_events.h"
 #include "pvp/lobby/pvp_lobby_records.h"
@@ -145,7 +146,7 @@ class PVPScreen : public core::AbstractPopupBase {
   ~PVPScreen() override;
 
   core::PopupType Type() const override { return core::PopupType::PVP_SelectionScreen; }
-  std::string ShowSound() const override { return "menu_swich"; }
+  std::string ShowSound() const override { return std::string(level::AudioConstants::MenuSwich); }
   std::string HideSound() const override { return ""; }
 
   void UpdateState();

@@ -16,6 +16,7 @@
 #include "engine/scheduler.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/sprites/unit_sprite_resolver.h"
 #include "map/world/map_hud.h"
@@ -422,7 +423,7 @@ engine::Task<> PVPMatchMakingScreen::ClashAnimation() {
   _opponentOverlay->Setup(*_pvpGameModel->RemotePlayer, _s.Units, _s.Boosters);
   UpdateLayout();
   engine::FadeTo(*_textGroup, 0, animTime);
-  core::AudioManager::PlayAudio("movement_1");
+  core::AudioManager::PlayAudio(level::AudioConstants::movement_1);
 
   auto moveBoth = [this](float x, double seconds) {
     engine::Sequence both(*this);
@@ -463,17 +464,18 @@ engine::Task<> PVPMatchMakingScreen::ClashAnimation() {
 }
 
 void PVPMatchMakingScreen::StartMatchingSFX() {
-  core::AudioManager::StopAudio("rotation_loop", core::PlaybackType::Sound);
-  core::AudioManager::PlayAudioLoop("rotation_loop", true, false, core::PlaybackType::Sound);
+  core::AudioManager::StopAudio(level::AudioConstants::rotation_loop, core::PlaybackType::Sound);
+  core::AudioManager::PlayAudioLoop(level::AudioConstants::rotation_loop, true, false,
+                                    core::PlaybackType::Sound);
 }
 
 void PVPMatchMakingScreen::EndMatchmakingSFX(bool success) {
-  core::AudioManager::StopAudio("rotation_loop", core::PlaybackType::Sound);
+  core::AudioManager::StopAudio(level::AudioConstants::rotation_loop, core::PlaybackType::Sound);
   if (success) {
-    core::AudioManager::PlayAudio("positive_rotation_end_1");
+    core::AudioManager::PlayAudio(level::AudioConstants::positive_rotation_end_1);
     core::AudioManager::StopAll(core::PlaybackType::Music);
   } else {
-    core::AudioManager::PlayAudio("negative_rotation_end_1");
+    core::AudioManager::PlayAudio(level::AudioConstants::negative_rotation_end_1);
   }
 }
 
@@ -493,7 +495,7 @@ void PVPMatchMakingScreen::OnHide() {
   _sparks->SetActive(false);
   _cancelButton->OnClick.Clear();
   _s.Bus.Remove(*this, &PVPMatchMakingScreen::ReceivedGameCreatedMessage);
-  core::AudioManager::StopAudio("rotation_loop", core::PlaybackType::Sound);
+  core::AudioManager::StopAudio(level::AudioConstants::rotation_loop, core::PlaybackType::Sound);
 }
 
 void PVPMatchMakingScreen::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
+#include "level/constants/audio_constants.h"
 #include "wallet/currencies_controller.h"
 
 namespace store {
@@ -19,10 +20,10 @@ namespace {
 constexpr glm::vec2 kPiggyViewsPanelSize{900, 1300};
 constexpr engine::Color kFullColor = engine::Color::FromHex(0xffd45a);
 constexpr engine::Color kNormalColor = engine::Color::White();
-constexpr const char* kClaimJingle = "SFX_PiggyBankJingle_Claiming";
-constexpr const char* kBankroll = "SFX_PiggyBankClaim_Bankroll";
-constexpr const char* kAbsorbing = "SFX_PiggyBankIcon_Absorbing";
-constexpr const char* kRejecting = "SFX_PiggyBankIcon_Rejecting";
+constexpr std::string_view kClaimJingle = level::AudioConstants::SFX_PiggyBankJingle_Claiming;
+constexpr std::string_view kBankroll = level::AudioConstants::SFX_PiggyBankClaim_Bankroll;
+constexpr std::string_view kAbsorbing = level::AudioConstants::SFX_PiggyBankIcon_Absorbing;
+constexpr std::string_view kRejecting = level::AudioConstants::SFX_PiggyBankIcon_Rejecting;
 /// How long the piggy shakes before it bursts.
 constexpr double kBreakSeconds = 0.8;
 

@@ -7,6 +7,7 @@
 #include "core/popups/popup.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "level/constants/audio_constants.h"
 #include "rewards/reward_emitters.h"
 #include "store/piggy/piggy_controller.h"
 
@@ -63,14 +64,18 @@ class PiggyPopup : public core::AbstractPopupBase {
   static constexpr const char* THIEF_FULL_TEXT = "piggy_thief_full";
   static constexpr const char* THIEF_EMPTY_TEXT = "piggy_thief_empty";
   static constexpr const char* THIEF_NORMAL_TEXT = "piggy_thief_inprogress";
-  static constexpr const char* kMusic = "music_PiggyBank_Background";
+  static constexpr std::string_view kMusic = level::AudioConstants::PiggyBackgroundMusic;
 
   PiggyPopup(core::PopupManager& popups, PiggyController& piggy,
              wallet::CurrenciesController& wallet, rewards::RewardEmitterController& emitters);
 
   core::PopupType Type() const override { return core::PopupType::Piggy; }
-  std::string ShowSound() const override { return "SFX_PiggyBankScreen_Opening"; }
-  std::string HideSound() const override { return "SFX_PiggyBankScreen_Closing"; }
+  std::string ShowSound() const override {
+    return std::string(level::AudioConstants::SFX_PiggyBankScreen_Opening);
+  }
+  std::string HideSound() const override {
+    return std::string(level::AudioConstants::SFX_PiggyBankScreen_Closing);
+  }
 
   /// Writes the coins, the status and the buy button from the controller.
   void UpdateScreen();

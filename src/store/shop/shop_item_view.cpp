@@ -11,6 +11,7 @@
 #include "engine/container.h"
 #include "engine/localization.h"
 #include "engine/ui/layout.h"
+#include "level/constants/audio_constants.h"
 #include "level/sprites/reward_sprite_resolver.h"
 #include "store/shop/shop_utils.h"
 #include "store/shop/store_products.h"
@@ -417,7 +418,8 @@ void ShopItemView::SetPrice(const std::string& currency, double price, double ol
 }
 
 void ShopItemView::OnBuyClicked() {
-  core::AudioManager::PlayAudio("popup_close", core::AudioPlayMode::StopSameLayer);
+  core::AudioManager::PlayAudio(level::AudioConstants::PopupClose,
+                                core::AudioPlayMode::StopSameLayer);
   if (BuyItemClicked.Count() == 0) return;
   BuyItemClicked.Invoke(std::dynamic_pointer_cast<level::ShopIapItemData>(_data));
 }

@@ -4,6 +4,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
+#include "level/constants/audio_constants.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "store/shop/shop_screen.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -135,7 +136,7 @@ void ShopPresenter::ShowFlyingRewardPopup(std::vector<level::RewardEntityPtr> re
   _popups.HidePopupByType(PopupType::Offer);
   _popups.ShowPopupByTypeAndArgs(PopupType::FlyingRewards,
                                  rewards::FlyingRewardPopupArgs{.Rewards = std::move(rewards)});
-  core::AudioManager::PlayAudio("purchase_sound", core::AudioPlayMode::Overlay);
+  core::AudioManager::PlayAudio(level::AudioConstants::PurchaseSound, core::AudioPlayMode::Overlay);
 }
 
 }  // namespace store

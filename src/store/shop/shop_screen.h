@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/shop_item_data.h"
 #include "store/shop/shop_chest_view.h"
 #include "store/shop/shop_item_view.h"
@@ -61,7 +62,7 @@ class ShopScreen : public core::AbstractPopupBase {
  public:
   ShopScreen(core::PopupManager& popups, ShopScreenServices services);
   core::PopupType Type() const override { return core::PopupType::ShopScreen; }
-  std::string ShowSound() const override { return "menu_swich"; }
+  std::string ShowSound() const override { return std::string(level::AudioConstants::MenuSwich); }
   std::string HideSound() const override { return ""; }
 
   void Clear();
