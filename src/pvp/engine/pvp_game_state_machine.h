@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "battle/loop/game_state_machine.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_game_data.h"
 #include "player_data/timer.h"
@@ -34,7 +35,9 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
   /// game is running.
   engine::Task<> Start(level::PVPLevelModel* levelModel);
 
-  float UnitMoveDurationMultiplier() const override { return 0.8f; }
+  float UnitMoveDurationMultiplier() const override {
+    return level::PVPConstants::UnitMoveDurationMultiplier;
+  }
 
   /// The running game: GAME_CREATED's record, kept current by the topics.
   std::shared_ptr<level::PVPGameModel> CurrentGameData() const;
