@@ -14,6 +14,7 @@
 #include "engine/task.h"
 #include "engine/tween.h"
 #include "level/boosters/booster_item.h"
+#include "level/constants/game_constants.h"
 #include "level/model/feature_data.h"
 
 namespace battle {
@@ -144,7 +145,7 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   static constexpr int kBoosterSlots = 4;
   /// Below this level id the hint button stays hidden for players who have not skipped the
   /// tutorial (the level itself shows it).
-  static constexpr int kHintLevel = 1006;
+  static constexpr int kHintLevel = level::FeatureUnlockConstants::HintUnlockLevel;
 
   /// The booster bar and the player record may be absent (tests): the HUD then has no bar and
   /// no avatar.

@@ -22,6 +22,7 @@
 #include "engine/rig/rig.h"
 #include "engine/screen.h"
 #include "engine/ui/layout.h"
+#include "level/constants/game_constants.h"
 #include "level/economy/sku_data.h"
 #include "level/elements/element_events.h"
 #include "level/missions/mission.h"
@@ -91,7 +92,7 @@ constexpr float kCounterWidth = 220;
 constexpr float kPlusOverhang = 16;
 constexpr float kGoldSeconds = 0.5f;
 /// Past this level the hint button shows to every player (the level shows it itself).
-constexpr int kHintLevel = 1006;
+constexpr int kHintLevel = level::FeatureUnlockConstants::HintUnlockLevel;
 /// The extra move's text: its growth, its rise (in board units) and the trail's flight.
 constexpr double kExtraMoveStepSeconds = 0.3;
 constexpr float kExtraMoveRise = 5;
