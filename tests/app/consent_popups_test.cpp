@@ -32,7 +32,8 @@ class ConsentTest : public ::testing::Test {
       : _folder(fs::temp_directory_path() / ("tarnwick-consent-" + std::to_string(::getpid()))),
         _prefs((fs::create_directories(_folder), _folder / "prefs.json")),
         _activity([] {}) {
-    _texts.LoadText(R"({"policy_text": "Read the <link=\"gdpr\">page</link> first."})");
+    _texts.LoadText(
+        R"({"policy_text": "Read the <link=\"gdpr\">page</link> first.\nMind the <link=\"notification\">notifications</link>."})");
     engine::Node& root = _app.Scenes().AddLoaded("Popups").Root();
     auto& camera = root.AddChild<engine::Camera>("PopupsCamera");
     camera.MakeScreenCamera();
@@ -50,12 +51,13 @@ class ConsentTest : public ::testing::Test {
   }
   ~ConsentTest() override { fs::remove_all(_folder); }
 
-  /// The policy's link, laid out, on the reference screen.
-  glm::vec2 LinkPoint() {
+  /// The policy's link `index` (the page's, then the notifications'), laid out, on the
+  /// reference screen.
+  glm::vec2 LinkPoint(std::size_t index = 0) {
     auto* text = dynamic_cast<engine::Text*>(_policy->Find("Panel/LinkArea/Text"));
     EXPECT_NE(text, nullptr);
-    if (!text || text->Layout().Links.empty()) return {};
-    return text->LocalToWorld(text->LocalRect().Min) + text->Layout().Links[0].Box.Center();
+    if (!text || text->Layout().Links.size() <= index) return {};
+    return text->LocalToWorld(text->LocalRect().Min) + text->Layout().Links[index].Box.Center();
   }
 
   std::vector<std::string> opened;
@@ -125,6 +127,25 @@ TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
   _policy->Hide();
   for (int step = 0; step < 120 && _policy->IsShowed(); ++step) _app.Step();
   EXPECT_FALSE(_policy->IsShowed());
+  EXPECT_FALSE(notice->IsActiveSelf());
+}
+
+TEST_F(ConsentTest, TheNotificationsLinkSaysThereIsNoSettingsPageForThemHere) {
+  _texts.Set("policy_settings_unopened", "No settings page here");
+  _popups.ShowPopupByType(core::PopupType::Policy);
+  _app.Step();
+  engine::Node* notice = _policy->Find("Panel/PageNotice");
+  ASSERT_NE(notice, nullptr);
+  auto* words = dynamic_cast<engine::Text*>(notice->Find("Bubble/Label"));
+  ASSERT_NE(words, nullptr);
+
+  // The desktop has no system settings page to open for the game.
+  EXPECT_TRUE(_policy->ClickText(LinkPoint(1)));
+  EXPECT_TRUE(notice->IsActiveSelf());
+  EXPECT_EQ(words->GetText(), "No settings page here");
+  EXPECT_TRUE(opened.empty()) << "no browser is asked for a settings page";
+  for (double t = 0; t < core::widgets::PageNotice::kSeconds + 0.5; t += engine::kStepSeconds)
+    _app.Step();
   EXPECT_FALSE(notice->IsActiveSelf());
 }
 

@@ -14,7 +14,7 @@ namespace billing = platform::billing;
 
 struct NoActivity : platform::IActivity {
   void MoveTaskToBack(bool) override {}
-  void OpenAppSettings() override {}
+  bool OpenAppSettings() override { return false; }
 };
 
 struct Listener : billing::IStoreListener {

@@ -98,7 +98,14 @@ void PolicyPopup::OnShow() {
       {"terms", [this] { widgets::OpenOrTell(_openUrl, _urls.Terms, *_notice); }},
       {"policy", [this] { widgets::OpenOrTell(_openUrl, _urls.Policy, *_notice); }},
       {"gdpr", [this] { widgets::OpenOrTell(_openUrl, _urls.Gdpr, *_notice); }},
-      {"notification", [this] { _activity.OpenAppSettings(); }},
+      {"notification",
+       [this] {
+         if (_activity.OpenAppSettings()) {
+           _notice->Hide();
+         } else {
+           _notice->Tell(ConsentPopupsLocalized("policy_settings_unopened"));
+         }
+       }},
   };
   if (_acceptBinding == 0) _acceptBinding = _acceptButton->OnClick.Add(*this, [this] { Accept(); });
   // Once a run: the funnel's step of the consent.

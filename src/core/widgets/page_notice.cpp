@@ -22,7 +22,11 @@ PageNotice::PageNotice(glm::vec2 size) : engine::Node("PageNotice") {
 }
 
 void PageNotice::Show(const std::string& address) {
-  _label->SetText(engine::Localization::Current().Format("page_unopened", {address}));
+  Tell(engine::Localization::Current().Format("page_unopened", {address}));
+}
+
+void PageNotice::Tell(std::string text) {
+  _label->SetText(std::move(text));
   SetActive(true);
   SetAsLastSibling();
   HideLater(++_generation);

@@ -26,7 +26,11 @@ class PageNotice : public engine::Node {
   static constexpr double kSeconds = 6;
 
   explicit PageNotice(glm::vec2 size);
+  /// Tells that the page at `address` did not open.
   void Show(const std::string& address);
+  /// Tells `text` in the same bubble, for a link that leads to no page (a system settings page
+  /// the desktop does not have, say).
+  void Tell(std::string text);
   void Hide();
 
  private:

@@ -8,8 +8,9 @@ void DesktopActivity::MoveTaskToBack(bool) {
   if (_minimizeWindow) _minimizeWindow();
 }
 
-void DesktopActivity::OpenAppSettings() {
+bool DesktopActivity::OpenAppSettings() {
   spdlog::info("The desktop has no system settings page for the game");
+  return false;
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@ class IActivity {
   virtual ~IActivity() = default;
   /// The app keeps running behind the home screen.
   virtual void MoveTaskToBack(bool nonRoot) = 0;
-  virtual void OpenAppSettings() = 0;
+  /// Opens the app's page of the system settings; answers whether there was one to open.
+  virtual bool OpenAppSettings() = 0;
 };
 
 /// The desktop stand-in: the window is minimised; there are no system settings to open.
@@ -20,7 +21,7 @@ class DesktopActivity : public IActivity {
   explicit DesktopActivity(std::function<void()> minimizeWindow)
       : _minimizeWindow(std::move(minimizeWindow)) {}
   void MoveTaskToBack(bool nonRoot) override;
-  void OpenAppSettings() override;
+  bool OpenAppSettings() override;
 
  private:
   std::function<void()> _minimizeWindow;
