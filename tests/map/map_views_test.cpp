@@ -230,13 +230,14 @@ TEST(ComicsPage, EndsItsAnimationOnlyAfterTheLastPanelAndASkipShowsAll) {
 
 // The hint "Tap to continue" stands below the page: a player taps the words, not the picture.
 TEST(ComicsScreen, ATapOnTheHintBelowThePageClosesItAsATapOnThePageDoes) {
+  // The services are made before the world, so its popups go before the services they use.
+  engine::Localization texts;
+  core::PopupManager popups;
   testing::MapWorld world;
   auto& camera = world.root->AddChild<engine::Camera>("Camera");
   camera.MakeScreenCamera();
   camera.SetPosition(glm::vec3(0, 0, camera.Position().z));  // popups sit at the screen's centre
-  engine::Localization texts;
   testing::LoadGameTexts(texts);
-  core::PopupManager popups;
   world.root->AddChild<ComicsScreen>(popups, nullptr);
   const ComicsScreenArgs args{.IsNewComics = false, .ComicsPages = {ComicsPageData{.LevelId = 5}}};
   for (const glm::vec2 tap : {glm::vec2(540, 900), glm::vec2(540, 1695)}) {  // page, then hint
