@@ -380,7 +380,7 @@ TEST_F(MapLogicTest, ALoadedPageNamesTheChapterWhoseMusicAndAmbienceTheWheelPlay
   SetFrontier(1003);
   Controller().SetAvatarTable(player_data::UserCustomizablesScriptableObject::FromText(
       R"({"Customizables": [{"Id": 0}]})"));
-  world.root->AddChild<MapContentView>(
+  auto& view = world.root->AddChild<MapContentView>(
       MapContentServices{.progress = &progress, .avatar = &avatar, .levels = &levels, .bus = &bus},
       glm::vec2(1080, 1920));
 
@@ -389,6 +389,9 @@ TEST_F(MapLogicTest, ALoadedPageNamesTheChapterWhoseMusicAndAmbienceTheWheelPlay
   EXPECT_EQ(level::AudioConstants::ChapterMusic(), ChapterMusic(1));
   EXPECT_EQ(level::AudioConstants::AmbChapterMusic(), "amb_chapter_2");
   level::AudioConstants::CurrentChapter = -1;
+  // The view goes before the level controller it reads, which the fixture makes after the world.
+  view.Destroy();
+  world.app.RunFrame();
 }
 
 TEST_F(MapLogicTest, TheSavedAvatarMustExist) {
