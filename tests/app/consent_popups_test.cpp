@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/popups/popup_manager.h"
@@ -51,6 +52,16 @@ class ConsentTest : public ::testing::Test {
   }
   ~ConsentTest() override { fs::remove_all(_folder); }
 
+  /// Shows the policy and finds its page notice and the notice's words (null when missing).
+  std::pair<engine::Node*, engine::Text*> ShowPolicyAndItsNotice() {
+    _popups.ShowPopupByType(core::PopupType::Policy);
+    _app.Step();
+    engine::Node* notice = _policy->Find("Panel/PageNotice");
+    engine::Text* words =
+        notice ? dynamic_cast<engine::Text*>(notice->Find("Bubble/Label")) : nullptr;
+    return {notice, words};
+  }
+
   /// The policy's link `index` (the page's, then the notifications'), laid out, on the
   /// reference screen.
   glm::vec2 LinkPoint(std::size_t index = 0) {
@@ -96,11 +107,8 @@ TEST_F(ConsentTest, ThePolicyStaysUntilAcceptedAndALinkOpensItsPageOnly) {
 
 TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
   _texts.Set("page_unopened", "Not opened: {0}");
-  _popups.ShowPopupByType(core::PopupType::Policy);
-  _app.Step();
-  engine::Node* notice = _policy->Find("Panel/PageNotice");
+  const auto [notice, words] = ShowPolicyAndItsNotice();
   ASSERT_NE(notice, nullptr);
-  auto* words = dynamic_cast<engine::Text*>(notice->Find("Bubble/Label"));
   ASSERT_NE(words, nullptr);
   EXPECT_FALSE(notice->IsActiveSelf());
 
@@ -132,11 +140,8 @@ TEST_F(ConsentTest, APageThatCannotBeOpenedIsToldWithItsAddress) {
 
 TEST_F(ConsentTest, TheNotificationsLinkSaysThereIsNoSettingsPageForThemHere) {
   _texts.Set("policy_settings_unopened", "No settings page here");
-  _popups.ShowPopupByType(core::PopupType::Policy);
-  _app.Step();
-  engine::Node* notice = _policy->Find("Panel/PageNotice");
+  const auto [notice, words] = ShowPolicyAndItsNotice();
   ASSERT_NE(notice, nullptr);
-  auto* words = dynamic_cast<engine::Text*>(notice->Find("Bubble/Label"));
   ASSERT_NE(words, nullptr);
 
   // The desktop has no system settings page to open for the game.
