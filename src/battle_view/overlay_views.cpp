@@ -11,6 +11,7 @@
 #include "engine/draw/sprites.h"
 #include "engine/node_tweens.h"
 #include "engine/text/text.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -175,9 +176,9 @@ void BlockedAdditionalOverlayView::SetDirection(int direction) {
 
 namespace {
 template <class T>
-void AddOverlay(ViewPool& pool, const char* name, engine::Color placeholder,
+void AddOverlay(ViewPool& pool, std::string_view name, engine::Color placeholder,
                 std::vector<std::string> sprites = {}) {
-  const std::string key = name;
+  const std::string key(name);
   pool.Register(key, [key, placeholder, sprites] {
     auto view = std::make_unique<T>(key, placeholder);
     view->Sprites = sprites;
@@ -188,8 +189,10 @@ void AddOverlay(ViewPool& pool, const char* name, engine::Color placeholder,
 
 void RegisterOverlayViews(ViewPool& pool) {
   using engine::Color;
+  using GameField = level::GameFieldConstants;
   // A box of no colour is named after that too ("BoxNone"); both are the plain crate.
-  AddOverlay<BoxTrapOverlayView>(pool, "Box", Color::FromHex(0xA0652E), {"obstacles/box"});
+  AddOverlay<BoxTrapOverlayView>(pool, GameField::TrapBox, Color::FromHex(0xA0652E),
+                                 {"obstacles/box"});
   AddOverlay<BoxTrapOverlayView>(pool, "BoxNone", Color::FromHex(0xA0652E), {"obstacles/box"});
   // A coloured box is named after its colour ("BoxColor3").
   for (int color = 1; color <= 6; ++color) {
@@ -201,21 +204,28 @@ void RegisterOverlayViews(ViewPool& pool) {
       return box;
     });
   }
-  AddOverlay<BaseTrapView>(pool, "Trap", Color::FromHex(0x6E7B8B), {"obstacles/trap"});
-  AddOverlay<TiesOverlayView>(pool, "Ties", Color::FromHex(0x9C6B3F).WithAlpha(0.8f));
-  AddOverlay<TiesOverlayView>(pool, "TiesHealer", Color::FromHex(0x5FBF6A).WithAlpha(0.8f));
-  AddOverlay<TiesOverlayView>(pool, "TiesShielder", Color::FromHex(0x5E8CD6).WithAlpha(0.8f));
-  AddOverlay<TiesOverlayView>(pool, "TiesRam", Color::FromHex(0xB5553C).WithAlpha(0.8f));
-  AddOverlay<InfectionView>(pool, "PoisonWeapon", Color::FromHex(0x8BD650).WithAlpha(0.5f));
-  AddOverlay<InfectionView>(pool, "Poisoned", Color::FromHex(0x6DBE45).WithAlpha(0.5f));
-  AddOverlay<InfectionView>(pool, "ColorBomb", Color::FromHex(0xFFFFFF).WithAlpha(0.5f));
-  AddOverlay<InfectionView>(pool, "ThiefOverlay", Color::FromHex(0xFFC62A).WithAlpha(0.5f));
-  AddOverlay<VineOverlayView>(pool, "Vine", Color::FromHex(0x3F8F3A),
+  AddOverlay<BaseTrapView>(pool, GameField::Trap, Color::FromHex(0x6E7B8B), {"obstacles/trap"});
+  AddOverlay<TiesOverlayView>(pool, GameField::Ties, Color::FromHex(0x9C6B3F).WithAlpha(0.8f));
+  AddOverlay<TiesOverlayView>(pool, GameField::TiesHealer,
+                              Color::FromHex(0x5FBF6A).WithAlpha(0.8f));
+  AddOverlay<TiesOverlayView>(pool, GameField::TiesShielder,
+                              Color::FromHex(0x5E8CD6).WithAlpha(0.8f));
+  AddOverlay<TiesOverlayView>(pool, GameField::TiesRam, Color::FromHex(0xB5553C).WithAlpha(0.8f));
+  AddOverlay<InfectionView>(pool, GameField::PoisonWeapon,
+                            Color::FromHex(0x8BD650).WithAlpha(0.5f));
+  AddOverlay<InfectionView>(pool, GameField::Poisoned, Color::FromHex(0x6DBE45).WithAlpha(0.5f));
+  AddOverlay<InfectionView>(pool, GameField::ColorBomb, Color::FromHex(0xFFFFFF).WithAlpha(0.5f));
+  AddOverlay<InfectionView>(pool, GameField::ThiefOverlay,
+                            Color::FromHex(0xFFC62A).WithAlpha(0.5f));
+  AddOverlay<VineOverlayView>(pool, GameField::Vine, Color::FromHex(0x3F8F3A),
                               {"obstacles/vine_1", "obstacles/vine_2"});
-  AddOverlay<BlockedOverlayView>(pool, "Blocked", Color::FromHex(0x101018).WithAlpha(0.7f));
-  AddOverlay<BlockedAdditionalOverlayView>(pool, "BlockedAdditional",
+  AddOverlay<BlockedOverlayView>(pool, GameField::Blocked,
+                                 Color::FromHex(0x101018).WithAlpha(0.7f));
+  AddOverlay<BlockedAdditionalOverlayView>(pool, GameField::BlockedAdditional,
                                            Color::FromHex(0xFFFFFF).WithAlpha(0.8f));
-  pool.Register("BonusDamage", [] { return std::make_unique<TextOverlayView>("BonusDamage"); });
+  pool.Register(GameField::BonusDamage, [] {
+    return std::make_unique<TextOverlayView>(std::string(GameField::BonusDamage));
+  });
 }
 
 }  // namespace battle_view

@@ -28,11 +28,19 @@
 #include "engine/effects/particles.h"
 #include "engine/missing_assets.h"
 #include "engine/rig/rig_data.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/element_type.h"
 
 namespace battle_view {
 
 namespace {
+
+using GameField = level::GameFieldConstants;
+
+/// The dragon tamer's thrown barricade flies as a shot, though it is named like an effect.
+constexpr std::string_view DragonBarricade() {
+  return TemplateFileName(GameField::VFX_DragonThrowBarricade);
+}
 
 struct ArtRow {
   std::string_view FileName;
@@ -45,53 +53,60 @@ engine::Color ViewCatalogHex(uint32_t rgb, float alpha = 1) {
 
 // Templates whose pictures are still to come show their placeholder shape.
 const ArtRow kArt[] = {
-    {"VFX_UnitHide", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.6f), .Size = 0.8f}},
-    {"VFX_Death", {.Placeholder = ViewCatalogHex(0x2B2B33, 0.7f), .Size = 0.9f}},
-    {"VFX_Heal", {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.9f}},
-    {"VFX_ThiefCounter", {.Placeholder = ViewCatalogHex(0xFFC62A, 0.9f), .Size = 0.35f}},
-    {"VFX_GetDamage", {.Placeholder = ViewCatalogHex(0xFFD23F, 0.8f), .Size = 0.5f}},
+    {GameField::VFX_UnitHide, {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.6f), .Size = 0.8f}},
+    {GameField::VFX_Death, {.Placeholder = ViewCatalogHex(0x2B2B33, 0.7f), .Size = 0.9f}},
+    {GameField::VFX_Heal, {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.9f}},
+    {GameField::ThiefCounterTrail, {.Placeholder = ViewCatalogHex(0xFFC62A, 0.9f), .Size = 0.35f}},
+    {GameField::VFX_Damage, {.Placeholder = ViewCatalogHex(0xFFD23F, 0.8f), .Size = 0.5f}},
     {"VFX_GetDamageSplash", {.Placeholder = ViewCatalogHex(0x7FE0FF, 0.8f), .Size = 0.6f}},
-    {"vfx_powerUp_splashDamage", {.Placeholder = ViewCatalogHex(0x7FE0FF, 0.8f), .Size = 0.8f}},
+    {GameField::VFX_SplashDamage_Enemy,
+     {.Placeholder = ViewCatalogHex(0x7FE0FF, 0.8f), .Size = 0.8f}},
     {"VFX_GetDamageBoosted", {.Placeholder = ViewCatalogHex(0xFFE066, 0.8f), .Size = 0.6f}},
-    {"VFX_GetDamageInShield", {.Placeholder = ViewCatalogHex(0x9BD1FF, 0.8f), .Size = 0.6f}},
-    {"VFX_PowerTileAttack", {.Placeholder = ViewCatalogHex(0xFF8A3D, 0.8f), .Size = 0.6f}},
-    {"VFX_WoodDestroy", {.Placeholder = ViewCatalogHex(0x8B5A2B, 0.8f), .Size = 0.8f}},
-    {"VFX_IronDestroy", {.Placeholder = ViewCatalogHex(0x8E9AA6, 0.8f), .Size = 0.8f}},
-    {"VFX_SleepingPotion", {.Placeholder = ViewCatalogHex(0xB07CFF, 0.8f), .Size = 0.8f}},
-    {"VFX_EnemySpawn", {.Placeholder = ViewCatalogHex(0xE23D3D, 0.7f), .Size = 0.8f}},
-    {"VFX_UnitToFirework", {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.7f), .Size = 0.8f}},
-    {"VFX_HealBar", {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.4f}},
-    {"VFX_Fall", {.Placeholder = ViewCatalogHex(0xE8D8C8, 0.6f), .Size = 0.8f}},
-    {"VFX_Swipe", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.45f), .Size = 0.6f}},
-    {"VFX_Match", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.5f), .Size = 0.9f}},
-    {"VFX_MatchCombo", {.Placeholder = ViewCatalogHex(0xFFE27A, 0.6f), .Size = 1.0f}},
-    {"VFX_boostedAttack_Friendly", {.Placeholder = ViewCatalogHex(0xFFC94A, 0.6f), .Size = 1.0f}},
-    {"VFX_AfterMatchCombo", {.Placeholder = ViewCatalogHex(0xFFF1A8, 0.7f), .Size = 0.9f}},
-    {"VFX_backupAttack_trail", {.Placeholder = ViewCatalogHex(0x8FD3FF, 0.7f), .Size = 0.9f}},
-    {"VFX_boostedAttack_Enemy", {.Placeholder = ViewCatalogHex(0xFFC94A, 0.8f), .Size = 0.7f}},
-    {"VFX_barrel_barrage", {.Placeholder = ViewCatalogHex(0xB5553C, 0.8f), .Size = 0.9f}},
-    {"VFX_rolling_reinforcement_trail",
+    {GameField::VFX_GetDamageInShield,
+     {.Placeholder = ViewCatalogHex(0x9BD1FF, 0.8f), .Size = 0.6f}},
+    {GameField::VFX_PowerTileAttack, {.Placeholder = ViewCatalogHex(0xFF8A3D, 0.8f), .Size = 0.6f}},
+    {GameField::VFX_WoodDestroy, {.Placeholder = ViewCatalogHex(0x8B5A2B, 0.8f), .Size = 0.8f}},
+    {GameField::VFX_IronDestroy, {.Placeholder = ViewCatalogHex(0x8E9AA6, 0.8f), .Size = 0.8f}},
+    {GameField::VFX_SleepingPotion, {.Placeholder = ViewCatalogHex(0xB07CFF, 0.8f), .Size = 0.8f}},
+    {GameField::VFX_EnemySpawn, {.Placeholder = ViewCatalogHex(0xE23D3D, 0.7f), .Size = 0.8f}},
+    {GameField::VFX_UnitToFirework, {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.7f), .Size = 0.8f}},
+    {GameField::VFX_HealBar, {.Placeholder = ViewCatalogHex(0x6EE07A, 0.7f), .Size = 0.4f}},
+    {GameField::VFX_Fall, {.Placeholder = ViewCatalogHex(0xE8D8C8, 0.6f), .Size = 0.8f}},
+    {GameField::VFX_Swipe, {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.45f), .Size = 0.6f}},
+    {GameField::VFX_Match, {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.5f), .Size = 0.9f}},
+    {GameField::VFX_MatchCombo, {.Placeholder = ViewCatalogHex(0xFFE27A, 0.6f), .Size = 1.0f}},
+    {GameField::VFX_boostedAttack_Friendly,
+     {.Placeholder = ViewCatalogHex(0xFFC94A, 0.6f), .Size = 1.0f}},
+    {GameField::VFX_AfterMatchCombo, {.Placeholder = ViewCatalogHex(0xFFF1A8, 0.7f), .Size = 0.9f}},
+    {GameField::VFX_BackupAttack_Combo,
+     {.Placeholder = ViewCatalogHex(0x8FD3FF, 0.7f), .Size = 0.9f}},
+    {GameField::VFX_boostedAttack_Enemy,
+     {.Placeholder = ViewCatalogHex(0xFFC94A, 0.8f), .Size = 0.7f}},
+    {GameField::VFX_BarrelBarrage_Smoke,
+     {.Placeholder = ViewCatalogHex(0xB5553C, 0.8f), .Size = 0.9f}},
+    {GameField::VFX_RollingReinforcement_Trail,
      {.Placeholder = ViewCatalogHex(0x8FD3FF, 0.7f), .Size = 0.8f}},
-    {"bullet", {.Sprite = "obstacles/shot", .Placeholder = ViewCatalogHex(0xFFF3B0), .Size = 0.3f}},
-    {"FireworkBullet",
+    {TemplateFileName(GameField::Bullet),
+     {.Sprite = "obstacles/shot", .Placeholder = ViewCatalogHex(0xFFF3B0), .Size = 0.3f}},
+    {TemplateFileName(GameField::FireworkBullet),
      {.Sprite = "effects/fireball", .Placeholder = ViewCatalogHex(0xFF5A1F), .Size = 0.35f}},
-    {"Boss1Bullet",
+    {TemplateFileName(GameField::Boss1Bullet),
      {.Sprite = "effects/dark_orb", .Placeholder = ViewCatalogHex(0x7A1FA2), .Size = 0.4f}},
-    {"ReanimatorBullet",
+    {TemplateFileName(GameField::ReanimatorBullet),
      {.Sprite = "effects/green_orb", .Placeholder = ViewCatalogHex(0x3FBF7F), .Size = 0.4f}},
-    {"VFX_DragonThrowBarricade",
+    {TemplateFileName(GameField::VFX_DragonThrowBarricade),
      {.Sprite = "obstacles/barricade_1", .Placeholder = ViewCatalogHex(0x8B5A2B), .Size = 0.5f}},
-    {"ArrowBullet",
+    {TemplateFileName(GameField::ArrowBullet),
      {.Sprite = "effects/arrow", .Placeholder = ViewCatalogHex(0xD9D9D9), .Size = 0.4f}},
-    {"LightningBoltBullet",
+    {TemplateFileName(GameField::LightningBoltBullet),
      {.Sprite = "effects/bolt", .Placeholder = ViewCatalogHex(0xAEE3FF), .Size = 0.45f}},
-    {"VFX_Arrow", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.8f), .Size = 0.6f}},
-    {"VFX_LightningDamage", {.Placeholder = ViewCatalogHex(0xAEE3FF, 0.8f), .Size = 0.9f}},
-    {"VFX_golden_fire_overlay_attack",
+    {GameField::VFX_Arrow, {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.8f), .Size = 0.6f}},
+    {GameField::VFX_LightningDamage, {.Placeholder = ViewCatalogHex(0xAEE3FF, 0.8f), .Size = 0.9f}},
+    {GameField::VFX_Booster_Golden_Fire_Overlay,
      {.Placeholder = ViewCatalogHex(0xFFC62A, 0.7f), .Size = 1.0f}},
     {"LightningBolt",
      {.Sprite = "effects/bolt", .Placeholder = ViewCatalogHex(0xAEE3FF), .Size = 0.45f}},
-    {"ThiefGold", {.Placeholder = ViewCatalogHex(0xFFC62A), .Size = 0.4f}},
+    {GameField::ThiefGold, {.Placeholder = ViewCatalogHex(0xFFC62A), .Size = 0.4f}},
     {"Stump", {.Sprite = "obstacles/stump", .Placeholder = ViewCatalogHex(0x7A4E2A), .Size = 0.9f}},
     {"ThiefElement",
      {.Sprite = "obstacles/thief", .Placeholder = ViewCatalogHex(0x3B2A4F), .Size = 0.95f}},
@@ -138,19 +153,24 @@ const ArtRow kArt[] = {
     {"BodySnatcherJailor", {.Rig = "skeleton_body_snatcher"}},
     {"BodySnatcherChainer", {.Rig = "skeleton_body_snatcher"}},
     // The bosses' effects (their looks are in the effect table below).
-    {"VFX_Boss1Attack", {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.2f}},
-    {"VFX_Boss2Jump", {.Placeholder = ViewCatalogHex(0xC9B79A, 0.8f), .Size = 1.4f}},
-    {"VFX_BossMoleAppear", {.Placeholder = ViewCatalogHex(0x8A6A4A, 0.8f), .Size = 1.0f}},
-    {"VFX_ReanimatorRebirth", {.Placeholder = ViewCatalogHex(0x7DFF8A, 0.8f), .Size = 1.4f}},
-    {"VFX_BossCatadragonAttack", {.Placeholder = ViewCatalogHex(0xE9DFC7, 0.8f), .Size = 1.0f}},
-    {"VFX_GetDamageCatadragon", {.Placeholder = ViewCatalogHex(0xFF6F3C, 0.8f), .Size = 0.7f}},
-    {"VFX_GetDamageDragonNest", {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.7f}},
-    {"VFX_BabyDragonSpawn", {.Placeholder = ViewCatalogHex(0xFFE787, 0.8f), .Size = 0.8f}},
-    {"VFX_BabyDragonAttack", {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.8f), .Size = 0.7f}},
-    {"VFX_GetDamageBabyDragon", {.Placeholder = ViewCatalogHex(0xC9D9A6, 0.8f), .Size = 0.6f}},
-    {"VFX_Unit_to_EnemyTransformation",
-     {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.0f}},
-    {"VFX_BoxOverUnit", {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.9f}},
+    {GameField::Boss1Attack, {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.2f}},
+    {GameField::VFX_Boss2Jump, {.Placeholder = ViewCatalogHex(0xC9B79A, 0.8f), .Size = 1.4f}},
+    {GameField::VFX_BossMoleAppear, {.Placeholder = ViewCatalogHex(0x8A6A4A, 0.8f), .Size = 1.0f}},
+    {GameField::VFX_ReanimatorRebirth,
+     {.Placeholder = ViewCatalogHex(0x7DFF8A, 0.8f), .Size = 1.4f}},
+    {GameField::VFX_BossCatadragonAttack,
+     {.Placeholder = ViewCatalogHex(0xE9DFC7, 0.8f), .Size = 1.0f}},
+    {GameField::VFX_DamageCatadragon,
+     {.Placeholder = ViewCatalogHex(0xFF6F3C, 0.8f), .Size = 0.7f}},
+    {GameField::VFX_DamageDragonNest,
+     {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.7f}},
+    {GameField::VFX_BabyDragonSpawn, {.Placeholder = ViewCatalogHex(0xFFE787, 0.8f), .Size = 0.8f}},
+    {GameField::VFX_BabyDragonAttack,
+     {.Placeholder = ViewCatalogHex(0xFF7A1A, 0.8f), .Size = 0.7f}},
+    {GameField::VFX_DamageBabyDragon,
+     {.Placeholder = ViewCatalogHex(0xC9D9A6, 0.8f), .Size = 0.6f}},
+    {GameField::VFX_UnitToEnemy, {.Placeholder = ViewCatalogHex(0x9D4FE2, 0.8f), .Size = 1.0f}},
+    {GameField::VFX_BoxOverUnit, {.Placeholder = ViewCatalogHex(0xC9A27E, 0.8f), .Size = 0.9f}},
     {"VFX_ChameleonColorChange", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.8f), .Size = 1.4f}},
     {"StandIn", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.3f), .Size = 0.6f}},
     {"Blank", {.Placeholder = ViewCatalogHex(0xFFFFFF, 0.0f), .Size = 0.6f}},
@@ -337,16 +357,16 @@ EffectLayer Smoke(uint32_t color, int count, float size, float life) {
 
 // The effects of the board, each drawn from the pictures of the effects atlas.
 const EffectRecipe kEffects[] = {
-    {"VFX_UnitHide",
+    {GameField::VFX_UnitHide,
      {Smoke(0xFFFFFF, 7, 0.45f, 0.5f), Burst(kSpark, 0xFFF6CF, 6, 2.2f, 0.2f, 0.4f)}},
-    {"VFX_Death",
+    {GameField::VFX_Death,
      {Smoke(0x8E86A0, 9, 0.5f, 0.6f), Rise(kSkull, 0xFFFFFF, 1, 0.45f, 0.7f),
       Burst(kSpark, 0xEFE6D2, 8, 3.0f, 0.18f, 0.45f)}},
-    {"VFX_Heal",
+    {GameField::VFX_Heal,
      {Glow(0x6EE07A, 1.2f, 0.6f, 0.6f), Rise(kPlus, 0x4FC23A, 5, 0.3f, 0.8f),
       Burst(kSpark, 0xA2E66F, 6, 1.6f, 0.16f, 0.5f)}},
     // The thief's counter flies from the counter to the unit he marks, leaving gold behind.
-    {"VFX_ThiefCounter",
+    {GameField::ThiefCounterTrail,
      {Glow(0xFFE787, 0.6f, 0.4f, 0.7f),
       {.Sprite = kCoin,
        .Size = {0.3f, 0.3f},
@@ -355,10 +375,10 @@ const EffectRecipe kEffects[] = {
        .GrowFrom = 0.8f,
        .GrowTo = 1},
       SparkTrail(0xFFE787, 60, 0.3)}},
-    {"VFX_GetDamage",
+    {GameField::VFX_Damage,
      {Glow(0xFFE787, 0.8f, 0.25f), Ring(0xFFD23F, 0.2f, 0.7f, 0.3f),
       Burst(kStar, 0xFFD23F, 6, 3.0f, 0.2f, 0.4f)}},
-    {"vfx_powerUp_splashDamage",
+    {GameField::VFX_SplashDamage_Enemy,
      {Ring(0x7FE0FF, 0.3f, 1.4f, 0.45f), Ring(0x7FE0FF, 0.2f, 0.9f, 0.35f, 0.08),
       Burst(kSpark, 0x7FE0FF, 12, 4.0f, 0.22f, 0.5f)}},
     {"VFX_GetDamageSplash",
@@ -366,28 +386,28 @@ const EffectRecipe kEffects[] = {
     {"VFX_GetDamageBoosted",
      {Glow(0xFFE066, 1.0f, 0.35f), Ring(0xFFC62A, 0.3f, 1.0f, 0.35f),
       Burst(kStar, 0xFFE066, 8, 3.4f, 0.24f, 0.45f)}},
-    {"VFX_GetDamageInShield",
+    {GameField::VFX_GetDamageInShield,
      {Ring(0x9BD1FF, 0.3f, 0.8f, 0.3f), Burst(kShard, 0xFFFFFF, 4, 2.6f, 0.18f, 0.4f),
       Burst(kSpark, 0xDFF1FF, 6, 3.0f, 0.16f, 0.35f)}},
-    {"VFX_PowerTileAttack",
+    {GameField::VFX_PowerTileAttack,
      {Glow(0xFF8A3D, 1.0f, 0.35f), Ring(0xFF8A3D, 0.3f, 1.0f, 0.35f),
       Burst(kSpark, 0xFFB347, 10, 3.8f, 0.22f, 0.45f)}},
-    {"VFX_WoodDestroy", {Smoke(0xC9A27E, 5, 0.45f, 0.55f), Debris(kSplinter, 8, 0.32f)}},
-    {"VFX_IronDestroy",
+    {GameField::VFX_WoodDestroy, {Smoke(0xC9A27E, 5, 0.45f, 0.55f), Debris(kSplinter, 8, 0.32f)}},
+    {GameField::VFX_IronDestroy,
      {Smoke(0xB8C2D0, 4, 0.4f, 0.5f), Debris(kShard, 7, 0.28f),
       Burst(kSpark, 0xFFFFFF, 6, 3.0f, 0.16f, 0.35f)}},
-    {"VFX_SleepingPotion",
+    {GameField::VFX_SleepingPotion,
      {Smoke(0xB07CFF, 6, 0.5f, 0.6f), Rise(kBubble, 0xCC9EF6, 6, 0.26f, 0.9f)}},
-    {"VFX_EnemySpawn",
+    {GameField::VFX_EnemySpawn,
      {Ring(0xE23D3D, 0.2f, 1.0f, 0.4f), Smoke(0x6B4C6E, 7, 0.45f, 0.6f),
       Burst(kSpark, 0xFF9A3C, 8, 2.6f, 0.18f, 0.5f)}},
-    {"VFX_UnitToFirework",
+    {GameField::VFX_UnitToFirework,
      {Glow(0xFF7A1A, 1.0f, 0.4f), Burst(kSpark, 0xFF7A1A, 12, 3.4f, 0.22f, 0.5f),
       Smoke(0xE8D8C8, 4, 0.4f, 0.5f)}},
-    {"VFX_HealBar",
+    {GameField::VFX_HealBar,
      {Rise(kPlus, 0x4FC23A, 2, 0.2f, 0.6f), Burst(kSpark, 0xA2E66F, 5, 1.4f, 0.12f, 0.4f)}},
-    {"VFX_Fall", {Smoke(0xE8D8C8, 6, 0.4f, 0.45f)}},
-    {"VFX_Swipe",
+    {GameField::VFX_Fall, {Smoke(0xE8D8C8, 6, 0.4f, 0.45f)}},
+    {GameField::VFX_Swipe,
      {{.Sprite = kSlash,
        .Size = {0.8f, 0.8f},
        .Life = {0.25f, 0.25f},
@@ -395,24 +415,24 @@ const EffectRecipe kEffects[] = {
        .GrowTo = 1.2f,
        .Alpha = 0.8f},
       Burst(kSpark, 0xFFFFFF, 4, 1.6f, 0.14f, 0.3f)}},
-    {"VFX_Match",
+    {GameField::VFX_Match,
      {Ring(0xFFFFFF, 0.3f, 1.0f, 0.35f), Burst(kStar, 0xFFF1A8, 6, 2.4f, 0.2f, 0.45f)}},
-    {"VFX_MatchCombo",
+    {GameField::VFX_MatchCombo,
      {Glow(0xFFE27A, 1.4f, 0.5f), Ring(0xFFC62A, 0.3f, 1.3f, 0.45f),
       Burst(kStar, 0xFFE27A, 10, 3.2f, 0.26f, 0.55f)}},
-    {"VFX_boostedAttack_Friendly",
+    {GameField::VFX_boostedAttack_Friendly,
      {Glow(0xFFC94A, 1.3f, 0.6f), Rise(kSpark, 0xFFE787, 8, 0.22f, 0.7f)}},
-    {"VFX_boostedAttack_Enemy",
+    {GameField::VFX_boostedAttack_Enemy,
      {Glow(0xFFC94A, 1.0f, 0.35f), Ring(0xFFC94A, 0.3f, 0.9f, 0.35f),
       Burst(kStar, 0xFFC94A, 8, 3.2f, 0.22f, 0.45f)}},
-    {"VFX_AfterMatchCombo",
+    {GameField::VFX_AfterMatchCombo,
      {Ring(0xFFF1A8, 0.4f, 1.1f, 0.4f), Burst(kStar, 0xFFF1A8, 8, 2.6f, 0.2f, 0.5f)}},
-    {"VFX_backupAttack_trail",
+    {GameField::VFX_BackupAttack_Combo,
      {Glow(0x8FD3FF, 0.9f, 0.4f, 0.6f), Burst(kSpark, 0x8FD3FF, 10, 2.4f, 0.2f, 0.5f)}},
-    {"VFX_barrel_barrage",
+    {GameField::VFX_BarrelBarrage_Smoke,
      {Smoke(0xD9CFC4, 8, 0.55f, 0.7f), Burst(kSpark, 0xFF7A1A, 8, 3.0f, 0.2f, 0.45f)}},
     // The reinforcements roll along their row, leaving dust behind.
-    {"VFX_rolling_reinforcement_trail",
+    {GameField::VFX_RollingReinforcement_Trail,
      {Smoke(0xE9DFC7, 6, 0.4f, 0.6f),
       Burst(kSpark, 0x8FD3FF, 6, 2.0f, 0.16f, 0.45f),
       {.Sprite = kPuff,
@@ -434,38 +454,38 @@ const EffectRecipe kEffects[] = {
        .LeftBehind = true},
       SparkTrail(0x8FD3FF, 30, 0.45, {0.4f, 1.2f})}},
     // The bosses': a cast, a landing, earth, a rebirth, bone chips, twigs, eggshell, sparks.
-    {"VFX_Boss1Attack",
+    {GameField::Boss1Attack,
      {Glow(0x9D4FE2, 1.4f, 0.5f), Ring(0xCC9EF6, 0.3f, 1.4f, 0.45f),
       Burst(kSpark, 0xCC9EF6, 12, 3.5f, 0.24f, 0.5f), Smoke(0x6B4C6E, 6, 0.5f, 0.6f)}},
-    {"VFX_Boss2Jump",
+    {GameField::VFX_Boss2Jump,
      {Ring(0xE9DFC7, 0.4f, 1.8f, 0.4f), Smoke(0xC9B79A, 10, 0.6f, 0.7f),
       Tinted(Debris(kShard, 6, 0.2f), 0x8A6A4A)}},
-    {"VFX_BossMoleAppear",
+    {GameField::VFX_BossMoleAppear,
      {Smoke(0x8A6A4A, 8, 0.55f, 0.6f), Tinted(Debris(kPuff, 8, 0.26f), 0x5C4433),
       Tinted(Debris(kShard, 5, 0.2f), 0xBFB296)}},
-    {"VFX_ReanimatorRebirth",
+    {GameField::VFX_ReanimatorRebirth,
      {Glow(0x7DFF8A, 1.6f, 0.8f, 0.7f), Ring(0x4FC23A, 0.3f, 1.6f, 0.6f),
       Rise(kSkull, 0x7DFF8A, 3, 0.35f, 1.0f), Burst(kSpark, 0xA2E66F, 14, 3.0f, 0.2f, 0.7f)}},
-    {"VFX_BossCatadragonAttack",
+    {GameField::VFX_BossCatadragonAttack,
      {Smoke(0xE9DFC7, 6, 0.45f, 0.5f), Debris(kSplinter, 6, 0.3f),
       Burst(kSpark, 0xFF9A3C, 6, 2.6f, 0.18f, 0.4f)}},
-    {"VFX_GetDamageCatadragon",
+    {GameField::VFX_DamageCatadragon,
      {Glow(0xFF6F3C, 0.9f, 0.25f), Tinted(Debris(kShard, 5, 0.22f), 0xEFE6D2),
       Burst(kStar, 0xFFD23F, 5, 3.0f, 0.2f, 0.35f)}},
-    {"VFX_GetDamageDragonNest", {Debris(kSplinter, 8, 0.3f), Smoke(0xC9A27E, 4, 0.4f, 0.5f)}},
-    {"VFX_BabyDragonSpawn",
+    {GameField::VFX_DamageDragonNest, {Debris(kSplinter, 8, 0.3f), Smoke(0xC9A27E, 4, 0.4f, 0.5f)}},
+    {GameField::VFX_BabyDragonSpawn,
      {Ring(0xFFE787, 0.2f, 1.0f, 0.35f), Tinted(Debris(kShard, 8, 0.28f), 0xF3EAD8),
       Burst(kStar, 0xFFE787, 6, 2.4f, 0.2f, 0.45f)}},
-    {"VFX_BabyDragonAttack",
+    {GameField::VFX_BabyDragonAttack,
      {Glow(0xFF7A1A, 0.8f, 0.35f), Burst(kSpark, 0xFF9A3C, 10, 3.2f, 0.2f, 0.4f),
       Smoke(0x6B4C6E, 4, 0.35f, 0.5f)}},
-    {"VFX_GetDamageBabyDragon",
+    {GameField::VFX_DamageBabyDragon,
      {Glow(0xC9D9A6, 0.7f, 0.25f), Burst(kStar, 0xFFD23F, 5, 2.6f, 0.18f, 0.35f),
       Tinted(Debris(kShard, 3, 0.18f), 0xEFE6D2)}},
-    {"VFX_Unit_to_EnemyTransformation",
+    {GameField::VFX_UnitToEnemy,
      {Ring(0x9D4FE2, 1.3f, 0.3f, 0.35f), Smoke(0x45325E, 8, 0.55f, 0.7f),
       Rise(kSkull, 0xFFFFFF, 1, 0.4f, 0.6f), Burst(kSpark, 0xD08CFF, 10, 3.0f, 0.2f, 0.5f)}},
-    {"VFX_BoxOverUnit", {Smoke(0xC9A27E, 6, 0.45f, 0.5f), Debris(kSplinter, 5, 0.26f)}},
+    {GameField::VFX_BoxOverUnit, {Smoke(0xC9A27E, 6, 0.45f, 0.5f), Debris(kSplinter, 5, 0.26f)}},
     // The chameleon takes its new colour: a flash and sparks of every team colour.
     {"VFX_ChameleonColorChange",
      {Glow(0xFFFFFF, 1.4f, 0.5f, 0.6f), Ring(0xFFFFFF, 0.3f, 1.6f, 0.5f),
@@ -473,13 +493,13 @@ const EffectRecipe kEffects[] = {
       Burst(kSpark, 0x4FC23A, 4, 3.2f, 0.2f, 0.5f), Burst(kSpark, 0xFFC62A, 4, 3.2f, 0.2f, 0.5f),
       Burst(kSpark, 0x9D4FE2, 4, 3.2f, 0.2f, 0.5f), Burst(kSpark, 0xFF6FB4, 4, 3.2f, 0.2f, 0.5f)}},
     // Boosters: an arrow's hit, the bolt's strike, the golden flame of a unit a booster sends.
-    {"VFX_Arrow",
+    {GameField::VFX_Arrow,
      {Ring(0xFFFFFF, 0.2f, 0.8f, 0.3f), Burst(kShard, 0xE9DFC7, 5, 2.8f, 0.18f, 0.4f),
       Burst(kSpark, 0xFFF6CF, 6, 3.0f, 0.14f, 0.35f)}},
-    {"VFX_LightningDamage",
+    {GameField::VFX_LightningDamage,
      {Glow(0xAEE3FF, 1.3f, 0.35f, 0.9f), Ring(0xDFF6FF, 0.3f, 1.2f, 0.3f),
       Burst(kSpark, 0xDFF6FF, 12, 4.2f, 0.2f, 0.35f)}},
-    {"VFX_golden_fire_overlay_attack",
+    {GameField::VFX_Booster_Golden_Fire_Overlay,
      {Glow(0xFFC62A, 1.3f, 1.0f, 0.7f),
       Rise(kSpark, 0xFFD23F, 10, 0.26f, 0.9f),
       {.Sprite = kGlow,
@@ -497,14 +517,17 @@ const EffectRecipe kEffects[] = {
        .Rate = 30,
        .EmitSeconds = 1.0}}},
     // A spark of charge that flies from a figure to the colour bomb, leaving sparks behind.
-    {"VFX_ColorBombCharger", {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f), SparkTrail(0xE3C6FF, 50, 0.6)}},
+    {GameField::VFX_ColorBombCharger,
+     {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f), SparkTrail(0xE3C6FF, 50, 0.6)}},
     // PVP: a captain-colour figure's spark flying to its player's booster gauge and its glow on
     // the tile; a killed enemy's points flying to the player's score.
-    {"CaptainTrail", {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f), SparkTrail(0xFFF2C2, 50, 0.6)}},
-    {"CaptainGlow", {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
-    {"ScoreTrail", {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f), SparkTrail(0xD6F5FF, 50, 0.8)}},
+    {GameField::VFX_CaptainTrail,
+     {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f), SparkTrail(0xFFF2C2, 50, 0.6)}},
+    {GameField::VFX_CaptainBurst,
+     {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
+    {GameField::VFX_Score_PVP, {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f), SparkTrail(0xD6F5FF, 50, 0.8)}},
     // The extra move's paws, walking from the figure to the move it gave back.
-    {"PawTrail",
+    {GameField::VFX_Extra_Move_Paw_Trail_PVP,
      {Glow(0xFFE38A, 0.5f, 0.8f, 0.8f),
       {.Sprite = kPaw,
        .Color = 0xFFF2C2,
@@ -603,14 +626,14 @@ struct ShotTrail {
   float Width;
 };
 const ShotTrail kShotTrails[] = {
-    {"bullet", 0xFFE787, 0.16f},
-    {"FireworkBullet", 0xFF7A1A, 0.22f},
-    {"Boss1Bullet", 0x9D4FE2, 0.24f},
-    {"ReanimatorBullet", 0x4FC23A, 0.24f},
-    {"ArrowBullet", 0xFFFFFF, 0.1f},
+    {TemplateFileName(GameField::Bullet), 0xFFE787, 0.16f},
+    {TemplateFileName(GameField::FireworkBullet), 0xFF7A1A, 0.22f},
+    {TemplateFileName(GameField::Boss1Bullet), 0x9D4FE2, 0.24f},
+    {TemplateFileName(GameField::ReanimatorBullet), 0x4FC23A, 0.24f},
+    {TemplateFileName(GameField::ArrowBullet), 0xFFFFFF, 0.1f},
     {"LightningBolt", 0xAEE3FF, 0.2f},
-    {"LightningBoltBullet", 0xAEE3FF, 0.2f},
-    {"VFX_DragonThrowBarricade", 0xE9DFC7, 0.2f},
+    {TemplateFileName(GameField::LightningBoltBullet), 0xAEE3FF, 0.2f},
+    {TemplateFileName(GameField::VFX_DragonThrowBarricade), 0xE9DFC7, 0.2f},
 };
 constexpr float kShotTrailSeconds = 0.12f;
 
@@ -644,17 +667,19 @@ void DressThiefGold(BaseView& view) {
 /// three keep their own names.
 bool IsEffect(std::string_view fileName) {
   return fileName.starts_with("VFX_") || fileName.starts_with("vfx_") ||
-         fileName == "CaptainTrail" || fileName == "CaptainGlow" || fileName == "ScoreTrail" ||
-         fileName == "PawTrail";
+         fileName == GameField::VFX_CaptainTrail || fileName == GameField::VFX_CaptainBurst ||
+         fileName == GameField::VFX_Score_PVP ||
+         fileName == GameField::VFX_Extra_Move_Paw_Trail_PVP;
 }
 
 template <class T, class... Args>
-void Add(ViewPool& pool, std::string fileName, Args... args) {
+void Add(ViewPool& pool, std::string_view templateName, Args... args) {
+  const std::string fileName(templateName);
   pool.Register(fileName, [fileName, args...]() -> std::unique_ptr<BaseView> {
     auto view = std::make_unique<T>(fileName, args...);
     if (IsEffect(fileName) && ArtFor(fileName).Sprite.empty()) {
       DressEffect(*view, fileName);
-    } else if (fileName == "ThiefGold") {
+    } else if (fileName == GameField::ThiefGold) {
       DressThiefGold(*view);
     } else {
       Dress(*view, fileName);
@@ -662,6 +687,13 @@ void Add(ViewPool& pool, std::string fileName, Args... args) {
     }
     return view;
   });
+}
+
+/// Registers `T` under a template name, each view named after it.
+template <class T>
+void AddNamed(ViewPool& pool, std::string_view templateName) {
+  const std::string name(templateName);
+  pool.Register(name, [name] { return std::make_unique<T>(name); });
 }
 
 /// Floating texts: how far they fly (cells), their colour, and whether they grow.
@@ -672,13 +704,13 @@ struct TextStyle {
   bool Crit;
 };
 const TextStyle kTexts[] = {
-    {"DamagedHealth", 0.9f, 0xFFFFFF, false},
-    {"DamagedHealth_powerTile", 0.9f, 0xFFB347, false},
-    {"DamagedHealth_splashDamage", 0.9f, 0x7FE0FF, false},
-    {"DamagedHealth_boostedAttack", 0.9f, 0xFFE066, false},
-    {"CritDamage", 1.1f, 0xFF4D4D, true},
-    {"ReleasedObject", 0.9f, 0xFFFFFF, false},
-    {"AddedMoves", 0.0f, 0x8CFF7A, false},
+    {GameField::DamagedHealth, 0.9f, 0xFFFFFF, false},
+    {GameField::DamagedHealthPowerTile, 0.9f, 0xFFB347, false},
+    {GameField::DamagedHealthSplashDamage, 0.9f, 0x7FE0FF, false},
+    {GameField::DamagedHealthBoostedAttack, 0.9f, 0xFFE066, false},
+    {GameField::UnitCrit, 1.1f, 0xFF4D4D, true},
+    {GameField::ReleasedObject, 0.9f, 0xFFFFFF, false},
+    {GameField::AddedMovesEffect, 0.0f, 0x8CFF7A, false},
 };
 
 /// The rig of each unit kind (1 to 6, as its colour): knights fight up close, archers and mages
@@ -717,18 +749,18 @@ DependentBackground JoinedSet(std::string_view folder) {
 
 std::unique_ptr<TileView> MakeFloorView(std::string_view templateId) {
   std::unique_ptr<TileView> view;
-  if (templateId == "Wall") {
-    auto wall = std::make_unique<WallView>("Wall");
+  if (templateId == GameField::Wall) {
+    auto wall = std::make_unique<WallView>(std::string(GameField::Wall));
     wall->Background = JoinedSet("floor/wall");
     wall->Decorations = {"floor/wall_decor_1", "floor/wall_decor_2"};
     view = std::move(wall);
-  } else if (templateId == "Gap") {
-    auto gap = std::make_unique<GapView>("Gap");
+  } else if (templateId == GameField::Gap) {
+    auto gap = std::make_unique<GapView>(std::string(GameField::Gap));
     gap->Background = JoinedSet("floor/gap");
     view = std::move(gap);
   } else {
     static std::set<std::string, std::less<>> reported;
-    if (templateId != "SimpleTile" && reported.emplace(templateId).second) {
+    if (templateId != GameField::SimpleTile && reported.emplace(templateId).second) {
       spdlog::error("{} in absence", templateId);
     }
     view = std::make_unique<TileView>(std::string(templateId));
@@ -841,34 +873,34 @@ std::string_view UnitRigName(int color) {
 
 void RegisterBoardViews(ViewPool& pool) {
   for (const ArtRow& row : kArt) {
-    if (IsEffect(row.FileName) && row.FileName != "VFX_DragonThrowBarricade") {
+    if (IsEffect(row.FileName) && row.FileName != DragonBarricade()) {
       Add<VFXView>(pool, std::string(row.FileName));
     }
   }
-  Add<Bullet>(pool, "bullet");
-  Add<Bullet>(pool, "FireworkBullet");
-  Add<BossBullet>(pool, "Boss1Bullet");
-  Add<BossBullet>(pool, "ReanimatorBullet");
-  Add<Bullet>(pool, "VFX_DragonThrowBarricade");
-  Add<ArrowRainBullet>(pool, "ArrowBullet");
+  Add<Bullet>(pool, TemplateFileName(GameField::Bullet));
+  Add<Bullet>(pool, TemplateFileName(GameField::FireworkBullet));
+  Add<BossBullet>(pool, TemplateFileName(GameField::Boss1Bullet));
+  Add<BossBullet>(pool, TemplateFileName(GameField::ReanimatorBullet));
+  Add<Bullet>(pool, DragonBarricade());
+  Add<ArrowRainBullet>(pool, TemplateFileName(GameField::ArrowBullet));
   Add<LightningBoltBullet>(pool, "LightningBolt");
-  Add<LightningBoltBullet>(pool, "LightningBoltBullet");
-  Add<TrailVFXView>(pool, "VFX_ColorBombCharger");
-  Add<TrailVFXView>(pool, "CaptainTrail");
-  Add<TrailVFXView>(pool, "ScoreTrail");
-  Add<TrailVFXView>(pool, "PawTrail");
-  Add<VFXView>(pool, "CaptainGlow");
+  Add<LightningBoltBullet>(pool, TemplateFileName(GameField::LightningBoltBullet));
+  Add<TrailVFXView>(pool, GameField::VFX_ColorBombCharger);
+  Add<TrailVFXView>(pool, GameField::VFX_CaptainTrail);
+  Add<TrailVFXView>(pool, GameField::VFX_Score_PVP);
+  Add<TrailVFXView>(pool, GameField::VFX_Extra_Move_Paw_Trail_PVP);
+  Add<VFXView>(pool, GameField::VFX_CaptainBurst);
   RegisterBoosterViews(pool);
-  Add<ThiefGoldView>(pool, "ThiefGold");
-  for (const char* barricade : {"BarricadeVert", "BarricadeHor"}) {
-    const std::string name = barricade;
+  Add<ThiefGoldView>(pool, GameField::ThiefGold);
+  for (std::string_view barricade : {GameField::BarricadeVert, GameField::BarricadeHor}) {
+    const std::string name(barricade);
     pool.Register(name, [name] {
       auto view = std::make_unique<BarricadeView>(name);
       for (int level = 1; level <= kBarricadeLevels; ++level) {
         view->Sprites.push_back("obstacles/barricade_" + std::to_string(level));
       }
       // A vertical barricade stands on the edge between two cells of a row.
-      if (name == "BarricadeVert") view->SetRotation(90);
+      if (name == GameField::BarricadeVert) view->SetRotation(90);
       return view;
     });
   }
@@ -891,15 +923,14 @@ void RegisterBoardViews(ViewPool& pool) {
   RegisterElementViews(pool);
   RegisterBossViews(pool);
   pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
-  pool.Register("HpBar", [] { return std::make_unique<HpBarView>("HpBar"); });
-  pool.Register("BigHpBar", [] {
-    auto bar = std::make_unique<HpBarView>("BigHpBar");
+  AddNamed<HpBarView>(pool, GameField::HPBar);
+  pool.Register(GameField::BigHPBar, [] {
+    auto bar = std::make_unique<HpBarView>(std::string(GameField::BigHPBar));
     bar->SetWidthInCells(2);
     return bar;
   });
-  pool.Register("DoubleHpBar", [] { return std::make_unique<DoubleHpBar>("DoubleHpBar"); });
-  pool.Register("HpBarSegmented",
-                [] { return std::make_unique<SegmentedHpBarView>("HpBarSegmented"); });
+  AddNamed<DoubleHpBar>(pool, "DoubleHpBar");
+  AddNamed<SegmentedHpBarView>(pool, GameField::HPBarSegmented);
   for (const TextStyle& style : kTexts) {
     const std::string name(style.FileName);
     pool.Register(name, [name, style] {

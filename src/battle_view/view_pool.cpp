@@ -13,11 +13,6 @@ std::string TemplatePath(std::string_view folder, std::string_view name) {
   return level::GameFieldConstants::TemplatePath(folder, name);
 }
 
-std::string_view TemplateFileName(std::string_view templatePath) {
-  const std::size_t slash = templatePath.rfind('/');
-  return slash == std::string_view::npos ? templatePath : templatePath.substr(slash + 1);
-}
-
 ViewPool::ViewPool(engine::Node& board) : _board(board) {
   // A board draws on its own layers, back to front after whatever the app has.
   std::vector<std::string> names = engine::sorting_layers::Names();
@@ -36,8 +31,8 @@ ViewPool::ViewPool(engine::Node& board) : _board(board) {
 
 ViewPool::~ViewPool() = default;
 
-void ViewPool::Register(std::string fileName, Factory factory) {
-  _factories[std::move(fileName)] = std::move(factory);
+void ViewPool::Register(std::string_view fileName, Factory factory) {
+  _factories[std::string(fileName)] = std::move(factory);
 }
 
 bool ViewPool::HasTemplate(std::string_view fileName) const {

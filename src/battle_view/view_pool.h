@@ -17,7 +17,10 @@ namespace battle_view {
 std::string TemplatePath(std::string_view folder, std::string_view name);
 /// The file name of a template path (what follows the last "/"): the pool's key and the view's
 /// name. File names are unique across folders.
-std::string_view TemplateFileName(std::string_view templatePath);
+constexpr std::string_view TemplateFileName(std::string_view templatePath) {
+  const std::size_t slash = templatePath.rfind('/');
+  return slash == std::string_view::npos ? templatePath : templatePath.substr(slash + 1);
+}
 
 /// The board's views, made from templates and reused. Each template is a factory registered under
 /// its file name (see view_catalog.h). A released view waits switched off on the pool's shelf,
@@ -35,7 +38,7 @@ class ViewPool : public engine::LatestInstance<ViewPool> {
   /// The pool of the board being played, or null.
   static ViewPool* Current() { return Latest(); }
 
-  void Register(std::string fileName, Factory factory);
+  void Register(std::string_view fileName, Factory factory);
   bool HasTemplate(std::string_view fileName) const;
 
   /// A released view of the path's file name, or a new one named after it, under the board and

@@ -7,6 +7,7 @@
 #include "battle_view/void_view.h"
 #include "board_fixture.h"
 #include "engine/input.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 namespace {
@@ -169,6 +170,71 @@ TEST(DragInput, SwipesPassTheThresholdGoTheLongerWayAndStopAtFive) {
     drag.OnBeginDrag({3, 3});
     for (glm::vec2 to : c.drags) drag.OnDrag(glm::vec2(3, 3) + to);
     EXPECT_EQ(swipes, c.swipes) << c.name;
+  }
+}
+
+/// The catalogue and the battle meet at the names of the board's constants: each that the catalogue
+/// draws is taken by its path and gives a view of that name, never "in absence".
+TEST_F(BoardFixture, EveryTemplateOfTheBoardsConstantsThatTheCatalogueDrawsIsThere) {
+  using C = level::GameFieldConstants;
+  const std::pair<std::string_view, std::vector<std::string_view>> kFolders[] = {
+      {C::ActionPrefix,
+       {C::Bullet,
+        C::FireworkBullet,
+        C::Boss1Bullet,
+        C::ReanimatorBullet,
+        C::ArrowBullet,
+        C::LightningBoltBullet,
+        C::VFX_DragonThrowBarricade,
+        C::Boss1Attack,
+        C::VFX_UnitToEnemy,
+        C::ThiefCounterTrail,
+        C::VFX_BackupAttack_Combo,
+        C::VFX_Damage,
+        C::VFX_SplashDamage_Enemy,
+        C::VFX_CaptainBurst,
+        C::VFX_CaptainTrail,
+        C::VFX_BarrelBarrage_Smoke,
+        C::VFX_RollingReinforcement_Trail,
+        C::VFX_SurpriseSkirmish_Dice,
+        C::VFX_Booster_Golden_Fire_Overlay,
+        C::VFX_DamageBabyDragon,
+        C::VFX_DamageDragonNest,
+        C::VFX_DamageCatadragon,
+        C::VFX_EnemySpawn,
+        C::VFX_Boss2Jump,
+        C::VFX_ColorBombCharger,
+        C::VFX_Death,
+        C::VFX_Heal,
+        C::VFX_HealBar,
+        C::VFX_Swipe,
+        C::VFX_Match,
+        C::ThiefGold,
+        C::BodySnatcherAttack,
+        C::ManaBoostEffect,
+        C::DamagedHealth,
+        C::DamagedHealthPowerTile,
+        C::DamagedHealthBoostedAttack,
+        C::DamagedHealthSplashDamage,
+        C::UnitCrit,
+        C::AddedMovesEffect,
+        C::ReleasedObject}},
+      {C::OverlayPrefix,
+       {C::HPBar, C::BigHPBar, C::HPBarSegmented, C::TrapBox, C::Trap, C::Ties, C::TiesHealer,
+        C::TiesShielder, C::TiesRam, C::Vine, C::Poisoned, C::PoisonWeapon, C::ColorBomb,
+        C::ThiefOverlay, C::Blocked, C::BlockedAdditional, C::BonusDamage, C::VFX_Score_PVP,
+        C::VFX_Extra_Move_Paw_Trail_PVP}},
+      {C::ZonePrefix,
+       {C::PatrolZone, C::HugePatrolZone, C::BigZonePart, C::PortalEnter, C::PortalExit,
+        C::Conveyor, C::CanyonZone, C::BossMoleZone, C::HighlightZone, C::TutorialHighlightZone}},
+      {C::ElementsPrefix, {C::BarricadeVert, C::BarricadeHor}},
+  };
+  for (const auto& [folder, names] : kFolders) {
+    for (std::string_view name : names) {
+      BaseView* view = pool.GetOrCreateItemView(C::TemplatePath(folder, name));
+      ASSERT_NE(view, nullptr) << name;
+      EXPECT_EQ(view->Name(), TemplateFileName(name));
+    }
   }
 }
 

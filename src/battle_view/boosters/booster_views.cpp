@@ -6,13 +6,16 @@
 #include "engine/draw/sprites.h"
 #include "engine/effects/particles.h"
 #include "engine/missing_assets.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
 namespace {
 
-constexpr const char* kDiceTemplate = "VFX_surprise_skirmish";
-constexpr const char* kGoldenTemplate = "VFX_golden_fire_overlay_attack";
+constexpr std::string_view kDiceTemplate = level::GameFieldConstants::VFX_SurpriseSkirmish_Dice;
+constexpr std::string_view kGoldenTemplate =
+    level::GameFieldConstants::VFX_Booster_Golden_Fire_Overlay;
+constexpr std::string_view kBoostTemplate = level::GameFieldConstants::ManaBoostEffect;
 constexpr const char* kDiceSprite = "effects/dice";
 constexpr float kDiceSize = 1.6f;
 /// The dice hovers this high over the point it is shown at.
@@ -50,7 +53,8 @@ void BoosterViews::CreateBoosterAttackGoldenOverlayVFX(level::IView* unitView) {
 engine::Node* BoosterViews::CreateSurpriseSkirmishSelectionDiceVFX(glm::vec3 position) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return nullptr;
-  auto* view = pool->GetOrCreate<SurpriseSkirmishDiceView>(TemplatePath("Action", kDiceTemplate));
+  auto* view = pool->GetOrCreate<SurpriseSkirmishDiceView>(
+      TemplatePath(level::GameFieldConstants::ActionPrefix, kDiceTemplate));
   if (!view) return nullptr;
   view->SetPosition(position + glm::vec3(0, kDiceLift, 0));
   view->Dice().SetScale(glm::vec2(0));
@@ -98,10 +102,11 @@ void ColorBombBoostView::SwitchOn() {
 }
 
 void RegisterBoosterViews(ViewPool& pool) {
-  pool.Register(kDiceTemplate,
-                [] { return std::make_unique<SurpriseSkirmishDiceView>(kDiceTemplate); });
-  pool.Register("ColorBombBoost",
-                [] { return std::make_unique<ColorBombBoostView>("ColorBombBoost"); });
+  pool.Register(kDiceTemplate, [] {
+    return std::make_unique<SurpriseSkirmishDiceView>(std::string(kDiceTemplate));
+  });
+  pool.Register(kBoostTemplate,
+                [] { return std::make_unique<ColorBombBoostView>(std::string(kBoostTemplate)); });
 }
 
 }  // namespace battle_view

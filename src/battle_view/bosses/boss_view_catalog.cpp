@@ -9,6 +9,7 @@
 #include "engine/color.h"
 #include "engine/resources.h"
 #include "engine/rig/rig_data.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -54,28 +55,30 @@ engine::Color Hex(uint32_t rgb, float alpha = 0.8f) {
   return engine::Color::FromHex(rgb).WithAlpha(alpha);
 }
 
+using GameField = level::GameFieldConstants;
+
 struct EffectRow {
-  const char* Name;
+  std::string_view Name;
   uint32_t Color;
   float Size;
 };
 
 // The bosses' effects, each a burst in its colour until it has a look of its own.
 const EffectRow kBossEffects[] = {
-    {"VFX_Boss1Attack", 0x9D4FE2, 1.0f},
-    {"VFX_Boss2Jump", 0xC9A27E, 1.6f},
-    {"VFX_BoxOverUnit", 0xB5553C, 0.9f},
-    {"VFX_BossMoleAppear", 0x8B5A2B, 1.0f},
-    {"VFX_ReanimatorRebirth", 0x3FBF7F, 1.8f},
-    {"VFX_BossCatadragonAttack", 0xFF7A1A, 1.0f},
-    {"VFX_GetDamageCatadragon", 0xFFB347, 0.8f},
-    {"VFX_BabyDragonSpawn", 0xFFD23F, 1.0f},
-    {"VFX_GetDamageDragonNest", 0xE9DFC7, 0.8f},
-    {"VFX_BabyDragonAttack", 0xFF7A1A, 0.7f},
-    {"VFX_GetDamageBabyDragon", 0xFFB347, 0.6f},
-    {"VFX_Unit_to_EnemyTransformation", 0xE23D3D, 1.0f},
+    {GameField::Boss1Attack, 0x9D4FE2, 1.0f},
+    {GameField::VFX_Boss2Jump, 0xC9A27E, 1.6f},
+    {GameField::VFX_BoxOverUnit, 0xB5553C, 0.9f},
+    {GameField::VFX_BossMoleAppear, 0x8B5A2B, 1.0f},
+    {GameField::VFX_ReanimatorRebirth, 0x3FBF7F, 1.8f},
+    {GameField::VFX_BossCatadragonAttack, 0xFF7A1A, 1.0f},
+    {GameField::VFX_DamageCatadragon, 0xFFB347, 0.8f},
+    {GameField::VFX_BabyDragonSpawn, 0xFFD23F, 1.0f},
+    {GameField::VFX_DamageDragonNest, 0xE9DFC7, 0.8f},
+    {GameField::VFX_BabyDragonAttack, 0xFF7A1A, 0.7f},
+    {GameField::VFX_DamageBabyDragon, 0xFFB347, 0.6f},
+    {GameField::VFX_UnitToEnemy, 0xE23D3D, 1.0f},
     {"VFX_ChameleonColorChange", 0x6EE07A, 1.4f},
-    {"BodySnatcherAttack", 0x7A1FA2, 0.7f},
+    {GameField::BodySnatcherAttack, 0x7A1FA2, 0.7f},
 };
 
 }  // namespace
@@ -122,7 +125,7 @@ void RegisterBossViews(ViewPool& pool) {
     AddKin<BodySnatcherView>(pool, snatcher, "skeleton_body_snatcher", ElementType::BodySnatcher);
   }
   for (const EffectRow& row : kBossEffects) {
-    AddEffectView(pool, row.Name, {.Placeholder = Hex(row.Color), .Size = row.Size});
+    AddEffectView(pool, std::string(row.Name), {.Placeholder = Hex(row.Color), .Size = row.Size});
   }
 }
 

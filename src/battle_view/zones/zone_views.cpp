@@ -15,6 +15,7 @@
 #include "engine/missing_assets.h"
 
 #include "level/boosters/booster_type.h"
+#include "level/constants/game_constants.h"
 #include "level/tiles/direction_side.h"
 
 namespace battle_view {
@@ -382,40 +383,49 @@ void ChainLightningHighlightZoneView::SwitchOff() {
 
 void RegisterZoneViews(ViewPool& pool) {
   using engine::Color;
-  pool.Register("PatrolZone", [] {
-    auto zone = std::make_unique<PatrolZoneView>("PatrolZone");
+  using GameField = level::GameFieldConstants;
+  pool.Register(GameField::PatrolZone, [] {
+    auto zone = std::make_unique<PatrolZoneView>(std::string(GameField::PatrolZone));
     zone->_sprites = {"zones/patrol_zone"};
     return zone;
   });
-  pool.Register("HugePatrolZone", [] { return std::make_unique<BigZoneView>("HugePatrolZone"); });
-  pool.Register("BigZonePart", [] { return std::make_unique<BigZonePartView>("BigZonePart"); });
-  pool.Register("EnterPortal", [] {
-    return std::make_unique<PortalZoneView>("EnterPortal", Color::FromHex(0x58C7F3),
-                                            "zones/portal_enter");
+  pool.Register(GameField::HugePatrolZone, [] {
+    return std::make_unique<BigZoneView>(std::string(GameField::HugePatrolZone));
   });
-  pool.Register("ExitPortal", [] {
-    return std::make_unique<PortalZoneView>("ExitPortal", Color::FromHex(0xF39C58),
-                                            "zones/portal_exit");
+  pool.Register(GameField::BigZonePart, [] {
+    return std::make_unique<BigZonePartView>(std::string(GameField::BigZonePart));
   });
-  pool.Register("Conveyor", [] {
-    auto belt = std::make_unique<ConveyorZoneView>("Conveyor");
+  pool.Register(GameField::PortalEnter, [] {
+    return std::make_unique<PortalZoneView>(std::string(GameField::PortalEnter),
+                                            Color::FromHex(0x58C7F3), "zones/portal_enter");
+  });
+  pool.Register(GameField::PortalExit, [] {
+    return std::make_unique<PortalZoneView>(std::string(GameField::PortalExit),
+                                            Color::FromHex(0xF39C58), "zones/portal_exit");
+  });
+  pool.Register(GameField::Conveyor, [] {
+    auto belt = std::make_unique<ConveyorZoneView>(std::string(GameField::Conveyor));
     belt->_backgroundSprites = JoinedSet("zones/conveyor");
     return belt;
   });
   pool.Register("PowerTileZoneView", [] {
     return std::make_unique<PowerTileZoneView>("PowerTileZoneView", "zones/power_tile");
   });
-  pool.Register("CanyonZone", [] { return std::make_unique<CanyonZoneView>("CanyonZone"); });
-  pool.Register("BossMoleZone", [] { return std::make_unique<BossMoleZoneView>("BossMoleZone"); });
+  pool.Register(GameField::CanyonZone, [] {
+    return std::make_unique<CanyonZoneView>(std::string(GameField::CanyonZone));
+  });
+  pool.Register(GameField::BossMoleZone, [] {
+    return std::make_unique<BossMoleZoneView>(std::string(GameField::BossMoleZone));
+  });
   pool.Register("BossPatternZone",
                 [] { return std::make_unique<BossPatternZoneView>("BossPatternZone"); });
-  pool.Register("HighlightZone", [] {
-    return std::make_unique<HighlightZoneView>("HighlightZone", Color::FromHex(0xFFF3B0),
-                                               kHighlightSprite);
+  pool.Register(GameField::HighlightZone, [] {
+    return std::make_unique<HighlightZoneView>(std::string(GameField::HighlightZone),
+                                               Color::FromHex(0xFFF3B0), kHighlightSprite);
   });
-  pool.Register("TutorialHighlightZone", [] {
-    return std::make_unique<TutorialHighlightZoneView>("TutorialHighlightZone",
-                                                       Color::FromHex(0xFFFFFF), kHighlightSprite);
+  pool.Register(GameField::TutorialHighlightZone, [] {
+    return std::make_unique<TutorialHighlightZoneView>(
+        std::string(GameField::TutorialHighlightZone), Color::FromHex(0xFFFFFF), kHighlightSprite);
   });
   // A booster's selection: "{kind}Highlight", its centre cell "{kind}HighlightCentral".
   boost::mp11::mp_for_each<boost::describe::describe_enumerators<level::BoosterType>>([&](auto e) {

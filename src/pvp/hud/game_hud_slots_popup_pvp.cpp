@@ -100,7 +100,7 @@ constexpr float kPawTrailSeconds = 0.5f;
 constexpr double kExtraMoveRestSeconds = 1.0;
 /// How far from the middle the extra move's text may stand.
 constexpr float kExtraMoveMaxX = 90;
-constexpr const char* kPawTrail = "PawTrail";
+constexpr std::string_view kPawTrail = level::GameFieldConstants::VFX_Extra_Move_Paw_Trail_PVP;
 /// The avatars are the knights' rig in the avatar's colour.
 constexpr const char* kAvatarRig = "cat_knight";
 
@@ -980,7 +980,7 @@ engine::Task<> GameHUDSlotsPopupPVP::PlayExtraMoveOverlay(std::string text, bool
   battle_view::ViewPool* pool = battle_view::ViewPool::Current();
   if (camera && boardPosition && pool) {
     if (auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(
-            battle_view::TemplatePath("Overlay", kPawTrail))) {
+            battle_view::TemplatePath(level::GameFieldConstants::OverlayPrefix, kPawTrail))) {
       trail->SetPosition(*boardPosition);
       trail->FlyToUIElement(
           kPawTrailSeconds,
