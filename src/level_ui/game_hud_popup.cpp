@@ -39,9 +39,14 @@ namespace widgets = core::widgets;
 constexpr float kTopBarY = -830;
 constexpr glm::vec2 kTopBarSize{1060, 250};
 constexpr glm::vec2 kMovesPosition{-400, -830};
-constexpr float kScoreWidth = 420;
-constexpr glm::vec2 kScorePosition{-20, -880};
-constexpr glm::vec2 kMissionsPosition{330, -840};
+// The score bar ends, its last star included, short of the goals, which share the room between
+// it and the bar's right frame: a boss level's two goals once covered the third star.
+constexpr float kScoreWidth = 400;
+constexpr glm::vec2 kScorePosition{-45, -880};
+constexpr float kMissionsLeft = 240;
+constexpr float kMissionsRight = 500;
+constexpr float kMissionsY = -840;
+constexpr glm::vec2 kMissionItemSize{118, 150};
 constexpr float kMissionSpacing = 130;
 constexpr glm::vec2 kSettingsPosition{-440, 860};
 constexpr glm::vec2 kHintPosition{450, 860};
@@ -203,7 +208,7 @@ void ScoreHudView::UpdateView(int score) {
 float ScoreHudView::Progress() const { return _slider->Progress(); }
 
 MissionHudItem::MissionHudItem(std::string name) : Node(std::move(name)) {
-  widgets::AddInset(*this, "Back", {118, 150});
+  widgets::AddInset(*this, "Back", kMissionItemSize);
   _icon = &widgets::AddImage(*this, "Icon", "ui/icons/star", {92, 92});
   _icon->SetPosition(glm::vec2(0, -20));
   _counter = &widgets::AddLabel(*this, "Counter", "", {118, 56}, 46, widgets::LabelStyle::Number);
@@ -259,7 +264,7 @@ GameHUDPopup::GameHUDPopup(core::PopupManager& popups, core::EventAggregator& bu
   _scoreHud->SetPosition(kScorePosition);
 
   _missionsHolder = &panel.AddChild<engine::Node>("Missions");
-  _missionsHolder->SetPosition(kMissionsPosition);
+  _missionsHolder->SetPosition(glm::vec2((kMissionsLeft + kMissionsRight) / 2, kMissionsY));
 
   _dimming = &widgets::AddImage(panel, "Dimming", "ui/panel_inner", kTopBarSize, true);
   _dimming->SetPosition(glm::vec2(0, kTopBarY));
@@ -430,7 +435,12 @@ void GameHUDPopup::SetupFromLevel(level::LevelModel& levelModel) {
   SetTurn(levelModel.LooseProvider().TurnsCount, false);
   int index = 0;
   const auto& missions = levelModel.GetMissionsForView();
-  const float left = -kMissionSpacing * static_cast<float>(missions.size() - 1) / 2;
+  const int gaps = std::max(static_cast<int>(missions.size()) - 1, 0);
+  const float left = -kMissionSpacing * static_cast<float>(gaps) / 2;
+  // More goals than the room holds at full size are drawn smaller, never over the score bar.
+  const float span = kMissionItemSize.x - 2 * left;
+  const float room = kMissionsRight - kMissionsLeft;
+  _missionsHolder->SetScale(span > room ? room / span : 1.0f);
   for (const level::MissionPtr& mission : missions) {
     auto& item = _missionsHolder->AddChild<MissionHudItem>("Mission" + std::to_string(index));
     item.SetPosition(glm::vec2(left + kMissionSpacing * static_cast<float>(index), 0));

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "battle/loop/game_state.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
 #include "engine/app.h"
+#include "engine/files.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/file/level_reader.h"
+#include "level/file/level_text.h"
+#include "level/model/level_model.h"
 #include "level_ui/game_hud_popup.h"
 
 namespace level_ui {
@@ -82,6 +91,70 @@ TEST_F(GameHudTest, TheTopBarDimsWhileItIsNotThePlayersTurn) {
   turns.Count = 7;
   bus.SendEvent(turns);
   EXPECT_EQ(hud->MovesText().GetText(), "7");
+}
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect RectOnScreen(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+bool LiesInside(const engine::Rect& outer, const engine::Rect& inner) {
+  return outer.Min.x <= inner.Min.x && outer.Min.y <= inner.Min.y &&
+         inner.Max().x <= outer.Max().x && inner.Max().y <= outer.Max().y;
+}
+
+/// The width of a panel's drawn frame, in reference pixels.
+constexpr float kFrame = 24;
+
+// The first chapter's level 1 has one goal, its boss level 11 two: the boss and his guards.
+TEST_F(GameHudTest, TheGoalsStayInTheTopBarClearOfTheMovesAndTheScoreBarWithItsStars) {
+  const auto text = engine::files::Read("content/levels/chapter_000.txt");
+  ASSERT_TRUE(text);
+  const auto compiled = level::LevelTextCompiler::Compile(*text, "chapter_000.txt");
+  for (const auto& [id, goals] : {std::pair{1, 1}, std::pair{11, 2}}) {
+    const auto found = std::find_if(compiled.begin(), compiled.end(),
+                                    [id](const auto& level) { return level.LevelId == id; });
+    ASSERT_NE(found, compiled.end()) << id;
+    auto model = level::LevelFileReader::Read(found->Json, "chapter_000.txt");
+    model->LevelId = id;
+    model->InitializeMissions();
+    level::LevelModel* shown = model.get();
+    popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, shown);
+    Advance(0.1);
+
+    const engine::Node& panel = *hud->FindChild("Panel");
+    // Inside the top bar's frame.
+    engine::Rect bar = RectOnScreen(*panel.Find("TopBar"));
+    bar.Min += glm::vec2(kFrame);
+    bar.Size -= glm::vec2(2 * kFrame);
+    std::vector<engine::Rect> kept = {RectOnScreen(*panel.Find("Moves")),
+                                      RectOnScreen(*panel.Find("Score/Slider"))};
+    for (int i = 0; i < 3; ++i) {
+      kept.push_back(RectOnScreen(*panel.Find("Score/Star" + std::to_string(i))));
+    }
+    ASSERT_EQ(static_cast<int>(hud->MissionsHolder().Children().size()), goals) << id;
+    for (int i = 0; i < goals; ++i) {
+      const engine::Node* back =
+          hud->MissionsHolder().Find("Mission" + std::to_string(i) + "/Back");
+      ASSERT_NE(back, nullptr);
+      const engine::Rect goal = RectOnScreen(*back);
+      EXPECT_TRUE(LiesInside(bar, goal)) << "level " << id << ", goal " << i;
+      for (const engine::Rect& other : kept) {
+        EXPECT_FALSE(Overlaps(goal, other)) << "level " << id << ", goal " << i << " covers ("
+                                            << other.Min.x << ", " << other.Min.y << ")";
+      }
+      kept.push_back(goal);
+    }
+    hud->Hide();
+    Advance(0.1);
+  }
 }
 
 }  // namespace
