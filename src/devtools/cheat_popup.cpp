@@ -48,6 +48,9 @@ constexpr glm::vec2 kCheatPopupPanel{1000, 1800};
 constexpr float kCheatPopupPanelY = 40;
 constexpr glm::vec2 kActionButton{450, 96};
 constexpr glm::vec2 kSmallToggle{130, 74};
+// The level arrows and the outer switches keep clear of the panel's frame.
+constexpr float kArrowX = 380;
+constexpr float kSwitchStep = 300;
 constexpr float kActionsTop = -250;
 constexpr float kActionStep = 108;
 constexpr int kStarsAdded = 100;
@@ -126,13 +129,13 @@ void CheatPopup::BuildChooser(engine::Node& panel) {
 
   _previousButton =
       &widgets::AddButton(panel, "Previous", widgets::ButtonColor::Blue, "<", {110, 96});
-  _previousButton->SetPosition(glm::vec2(-420, -660));
-  _slider = &panel.AddChild<SliderField>("LevelSlider", glm::vec2(620, 44));
+  _previousButton->SetPosition(glm::vec2(-kArrowX, -660));
+  _slider = &panel.AddChild<SliderField>("LevelSlider", glm::vec2(560, 44));
   _slider->SetPosition(glm::vec2(0, -660));
   _slider->Slider().WholeNumbers = true;
   _slider->Slider().SetRange(0, kTopLevel);
   _nextButton = &widgets::AddButton(panel, "Next", widgets::ButtonColor::Blue, ">", {110, 96});
-  _nextButton->SetPosition(glm::vec2(420, -660));
+  _nextButton->SetPosition(glm::vec2(kArrowX, -660));
 
   _levelInput = &panel.AddChild<TextField>("LevelInput", glm::vec2(300, 90));
   _levelInput->SetPosition(glm::vec2(-270, -550));
@@ -147,16 +150,16 @@ void CheatPopup::BuildChooser(engine::Node& panel) {
 }
 
 void CheatPopup::BuildSwitches(engine::Node& panel) {
-  float x = -320;
+  float x = -kSwitchStep;
   for (const auto& [key, caption] : kSwitches) {
-    auto& cell = widgets::AddInset(panel, std::string(key) + "Row", {310, 150});
+    auto& cell = widgets::AddInset(panel, std::string(key) + "Row", {kSwitchStep - 10, 150});
     cell.SetPosition(glm::vec2(x, -400));
-    widgets::AddLabel(cell, "Caption", CheatPopupLocalized(caption), {290, 60}, 32)
+    widgets::AddLabel(cell, "Caption", CheatPopupLocalized(caption), {kSwitchStep - 30, 60}, 32)
         .SetPosition(glm::vec2(0, -36));
     auto& toggle = AddToggle(cell, std::string(key), kSmallToggle);
     toggle.SetPosition(glm::vec2(0, 34));
     _switches.emplace_back(std::string(key), &toggle);
-    x += 320;
+    x += kSwitchStep;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
@@ -194,6 +196,43 @@ TEST_F(CheatPopupTest, TheTallPanelAndItsRibbonStayOnTheScreen) {
   const float half = engine::kReferenceSize.y / 2;
   EXPECT_GE(panel.Position().y + ribbon.Position().y + ribbon.LocalRect().Min.y, -half);
   EXPECT_LE(panel.Position().y + panel.LocalRect().Max().y, half);
+}
+
+// Every control of the panel, the level arrows at its sides included, keeps clear of its frame;
+// only the title ribbon and the close button sit on the edge.
+TEST_F(CheatPopupTest, TheControlsKeepClearOfThePanelsFrame) {
+  const engine::Node& panel = *popup->FindChild("Panel");
+  // The drawn frame and a gap inside it, in reference pixels.
+  constexpr float kClearance = 36;
+  const engine::Rect bounds = panel.LocalRect();
+  const glm::vec2 min = bounds.Min + glm::vec2(kClearance);
+  const glm::vec2 max = bounds.Max() - glm::vec2(kClearance);
+  std::vector<const engine::Node*> controls;
+  for (const engine::Node* child : panel.Children()) {
+    if (child->Name() == "Title" || child->Name() == "Close") continue;
+    if (child->Name() == "Actions") {
+      for (const engine::Node* action : child->Children()) controls.push_back(action);
+    } else {
+      controls.push_back(child);
+    }
+  }
+  ASSERT_GT(controls.size(), 10u);
+  for (const engine::Node* control : controls) {
+    // In the panel's own coordinates; the action grid stands at the panel's centre.
+    const engine::Rect rect = control->LocalRect();
+    glm::vec2 at = glm::vec2(control->Position());
+    if (control->Parent() != &panel) at += glm::vec2(control->Parent()->Position());
+    const glm::vec2 low = at + rect.Min;
+    const glm::vec2 high = at + rect.Max();
+    EXPECT_TRUE(low.x >= min.x && low.y >= min.y && high.x <= max.x && high.y <= max.y)
+        << control->Name() << " spans (" << low.x << ", " << low.y << ") to (" << high.x << ", "
+        << high.y << ")";
+  }
+  for (const char* side : {"Previous", "Next"}) {
+    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [side](const engine::Node* c) {
+      return c->Name() == side;
+    })) << side;
+  }
 }
 
 TEST_F(CheatPopupTest, FeaturesThisGameLacksHaveGreyedButtons) {
