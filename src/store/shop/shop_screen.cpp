@@ -186,6 +186,10 @@ void ShopScreen::OnShow() {
 }
 
 engine::Task<> ShopScreen::ShowSteps() {
+  // The chest is the player's, not the catalogue's: a show whose catalogue is still fresh, or
+  // cannot be fetched, still offers the chest that the player has earned since the last refresh
+  // (its lesson, after the first levels, points at it).
+  RefreshChest();
   engine::Node* specialParent = _containerSpecialContainer->Parent();
   specialParent->SetActive(false);
   Popups().ShowPopupByType(core::PopupType::Wait);
@@ -275,15 +279,18 @@ void ShopScreen::Register(const PersonalShopOffer& offer) {
   _specialItems.emplace_back(view);
 }
 
-void ShopScreen::Refresh(const StoreProducts& products) {
+void ShopScreen::RefreshChest() {
   // The hourly chest, for players past the first levels.
-  if (_shopChestView && _s.User) {
-    const bool shown = _s.User->GetLastLevelPassedId() >= kChestFromLevel;
-    _shopChestView->SetActive(shown);
-    if (shown) _shopChestView->SetHourlyRewardData(_s.User->GetLastHourlyBonusData());
-    _shopChestView->Parent()->SetActive(shown);
-    _shopChestView->Parent()->SetAsFirstSibling();
-  }
+  if (!_shopChestView || !_s.User) return;
+  const bool shown = _s.User->GetLastLevelPassedId() >= kChestFromLevel;
+  _shopChestView->SetActive(shown);
+  if (shown) _shopChestView->SetHourlyRewardData(_s.User->GetLastHourlyBonusData());
+  _shopChestView->Parent()->SetActive(shown);
+  _shopChestView->Parent()->SetAsFirstSibling();
+}
+
+void ShopScreen::Refresh(const StoreProducts& products) {
+  RefreshChest();
   // Sections and containers.
   for (engine::Node* visual : _visualsToShowIfListEmpty) visual->SetActive(_allShopItems.empty());
   if (_battleground) _battleground->SetActive(!ItemsOfPage(700).empty());

@@ -114,6 +114,8 @@ class ShopScreen : public core::AbstractPopupBase {
 
  private:
   engine::Task<> ShowSteps();
+  /// Shows the hourly chest once the player has passed the first levels, with his record.
+  void RefreshChest();
   ShopItemView& AddView(engine::Node& container, ShopItemLayout layout,
                         std::shared_ptr<level::ShopItemData> item);
   void OpenEnergyShop();

@@ -326,6 +326,28 @@ TEST_F(ShopViewsTest, AShownScreenAsksForTheCatalogueWithoutForcingIt) {
   EXPECT_FALSE(screen.IsShowed());
 }
 
+TEST_F(ShopViewsTest, TheChestEarnedSinceTheLastRefreshShowsWithoutACatalogue) {
+  // The fake's catalogue fetch refreshes nothing: a catalogue still fresh, or one that failed.
+  auto& screen = root.AddChild<ShopScreen>(popups, services);
+  Frames(app, 1);
+  player.SetLastPassedLevel(3);
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  Frames(app, 2);
+  ASSERT_TRUE(screen.GetShopChestView());
+  EXPECT_FALSE(screen.GetShopChestView()->IsActiveSelf());
+  popups.HidePopupByType(core::PopupType::ShopScreen);
+  Frames(app, 1);
+
+  // The level that earns the chest is passed; the shop shown again offers it, claimable.
+  player.SetLastPassedLevel(4);
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  Frames(app, 2);
+  EXPECT_EQ(shop.fetches, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(screen.GetShopChestView()->IsActiveSelf());
+  EXPECT_TRUE(screen.GetShopChestView()->Parent()->IsActiveSelf());
+  EXPECT_TRUE(screen.GetShopChestView()->ClaimButton().IsInteractable());
+}
+
 /// A store with nothing to sell and pages that never answer: the presenter only finds screens.
 class QuietStore : public IShopStore, public IShopPaymentPages {
  public:
@@ -351,11 +373,12 @@ TEST_F(ShopViewsTest, TheChestIsClaimedFromTheShopPopupAsFromTheShopTab) {
   ShopPresenter presenter{dataSource, popups, nullptr, [&claims] { ++claims; },
                           [this] { return NextIn(4 * 3600); }};
   presenter.OnLaunch();
+  // Past the levels that earn the chest: both screens show it.
+  player.SetLastPassedLevel(4);
   popups.ShowPopupByType(core::PopupType::ShopScreen);
   popups.ShowPopupByType(core::PopupType::ShopPopup);
   Frames(app, 1);
   for (ShopScreen* shown : {&screen, static_cast<ShopScreen*>(&popup)}) {
-    shown->GetShopChestView()->SetActive(true);
     shown->GetShopChestView()->SetHourlyRewardData(NextIn(-1));
   }
   ASSERT_TRUE(popup.GetShopChestView()->ClaimButton().IsInteractable());
