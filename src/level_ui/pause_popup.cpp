@@ -18,6 +18,7 @@
 #include "level_ui/level_telemetry.h"
 #include "level_ui/thief_offer_banner.h"
 #include "store/shop/balance_views.h"
+#include "store/shop/energy_shop_args.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -212,7 +213,9 @@ void PausePopupController::OnRestartClicked() {
   if (_currencies && levelData) {
     const float energy = _currencies->GetCurrency(level::RewardDataEntityTypes::Energy);
     if (energy < static_cast<float>(levelData->EnergyCost())) {
-      _popups.ShowPopupByType(core::PopupType::EnergyShop);
+      _popups.ShowPopupByTypeAndArgs(
+          core::PopupType::EnergyShop,
+          store::EnergyShopArgs{.EnergyNeeded = levelData->EnergyCost()});
       return;
     }
   }

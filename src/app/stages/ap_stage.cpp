@@ -36,6 +36,7 @@
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "store/piggy/piggy_controller.h"
+#include "store/shop/energy_shop_args.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -240,7 +241,8 @@ engine::Task<> APStage::RestartOrOfferEnergy() {
   if (!HasEnergyForRestart()) {
     // Not enough energy to pay again: the energy shop first, and the map when it stays short.
     if (_popups.GetPopupByType(core::PopupType::EnergyShop)) {
-      co_await _popups.ShowAndWait(core::PopupType::EnergyShop, {});
+      co_await _popups.ShowAndWait(core::PopupType::EnergyShop,
+                                   store::EnergyShopArgs{.EnergyNeeded = RestartEnergyCost()});
     }
     if (!HasEnergyForRestart()) {
       ExitToMap(false);
@@ -250,10 +252,14 @@ engine::Task<> APStage::RestartOrOfferEnergy() {
   co_await DoRestartLevel();
 }
 
+int APStage::RestartEnergyCost() const {
+  return _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0;
+}
+
 bool APStage::HasEnergyForRestart() const {
-  const int cost = _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0;
   auto* wallet = _services.TryResolve<wallet::CurrenciesController>();
-  return !wallet || wallet->GetCurrency(level::RewardDataEntityTypes::Energy) >= cost;
+  return !wallet ||
+         wallet->GetCurrency(level::RewardDataEntityTypes::Energy) >= RestartEnergyCost();
 }
 
 engine::Task<> APStage::DoRestartLevel() {

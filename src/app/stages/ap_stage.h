@@ -73,6 +73,7 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   engine::Task<> WaitAndStartLevel();
   /// A restart pays the level's energy again; without enough, the energy shop is offered.
   engine::Task<> RestartOrOfferEnergy();
+  int RestartEnergyCost() const;
   bool HasEnergyForRestart() const;
   engine::Task<> DoRestartLevel();
   engine::Task<> ShowEndGamePopup(battle::GameEnded record);

@@ -50,6 +50,7 @@
 #include "rewards/score_bonus_progress.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/piggy/piggy_controller.h"
+#include "store/shop/energy_shop_args.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -370,7 +371,8 @@ engine::Task<> MapStage::OnOpenLevel(level::LevelButtonData button) {
   if (button.EnergyCost != 0 && wallet &&
       wallet->GetCurrency(level::RewardDataEntityTypes::Energy) < button.EnergyCost) {
     if (_popups.GetPopupByType(PopupType::EnergyShop)) {
-      _popups.ShowPopupByType(PopupType::EnergyShop);
+      _popups.ShowPopupByTypeAndArgs(PopupType::EnergyShop,
+                                     store::EnergyShopArgs{.EnergyNeeded = button.EnergyCost});
     }
     co_return;
   }

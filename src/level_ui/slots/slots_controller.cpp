@@ -19,6 +19,7 @@
 #include "level_ui/slots/reel_component.h"
 #include "level_ui/slots/slots_popup.h"
 #include "player_data/save/user_model.h"
+#include "store/shop/energy_shop_args.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -310,7 +311,8 @@ engine::Task<> SlotsController::OnPlayAdditionalSpinClicked() {
     PlayBet(SpinType::Energy);
     ++_energySpinsPlayed;
   } else if (coinCost < 1 && energy < energyCost) {
-    _popups.ShowPopupByType(core::PopupType::EnergyShop);
+    _popups.ShowPopupByTypeAndArgs(core::PopupType::EnergyShop,
+                                   store::EnergyShopArgs{.EnergyNeeded = energyCost});
   } else if (const int coins = static_cast<int>(_wallet->GetCurrency(Entity::Coin));
              coins >= coinCost) {
     _isPaying = true;

@@ -4,6 +4,9 @@
 
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
+#include "engine/localization.h"
+#include "engine/text/text.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
 #include "player_data/error_popups.h"
@@ -16,6 +19,7 @@ namespace {
 
 using Placement = telemetry::PlacementType;
 constexpr Placement kPlacement = Placement::EnergyStore;
+constexpr glm::vec2 kLackingNoteSize{940, 130};
 
 }  // namespace
 
@@ -34,9 +38,25 @@ EnergyShopPopup::EnergyShopPopup(core::PopupManager& popups, ShopScreenServices 
   // The free video stands above the packs.
   _adItem = &SpecialContainer().AddChild<ShopItemView>("AdItem", ShopItemLayout::Video);
   _adItem->SetActive(false);
+  // First in the list, above the video and the packs.
+  _lackingNote = &core::widgets::AddInset(*_itemsParent, "LackingEnergy", kLackingNoteSize);
+  _lackingText =
+      &core::widgets::AddLabel(*_lackingNote, "Text", "", kLackingNoteSize - glm::vec2(40, 20), 42);
+  _lackingNote->SetAsFirstSibling();
+  _lackingNote->SetActive(false);
+}
+
+void EnergyShopPopup::OnShow(const std::any& args) {
+  OnShow();
+  if (const auto* lacking = std::any_cast<EnergyShopArgs>(&args)) {
+    _lackingText->SetText(
+        engine::Localization::Current().Format("energy_shop_lacking", {lacking->EnergyNeeded}));
+    _lackingNote->SetActive(true);
+  }
 }
 
 void EnergyShopPopup::OnShow() {
+  _lackingNote->SetActive(false);
   ShopScreen::OnShow();
   TrySetupAdItem();
   if (_ads) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "store/shop/energy_shop_args.h"
 #include "store/shop/shop_screen.h"
 #include "telemetry/ads/ads_manager.h"
 
@@ -28,9 +29,12 @@ class EnergyShopPopup : public ShopScreen {
   ShopItemView& AdItem() { return *_adItem; }
   engine::Button& CloseButton() { return *_closeButton; }
   bool IsRVCollected() const { return _isRVCollected; }
+  /// The note above the items that says the player lacks energy; shown only when opened so.
+  engine::Node& LackingNote() { return *_lackingNote; }
 
  protected:
   void OnShow() override;
+  void OnShow(const std::any& args) override;
   void OnHide() override;
 
  private:
@@ -46,6 +50,8 @@ class EnergyShopPopup : public ShopScreen {
   wallet::CurrenciesController& _wallet;
   level::IEconomySource& _economy;
   ShopItemView* _adItem = nullptr;
+  engine::Node* _lackingNote = nullptr;
+  engine::Text* _lackingText = nullptr;
   std::shared_ptr<level::ShopIapItemData> _adItemData;
   bool _isRVCollected = false;
   /// The video that is playing has paid its energy: its close is no failure.

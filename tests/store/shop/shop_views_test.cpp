@@ -459,6 +459,45 @@ TEST_F(EnergyShopTest, AVideoGoneByThePressShowsTheErrorWhichSetsTheItemUpAgain)
   EXPECT_TRUE(energyShop.AdItem().IsActiveSelf());
 }
 
+// Opened because a level or a spin lacks energy, the shop says so first, above the video and the
+// packs; opened from an energy button it says nothing of why.
+TEST_F(EnergyShopTest, OpenedForLackOfEnergyTheShopSaysSoAboveItsItems) {
+  engine::Localization texts;
+  texts.LoadText(R"({"energy_shop_lacking": "Not enough energy: this needs {0}."})");
+  auto& energyShop = root.AddChild<EnergyShopPopup>(popups, services, &ads, wallet, economy);
+  Frames(app, 1);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::EnergyShop, EnergyShopArgs{.EnergyNeeded = 5});
+  Frames(app, 2);
+  const engine::Node& note = energyShop.LackingNote();
+  ASSERT_TRUE(note.IsActiveInHierarchy());
+  const auto* text = dynamic_cast<const engine::Text*>(note.FindChild("Text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), "Not enough energy: this needs 5.");
+
+  const auto rect = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Rect noteRect = rect(note);
+  const engine::Rect video = rect(energyShop.AdItem());
+  ASSERT_TRUE(energyShop.AdItem().IsActiveInHierarchy());
+  EXPECT_LE(noteRect.Max().y, video.Min.y) << "the note stands above the video, clear of it";
+  const engine::Rect panel = rect(*energyShop.FindChild("Panel")->FindChild("Backdrop"));
+  EXPECT_GE(noteRect.Min.x, panel.Min.x);
+  EXPECT_LE(noteRect.Max().x, panel.Max().x);
+  const engine::Node* title = energyShop.FindChild("Panel")->FindChild("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_GE(noteRect.Min.y, rect(*title).Max().y) << "and under the title";
+
+  energyShop.Hide();
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::EnergyShop);
+  Frames(app, 1);
+  EXPECT_FALSE(note.IsActiveInHierarchy());
+}
+
 TEST_F(ShopViewsTest, BalancesAndPricesFollowTheWallet) {
   auto& coinsText = root.AddChild<engine::Text>("CoinsText");
   user.coins = 123456;

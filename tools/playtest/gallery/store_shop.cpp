@@ -7,6 +7,7 @@
 #include "map/world/map_hud.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
+#include "store/shop/energy_shop_args.h"
 #include "store/shop/shop_controller.h"
 #include "wallet/currencies_controller.h"
 
@@ -63,6 +64,16 @@ const GalleryRegistrar kEnergyShop{"energy_shop", [](Driver& driver) {
                                      popups.ShowPopupByType(core::PopupType::EnergyShop);
                                      driver.Advance(1.5);
                                    }};
+
+/// As a level's Play opens it when the energy is short: the shop says why first.
+const GalleryRegistrar kEnergyShopLacking{"energy_shop_lacking", [](Driver& driver) {
+                                            auto& popups = Prepare(driver, 300, 0, 600);
+                                            popups.ShowPopupByType(core::PopupType::MapHUD);
+                                            popups.ShowPopupByTypeAndArgs(
+                                                core::PopupType::EnergyShop,
+                                                store::EnergyShopArgs{.EnergyNeeded = 5});
+                                            driver.Advance(1.5);
+                                          }};
 
 }  // namespace
 }  // namespace playtest
