@@ -442,7 +442,9 @@ CampScreen::CampScreen(core::PopupManager& popups, CampServices services)
   _lockedBoosters->SetPosition(glm::vec2(220, -745));
   widgets::AddImage(*_lockedBoosters, "Lock", "ui/icons/lock", {70, 70})
       .SetPosition(glm::vec2(170, -30));
-  _boosterNotification = &widgets::AddImage(panel, "BoosterBadge", "ui/icons/badge", {60, 60});
+  _boosterNotificationHolder = &panel.AddChild<engine::Node>("BoosterBadgeHolder");
+  _boosterNotification =
+      &widgets::AddImage(*_boosterNotificationHolder, "BoosterBadge", "ui/icons/badge", {60, 60});
   _boosterNotification->SetPosition(glm::vec2(410, -795));
 
   _heroesSection = &panel.AddChild<engine::Node>("Heroes");
@@ -504,6 +506,12 @@ void CampScreen::OnShow() {
   _state = CampScreenState::Heroes;
   UpdateDisplay();
   _boosterNotification->SetActive(_boosterNotificationFlag);
+}
+
+void CampScreen::Update() {
+  const auto* top = dynamic_cast<const core::AbstractPopupBase*>(Popups().TryGetLastOpenedPopup());
+  const bool dimmed = top && top->DarkBackground() && top->DarkBackground()->IsActiveInHierarchy();
+  _boosterNotificationHolder->SetActive(!dimmed);
 }
 
 void CampScreen::Subscribe() {

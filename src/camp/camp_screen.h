@@ -184,6 +184,8 @@ class CampScreen : public core::AbstractPopupBase {
   engine::Button& HeroesTab() { return *_heroesTab; }
   engine::Button& BoostersTab() { return *_boostersTab; }
   engine::Button& LockedBoosters() { return *_lockedBoosters; }
+  /// The boosters tab's notification mark, drawn only while no dimmed popup stands over the camp.
+  const engine::Node& BoosterNotification() const { return *_boosterNotification; }
   /// The camp starts the upgrade a card asked for (and waits for it).
   engine::Task<> StartColorUpgrade(level::ColorType color, int tier);
   engine::Task<> StartBoosterUpgrade(level::BoosterType booster, int tier);
@@ -195,6 +197,7 @@ class CampScreen : public core::AbstractPopupBase {
     OnShow();
   }
   void OnHide() override;
+  void Update() override;
 
  private:
   void UpdateDisplay();
@@ -219,6 +222,9 @@ class CampScreen : public core::AbstractPopupBase {
   engine::Node* _heroesSection = nullptr;
   engine::Node* _boostersSection = nullptr;
   engine::Node* _boosterNotification = nullptr;
+  /// The mark's parent: hidden while a popup dims the camp, since the mark shows through the
+  /// dim layer and reads as a mark of that popup (its close button stands just below it).
+  engine::Node* _boosterNotificationHolder = nullptr;
   bool _upgrading = false;
   bool _boosterNotificationFlag = false;
   std::vector<std::function<void()>> _unsubscribe;

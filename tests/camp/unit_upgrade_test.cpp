@@ -168,6 +168,39 @@ TEST_F(UnitUpgradeTest, TheNameRibbonEndsShortOfTheCloseButtonInTheCorner) {
       << "the two share the top row";
 }
 
+// The camp's mark on its boosters tab shows through a popup's dim layer right above that popup's
+// close button, where it reads as the close button's own: it is not drawn while a dimmed popup
+// stands over the camp, and comes back when the popup closes.
+TEST_F(UnitUpgradeTest, TheCampsNotificationMarkIsNotDrawnUnderAPopupOverTheCamp) {
+  const auto rect = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  user.coins = 5000;
+  user.stars = 50;
+  player.SetLastPassedLevel(1010);
+  auto& camp = OpenScreen();
+  Frames(1);
+  const engine::Node& mark = camp.BoosterNotification();
+  ASSERT_TRUE(mark.IsActiveInHierarchy()) << "an affordable booster upgrade marks the tab";
+
+  auto& popup = MakePopup({});
+  popups.ShowPopupByTypeAndArgs(core::PopupType::UnitUpgrade,
+                                controller.PrepareUpgradeData(ColorType::Color1));
+  Frames(1);
+  const engine::Rect markRect = rect(mark);
+  const engine::Rect closeRect = rect(*popup.Find("Panel/Close"));
+  ASSERT_LT(std::abs(markRect.Max().y - closeRect.Min.y), markRect.Size.y)
+      << "the mark stands right above the close button";
+  EXPECT_FALSE(mark.IsActiveInHierarchy());
+
+  popup.Hide();
+  Frames(1);
+  EXPECT_TRUE(mark.IsActiveInHierarchy());
+}
+
 TEST_F(UnitUpgradeTest, BuyingReportsTheShownUpgradeAndClosingReportsNothingBothThenHide) {
   auto& popup = MakePopup({});
   SetTier(ColorType::Color1, 7);
