@@ -178,6 +178,17 @@ void FillVulture(BossVulture& boss, const Json& object) {
   });
 }
 
+/// The huge guardian and the huge shielder call up enemies: their tier, and how many at a time.
+template <class Boss>
+void ReadSpawns(Boss& boss, const Json& object) {
+  ReadProperty<int>(
+      object, "spawned_tier", [&] { return boss.SpawnedTier(); },
+      [&](int tier) { boss.SetSpawnedTier(tier); });
+  ReadProperty<int>(
+      object, "spawned_enemies", [&] { return boss.SpawnCount(); },
+      [&](int count) { boss.SetSpawnCount(count); });
+}
+
 void FillKindKeys(MapElement& element, const Json& object) {
   if (auto* ram = dynamic_cast<Ram*>(&element)) {
     ReadProperty<int>(
@@ -204,22 +215,8 @@ void FillKindKeys(MapElement& element, const Json& object) {
         object, "big_id", [&] { return part->BigEnemyId(); },
         [&](int id) { part->SetBigEnemyId(id); });
   }
-  if (auto* boss = dynamic_cast<BossHugeGuardian*>(&element)) {
-    ReadProperty<int>(
-        object, "spawned_tier", [&] { return boss->SpawnedTier(); },
-        [&](int tier) { boss->SetSpawnedTier(tier); });
-    ReadProperty<int>(
-        object, "spawned_enemies", [&] { return boss->SpawnCount(); },
-        [&](int count) { boss->SetSpawnCount(count); });
-  }
-  if (auto* boss = dynamic_cast<BossHugeShielder*>(&element)) {
-    ReadProperty<int>(
-        object, "spawned_tier", [&] { return boss->SpawnedTier(); },
-        [&](int tier) { boss->SetSpawnedTier(tier); });
-    ReadProperty<int>(
-        object, "spawned_enemies", [&] { return boss->SpawnCount(); },
-        [&](int count) { boss->SetSpawnCount(count); });
-  }
+  if (auto* boss = dynamic_cast<BossHugeGuardian*>(&element)) ReadSpawns(*boss, object);
+  if (auto* boss = dynamic_cast<BossHugeShielder*>(&element)) ReadSpawns(*boss, object);
   if (auto* boss = dynamic_cast<BossHugeChameleon*>(&element)) {
     record::ReadKey(object, "spawned_tier", boss->SpawnedTier);
     record::ReadKey(object, "spawned_color_ids", boss->AvailableColors);
