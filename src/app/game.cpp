@@ -35,6 +35,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/control.h"
 #include "map/composition.h"
+#include "map/world/map_controller.h"
 #include "net/messaging/game/messaging_controller.h"
 #include "net/support/storage.h"
 #include "platform/activity/activity.h"
@@ -53,7 +54,6 @@ constexpr const char* kCdnFolder = "cdn";
 constexpr const char* kBackendFolder = "local-backend";
 /// The windowless rival's own data folder, beside the player's.
 constexpr const char* kRivalFolder = "rival";
-constexpr const char* kStartMusic = "music_chapter_1";
 /// The first scene, which stays loaded for the whole run.
 constexpr std::string_view kLoadingScene = "Loading";
 
@@ -234,7 +234,8 @@ engine::Task<> Game::Launch() {
   co_await _app->Scenes().LoadAsync(std::string(kLoadingScene));
   // From the first scene on, work handed to the main thread runs there.
   engine::EngineMainThreadDispatcher::OnLoaded();
-  core::AudioManager::PlayAudioLoop(kStartMusic, false, true, core::PlaybackType::Music);
+  // The loading screen plays the first chapter's music.
+  core::AudioManager::PlayAudioLoop(map::ChapterMusic(0), false, true, core::PlaybackType::Music);
   if (_entry) _entry->Wake();
   if (!_options.RivalToken.empty()) {
     _rival = std::make_unique<WindowlessRival>(*this, _options.RivalToken);

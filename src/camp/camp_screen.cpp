@@ -15,6 +15,7 @@
 #include "engine/node_tweens.h"
 #include "level/boosters/booster_economy.h"
 #include "level/boosters/boosters_sprite_resolver.h"
+#include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -181,7 +182,7 @@ void CardController::ShowCosts(int coins, int stars) {
 }
 
 void CardController::PayOrExplain(std::function<void()> upgrade) {
-  core::AudioManager::PlayAudio("tap_button");
+  core::AudioManager::PlayAudio(level::AudioConstants::TapButton);
   if (CanPay()) {
     upgrade();
   } else if (Balance(_s.Wallet, RewardDataEntityTypes::Coin) < _coinCost) {
@@ -401,7 +402,8 @@ void UpgradeScreenController::ShowNewTier() {
 }
 
 void UpgradeScreenController::PlaySound() {
-  core::AudioManager::PlayAudio(_isBigChange ? "sfx_upgrade" : "sfx_level");
+  core::AudioManager::PlayAudio(_isBigChange ? level::AudioConstants::UnitUpgradeBig
+                                             : level::AudioConstants::UnitUpgradeSmall);
 }
 
 void UpgradeScreenController::SwapPicture() {

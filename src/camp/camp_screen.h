@@ -11,6 +11,7 @@
 #include "engine/draw/image.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/constants/audio_constants.h"
 
 namespace level {
 class BoostersSpriteResolver;
@@ -164,7 +165,7 @@ class CampScreen : public core::AbstractPopupBase {
  public:
   explicit CampScreen(core::PopupManager& popups, CampServices services);
   core::PopupType Type() const override { return core::PopupType::CampScreen; }
-  std::string ShowSound() const override { return "menu_swich"; }
+  std::string ShowSound() const override { return std::string(level::AudioConstants::MenuSwich); }
   std::string HideSound() const override { return ""; }
 
   int CharacterCardsCount() const { return static_cast<int>(_unitCards.size()); }
@@ -181,7 +182,6 @@ class CampScreen : public core::AbstractPopupBase {
   const std::vector<UnitCardController*>& UnitCards() const { return _unitCards; }
   const std::vector<BoosterCardController*>& BoosterCards() const { return _boosterCards; }
   UpgradeScreenController& UpgradeScreen() { return *_upgradeScreen; }
-  engine::Button& HeroesTab() { return *_heroesTab; }
   engine::Button& BoostersTab() { return *_boostersTab; }
   engine::Button& LockedBoosters() { return *_lockedBoosters; }
   /// The boosters tab's notification mark, drawn only while no dimmed popup stands over the camp.

@@ -19,6 +19,7 @@
 #include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/toggle.h"
+#include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
 #include "level_ui/pause_popup.h"
 #include "map/time/energy_counter.h"
@@ -52,9 +53,9 @@ constexpr glm::vec2 kFeatureSize{130, 130};
 /// The card of a super sale's badge is gilded.
 constexpr engine::Color kSuperSaleTint = engine::Color::FromHex(0xFFC940);
 constexpr float kBadgeSize = 46;
-constexpr const char* kMenuSwitchSound = "menu_swich";
-constexpr const char* kShopMusic = "music_shop";
-constexpr const char* kCampMusic = "music_camp";
+constexpr std::string_view kMenuSwitchSound = level::AudioConstants::MenuSwich;
+constexpr std::string_view kShopMusic = level::AudioConstants::ShopMusic;
+constexpr std::string_view kCampMusic = level::AudioConstants::CampMusic;
 
 struct TabLook {
   const char* name;
