@@ -84,7 +84,6 @@ class UnitUpgradePopup : public core::AbstractPopupBase {
   engine::Text& NextLevelText() const { return *_nextLevelText; }
   engine::Text& NextPowerText() const { return *_nextPowerText; }
   engine::Image& TypeImage() const { return *_typeImage; }
-  core::widgets::ProgressBar& ProgressFill() const { return *_progressFill; }
   store::CoinsCostTextView& CostView() const { return *_costView; }
   /// The figure of the shown colour, or null before the first show or for a missing rig.
   engine::Rig* Character() const { return _character; }

@@ -204,8 +204,6 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Button& SettingsButton() const { return *_settingsButton; }
   engine::Button& SubmitButton() const { return *_submitButton; }
   engine::Text& GoldText() const { return *_goldText; }
-  engine::Node& BottomInputBlocker() const { return *_bottomBlocker; }
-  engine::Node& AutoplayInputBlocker() const { return *_autoplayBlocker; }
   BoosterHolderView* BoosterHolder() const { return _boosterHolder; }
   AvatarView* Avatar() const { return _avatar.Get(); }
   /// The animator's flags: the thief's skip and the booster confirmation are up.

@@ -58,7 +58,6 @@ class PausePopup : public core::AbstractPopupBase {
   engine::Toggle& SoundToggle() const { return *_sound; }
   engine::Toggle& MusicToggle() const { return *_music; }
   engine::Toggle& VibrationToggle() const { return *_vibration; }
-  engine::Text& LevelInfo() const { return *_levelInfo; }
 
  protected:
   void OnShow(const std::any& args) override;

@@ -165,7 +165,6 @@ class QuestPopup : public core::AbstractPopupBase {
   const std::vector<QuestChestView*>& ChestViews() const { return _questChestViews; }
   QuestWeeklyItemView& WeeklyView() { return *_weeklyQuestItemView; }
   engine::Text& DailyTime() { return *_dailyQuestTime; }
-  engine::Text& WeeklyTime() { return *_weeklyQuestTime; }
 
  protected:
   void OnShow() override;

@@ -43,7 +43,6 @@ class TutorialUIPointer : public engine::Node {
   void SetLayer(const std::string& layerName) { _layerName = layerName; }
   const std::string& LayerName() const { return _layerName; }
   bool IsPointerActive() const { return _isPointerActive; }
-  engine::Image& Paw() const { return *_pointerImage; }
 
  protected:
   void OnEnable() override;
@@ -98,7 +97,6 @@ class TutorialUIBackground : public engine::Node {
   /// The paw; made anew when the map object it pointed at went with its page.
   TutorialUIPointer& Pointer();
   void SetPointerHolder(engine::Node& holder);
-  engine::Image& Dim() const { return *_image; }
 
   engine::Camera* CurrentMapCamera = nullptr;
   engine::Signal<bool> OnPointerClicked;
@@ -189,7 +187,6 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   TutorialUIBackground& Background() const { return *_background; }
   TutorialVFXGlowing& Glowing() const { return *_vfxGlowing; }
   engine::Button& OkButton() const { return *_okButton; }
-  engine::Node& BackgroundBlocker() const { return *_backgroundBlocker; }
   const std::vector<HighlightedItem>& CurrentlyHighlightedItems() const {
     return _currentlyHighlightedItems;
   }

@@ -20,7 +20,6 @@ class BoardRoot : public engine::Node {
   BoardRoot();
   ~BoardRoot() override;
   battle_view::ViewPool& Pool() { return *_pool; }
-  engine::Node& Field() { return *_field; }
 
  private:
   engine::Node* _field = nullptr;

@@ -127,8 +127,6 @@ class ConveyorZoneView : public SimpleOverlayView, public IConveyorZoneView {
   engine::Node* VFXStraight = nullptr;
   engine::Node* VFXTurn = nullptr;
   engine::Node* VFXTurnBack = nullptr;
-  engine::Image* BackRaft() const { return _backRaft; }
-  engine::Image* ForwardRaft() const { return _forwardRaft; }
 
  private:
   engine::Image* _backgroundRenderer = nullptr;

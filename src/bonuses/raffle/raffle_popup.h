@@ -87,7 +87,6 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   engine::Button& PlayButton() const { return *_playBtn; }
   engine::Button& CancelButton() const { return *_cancelBtn; }
   engine::Button& BagButton(int index) const { return *_bagsBtn.at(index); }
-  engine::Button& EnergyShopButton() const { return *_hudEnergyButton; }
   engine::Text& PlayText() const { return *_playBtnText; }
   engine::Text& ThiefBubbleText() const { return *_thiefBubbleText; }
   rewards::RewardEntityView& BagReward(int index) const { return *_bagRewardImages.at(index); }

@@ -108,9 +108,7 @@ class BonusWheelPopup : public core::AbstractPopupBase {
   engine::Node& OfferWindow() const { return *_offerWindow; }
   engine::Node& LoadingSpinner() const { return *_fullscreenLoadingSpinner; }
   engine::Text& Disclaimer() const { return *_disclaimerMessage; }
-  engine::Image& Ribbon() const { return *_ribbon; }
   engine::Text& ExtraGoldenWedges() const { return *_amountOfExtraGoldenWedges; }
-  engine::Node& JackpotBanner() const { return *_jackpotBanner; }
 
   /// The wedges that turn golden after a purchase: in a jackpot every new golden wedge but the
   /// one at the outer ring's landing place, else those that were not golden before.

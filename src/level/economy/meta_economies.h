@@ -275,9 +275,6 @@ class ReelsContainer {
   ReelElement r1() const { return _reels[0]; }
   ReelElement r2() const { return _reels[1]; }
   ReelElement r3() const { return _reels[2]; }
-  void set_r1(ReelElement element) { _reels[0] = element; }
-  void set_r2(ReelElement element) { _reels[1] = element; }
-  void set_r3(ReelElement element) { _reels[2] = element; }
   /// Index 0..2; a larger one is logged and reads reel 1.
   ReelElement operator[](int index) const;
   /// Index 0..2; a larger one is logged and changes nothing.

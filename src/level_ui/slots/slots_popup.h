@@ -191,7 +191,6 @@ class SlotsPopup : public core::AbstractPopupBase {
   engine::Text& MultiplierCount() const { return *_multiplierCount; }
   engine::Node& AVImage() const { return *_avImage; }
   SlotRewardEmitter& RewardEmitter() const { return *_rewardEmitter; }
-  ShowPopup& MissionInfo() const { return *_missionInfo; }
   /// The last frame animation triggered ("Reward1", "Reward2"), for the tests.
   bool IsClosing() const { return _isClosing; }
 

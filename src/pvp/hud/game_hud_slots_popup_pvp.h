@@ -171,20 +171,15 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   const std::vector<std::string>& WinnerTriggers() const { return _winnerTriggers; }
   engine::Button& SettingsButton() const { return *_settingsButton; }
   engine::Button& SubmitButton() const { return *_submitButton; }
-  engine::Button& SubmitCancelButton() const { return *_submitCancelButton; }
   engine::Node& InputBlocker() const { return *_inputBlocker; }
   engine::Node& DarkOverlay() const { return *_darkOverlay; }
-  engine::Node& SubmitBar() const { return *_submitBar; }
-  engine::Text& TurnText() const { return *_turnText; }
   engine::Node& MissionsHolder() const { return *_missionsHolder; }
   battle_view::MultiStageSignView& LineCountView() const { return *_lineCountView; }
   engine::Node& ThiefGoldContainer() const { return *_thiefGoldContainer; }
   engine::Text& ThiefGoldText() const { return *_thiefGoldText; }
   engine::Button& SkipThiefButton() const { return *_skipThiefButton; }
-  engine::Button& PiggyButton() const { return *_piggyButton; }
   engine::Button& HintButton() const { return *_hintButton; }
   engine::Node& EnergyItem() const { return *_energyItem; }
-  engine::Text& EnergyText() const { return *_energyText; }
   engine::Node& ExtraMoveOverlay() const { return *_extraMoveOverlay; }
   /// The levels that the tooltips tell: the captain's, then the booster's, of one side.
   std::pair<engine::Text*, engine::Text*> TooltipLevels(bool localPlayer) const {

@@ -57,7 +57,6 @@ class PVPGaugeView : public engine::Node {
   level::BoosterType ItemType() const { return _itemType; }
   int MaxValue() const { return _maxValue; }
   engine::Button& UseButton() { return *_useButton; }
-  engine::Text& Stat() { return *_stat; }
   engine::Node& Glow() { return *_vfxGlow; }
   level_ui::ColorBombProgressBarView& ProgressBar() { return *_progressBarView; }
   /// The animation triggers set so far, in order.

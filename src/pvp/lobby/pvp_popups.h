@@ -47,7 +47,6 @@ class PVPTeaserScreen : public core::AbstractPopupBase {
   void OnPlayBtnClicked();
   engine::Button& PlayButton() const { return *_playBtn; }
   engine::Text& Description() const { return *_description; }
-  engine::Text& Description2() const { return *_description2; }
 
  protected:
   void OnShow() override;

@@ -175,7 +175,6 @@ class PVPScreen : public core::AbstractPopupBase {
   void UpdateBasicBoosterLayout(const std::vector<PVPFtueBoosterData>& layout);
 
   const std::vector<PVPBoosterSlotItem*>& Items() const { return _items; }
-  PVPCaptainBadge& CaptainBadge() const { return *_pvpCaptainBadge; }
   PVPMedalCounter& MedalCounter() const { return *_medalsCounter; }
 
  protected:

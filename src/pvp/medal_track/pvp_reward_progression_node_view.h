@@ -70,7 +70,6 @@ class PvpRewardProgressionGaugeDev : public engine::Node {
   engine::Node& LockIcon();
   engine::Node& CheckmarkIcon() { return *_checkmark; }
   PreviewableChest& Chest() { return *_chest; }
-  PrepooledRewardListPreview& RewardList() { return *_rewardList; }
   PVPRewardProgressionGauge& Animation() { return *_animation; }
   engine::Node* Part(std::string_view name) const { return FindChild(name); }
 

@@ -51,7 +51,6 @@ class PVPRewardProgressionPopup : public core::AbstractPopupBase {
   /// Top first: the last node of the track is the first view.
   const std::vector<PvpRewardProgressionGaugeDev*>& Nodes() const { return _nodes; }
   engine::Button& BackButton() { return *_backButton; }
-  engine::Button& TooltipsBackButton() { return *_tooltipsBackButton; }
 
  protected:
   void OnShow() override;

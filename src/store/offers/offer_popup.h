@@ -33,7 +33,6 @@ class SpecialOfferItemView : public engine::Node {
   engine::Image& Frame() const { return *_frame; }
   engine::Image& Icon() const { return *_icon; }
   engine::Text& Quantity() const { return *_quantity; }
-  engine::Text& FormerQuantity() const { return *_formerQuantity; }
 
  private:
   engine::Image* _frame = nullptr;

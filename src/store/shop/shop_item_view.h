@@ -55,7 +55,6 @@ class ShopItemSmallView : public engine::Node {
   void Load(const level::RewardEntityPtr& booster, const level::RewardEntityPtr& bonus);
 
   ShopRewardTagView& Bonus() { return *_bonus; }
-  engine::Node& BoosterFrame() { return *_boosterFrame; }
   engine::Text& BoosterCount() { return *_boosterCount; }
 
  private:

@@ -75,13 +75,10 @@ class ShopScreen : public core::AbstractPopupBase {
   std::vector<ShopItemView*> AdventureItems() const;
   std::vector<ShopItemView*> AllItems() const;
   ShopChestView* GetShopChestView() const { return _shopChestView; }
-  engine::Button* OpenEnergyShopButton() const { return _openEnergyShopButton; }
   engine::Node& SpecialContainer() const { return *_containerSpecialContainer; }
   engine::Node& AdventureRow() const { return *_containerAdventureRow; }
-  engine::Node& AdventureCol() const { return *_containerAdventureCol; }
   engine::Node& BattleGroundRow() const { return *_containerBattleGroundRow; }
   engine::Node& BattleGroundCol() const { return *_containerBattleGroundCol; }
-  engine::Node* Adventure() const { return _adventure; }
   engine::Node* Battleground() const { return _battleground; }
   const std::vector<engine::Node*>& EmptyVisuals() const { return _visualsToShowIfListEmpty; }
   /// Completes when the show's catalogue wait has ended.
