@@ -2,6 +2,7 @@
 
 #include "battle_view/view_pool.h"
 #include "engine/animator.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
@@ -10,7 +11,7 @@ namespace battle_view {
 
 namespace {
 
-constexpr const char* kFolder = "Action";
+constexpr std::string_view kFolder = level::GameFieldConstants::ActionPrefix;
 constexpr const char* kFlashTrigger = "TriggerFlash";
 
 const level::StandardElement* UnitOn(const level::Tile* tile) {
@@ -33,7 +34,7 @@ glm::vec3 PointOf(const level::Tile& tile, float columnShift = 0) {
 
 }  // namespace
 
-BaseView* AttacksUtils::CreateEffect(const char* name, glm::vec3 position) {
+BaseView* AttacksUtils::CreateEffect(std::string_view name, glm::vec3 position) {
   ViewPool* pool = ViewPool::Current();
   if (pool == nullptr) return nullptr;
   BaseView* view = pool->GetOrCreateItemView(TemplatePath(kFolder, name), true);
@@ -51,7 +52,7 @@ void AttacksUtils::CreateDamageVFX(const level::Tile* attackingTile, glm::vec3 d
   } else if (attackingTile != nullptr && IsActivePowerTile(*attackingTile)) {
     CreatePowertileDamageVFX(damagePosition);
   } else {
-    CreateEffect("VFX_GetDamage", damagePosition);
+    CreateEffect(level::GameFieldConstants::VFX_Damage, damagePosition);
   }
 }
 
@@ -59,24 +60,26 @@ void AttacksUtils::CreateSplashDamageVFX(engine::Animator* animator, glm::vec3 p
                                          int splashDamageAttackCountOnView) {
   if (animator != nullptr) animator->SetTrigger(kFlashTrigger);
   // Later splash hits of the same unit only flash.
-  if (splashDamageAttackCountOnView == 0) CreateEffect("vfx_powerUp_splashDamage", position);
+  if (splashDamageAttackCountOnView == 0)
+    CreateEffect(level::GameFieldConstants::VFX_SplashDamage_Enemy, position);
 }
 
 void AttacksUtils::CreateBoostedAttackDamageVFX(engine::Animator* animator, glm::vec3 position) {
   if (animator != nullptr) animator->SetTrigger(kFlashTrigger);
-  CreateEffect("VFX_boostedAttack_Enemy", position);
+  CreateEffect(level::GameFieldConstants::VFX_boostedAttack_Enemy, position);
 }
 
 void AttacksUtils::CreatePowertileDamageVFX(glm::vec3 position) {
-  CreateEffect("VFX_PowerTileAttack", position);
+  CreateEffect(level::GameFieldConstants::VFX_PowerTileAttack, position);
 }
 
 void AttacksUtils::CreateBarrelBarrageSpawnSmokeVFX(const level::Tile& tile) {
-  CreateEffect("VFX_barrel_barrage", PointOf(tile));
+  CreateEffect(level::GameFieldConstants::VFX_BarrelBarrage_Smoke, PointOf(tile));
 }
 
 BaseView* AttacksUtils::CreateRollingReinforcementStartTrailVFX(const level::Tile& tile) {
-  return CreateEffect("VFX_rolling_reinforcement_trail", PointOf(tile, -2.0f));
+  return CreateEffect(level::GameFieldConstants::VFX_RollingReinforcement_Trail,
+                      PointOf(tile, -2.0f));
 }
 
 }  // namespace battle_view

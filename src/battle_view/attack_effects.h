@@ -31,7 +31,7 @@ struct AttacksUtils {
   /// Starts two cells to the left of the tile.
   static BaseView* CreateRollingReinforcementStartTrailVFX(const level::Tile& tile);
   /// The effect's view placed at `position`, or null without a pool or template.
-  static BaseView* CreateEffect(const char* name, glm::vec3 position);
+  static BaseView* CreateEffect(std::string_view name, glm::vec3 position);
 };
 
 }  // namespace battle_view

@@ -8,6 +8,7 @@
 #include "engine/effects/particles.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -18,7 +19,8 @@ void Bullet::Throw(glm::vec3 target, float time) { MoveTo(target, time); }
 void ThrowPlainBullet(glm::vec3 from, glm::vec2 target, float time) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return;
-  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/bullet"))) {
+  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                                            level::GameFieldConstants::Bullet))) {
     bullet->SetPosition(from);
     bullet->Throw({target.x, target.y, 0}, time);
   }
@@ -66,12 +68,12 @@ void ArrowRainBullet::OnStep(float risen) {
 
 void BossBullet::SwitchOff() {
   Bullet::SwitchOff();
-  ShowActionEffect("VFX_EnemySpawn", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_EnemySpawn, WorldPosition());
 }
 
 void SpawnModifierBullet::SwitchOff() {
   Bullet::SwitchOff();
-  ShowActionEffect("VFX_UnitToFirework", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_UnitToFirework, WorldPosition());
 }
 
 void ComboBullet::SetColor(level::ColorType color) {

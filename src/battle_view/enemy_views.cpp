@@ -12,6 +12,7 @@
 #include "engine/looks_random.h"
 #include "engine/rig/rig.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
@@ -34,10 +35,10 @@ void CreateDamageVFX(const level::Tile* damager, glm::vec2 position) {
       powerTile = powerTile || (zone && zone->ZoneType() == level::TileZoneType::PowerTileZone);
     }
   }
-  const char* name = unit && unit->IsSplashDamageActive    ? "VFX_GetDamageSplash"
-                     : unit && unit->IsBoostedAttackActive ? "VFX_GetDamageBoosted"
-                     : powerTile                           ? "VFX_PowerTileAttack"
-                                                           : "VFX_GetDamage";
+  const std::string_view name = unit && unit->IsSplashDamageActive    ? "VFX_GetDamageSplash"
+                                : unit && unit->IsBoostedAttackActive ? "VFX_GetDamageBoosted"
+                                : powerTile ? level::GameFieldConstants::VFX_PowerTileAttack
+                                            : level::GameFieldConstants::VFX_Damage;
   ShowActionEffect(name, glm::vec3(position, 0));
 }
 
@@ -64,7 +65,8 @@ void EnemyView::HealEffect(float percent) {
 }
 
 void EnemyView::MakeBar(bool unitsBar) {
-  _hpBar = GetOrCreateOverlayView<HpBarView>(TemplatePath("Overlay", "HpBar"));
+  _hpBar = GetOrCreateOverlayView<HpBarView>(
+      TemplatePath(level::GameFieldConstants::OverlayPrefix, level::GameFieldConstants::HPBar));
   if (!_hpBar) return;
   _hpBar->Initialize(unitsBar);
   _hpBar->SetPosition(kBarOffset);
@@ -73,7 +75,7 @@ void EnemyView::MakeBar(bool unitsBar) {
 void EnemyView::CreateHpBar() { MakeBar(true); }
 
 void EnemyView::DropBar() {
-  if (_hpBar) _effectView.RemoveOverlay("HpBar");
+  if (_hpBar) _effectView.RemoveOverlay(level::GameFieldConstants::HPBar);
   _hpBar = nullptr;
 }
 
@@ -88,7 +90,7 @@ std::string EnemyView::DeathSound() const {
 }
 
 void EnemyView::CreateDeathVFX() {
-  ShowActionEffect("VFX_Death", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_Death, WorldPosition());
   const std::string sound = DeathSound();
   if (!sound.empty()) core::AudioManager::PlayAudio(sound);
 }
@@ -177,12 +179,15 @@ engine::Task<> EnemySkeletalView::IdleChanger(int run) {
 
 void HealerSkeletalView::CreateHealerVFX() {
   StartAnimation("heal", false, false);
-  ShowActionEffect("VFX_Heal", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_Heal, WorldPosition());
 }
 
 void ThiefElementView::GetDamage(float, int, bool, const level::Tile* damager) {
   if (ViewPool* pool = ViewPool::Current()) {
-    if (BaseView* gold = pool->GetOrCreateItemView(TemplatePath("Action", "ThiefGold"), true)) {
+    if (BaseView* gold =
+            pool->GetOrCreateItemView(TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                                   level::GameFieldConstants::ThiefGold),
+                                      true)) {
       gold->SetPosition(WorldPosition());
     }
   }
@@ -191,7 +196,7 @@ void ThiefElementView::GetDamage(float, int, bool, const level::Tile* damager) {
 }
 
 void StumpView::CreateDeathVFX() {
-  ShowActionEffect("VFX_WoodDestroy", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, WorldPosition());
   core::AudioManager::PlayAudio(DeathSound(), core::AudioPlayMode::Overlay);
 }
 
@@ -230,7 +235,8 @@ void ShielderView::GetDamage(float percent, int damage, bool isCrit, const level
                         : static_cast<int>(static_cast<float>(damage) * kShieldedDamageShare);
   EnemySkeletalView::GetDamage(percent, shown, isCrit, damager);
   StartAnimation("shielder_close", false, false);
-  ShowActionEffect("VFX_GetDamageInShield", glm::vec3(DamagePosition(), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_GetDamageInShield,
+                   glm::vec3(DamagePosition(), 0));
   core::AudioManager::PlayAudio(level::AudioConstants::ShieldHit);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/draw/sprites.h"
 #include "engine/looks_random.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 
@@ -140,7 +141,7 @@ void WallView::Initialize(const std::any& data) {
   for (auto [index, side] : kNeighbourSides) {
     const level::Tile* neighbour = index < tiles.size() ? tiles[index] : nullptr;
     if (neighbour && neighbour->GetTileType() == level::TileType::Wall &&
-        neighbour->PrefabID() == "Wall") {
+        neighbour->PrefabID() == level::GameFieldConstants::Wall) {
       _openSides |= side;
     }
   }
@@ -203,13 +204,13 @@ void BarricadeView::GetDamage(float, int, bool, const level::Tile* damager) {
 }
 
 void BarricadeView::CreateDamageVFX() {
-  ShowActionEffect("VFX_GetDamage", glm::vec3(DamagePosition(), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_Damage, glm::vec3(DamagePosition(), 0));
 }
 void BarricadeView::CreatePowertileDamageVFX() {
-  ShowActionEffect("VFX_PowerTileAttack", glm::vec3(DamagePosition(), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_PowerTileAttack, glm::vec3(DamagePosition(), 0));
 }
 void BarricadeView::CreateDeathVFX() {
-  ShowActionEffect("VFX_WoodDestroy", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, WorldPosition());
   core::AudioManager::PlayAudio(level::AudioConstants::WoodDestroy);
 }
 

@@ -9,6 +9,7 @@
 #include "core/pause.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_zone.h"
@@ -40,7 +41,8 @@ bool OnActivePowerTile(const level::Tile* tile) {
 void ShowDamageNumber(const std::string& name, int damage, glm::vec3 at) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return;
-  if (auto* text = pool->GetOrCreate<ActionText>(TemplatePath("Action", name), true)) {
+  if (auto* text = pool->GetOrCreate<ActionText>(
+          TemplatePath(level::GameFieldConstants::ActionPrefix, name), true)) {
     text->SetText(std::to_string(damage));
     text->SetPosition(at);
   }
@@ -60,10 +62,16 @@ engine::Image& AddSlider(engine::Node& bar, const char* name, glm::vec2 size, en
 
 std::string DamageTextTemplate(const level::Tile* damager, bool isCrit) {
   const level::StandardElement* unit = HpBarViewUnitOn(damager);
-  if (unit && unit->IsSplashDamageActive) return "DamagedHealth_splashDamage";
-  if (unit && unit->IsBoostedAttackActive) return "DamagedHealth_boostedAttack";
-  if (OnActivePowerTile(damager)) return isCrit ? "CritDamage" : "DamagedHealth_powerTile";
-  return isCrit ? "CritDamage" : "DamagedHealth";
+  using GameField = level::GameFieldConstants;
+  std::string_view name = isCrit ? GameField::UnitCrit : GameField::DamagedHealth;
+  if (unit && unit->IsSplashDamageActive) {
+    name = GameField::DamagedHealthSplashDamage;
+  } else if (unit && unit->IsBoostedAttackActive) {
+    name = GameField::DamagedHealthBoostedAttack;
+  } else if (OnActivePowerTile(damager) && !isCrit) {
+    name = GameField::DamagedHealthPowerTile;
+  }
+  return std::string(name);
 }
 
 HpBarView::HpBarView(std::string name) : SimpleOverlayView(std::move(name)) {

@@ -77,7 +77,9 @@ void BaseTrapView::Initialize(const std::any& data) {
 void BaseTrapView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
   if (!_hpBar) {
     if (ViewPool* pool = ViewPool::Current()) {
-      _hpBar = pool->GetOrCreate<HpBarView>(TemplatePath("Overlay", "HpBar"), true);
+      _hpBar = pool->GetOrCreate<HpBarView>(
+          TemplatePath(level::GameFieldConstants::OverlayPrefix, level::GameFieldConstants::HPBar),
+          true);
     }
     if (_hpBar) {
       _hpBar->Initialize(false);
@@ -93,7 +95,9 @@ void BaseTrapView::CreateDamageVFX(const level::Tile* damager) {
   battle_view::CreateDamageVFX(damager, DamagePosition());
 }
 
-void BaseTrapView::CreateDeathVFX() { ShowActionEffect("VFX_Death", WorldPosition()); }
+void BaseTrapView::CreateDeathVFX() {
+  ShowActionEffect(level::GameFieldConstants::VFX_Death, WorldPosition());
+}
 
 void BaseTrapView::SwitchOff() {
   if (_hpBar) {
@@ -104,7 +108,9 @@ void BaseTrapView::SwitchOff() {
   DeathSFX();
 }
 
-void BoxTrapOverlayView::CreateDeathVFX() { ShowActionEffect("VFX_WoodDestroy", WorldPosition()); }
+void BoxTrapOverlayView::CreateDeathVFX() {
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, WorldPosition());
+}
 
 void TapItemOverlayView::Initialize(const std::any& data) {
   _currentLevel = std::any_cast<int>(data) - 1;
@@ -117,7 +123,9 @@ void TapItemOverlayView::GetDamage(float, int, bool, const level::Tile* damager)
   CreateDamageVFX(damager);
 }
 
-void TapItemOverlayView::CreateDeathVFX() { ShowActionEffect("VFX_IronDestroy", WorldPosition()); }
+void TapItemOverlayView::CreateDeathVFX() {
+  ShowActionEffect(level::GameFieldConstants::VFX_IronDestroy, WorldPosition());
+}
 
 void VineOverlayView::Initialize(const std::any& data) {
   _currentTier = std::any_cast<int>(data) - 1;
@@ -125,7 +133,7 @@ void VineOverlayView::Initialize(const std::any& data) {
 }
 
 void VineOverlayView::GetDamage(float, int, bool, const level::Tile* damager) {
-  ShowActionEffect("VFX_GetDamage", glm::vec3(DamagePosition(), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_Damage, glm::vec3(DamagePosition(), 0));
   _currentTier -= ViewGetHitDamage(_currentTier, damager);
   ShowSprite(std::max(0, _currentTier));
 }

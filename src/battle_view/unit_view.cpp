@@ -3,6 +3,7 @@
 #include "battle_view/void_view.h"
 #include "core/event_aggregator.h"
 #include "engine/draw/image.h"
+#include "level/constants/game_constants.h"
 #include "level/pvp/relayed_events.h"
 
 namespace battle_view {
@@ -39,7 +40,9 @@ void UnitView::SetColor(level::ColorType color) {
   if (renderer && index < Sprites.size()) renderer->SetSprite(Sprites[index]);
 }
 
-void UnitView::CreateHideVFX(glm::vec3 position) { ShowActionEffect("VFX_UnitHide", position); }
+void UnitView::CreateHideVFX(glm::vec3 position) {
+  ShowActionEffect(level::GameFieldConstants::VFX_UnitHide, position);
+}
 
 void UnitView::SetRenderState(bool isActive) {
   if (engine::Image* renderer = Renderer()) renderer->SetShown(isActive);

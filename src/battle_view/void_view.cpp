@@ -4,6 +4,7 @@
 #include "engine/effects/particles.h"
 #include "engine/looks_random.h"
 #include "engine/node_tweens.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -62,7 +63,8 @@ void TrailVFXView::FlyToUIElement(float duration, glm::vec3 target, bool randomi
 VoidView* ShowActionEffect(std::string_view name, glm::vec3 position, bool active) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return nullptr;
-  auto* effect = pool->GetOrCreate<VoidView>(TemplatePath("Action", name), active);
+  auto* effect = pool->GetOrCreate<VoidView>(
+      TemplatePath(level::GameFieldConstants::ActionPrefix, name), active);
   if (effect) effect->SetPosition(position);
   return effect;
 }

@@ -10,6 +10,7 @@
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
 #include "core/pause.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
@@ -26,8 +27,8 @@ using level::Tile;
 
 namespace {
 
-constexpr const char* kBackupTrailEffect = "VFX_backupAttack_trail";
-constexpr const char* kAfterComboEffect = "VFX_AfterMatchCombo";
+constexpr std::string_view kBackupTrailEffect = level::GameFieldConstants::VFX_BackupAttack_Combo;
+constexpr std::string_view kAfterComboEffect = level::GameFieldConstants::VFX_AfterMatchCombo;
 
 std::optional<ActiveEffect> FindBuff(ActiveEffectType type, ColorType color) {
   level::IActiveEffectsSource* source = level::BoardServices::Current().ActiveEffects;

@@ -3,6 +3,7 @@
 #include "battle/setup/item_generator.h"
 #include "battle_view/view_interfaces.h"
 #include "core/pause.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/overlays.h"
 #include "level/elements/targetable.h"
 #include "level/tiles/effect_resolver.h"
@@ -71,7 +72,7 @@ void PoisonTurnComponent::DecreasePoisonWeaponOverlay() {
     if (before > 1) continue;
     item->RemoveOverlay(weapon.get());
     if (auto* host = _stageMap.GetView<level::IEffectable>(item->ElementID())) {
-      host->RemoveOverlay("PoisonWeapon");
+      host->RemoveOverlay(level::GameFieldConstants::PoisonWeapon);
     }
   }
 }
@@ -92,7 +93,7 @@ void PoisonTurnComponent::MakePoisonDamage() {
     if (before <= 1) {
       item->RemoveOverlay(poison.get());
       if (auto* host = _stageMap.GetView<level::IEffectable>(viewId))
-        host->RemoveOverlay("Poisoned");
+        host->RemoveOverlay(level::GameFieldConstants::Poisoned);
     }
     if (target && target->CurrentHealth() < 1) _deadViews.push_back(viewId);
   }

@@ -11,6 +11,7 @@
 #include "core/events/battle_events.h"
 #include "core/pause.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "level/elements/board_services.h"
@@ -79,7 +80,9 @@ engine::Task<> ColorBombFillComponent::Run() {
       for (Tile* tile : form.AllTiles) {
         if (!tile || !pool) continue;
         auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(
-            battle_view::TemplatePath("Action", "VFX_ColorBombCharger"), true);
+            battle_view::TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                      level::GameFieldConstants::VFX_ColorBombCharger),
+            true);
         if (!trail) continue;
         trail->SetPosition(BoosterRules::ViewPosition(*tile));
         trail->FlyToUIElement(kTrailSeconds, target, true);
@@ -238,7 +241,8 @@ void ColorBombSelectComponent::AddColorBombOverlay(Tile& tile) {
   if (!view) return;
   _stageMap.SetElementView(item.ElementID(), view);
   if (auto* host = dynamic_cast<battle_view::IEffectable*>(view)) {
-    host->GetOrCreateOverlay(battle_view::TemplatePath("Overlay", "ColorBomb"));
+    host->GetOrCreateOverlay(battle_view::TemplatePath(level::GameFieldConstants::OverlayPrefix,
+                                                       level::GameFieldConstants::ColorBomb));
   }
 }
 

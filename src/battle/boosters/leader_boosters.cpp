@@ -12,6 +12,7 @@
 #include "battle_view/void_view.h"
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
+#include "level/constants/game_constants.h"
 #include "level/tiles/barricade.h"
 #include "level/tiles/tile_resolver.h"
 #include "level/tiles/tile_zone.h"
@@ -212,7 +213,9 @@ engine::Task<> ArrowsRainBoosterComponent::Effect() {
       ApplyDamageDelayed(tile, FindTargets(*tile, list, true), static_cast<int>(time * 1000));
     if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) {
       if (auto* arrow = pool->GetOrCreate<battle_view::Bullet>(
-              battle_view::TemplatePath("Action", "Bullets/ArrowBullet"), true)) {
+              battle_view::TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                        level::GameFieldConstants::ArrowBullet),
+              true)) {
         arrow->SetPosition(start);
         arrow->Throw(end, time);
       }
@@ -228,7 +231,8 @@ engine::Task<> ArrowsRainBoosterComponent::ApplyDamageDelayed(
   if (!record) co_return;
   const int damage =
       static_cast<int>(BoosterRules::GetBoosterPower(level::BoosterType::ArrowsRain));
-  battle_view::ShowActionEffect("VFX_Arrow", BoosterRules::ViewPosition(*tile));
+  battle_view::ShowActionEffect(level::GameFieldConstants::VFX_Arrow,
+                                BoosterRules::ViewPosition(*tile));
   BoosterRules::Strike(_stageMap, *tile, *record, damage, false);
 }
 

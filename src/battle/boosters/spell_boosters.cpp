@@ -17,6 +17,7 @@
 #include "core/pause.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
+#include "level/constants/game_constants.h"
 #include "level/tiles/tile_resolver.h"
 
 namespace battle {
@@ -130,7 +131,9 @@ void ChainLightningBoosterComponent::ThrowBolt(glm::vec3 from, glm::vec3 to, flo
   if (!bolt) {
     battle_view::ViewPool* pool = battle_view::ViewPool::Current();
     bolt = pool ? pool->GetOrCreate<battle_view::Bullet>(
-                      battle_view::TemplatePath("Action", "Bullets/LightningBoltBullet"), true)
+                      battle_view::TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                                level::GameFieldConstants::LightningBoltBullet),
+                      true)
                 : nullptr;
     if (!bolt) return;
     bolt->SetPosition(from);
@@ -173,7 +176,8 @@ engine::Task<> ChainLightningBoosterComponent::Effect() {
       next = Nearest(list);
     }
     if (!next || !next->TargetTile) break;
-    battle_view::ShowActionEffect("VFX_LightningDamage", BoosterRules::ViewPosition(*current));
+    battle_view::ShowActionEffect(level::GameFieldConstants::VFX_LightningDamage,
+                                  BoosterRules::ViewPosition(*current));
     if (i == kLastHit) continue;
 
     const glm::vec3 from = BoosterRules::ViewPosition(*current);
@@ -217,7 +221,10 @@ engine::Task<> ManaBoostBoosterComponent::Effect() {
   const glm::vec3 position = centre ? BoosterRules::ViewPosition(*centre) : glm::vec3(0);
   battle_view::ViewPool* pool = battle_view::ViewPool::Current();
   battle_view::BaseView* boost =
-      pool ? pool->GetOrCreateItemView(battle_view::TemplatePath("Action", "ColorBombBoost"), true)
+      pool ? pool->GetOrCreateItemView(
+                 battle_view::TemplatePath(level::GameFieldConstants::ActionPrefix,
+                                           level::GameFieldConstants::ManaBoostEffect),
+                 true)
            : nullptr;
   engine::NodeHandle<battle_view::BaseView> handle(boost);
   if (boost) {

@@ -12,6 +12,7 @@
 #include "core/pause.h"
 #include "engine/looks_random.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/enemies.h"
 #include "level/elements/overlays.h"
 #include "level/random/battle_random.h"
@@ -141,7 +142,8 @@ void BossHugePatrolComponent::MoveBoss(const std::shared_ptr<level::BossEnemy>& 
   if (!from || !to) return;
   auto* view = _stageMap.GetView<battle_view::IView>(boss->ElementID());
   if (auto* damageable = dynamic_cast<battle_view::IDamageable*>(view)) {
-    battle_view::ShowActionEffect("VFX_Boss2Jump", glm::vec3(damageable->DamagePosition(), 0));
+    battle_view::ShowActionEffect(level::GameFieldConstants::VFX_Boss2Jump,
+                                  glm::vec3(damageable->DamagePosition(), 0));
     if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
       moveable->StartMoveTo(glm::vec3(PointOf(zone.Position), zone.Position.Y), kMoveSeconds, {});
     }
@@ -278,7 +280,7 @@ engine::Task<> BossHugeChameleonComponent::Attack(BossMap bosses) {
         attacker->StartAttack(PointOf(target->IndexInMatrix), 0.3f, 1);
       }
       co_await core::Pause::Delay(*this, 360);
-      battle_view::ShowActionEffect("VFX_BoxOverUnit",
+      battle_view::ShowActionEffect(level::GameFieldConstants::VFX_BoxOverUnit,
                                     glm::vec3(PointOf(target->IndexInMatrix), 0));
       if (!target->CurrentItem) continue;
       auto box = std::make_shared<level::BoxTrapItemOverlay>();

@@ -10,6 +10,7 @@
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/view_interfaces.h"
 #include "core/pause.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/element_events.h"
 #include "level/elements/overlays.h"
 #include "level/tiles/effect_resolver.h"
@@ -145,7 +146,7 @@ void BossReanimatorComponent::OnBossKilled(level::KillBossEvent& event) {
       if (!trap) continue;
       level::EffectResolverUtil::RemoveItemOverlay(*item, *trap);
       if (auto* host = _stageMap.GetView<level::IEffectable>(item->ElementID())) {
-        host->RemoveOverlay("Trap");
+        host->RemoveOverlay(level::GameFieldConstants::Trap);
       }
     }
   }

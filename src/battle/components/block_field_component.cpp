@@ -7,6 +7,7 @@
 #include "battle_view/overlay_views.h"
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/map_element.h"
 #include "level/elements/overlays.h"
 #include "level/model/level_model.h"
@@ -42,7 +43,8 @@ bool IsVoid(const level::Tile& tile) {
 }
 
 std::string BlockedPath() {
-  return battle_view::TemplatePath("Overlay", level::BlockedOverlay().PrefabID());
+  return battle_view::TemplatePath(level::GameFieldConstants::OverlayPrefix,
+                                   level::BlockedOverlay().PrefabID());
 }
 
 void SetLayer(level::IView* view, const char* layer, int order) {
@@ -286,10 +288,11 @@ void BlockFieldComponent::BlockCurrentField() {
     auto tip = level::EffectResolverUtil::GetItemOverlay<level::BlockedAdditionalOverlay>(unit);
     if (tip && Contains(status.NumberIndexes, n) && Contains(tip->Numbers, n)) {
       auto* unitView = _stageMap.GetView<battle_view::IEffectable>(unit.ElementID());
-      auto* tipView = unitView ? dynamic_cast<battle_view::BlockedAdditionalOverlayView*>(
-                                     unitView->GetOrCreateOverlay(
-                                         battle_view::TemplatePath("Overlay", tip->PrefabID())))
-                               : nullptr;
+      auto* tipView = unitView
+                          ? dynamic_cast<battle_view::BlockedAdditionalOverlayView*>(
+                                unitView->GetOrCreateOverlay(battle_view::TemplatePath(
+                                    level::GameFieldConstants::OverlayPrefix, tip->PrefabID())))
+                          : nullptr;
       if (tipView) {
         if (tip->TipStatic) {
           tipView->SetStatic();

@@ -15,6 +15,7 @@
 #include "core/events/battle_events.h"
 #include "core/pause.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/bosses.h"
 #include "level/elements/enemies.h"
 #include "level/elements/obstacles.h"
@@ -189,7 +190,7 @@ void BodySnatcherTurn::InfectionResult() {
 
 engine::Task<> BodySnatcherTurn::UnitTurnToEnemy(Tile* tile,
                                                  std::shared_ptr<level::TiesOverlay> ties) {
-  battle_view::ShowActionEffect("VFX_Unit_to_EnemyTransformation",
+  battle_view::ShowActionEffect(level::GameFieldConstants::VFX_UnitToEnemy,
                                 glm::vec3(PointOf(tile->IndexInMatrix), 0));
   co_await core::Pause::Delay(*this, Timer);
   if (tile->CurrentItem)

@@ -13,6 +13,7 @@
 #include "core/events/battle_events.h"
 #include "core/pause.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/enemies.h"
 #include "level/elements/targetable.h"
 #include "level/model/loose_by_turns_data.h"
@@ -319,7 +320,8 @@ void ShiederTurnComponent::SetShieldEffect(level::Shielder& shielder,
   PlayTurnSound(shielder.ShieldOn ? shielder.ShieldUpSound() : shielder.ShieldDownSound());
   auto* view = views.GetView<battle_view::ShielderView>(shielder.ElementID());
   if (!view) return;
-  if (auto* bar = dynamic_cast<battle_view::HpBarView*>(view->GetOverlayView("HpBar"))) {
+  if (auto* bar = dynamic_cast<battle_view::HpBarView*>(
+          view->GetOverlayView(level::GameFieldConstants::HPBar))) {
     bar->SetShieldActive(shielder.ShieldOn);
   }
   view->Initialize(shielder.GetDataForView());

@@ -11,6 +11,7 @@
 #include "battle_view/attack_effects.h"
 #include "core/audio/audio_manager.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
 #include "level/pvp/pvp_game_data.h"
@@ -85,9 +86,10 @@ engine::Task<> FormBuildComponent::Run() {
   bool combo = false;
   for (const level::MatchForm& form : forms) {
     const bool boosted = level::AttacksUtils::IsBoostedAttackActiveForColor(&form);
-    const char* effect = boosted                          ? "VFX_boostedAttack_Friendly"
-                         : form.MatchLevel() > kComboSize ? "VFX_MatchCombo"
-                                                          : "VFX_Match";
+    std::string_view effect = boosted ? level::GameFieldConstants::VFX_boostedAttack_Friendly
+                              : form.MatchLevel() > kComboSize
+                                  ? level::GameFieldConstants::VFX_MatchCombo
+                                  : level::GameFieldConstants::VFX_Match;
     for (const Tile* tile : form.AllTiles) {
       battle_view::AttacksUtils::CreateEffect(effect,
                                               {static_cast<float>(tile->IndexInMatrix.X),

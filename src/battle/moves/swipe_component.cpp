@@ -17,6 +17,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/pause.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
 #include "level/pvp/pvp_game_data.h"
@@ -177,8 +178,8 @@ engine::Task<> SwipeComponent::DoSwap(GridCell direction) {
     SetSwiped(second, true);
     const glm::vec2 middle =
         (SwipeComponentPositionOf(first) + SwipeComponentPositionOf(second)) * 0.5f;
-    if (battle_view::BaseView* effect =
-            battle_view::AttacksUtils::CreateEffect("VFX_Swipe", {middle.x, middle.y, 0.0f})) {
+    if (battle_view::BaseView* effect = battle_view::AttacksUtils::CreateEffect(
+            level::GameFieldConstants::VFX_Swipe, {middle.x, middle.y, 0.0f})) {
       // Turned a quarter for a vertical swipe: up is a quarter anticlockwise, and the engine
       // turns clockwise.
       effect->SetRotation(-90.0f * static_cast<float>(direction.Y));

@@ -9,6 +9,7 @@
 #include "battle_view/view_pool.h"
 #include "core/pause.h"
 #include "engine/node_tweens.h"
+#include "level/constants/game_constants.h"
 #include "level/tiles/direction_side.h"
 #include "level/tiles/tile_zone.h"
 
@@ -22,7 +23,7 @@ using level::GridCell;
 using level::Tile;
 
 constexpr float kShiftSeconds = 0.3f;
-constexpr const char* kConveyorViewName = "Conveyor";
+constexpr std::string_view kConveyorViewName = level::GameFieldConstants::Conveyor;
 
 level::ConveyorZone* BeltOf(const Tile& tile) {
   for (const auto& zone : tile.TileZones) {

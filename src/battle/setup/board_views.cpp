@@ -6,6 +6,7 @@
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/zones/zone_views.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/bosses.h"
 #include "level/elements/element_overlay.h"
 #include "level/tiles/barricade.h"
@@ -151,10 +152,10 @@ void BoardViews::LinkBodies(const level::BodyCells& cells) {
           const Tile* partTile = _model.GetGeneralTile(cell.Y, cell.X);
           auto* partFloor =
               partTile ? _model.GetTileView<battle_view::TileView>(partTile->TileID()) : nullptr;
-          if (auto* partView =
-                  partFloor ? static_cast<battle_view::IEffectable*>(partFloor)
-                                  ->GetOverlayView<battle_view::BigZonePartView>("BigZonePart")
-                            : nullptr) {
+          if (auto* partView = partFloor ? static_cast<battle_view::IEffectable*>(partFloor)
+                                               ->GetOverlayView<battle_view::BigZonePartView>(
+                                                   level::GameFieldConstants::BigZonePart)
+                                         : nullptr) {
             partView->MainElement = zoneView;
           }
         }

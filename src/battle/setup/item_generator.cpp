@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "battle_view/view_pool.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/bosses.h"
 #include "level/elements/element_factory.h"
 #include "level/elements/enemy.h"
@@ -61,7 +62,8 @@ std::shared_ptr<level::Mountain> ItemGenerator::GenerateBarricade(level::Barrica
   } else {
     throw std::logic_error("not implemented");
   }
-  made->SetPrefabID(isVertical ? "BarricadeVert" : "BarricadeHor");
+  made->SetPrefabID(std::string(isVertical ? level::GameFieldConstants::BarricadeVert
+                                           : level::GameFieldConstants::BarricadeHor));
   made->Initialize();
   return made;
 }

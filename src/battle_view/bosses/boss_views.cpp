@@ -14,6 +14,7 @@
 #include "engine/rig/rig_data.h"
 #include "engine/tween.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 
 namespace battle_view {
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kStandInIdle = "idle_1";
 constexpr const char* kStandInHit = "getdamage";
-constexpr const char* kDeathEffect = "VFX_Death";
+constexpr std::string_view kDeathEffect = level::GameFieldConstants::VFX_Death;
 constexpr const char* kOutsideLayer = "Action";
 constexpr int kOutsideOrder = 60;
 
@@ -39,11 +40,13 @@ std::string OneOf(const std::array<std::string_view, N>& sounds) {
 /// The attack volume of a boss: a random 0.6 to 1 (for the looks).
 float AttackVolume() { return engine::LooksRandom::Shared().Range(0.6f, 1.0f); }
 
-/// Throws a projectile of "Action/Bullets/<name>" from `from` at `target`.
-void Throw(std::string_view name, glm::vec3 from, glm::vec2 target, float time) {
+/// Throws the projectile of a bullet path of the board's constants ("Bullets/Boss1Bullet") from
+/// `from` at `target`.
+void Throw(std::string_view bulletPath, glm::vec3 from, glm::vec2 target, float time) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return;
-  auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/" + std::string(name)));
+  auto* bullet =
+      pool->GetOrCreate<Bullet>(TemplatePath(level::GameFieldConstants::ActionPrefix, bulletPath));
   if (!bullet) return;
   bullet->SetPosition(from);
   bullet->Throw(At(target), time);
@@ -223,8 +226,8 @@ void BossMiniGuardianView::AnimDeath() {
 // The huge guardian.
 
 void BossHugeGuardianView::StartAttack(glm::vec2 target, float time, float) {
-  ShowActionEffect("VFX_Boss1Attack", At(_damagePosition));
-  Throw("Boss1Bullet", At(_damagePosition), target, time);
+  ShowActionEffect(level::GameFieldConstants::Boss1Attack, At(_damagePosition));
+  Throw(level::GameFieldConstants::Boss1Bullet, At(_damagePosition), target, time);
   if (IsBusy) return;
   SetVisibleOutsideField(true);
   Act(kAttack);
@@ -307,7 +310,7 @@ void BossHugeShielderView::GetDamage(float percent, int damage, bool isCrit,
 }
 
 void BossHugeShielderView::StartAttack(glm::vec2 target, float time, float) {
-  Throw("bullet", At(_damagePosition), target, time);
+  Throw(level::GameFieldConstants::Bullet, At(_damagePosition), target, time);
   if (IsBusy) return;
   IsBusy = true;
   SetVisibleOutsideField(true);
@@ -407,7 +410,7 @@ void BossHugeChameleonView::PrepairForAttack() {
 }
 
 void BossHugeChameleonView::StartAttack(glm::vec2 target, float time, float) {
-  Throw("bullet", At(_damagePosition), target, time);
+  Throw(level::GameFieldConstants::Bullet, At(_damagePosition), target, time);
 }
 
 void BossHugeChameleonView::GetDamage(float percent, int damage, bool isCrit,
@@ -437,7 +440,7 @@ void BossMoleView::Appear() {
   _disappeared = false;
   SetRenderState(true);
   Act("spawn");
-  ShowActionEffect("VFX_BossMoleAppear", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_BossMoleAppear, WorldPosition());
 }
 
 void BossMoleView::Disappear(std::function<void()> onHidden) {
@@ -496,7 +499,8 @@ void BossMoleView::OnComplete(const std::string& name) {
 
 DoubleHpBar* BossReanimatorView::DoubleHealthBarSlider() {
   if (!_doubleBar) {
-    _doubleBar = GetOrCreateOverlayView<DoubleHpBar>(TemplatePath("Overlay", "DoubleHpBar"));
+    _doubleBar = GetOrCreateOverlayView<DoubleHpBar>(
+        TemplatePath(level::GameFieldConstants::OverlayPrefix, "DoubleHpBar"));
     if (_doubleBar) {
       _doubleBar->SetPosition({0, Size().y / 2 + 0.2f, 0});
       _doubleBar->SetViewActive(false);
@@ -528,11 +532,11 @@ void BossReanimatorView::AttackAnim() {
 }
 
 void BossReanimatorView::StartAttack(glm::vec2 target, float time, float) {
-  Throw("ReanimatorBullet", At(_damagePosition), target, time);
+  Throw(level::GameFieldConstants::ReanimatorBullet, At(_damagePosition), target, time);
 }
 
 void BossReanimatorView::CreateRebirthVFX() {
-  ShowActionEffect("VFX_ReanimatorRebirth", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_ReanimatorRebirth, WorldPosition());
   StopIdle();
   Animate("reborn_out", false);
   _isRebirthing = false;
@@ -672,8 +676,8 @@ void BossVultureView::PlayLeavingAnim() {
 }
 
 void BossVultureView::StartAttack(glm::vec2 target, float time, float) {
-  ShowActionEffect("VFX_Boss1Attack", At(_damagePosition));
-  Throw("Boss1Bullet", At(_damagePosition), target, time);
+  ShowActionEffect(level::GameFieldConstants::Boss1Attack, At(_damagePosition));
+  Throw(level::GameFieldConstants::Boss1Bullet, At(_damagePosition), target, time);
   if (IsBusy) return;
   IsBusy = true;
   SetVisibleOutsideField(true);
@@ -716,12 +720,12 @@ void BossVultureView::OnComplete(const std::string& name) {
 // The catadragon and its nest.
 
 void BossCatadragonView::StartShoot(glm::vec2 target, float time, float) {
-  ShowActionEffect("VFX_BossCatadragonAttack", At(_damagePosition));
-  Throw("VFX_DragonThrowBarricade", At(_damagePosition), target, time);
+  ShowActionEffect(level::GameFieldConstants::VFX_BossCatadragonAttack, At(_damagePosition));
+  Throw(level::GameFieldConstants::VFX_DragonThrowBarricade, At(_damagePosition), target, time);
 }
 
 void BossCatadragonView::CreateDamageVFX(const level::Tile*) {
-  ShowActionEffect("VFX_GetDamageCatadragon", At(_damagePosition));
+  ShowActionEffect(level::GameFieldConstants::VFX_DamageCatadragon, At(_damagePosition));
 }
 
 void BossCatadragonView::GetDamage(float percent, int damage, bool isCrit,
@@ -732,11 +736,11 @@ void BossCatadragonView::GetDamage(float percent, int damage, bool isCrit,
 }
 
 void BossCatadragonNestView::CreateSpawnVFX() {
-  ShowActionEffect("VFX_BabyDragonSpawn", At(_damagePosition));
+  ShowActionEffect(level::GameFieldConstants::VFX_BabyDragonSpawn, At(_damagePosition));
 }
 
 void BossCatadragonNestView::CreateNestDamageVFX() {
-  ShowActionEffect("VFX_GetDamageDragonNest", At(_damagePosition));
+  ShowActionEffect(level::GameFieldConstants::VFX_DamageDragonNest, At(_damagePosition));
 }
 
 void BossCatadragonNestView::GetDamage(float percent, int damage, bool isCrit,
@@ -799,11 +803,11 @@ engine::Task<> BabyDragonView::IdleRoutine(int run) {
 void BabyDragonView::StartAttack(glm::vec2, float, float) {
   IsBusy = true;
   Play("attack");
-  ShowActionEffect("VFX_BabyDragonAttack", At(DamagePosition()));
+  ShowActionEffect(level::GameFieldConstants::VFX_BabyDragonAttack, At(DamagePosition()));
 }
 
 void BabyDragonView::CreateDamageVFX(const level::Tile*) {
-  ShowActionEffect("VFX_GetDamageBabyDragon", At(DamagePosition()));
+  ShowActionEffect(level::GameFieldConstants::VFX_DamageBabyDragon, At(DamagePosition()));
 }
 
 void BabyDragonView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
@@ -814,7 +818,7 @@ void BabyDragonView::GetDamage(float percent, int damage, bool isCrit, const lev
 }
 
 void BodySnatcherView::StartAttack(glm::vec2 target, float time, float) {
-  ShowActionEffect("BodySnatcherAttack", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::BodySnatcherAttack, WorldPosition());
   Throw(trailPrefabName, WorldPosition(), target, time);
 }
 

@@ -10,6 +10,7 @@
 
 #include "battle_view/elements/special_element_views.h"
 #include "level/constants/audio_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/bosses.h"
 
 namespace battle_view {
@@ -480,7 +481,7 @@ class BodySnatcherView : public BossKinView {
   using BossKinView::BossKinView;
   void StartAttack(glm::vec2 target, float time, float scale) override;
   /// The projectile template's name in "Action/Bullets".
-  std::string trailPrefabName = "bullet";
+  std::string trailPrefabName = std::string(level::GameFieldConstants::Bullet);
 };
 
 class ViewPool;

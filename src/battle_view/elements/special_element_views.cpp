@@ -17,6 +17,7 @@
 #include "engine/rig/rig.h"
 #include "engine/text/text.h"
 #include "level/constants/action_stage_constants.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
@@ -173,8 +174,8 @@ void LogElementView::CreateHpBar() {
 
 void LogElementView::CreateDeathVFX() {
   for (level::GridCell cell : _allBody)
-    ShowActionEffect("VFX_WoodDestroy", glm::vec3(Cell(cell), 0));
-  ShowActionEffect("VFX_WoodDestroy", WorldPosition());
+    ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, glm::vec3(Cell(cell), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, WorldPosition());
   core::AudioManager::PlayAudio(DeathSound());
 }
 
@@ -199,7 +200,7 @@ void SleepingPotionView::SetLayerAndOrder(const std::string& layer, int order) {
 }
 
 void SleepingPotionView::CreateDeathVFX() {
-  ShowActionEffect("VFX_SleepingPotion", WorldPosition());
+  ShowActionEffect(level::GameFieldConstants::VFX_SleepingPotion, WorldPosition());
   AddedMovesEffect();
   core::AudioManager::PlayAudio(DeathSound());
 }
@@ -208,8 +209,8 @@ engine::Task<> SleepingPotionView::AddedMovesEffect() {
   ViewPool* pool = ViewPool::Current();
   if (!pool) co_return;
   // The label belongs to the pool's board, so it outlives this view's next use.
-  engine::NodeHandle<ActionText> text{
-      pool->GetOrCreate<ActionText>(TemplatePath("Action", "AddedMoves"))};
+  engine::NodeHandle<ActionText> text{pool->GetOrCreate<ActionText>(TemplatePath(
+      level::GameFieldConstants::ActionPrefix, level::GameFieldConstants::AddedMovesEffect))};
   if (!text) co_return;
   // It flies out of the board's frame to the HUD's counter.
   text->SetMaskScope(engine::Node::MaskScope::Free);
@@ -259,11 +260,12 @@ engine::Task<> ReleaseObjectView::ShowActionText(int damage, int delay, bool isB
                                                  bool isSplashDamage) {
   if (isSplashDamage) delay += kSplashDelayMs;
   co_await core::Pause::Delay(*this, delay);
-  const char* name = isSplashDamage    ? "DamagedHealth_splashDamage"
-                     : isBoostedAttack ? "DamagedHealth_boostedAttack"
-                                       : "ReleasedObject";
+  std::string_view name = isSplashDamage    ? level::GameFieldConstants::DamagedHealthSplashDamage
+                          : isBoostedAttack ? level::GameFieldConstants::DamagedHealthBoostedAttack
+                                            : level::GameFieldConstants::ReleasedObject;
   if (ViewPool* pool = ViewPool::Current()) {
-    if (auto* text = pool->GetOrCreate<ActionText>(TemplatePath("Action", name))) {
+    if (auto* text = pool->GetOrCreate<ActionText>(
+            TemplatePath(level::GameFieldConstants::ActionPrefix, name))) {
       text->SetText("-" + std::to_string(damage));
       text->SetPosition(EnemyView::WorldPosition());
     }
@@ -278,7 +280,9 @@ void ReleaseObjectView::SetLayerAndOrder(const std::string& layer, int order) {
   _countText->SetSorting(layer, order + kLabelOrderOffset);
 }
 
-void ReleaseObjectView::CreateDeathVFX() { ShowActionEffect("VFX_IronDestroy", WorldPosition()); }
+void ReleaseObjectView::CreateDeathVFX() {
+  ShowActionEffect(level::GameFieldConstants::VFX_IronDestroy, WorldPosition());
+}
 
 ReleasedObjectView::ReleasedObjectView(std::string name) : BaseView(std::move(name)) {
   _renderer = &AddChild<engine::Image>("Renderer");
@@ -335,7 +339,8 @@ void FireworksElementView::StartAttack(glm::vec2 target, float time, float scale
   if (!_vfxHolderFuse->IsActiveSelf()) _vfxHolderFuse->SetActive(true);
   ViewPool* pool = ViewPool::Current();
   if (!pool) return;
-  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath("Action", "Bullets/FireworkBullet"))) {
+  if (auto* bullet = pool->GetOrCreate<Bullet>(TemplatePath(
+          level::GameFieldConstants::ActionPrefix, level::GameFieldConstants::FireworkBullet))) {
     bullet->SetPosition(UnitView::WorldPosition() + glm::vec3(0, kRocketLift, 0));
     bullet->Throw({target.x, target.y, 0}, scale != 0 ? time / scale : time);
   }

@@ -62,7 +62,8 @@ int Bits(Direction direction) { return static_cast<int>(direction); }
 HpBarView* TakeBar(engine::Node& zone, const char* name, glm::vec3 offset) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return nullptr;
-  auto* bar = pool->GetOrCreate<HpBarView>(TemplatePath("Overlay", name), true);
+  auto* bar = pool->GetOrCreate<HpBarView>(
+      TemplatePath(level::GameFieldConstants::OverlayPrefix, name), true);
   if (!bar) return nullptr;
   bar->Initialize(false);
   bar->engine::Node::SetParent(zone, false);
@@ -111,7 +112,9 @@ void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit, const lev
   battle_view::CreateDamageVFX(damager, DamagePosition());
 }
 
-void PatrolZoneView::CreateDeathVFX() { ShowActionEffect("VFX_WoodDestroy", WorldPosition()); }
+void PatrolZoneView::CreateDeathVFX() {
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy, WorldPosition());
+}
 
 void PatrolZoneView::SwitchOff() {
   // The bar goes back with the zone, so a zone taken again starts without one.
@@ -140,17 +143,18 @@ void BigZoneView::GetDamage(float percent, int damage, bool isCrit, const level:
     hpBar->SetViewActive(true);
     hpBar->ApplyValue(percent, damage, isCrit, damager);
   }
-  ShowActionEffect("VFX_GetDamage", glm::vec3(_damagePosition, 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_Damage, glm::vec3(_damagePosition, 0));
 }
 
 void BigZoneView::CreateDeathVFX() {
   for (level::GridCell cell : _allBody) {
-    if (VoidView* effect =
-            ShowActionEffect("VFX_WoodDestroy", glm::vec3(ZoneViewsCell(cell), 0), false)) {
+    if (VoidView* effect = ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy,
+                                            glm::vec3(ZoneViewsCell(cell), 0), false)) {
       effect->SetViewActive(true);
     }
   }
-  ShowActionEffect("VFX_WoodDestroy", glm::vec3(ZoneViewsCell(MapIndex()), 0));
+  ShowActionEffect(level::GameFieldConstants::VFX_WoodDestroy,
+                   glm::vec3(ZoneViewsCell(MapIndex()), 0));
   core::AudioManager::PlayAudio(DeathSound(), core::AudioPlayMode::Overlay);
 }
 

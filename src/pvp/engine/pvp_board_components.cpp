@@ -11,6 +11,7 @@
 #include "core/pause.h"
 #include "engine/app.h"
 #include "engine/camera.h"
+#include "level/constants/game_constants.h"
 #include "level/economy/level_economy.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/tiles/effect_resolver.h"
@@ -29,9 +30,9 @@ constexpr GridCell kLeft{-1, 0};
 constexpr GridCell kRight{1, 0};
 constexpr GridCell kUp{0, 1};
 constexpr GridCell kDown{0, -1};
-constexpr const char* kEffectFolder = "Action";
-constexpr const char* kCaptainTrail = "CaptainTrail";
-constexpr const char* kCaptainGlow = "CaptainGlow";
+constexpr std::string_view kEffectFolder = level::GameFieldConstants::ActionPrefix;
+constexpr std::string_view kCaptainTrail = level::GameFieldConstants::VFX_CaptainTrail;
+constexpr std::string_view kCaptainGlow = level::GameFieldConstants::VFX_CaptainBurst;
 
 }  // namespace
 

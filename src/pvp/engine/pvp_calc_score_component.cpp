@@ -12,6 +12,7 @@
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/enum_names.h"
 #include "level/elements/map_element.h"
 #include "level/pvp/pvp_level_model.h"
@@ -136,8 +137,8 @@ void PVPCalcScoreComponent::InstanciateScoreParticles(const level::KillElementEv
   const std::optional<glm::vec3> target =
       hud->ScoreTargetWorldPosition(player && player->IsLocalPlayer);
   if (!target) return;
-  auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(
-      battle_view::TemplatePath("Overlay", "ScoreTrail"));
+  auto* trail = pool->GetOrCreate<battle_view::TrailVFXView>(battle_view::TemplatePath(
+      level::GameFieldConstants::OverlayPrefix, level::GameFieldConstants::VFX_Score_PVP));
   if (!trail) return;
   trail->SetPosition(view->WorldPosition());
   trail->FlyToUIElement(kTrailSeconds, *target, false);
