@@ -237,7 +237,7 @@ void DesktopStore::Initialize(IStoreListener& listener, std::set<std::string> pr
       return;
     }
     _listener->OnInitialized(*this, *this);
-    DeliverRegisteredPending();
+    DeliverPending();
   });
 }
 
@@ -249,20 +249,25 @@ void DesktopStore::RemoveListener(IStoreListener& listener) {
   }
 }
 
+Product DesktopStore::Describe(const std::string& productId) const {
+  Product product;
+  product.Id = productId;
+  product.StoreSpecificId = productId;
+  for (const CatalogueEntry& entry : _settings.Catalogue) {
+    if (entry.Id != productId) continue;
+    product.AvailableToPurchase = true;
+    product.Metadata.LocalizedPrice = entry.Price;
+    product.Metadata.IsoCurrencyCode = entry.Currency;
+    product.Metadata.LocalizedTitle = entry.Title;
+    product.Metadata.LocalizedPriceString = fmt::format("{} {}", entry.Price, entry.Currency);
+  }
+  return product;
+}
+
 void DesktopStore::AddProducts(const std::set<std::string>& productIds) {
   for (const std::string& id : productIds) {
     if (WithId(id)) continue;
-    Product product;
-    product.Id = id;
-    product.StoreSpecificId = id;
-    for (const CatalogueEntry& entry : _settings.Catalogue) {
-      if (entry.Id != id) continue;
-      product.AvailableToPurchase = true;
-      product.Metadata.LocalizedPrice = entry.Price;
-      product.Metadata.IsoCurrencyCode = entry.Currency;
-      product.Metadata.LocalizedTitle = entry.Title;
-      product.Metadata.LocalizedPriceString = fmt::format("{} {}", entry.Price, entry.Currency);
-    }
+    Product product = Describe(id);
     if (!product.AvailableToPurchase) {
       spdlog::warn("The desktop store has no product \"{}\" in its catalogue", id);
     }
@@ -288,7 +293,6 @@ void DesktopStore::FetchAdditionalProducts(
     }
     AddProducts(productIds);
     if (onSuccess) onSuccess();
-    DeliverRegisteredPending();
   });
 }
 
@@ -364,17 +368,18 @@ std::string DesktopStore::MakeReceipt(const std::string& productId,
 
 void DesktopStore::Deliver(PendingPurchase& purchase) {
   if (!_listener) return;
-  std::optional<Product> product = WithId(purchase.ProductId);
-  if (!product) return;
-  product->HasReceipt = true;
-  product->Receipt = purchase.Receipt;
-  product->TransactionId = purchase.TransactionId;
+  // A purchase is delivered whether or not the app still registers its product: an offer that
+  // was bought is no longer announced, and what the player paid for must still reach the app.
+  Product product = WithId(purchase.ProductId).value_or(Describe(purchase.ProductId));
+  product.HasReceipt = true;
+  product.Receipt = purchase.Receipt;
+  product.TransactionId = purchase.TransactionId;
   for (Product& known : _products) {
-    if (known.Id == product->Id) known = *product;
+    if (known.Id == product.Id) known = product;
   }
   const std::string transactionId = purchase.TransactionId;
   // The listener may confirm (and so erase) the purchase from inside the call.
-  const PurchaseProcessingResult result = _listener->ProcessPurchase(PurchaseEvent{*product});
+  const PurchaseProcessingResult result = _listener->ProcessPurchase(PurchaseEvent{product});
   if (result == PurchaseProcessingResult::Complete) {
     std::erase_if(_pending, [&](const PendingPurchase& pending) {
       return pending.TransactionId == transactionId;
@@ -395,9 +400,9 @@ void DesktopStore::DeliverLater(std::string transactionId) {
   });
 }
 
-void DesktopStore::DeliverRegisteredPending() {
+void DesktopStore::DeliverPending() {
   for (PendingPurchase& pending : _pending) {
-    if (pending.Delivering || !WithId(pending.ProductId)) continue;
+    if (pending.Delivering) continue;
     pending.Delivering = true;
     DeliverLater(pending.TransactionId);
   }

@@ -193,8 +193,9 @@ class IStoreDialogSurface {
 
 /// The desktop's stand-in store. It knows the products of its catalogue (others are unavailable),
 /// asks the player to pay or cancel in a dialog, signs each purchase with its private key, and
-/// keeps every purchase that was not yet confirmed in a file, delivering it again at the next
-/// start once its product is registered. Every answer comes on a later step of the main loop.
+/// keeps every purchase that was not yet confirmed in a file, delivering it again once the store
+/// has started at the next start, whether or not the app still registers its product. Every
+/// answer comes on a later step of the main loop.
 class DesktopStore : public IStoreBilling, public IStoreController, public IStoreExtensions {
  public:
   struct Settings {
@@ -241,12 +242,15 @@ class DesktopStore : public IStoreBilling, public IStoreController, public IStor
     std::string Receipt;
     bool Delivering = false;
   };
+  /// The product as the catalogue describes it, registered or not.
+  Product Describe(const std::string& productId) const;
   void AddProducts(const std::set<std::string>& productIds);
   void Later(std::function<void()> action);
   void Deliver(PendingPurchase& purchase);
   /// Delivers the unconfirmed purchase of that transaction on a later step, if it is still there.
   void DeliverLater(std::string transactionId);
-  void DeliverRegisteredPending();
+  /// Delivers every unconfirmed purchase not yet delivered in this run.
+  void DeliverPending();
   /// Delivers every unconfirmed purchase of the product once more, on a later step.
   void DeliverAgain(const std::string& productId);
   void LoadPending();

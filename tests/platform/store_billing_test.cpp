@@ -87,7 +87,7 @@ class DesktopStoreTest : public ::testing::Test, public IStoreListener {
   std::unique_ptr<DesktopStore> Open() {
     DesktopStore::Settings settings;
     settings.PendingFile = folder / "pending.data";
-    settings.Catalogue = {{"pack", "Pack", "1.99", "EUR"}};
+    settings.Catalogue = {{"pack", "Pack", "1.99", "EUR"}, {"coins", "Coins", "0.99", "EUR"}};
     return std::make_unique<DesktopStore>(std::move(settings));
   }
   void Pump() {
@@ -147,16 +147,21 @@ TEST_F(DesktopStoreTest, APaidPurchaseOutlivesTheStoreUntilItIsConfirmed) {
   EXPECT_EQ(failuresBeforeDelivery[1], 2u);
   EXPECT_EQ(store->PendingCount(), 1u);
 
-  // The next start delivers it again, but only once its product is registered.
+  // The next start delivers it again once the store has started, though the app no longer
+  // registers its product (a bought offer is not announced again), and only once.
+  const std::string bought = delivered[0].TransactionId;
   store.reset();
   store = Open();
   delivered.clear();
-  store->Initialize(*this, {"other"});
-  Pump();
-  EXPECT_TRUE(delivered.empty());
-  store->FetchAdditionalProducts({"pack"}, [] {}, {});
+  store->Initialize(*this, {"coins"});
   Pump();
   ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].TransactionId, bought);
+  EXPECT_EQ(delivered[0].Metadata.IsoCurrencyCode, "EUR") << "described by the catalogue";
+  EXPECT_FALSE(store->WithId("pack")) << "delivered, not registered";
+  store->FetchAdditionalProducts({"pack"}, [] {}, {});
+  Pump();
+  EXPECT_EQ(delivered.size(), 1u);
   store->ConfirmPendingPurchase(delivered[0]);
   EXPECT_EQ(store->PendingCount(), 0u);
 

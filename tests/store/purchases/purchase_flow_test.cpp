@@ -24,6 +24,19 @@ class PurchaseFlowTest : public ::testing::Test, public PurchaseFixture {
     OpenShop();
     RunFor(5);
   }
+
+  /// Sets the login's trigger, which offers the welcome pack, and registers the offer's page.
+  void OpenLoginOffer(store::PersonalOffersKIVService& offers) {
+    engine::Task<net::offers::Offers> login = offers.SetTrigger(3);
+    ASSERT_TRUE(RunUntil([&] { return login.IsDone(); }));
+    ASSERT_EQ(login.Result().Data->size(), 1u);
+    const net::offers::Offer offer = login.Result().Data->front();
+    bool answered = false;
+    pages->FetchPaymentPageById(
+        static_cast<std::int32_t>(offer.PaymentPageId),
+        [&](const PaymentPage*) { answered = true; }, [&](std::exception_ptr) { answered = true; });
+    ASSERT_TRUE(RunUntil([&] { return answered && iap->IsInitialized(); }));
+  }
 };
 
 TEST_F(PurchaseFlowTest, BuyingAPackGrantsItOnce) {
@@ -227,15 +240,7 @@ TEST_F(PurchaseFlowTest, AReplayedProofGrantsTheServersGoodsOnce) {
 TEST_F(PurchaseFlowTest, ABoughtPersonalOfferIsOfferedNoMore) {
   Start();
   store::PersonalOffersKIVService offers(serverPlatform);
-  engine::Task<net::offers::Offers> login = offers.SetTrigger(3);
-  ASSERT_TRUE(RunUntil([&] { return login.IsDone(); }));
-  ASSERT_EQ(login.Result().Data->size(), 1u);
-  const net::offers::Offer offer = login.Result().Data->front();
-  bool answered = false;
-  pages->FetchPaymentPageById(
-      static_cast<std::int32_t>(offer.PaymentPageId), [&](const PaymentPage*) { answered = true; },
-      [&](std::exception_ptr) { answered = true; });
-  ASSERT_TRUE(RunUntil([&] { return answered && iap->IsInitialized(); }));
+  ASSERT_NO_FATAL_FAILURE(OpenLoginOffer(offers));
 
   ASSERT_TRUE(Buy("tarnwick.offer.welcome", PaymentPageTypes::PersonalOffers));
   Answer(true);
@@ -248,6 +253,34 @@ TEST_F(PurchaseFlowTest, ABoughtPersonalOfferIsOfferedNoMore) {
   EXPECT_FALSE(Buy("tarnwick.offer.welcome", PaymentPageTypes::PersonalOffers))
       << "nor is it sold again";
   EXPECT_EQ(seller.grants, 1);
+}
+
+TEST_F(PurchaseFlowTest, AnOfferKilledAfterTheServerTookItsPaymentIsGrantedOnceAtTheNextStart) {
+  Start();
+  store::PersonalOffersKIVService offers(serverPlatform);
+  ASSERT_NO_FATAL_FAILURE(OpenLoginOffer(offers));
+  seller.grantAtOnce = false;  // the server has the payment; the game dies before the grant
+  ASSERT_TRUE(Buy("tarnwick.offer.welcome", PaymentPageTypes::PersonalOffers));
+  Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return seller.results.size() == 1; }));
+  seller.grantAtOnce = true;
+
+  // The bought offer is no longer announced, so nothing registers its product at the next
+  // start; the store delivers the purchase all the same, and the server's transaction says
+  // what it grants.
+  StartAgain();
+  ASSERT_EQ(seller.grants, 1);
+  const ProductPurchaseResult& recovered = seller.results.back();
+  EXPECT_TRUE(recovered.IsRecovery);
+  EXPECT_EQ(recovered.ProductPurchased.Id, "tarnwick.offer.welcome");
+  EXPECT_EQ(recovered.PageTypeId, PaymentPageTypes::PersonalOffers);
+  EXPECT_EQ(seller.coins, 2500);
+  EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_EQ(message.shows, 0) << "a recovery shows nothing";
+
+  StartAgain();
+  EXPECT_EQ(seller.grants, 1);
+  EXPECT_EQ(seller.results.size(), 2u) << "nothing is delivered again";
 }
 
 }  // namespace
