@@ -16,8 +16,10 @@ slower; one that ends before its moment (the machine got faster) is one of those
 is played again, so every round kills. The summary tells where in the session the random moments
 fell: before the level's result was saved, after it, after one offer or both were bought.
 What the files held at the kill must still be there after the restart: the levels won, the offers
-bought. The energy never exceeds what the session can give (15 after the first level, 20 and 10
-from the two offers); a purchase paid twice would show as more.
+bought. A purchase that the store still held unconfirmed at the kill is settled by the restart
+(granted, or turned down by the server), never left pending. The energy never exceeds what the
+session can give (15 after the first level, 20 and 10 from the two offers); a purchase paid twice
+would show as more.
 """
 import argparse
 import json
@@ -76,6 +78,15 @@ def session_seconds(playtest, scripts):
         return time.monotonic() - started
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
+
+
+def pending_transactions(state):
+    """The store's unconfirmed purchases, by transaction."""
+    return {p["transactionId"] for p in state["pending"]}
+
+
+def pending_products(state):
+    return [p["productId"] for p in state["pending"]]
 
 
 PURCHASE_CUE = "Purchasing product asychronously"
@@ -229,6 +240,11 @@ def run_round(playtest, scripts, rng, times, index):
             raise AssertionError(f"round {index}: offers bought before the kill are forgotten")
         if len(after["one_time"]) != len(set(after["one_time"])):
             raise AssertionError(f"round {index}: an offer was bought twice: {after['one_time']}")
+        still = pending_transactions(before) & pending_transactions(after)
+        stuck = sorted({p["productId"] for p in before["pending"] if p["transactionId"] in still})
+        if stuck:
+            raise AssertionError(f"round {index}: a purchase paid before the kill is still not "
+                                 f"granted after the restart: {stuck}")
         if after["energy"] < before["energy"] - ENERGY_SLACK:
             raise AssertionError(f"round {index}: {before['energy']:g} energy saved before the "
                                  f"kill, {after['energy']:g} after the restart: a grant was lost")
@@ -237,7 +253,7 @@ def run_round(playtest, scripts, rng, times, index):
                                  f"than the session can give ({MOST_ENERGY}): a purchase was "
                                  f"paid twice")
         print(f"round {index}: {kill}" + (f", {came}" if came else "") +
-              f"; pending {before['pending']} -> {after['pending']}; "
+              f"; pending {pending_products(before)} -> {pending_products(after)}; "
               f"energy {before['energy']:g} -> {after['energy']:g}, stars {after['stars']}, "
               f"offers {after['one_time']}; restart took {time.monotonic() - started:.1f} s",
               flush=True)
