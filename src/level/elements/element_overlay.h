@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "level/constants/game_constants.h"
 #include "level/elements/color_type.h"
 #include "level/elements/element_overlay_type.h"
 #include "level/elements/map_element.h"
@@ -46,7 +47,9 @@ class ElementOverlay : public IElementOverlay,
   /// Kinds report their own constant; the settable value serves only the base.
   std::string PrefabID() const override { return _prefabID; }
   virtual void SetPrefabID(std::string id) { _prefabID = std::move(id); }
-  std::string PrefabPrefix() const override { return "Overlay"; }
+  std::string PrefabPrefix() const override {
+    return std::string(GameFieldConstants::OverlayPrefix);
+  }
   virtual bool IsBlocked() const { return false; }
   virtual bool NotSwipeable() const { return false; }
   virtual int MaxLevel() const { return kDefaultMaxLevel; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/constants/game_constants.h"
 #include "level/elements/color_type.h"
 #include "level/elements/element_type.h"
 
@@ -56,7 +57,9 @@ class MapElement : public IMapElement,
   virtual std::string_view ClassName() const;
 
   std::string PrefabID() const override;
-  std::string PrefabPrefix() const override { return "Elements"; }
+  std::string PrefabPrefix() const override {
+    return std::string(GameFieldConstants::ElementsPrefix);
+  }
 
   virtual level::ColorType ColorType() const { return _colorType; }
   virtual void SetColorType(level::ColorType color) { _colorType = color; }

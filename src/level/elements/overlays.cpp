@@ -33,7 +33,7 @@ void BaseTrapItemOverlay::Increase(int count) {
 }
 
 std::string BoxTrapItemOverlay::PrefabID() const {
-  return "Box" + std::string(NameOf(ColorType()));
+  return std::string(GameFieldConstants::TrapBox) + std::string(NameOf(ColorType()));
 }
 
 void BoxTrapItemOverlay::Initialize() {

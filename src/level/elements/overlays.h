@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "level/constants/game_constants.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/element_type.h"
 #include "level/elements/targetable.h"
@@ -72,7 +73,7 @@ class TrapItemOverlay : public BaseTrapItemOverlay {
  public:
   using BaseTrapItemOverlay::BaseTrapItemOverlay;
   ElementOverlayType Type() const override { return ElementOverlayType::Trap; }
-  std::string PrefabID() const override { return "Trap"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Trap); }
   bool IsBlockMatch() const override { return true; }
   void Initialize() override { _currentHealth = _tier; }
   /// The current health as a number, not a fraction.
@@ -88,7 +89,7 @@ class ExtraDamageOverlay : public ElementOverlay {
   ExtraDamageOverlay() = default;
   explicit ExtraDamageOverlay(int tier) { _tier = tier; }
   ElementOverlayType Type() const override { return ElementOverlayType::ExtraDamage; }
-  std::string PrefabID() const override { return "BonusDamage"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::BonusDamage); }
 };
 
 /// Ties thrown by a body snatcher: block the unit and its matching, one health. When
@@ -96,7 +97,7 @@ class ExtraDamageOverlay : public ElementOverlay {
 class TiesOverlay : public TargetableOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::TiesGuardian; }
-  std::string PrefabID() const override { return "Ties"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Ties); }
   bool IsBlocked() const override { return true; }
   bool IsBlockMatch() const override { return true; }
   void Initialize() override { _currentHealth = 1; }
@@ -115,21 +116,21 @@ class TiesOverlay : public TargetableOverlay {
 class TiesHealer : public TiesOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::TiesHealer; }
-  std::string PrefabID() const override { return "TiesHealer"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::TiesHealer); }
   ElementType SpawnEnemyType() const override { return ElementType::Healer; }
 };
 
 class TiesShielder : public TiesOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::TiesShielder; }
-  std::string PrefabID() const override { return "TiesShielder"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::TiesShielder); }
   ElementType SpawnEnemyType() const override { return ElementType::Shielder; }
 };
 
 class TiesRam : public TiesOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::TiesRam; }
-  std::string PrefabID() const override { return "TiesRam"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::TiesRam); }
   ElementType SpawnEnemyType() const override { return ElementType::Ram; }
 };
 
@@ -137,7 +138,7 @@ class TiesRam : public TiesOverlay {
 class PoisonWeaponOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::PoisonWeapon; }
-  std::string PrefabID() const override { return "PoisonWeapon"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::PoisonWeapon); }
   int Turns = 0;
 };
 
@@ -145,7 +146,7 @@ class PoisonWeaponOverlay : public ElementOverlay {
 class PoisonedOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::Poisoned; }
-  std::string PrefabID() const override { return "Poisoned"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Poisoned); }
   int Turns = 0;
 };
 
@@ -153,21 +154,21 @@ class PoisonedOverlay : public ElementOverlay {
 class ColorBombOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::ColorBomb; }
-  std::string PrefabID() const override { return "ColorBomb"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::ColorBomb); }
 };
 
 /// Marks the thief's tile during the end-of-level thief phase.
 class ThiefOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::ThiefOverlay; }
-  std::string PrefabID() const override { return "ThiefOverlay"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::ThiefOverlay); }
 };
 
 /// A vine thrown by the jungler and grown by the vine turn (up to 2 health); worn down by hits.
 class VineOverlay : public TargetableOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::VineOverlay; }
-  std::string PrefabID() const override { return "Vine"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Vine); }
   bool IsBlocked() const override { return true; }
   bool IsBlockMatch() const override { return true; }
   int MaxLevel() const override { return 2; }
@@ -183,7 +184,7 @@ class VineOverlay : public TargetableOverlay {
 class BlockedOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::BlockedOverlay; }
-  std::string PrefabID() const override { return "Blocked"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Blocked); }
   bool IsBlocked() const override { return IsCurrentBlocked; }
   /// Only the units of the open group move.
   bool NotSwipeable() const override { return IsCurrentBlocked; }
@@ -198,7 +199,9 @@ class BlockedOverlay : public ElementOverlay {
 class BlockedAdditionalOverlay : public ElementOverlay {
  public:
   ElementOverlayType Type() const override { return ElementOverlayType::BlockedAdditionalOverlay; }
-  std::string PrefabID() const override { return "BlockedAdditional"; }
+  std::string PrefabID() const override {
+    return std::string(GameFieldConstants::BlockedAdditional);
+  }
   bool NotSwipeable() const override { return TipDirection == Direction::None; }
 
   std::vector<int> Numbers;

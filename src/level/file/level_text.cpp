@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/json.h"
+#include "level/constants/game_constants.h"
 #include "level/elements/element_overlay_type.h"
 #include "level/elements/element_type.h"
 #include "level/elements/enum_names.h"
@@ -399,7 +400,9 @@ class Compiler {
     if (!barricade.contains("pid")) {
       // Drawn by kind: a barricade between two cells of a column lies along the row edge.
       const bool sameColumn = barricade["from"]["x"] == barricade["to"]["x"];
-      barricade["pid"] = mountain ? "Mountain" : sameColumn ? "BarricadeHor" : "BarricadeVert";
+      barricade["pid"] = mountain     ? std::string_view("Mountain")
+                         : sameColumn ? GameFieldConstants::BarricadeHor
+                                      : GameFieldConstants::BarricadeVert;
     }
     Level()["barricades"].push_back(std::move(barricade));
   }
@@ -486,7 +489,7 @@ class Compiler {
           continue;
         case '#':
           tile["id"] = 2;
-          tile["pid"] = "Wall";
+          tile["pid"] = GameFieldConstants::Wall;
           continue;
         case '_':
           tile["id"] = 3;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "level/constants/game_constants.h"
 #include "level/elements/map_element.h"
 #include "level/elements/targetable.h"
 #include "level/model/vectors.h"
@@ -28,7 +29,7 @@ class Mountain : public IPrefable, public std::enable_shared_from_this<Mountain>
   std::string PrefabID() const override { return _prefabId; }
   virtual void SetPrefabID(std::string id) { _prefabId = std::move(id); }
   /// The template folder.
-  std::string PrefabPrefix() const override { return "Zone"; }
+  std::string PrefabPrefix() const override { return std::string(GameFieldConstants::ZonePrefix); }
   virtual int32_t GetTier() const { return _tier; }
   void SetTier(int32_t tier) { _tier = tier; }
   virtual void Initialize() {}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/constants/game_constants.h"
 #include "level/model/vectors.h"
 
 namespace level {
@@ -19,7 +20,7 @@ enum class TileType : int32_t { Unknown = 0, Tile = 1, Wall = 2, Gap = 3 };
 /// and the flags the fall, combo and power-tile rules keep on it.
 class Tile {
  public:
-  static constexpr const char* kDefaultPrefabId = "SimpleTile";
+  static constexpr std::string_view kDefaultPrefabId = GameFieldConstants::SimpleTile;
 
   /// Takes the next tile id; ids are never reused while the process runs.
   Tile();
@@ -31,7 +32,7 @@ class Tile {
   virtual std::string PrefabID() const { return _prefabId; }
   virtual void SetPrefabID(std::string id) { _prefabId = std::move(id); }
   /// The template folder.
-  virtual std::string PrefabPrefix() const { return "Floor"; }
+  virtual std::string PrefabPrefix() const { return std::string(GameFieldConstants::FloorPrefix); }
   virtual bool Empty() const { return CurrentItem == nullptr; }
   /// Held by an item that blocks; a wall is always blocked.
   virtual bool Blocked() const;
@@ -61,7 +62,7 @@ class Tile {
 
  private:
   static int32_t _counter;
-  std::string _prefabId = kDefaultPrefabId;
+  std::string _prefabId = std::string(kDefaultPrefabId);
   int32_t _tileId;
 };
 
@@ -76,7 +77,7 @@ class Wall : public Tile {
 class Gap : public Tile {
  public:
   TileType GetTileType() const override { return TileType::Gap; }
-  std::string PrefabID() const override { return "Gap"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Gap); }
 };
 
 }  // namespace level

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/constants/game_constants.h"
 #include "level/elements/map_element.h"
 #include "level/elements/targetable.h"
 #include "level/model/feature_data.h"
@@ -30,7 +31,7 @@ class TileZone : public ITileZone, public std::enable_shared_from_this<TileZone>
 
   virtual std::string PrefabID() const { return {}; }
   /// The template folder.
-  virtual std::string PrefabPrefix() const { return "Zone"; }
+  virtual std::string PrefabPrefix() const { return std::string(GameFieldConstants::ZonePrefix); }
   virtual TileZoneType ZoneType() const = 0;
   virtual bool IsBlocker() const { return _isBlocker; }
   virtual int Tier() const { return _tier; }
@@ -71,7 +72,7 @@ class RamExitZone : public TileZone {
 class PatrolZone : public TileZone, public ITargetable {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::PatrolZone; }
-  std::string PrefabID() const override { return "PatrolZone"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::PatrolZone); }
   bool IsBlocker() const override { return true; }
   std::shared_ptr<ITargetable> GetTarget() override;
   /// Health from the fighting table's default list for the zone's tier.
@@ -106,20 +107,20 @@ class PortalZone : public TileZone {
 class PortalEnterZone : public PortalZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::EnterPortal; }
-  std::string PrefabID() const override { return "EnterPortal"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::PortalEnter); }
 };
 
 class PortalExitZone : public PortalZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::ExitPortal; }
-  std::string PrefabID() const override { return "ExitPortal"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::PortalExit); }
 };
 
 /// A belt cell: the item moves on to the next cell after the turn.
 class ConveyorZone : public TileZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::Conveyor; }
-  std::string PrefabID() const override { return "Conveyor"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::Conveyor); }
   /// Whole-grid position of the next cell of the belt.
   GridCell NextMapIndex;
 };
@@ -195,7 +196,7 @@ class BigZone : public TileZone, public ITargetable {
 class HugePatrolZone : public BigZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::HugePatrolZone; }
-  std::string PrefabID() const override { return "HugePatrolZone"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::HugePatrolZone); }
 };
 
 /// A further tile of a big zone body; attacks reach the main zone. Without a main zone every
@@ -203,7 +204,7 @@ class HugePatrolZone : public BigZone {
 class BigZonePart : public TileZone, public ITargetable {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::BigZonePart; }
-  std::string PrefabID() const override { return "BigZonePart"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::BigZonePart); }
   bool IsBlocker() const override { return true; }
   std::shared_ptr<ITargetable> GetTarget() override;
 
@@ -245,7 +246,7 @@ class BossPatternZone : public TileZone {
 class BossMoleZone : public TileZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::BossMoleZone; }
-  std::string PrefabID() const override { return "BossMoleZone"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::BossMoleZone); }
   bool IsBlocker() const override { return true; }
   int32_t BossId = 0;
 };
@@ -254,7 +255,7 @@ class BossMoleZone : public TileZone {
 class HighlightZone : public TileZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::HighlightZone; }
-  std::string PrefabID() const override { return "HighlightZone"; }
+  std::string PrefabID() const override { return std::string(GameFieldConstants::HighlightZone); }
   bool IsBlocker() const override { return false; }
   level::ColorType Color = level::ColorType::None;
 };
@@ -277,7 +278,9 @@ class BoosterHighlightZone : public HighlightZone {
 class TutorialHighlightZone : public TileZone {
  public:
   TileZoneType ZoneType() const override { return TileZoneType::TutorialHighlightZone; }
-  std::string PrefabID() const override { return "TutorialHighlightZone"; }
+  std::string PrefabID() const override {
+    return std::string(GameFieldConstants::TutorialHighlightZone);
+  }
   bool IsBlocker() const override { return false; }
 };
 
