@@ -178,7 +178,8 @@ std::optional<level::TargetsData> ArrowsRainBoosterComponent::FindTargets(
     }
     if (showMiss) {
       battle_view::ShowActionEffect(
-          "VFX_Death", BoosterRules::ViewPosition(tile) - glm::vec3(0, kMissEffectDrop, 0));
+          level::GameFieldConstants::VFX_Death,
+          BoosterRules::ViewPosition(tile) - glm::vec3(0, kMissEffectDrop, 0));
     }
     return std::nullopt;
   }

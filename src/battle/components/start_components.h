@@ -5,6 +5,7 @@
 #include "core/app_events.h"
 #include "core/awaiter.h"
 #include "engine/ordered_map.h"
+#include "level/constants/game_constants.h"
 #include "level/model/level_model.h"
 
 namespace battle {
@@ -45,7 +46,7 @@ class ActionPhaseInitializeBackgroundComponent : public BaseComponent {
 class ZoneViewPositionUpdateComponent : public BaseComponent {
  public:
   static constexpr float kMoveSeconds = 0.150f;
-  static constexpr const char* kFallEffect = "VFX_Fall";
+  static constexpr std::string_view kFallEffect = level::GameFieldConstants::VFX_Fall;
 
   explicit ZoneViewPositionUpdateComponent(level::LevelModel& levelModel);
   void UnSubscribe() override;

@@ -59,7 +59,7 @@ glm::vec2 ZoneViewsCell(level::GridCell cell) {
 int Bits(Direction direction) { return static_cast<int>(direction); }
 
 /// The bar of a zone: taken from the pool, an object bar, over the zone.
-HpBarView* TakeBar(engine::Node& zone, const char* name, glm::vec3 offset) {
+HpBarView* TakeBar(engine::Node& zone, std::string_view name, glm::vec3 offset) {
   ViewPool* pool = ViewPool::Current();
   if (!pool) return nullptr;
   auto* bar = pool->GetOrCreate<HpBarView>(
@@ -104,7 +104,7 @@ void PatrolZoneView::SetEffectLevel(int) {
 void PatrolZoneView::RemoveEffect(int) { _sprite->SetShown(false); }
 
 void PatrolZoneView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
-  if (!hpBar) hpBar = TakeBar(*this, "HpBar", kZoneViewsBarOffset);
+  if (!hpBar) hpBar = TakeBar(*this, level::GameFieldConstants::HPBar, kZoneViewsBarOffset);
   if (hpBar) {
     hpBar->SetViewActive(true);
     hpBar->ApplyValue(percent, damage, isCrit, damager);
@@ -138,7 +138,7 @@ void BigZoneView::InitializeBigView(const std::vector<level::GridCell>& bodyTile
 }
 
 void BigZoneView::GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) {
-  if (!hpBar) hpBar = TakeBar(*this, "BigHpBar", kBigBarOffset);
+  if (!hpBar) hpBar = TakeBar(*this, level::GameFieldConstants::BigHPBar, kBigBarOffset);
   if (hpBar) {
     hpBar->SetViewActive(true);
     hpBar->ApplyValue(percent, damage, isCrit, damager);
