@@ -55,8 +55,6 @@ class BonusWheelPopup : public core::AbstractPopupBase {
 
   core::PopupType Type() const override { return core::PopupType::BonusWheel; }
   bool PreventBackButtonToClose() const override { return true; }
-  std::string ShowSound() const override { return {}; }
-  std::string HideSound() const override { return {}; }
 
   /// Throws std::out_of_range or std::invalid_argument unless both rings have eight wedges and
   /// every wedge a first reward that can be shown: a wheel is checked before it is shown, so

@@ -6,7 +6,6 @@
 
 #include "core/popups/popup.h"
 #include "engine/task.h"
-#include "level/constants/audio_constants.h"
 #include "pvp/lobby/pvp_lobby_services.h"
 
 namespace engine {
@@ -31,8 +30,6 @@ class PVPMainScreen : public core::AbstractPopupBase {
   ~PVPMainScreen() override;
 
   core::PopupType Type() const override { return core::PopupType::PVP_MainScreen; }
-  std::string ShowSound() const override { return std::string(level::AudioConstants::MenuSwich); }
-  std::string HideSound() const override { return ""; }
 
   /// Hides this screen, then shows `type` without an argument.
   void NavigateTo(core::PopupType type);
