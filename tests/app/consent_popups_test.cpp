@@ -42,12 +42,12 @@ class ConsentTest : public ::testing::Test {
     auto& popupRoot = root.AddChild<engine::Node>("PopupRoot");
     popupRoot.SetPosition(engine::kReferenceSize * 0.5f);
     _policy = &popupRoot.AddChild<PolicyPopup>(_popups, _activity, ConsentAddresses{},
-                                               [this](const std::string& url) {
+                                               [this](const std::string& url, auto) {
                                                  opened.push_back(url);
                                                  return browser;
                                                });
     _idfa = &popupRoot.AddChild<IDFAPopup>(_popups, ConsentAddresses{},
-                                           [](const std::string&) { return true; });
+                                           [](const std::string&, auto) { return true; });
     _app.Step();
   }
   ~ConsentTest() override { fs::remove_all(_folder); }

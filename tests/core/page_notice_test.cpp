@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,13 @@ class PageNoticeTest : public ::testing::Test {
   PageNotice* notice = nullptr;
   std::vector<std::string> opened;
   bool browser = false;
-  UrlOpener open = [this](const std::string& url) {
+  UrlOpener open = [this](const std::string& url, std::function<void()> refused) {
     opened.push_back(url);
+    later = std::move(refused);
     return browser;
   };
+  /// What the opener tells when it learns, after the tap, that no browser took the page.
+  std::function<void()> later;
 };
 
 TEST_F(PageNoticeTest, APageNoBrowserTookIsToldWithTheAddressToReadForAFewSeconds) {
@@ -74,6 +78,25 @@ TEST_F(PageNoticeTest, APageNoBrowserTookIsToldWithTheAddressToReadForAFewSecond
   // Without an opener at all (a platform without a browser) the player is told the same.
   EXPECT_FALSE(OpenOrTell(UrlOpener{}, "https://store.example/tarnwick", *notice));
   EXPECT_TRUE(notice->IsActiveSelf());
+}
+
+TEST_F(PageNoticeTest, APageHandedOnThatNoBrowserTookIsToldWhenTheOpenerSaysSo) {
+  browser = true;
+  EXPECT_TRUE(
+      OpenOrTell(open, "https://help.example/ask?user_id=7", *notice, "https://help.example/ask"));
+  EXPECT_FALSE(notice->IsActiveSelf());
+  ASSERT_TRUE(later);
+  later();
+  EXPECT_TRUE(notice->IsActiveSelf());
+  EXPECT_EQ(Words(), "Not opened; read it at https://help.example/ask");
+  Wait(PageNotice::kSeconds + 1);
+  EXPECT_FALSE(notice->IsActiveSelf());
+
+  // An answer that comes after its screen has gone tells nothing, and breaks nothing.
+  EXPECT_TRUE(OpenOrTell(open, "https://store.example/tarnwick", *notice));
+  notice->Destroy();
+  Wait(1);
+  later();
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(ErrorPopups, ASupportPageNoBrowserTookIsToldWithTheSupportAddress) {
   auto& notice = app.Scenes().AddLoaded("Popups").Root().AddChild<core::widgets::PageNotice>(
       glm::vec2{900, 150});
   std::vector<std::string> opened;
-  core::widgets::PageLinks links([&](const std::string& url) {
+  core::widgets::PageLinks links([&](const std::string& url, std::function<void()>) {
     opened.push_back(url);
     return false;
   });

@@ -44,20 +44,26 @@ engine::Task<> PageNotice::HideLater(int generation) {
 
 bool OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice,
                 const std::string& readable) {
-  if (open && open(url)) {
+  const std::string address = readable.empty() ? url : readable;
+  // The notice may have gone with its screen by the time the opener answers.
+  auto refused = [handle = engine::NodeHandle<PageNotice>(notice), url, address] {
+    spdlog::warn("The page {} could not be opened", url);
+    if (PageNotice* shown = handle.Get()) shown->Show(address);
+  };
+  if (open && open(url, refused)) {
     notice.Hide();
     return true;
   }
   // No browser took the page (a desktop without one): the player is told where to read it.
-  spdlog::warn("The page {} could not be opened", url);
-  notice.Show(readable.empty() ? url : readable);
+  refused();
   return false;
 }
 
 bool PageLinks::Open(const std::string& url, const std::string& readable) {
   if (PageNotice* notice = _notice.Get()) return OpenOrTell(_open, url, *notice, readable);
-  if (_open && _open(url)) return true;
-  spdlog::warn("The page {} could not be opened", url);
+  auto refused = [url] { spdlog::warn("The page {} could not be opened", url); };
+  if (_open && _open(url, refused)) return true;
+  refused();
   return false;
 }
 

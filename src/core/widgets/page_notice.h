@@ -15,8 +15,10 @@ class Text;
 
 namespace core::widgets {
 
-/// Opens a web address in the system's browser; answers whether a browser took it.
-using UrlOpener = std::function<bool(const std::string&)>;
+/// Opens a web address in the system's browser; false when no browser could take it. An opener
+/// that learns only later that no browser took the page calls the given action then, on the main
+/// loop.
+using UrlOpener = std::function<bool(const std::string& url, std::function<void()> refused)>;
 
 /// A bubble of the kit that tells the player a link's page could not be opened here, and the
 /// address to read it elsewhere. It goes by itself after a few seconds, at the next link that
@@ -41,8 +43,8 @@ class PageNotice : public engine::Node {
 };
 
 /// Opens `url`; when no browser takes it, `notice` tells the player to read the page at
-/// `readable` (the address itself when empty: a form without the player's ids, say). Answers
-/// whether the page opened.
+/// `readable` (the address itself when empty: a form without the player's ids, say), at once or
+/// when the opener tells so later. Answers whether the page was handed on.
 bool OpenOrTell(const UrlOpener& open, const std::string& url, PageNotice& notice,
                 const std::string& readable = {});
 

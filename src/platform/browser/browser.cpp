@@ -3,22 +3,34 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include <spdlog/spdlog.h>
+
+#include "engine/main_thread_dispatcher.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
+/// An opener that finds no browser gives up at once; one that is still running after this long
+/// has handed the page to a browser (some openers stay until the browser ends), and its exit,
+/// whenever it comes, is the browser's own.
+constexpr auto kVerdictTime = std::chrono::seconds(10);
+
 bool IsWebAddress(const std::string& url) {
   return url.starts_with("https://") || url.starts_with("http://");
 }
 
+/// Whether the opener's exit says that no browser took the page.
+bool Refused(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }
+
 }  // namespace
 
-bool OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url, PageRefused refused) {
   if (!IsWebAddress(url)) {
     spdlog::error("Not a web address, so not opened: {}", url);
     return false;
@@ -31,9 +43,17 @@ bool OpenUrl(const std::string& url) {
     spdlog::warn("No browser could be opened for {}", url);
     return false;
   }
-  // The opener hands the page to the browser and ends; a thread of its own reaps it, so that no
-  // frame waits for it.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  // The opener hands the page on and ends, telling by its exit status whether a browser took it.
+  // A thread of its own waits for it, so that no frame does.
+  const auto started = std::chrono::steady_clock::now();
+  std::thread([pid, url, started, refused = std::move(refused)]() mutable {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!Refused(status) || std::chrono::steady_clock::now() - started > kVerdictTime) return;
+    spdlog::info("The desktop found no browser for {}", url);
+    if (refused) engine::EngineMainThreadDispatcher::Post(std::move(refused));
+  }).detach();
   return true;
 }
 
