@@ -82,6 +82,9 @@ constexpr const char* kEnergyShop = "EnergyShopPopup/Panel";
 constexpr const char* kEnergyVideo = "AdItem/BuyButton";
 constexpr const char* kEnergyRefill =
     "EnergyShopPopup/Panel/Scroll/Content/Items/AdventureRow/tarnwick.energy.refill/BuyButton";
+// What the energy shop shows when it has nothing to sell, and its close.
+constexpr const char* kEnergyShopEmpty = "EnergyShopPopup/Panel/Empty";
+constexpr const char* kEnergyShopClose = "EnergyShopPopup/Panel/Close";
 // The map's own places wait this long for a popup that may still come.
 constexpr double kMapIdleSeconds = 3;
 // The mentor comes in 0.2 s after his line and his bubble grows for 0.2 s more.
@@ -263,9 +266,48 @@ void CheckLessonsPassed(Driver& driver, int levelId) {
   }
 }
 
+/// How often in a row the energy shop has offered nothing, since the last level won.
+struct EnergyPatience {
+  int EmptyShops = 0;
+};
+
+/// The energy shop that offers nothing: the hour's videos are used up and its page could not be
+/// loaded. It says so ("closed for now"); the player closes it, waits a while and tries again: the
+/// shop loads its page anew when it opens again. (His energy refills by itself too, and the videos
+/// come back, but by the date, which runs as the wall clock and the server's do: the game time
+/// that the journey advances does not move it.) True when the shop was such a one.
+bool WaitOutEmptyEnergyShop(Driver& driver, const std::function<void(const std::string&)>& shot,
+                            EnergyPatience& patience) {
+  constexpr double kWaitSeconds = 60;
+  constexpr double kStep = 5;
+  // A page that failed this many times in a row is not coming back soon.
+  constexpr int kMostEmptyShops = 12;
+  const auto offersNothing = [&driver] {
+    return driver.Shows(kEnergyShopEmpty) && !driver.CanTap(kEnergyVideo) &&
+           !driver.CanTap(kEnergyRefill) && driver.CanTap(kEnergyShopClose);
+  };
+  if (!offersNothing()) return false;
+  // The shop may still be loading its page behind an old refresh's look: a moment more.
+  driver.Advance(2);
+  if (!offersNothing()) return false;
+  if (++patience.EmptyShops > kMostEmptyShops) {
+    throw StepFailure("the energy shop offered nothing " + std::to_string(kMostEmptyShops) +
+                      " times in a row");
+  }
+  shot("energy_shop_empty");
+  std::cout << "the energy shop offers nothing: trying again in " << kWaitSeconds << " s"
+            << std::endl;
+  driver.Tap(kEnergyShopClose);
+  driver.WaitGone(kEnergyShop);
+  for (double waited = 0; waited < kWaitSeconds; waited += kStep) driver.Advance(kStep);
+  return true;
+}
+
 /// The energy shop, when Play or a replay lacks energy: its video, or the refill once the videos
-/// have run out for the hour. False when no shop offers either.
-bool AnswerEnergyShop(Driver& driver, const std::function<void(const std::string&)>& shot) {
+/// have run out for the hour, or, when it offers neither, a patient wait. False when no energy
+/// shop shows.
+bool AnswerEnergyShop(Driver& driver, const std::function<void(const std::string&)>& shot,
+                      EnergyPatience& patience) {
   if (driver.Shows(kEnergyShop) && driver.CanTap(kEnergyVideo)) {
     WatchEnergyVideo(driver, shot);
     return true;
@@ -274,19 +316,20 @@ bool AnswerEnergyShop(Driver& driver, const std::function<void(const std::string
     BuyEnergyRefill(driver, shot);
     return true;
   }
-  return false;
+  return WaitOutEmptyEnergyShop(driver, shot, patience);
 }
 
 /// What a level offers before its first move, once the board's entrance is over (however long a
 /// tall board's takes): the slot machine, and the thief's challenge, which the player declines.
 /// A replay short of energy first offers the energy shop: the player pays there, and the level
 /// starts again.
-void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)>& shot) {
+void PlayLevelStart(Driver& driver, const std::function<void(const std::string&)>& shot,
+                    EnergyPatience& patience) {
   constexpr double kStep = 0.5;
   constexpr double kIntro = 30;
   constexpr double kArrival = 8;
   double waited = 0;
-  if (AnswerEnergyShop(driver, shot)) {
+  if (AnswerEnergyShop(driver, shot, patience)) {
     while (!driver.Shows("GameHUDPopup/Panel/SkipIntro") && !driver.Shows("SlotsPopup/Panel") &&
            waited < kIntro) {
       driver.Advance(kStep);
@@ -333,6 +376,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
   std::optional<int> reached;
   int tutorials = 0;
   int levelsWon = 0;
+  EnergyPatience patience;
   double idle = 0;
   // A control pressed again and again with nothing else to press in between does nothing.
   const Choice* lastPressed = nullptr;
@@ -355,10 +399,10 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
         (driver.CanTap("GameHUDPopup/Panel/Settings") ||
          (driver.Shows("GameHUDPopup/Panel/Settings") && driver.Shows("TutorialScreen/Panel")))) {
       shot(fmt::format("level_{}", *level));
-      PlayLevelStart(driver, shot);
+      PlayLevelStart(driver, shot, patience);
       if (!driver.FollowHintsUntil(
               "WinPopup/Panel/Buttons/Next", kMovesPerLevel, shot,
-              [&] { PlayLevelStart(driver, shot); }, kTriesPerLevel,
+              [&] { PlayLevelStart(driver, shot, patience); }, kTriesPerLevel,
               leftLevel == level ? triesBeforeLeaving : 0)) {
         // A replay short of energy whose shop closed without it: the game went back to the
         // map, and the player taps the level there again.
@@ -376,6 +420,7 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
       if (driver.LevelTries() == 1) CheckLessonsPassed(driver, *level);
       reached = level;
       ++levelsWon;
+      patience = {};
       lastPressed = nullptr;
       inAppBacks = 0;
       idle = 0;
@@ -400,7 +445,11 @@ nlohmann::ordered_json RunJourney(Driver& driver, int until, const std::filesyst
     }
     // Play without the energy for it: the energy shop pays (the refill through the stand-in
     // store once no video is left for now).
-    if (!pressed) pressed = AnswerEnergyShop(driver, shot);
+    if (!pressed && AnswerEnergyShop(driver, shot, patience)) {
+      // The level popup's Play, pressed again after the shop, is a new try, not the same press.
+      lastPressed = nullptr;
+      pressed = true;
+    }
     for (const Choice& choice : kChoices) {
       if (pressed) break;
       if (choice.Last && idle < kMapIdleSeconds) continue;
