@@ -156,6 +156,15 @@ void TextOverlayView::SetEffectLevel(int level) {
 
 void TextOverlayView::RemoveEffect(int) { _text->SetActive(false); }
 
+BlockedAdditionalOverlayView::BlockedAdditionalOverlayView(std::string name,
+                                                           engine::Color placeholder)
+    : PictureOverlayView(std::move(name), placeholder) {
+  // The lit units of a lesson stand on the tutorial layer, above the dim: the marker goes over
+  // them, and shows only when a step points with it.
+  SetLayerAndOrder(layers::kTutorial, kOverlayOrder);
+  HideSprite();
+}
+
 void BlockedAdditionalOverlayView::SetStatic() {
   ShowSprite(0);
   _sequence.Kill();
@@ -167,7 +176,7 @@ void BlockedAdditionalOverlayView::SetStatic() {
 void BlockedAdditionalOverlayView::SetDirection(int direction) {
   if (direction == 0) return;
   ShowSprite(0);
-  SetLayerAndOrder(layers::kOverlay, kDirectionOrder);
+  SetLayerAndOrder(layers::kTutorial, kDirectionOrder);
   _sequence.Kill();
   glm::vec2 toward{0, 0};
   if (direction == sides::kLeft) toward = {-1, 0};
@@ -230,7 +239,8 @@ void RegisterOverlayViews(ViewPool& pool) {
   AddOverlay<BlockedOverlayView>(pool, GameField::Blocked,
                                  Color::FromHex(0x101018).WithAlpha(0.7f));
   AddOverlay<BlockedAdditionalOverlayView>(pool, GameField::BlockedAdditional,
-                                           Color::FromHex(0xFFFFFF).WithAlpha(0.8f));
+                                           Color::FromHex(0xFFFFFF).WithAlpha(0.8f),
+                                           {"tutorial/hand"});
   pool.Register(GameField::BonusDamage, [] {
     return std::make_unique<TextOverlayView>(std::string(GameField::BonusDamage));
   });

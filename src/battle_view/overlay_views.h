@@ -136,17 +136,26 @@ class BlockedOverlayView : public PictureOverlayView {
   void SwitchOff() override {}
 };
 
-/// The pulsing tip marker of a blocked cell.
+/// The pulsing tip marker of a blocked cell: the pointing paw, drawn over the lit units of the
+/// tutorial and hidden until its step shows it.
 class BlockedAdditionalOverlayView : public PictureOverlayView {
  public:
   static constexpr int kDirectionOrder = 64;
-  using PictureOverlayView::PictureOverlayView;
+  BlockedAdditionalOverlayView(std::string name, engine::Color placeholder);
   /// Pulses in place: 0.75 and back, 1 s each way, for ever.
   void SetStatic();
   /// Nods toward a side (Left 1, Right 2, Up 4, Down 8), for ever; 0 does nothing.
   void SetDirection(int direction);
+  /// Showing the unit's cell shows the marker only once its step has.
+  void SetRenderState(bool isActive) override {
+    PictureOverlayView::SetRenderState(isActive && ShownSprite() >= 0);
+  }
   void SwitchOn() override { _sequence.Play(); }
-  void SwitchOff() override { _sequence.Pause(); }
+  /// A marker taken from the pool again waits, unseen, for its step.
+  void SwitchOff() override {
+    _sequence.Pause();
+    HideSprite();
+  }
   bool HasSequence() const { return _sequence.IsValid(); }
 
  private:

@@ -87,5 +87,26 @@ TEST_F(Overlays, ATipMarkerWithNoDirectionStaysHiddenAndOneWithAPulses) {
   EXPECT_NEAR(marker->Renderer()->Scale().x, 1, 0.02f);
 }
 
+// A lesson's tip waits unseen until its step, and then points over the lit units with the paw,
+// not with a pale square over the unit it belongs to.
+TEST_F(Overlays, ATipMarkerIsHiddenUntilItsStepAndThenPointsAboveTheLitUnits) {
+  auto* marker = Take<BlockedAdditionalOverlayView>("BlockedAdditional");
+  ASSERT_NE(marker, nullptr);
+  marker->SetRenderState(true);  // as the unit's cell comes into view
+  EXPECT_FALSE(marker->Renderer()->IsShown());
+  ASSERT_FALSE(marker->Sprites.empty());
+  EXPECT_EQ(marker->Sprites[0], "tutorial/hand");
+
+  marker->SetDirection(4);
+  EXPECT_TRUE(marker->Renderer()->IsShown());
+  EXPECT_EQ(marker->Renderer()->SortingLayer(), layers::kTutorial);
+  EXPECT_EQ(marker->Renderer()->SortingOrder(), BlockedAdditionalOverlayView::kDirectionOrder);
+  Seconds(1);
+  EXPECT_NEAR(marker->Renderer()->Position().y, 1, 0.02f);
+
+  marker->SetViewActive(false);
+  EXPECT_FALSE(marker->Renderer()->IsShown());
+}
+
 }  // namespace
 }  // namespace battle_view
