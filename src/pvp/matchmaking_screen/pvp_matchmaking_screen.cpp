@@ -410,7 +410,10 @@ void PVPMatchMakingScreen::SetupOpponentFoundInfo() {
   const auto& rival = *_pvpGameModel->RemotePlayer;
   _opponentMedalMarker->SetActive(MedalsShown());
   _opponentMedalCount->SetText(std::to_string(rival.MedalCount()));
-  _opponentName->SetText(rival.Profile.DisplayName);
+  // A rival without a name reads "Rival", as the match's HUD calls it, not a blank.
+  _opponentName->SetText(rival.Profile.DisplayName.empty()
+                             ? PvpMatchmakingScreenLocalized("pvp_game_rival")
+                             : rival.Profile.DisplayName);
   _opponentAvatar->ShowPicture(rival.Profile.AvatarUrl);
 }
 

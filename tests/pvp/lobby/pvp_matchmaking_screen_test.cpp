@@ -219,6 +219,19 @@ TEST_F(PVPMatchMakingScreenTest, AFoundGameClashesAndHandsOverOnce) {
   EXPECT_FALSE(simple->IsShowed()) << "the old match's timer runs out after the search";
 }
 
+TEST_F(PVPMatchMakingScreenTest, ARivalWithoutANameIsCalledRival) {
+  texts.Set("pvp_game_rival", "Rival");
+  search.answers = {ScriptedSearch::Answer(MatchingStatus::PENDING),
+                    ScriptedSearch::Answer(MatchingStatus::ALREADY_MATCHED)};
+  screen->Show();
+  Step(0.6);
+  level::PVPGameModel created = CreatedGame();
+  created.RemotePlayer->Profile.DisplayName.clear();
+  bus.SendEvent(created);
+  EXPECT_EQ(screen->OpponentName().GetText(), "Rival");
+  Step(16);
+}
+
 }  // namespace
 }  // namespace pvp
 
