@@ -541,5 +541,40 @@ TEST(UserModel, HeldSavesWaitForTheNextLoad) {
   EXPECT_EQ(ReadUserText(folder.Read("userData.data")).Medals, 3);
 }
 
+TEST(UserModel, AGrantAndItsPurchaseReachTheSaveInOneWrite) {
+  SaveFolder folder;
+  UserModel model(Settings());
+  // A save written before granted purchases were kept reads as none granted.
+  engine::json::Json old = WriteUser(NewPlayerRecord(kNow, "old"), BoosterTags::Written);
+  ASSERT_EQ(old.erase("GrantedPurchases"), 1u);
+  folder.Write("userData.data", old.dump());
+  model.Load();
+  EXPECT_FALSE(model.IsPurchaseGranted("GPA.1"));
+
+  {
+    const UserModel::SaveBatch together = model.BatchSaves();
+    model.TryAddOneTimePurchase("starter");
+    model.SetMedals(9);
+    model.RecordGrantedPurchase("GPA.1");
+    const User onDisk = ReadUserText(folder.Read("userData.data"));
+    EXPECT_TRUE(onDisk.OneTimePurchases.empty()) << "nothing written while the batch lives";
+    EXPECT_TRUE(onDisk.GrantedPurchases.empty());
+  }
+  const User saved = ReadUserText(folder.Read("userData.data"));
+  EXPECT_EQ(saved.OneTimePurchases, std::vector<std::string>{"starter"});
+  EXPECT_EQ(saved.Medals, 9);
+  EXPECT_EQ(saved.GrantedPurchases, std::vector<std::string>{"GPA.1"});
+
+  // Only the latest are kept; a batch in which nothing asked for a save writes nothing.
+  for (int i = 2; i <= 101; ++i) model.RecordGrantedPurchase("GPA." + std::to_string(i));
+  EXPECT_FALSE(model.IsPurchaseGranted("GPA.1"));
+  EXPECT_TRUE(model.IsPurchaseGranted("GPA.2"));
+  EXPECT_EQ(model.GetUser().GrantedPurchases.size(), UserModel::GrantedPurchasesKept);
+  {
+    const UserModel::SaveBatch idle = model.BatchSaves();
+  }
+  EXPECT_EQ(ReadUserText(folder.Read("userData.data")).GrantedPurchases.size(), 1u);
+}
+
 }  // namespace
 }  // namespace player_data

@@ -310,6 +310,10 @@ void UserModel::NewRecord() {
 }
 
 void UserModel::Save() {
+  if (_saveBatches > 0) {
+    _saveAskedInBatch = true;
+    return;
+  }
   if (_holdSaves) {
     spdlog::info("The player save waits for the downloaded profile to be loaded");
     return;
@@ -436,6 +440,14 @@ void UserBoostersData::MigrateLegacyBoosters() {
 }
 
 void UserModel::HoldSavesUntilLoad() { _holdSaves = true; }
+
+UserModel::SaveBatch::SaveBatch(UserModel& model) : _model(model) { ++_model._saveBatches; }
+
+UserModel::SaveBatch::~SaveBatch() {
+  if (--_model._saveBatches > 0 || !_model._saveAskedInBatch) return;
+  _model._saveAskedInBatch = false;
+  _model.Save();
+}
 
 // --- plain fields --------------------------------------------------------------------------------
 
@@ -610,6 +622,20 @@ void UserModel::TryAddOneTimePurchase(const std::string& productId) {
   if (IsOneTimePurchaseMade(productId)) return;
   _currentUser->OneTimePurchases.push_back(productId);
   Save();
+}
+
+bool UserModel::IsPurchaseGranted(const std::string& transactionId) const {
+  const auto& list = _currentUser->GrantedPurchases;
+  return std::find(list.begin(), list.end(), transactionId) != list.end();
+}
+
+void UserModel::RecordGrantedPurchase(const std::string& transactionId) {
+  auto& list = _currentUser->GrantedPurchases;
+  if (std::find(list.begin(), list.end(), transactionId) != list.end()) return;
+  list.push_back(transactionId);
+  if (list.size() > GrantedPurchasesKept) {
+    list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(GrantedPurchasesKept));
+  }
 }
 
 // --- booster inventory ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,6 +124,21 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   /// coming relaunch loads, and the record in memory must not overwrite it.
   void HoldSavesUntilLoad();
 
+  /// While a batch lives, the saves asked for wait; when the last batch ends the record is written
+  /// once, if any was asked. Changes that must reach the file together (a grant and the record
+  /// that it was made) are made under one batch. The model must outlive its batches.
+  class SaveBatch {
+   public:
+    explicit SaveBatch(UserModel& model);
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    UserModel& _model;
+  };
+  [[nodiscard]] SaveBatch BatchSaves() { return SaveBatch(*this); }
+
   /// The live record, for the services that change it directly and then call Save. Shared:
   /// holders keep the record they took even across a Load.
   const UserPtr& CurrentUser() const { return _currentUser; }
@@ -230,6 +246,13 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   bool IsOneTimePurchaseMade(const std::string& productId) const;
   /// Adds and saves only when the product is not in the list yet.
   void TryAddOneTimePurchase(const std::string& productId);
+  /// Whether the store's transaction was granted into this record.
+  bool IsPurchaseGranted(const std::string& transactionId) const;
+  /// Records the transaction as granted, keeping the latest `GrantedPurchasesKept`. Does not save:
+  /// it reaches the file with the grant's own save, under one batch.
+  void RecordGrantedPurchase(const std::string& transactionId);
+  /// Enough to outlast every purchase that the store can still deliver again.
+  static constexpr std::size_t GrantedPurchasesKept = 100;
 
   // --- booster inventory -------------------------------------------------------------------------
 
@@ -349,6 +372,8 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   UserModelSettings _settings;
   UserPtr _currentUser = std::make_shared<User>();
   bool _holdSaves = false;
+  int _saveBatches = 0;
+  bool _saveAskedInBatch = false;
   int _totalSessionsDurationAtStart = 0;
   int _totalActiveSessionsDurationAtStart = 0;
   std::unique_ptr<UnitsView> _units;

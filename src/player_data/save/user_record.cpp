@@ -26,20 +26,19 @@ BOOST_DESCRIBE_STRUCT(UserAuthenticationData, (),
                       (HasBeenHintedToLogin, HasBeenLoginWithApple, HasBeenLoginWithFacebook,
                        HasBeenConnectedKIVWithApple, HasBeenConnectedKIVWithFacebook))
 BOOST_DESCRIBE_STRUCT(ScoreBonusProgressData, (), (Min, Current, Total))
-BOOST_DESCRIBE_STRUCT(User, (),
-                      (GameVersion, ID, SessionId, AdvertisingID, Energy, Coins, Medals,
-                       MedalBucket, Stars, TotalStars, PiggyTier, LastEventTime, LastLevelUnlocked,
-                       LevelCountUntilNextThiefOffer, CurrentOpenedChapter, LastOpenedChapter,
-                       ClaimedChaptersRewards, BonusBoxStatuses, MigratedBonusBoxes, WatchedComics,
-                       HourlyRewardData, Boosters, BoosterUpgrades, UserCustomizableData, UnitsData,
-                       ScoreBonusProgressData, LastScoreBonusRewardOpened, IsScoreBonusRewardOpened,
-                       TutorialProgressData, UserRateUsData, QuestProgressData, ABGroup,
-                       LastDayOfYear, ActiveDay, TotalPlayedSeconds, TotalActivePlayedSeconds,
-                       UserLooseLevelData, OneTimePurchases, LastLevelCompleted,
-                       CollectedBonusBoxes, WasUpdatePressedLastTime, LastTimePurchased,
-                       LifetimeValue, PushNotificationCountInADay, UserAuthenticationData,
-                       InstallDateTime, GeneratedDailyQuestCount, GeneratedWeeklyQuestCount,
-                       LastBuildingOpenedId, PVPCurrentFtueStep, IsFirstPVPMatchComplete))
+BOOST_DESCRIBE_STRUCT(
+    User, (),
+    (GameVersion, ID, SessionId, AdvertisingID, Energy, Coins, Medals, MedalBucket, Stars,
+     TotalStars, PiggyTier, LastEventTime, LastLevelUnlocked, LevelCountUntilNextThiefOffer,
+     CurrentOpenedChapter, LastOpenedChapter, ClaimedChaptersRewards, BonusBoxStatuses,
+     MigratedBonusBoxes, WatchedComics, HourlyRewardData, Boosters, BoosterUpgrades,
+     UserCustomizableData, UnitsData, ScoreBonusProgressData, LastScoreBonusRewardOpened,
+     IsScoreBonusRewardOpened, TutorialProgressData, UserRateUsData, QuestProgressData, ABGroup,
+     LastDayOfYear, ActiveDay, TotalPlayedSeconds, TotalActivePlayedSeconds, UserLooseLevelData,
+     OneTimePurchases, LastLevelCompleted, CollectedBonusBoxes, WasUpdatePressedLastTime,
+     LastTimePurchased, LifetimeValue, PushNotificationCountInADay, UserAuthenticationData,
+     InstallDateTime, GeneratedDailyQuestCount, GeneratedWeeklyQuestCount, LastBuildingOpenedId,
+     PVPCurrentFtueStep, IsFirstPVPMatchComplete, GrantedPurchases))
 
 namespace {
 

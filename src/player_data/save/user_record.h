@@ -252,6 +252,10 @@ struct User {
   std::optional<std::string> LastBuildingOpenedId;
   PVPFtueStep PVPCurrentFtueStep = PVPFtueStep::None;
   bool IsFirstPVPMatchComplete = false;
+  /// The store's transaction ids of the latest purchases granted into this record, written with
+  /// their grant: a purchase the store delivers again after a crash is not granted twice. Saves
+  /// written before it existed read as none granted.
+  std::vector<std::string> GrantedPurchases;
 
   /// "Energy: E Coins: C LastEventTime: T", for logs.
   std::string ToString() const;

@@ -27,6 +27,7 @@ engine::Task<bool> IAPShopStore::BuyConsumable(std::string productId, PurchaseDa
 void IAPShopStore::OnSucceed(const ProductPurchaseResult& result) {
   auto purchase = std::make_shared<ShopPurchaseResult>();
   purchase->ProductId = result.ProductPurchased.Id;
+  purchase->TransactionId = result.ProductPurchased.TransactionId;
   purchase->PageTypeId = result.PageTypeId;
   purchase->UsdPrice = result.UsdPrice;
   purchase->IsRecovery = result.IsRecovery;

@@ -121,6 +121,15 @@ void ShopController::OnProductPurchaseSucceed(std::shared_ptr<ShopPurchaseResult
 }
 
 engine::Task<> ShopController::GrantPurchase(std::shared_ptr<ShopPurchaseResult> result) {
+  const std::string& transaction = result->TransactionId;
+  if (!transaction.empty() && _s.User.IsPurchaseGranted(transaction)) {
+    // Granted in an earlier run that ended before the store heard of it: the store delivers it
+    // again, and the server calls it provided. It is only completed now.
+    spdlog::info("The purchase of {} was granted before; it is completed with the store",
+                 result->ProductId);
+    if (result->SuccessCallback) result->SuccessCallback();
+    co_return;
+  }
   std::shared_ptr<level::ShopItemData> item;
   if (result->PageTypeId == 0) {
     // Delivered again without a page type: it is the shop's only when the catalogue sells it.
@@ -135,13 +144,20 @@ engine::Task<> ShopController::GrantPurchase(std::shared_ptr<ShopPurchaseResult>
     item = _s.DataSource.GetRecoveredProduct(*result);
   }
   SetMadePurchase();
-  if (item && item->ShopItemType() == level::ShopItemType::OneTime &&
-      !_s.User.IsOneTimePurchaseMade(item->MobileProductName())) {
-    _s.User.TryAddOneTimePurchase(item->MobileProductName());
-  }
-  // The server's confirmed rewards, not the item's own bundle.
   const auto rewards = result->RewardArray.GetList();
-  co_await _s.Resolver.ApplyRewardEntity(rewards, false);
+  {
+    // The grant and the record that it was made reach the save in one write: a game killed
+    // before it grants the purchase at the next start, one killed after only completes it.
+    // A grant that fails on the way is not recorded, and is granted again at the next start.
+    const player_data::UserModel::SaveBatch together = _s.User.BatchSaves();
+    if (item && item->ShopItemType() == level::ShopItemType::OneTime &&
+        !_s.User.IsOneTimePurchaseMade(item->MobileProductName())) {
+      _s.User.TryAddOneTimePurchase(item->MobileProductName());
+    }
+    // The server's confirmed rewards, not the item's own bundle.
+    co_await _s.Resolver.ApplyRewardEntity(rewards, false);
+    if (!transaction.empty()) _s.User.RecordGrantedPurchase(transaction);
+  }
   _s.Presenter.ShowFlyingRewardPopup(rewards);
   if (result->SuccessCallback) result->SuccessCallback();
   if (item) ReleaseBuyingItem(item);

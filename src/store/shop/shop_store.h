@@ -17,6 +17,8 @@ namespace store {
 struct ShopPurchaseResult {
   /// The id of the bought store product.
   std::string ProductId;
+  /// The store's id of this purchase; empty when the store gave none.
+  std::string TransactionId;
   /// The transaction's page type; 0 when the store delivered the purchase again without one.
   int64_t PageTypeId = 0;
   double UsdPrice = 0;

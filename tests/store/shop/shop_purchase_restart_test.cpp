@@ -1,0 +1,171 @@
+// The shop's real-money grant across a killed game: the desktop store, the purchase service and
+// the real backend beneath the shop controller, whose grant goes into the player's save. Whatever
+// moment the game dies at, the purchase is granted once.
+#include <gtest/gtest.h>
+
+#include "player_data/save/user_model.h"
+#include "player_data/save/user_record_io.h"
+#include "player_data/save_fixture.h"
+#include "rewards/rewards_fixture.h"
+#include "store/purchases/purchase_fixture.h"
+#include "store/shop/iap_shop_store.h"
+#include "store/shop/shop_controller.h"
+#include "wallet/internal_payment_controller.h"
+#include "wallet/user_model_wallet.h"
+
+namespace store::testing {
+namespace {
+
+constexpr const char* kProduct = "tarnwick.coins.medium";
+constexpr int kNewPlayerCoins = 1000;
+constexpr int kPackCoins = 3000;
+
+/// The shop's pages are not needed: the purchase names its own rewards.
+class NoPages : public IShopPaymentPages {
+ public:
+  void FetchPaymentPageByType(int, std::function<void(const net::payments::PaymentPage*)> done,
+                              std::function<void(std::exception_ptr)>) override {
+    done(nullptr);
+  }
+};
+
+class NoSoftPayments : public wallet::IInternalPaymentDataSource {
+ public:
+  void Purchase(std::int64_t, std::int64_t, std::function<void(const wallet::PurchaseResponse&)>,
+                std::function<void(std::exception_ptr)> onError) override {
+    onError(std::make_exception_ptr(std::runtime_error("not sold here")));
+  }
+};
+
+/// One run of the game's shop over the player's save in the test's folder.
+struct ShopRun {
+  explicit ShopRun(PurchaseFixture& game)
+      : store(*game.iap),
+        presenter(dataSource, game.popups, nullptr, {}, {}),
+        payments(game.popups, softPayments, [] { return "7"; }) {
+    player.Load();
+    controller.Initialize();
+  }
+  ~ShopRun() { controller.Dispose(); }
+
+  int Coins() const { return player.CurrentUser()->Coins; }
+
+  player_data::UserModel player;
+  wallet::UserModelWallet walletUser{player};
+  wallet::testing::FakeSegments segments;
+  core::FeatureUtils features{segments};
+  core::EventAggregator bus;
+  rewards::testing::TempFolder buffsFolder;
+  rewards::ActiveEffectsManager buffs{bus, features, [] { return engine::DateTime::UtcNow(); },
+                                      [] { return false; },
+                                      buffsFolder.path / "activeEffects.data"};
+  wallet::CurrenciesLocalDataSource local{walletUser};
+  wallet::CurrenciesKIVDataSource server;
+  wallet::CurrenciesController wallet{segments, local, server};
+  rewards::testing::FakePiggy piggy;
+  rewards::testing::FakeEconomy economy;
+  rewards::RewardEntityResolver resolver{wallet, piggy, buffs, economy};
+  IAPShopStore store;
+  NoPages pages;
+  ShopDataSource dataSource{store, pages};
+  ShopPresenter presenter;
+  NoSoftPayments softPayments;
+  wallet::InternalPaymentController payments;
+  ShopController controller{ShopControllerServices{
+      .DataSource = dataSource,
+      .Presenter = presenter,
+      .User = player,
+      .Wallet = wallet,
+      .IncreaseLoseProgression = [](int) {},
+      .InternalPayment = payments,
+      .Store = store,
+      .Resolver = resolver,
+      .Now = [] { return engine::DateTime::UtcNow(); },
+  }};
+};
+
+class ShopPurchaseRestartTest : public ::testing::Test, public PurchaseFixture {
+ protected:
+  ShopPurchaseRestartTest() {
+    popups.RegisterPopup(flying);
+    seller.grantAtOnce = false;  // the shop grants and completes the purchases
+  }
+  ~ShopPurchaseRestartTest() override { KillGame(); }
+
+  void StartGame() {
+    Start();
+    run = std::make_unique<ShopRun>(*this);
+    OpenShop();
+  }
+  void KillGame() {
+    run.reset();
+    Kill();
+  }
+  /// The saved coins, as the next run reads them.
+  int SavedCoins() const { return player_data::ReadUserText(saves.Read("userData.data")).Coins; }
+
+  player_data::testing::SaveFolder saves;
+  wallet::testing::RecordingPopup flying{core::PopupType::FlyingRewards};
+  std::unique_ptr<ShopRun> run;
+};
+
+TEST_F(ShopPurchaseRestartTest, AGrantSavedBeforeTheStoreHeardOfItIsOnlyCompletedAtTheNextStart) {
+  StartGame();
+  ASSERT_TRUE(Buy(kProduct));
+  Answer(true);
+  // The store keeps the paid purchase on disk until it is told that the purchase is complete.
+  const std::filesystem::path pending = folder / "storePurchases.data";
+  const std::filesystem::path atKill = folder / "storePurchases.atKill";
+  std::filesystem::copy_file(pending, atKill);
+  ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + kPackCoins; }));
+  EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_EQ(flying.shows, 1);
+
+  // The disk as a kill right after the grant's write leaves it: the rewards saved, the store
+  // not yet told.
+  KillGame();
+  std::filesystem::copy_file(atKill, pending, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
+
+  // The store delivers it again and the server calls it provided: it is only completed.
+  StartGame();
+  RunFor(5);
+  EXPECT_GE(backend->Seen("/android-api/transaction/update"), 2) << "confirmed again";
+  EXPECT_EQ(run->Coins(), kNewPlayerCoins + kPackCoins) << "not granted a second time";
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
+  EXPECT_EQ(flying.shows, 1) << "no second thanks";
+  EXPECT_EQ(store->PendingCount(), 0u) << "completed with the store";
+
+  KillGame();
+  StartGame();
+  RunFor(5);
+  EXPECT_EQ(run->Coins(), kNewPlayerCoins + kPackCoins);
+
+  // The next purchase of the same product is a purchase of its own.
+  ASSERT_TRUE(Buy(kProduct));
+  Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + 2 * kPackCoins; }));
+  RunFor(1);
+  EXPECT_EQ(store->PendingCount(), 0u);
+}
+
+TEST_F(ShopPurchaseRestartTest, AGameKilledBeforeTheShopGrantedGrantsOnceAtTheNextStart) {
+  StartGame();
+  ASSERT_TRUE(Buy(kProduct));
+  Answer(true);
+  KillGame();  // paid; nobody granted anything
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins);
+
+  StartGame();
+  ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + kPackCoins; }));
+  RunFor(5);
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
+  EXPECT_EQ(store->PendingCount(), 0u);
+  KillGame();
+  StartGame();
+  RunFor(5);
+  EXPECT_EQ(run->Coins(), kNewPlayerCoins + kPackCoins);
+}
+
+}  // namespace
+}  // namespace store::testing
