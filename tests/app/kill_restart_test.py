@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Kills the game at random moments of a first session that wins a level and buys two offers, and
-starts it again on the same data folder: no saved progress is lost and no purchase is paid twice.
+"""Kills the game at random moments of a first session that wins a level, buys two offers and the
+energy shop's refill, and starts it again on the same data folder: no saved progress is lost and no
+purchase is paid twice.
 
 Usage: kill_restart_test.py PLAYTEST SCRIPTS_DIR --seed N [--rounds N]
 
@@ -14,7 +15,9 @@ so one played in a lull does not pull every later moment to the session's start.
 random-moment rounds the session is played whole again, so the time follows a machine that got
 slower; one that ends before its moment (the machine got faster) is one of those times too, and
 is played again, so every round kills. The summary tells where in the session the random moments
-fell: before the level's result was saved, after it, after one offer or both were bought.
+fell: before the level's result was saved, after it, after one offer or both were bought, after
+the refill was bought (50 energy more, a shop product that every start offers again: a kill between
+its saved grant and the store's own file would grant it twice).
 What the files held at the kill must still be there after the restart: the levels won, the offers
 bought. A purchase that the store still held unconfirmed at the kill is settled by the restart
 (granted, or turned down by the server), never left pending. The energy never exceeds what the
@@ -34,7 +37,8 @@ import threading
 import time
 from pathlib import Path
 
-MOST_ENERGY = 45  # 15 left after the first level, +20 and +10 from the two offers
+MOST_ENERGY = 95  # 15 left after the first level, +20 and +10 from the offers, +50 from the refill
+BOTH_OFFERS_ENERGY = 45  # 15 left after the first level, +20 and +10 from the two offers
 ONE_OFFER_ENERGY = 35  # 15 left after the first level, +20 from the first offer
 ENERGY_SLACK = 1  # a point regenerated while the test ran
 
@@ -131,7 +135,9 @@ def reached(data_dir):
     """How far the session had come by its kill, by what its files hold: the offers' energy
     granted (the session's offers are not one-time purchases), the level's stars saved."""
     state = snapshot(data_dir)
-    if state["energy"] >= MOST_ENERGY or len(state["one_time"]) >= 2:
+    if state["energy"] >= MOST_ENERGY:
+        return "the refill"
+    if state["energy"] >= BOTH_OFFERS_ENERGY or len(state["one_time"]) >= 2:
         return "both offers"
     if state["energy"] >= ONE_OFFER_ENERGY or state["one_time"]:
         return "one offer"
@@ -170,8 +176,8 @@ def kill_at_random_moment(playtest, scripts, data_dir, rng, times, index):
 
 def play_until_killed(playtest, scripts, data_dir, rng, times, index):
     """Plays the session and kills it, by turns: after a random part of its time; a random few
-    milliseconds after the store was asked to pay (the second or third ask; the first is
-    cancelled), where a grant is on its way; or a random moment of the level's result, after its
+    milliseconds after the store was asked to pay (the second, third or fourth ask: the offers
+    and the refill; the first is cancelled), where a grant is on its way; or a random moment of the level's result, after its
     stars were first saved. Returns what was done, and for a random moment how far the session
     had come."""
     kind = index % 3
@@ -179,7 +185,7 @@ def play_until_killed(playtest, scripts, data_dir, rng, times, index):
         return kill_at_random_moment(playtest, scripts, data_dir, rng, times, index)
     session = start_session(playtest, scripts, data_dir)
     if kind == 2:
-        ask = rng.choice([2, 3])
+        ask = rng.choice([2, 3, 4])
         delay = rng.uniform(0.0, 0.25)
         what = f"{delay * 1000:.0f} ms after purchase request {ask}"
         asks = 0
@@ -274,7 +280,8 @@ def main():
     print(f"the whole session takes {times.seconds():.1f} s", flush=True)
     failed = 0
     kills = [0, 0, 0]  # by kind: in the level's result, at a random moment, after a payment
-    spread = {"before the result": 0, "result saved": 0, "one offer": 0, "both offers": 0}
+    spread = {"before the result": 0, "result saved": 0, "one offer": 0, "both offers": 0,
+              "the refill": 0}
     for index in range(1, args.rounds + 1):
         random_rounds = index // 3  # random-moment rounds before this one
         if index % 3 == 1 and random_rounds and random_rounds % RETIME_EVERY == 0:
