@@ -22,6 +22,7 @@
 #include "player_data/error_popups.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/popups/reward_views.h"
+#include "store/shop/energy_shop_args.h"
 #include "wallet/currencies_controller.h"
 
 namespace bonuses {
@@ -431,7 +432,8 @@ void ThiefRafflePopup::PlayGame() {
   }
   if (_thiefRaffleCurrencyTypeUsed == RewardDataEntityType::EnergyReward &&
       cost > _wallet.GetCurrency(RewardDataEntityTypes::Energy)) {
-    OnOpenEnergyShopClicked();
+    // Play lacks energy: the shop says so, as when a level lacks it.
+    OpenEnergyShop(store::EnergyShopArgs{.EnergyNeeded = static_cast<int>(std::ceil(cost))});
     return;
   }
   isFreemium = true;
@@ -494,8 +496,14 @@ void ThiefRafflePopup::OnOpenShopClicked() {
   }
 }
 
-void ThiefRafflePopup::OnOpenEnergyShopClicked() {
-  Popups().ShowPopupByType(core::PopupType::EnergyShop);
+void ThiefRafflePopup::OnOpenEnergyShopClicked() { OpenEnergyShop({}); }
+
+void ThiefRafflePopup::OpenEnergyShop(std::any args) {
+  if (args.has_value()) {
+    Popups().ShowPopupByTypeAndArgs(core::PopupType::EnergyShop, std::move(args));
+  } else {
+    Popups().ShowPopupByType(core::PopupType::EnergyShop);
+  }
   if (auto* shop = Popups().GetPopupByType(core::PopupType::EnergyShop)) {
     _shopClosing.emplace_back(shop, shop->OnClosePopup.Add(*this, [this] { OnShopShown(); }));
   }

@@ -102,6 +102,9 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   void OnHide() override;
 
  private:
+  /// Opens the energy shop with `args` (empty from the counter's button; what Play lacks from
+  /// Play).
+  void OpenEnergyShop(std::any args);
   void BuildOffer(engine::Node& panel);
   void BuildBags(engine::Node& panel);
   void BuildHud(engine::Node& panel);
