@@ -2,23 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "engine/json.h"
+#include <stdexcept>
+
 #include "level/boosters/booster_economy.h"
+#include "level/economy/economy_reader_parts.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
-#include "level/model/feature_data.h"
 
 namespace level {
 
 namespace {
-
-template <class T>
-std::shared_ptr<AbstractEconomy> Read(std::string_view text) {
-  auto record = std::make_shared<T>();
-  engine::json::ReadText(text, *record);
-  return record;
-}
 
 struct EconomyReader {
   std::string_view TypeName;
@@ -26,17 +20,17 @@ struct EconomyReader {
 };
 
 constexpr EconomyReader kReaders[] = {
-    {GlobalEconomy::kTypeName, Read<GlobalEconomy>},
-    {EnergyEconomy::kTypeName, Read<EnergyEconomy>},
-    {LevelEconomy::kTypeName, Read<LevelEconomy>},
-    {LevelScoringEconomy::kTypeName, Read<LevelScoringEconomy>},
-    {MovesBuyEconomy::kTypeName, Read<MovesBuyEconomy>},
-    {BoosterEconomy::kTypeName, Read<BoosterEconomy>},
-    {BoosterUpgradeEconomy::kTypeName, Read<BoosterUpgradeEconomy>},
-    {UnitUpgradeEconomy::kTypeName, Read<UnitUpgradeEconomy>},
-    {QuestEconomy::kTypeName, Read<QuestEconomy>},
-    {SlotsEconomy::kTypeName, Read<SlotsEconomy>},
-    {AdMonetizationEconomy::kTypeName, Read<AdMonetizationEconomy>},
+    {GlobalEconomy::kTypeName, economy_readers::ReadGlobal},
+    {EnergyEconomy::kTypeName, economy_readers::ReadEnergy},
+    {LevelEconomy::kTypeName, economy_readers::ReadLevel},
+    {LevelScoringEconomy::kTypeName, economy_readers::ReadLevelScoring},
+    {MovesBuyEconomy::kTypeName, economy_readers::ReadMovesBuy},
+    {BoosterEconomy::kTypeName, economy_readers::ReadBooster},
+    {BoosterUpgradeEconomy::kTypeName, economy_readers::ReadBoosterUpgrade},
+    {UnitUpgradeEconomy::kTypeName, economy_readers::ReadUnitUpgrade},
+    {QuestEconomy::kTypeName, economy_readers::ReadQuest},
+    {SlotsEconomy::kTypeName, economy_readers::ReadSlots},
+    {AdMonetizationEconomy::kTypeName, economy_readers::ReadAdMonetization},
 };
 
 }  // namespace
@@ -46,12 +40,6 @@ std::shared_ptr<AbstractEconomy> ReadEconomy(std::string_view typeName, std::str
     if (reader.TypeName == typeName) return reader.ReadText(text);
   }
   throw std::invalid_argument(fmt::format("There is no economy type {}", typeName));
-}
-
-std::shared_ptr<ChapterEconomyData> ReadChapterEconomy(std::string_view text) {
-  auto record = std::make_shared<ChapterEconomyData>();
-  engine::json::ReadText(text, *record);
-  return record;
 }
 
 }  // namespace level
