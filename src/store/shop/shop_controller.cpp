@@ -65,7 +65,10 @@ void ShopController::OnNewProductsRegistered() { _s.Presenter.RefreshShops(); }
 engine::Task<> ShopController::Fetch(bool isForced) {
   if (_isFetching) co_return;
   const engine::DateTime now = _s.Now();
-  if (!isForced &&
+  // A catalogue that lacks its regular or energy items is asked for again at once, even when a
+  // complete one came less than two minutes before it (a purchase's refetch that failed, say).
+  const bool complete = !RegularShopItems().empty() && !EnergyShopItems().empty();
+  if (!isForced && complete &&
       (now - _lastTimePaymentPageFetched).TotalMinutes() < MinutesToReloadPaymentPage) {
     co_return;
   }

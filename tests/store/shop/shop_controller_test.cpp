@@ -212,6 +212,20 @@ TEST_F(ShopControllerTest, TheCatalogueIsFetchedAgainOnlyAfterTwoMinutesOfACompl
   Fetch(false);
   EXPECT_EQ(pages.asked.size(), 12u);
   EXPECT_EQ(updates, 4);
+
+  // So does one that failed a moment after a complete one (a purchase's refetch).
+  pages.failing.clear();
+  now = now + engine::TimeSpan::FromMinutes(5);
+  Fetch(true);
+  EXPECT_EQ(controller.EnergyShopItems().size(), 1u);
+  pages.failing.insert(300);
+  now = now + engine::TimeSpan::FromSeconds(4);
+  Fetch(true);
+  pages.failing.clear();
+  now = now + engine::TimeSpan::FromSeconds(60);
+  Fetch(false);
+  EXPECT_EQ(pages.asked.size(), 21u);
+  EXPECT_EQ(controller.EnergyShopItems().size(), 1u);
 }
 
 TEST_F(ShopControllerTest, ProductsComeFromTheStoreOnlyWhenItIsReady) {
