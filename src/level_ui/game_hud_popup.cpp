@@ -644,6 +644,12 @@ void GameHUDPopup::OnMatchUnits(core::MatchUnitsEvent& event) {
 }
 
 void GameHUDPopup::OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event) {
+  // On the last stage no row lies beyond the board: the sign goes, as it does on a level of one
+  // stage, rather than promise "0" lines.
+  if (event.Lines == 0) {
+    _stageSign->Init(0);
+    return;
+  }
   _stageSign->UpdateLinesCounter(event.Lines);
 }
 

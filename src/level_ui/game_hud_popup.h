@@ -199,6 +199,7 @@ class GameHUDPopup : public core::AbstractPopupBase, public battle::IBattleHud {
   engine::Node& MissionsHolder() const { return *_missionsHolder; }
   engine::Node& GetMoveCounter() const { return *_movesContainer; }
   engine::Button& SkipIntroButton() const { return *_skipIntroButton; }
+  battle_view::MultiStageSignView& StageSign() const { return *_stageSign; }
   engine::Button& SkipThiefButton() const { return *_skipThiefButton; }
   engine::Button& HintButton() const { return *_hintButton; }
   engine::Button& SettingsButton() const { return *_settingsButton; }

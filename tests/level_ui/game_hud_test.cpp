@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
+#include "battle_view/utils/hud_signs.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
@@ -91,6 +94,59 @@ TEST_F(GameHudTest, TheTopBarDimsWhileItIsNotThePlayersTurn) {
   turns.Count = 7;
   bus.SendEvent(turns);
   EXPECT_EQ(hud->MovesText().GetText(), "7");
+}
+
+/// The first chapter's level of that id, read from its file, its goals made.
+std::unique_ptr<level::LevelModel> FirstChapterLevel(int id) {
+  const auto text = engine::files::Read("content/levels/chapter_000.txt");
+  if (!text) return nullptr;
+  const auto compiled = level::LevelTextCompiler::Compile(*text, "chapter_000.txt");
+  const auto found = std::find_if(compiled.begin(), compiled.end(),
+                                  [id](const auto& level) { return level.LevelId == id; });
+  if (found == compiled.end()) return nullptr;
+  auto model = level::LevelFileReader::Read(found->Json, "chapter_000.txt");
+  model->LevelId = id;
+  // Each tile knows its place in the whole grid, as the battle's set-up numbers them.
+  for (int row = 0; row < model->GHeight(); ++row) {
+    for (int column = 0; column < model->GWidth(); ++column) {
+      if (level::Tile* tile = model->GetGeneralTile(row, column))
+        tile->IndexInMatrix = {column, row};
+    }
+  }
+  model->InitializeMissions();
+  return model;
+}
+
+// Level 8 has two stages of nine rows: the sign counts the nine rows below the first and goes
+// once the board has moved on to the last; level 1, one stage, never shows it.
+TEST_F(GameHudTest, TheStageLinesSignCountsTheRowsBeyondTheStageAndGoesOnTheLast) {
+  auto twoStages = FirstChapterLevel(8);
+  auto oneStage = FirstChapterLevel(1);
+  ASSERT_TRUE(twoStages && oneStage);
+  level::LevelModel* shown = twoStages.get();
+  popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, shown);
+  Advance(0.1);
+  const battle_view::MultiStageSignView& sign = hud->StageSign();
+  EXPECT_TRUE(sign.IsActiveSelf());
+  EXPECT_EQ(sign.Counter()->GetText(), "9");
+
+  battle::ChangedCountOfLineEvent lines;
+  lines.Lines = 4;
+  bus.SendEvent(lines);
+  EXPECT_TRUE(sign.IsActiveSelf());
+  EXPECT_EQ(sign.Counter()->GetText(), "4");
+  lines.Lines = 0;
+  bus.SendEvent(lines);
+  EXPECT_FALSE(sign.IsActiveSelf()) << "no lines to go on the last stage";
+  hud->Hide();
+  Advance(0.1);
+
+  shown = oneStage.get();
+  popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, shown);
+  Advance(0.1);
+  EXPECT_FALSE(sign.IsActiveSelf());
+  hud->Hide();
+  Advance(0.1);
 }
 
 /// A node's rectangle on the screen of its scene.
