@@ -152,6 +152,57 @@ TEST_F(RewardPopupsTest, TheChestListsBuffsFirstAndItsButtonsGrowInTwentyFrames)
   EXPECT_FLOAT_EQ(chest->ClaimButton().Scale().x, 1);
 }
 
+/// A node's rectangle on the screen.
+engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
+  return outer.Min.x <= inner.Min.x && outer.Min.y <= inner.Min.y &&
+         inner.Max().x <= outer.Max().x && inner.Max().y <= outer.Max().y;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+// Over a bright screen (the shop's prices) the chest's rewards must read as the chest's: they
+// stand on a plate of their own, over the light, and every line of them above the buttons.
+TEST_F(RewardPopupsTest, TheChestsRewardsStandOnTheirOwnPlateClearOfItsButtons) {
+  for (std::size_t count = 1; count <= RewardPopup::kEntrySlots; ++count) {
+    RewardPopupArgs args;
+    args.RewardType = RewardType::Quest;
+    for (std::size_t i = 0; i < count; ++i) {
+      args.Rewards.push_back(std::make_shared<level::CoinsRewardEntity>(10 + 1000 * i, 0));
+    }
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Reward, args);
+    Frames(30);
+    ASSERT_TRUE(chest->IsVideoOffered());
+    const engine::Image& plate = chest->EntriesPlate();
+    ASSERT_TRUE(plate.IsActiveInHierarchy()) << count;
+    const engine::Rect plateRect = ScreenRect(plate);
+    for (std::size_t i = 0; i < count; ++i) {
+      RewardEntityView& entry = *chest->Entries()[i];
+      EXPECT_TRUE(Contains(plateRect, ScreenRect(entry))) << count << " rewards, entry " << i;
+      EXPECT_TRUE(Contains(plateRect, ScreenRect(entry.Label()))) << count << ", amount " << i;
+    }
+    for (const engine::Button* button : {&chest->VideoButton(), &chest->ClaimButton()}) {
+      EXPECT_FALSE(Overlap(plateRect, ScreenRect(*button)))
+          << count << " rewards, " << button->Name();
+    }
+    // Drawn after the veil and the light, before the entries.
+    const engine::Node* light = chest->Find("Panel/Light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(plate.SiblingIndex(), light->SiblingIndex());
+    EXPECT_LT(plate.SiblingIndex(), chest->Entries()[0]->SiblingIndex());
+    chest->ClaimButton().Click();
+    Frames(2);
+  }
+}
+
 TEST_F(RewardPopupsTest, AVideoThatIsNotThereShowsNothingAndPaysNothing) {
   RewardPopupArgs args;
   args.RewardType = RewardType::Quest;

@@ -35,7 +35,15 @@ using telemetry::PlacementType;
 constexpr glm::vec2 kChestAt{0, -260};
 constexpr float kEntrySize = 220;
 constexpr float kEntryGap = 40;
+constexpr int kEntriesPerLine = 3;
+/// The last line of entries; earlier lines stand above it, so none reaches the video button.
 constexpr float kEntriesY = 260;
+constexpr float kEntryLinePitch = 260;
+/// The plate behind the entries reaches this far past their squares (their amounts included).
+constexpr glm::vec2 kEntriesPlateMargin{30, 40};
+/// The popup's own veil over the dimmer: with it the screen behind is dark enough that a bright
+/// shop's prices and figures no longer read as part of the chest.
+constexpr float kVeilAlpha = 0.8f;
 constexpr float kButtonGrowStep = 0.05f;
 constexpr float kLightDelay = 1.5f;
 
@@ -56,9 +64,13 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
   SetPanel(panel);
   // A chest opens in the dark: a second veil over the dimmer keeps the screen behind it quiet.
   auto& veil = widgets::AddImage(panel, "Veil", "", engine::kReferenceSize * 2.0f);
-  veil.SetColor(widgets::palette::Dimmer);
+  veil.SetColor(widgets::palette::Dimmer.WithAlpha(kVeilAlpha));
   _light = &widgets::AddImage(panel, "Light", "rewards/chest_light", {1000, 1000});
   _light->SetPosition(kChestAt);
+  // The rewards stand on a plate of their own, above the chest's light: what lies behind the
+  // popup never shows between them.
+  _entriesPlate = &widgets::AddImage(panel, "EntriesPlate", "ui/counter", {0, 0}, true);
+  _entriesPlate->SetActive(false);
   _jackpotBanner = &widgets::AddRibbon(panel, "Jackpot",
                                        engine::Localization::Current().Get("reward_jackpot"), 700);
   _jackpotBanner->SetPosition(glm::vec2(0, -760));
@@ -167,15 +179,21 @@ void RewardPopup::OnShow(const std::any& args) {
   if (ordered.size() > _entries.size()) {
     spdlog::warn("The chest shows {} of its {} rewards", shown, ordered.size());
   }
-  // Entries stand in lines of three under the chest.
+  // Entries stand in lines of three under the chest, on their plate.
+  const std::size_t lines = (shown + kEntriesPerLine - 1) / kEntriesPerLine;
+  const float firstLineY =
+      kEntriesY - static_cast<float>(lines > 0 ? lines - 1 : 0) * kEntryLinePitch;
   for (std::size_t i = 0; i < shown; ++i) {
     _entries[i]->Load(ordered[i], true, _args->AppliedMultiplier);
-    const std::size_t line = i / 3;
-    const std::size_t inLine = std::min<std::size_t>(3, shown - line * 3);
-    const float x = (static_cast<float>(i % 3) - (static_cast<float>(inLine) - 1) * 0.5f) *
-                    (kEntrySize + kEntryGap);
-    _entries[i]->SetPosition(glm::vec2(x, kEntriesY + static_cast<float>(line) * 280));
+    const std::size_t line = i / kEntriesPerLine;
+    const std::size_t inLine =
+        std::min<std::size_t>(kEntriesPerLine, shown - line * kEntriesPerLine);
+    const float x =
+        (static_cast<float>(i % kEntriesPerLine) - (static_cast<float>(inLine) - 1) * 0.5f) *
+        (kEntrySize + kEntryGap);
+    _entries[i]->SetPosition(glm::vec2(x, firstLineY + static_cast<float>(line) * kEntryLinePitch));
   }
+  PlaceEntriesPlate(shown);
 
   _jackpotBanner->SetActive(_args->RewardType == RewardType::ChestDailyBonus);
   if (_args->AppliedMultiplier > 1) {
@@ -200,6 +218,27 @@ void RewardPopup::OnShow(const std::any& args) {
     _adsSubscribed = true;
   }
   OnRewardShown.Invoke();
+}
+
+void RewardPopup::PlaceEntriesPlate(std::size_t shown) {
+  _entriesPlate->SetActive(shown > 0);
+  if (shown == 0) return;
+  glm::vec2 min{1e9f};
+  glm::vec2 max{-1e9f};
+  for (std::size_t i = 0; i < shown; ++i) {
+    RewardEntityView& entry = *_entries[i];
+    const engine::Node& amount = entry.Label();
+    for (const engine::Node* part : {static_cast<const engine::Node*>(&entry), &amount}) {
+      const engine::Rect rect = part->LocalRect();
+      const glm::vec2 at = part == &entry ? entry.Position() : entry.Position() + part->Position();
+      min = glm::min(min, at + rect.Min);
+      max = glm::max(max, at + rect.Max());
+    }
+  }
+  min -= kEntriesPlateMargin;
+  max += kEntriesPlateMargin;
+  _entriesPlate->SetSize(max - min);
+  _entriesPlate->SetPosition((min + max) * 0.5f);
 }
 
 void RewardPopup::SetUpChest() {

@@ -77,6 +77,8 @@ class RewardPopup : public core::AbstractPopupBase {
   bool IsJackpotShown() const;
   bool IsMultiplierShown() const;
   const std::vector<RewardEntityView*>& Entries() const { return _entries; }
+  /// The plate that the shown entries stand on.
+  const engine::Image& EntriesPlate() const { return *_entriesPlate; }
   engine::Rig* Centre() const { return _centre; }
   engine::Rig* Back() const { return _back; }
 
@@ -86,6 +88,8 @@ class RewardPopup : public core::AbstractPopupBase {
 
  private:
   void SetUpChest();
+  /// Sizes the plate to the first `shown` entries, their amounts included.
+  void PlaceEntriesPlate(std::size_t shown);
   void OnOpeningEnd();
   engine::Task<> GrowIn(engine::Button* button);
   void SetUpVideoOffer(bool available);
@@ -121,6 +125,7 @@ class RewardPopup : public core::AbstractPopupBase {
   engine::Rig* _centre = nullptr;
   engine::Rig* _front = nullptr;
   engine::Image* _light = nullptr;
+  engine::Image* _entriesPlate = nullptr;
   engine::Node* _jackpotBanner = nullptr;
   engine::Node* _multiplierBanner = nullptr;
   engine::Text* _multiplierText = nullptr;
