@@ -80,6 +80,7 @@ const AudioClipMetadata* Find(std::string_view id) {
   AudioState& state = State();
   auto it = state.clips.find(id);
   if (it == state.clips.end()) {
+    spdlog::warn("Audio with the name {} is not found in the database", id);
     // A sound that the game asks for and nobody made is a fault of the content: reported once.
     engine::ReportMissingAsset("sound", id);
     return nullptr;
