@@ -209,6 +209,30 @@ TEST(WebSocketFraming, AcceptsWhatOnlyLooksOdd) {
   EXPECT_EQ(frames[1].Opcode, 0x8);
 }
 
+TEST(WebSocketFraming, AFrameLargerThanTheReadAheadArrivesWholeThroughAnyBuffer) {
+  // 40000 bytes in one frame, then a short text: read through buffers smaller than the frame,
+  // than the client's read-ahead, and larger than both, the bytes and the frame after them stay
+  // intact.
+  std::vector<uint8_t> payload(40000);
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i * 13 + i / 256);
+  std::vector<uint8_t> script = Bytes({0x82, 0x7E, 0x9C, 0x40});
+  script.insert(script.end(), payload.begin(), payload.end());
+  script.insert(script.end(), {0x81, 0x02, 'o', 'k'});
+  for (size_t bufferSize : {4096u, 20000u, 40000u, 65536u}) {
+    SCOPED_TRACE(bufferSize);
+    ScriptedServer server(script);
+    Client client;
+    client.Connect(Url("ws", server.Port()));
+    WebSocketMessageType type;
+    EXPECT_EQ(client.ReceiveMessage(bufferSize, &type),
+              std::string(payload.begin(), payload.end()));
+    EXPECT_EQ(type, WebSocketMessageType::Binary);
+    EXPECT_EQ(client.ReceiveMessage(bufferSize, &type), "ok");
+    EXPECT_EQ(type, WebSocketMessageType::Text);
+    client.socket->CloseOutput(1000, "", {});
+  }
+}
+
 TEST(WebSocketFraming, ServerCloseReportsItsStatusAndReason) {
   ScriptedServer server(Bytes({0x88, 0x05, 0x03, 0xE9, 'b', 'y', 'e'}));
   Client client;

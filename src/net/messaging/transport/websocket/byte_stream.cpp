@@ -32,7 +32,7 @@ std::string SslErrorText() {
 }  // namespace
 
 TcpStream::TcpStream(int socket)
-    : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    : _socket(socket), _abortEvent(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), _aborted(false) {
   int flags = fcntl(_socket, F_GETFL, 0);
   fcntl(_socket, F_SETFL, flags | O_NONBLOCK);
 }
@@ -43,14 +43,12 @@ TcpStream::~TcpStream() {
 }
 
 void TcpStream::Abort() {
+  _aborted.store(true);
   uint64_t one = 1;
   [[maybe_unused]] auto written = ::write(_abortEvent, &one, sizeof one);
 }
 
-bool TcpStream::IsAborted() const {
-  pollfd p{_abortEvent, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0;
-}
+bool TcpStream::IsAborted() const { return _aborted.load(); }
 
 void TcpStream::Wait(bool readable) {
   pollfd fds[2] = {{_socket, static_cast<short>(readable ? POLLIN : POLLOUT), 0},

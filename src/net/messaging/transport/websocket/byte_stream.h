@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,7 +59,8 @@ class TcpStream : public ByteStream {
  private:
   void Wait(bool readable);
   int _socket;
-  int _abortEvent;
+  int _abortEvent;             // wakes a wait in poll
+  std::atomic<bool> _aborted;  // checked before each read and write, without a system call
 };
 
 /// What a TLS client checks: the chain against the trusted authorities (the system's, or the

@@ -31,6 +31,23 @@ bool IsValidCloseStatus(int status) {
 
 bool IsStrictUtf8(std::string_view text) { return stomp::SanitizeUtf8(text) == text; }
 
+// XORs `size` bytes of a payload with the frame's mask, `start` being the offset of `in` within
+// the payload; eight bytes at a time.
+void MaskInto(uint8_t* out, const uint8_t* in, size_t size, const uint8_t mask[4], size_t start) {
+  uint8_t rotated[8];
+  for (size_t i = 0; i < sizeof rotated; ++i) rotated[i] = mask[(start + i) & 3];
+  uint64_t word;
+  std::memcpy(&word, rotated, sizeof word);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, in + i, sizeof chunk);
+    chunk ^= word;
+    std::memcpy(out + i, &chunk, sizeof chunk);
+  }
+  for (; i < size; ++i) out[i] = in[i] ^ rotated[i & 7];
+}
+
 }  // namespace
 
 void ValidateSubProtocol(const std::optional<std::string>& subProtocol) {
@@ -181,7 +198,7 @@ void ManagedWebSocket::SendFrame(uint8_t opcode, bool endOfMessage, bool compres
 
 void ManagedWebSocket::WriteFrameLocked(uint8_t opcode, bool endOfMessage, bool compressed,
                                         const uint8_t* payload, size_t size) {
-  std::vector<uint8_t> frame(size + kMaxFrameHeader);
+  uint8_t* frame = _sendBuffer;
   frame[0] = static_cast<uint8_t>(opcode | (endOfMessage ? 0x80 : 0) | (compressed ? 0x40 : 0));
   size_t offset = 2;
   if (size <= 125) {
@@ -196,17 +213,37 @@ void ManagedWebSocket::WriteFrameLocked(uint8_t opcode, bool endOfMessage, bool 
     for (int i = 0; i < 8; ++i) frame[2 + i] = static_cast<uint8_t>(uint64_t(size) >> (56 - 8 * i));
     offset = 10;
   }
+  uint8_t mask[4] = {};
   if (!_isServer) {
     frame[1] |= 0x80;
-    uint8_t mask[4];
-    if (RAND_bytes(mask, sizeof mask) != 1) throw IoException("No random bytes for the mask");
+    NextMask(mask);
     std::memcpy(&frame[offset], mask, 4);
     offset += 4;
-    for (size_t i = 0; i < size; ++i) frame[offset + i] = payload[i] ^ mask[i & 3];
-  } else if (size > 0) {
-    std::memcpy(&frame[offset], payload, size);
   }
-  _stream->Write(frame.data(), offset + size);
+  static_assert(kSendBufferSize > kMaxFrameHeader);
+  size_t done = 0;
+  do {
+    size_t piece = std::min(size - done, sizeof _sendBuffer - offset);
+    if (piece > 0 && !_isServer) {
+      MaskInto(frame + offset, payload + done, piece, mask, done);
+    } else if (piece > 0) {
+      std::memcpy(frame + offset, payload + done, piece);
+    }
+    _stream->Write(frame, offset + piece);
+    done += piece;
+    offset = 0;
+  } while (done < size);
+}
+
+void ManagedWebSocket::NextMask(uint8_t mask[4]) {
+  if (_maskPoolUsed + 4 > sizeof _maskPool) {
+    if (RAND_bytes(_maskPool, sizeof _maskPool) != 1) {
+      throw IoException("No random bytes for the mask");
+    }
+    _maskPoolUsed = 0;
+  }
+  std::memcpy(mask, _maskPool + _maskPoolUsed, 4);
+  _maskPoolUsed += 4;
 }
 
 void ManagedWebSocket::KeepAliveLoop() {
@@ -309,10 +346,24 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
     size_t copied = std::min(take, _receiveBufferCount);
     std::memcpy(buffer, _receiveBuffer + _receiveBufferOffset, copied);
     ConsumeFromBuffer(copied);
+    // The buffer is empty now if more is wanted. A large rest goes straight to the caller; a
+    // small one is read ahead with whatever follows it.
     while (copied < take) {
-      size_t got = _stream->Read(buffer + copied, take - copied);
+      size_t rest = take - copied;
+      if (rest >= sizeof _receiveBuffer) {
+        size_t got = _stream->Read(buffer + copied, rest);
+        if (got == 0) throw WebSocketException(WebSocketError::ConnectionClosedPrematurely);
+        copied += got;
+        continue;
+      }
+      size_t got = _stream->Read(_receiveBuffer, sizeof _receiveBuffer);
       if (got == 0) throw WebSocketException(WebSocketError::ConnectionClosedPrematurely);
-      copied += got;
+      _receiveBufferOffset = 0;
+      _receiveBufferCount = got;
+      size_t piece = std::min(rest, got);
+      std::memcpy(buffer + copied, _receiveBuffer, piece);
+      ConsumeFromBuffer(piece);
+      copied += piece;
     }
     header.PayloadLength -= static_cast<int64_t>(take);
     bool endOfMessage = header.Fin && header.PayloadLength == 0;

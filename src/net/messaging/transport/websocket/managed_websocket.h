@@ -69,6 +69,13 @@ class ManagedWebSocket : public WebSocket {
     int CurrentDecodeBits = 0;
   };
   static constexpr size_t kMaxControlPayload = 125;
+  // Frames are read ahead into this buffer, so that a message arriving in one piece costs one
+  // read however small the caller's buffer; a caller's buffer at least this large is read into
+  // directly.
+  static constexpr size_t kReceiveBufferSize = 16 * 1024;
+  // A frame is masked into this buffer and written in pieces of its size, the header with the
+  // first.
+  static constexpr size_t kSendBufferSize = 16 * 1024;
 
   ManagedWebSocket(std::unique_ptr<ByteStream> stream, bool isServer,
                    std::optional<std::string> subProtocol, std::vector<std::string> extensions,
@@ -78,6 +85,7 @@ class ManagedWebSocket : public WebSocket {
                  size_t size, const CancellationToken& token);
   void WriteFrameLocked(uint8_t opcode, bool endOfMessage, bool compressed, const uint8_t* payload,
                         size_t size);
+  void NextMask(uint8_t mask[4]);
   ExtWebSocketReceiveResult ReceiveCore(uint8_t* buffer, size_t size,
                                         const CancellationToken& token);
   void EnsureBufferContains(size_t count);
@@ -114,18 +122,21 @@ class ManagedWebSocket : public WebSocket {
   // Receiving: one at a time; these are touched only by the receive in progress.
   std::mutex _receiveMutex;
   bool _receiveInProgress = false;
-  uint8_t _receiveBuffer[kMaxControlPayload] = {};
+  uint8_t _receiveBuffer[kReceiveBufferSize];
   size_t _receiveBufferOffset = 0;
   size_t _receiveBufferCount = 0;
   MessageHeader _lastReceiveHeader;
   bool _receivingCompressedMessage = false;
   Utf8MessageState _utf8TextState;
 
-  // Sending: one frame write at a time.
+  // Sending: one frame write at a time; the buffers below belong to the frame being written.
   std::mutex _sendMutex;
   std::condition_variable _sendFree;
   bool _sending = false;
   bool _lastSendWasFragment = false;
+  uint8_t _sendBuffer[kSendBufferSize];
+  uint8_t _maskPool[256];  // random bytes drawn in one go, four for each masked frame
+  size_t _maskPoolUsed = sizeof _maskPool;
 
   std::mutex _keepAliveMutex;
   std::condition_variable _keepAliveStop;
