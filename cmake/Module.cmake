@@ -20,8 +20,10 @@ endif()
 
 # The folders of src/ compiled file by file even where TARNWICK_UNITY batches the others: app/ and
 # map/, whose stages, map controller and HUD are the costliest files of the game, so that a change
-# to one of them recompiles that file alone.
-set(TARNWICK_FILE_BY_FILE map app)
+# to one of them recompiles that file alone; and quests/, whose five files are nearly all costly
+# (quest kinds, controller, generator, popup), so that one batch of them took three times as long
+# as its costliest file.
+set(TARNWICK_FILE_BY_FILE map app quests)
 # The fuzz targets compile sources of net/ and level/ into themselves and link those libraries for
 # the rest: one batch of the library would bring a second copy of them, so those two stay file by
 # file where the fuzz targets are built.
