@@ -69,6 +69,9 @@ class App {
   bool RunFrame();
   /// One fixed step, without drawing (windowless play and tests drive time with it).
   void Step();
+  /// Whether the clock is virtual: windowless, each frame is one step however long it took. In a
+  /// window the steps follow the wall clock, less the time of frames too slow to catch up.
+  bool HasVirtualClock() const { return _windowless || !_renderer; }
   /// Ends the loop after the current frame.
   void Quit(int exitCode = 0);
 

@@ -40,6 +40,7 @@
 #include "battle/refill/special_spawn_components.h"
 #include "battle/setup/initialize_controller.h"
 #include "core/game_mode_utils.h"
+#include "engine/app.h"
 #include "engine/scheduler.h"
 #include "level/elements/damage_calculator.h"
 #include "level/pvp/pvp_level_model.h"
@@ -101,12 +102,19 @@ class CurrentPlayerDamage final : public level::IPvpDamageRules {
 
 }  // namespace
 
-PVPGameStateMachine::PVPGameStateMachine()
-    : _clockStart(player_data::TimeUtils::CurrentTime()),
+MatchClock MatchClockOfThisApp() {
+  const engine::App* app = engine::App::CurrentOrNull();
+  return app && !app->HasVirtualClock() ? MatchClock::Synchronised : MatchClock::GameSteps;
+}
+
+PVPGameStateMachine::PVPGameStateMachine(MatchClock clock)
+    : _clock(clock),
+      _clockStart(player_data::TimeUtils::CurrentTime()),
       _clockStartSeconds(engine::Scheduler::Current().Seconds()),
       _ui(std::make_unique<MatchHudUi>()) {}
 
 engine::DateTime PVPGameStateMachine::MatchTime() const {
+  if (_clock == MatchClock::Synchronised) return player_data::TimeUtils::CurrentTime();
   const double elapsed = engine::Scheduler::Current().Seconds() - _clockStartSeconds;
   return _clockStart + engine::TimeSpan::FromSeconds(elapsed);
 }

@@ -15,6 +15,23 @@ class PVPLevelModel;
 
 namespace pvp {
 
+/// The clock that a match's timers read: the turn timer, the wait for the rival's ready and the
+/// disconnection countdown.
+enum class MatchClock {
+  /// The server-synchronised time, on which the rival and the game service count the turns. A
+  /// window's loop drops the time of frames too slow to catch up (a slow device, a stall), so a
+  /// turn counted in its steps would still run when the server has given up on it.
+  Synchronised,
+  /// The synchronised time at the machine's start carried on by the game loop's fixed steps:
+  /// windowless play on a sped-up virtual clock, which both sides of a test match share, gets
+  /// turns of game time.
+  GameSteps,
+};
+
+/// The synchronised time while the app draws a window; the fixed steps windowless or without an
+/// app.
+MatchClock MatchClockOfThisApp();
+
 /// The battle loop of one PVP match. The PVP stage makes one per match, calls Start with the
 /// match's level model, sets IsGameFinished when it leaves for the map and calls UnSubscribe
 /// when it tears the stage down.
@@ -27,7 +44,7 @@ namespace pvp {
 /// the game end and the HUD.
 class PVPGameStateMachine final : public battle::GameStateMachine {
  public:
-  PVPGameStateMachine();
+  explicit PVPGameStateMachine(MatchClock clock = MatchClockOfThisApp());
   /// Switches the PVP damage rules off when they are this match's.
   ~PVPGameStateMachine() override;
 
@@ -63,9 +80,7 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
   /// False without a timer; otherwise true once its time left is zero or an interval has passed.
   bool IsTurnTimerEnded();
 
-  /// The match's clock for its turn timer and waits: the server-synchronised time at the start,
-  /// carried on by the game loop's fixed steps. Windowless play on a sped-up virtual clock gets
-  /// turns of game time; in a window the steps follow the wall clock.
+  /// The match's clock for its turn timer and waits (see MatchClock).
   engine::DateTime MatchTime() const;
   /// A new turn timer of `rate` on the match clock.
   player_data::Timer MakeTurnTimer(engine::TimeSpan rate, engine::DateTime lastEvent,
@@ -77,6 +92,7 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
 
  private:
   level::PVPLevelModel* _pvpLevelModel = nullptr;
+  MatchClock _clock;
   engine::DateTime _clockStart;
   double _clockStartSeconds = 0;
   std::unique_ptr<battle::IGameUiController> _ui;

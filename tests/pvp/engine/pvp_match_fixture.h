@@ -134,6 +134,8 @@ struct MatchRules {
   engine::OrderedMap<std::string, int> EnemyPoints;
   /// The booster of each player ("me", "bot") by its SKU; the arrows' rain for one not named.
   engine::OrderedMap<std::string, std::string> BoosterSkus;
+  /// The clock of the match: windowless play's unless said.
+  MatchClock Clock = MatchClock::GameSteps;
 };
 
 /// The fighting tables of the shipped global economy.
@@ -150,7 +152,7 @@ class PVPClient : public level::IPVPGameSource {
   static constexpr const char* kLevels = "content/levels/pvp.txt";
 
   PVPClient(std::string local, std::string_view levelName, int32_t seed, MatchRules rules = {})
-      : _services(Services()) {
+      : Machine(rules.Clock), _services(Services()) {
     level::FightingData& tables = World.Economy.Global->_fightingData;
     if (rules.ShippedFightingTables) {
       tables = ShippedFightingData();

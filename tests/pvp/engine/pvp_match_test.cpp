@@ -156,6 +156,45 @@ TEST(PVPTurns, TheTurnTimerRunsOnTheGameClockWhateverTheDeviceClockDoes) {
   EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "TIMEOUT");
 }
 
+TEST(PVPTurns, InAWindowTheMatchRunsOnTheSynchronisedClockThoughTheLoopFallsBehind) {
+  // Slow frames: the loop's fixed steps cover half of the time that passes.
+  engine::DateTime now = engine::DateTime::FromParts(2026, 1, 1);
+  MatchRules rules;
+  rules.Clock = MatchClock::Synchronised;
+  PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed, rules);
+  player_data::NtpClient::SetDeviceClock([&now] { return now; });
+  const auto play = [&](double seconds) {
+    for (int slice = 0; slice < static_cast<int>(seconds * 10 + 0.5); ++slice) {
+      now = now + engine::TimeSpan::FromMilliseconds(100);
+      client.World.Advance(0.05);
+    }
+  };
+  const auto timeLeft = [&] { return client.Machine.TurnTimer->TimeLeft().TotalSeconds(); };
+
+  client.AutoSwitch = false;
+  client.Machine.Start(client.Level.get());
+  client.World.SendStart();
+  play(2.8);
+  ASSERT_EQ(client.Data.Readies, std::vector<std::string>{"game-1"});
+  EXPECT_FALSE(client.Game->RemotePlayer->IsDisconnected);
+  play(0.6);
+  EXPECT_TRUE(client.Game->RemotePlayer->IsDisconnected);
+
+  // The round's banner holds the timer, however long it shows.
+  client.Hud.QueueEmpty = false;
+  client.SendGameStarted();
+  play(6);
+  ASSERT_TRUE(client.Machine.TurnTimer);
+  EXPECT_NEAR(timeLeft(), 20.0, 0.1);
+  client.Hud.QueueEmpty = true;
+  play(19);
+  EXPECT_NEAR(timeLeft(), 1.0, 0.2);
+  EXPECT_TRUE(client.Data.Submissions.empty());
+  play(1.5);
+  ASSERT_EQ(client.Data.Submissions.size(), 1u);
+  EXPECT_EQ(client.Data.Submissions[0].TurnSubmission.Type, "TIMEOUT");
+}
+
 TEST(PVPTurns, TheTimerStandsWhileABannerShowsAndWhileAMoveResolves) {
   PVPClient client("me", kPvpMatchLevel, kPvpMatchSeed);
   client.Hud.QueueEmpty = false;
