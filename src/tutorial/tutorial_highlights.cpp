@@ -36,7 +36,9 @@ std::vector<core::TutorialItem> Entries(engine::Node& screen,
   return items;
 }
 
-/// A map HUD tab: its tap area first, then its three looks, which are siblings of it.
+/// A map HUD tab: its tap area first, then its three looks, which are siblings of it. The tap
+/// area is put back last, and then shows the look of the state the tab reached meanwhile, not the
+/// one it had when it was lifted.
 core::TutorialItem Tab(engine::Node& hud, Type type, const std::string& name) {
   core::TutorialItem item{.HighlightType = type};
   for (const char* suffix : {"", "On", "Off", "Locked"}) {

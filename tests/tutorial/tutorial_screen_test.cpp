@@ -9,6 +9,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "map/world/switcher_view.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial_fixture.h"
 
@@ -66,6 +67,27 @@ TEST_F(TutorialScreenTest, ALiftedElementRisesAboveTheDimAndComesBackWhereItWas)
   EXPECT_EQ(Item("Second").Scale(), glm::vec2(2.0f));
   EXPECT_FALSE(screen->Background().Pointer().IsActiveSelf());
   EXPECT_FALSE(screen->IsShowed());
+}
+
+TEST_F(TutorialScreenTest, ATabSwitchedOnWhileLiftedShowsItsOnLookWhenPutBack) {
+  // As the map HUD builds a tab: the looks are siblings of the switch, lifted after it.
+  auto& on = holder->AddChild<engine::Node>("CampTabOn");
+  auto& off = holder->AddChild<engine::Node>("CampTabOff");
+  auto& locked = holder->AddChild<engine::Node>("CampTabLocked");
+  auto& tab = holder->AddChild<map::SwitcherView>("CampTab", &on, &off, &locked);
+  tab.SetSize({200, 100});
+  screen->SetTutorialHighlightItems(
+      {{.HighlightType = TutorialHighlightType::Camp, .Items = {&tab, &on, &off, &locked}}});
+  screen->Highlight(TutorialHighlightType::Camp, true, false);
+  ASSERT_EQ(tab.Parent(), &screen->Background());
+
+  tab.SetIsOn(true);  // the map HUD switches the tab the lesson's tap opened
+  screen->HideOverlay();
+  EXPECT_EQ(tab.Parent(), holder);
+  EXPECT_TRUE(tab.IsOn());
+  EXPECT_TRUE(on.IsActiveSelf()) << "the tab the lesson opened reads as the open one";
+  EXPECT_FALSE(off.IsActiveSelf());
+  EXPECT_FALSE(locked.IsActiveSelf());
 }
 
 TEST_F(TutorialScreenTest, OtherLiftsComeBackUnrotatedAtUnitScale) {

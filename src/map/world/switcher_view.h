@@ -28,6 +28,12 @@ class SwitcherView : public engine::Button {
   /// Raises `Switched` with true without changing the look, even when locked.
   void InvokeClick() { Switched.Invoke(true); }
 
+ protected:
+  /// The looks are its siblings: whoever moves the switch and its looks away and back (the
+  /// lessons lift a tab above their dim) restores their old visibility, so the switch shows its
+  /// own state again once it is back.
+  void OnParentChanged() override { ShowLooks(); }
+
  private:
   void OnTapped();
   void ShowLooks();
