@@ -140,10 +140,14 @@ TEST_F(StageControllerTest, EachLoadedReportLeadsToItsNextStage) {
   // A level's record leads to the level stage; anything else to the match.
   CurrentStages().map.Finish(std::make_shared<APStageArgs>());
   EXPECT_EQ(Controller().Stage(), &CurrentStages().level);
+  EXPECT_FALSE(Controller().IsPVPStageShown());
   CurrentStages().level.Finish(std::make_shared<MapStageArgs>());
+  EXPECT_FALSE(Controller().IsPVPStageShown());
   CurrentStages().map.Finish(std::make_shared<PVPStageArgs>());
   EXPECT_EQ(Controller().Stage(), &CurrentStages().pvp);
+  EXPECT_TRUE(Controller().IsPVPStageShown());
   CurrentStages().pvp.Finish(nullptr);
+  EXPECT_FALSE(Controller().IsPVPStageShown());
   CurrentStages().map.Finish(nullptr);
   EXPECT_EQ(Controller().Stage(), &CurrentStages().pvp);
   EXPECT_EQ(changes, 6);

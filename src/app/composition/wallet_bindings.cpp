@@ -3,6 +3,7 @@
 #include "accounts/game/account_facade.h"
 #include "app/composition/account_bindings.h"
 #include "app/composition/server_platform_adapters.h"
+#include "app/stages/stage_controller.h"
 #include "battle/outcome/outcome_services.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
@@ -135,10 +136,14 @@ void BindRewardServices(engine::Container& services) {
   using namespace rewards;
   services.BindWithInterfaces<ActiveEffectsManager, core::IPreLaunchable>(
       [](engine::Container& container) {
-        // There is no PVP stage yet, so no stage is the PVP one.
-        return std::make_unique<ActiveEffectsManager>(container.Resolve<core::EventAggregator>(),
-                                                      container.Resolve<core::FeatureUtils>(),
-                                                      GameClock{}, [] { return false; });
+        // A match is played by both clients on equal terms: the player's own timed buffs, which
+        // the rival's game does not know, would make the two boards part.
+        return std::make_unique<ActiveEffectsManager>(
+            container.Resolve<core::EventAggregator>(), container.Resolve<core::FeatureUtils>(),
+            GameClock{}, [] {
+              const auto* stages = engine::ProjectContainer().TryResolve<StageController>();
+              return stages != nullptr && stages->IsPVPStageShown();
+            });
       });
   services.BindWithInterfaces<ChapterEconomies, IChapterEconomySource>(
       [](engine::Container& container) {

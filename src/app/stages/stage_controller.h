@@ -97,6 +97,8 @@ class StageController : public engine::Owner, public engine::IDisposable {
   engine::Task<> Relaunch();
 
   IStage* Stage() const { return _stage; }
+  /// A PVP match's stage is the current one (also while it loads and while it leaves).
+  bool IsPVPStageShown() const { return _stage != nullptr && _stage == _stages.PVP; }
   /// The level stage's level; null when there is none.
   level::LevelModel* GetLevelModel() const;
   /// Deinitialises the current stage and lets go of every subscription. Run by the container's
