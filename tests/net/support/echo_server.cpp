@@ -64,6 +64,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     if (_options.FragmentSize > 0) {
       _ws.auto_fragment(true);
       _ws.write_buffer_bytes(_options.FragmentSize);
+    } else {
+      _ws.auto_fragment(false);  // the stream fragments by default; 0 means one frame per echo
     }
     std::string offered(_request[http::field::sec_websocket_protocol]);
     std::string sub = _options.SubProtocol;
