@@ -18,6 +18,18 @@ if(TARNWICK_TSAN)
   target_link_options(tarnwick_flags INTERFACE -fsanitize=thread)
 endif()
 
+# fmt 9's formatting engine, compiled here once: src/engine/pch.h declares its instantiation, so
+# that a file that logs or formats does not compile and optimise its own copy. (libfmt's copy is
+# out of reach: g++ and clang mangle its name differently.) Every target of the project links it,
+# compiled with the same flags but without the precompiled header.
+add_library(tarnwick_fmt_engine STATIC ${PROJECT_SOURCE_DIR}/cmake/fmt_format_engine.cpp)
+target_compile_options(tarnwick_fmt_engine
+                       PRIVATE $<TARGET_PROPERTY:tarnwick_flags,INTERFACE_COMPILE_OPTIONS>)
+target_compile_definitions(tarnwick_fmt_engine
+                           PRIVATE $<TARGET_PROPERTY:tarnwick_flags,INTERFACE_COMPILE_DEFINITIONS>)
+target_link_libraries(tarnwick_fmt_engine PUBLIC fmt::fmt)
+target_link_libraries(tarnwick_flags INTERFACE tarnwick_fmt_engine)
+
 # The folders of src/ compiled file by file even where TARNWICK_UNITY batches the others: app/ and
 # map/, whose stages, map controller and HUD are the costliest files of the game, so that a change
 # to one of them recompiles that file alone; and quests/, whose five files are nearly all costly
