@@ -1,6 +1,8 @@
 #include "rewards/reward_entity_resolver.h"
 
 #include <cmath>
+#include <exception>
+#include <typeinfo>
 
 #include <spdlog/spdlog.h>
 
@@ -29,6 +31,10 @@ int SaturatingAdd(int a, int b) {
 }
 
 engine::Task<> Nothing(const RewardEntityPtr&) { return engine::CompletedTask(); }
+
+bool IsActiveEffect(const level::RewardDataEntity& entity) {
+  return typeid(entity) == typeid(level::ActiveEffectRewardEntity);
+}
 
 }  // namespace
 
@@ -93,7 +99,44 @@ engine::Task<> RewardEntityResolver::AddCurrency(level::RewardDataEntityTypes cu
                                SaturatingAdd(balance, count), _fireUpdate);
 }
 
+engine::Task<> RewardEntityResolver::ApplyPurchaseRewards(std::vector<RewardEntityPtr> entities,
+                                                          std::string transactionId) {
+  std::vector<RewardEntityPtr> granted;
+  std::vector<std::shared_ptr<ActiveEffect>> buffs;
+  std::exception_ptr failure;
+  try {
+    for (const RewardEntityPtr& entity : entities) {
+      if (entity && IsActiveEffect(*entity)) {
+        if (auto buff = MakeActiveEffect(entity)) buffs.push_back(std::move(buff));
+        continue;
+      }
+      co_await ApplyRewardEntity(entity, false);
+      if (entity) granted.push_back(entity);
+    }
+    _activeEffects.AddPurchaseEffects(buffs, transactionId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  // Nothing of the purchase is kept: it stays with the store and is granted whole later.
+  for (auto entity = granted.rbegin(); entity != granted.rend(); ++entity) {
+    try {
+      co_await DeductRewardEntity(*entity, false);
+    } catch (const std::exception& error) {
+      spdlog::error("A reward of a purchase that failed could not be taken back: {}", error.what());
+    }
+  }
+  std::rethrow_exception(failure);
+}
+
 engine::Task<> RewardEntityResolver::AddActiveEffect(RewardEntityPtr entity) {
+  if (auto effect = MakeActiveEffect(std::move(entity))) {
+    _activeEffects.AddNewActiveEffect(std::move(effect));
+  }
+  co_return;
+}
+
+std::shared_ptr<ActiveEffect> RewardEntityResolver::MakeActiveEffect(RewardEntityPtr entity) {
   auto reward = std::static_pointer_cast<level::ActiveEffectRewardEntity>(entity);
   auto effect = std::make_shared<ActiveEffect>(reward, _activeEffects.Now());
   float power = 0;
@@ -103,11 +146,9 @@ engine::Task<> RewardEntityResolver::AddActiveEffect(RewardEntityPtr entity) {
     spdlog::error("Couldn't GetActiveEffectPower for type {}",
                   engine::EnumName(reward->ActiveEffectType()));
   }
-  if (power > 0) {
-    reward->SetEffectPower(power);
-    _activeEffects.AddNewActiveEffect(effect);
-  }
-  co_return;
+  if (power <= 0) return nullptr;
+  reward->SetEffectPower(power);
+  return effect;
 }
 
 }  // namespace rewards

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -38,12 +40,20 @@ class RewardEntityResolver : public engine::Owner {
   engine::Task<> ApplyRewardEntity(std::vector<RewardEntityPtr> entities, bool fireUpdate);
   /// Takes a reward back: grants its Multiply(-1) copy.
   engine::Task<> DeductRewardEntity(RewardEntityPtr entity, bool fireUpdate);
+  /// Grants a store purchase whole or not at all. The buffs come last, in one write of their
+  /// file that records the transaction (a transaction recorded there adds no buff again). When a
+  /// grant fails on the way, what was granted before it is taken back and the failure goes on:
+  /// the purchase is left to be granted whole again.
+  engine::Task<> ApplyPurchaseRewards(std::vector<RewardEntityPtr> entities,
+                                      std::string transactionId);
 
  private:
   using Processor = std::function<engine::Task<>(const RewardEntityPtr&)>;
   engine::Task<> Process(RewardEntityPtr entity);
   engine::Task<> AddCurrency(level::RewardDataEntityTypes currency, int count);
   engine::Task<> AddActiveEffect(RewardEntityPtr entity);
+  /// The buff that `entity` grants, with its configured power; none when its type has none.
+  std::shared_ptr<ActiveEffect> MakeActiveEffect(RewardEntityPtr entity);
 
   wallet::CurrenciesController& _wallet;
   IPiggyTiers& _piggy;

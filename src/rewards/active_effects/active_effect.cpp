@@ -190,6 +190,7 @@ std::string ActiveEffectsUserData::ToText() const {
   }
   Json root = Json::object();
   root["ActiveEffects"] = std::move(list);
+  if (!GrantedPurchases.empty()) root["GrantedPurchases"] = GrantedPurchases;
   return root.dump();
 }
 
@@ -200,6 +201,13 @@ std::unique_ptr<ActiveEffectsUserData> ActiveEffectsUserData::FromText(std::stri
   RequireObject(root, "the record");
   CheckType(root, "ActiveEffectsUserData");
   auto data = std::make_unique<ActiveEffectsUserData>();
+  if (auto granted = root.find("GrantedPurchases"); granted != root.end() && !granted->is_null()) {
+    if (!granted->is_array()) throw JsonError("GrantedPurchases: expected an array");
+    for (const auto& id : *granted) {
+      if (!id.is_string()) throw JsonError("GrantedPurchases[]: expected a text");
+      data->GrantedPurchases.push_back(id.get<std::string>());
+    }
+  }
   auto list = root.find("ActiveEffects");
   if (list == root.end() || list->is_null()) return data;
   if (!list->is_array()) throw JsonError("ActiveEffects: expected an array");

@@ -61,6 +61,11 @@ class ActiveEffectExpiredEvent : public core::EventData {
 /// The saved buffs, in insertion order; lookups take the first match.
 struct ActiveEffectsUserData {
   std::vector<ActiveEffectPtr> ActiveEffects;
+  /// The store transactions whose buffs this record holds (the latest ones), written as
+  /// "GrantedPurchases" only when there are any: a purchase's buffs reach this file before the
+  /// rest of its grant reaches the player's save, and a purchase granted again after a kill
+  /// between the two writes must not add them twice. Older files have none; older readers skip it.
+  std::vector<std::string> GrantedPurchases;
 
   /// The compact JSON of "activeEffects.data" (also the profile document's "activeEffects").
   std::string ToText() const;

@@ -113,6 +113,36 @@ bool ActiveEffectsManager::TryGetActiveEffectWithPower(ActiveEffectType type,
 }
 
 void ActiveEffectsManager::AddNewActiveEffect(ActiveEffectPtr newActiveEffect) {
+  Add(std::move(newActiveEffect));
+  Save();
+}
+
+void ActiveEffectsManager::AddPurchaseEffects(const std::vector<ActiveEffectPtr>& effects,
+                                              const std::string& transactionId) {
+  if (effects.empty()) return;
+  if (IsPurchaseGranted(transactionId)) {
+    spdlog::info("The buffs of this purchase were granted before; they are not added again");
+    return;
+  }
+  for (const ActiveEffectPtr& effect : effects) Add(effect);
+  if (!transactionId.empty()) {
+    auto& granted = _userData.GrantedPurchases;
+    granted.push_back(transactionId);
+    if (granted.size() > GrantedPurchasesKept) {
+      granted.erase(granted.begin(),
+                    granted.end() - static_cast<std::ptrdiff_t>(GrantedPurchasesKept));
+    }
+  }
+  Save();
+}
+
+bool ActiveEffectsManager::IsPurchaseGranted(const std::string& transactionId) const {
+  if (transactionId.empty()) return false;
+  const auto& granted = _userData.GrantedPurchases;
+  return std::find(granted.begin(), granted.end(), transactionId) != granted.end();
+}
+
+void ActiveEffectsManager::Add(ActiveEffectPtr newActiveEffect) {
   CleanExpiredActiveEffects(true);
   const ActiveEffectRewardEntity& entity = *newActiveEffect->RewardConfigObject();
   ActiveEffectPtr existing;
@@ -127,7 +157,6 @@ void ActiveEffectsManager::AddNewActiveEffect(ActiveEffectPtr newActiveEffect) {
     }
     _userData.ActiveEffects.push_back(std::move(newActiveEffect));
   }
-  Save();
 }
 
 std::vector<ActiveEffectPtr> ActiveEffectsManager::GetActiveEffectsForUser() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/event_aggregator.h"
@@ -40,6 +41,15 @@ class ActiveEffectsManager : public engine::Owner, public core::IPreLaunchable {
   /// Merges with a buff of the same kind, colour and power, replaces one of another power, or
   /// appends; then saves.
   void AddNewActiveEffect(ActiveEffectPtr newActiveEffect);
+  /// The buffs of one store purchase, each added as `AddNewActiveEffect` adds it, and the record
+  /// that they were, in one write. A purchase recorded before adds nothing: its buffs are here.
+  /// An empty transaction id records nothing.
+  void AddPurchaseEffects(const std::vector<ActiveEffectPtr>& effects,
+                          const std::string& transactionId);
+  /// Whether the buffs of the store transaction are in the record.
+  bool IsPurchaseGranted(const std::string& transactionId) const;
+  /// Enough to outlast every purchase that the store can still deliver again.
+  static constexpr std::size_t GrantedPurchasesKept = 100;
 
   /// The battle's lookup: none during a PVP match (without cleaning) or with the feature off.
   bool TryGetActiveEffect(ActiveEffectType type, level::ColorType color, ActiveEffectPtr& found);
@@ -56,6 +66,8 @@ class ActiveEffectsManager : public engine::Owner, public core::IPreLaunchable {
 
  private:
   engine::Task<> CheckExpiry();
+  /// Merges, replaces or appends, without saving.
+  void Add(ActiveEffectPtr newActiveEffect);
   ActiveEffectPtr FindFirst(ActiveEffectType type, level::ColorType color,
                             const float* power) const;
 

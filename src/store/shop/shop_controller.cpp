@@ -151,14 +151,15 @@ engine::Task<> ShopController::GrantPurchase(std::shared_ptr<ShopPurchaseResult>
   {
     // The grant and the record that it was made reach the save in one write: a game killed
     // before it grants the purchase at the next start, one killed after only completes it.
-    // A grant that fails on the way is not recorded, and is granted again at the next start.
+    // A grant that fails on the way takes back what it granted and is not recorded: the store
+    // keeps the purchase, and it is granted whole at the next start.
     const player_data::UserModel::SaveBatch together = _s.User.BatchSaves();
+    // The server's confirmed rewards, not the item's own bundle.
+    co_await _s.Resolver.ApplyPurchaseRewards(rewards, transaction);
     if (item && item->ShopItemType() == level::ShopItemType::OneTime &&
         !_s.User.IsOneTimePurchaseMade(item->MobileProductName())) {
       _s.User.TryAddOneTimePurchase(item->MobileProductName());
     }
-    // The server's confirmed rewards, not the item's own bundle.
-    co_await _s.Resolver.ApplyRewardEntity(rewards, false);
     if (!transaction.empty()) _s.User.RecordGrantedPurchase(transaction);
   }
   _s.Presenter.ShowFlyingRewardPopup(rewards);
