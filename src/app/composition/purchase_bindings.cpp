@@ -30,6 +30,9 @@ class PurchaseUserModel : public store::IPurchaseUserModel {
   void AddPurchaseToTotalSpend(double usdValue) override {
     _user.AddPurchaseToTotalSpend(usdValue);
   }
+  bool IsPurchaseGranted(const std::string& transactionId) const override {
+    return _user.IsPurchaseGranted(transactionId);
+  }
 
  private:
   player_data::UserModel& _user;

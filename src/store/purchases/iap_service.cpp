@@ -382,9 +382,15 @@ void IAPService::HandleTransactionSuccess(const std::string& receipt,
                                           const std::string& signature,
                                           const GetTransactionResult& transaction) {
   spdlog::info("ProcessPurchase: PASS. Product: '{}'", product.Id);
-  _userModel.SetLastTimePurchase(_dependencies.Clock ? _dependencies.Clock()
-                                                     : engine::DateTime::UtcNow());
-  _userModel.AddPurchaseToTotalSpend(transaction.Cost);
+  if (!product.TransactionId.empty() && _userModel.IsPurchaseGranted(product.TransactionId)) {
+    // Delivered again after a run that granted it and ended before the store heard of it: its
+    // time and its price are in the player's record already.
+    spdlog::info("The purchase of {} was counted in an earlier run", product.Id);
+  } else {
+    _userModel.SetLastTimePurchase(_dependencies.Clock ? _dependencies.Clock()
+                                                       : engine::DateTime::UtcNow());
+    _userModel.AddPurchaseToTotalSpend(transaction.Cost);
+  }
   _SCASafetyTimeoutProductID = product.Id;
 
   ProductPurchaseResult result;

@@ -41,6 +41,9 @@ class IPurchaseUserModel {
   virtual ~IPurchaseUserModel() = default;
   virtual void SetLastTimePurchase(engine::DateTime time) = 0;
   virtual void AddPurchaseToTotalSpend(double usdValue) = 0;
+  /// Whether the store transaction was granted into the player's save in an earlier run; its
+  /// spend was counted then.
+  virtual bool IsPurchaseGranted(const std::string& transactionId) const = 0;
 };
 
 /// A purchase that the server confirmed. The selling feature that recognises it (by product id

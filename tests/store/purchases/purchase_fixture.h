@@ -11,18 +11,30 @@
 #include "net/api/dto_formatter.h"
 #include "net/backend_process.h"
 #include "platform/store_billing.h"
+#include "player_data/save/user_model.h"
 #include "store/purchases/iap_service.h"
 #include "wallet/server_platform.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store::testing {
 
-/// The purchase service's record of the player.
+/// The purchase service's record of the player: counts, and, once given the player's save, writes
+/// into it as the game does.
 struct FakePurchaseUser : IPurchaseUserModel {
-  void SetLastTimePurchase(engine::DateTime) override { ++purchases; }
-  void AddPurchaseToTotalSpend(double usd) override { spent += usd; }
+  void SetLastTimePurchase(engine::DateTime time) override {
+    ++purchases;
+    if (save) save->SetLastTimePurchase(time);
+  }
+  void AddPurchaseToTotalSpend(double usd) override {
+    spent += usd;
+    if (save) save->AddPurchaseToTotalSpend(usd);
+  }
+  bool IsPurchaseGranted(const std::string& transactionId) const override {
+    return save && save->IsPurchaseGranted(transactionId);
+  }
   int purchases = 0;
   double spent = 0;
+  player_data::UserModel* save = nullptr;
 };
 
 /// A selling feature: grants the coins of every confirmed purchase, then completes it.

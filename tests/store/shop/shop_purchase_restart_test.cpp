@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kProduct = "tarnwick.coins.medium";
 constexpr int kNewPlayerCoins = 1000;
 constexpr int kPackCoins = 3000;
+constexpr double kPackPrice = 4.99;
 
 /// The shop's pages are not needed: the purchase names its own rewards.
 class NoPages : public IShopPaymentPages {
@@ -40,16 +41,23 @@ class NoSoftPayments : public wallet::IInternalPaymentDataSource {
 /// One run of the game's shop over the player's save in the test's folder.
 struct ShopRun {
   explicit ShopRun(PurchaseFixture& game)
-      : store(*game.iap),
+      : game(game),
+        store(*game.iap),
         presenter(dataSource, game.popups, nullptr, {}, {}),
         payments(game.popups, softPayments, [] { return "7"; }) {
     player.Load();
+    // The purchase service records into the same save, as the game wires it.
+    game.user.save = &player;
     controller.Initialize();
   }
-  ~ShopRun() { controller.Dispose(); }
+  ~ShopRun() {
+    controller.Dispose();
+    game.user.save = nullptr;
+  }
 
   int Coins() const { return player.CurrentUser()->Coins; }
 
+  PurchaseFixture& game;
   player_data::UserModel player;
   wallet::UserModelWallet walletUser{player};
   wallet::testing::FakeSegments segments;
@@ -103,6 +111,9 @@ class ShopPurchaseRestartTest : public ::testing::Test, public PurchaseFixture {
   }
   /// The saved coins, as the next run reads them.
   int SavedCoins() const { return player_data::ReadUserText(saves.Read("userData.data")).Coins; }
+  double SavedSpend() const {
+    return player_data::ReadUserText(saves.Read("userData.data")).LifetimeValue;
+  }
 
   player_data::testing::SaveFolder saves;
   wallet::testing::RecordingPopup flying{core::PopupType::FlyingRewards};
@@ -135,6 +146,8 @@ TEST_F(ShopPurchaseRestartTest, AGrantSavedBeforeTheStoreHeardOfItIsOnlyComplete
   EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
   EXPECT_EQ(flying.shows, 1) << "no second thanks";
   EXPECT_EQ(store->PendingCount(), 0u) << "completed with the store";
+  EXPECT_EQ(user.purchases, 1) << "the purchase's time was recorded in the first run";
+  EXPECT_DOUBLE_EQ(SavedSpend(), kPackPrice) << "its price is counted once";
 
   KillGame();
   StartGame();
@@ -147,6 +160,7 @@ TEST_F(ShopPurchaseRestartTest, AGrantSavedBeforeTheStoreHeardOfItIsOnlyComplete
   ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + 2 * kPackCoins; }));
   RunFor(1);
   EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_DOUBLE_EQ(SavedSpend(), 2 * kPackPrice);
 }
 
 TEST_F(ShopPurchaseRestartTest, AGameKilledBeforeTheShopGrantedGrantsOnceAtTheNextStart) {
@@ -161,6 +175,7 @@ TEST_F(ShopPurchaseRestartTest, AGameKilledBeforeTheShopGrantedGrantsOnceAtTheNe
   RunFor(5);
   EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
   EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_DOUBLE_EQ(SavedSpend(), kPackPrice);
   KillGame();
   StartGame();
   RunFor(5);
