@@ -16,10 +16,11 @@ extern char** environ;
 namespace platform {
 namespace {
 
-/// An opener that finds no browser gives up at once; one that is still running after this long
-/// has handed the page to a browser (some openers stay until the browser ends), and its exit,
-/// whenever it comes, is the browser's own.
-constexpr auto kVerdictTime = std::chrono::seconds(10);
+/// An opener that finds no browser gives up at once, or, when it asks the desktop's session bus
+/// to start one, once that call times out (25 s is the bus's own limit). One that is still
+/// running after this long has handed the page to a browser (some openers stay until the browser
+/// ends), and its exit, whenever it comes, is the browser's own.
+constexpr auto kVerdictTime = std::chrono::seconds(30);
 
 bool IsWebAddress(const std::string& url) {
   return url.starts_with("https://") || url.starts_with("http://");
@@ -50,7 +51,13 @@ bool OpenUrl(const std::string& url, PageRefused refused) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!Refused(status) || std::chrono::steady_clock::now() - started > kVerdictTime) return;
+    if (!Refused(status)) return;
+    const auto ran = std::chrono::steady_clock::now() - started;
+    if (ran > kVerdictTime) {
+      spdlog::info("The opener of {} ended unsuccessfully after {} s, taken as its browser's exit",
+                   url, std::chrono::duration_cast<std::chrono::seconds>(ran).count());
+      return;
+    }
     spdlog::info("The desktop found no browser for {}", url);
     if (refused) engine::EngineMainThreadDispatcher::Post(std::move(refused));
   }).detach();
