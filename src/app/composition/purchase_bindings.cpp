@@ -33,6 +33,9 @@ class PurchaseUserModel : public store::IPurchaseUserModel {
   bool IsPurchaseGranted(const std::string& transactionId) const override {
     return _user.IsPurchaseGranted(transactionId);
   }
+  std::shared_ptr<void> HoldSaves() override {
+    return std::make_shared<player_data::UserModel::SaveBatch>(_user);
+  }
 
  private:
   player_data::UserModel& _user;

@@ -382,6 +382,16 @@ void IAPService::HandleTransactionSuccess(const std::string& receipt,
                                           const std::string& signature,
                                           const GetTransactionResult& transaction) {
   spdlog::info("ProcessPurchase: PASS. Product: '{}'", product.Id);
+  // The purchase's time and price reach the save in the same write as what the selling features
+  // grant in their listeners, and a completion that a listener asks for waits until that write
+  // is done: a kill keeps the price only with the grant, and the store forgets no purchase whose
+  // grant is not saved yet.
+  std::shared_ptr<void> together = _userModel.HoldSaves();
+  struct Completion {
+    bool held = false;
+    bool asked = false;
+  };
+  const auto completion = std::make_shared<Completion>(Completion{.held = together != nullptr});
   if (!product.TransactionId.empty() && _userModel.IsPurchaseGranted(product.TransactionId)) {
     // Delivered again after a run that granted it and ended before the store heard of it: its
     // time and its price are in the player's record already.
@@ -401,13 +411,30 @@ void IAPService::HandleTransactionSuccess(const std::string& receipt,
   result.RewardArray = transaction.RewardArray;
   result.Skus = transaction.Skus;
   std::weak_ptr<bool> alive = _alive;
-  result.SuccessCallback = [this, alive, receipt, product] {
+  result.SuccessCallback = [this, alive, receipt, product, completion] {
     const auto living = alive.lock();
     if (!living || !*living) return;
+    if (completion->held) {
+      completion->asked = true;
+      return;
+    }
     RemoveReceipt(receipt);
     ConfirmWithStore(product);
   };
-  ProductPurchaseSucceed.Invoke(result);
+  const auto release = [&] {
+    completion->held = false;
+    together.reset();
+    if (!completion->asked) return;
+    RemoveReceipt(receipt);
+    ConfirmWithStore(product);
+  };
+  try {
+    ProductPurchaseSucceed.Invoke(result);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
   SendAnalytics(&product, signature, isRecovery ? ActionType::RecoverySuccess : ActionType::Approve,
                 std::nullopt, &transaction.RewardArray);
 }

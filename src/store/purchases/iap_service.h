@@ -44,6 +44,9 @@ class IPurchaseUserModel {
   /// Whether the store transaction was granted into the player's save in an earlier run; its
   /// spend was counted then.
   virtual bool IsPurchaseGranted(const std::string& transactionId) const = 0;
+  /// Holds the record's saves while the returned object lives: what is changed meanwhile reaches
+  /// the save in one write when the last hold ends. None when the record has no such hold.
+  virtual std::shared_ptr<void> HoldSaves() = 0;
 };
 
 /// A purchase that the server confirmed. The selling feature that recognises it (by product id

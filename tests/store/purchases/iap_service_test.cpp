@@ -14,6 +14,8 @@
 #include "net/api/api_errors.h"
 #include "net/http/http_response.h"
 #include "player_data/error_popups.h"
+#include "player_data/save/user_record_io.h"
+#include "player_data/save_fixture.h"
 #include "store/purchases/iap_service.h"
 #include "store/purchases/purchase_fixture.h"
 #include "wallet/wallet_fixture.h"
@@ -53,6 +55,7 @@ class ScriptedStore : public billing::IStoreBilling,
   void InitiatePurchase(const std::string& id) override { purchases.push_back(id); }
   void ConfirmPendingPurchase(const billing::Product& product) override {
     confirmed.push_back(product.Id);
+    if (onConfirm) onConfirm();
   }
   /// An Apple store restores: it takes the request and answers later.
   bool RestoreTransactions(std::function<void(bool)> onDone) override {
@@ -83,6 +86,7 @@ class ScriptedStore : public billing::IStoreBilling,
   std::function<void()> fetchDone;
   std::vector<std::string> purchases;
   std::vector<std::string> confirmed;
+  std::function<void()> onConfirm;
   bool restores = false;
   int restoreRequests = 0;
   std::function<void(bool)> restoreDone;
@@ -446,6 +450,33 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFailureCase{"Unavailable", PurchaseFailureReason::ProductUnavailable,
                                        ActionType::Fail, "errorFailToPurchase"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IAPServiceTest, APurchaseIsCompletedWithTheStoreOnlyOnceWhatItsListenerGrantedIsSaved) {
+  player_data::testing::SaveFolder saves;
+  player_data::UserModel player;
+  player.Load();
+  user.save = &player;
+  struct Forget {
+    testing::FakePurchaseUser& user;
+    ~Forget() { user.save = nullptr; }
+  } forget{user};
+  const int before = player.CurrentUser()->Coins;
+  // A selling feature that grants into the save and completes the purchase in its listener.
+  engine::Owner feature;
+  iap.ProductPurchaseSucceed.Add(feature, std::function<void(const ProductPurchaseResult&)>(
+                                              [&player](const ProductPurchaseResult& result) {
+                                                player.GetUser().Coins += 500;
+                                                player.Save();
+                                                result.SuccessCallback();
+                                              }));
+  std::optional<int> savedWhenCompleted;
+  store.onConfirm = [&] {
+    savedWhenCompleted = player_data::ReadUserText(saves.Read("userData.data")).Coins;
+  };
+  ASSERT_NO_FATAL_FAILURE(DeliverAgainst({S::OK}, {S::OK}, 5));
+  ASSERT_EQ(store.confirmed.size(), 1u);
+  EXPECT_EQ(savedWhenCompleted, before + 500) << "the store is told after the grant is saved";
+}
 
 TEST_F(IAPServiceTest, AnUnknownFailureGivesWayToALateSuccess) {
   Ready();

@@ -32,6 +32,9 @@ struct FakePurchaseUser : IPurchaseUserModel {
   bool IsPurchaseGranted(const std::string& transactionId) const override {
     return save && save->IsPurchaseGranted(transactionId);
   }
+  std::shared_ptr<void> HoldSaves() override {
+    return save ? std::make_shared<player_data::UserModel::SaveBatch>(*save) : nullptr;
+  }
   int purchases = 0;
   double spent = 0;
   player_data::UserModel* save = nullptr;

@@ -3,6 +3,7 @@
 // moment the game dies at, the purchase is granted once.
 #include <gtest/gtest.h>
 
+#include "engine/files.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
 #include "player_data/save_fixture.h"
@@ -57,9 +58,19 @@ struct ShopRun {
 
   int Coins() const { return player.CurrentUser()->Coins; }
 
+  /// The player's balances; `onCoins` is told of every change of the coins, before it is saved.
+  struct Wallet : wallet::UserModelWallet {
+    using UserModelWallet::UserModelWallet;
+    void SetCoins(int coins) override {
+      UserModelWallet::SetCoins(coins);
+      if (onCoins) onCoins();
+    }
+    std::function<void()> onCoins;
+  };
+
   PurchaseFixture& game;
   player_data::UserModel player;
-  wallet::UserModelWallet walletUser{player};
+  Wallet walletUser{player};
   wallet::testing::FakeSegments segments;
   core::FeatureUtils features{segments};
   core::EventAggregator bus;
@@ -180,6 +191,34 @@ TEST_F(ShopPurchaseRestartTest, AGameKilledBeforeTheShopGrantedGrantsOnceAtTheNe
   StartGame();
   RunFor(5);
   EXPECT_EQ(run->Coins(), kNewPlayerCoins + kPackCoins);
+}
+
+TEST_F(ShopPurchaseRestartTest, AKillWhileTheShopGrantsKeepsThePriceOnlyWithTheGrant) {
+  StartGame();
+  ASSERT_TRUE(Buy(kProduct));
+  Answer(true);
+  // The disk at the moment the coins are granted, before the grant is saved.
+  const std::filesystem::path pending = folder / "storePurchases.data";
+  std::optional<std::string> saveAtKill, pendingAtKill;
+  run->walletUser.onCoins = [&] {
+    if (saveAtKill) return;
+    saveAtKill = saves.Read("userData.data");
+    pendingAtKill = engine::files::Read(pending);
+  };
+  ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + kPackCoins; }));
+  KillGame();
+  ASSERT_TRUE(saveAtKill && pendingAtKill);
+  saves.Write("userData.data", *saveAtKill);
+  engine::files::WriteAtomically(pending, *pendingAtKill);
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins);
+  EXPECT_DOUBLE_EQ(SavedSpend(), 0) << "the price is saved with the grant, not before it";
+
+  StartGame();
+  ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + kPackCoins; }));
+  RunFor(5);
+  EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
+  EXPECT_DOUBLE_EQ(SavedSpend(), kPackPrice);
+  EXPECT_EQ(store->PendingCount(), 0u);
 }
 
 }  // namespace
