@@ -22,7 +22,8 @@ What the files held at the kill must still be there after the restart: the level
 bought. A purchase that the store still held unconfirmed at the kill is settled by the restart
 (granted, or turned down by the server), never left pending. The energy never exceeds what the
 session can give (15 after the first level, 20 and 10 from the two offers); a purchase paid twice
-would show as more.
+would show as more. The player's lifetime spend is the price of what was granted, each purchase
+counted once.
 """
 import argparse
 import json
@@ -41,6 +42,10 @@ MOST_ENERGY = 95  # 15 left after the first level, +20 and +10 from the offers, 
 BOTH_OFFERS_ENERGY = 45  # 15 left after the first level, +20 and +10 from the two offers
 ONE_OFFER_ENERGY = 35  # 15 left after the first level, +20 from the first offer
 ENERGY_SLACK = 1  # a point regenerated while the test ran
+# The session's purchases in the order it makes them, each with the energy the player has once it
+# is granted and its price: the record's lifetime spend must be the sum of the prices of what was
+# granted, each counted once whenever the game was killed.
+PURCHASES = [(ONE_OFFER_ENERGY, 4.99), (BOTH_OFFERS_ENERGY, 1.99), (MOST_ENERGY, 1.99)]
 
 
 def read_json(path):
@@ -67,6 +72,7 @@ def snapshot(data_dir):
         "energy": float(user.get("Energy", 0)),
         "last_completed": int(user.get("LastLevelCompleted", 0)),
         "one_time": list(user.get("OneTimePurchases", [])),
+        "spent": user.get("LifetimeValue"),
         "stars": stars,
     }
 
@@ -258,10 +264,17 @@ def run_round(playtest, scripts, rng, times, index):
             raise AssertionError(f"round {index}: {after['energy']} energy after the restart, more "
                                  f"than the session can give ({MOST_ENERGY}): a purchase was "
                                  f"paid twice")
+        if after["spent"] is not None:
+            granted = sum(price for energy, price in PURCHASES
+                          if after["energy"] >= energy - ENERGY_SLACK)
+            if abs(after["spent"] - granted) > 0.005:
+                raise AssertionError(f"round {index}: the lifetime spend is {after['spent']:.2f} "
+                                     f"after the restart, for purchases of {granted:.2f} granted: "
+                                     f"a price was counted twice or not at all")
         print(f"round {index}: {kill}" + (f", {came}" if came else "") +
               f"; pending {pending_products(before)} -> {pending_products(after)}; "
               f"energy {before['energy']:g} -> {after['energy']:g}, stars {after['stars']}, "
-              f"offers {after['one_time']}; restart took {time.monotonic() - started:.1f} s",
+              f"offers {after['one_time']}, spent {after['spent'] or 0:.2f}; restart took {time.monotonic() - started:.1f} s",
               flush=True)
         return kill.startswith("killed"), came
     finally:
