@@ -4,7 +4,9 @@
 
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
+#include "core/widgets/widgets.h"
 #include "engine/app.h"
+#include "engine/text/text.h"
 #include "level/economy/meta_economies.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -193,6 +195,12 @@ TEST_F(RewardPopupsTest, TheChestsRewardsStandOnTheirOwnPlateClearOfItsButtons) 
       EXPECT_FALSE(Overlap(plateRect, ScreenRect(*button)))
           << count << " rewards, " << button->Name();
     }
+    // The video offer's words stand right of its icon, within the button.
+    const engine::Node* icon = chest->VideoButton().FindChild("VideoIcon");
+    const engine::Text* offer = core::widgets::ButtonLabel(chest->VideoButton());
+    ASSERT_TRUE(icon && offer);
+    EXPECT_FALSE(Overlap(ScreenRect(*icon), ScreenRect(*offer))) << offer->GetText();
+    EXPECT_TRUE(Contains(ScreenRect(chest->VideoButton()), ScreenRect(*offer)));
     // Drawn after the veil and the light, before the entries.
     const engine::Node* light = chest->Find("Panel/Light");
     ASSERT_NE(light, nullptr);

@@ -96,6 +96,11 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
       &widgets::AddButton(*_videoButtonArea, "Video", widgets::ButtonColor::Blue, "", {520, 140});
   widgets::AddImage(*_videoButton, "VideoIcon", "ui/icons/video", {90, 90})
       .SetPosition(glm::vec2(-200, 0));
+  if (engine::Text* label = widgets::ButtonLabel(*_videoButton)) {
+    // Right of the icon, so that a longer offer never runs into it.
+    label->SetPosition(glm::vec2(45, label->Position().y));
+    label->SetSize(glm::vec2(360, label->Size().y));
+  }
   _bonusAddedArea = &_videoArea->AddChild<engine::Node>("BonusAdded");
   _bonusAddedText =
       &widgets::AddLabel(*_bonusAddedArea, "Label", "", {700, 90}, 60, widgets::LabelStyle::Title);
