@@ -127,9 +127,10 @@ BonusWheelPopup::BonusWheelPopup(core::PopupManager& popups, BonusWheelControlle
   _spinnerIcon = &widgets::AddImage(*_fullscreenLoadingSpinner, "Icon", "wheel/hub", {150, 150});
   _fullscreenLoadingSpinner->SetActive(false);
 
-  // The outer ring stops last, so it presents the result.
+  // The outer ring stops last, so it presents the result. Its rewards stand far enough out that
+  // the amount of the wedge at the top stays clear of the inner ring's pointer.
   _wheels.push_back(
-      &BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 345, 120, &outerPointer, true));
+      &BuildRing(*_outerGroup, "OuterWheel", kOuterRadius, 365, 120, &outerPointer, true));
   _wheels.push_back(
       &BuildRing(*_innerGroup, "InnerWheel", kInnerRadius, 172, 96, &innerPointer, false));
   _wheels[1]->EndPhase()._extraSpinCount = 0;

@@ -5,6 +5,7 @@
 #include "bonuses/wheel/wheel_fixture.h"
 #include "engine/draw/image.h"
 #include "engine/ui/button.h"
+#include "rewards/popups/reward_views.h"
 
 namespace bonuses::testing {
 namespace {
@@ -73,6 +74,25 @@ TEST_F(BonusWheelScreenTest, WedgesAlternateLightAndDarkWithGoldOverEither) {
   }
   EXPECT_EQ(popup->GoldenWedges().size(), 2u);
   EXPECT_EQ(outer[4]->Reward->RewardCount(), 14) << "each wedge shows its own reward";
+}
+
+TEST_F(BonusWheelScreenTest, TheOuterAmountUnderThePointerStandsClearOfTheInnerPointer) {
+  popup->Show(std::any(Wheel({}, {})));
+  const auto worldRect = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Node* pointer = popup->Find("Panel/Wheel/InnerPointer");
+  ASSERT_NE(pointer, nullptr);
+  // Wedge 0 rests under the pointers; its amount is the one nearest the inner pointer.
+  const engine::Rect amount = worldRect(popup->Wheels()[0]->Wedges()[0]->RewardView().Label());
+  const engine::Rect pin = worldRect(*pointer);
+  EXPECT_FALSE(amount.Min.x < pin.Max().x && pin.Min.x < amount.Max().x &&
+               amount.Min.y < pin.Max().y && pin.Min.y < amount.Max().y)
+      << "amount " << amount.Min.y << ".." << amount.Max().y << ", pointer " << pin.Min.y << ".."
+      << pin.Max().y;
 }
 
 TEST_F(BonusWheelScreenTest, AfterAPurchaseTheNewGoldenWedgesShine) {
