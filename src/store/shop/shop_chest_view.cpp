@@ -44,7 +44,7 @@ ShopChestView::ShopChestView(std::string name, core::EventAggregator* bus, Clock
   _claimButton = &widgets::AddButton(card, "ClaimButton", widgets::ButtonColor::Green,
                                      Localized("shop_free_chest_open"), {250, 120});
   _claimButton->SetPosition(glm::vec2(340, 30));
-  _claimButton->SetInteractable(false);
+  _claimButton->SetEnabled(false);
   _claimContentObj->SetActive(false);
   // The subscription ends with the view.
   if (_bus) _bus->Add(*this, &ShopChestView::OnFocus);
@@ -108,13 +108,13 @@ engine::Task<> ShopChestView::UpdateTimer(int generation) {
 void ShopChestView::UpdateCounter(engine::TimeSpan timeLeft) {
   _timeLeftText->SetText(player_data::TimeUtils::TimeSpanToHhMmSs(timeLeft));
   const bool claimable = timeLeft.Ticks <= 0;
-  _claimButton->SetInteractable(claimable);
+  _claimButton->SetEnabled(claimable);
   _claimContentObj->SetActive(claimable);
   _waitContentObj->SetActive(!claimable);
 }
 
 void ShopChestView::OnClaimClicked() {
-  _claimButton->SetInteractable(false);
+  _claimButton->SetEnabled(false);
   RewardClaimed.Invoke();
 }
 

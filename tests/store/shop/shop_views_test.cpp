@@ -157,12 +157,19 @@ TEST_F(ShopViewsTest, TheChestCountsDownToItsClaimAndIsClaimedOnce) {
   EXPECT_TRUE(chest.WaitContent().IsActiveSelf());
   EXPECT_FALSE(chest.ClaimContent().IsActiveSelf());
   EXPECT_FALSE(chest.ClaimButton().IsInteractable());
+  // Waiting, the button looks as unpressable as it is.
+  const auto looks = [&chest] {
+    return std::pair(chest.ClaimButton().FindChild("Normal")->IsActiveSelf(),
+                     chest.ClaimButton().FindChild("Disabled")->IsActiveSelf());
+  };
+  EXPECT_EQ(looks(), std::pair(false, true));
   Frames(app, 60 * 5);
   EXPECT_EQ(chest.TimeLeftText().GetText(), "00m 04s");
   Frames(app, 60 * 5);
   EXPECT_TRUE(chest.ClaimContent().IsActiveSelf());
   EXPECT_FALSE(chest.WaitContent().IsActiveSelf());
   ASSERT_TRUE(chest.ClaimButton().IsInteractable());
+  EXPECT_EQ(looks(), std::pair(true, false));
 
   int claims = 0;
   chest.RewardClaimed.Add(chest, [&claims] { ++claims; });
