@@ -145,7 +145,8 @@ void AddShopToTheHud(engine::Node& root, engine::Container& services) {
   for (int i = 0; i < 2; ++i) {
     if (engine::Node* counter = hud->Find(counters[i])) {
       tags[i] = &core::widgets::AddImage(*counter, "SaleTag", "ui/icons/sale", {64, 64});
-      tags[i]->SetPosition(glm::vec2(125, -38));
+      // On the counter's right end, clear of the next counter's icon.
+      tags[i]->SetPosition(glm::vec2(counter->Size().x / 2 - 20, -38));
       tags[i]->SetActive(false);
     }
   }

@@ -7,21 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "core/event_aggregator.h"
+#include "core/features/feature_segments.h"
 #include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
+#include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/toggle.h"
 #include "level/constants/game_constants.h"
 #include "map/composition.h"
+#include "map/time/energy_counter.h"
 #include "map/world/map_hud.h"
 #include "map/world/switcher_view.h"
 #include "map_fixture.h"
 #include "player_data/save/user_model.h"
 #include "store/shop/shop_sale_views.h"
+#include "wallet/currencies_controller.h"
+#include "wallet/user_model_wallet.h"
 
 namespace map {
 namespace {
@@ -98,14 +103,132 @@ TEST_F(MapHudTest, TheTopBarTakesTapsBetweenItsButtonsSoNoneReachesTheMap) {
   Start(20);
   world.Advance(0.1);
   const engine::Input& input = world.app.GetInput();
-  // Between the energy counter and the settings, and above the coins: no control stands there.
-  for (const glm::vec2 gap : {glm::vec2(820, 80), glm::vec2(60, 20)}) {
+  // Between the energy counter and the settings, above the coins and on the stars (which take
+  // no taps): no control stands there.
+  for (const glm::vec2 gap : {glm::vec2(887, 80), glm::vec2(60, 20), glm::vec2(430, 80)}) {
     const engine::Node* hit = input.HitTest(gap);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->Name(), "TopBarStrip");
   }
   EXPECT_NE(input.HitTest({960, 80})->Name(), "TopBarStrip");  // the settings button itself
   EXPECT_EQ(input.HitTest({540, 700}), nullptr);               // the map's own screen is free
+}
+
+class NoHudFlags : public core::IFeatureSegments {
+ public:
+  bool IsFeatureActive(std::string_view) const override { return false; }
+};
+
+class NoHudReminder : public IFullEnergyReminder {
+ public:
+  void SetFullEnergyNotification(std::int64_t) override {}
+  void RemoveFullEnergyNotification() override {}
+};
+
+/// The HUD with its real counters: the wallet's coins and stars and the energy with its
+/// countdown.
+class TopBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::LoadGameTexts(texts);
+    user.Load();
+    user.GetUser().Energy = 12;
+    user.GetUser().Stars = 12;
+    user.SetLastEventTime(clock.now);
+    energy.Init();
+    hud = &world.root->AddChild<MapHUDPopup>(popups, &energy, &wallet);
+    controller.Init();
+    popups.ShowPopupByType(core::PopupType::MapHUD);
+    world.Advance(0.1);
+  }
+  void TearDown() override {
+    hud->Destroy();
+    world.Advance(0.1);
+  }
+
+  // The app's scheduler comes first; the HUD goes in TearDown, before the services it holds.
+  testing::MapWorld world;
+  engine::Localization texts;
+  testing::SaveFolder folder;
+  testing::GameClock clock;
+  testing::Economy economy;
+  player_data::UserModel user;
+  wallet::UserModelWallet walletUser{user};
+  NoHudFlags flags;
+  wallet::CurrenciesLocalDataSource local{walletUser};
+  wallet::CurrenciesKIVDataSource server;
+  wallet::CurrenciesController wallet{flags, local, server};
+  NoHudReminder reminder;
+  EnergyCounter energy{user, reminder, wallet, economy};
+  core::PopupManager popups;
+  core::EventAggregator bus;
+  MapHudController controller{popups, bus, user, nullptr};
+  MapHUDPopup* hud = nullptr;
+};
+
+/// What a node and its shown descendants cover on the screen (nodes without a size only hold
+/// others).
+void AddDrawn(const engine::Node& node, glm::vec2& min, glm::vec2& max) {
+  if (node.Size() != glm::vec2(0)) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    min = glm::min(min, glm::min(a, b));
+    max = glm::max(max, glm::max(a, b));
+  }
+  for (const engine::Node* child : node.Children()) {
+    if (child->IsActiveSelf()) AddDrawn(*child, min, max);
+  }
+}
+
+engine::Rect DrawnRect(const engine::Node& node) {
+  glm::vec2 min{1e9f};
+  glm::vec2 max{-1e9f};
+  AddDrawn(node, min, max);
+  return {min, max - min};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+// The camp charges stars as well as coins: the bar shows both balances side by side with the
+// energy, its countdown and the settings, none over another, and all of it above the line that
+// dialogs over the map keep their title ribbons under.
+TEST_F(TopBarTest, CoinsStarsEnergyAndItsCountdownStandSideBySideAboveTheDialogsLine) {
+  const char* kPieces[] = {"CoinsButton", "StarsCounter", "EnergyButton", "SettingsButton"};
+  std::vector<engine::Rect> rects;
+  for (const char* name : kPieces) {
+    engine::Node* piece = hud->Find(std::string("Panel/TopBar/") + name);
+    ASSERT_NE(piece, nullptr) << name;
+    ASSERT_TRUE(piece->IsActiveInHierarchy()) << name;
+    rects.push_back(DrawnRect(*piece));
+    EXPECT_LE(rects.back().Max().y, core::widgets::top_bar::kBottom) << name;
+    EXPECT_GE(rects.back().Min.x, -engine::kReferenceSize.x / 2) << name;
+    EXPECT_LE(rects.back().Max().x, engine::kReferenceSize.x / 2) << name;
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      EXPECT_FALSE(Overlap(rects[i], rects[j])) << kPieces[i] << " and " << kPieces[j];
+    }
+  }
+  const engine::Node* countdown = hud->Find("Panel/TopBar/EnergyButton/Energy/Timer");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_TRUE(countdown->IsActiveInHierarchy()) << "short of energy on the map, it counts down";
+  const engine::Rect countdownRect = DrawnRect(*countdown);
+  EXPECT_GT(countdownRect.Size.y, 0);
+  EXPECT_LE(countdownRect.Max().y, core::widgets::top_bar::kBottom);
+
+  // The stars follow the wallet, as the camp spends them.
+  auto* stars = dynamic_cast<engine::Text*>(hud->Find("Panel/TopBar/StarsCounter/Value"));
+  ASSERT_NE(stars, nullptr);
+  EXPECT_EQ(stars->GetText(), "12");
+  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                     level::RewardDataEntityTypes::Star, 8, true);
+  world.Advance(1);
+  EXPECT_EQ(stars->GetText(), "8");
+  hud->SetScreen(MapHudState::Camp);
+  EXPECT_TRUE(stars->IsActiveInHierarchy()) << "the camp shows the bar";
 }
 
 TEST_F(MapHudTest, TheMapTakesTapsOnlyWhileTheHudShowsTheMapsOwnScreen) {

@@ -36,6 +36,20 @@ inline constexpr engine::Color Dimmer = engine::Color::FromHex(0x1a1226, 0.62f);
 inline constexpr engine::Color Gold = engine::Color::FromHex(0xffd45a);
 }  // namespace palette
 
+/// The map HUD's top bar, which the screens shown over the map line up with: the centres of its
+/// counters (coins, stars, energy) and the lowest line that it reaches, the energy countdown under
+/// the energy bar. Dialogs over the map keep their title ribbons below that line, so that the
+/// balances and the countdown stay readable under their dim.
+namespace top_bar {
+inline constexpr float kY = -880;
+inline constexpr float kCoinsX = -390;
+inline constexpr float kCoinsWidth = 250;
+inline constexpr float kStarsX = -110;
+inline constexpr float kStarsWidth = 220;
+inline constexpr float kEnergyX = 190;
+inline constexpr float kBottom = -780;
+}  // namespace top_bar
+
 enum class ButtonColor { Green, Blue, Red, Grey };
 
 /// A picture from the atlas; 9-sliced when it has borders and is stretched.

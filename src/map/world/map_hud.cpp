@@ -41,7 +41,7 @@ using Currency = level::RewardDataEntityTypes;
 
 constexpr glm::vec2 kTabSize{270, 170};
 constexpr float kTabsY = 875;
-constexpr float kTopBarY = -880;
+constexpr float kTopBarY = widgets::top_bar::kY;
 /// From the screen's top edge to just under the bar's buttons.
 constexpr float kTopBarStripHeight = 150;
 constexpr float kFeatureX = -455;
@@ -106,18 +106,29 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   strip.SetPosition(glm::vec2(0, -engine::kReferenceSize.y / 2 + kTopBarStripHeight / 2));
   strip.SetHitTarget(true);
   auto& coinsButton = _topBar->AddChild<engine::Button>("CoinsButton");
-  coinsButton.SetSize({300, 100});
-  coinsButton.SetPosition(glm::vec2(-300, kTopBarY));
-  _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 280);
+  coinsButton.SetSize({widgets::top_bar::kCoinsWidth, 100});
+  coinsButton.SetPosition(glm::vec2(widgets::top_bar::kCoinsX, kTopBarY));
+  _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin",
+                                                   widgets::top_bar::kCoinsWidth);
   // The wallet's own counter: it counts up as rewards land rather than jumping at the write.
   if (_wallet) {
     _coinsBalance =
         &coinsButton.AddChild<store::CoinsBalanceView>("CoinsBalance", *_wallet, _coins->Label());
   }
   coinsButton.OnClick.Add(*this, [this] { Switcher(MapHudState::Shop).Click(); });
+  // Stars pay for the camp's upgrades beside coins: their balance stands next to the coins, on
+  // the map and in the camp alike. It takes no taps (stars are won, not bought).
+  _stars = &_topBar->AddChild<widgets::Counter>("StarsCounter", "ui/icons/star",
+                                                widgets::top_bar::kStarsWidth);
+  _stars->SetPosition(glm::vec2(widgets::top_bar::kStarsX, kTopBarY));
+  if (_wallet) {
+    auto& stars =
+        _stars->AddChild<store::StarBalanceView>("StarBalance", *_wallet, _stars->Label(), _stars);
+    stars._balanceUpdateSquenceType = store::BalanceUpdateSquenceType::PopValue;
+  }
   auto& energyButton = _topBar->AddChild<engine::Button>("EnergyButton");
   energyButton.SetSize({300, 100});
-  energyButton.SetPosition(glm::vec2(60, kTopBarY));
+  energyButton.SetPosition(glm::vec2(widgets::top_bar::kEnergyX, kTopBarY));
   if (_energy) {
     // The energy feature's own counter, with its refill timer.
     energyButton.AddChild<EnergyItem>("Energy", *_energy, EnergyItemType::Map);

@@ -169,6 +169,7 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Node* _topBar = nullptr;
   core::widgets::Counter* _coins = nullptr;
   store::CoinsBalanceView* _coinsBalance = nullptr;
+  core::widgets::Counter* _stars = nullptr;
   core::widgets::Counter* _energyCounter = nullptr;
   engine::Node* _mapButtons = nullptr;
   engine::Button* _searchButton = nullptr;

@@ -21,10 +21,11 @@ constexpr int kItemSlots = 6;
 constexpr float kItemSize = 200;
 constexpr float kItemGap = 30;
 // The balances stand where the map's top bar shows them, so the icons land on the HUD.
-constexpr float kTopBarY = -880;
-constexpr glm::vec2 kCoinsAt{-300, kTopBarY};
-constexpr glm::vec2 kEnergyAt{60, kTopBarY};
-constexpr glm::vec2 kStarsAt{-300, kTopBarY + 110};
+constexpr float kTopBarY = widgets::top_bar::kY;
+constexpr glm::vec2 kCoinsAt{widgets::top_bar::kCoinsX, kTopBarY};
+constexpr glm::vec2 kEnergyAt{widgets::top_bar::kEnergyX, kTopBarY};
+constexpr glm::vec2 kStarsAt{widgets::top_bar::kStarsX, kTopBarY};
+constexpr float kEnergyWidth = 280;
 constexpr glm::vec2 kPvpTabAt{324, 870};
 
 }  // namespace
@@ -95,11 +96,12 @@ void FlyingRewardsItemView::AnimateMultiplier(engine::Color color, float budget)
                                      [this](float value) { UpdateAmount(value); }));
 }
 
-FlyingRewardsTargetView::FlyingRewardsTargetView(std::string name, std::string_view icon)
+FlyingRewardsTargetView::FlyingRewardsTargetView(std::string name, std::string_view icon,
+                                                 float width)
     : Node(std::move(name)) {
-  _vfx = &widgets::AddImage(*this, "Full", "effects/glow", {360, 140});
+  _vfx = &widgets::AddImage(*this, "Full", "effects/glow", {width + 80, 140});
   _vfx->SetActive(false);
-  _counter = &AddChild<widgets::Counter>("Counter", icon, 280);
+  _counter = &AddChild<widgets::Counter>("Counter", icon, width);
 }
 
 void FlyingRewardsTargetView::Setup(int added, int actual, int max) {
@@ -133,11 +135,14 @@ FlyingRewardsPopup::FlyingRewardsPopup(core::PopupManager& popups, core::EventAg
     : AbstractPopupBase("FlyingRewardsPopup", popups), _bus(bus), _wallet(wallet), _map(map) {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
-  _coinsBalance = &panel.AddChild<FlyingRewardsTargetView>("CoinsBalance", "ui/icons/coin");
+  _coinsBalance = &panel.AddChild<FlyingRewardsTargetView>("CoinsBalance", "ui/icons/coin",
+                                                           widgets::top_bar::kCoinsWidth);
   _coinsBalance->SetPosition(kCoinsAt);
-  _energyBalance = &panel.AddChild<FlyingRewardsTargetView>("EnergyBalance", "ui/icons/energy");
+  _energyBalance =
+      &panel.AddChild<FlyingRewardsTargetView>("EnergyBalance", "ui/icons/energy", kEnergyWidth);
   _energyBalance->SetPosition(kEnergyAt);
-  _starBalance = &panel.AddChild<FlyingRewardsTargetView>("StarBalance", "ui/icons/star");
+  _starBalance = &panel.AddChild<FlyingRewardsTargetView>("StarBalance", "ui/icons/star",
+                                                          widgets::top_bar::kStarsWidth);
   _starBalance->SetPosition(kStarsAt);
   _pvpTab = &widgets::AddImage(panel, "PvpTab", "ui/icons/tab_pvp", {150, 150});
   _pvpTab->SetPosition(kPvpTabAt);

@@ -59,7 +59,8 @@ class FlyingRewardsItemView : public engine::Node {
 /// A balance the icons fly into; it counts from the old balance to the new one.
 class FlyingRewardsTargetView : public engine::Node {
  public:
-  FlyingRewardsTargetView(std::string name, std::string_view icon);
+  /// `width`: that of the HUD's counter that this one stands over.
+  FlyingRewardsTargetView(std::string name, std::string_view icon, float width);
 
   void Setup(int added, int actual, int max);
   /// A value of 0 or less shows the old balance.
