@@ -27,7 +27,9 @@ namespace {
 
 namespace widgets = core::widgets;
 
-constexpr glm::vec2 kLevelPopupPanelSize{960, 1500};
+constexpr glm::vec2 kLevelPopupPanelSize{960, 1420};
+/// The panel stands low enough that its ribbon leaves the map HUD's energy countdown in sight.
+constexpr float kLevelPopupPanelY = 40;
 constexpr glm::vec2 kGoalSize{130, 150};
 constexpr glm::vec2 kStarSize{130, 130};
 constexpr glm::vec2 kUnitSize{130, 130};
@@ -285,6 +287,7 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
       _effects(effects) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kLevelPopupPanelSize);
+  panel.SetPosition(glm::vec2(0, kLevelPopupPanelY));
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Header", "", 730);
   ribbon.SetPosition(glm::vec2(0, -kLevelPopupPanelSize.y / 2));
@@ -296,21 +299,21 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
   for (int i = 0; i < kStars; ++i) {
     _stars[i] = &panel.AddChild<StarView>("Star" + std::to_string(i), kStarSize);
     // The middle star stands higher, as on a podium.
-    _stars[i]->SetPosition(glm::vec2((i - 1) * 170.0f, i == 1 ? -590.0f : -560.0f));
+    _stars[i]->SetPosition(glm::vec2((i - 1) * 170.0f, i == 1 ? -550.0f : -520.0f));
   }
 
   widgets::AddLabel(panel, "GoalsCaption", LevelPopupLocalized("levelpopupGoals"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, -440));
-  widgets::AddInset(panel, "GoalsBack", {860, 200}).SetPosition(glm::vec2(0, -300));
+      .SetPosition(glm::vec2(0, -400));
+  widgets::AddInset(panel, "GoalsBack", {860, 200}).SetPosition(glm::vec2(0, -260));
   _goalsHolder = &panel.AddChild<engine::Node>("Goals");
-  _goalsHolder->SetPosition(glm::vec2(0, -300));
+  _goalsHolder->SetPosition(glm::vec2(0, -260));
 
   widgets::AddLabel(panel, "SquadCaption", LevelPopupLocalized("levelpopupSquad"), {700, 56}, 44,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, -165));
+      .SetPosition(glm::vec2(0, -125));
   auto& squad = panel.AddChild<engine::Node>("Squad");
-  squad.SetPosition(glm::vec2(0, -55));
+  squad.SetPosition(glm::vec2(0, -15));
   for (int i = 0; i < 6; ++i) {
     _units[i] = &squad.AddChild<UnitPopupView>("Unit" + std::to_string(i + 1),
                                                static_cast<level::ColorType>(i + 1), kUnitSize);
@@ -319,10 +322,10 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   widgets::AddLabel(panel, "BoostersCaption", LevelPopupLocalized("levelpopupBoosters"), {700, 56},
                     44, widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, 90));
+      .SetPosition(glm::vec2(0, 130));
   if (boosters) {
     _boosters = &panel.AddChild<SelectedBoosterHolderView>("ChosenBoosters", *boosters);
-    _boosters->SetPosition(glm::vec2(0, 200));
+    _boosters->SetPosition(glm::vec2(0, 240));
     for (int i = 0; i < kBoosterSlots; ++i) {
       _boosters->AddSlot<SelectedBoosterItemView>(kLevelPopupBoosterSpacing,
                                                   "LevelBooster" + std::to_string(i), nullptr,
@@ -332,9 +335,9 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
 
   _playButton = &widgets::AddButton(panel, "Play", widgets::ButtonColor::Green,
                                     LevelPopupLocalized("levelpopupPlay"), {460, 160});
-  _playButton->SetPosition(glm::vec2(0, 640));
+  _playButton->SetPosition(glm::vec2(0, 600));
   _energyCost = &store::AddEnergyCostLabel(panel, "EnergyCost", currencies, energyUpdated, 200);
-  _energyCost->Parent()->SetPosition(glm::vec2(0, 530));
+  _energyCost->Parent()->SetPosition(glm::vec2(0, 490));
   _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
   _activeEffects->SetPosition(glm::vec2(0, 395));
 }

@@ -19,6 +19,7 @@
 #include "core/events/battle_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/draw/image.h"
@@ -327,6 +328,39 @@ TEST_F(InLevelPopupsTest, TheGoalsOfALevelAreReadOnceAndShownInAnyScreen) {
   popup.PlayButton().Click();
   EXPECT_EQ(log, std::vector<std::string>{"play 1004"});
   EXPECT_TRUE(popup.IsShowed()) << "the map decides what Play does";
+}
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect LevelPopupRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+// Opened on the map, the level popup's ribbon stays under the line of the map HUD's bar, so the
+// energy and its countdown can be read while the player decides; its content stays on its panel.
+TEST_F(InLevelPopupsTest, TheLevelPopupsRibbonLeavesTheMapHudsBarInSight) {
+  MissionViewController missions([](int) { return std::make_unique<level::LevelModel>(); });
+  auto& popup = root->AddChild<LevelPopup>(popups, missions, nullptr, nullptr, nullptr);
+  LevelPopupArgs args;
+  args.LevelId = 5;
+  args.LevelName = "5";
+  popup.Show(args);
+  const engine::Node* panel = popup.Find("Panel");
+  const engine::Node* ribbon = popup.Find("Panel/Header");
+  ASSERT_TRUE(panel && ribbon);
+  EXPECT_GE(LevelPopupRect(*ribbon).Min.y, core::widgets::top_bar::kBottom);
+  const engine::Rect panelRect = LevelPopupRect(*panel);
+  const std::vector<const engine::Node*> parts = {&popup.Star(1), popup.Find("Panel/GoalsBack"),
+                                                  popup.Find("Panel/Squad/Unit1"),
+                                                  &popup.PlayButton()};
+  for (const engine::Node* part : parts) {
+    ASSERT_NE(part, nullptr);
+    const engine::Rect rect = LevelPopupRect(*part);
+    EXPECT_GE(rect.Min.y, panelRect.Min.y) << part->Name();
+    EXPECT_LE(rect.Max().y, panelRect.Max().y) << part->Name();
+  }
 }
 
 }  // namespace

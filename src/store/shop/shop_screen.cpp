@@ -16,7 +16,10 @@ using level::ShopItemType;
 using level::ShortShopOrder;
 
 constexpr glm::vec2 kScreenPanel{1040, 1580};
-constexpr glm::vec2 kPopupPanel{1040, 1560};
+constexpr glm::vec2 kPopupPanel{1040, 1480};
+/// A closable shop stands low enough that its ribbon leaves the map HUD's energy countdown in
+/// sight; the HUD's screen (the shop tab) covers the bar and shows the balances itself.
+constexpr float kPopupPanelY = 80;
 constexpr float kSectionGap = 24;
 /// Items from this level on see the hourly chest.
 constexpr int kChestFromLevel = 4;
@@ -93,7 +96,7 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   auto& backdrop = widgets::AddImage(panel, "Backdrop", "ui/panel", panelSize, true);
-  backdrop.SetPosition(glm::vec2(0, layout.Closable ? 40 : -20));
+  backdrop.SetPosition(glm::vec2(0, layout.Closable ? kPopupPanelY : -20));
   const float top = backdrop.Position().y - panelSize.y / 2;
   if (!layout.TitleKey.empty()) {
     widgets::AddRibbon(panel, "Title", ShopScreenLocalized(layout.TitleKey), 720)

@@ -6,9 +6,11 @@
 #include "core/dialogs/message_dialogs.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
+#include "core/widgets/widgets.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "level/economy/meta_economies.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -420,6 +422,37 @@ class EnergyShopTest : public ShopViewsTest {
   wallet::testing::RecordingPopup flying{core::PopupType::FlyingRewards};
   wallet::testing::RecordingPopup simple{core::PopupType::Simple};
 };
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect ShopRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+// The closable shops open over the map (the energy shop most of all when energy runs short):
+// their title ribbons stay under the line of the map HUD's bar, so that the energy and its
+// countdown stay in sight, and their lists stay on their panels.
+TEST_F(EnergyShopTest, TheClosableShopsLeaveTheMapHudsBarInSight) {
+  EnergyShopPopup& energyShop = Open();
+  auto& shopPopup = root.AddChild<ShopPopup>(popups, services);
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::ShopPopup);
+  Frames(app, 1);
+  for (ShopScreen* shop :
+       {static_cast<ShopScreen*>(&energyShop), static_cast<ShopScreen*>(&shopPopup)}) {
+    const engine::Node* title = shop->Find("Panel/Title");
+    const engine::Node* backdrop = shop->Find("Panel/Backdrop");
+    const engine::Node* list = shop->Find("Panel/Scroll");
+    ASSERT_TRUE(title && backdrop && list) << shop->Name();
+    EXPECT_GE(ShopRect(*title).Min.y, core::widgets::top_bar::kBottom) << shop->Name();
+    const engine::Rect panel = ShopRect(*backdrop);
+    EXPECT_LE(panel.Max().y, engine::kReferenceSize.y / 2) << shop->Name();
+    EXPECT_GE(ShopRect(*list).Min.y, panel.Min.y) << shop->Name();
+    EXPECT_LE(ShopRect(*list).Max().y, panel.Max().y) << shop->Name();
+  }
+}
 
 TEST_F(EnergyShopTest, AWatchedVideoPaysItsEnergyOnceAndTheItemComesBack) {
   user.coins = 0;
