@@ -186,6 +186,7 @@ class CampScreen : public core::AbstractPopupBase {
   engine::Button& LockedBoosters() { return *_lockedBoosters; }
   /// The boosters tab's notification mark, drawn only while no dimmed popup stands over the camp.
   const engine::Node& BoosterNotification() const { return *_boosterNotification; }
+  engine::Node& BoosterNotification() { return *_boosterNotification; }
   /// The camp starts the upgrade a card asked for (and waits for it).
   engine::Task<> StartColorUpgrade(level::ColorType color, int tier);
   engine::Task<> StartBoosterUpgrade(level::BoosterType booster, int tier);

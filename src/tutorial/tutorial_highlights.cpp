@@ -116,7 +116,10 @@ void AddCamp(std::vector<core::TutorialItem>& items, camp::CampScreen& camp) {
     if (card->Booster() != level::BoosterType::LeaderGang) continue;
     items.push_back({.HighlightType = Type::CampBoosterUpgrade, .Items = {&card->UpgradeButton()}});
   }
-  items.push_back({.HighlightType = Type::CampBoosterTab, .Items = {&camp.BoostersTab()}});
+  // The tab's mark (an affordable booster upgrade) is lit with the tab that the lesson speaks of:
+  // left under the dim, the lit tab would cover half of it.
+  items.push_back({.HighlightType = Type::CampBoosterTab,
+                   .Items = {&camp.BoostersTab(), &camp.BoosterNotification()}});
 }
 
 }  // namespace
