@@ -36,13 +36,19 @@ std::vector<core::TutorialItem> Entries(engine::Node& screen,
   return items;
 }
 
-/// A map HUD tab: its tap area first, then its three looks, which are siblings of it. The tap
-/// area is put back last, and then shows the look of the state the tab reached meanwhile, not the
-/// one it had when it was lifted.
+/// A map HUD tab: its tap area first, then its three looks, which are siblings of it, then its
+/// badge (a child of the tap area), which would stand under the lit looks otherwise. The tap area
+/// is put back last, and then shows the look of the state the tab reached meanwhile, not the one it
+/// had when it was lifted.
 core::TutorialItem Tab(engine::Node& hud, Type type, const std::string& name) {
   core::TutorialItem item{.HighlightType = type};
   for (const char* suffix : {"", "On", "Off", "Locked"}) {
     if (engine::Node* node = hud.Find("Panel/Tabs/" + name + suffix)) item.Items.push_back(node);
+  }
+  if (engine::Node* tab = hud.Find("Panel/Tabs/" + name)) {
+    for (engine::Node* child : tab->Children()) {
+      if (child->Name().ends_with("Badge")) item.Items.push_back(child);
+    }
   }
   return item;
 }

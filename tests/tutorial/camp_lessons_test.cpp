@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../camp/camp_fixture.h"
+#include "map/world/map_hud.h"
 #include "tutorial/tutorial_highlights.h"
 #include "tutorial/tutorial_screen.h"
 #include "tutorial_fixture.h"
@@ -61,6 +62,37 @@ TEST_F(CampLessonsTest, TheBoosterTabsLessonLightsTheTabsMarkWithTheTab) {
   Frames(1);
   EXPECT_EQ(tab.Parent(), tabHome);
   EXPECT_EQ(mark.Parent(), markHome);
+}
+
+// "Tap the camp" (the camp's and the boosters' lessons on the map): the lit Camp tab keeps its
+// badge of an affordable upgrade on top, where the tab's lit looks would cover it.
+TEST_F(CampLessonsTest, TheCampTabsLessonKeepsTheTabsBadgeAboveItsLitLooks) {
+  Open();
+  auto& hud = screen->Parent()->AddChild<map::MapHUDPopup>(popups, nullptr, nullptr);
+  Frames(1);
+  popups.ShowPopupByType(core::PopupType::MapHUD);
+  Frames(1);
+  RegisterHudHighlights(*overlay, *screen->Parent());
+  engine::Node& badge = hud.Badge("Upgrades");
+  badge.SetActive(true);
+  engine::Node* badgeHome = badge.Parent();
+  engine::Node* look = hud.Find("Panel/Tabs/CampTabOff");
+  ASSERT_TRUE(look && look->Find("Back"));
+  ASSERT_TRUE(
+      testing::Overlap(testing::ScreenRect(badge), testing::ScreenRect(*look->Find("Back"))))
+      << "the badge sits on the tab's corner";
+
+  overlay->Highlight(core::TutorialHighlightType::Camp, true, true);
+  Frames(1);
+  ASSERT_EQ(badge.Parent(), look->Parent()) << "lit with the tab";
+  EXPECT_GT(badge.SiblingIndex(), look->SiblingIndex()) << "the lit look would cover it";
+  EXPECT_TRUE(badge.IsActiveInHierarchy());
+
+  overlay->Clear();
+  Frames(1);
+  EXPECT_EQ(badge.Parent(), badgeHome);
+  hud.Destroy();
+  Frames(1);
 }
 
 }  // namespace
