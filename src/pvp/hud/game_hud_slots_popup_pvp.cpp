@@ -345,6 +345,12 @@ void GameHUDSlotsPopupPVP::OnSkipThiefButtonPressed() {
 void GameHUDSlotsPopupPVP::OnGameEnded(battle::GameEnded&) { SetBool(Skip, false); }
 
 void GameHUDSlotsPopupPVP::OnChangedCountOfLine(battle::ChangedCountOfLineEvent& event) {
+  // On the board's last screen no row lies beyond it: the sign goes, as on a board of one
+  // screen, rather than promise "0" lines.
+  if (event.Lines == 0) {
+    _lineCountView->Init(0);
+    return;
+  }
   _lineCountView->UpdateLinesCounter(event.Lines);
 }
 

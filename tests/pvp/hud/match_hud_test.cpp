@@ -410,9 +410,12 @@ TEST_F(MatchHudTest, TheBottomRowShowsTheGoalsTheThiefsGoldAndTheRowsToCome) {
   EXPECT_EQ(skips, 1);
   EXPECT_FALSE(hud->SkipThiefButton().IsActiveSelf());
 
+  // As the show sets it for a board with nine rows beyond its first screen.
+  hud->LineCountView().Init(9);
   battle::ChangedCountOfLineEvent lines;
   lines.Lines = 3;
   bus.SendEvent(lines);
+  EXPECT_TRUE(hud->LineCountView().IsActiveSelf());
   EXPECT_EQ(hud->LineCountView().Counter()->GetText(), "3");
   // Both show in the thief's phase of a board with rows left: they stand apart.
   const auto onScreen = [](const engine::Node& node) {
@@ -428,6 +431,10 @@ TEST_F(MatchHudTest, TheBottomRowShowsTheGoalsTheThiefsGoldAndTheRowsToCome) {
                  skip.Min.y < sign.Max().y && sign.Min.y < skip.Max().y)
         << part->Name();
   }
+  // The last screen: no rows to come, no "0 lines to go".
+  lines.Lines = 0;
+  bus.SendEvent(lines);
+  EXPECT_FALSE(hud->LineCountView().IsActiveSelf());
 
   // Hidden, the HUD lets go of the goal, which lives on with the level.
   hud->Hide();
