@@ -18,6 +18,7 @@
 #include "app/dialogs/social_stand_in_dialog.h"
 #include "app/dialogs/store_stand_in_dialog.h"
 #include "devtools/dev_composition.h"
+#include "devtools/frame_rate_overlay.h"
 #include "platform/activity/activity.h"
 #include "platform/browser/browser.h"
 
@@ -164,6 +165,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
     camera.MakeScreenCamera();
     camera.SetTag("PopupsCamera");
+    // A developer start's frame-rate display has a camera of its own, over every other.
+    camera.SetCullingMask(~(1u << devtools::FrameRateOverlay::kLayer));
     // Popups sit at the centre of the reference screen; their content is laid out around it.
     auto& root = scene.Root().AddChild<engine::Node>("PopupRoot");
     root.SetPosition(engine::kReferenceSize * 0.5f);
@@ -327,6 +330,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     }
     if (developer) {
       devtools::EnableDeveloperTools(root, services);
+      devtools::AddFrameRateOverlay(scene.Root());
       if (auto* settings = root.FindOfType<SettingsPopup>()) {
         settings->ShowDeveloperButton(true);
       }

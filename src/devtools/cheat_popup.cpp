@@ -17,6 +17,7 @@
 #include "core/widgets/widgets.h"
 #include "devtools/clear_progress.h"
 #include "devtools/dev_widgets.h"
+#include "devtools/frame_rate_overlay.h"
 #include "engine/files.h"
 #include "engine/localization.h"
 #include "engine/text/text.h"
@@ -118,6 +119,7 @@ CheatPopup::CheatPopup(core::PopupManager& popups, CheatPopupServices services)
   BuildChooser(panel);
   BuildSwitches(panel);
   BuildActions(panel);
+  BuildFrameRateSwitch(panel);
 }
 
 void CheatPopup::BuildChooser(engine::Node& panel) {
@@ -163,6 +165,21 @@ void CheatPopup::BuildSwitches(engine::Node& panel) {
   }
 }
 
+glm::vec2 CheatPopup::ActionCell(int index) {
+  return {index % 2 == 0 ? -235 : 235, kActionsTop + kActionStep * (index / 2)};
+}
+
+void CheatPopup::BuildFrameRateSwitch(engine::Node& panel) {
+  // In the action grid's free cell after its last button.
+  auto& row = widgets::AddInset(panel, "FrameRateRow", kActionButton);
+  row.SetPosition(ActionCell(static_cast<int>(std::size(kActions))));
+  widgets::AddLabel(row, "Caption", CheatPopupLocalized("cheat_show_frame_rate"), {260, 70}, 40)
+      .SetPosition(glm::vec2(-75, 0));
+  auto& toggle = AddToggle(row, std::string(FrameRateOverlay::kSwitchKey), kSmallToggle);
+  toggle.SetPosition(glm::vec2(145, 0));
+  _switches.emplace_back(std::string(FrameRateOverlay::kSwitchKey), &toggle);
+}
+
 void CheatPopup::BuildActions(engine::Node& panel) {
   auto& grid = panel.AddChild<engine::Node>("Actions");
   int index = 0;
@@ -172,8 +189,7 @@ void CheatPopup::BuildActions(engine::Node& panel) {
     auto& button = widgets::AddButton(
         grid, name, danger ? widgets::ButtonColor::Red : widgets::ButtonColor::Green,
         CheatPopupLocalized(caption), kActionButton);
-    button.SetPosition(
-        glm::vec2(index % 2 == 0 ? -235 : 235, kActionsTop + kActionStep * (index / 2)));
+    button.SetPosition(ActionCell(index));
     _actions.emplace_back(name, &button);
     ++index;
   }

@@ -79,8 +79,9 @@ struct CheatPopupServices {
 /// The developer and QA menu: jumps the progress to a chosen level, completes every level, adds
 /// currencies, lowers unit and booster tiers, resets parts of the saved state, deletes the
 /// device account, relaunches, logs out, opens the quest and PVP cheat panels, tests the ads
-/// integration, and three switches kept in the stored preferences. Opened only from the
-/// settings' developer button, which a developer start shows.
+/// integration, and four switches kept in the stored preferences (the last shows the frame rate
+/// over every screen). Opened only from the settings' developer button, which a developer start
+/// shows.
 class CheatPopup : public core::AbstractPopupBase {
  public:
   /// Running level counts at the end of each chapter in sequential level numbering.
@@ -143,6 +144,9 @@ class CheatPopup : public core::AbstractPopupBase {
   void BuildChooser(engine::Node& panel);
   void BuildActions(engine::Node& panel);
   void BuildSwitches(engine::Node& panel);
+  void BuildFrameRateSwitch(engine::Node& panel);
+  /// Where the action grid's cell `index` stands in the panel.
+  static glm::vec2 ActionCell(int index);
   void SetLevel(int number, bool rewriteInput);
   void RefreshLabels(bool rewriteInput);
   /// Completes levels 1 to `count` - 1 of the sequential numbering that exist; the others are

@@ -7,9 +7,11 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
 #include "devtools/bonus_wheel_cheat_popup.h"
 #include "devtools/cheat_panels.h"
 #include "devtools/cheat_popup.h"
+#include "devtools/frame_rate_overlay.h"
 #include "devtools/level_validator_bot.h"
 #include "devtools/slot_cheats.h"
 #include "engine/container.h"
@@ -114,6 +116,14 @@ void EnableDeveloperTools(engine::Node& root, engine::Container& services) {
   hud->ShowLevelValidatorBotButton(true);
   LevelValidatorBot* bot = &host.Bot();
   hud->OnClickedLevelValidatorBotButton.Add(host, [bot](bool on) { bot->IsActive(on); });
+}
+
+void AddFrameRateOverlay(engine::Node& sceneRoot) {
+  auto& overlay = sceneRoot.AddChild<FrameRateOverlay>();
+  overlay.Show(core::SaveUtils::PlayerPrefs::GetInt(FrameRateOverlay::kSwitchKey, 0) == 1);
+  if (auto* cheats = sceneRoot.FindOfType<CheatPopup>()) {
+    overlay.FollowSwitch(cheats->PreferenceToggle(std::string(FrameRateOverlay::kSwitchKey)));
+  }
 }
 
 }  // namespace devtools

@@ -15,4 +15,8 @@ void AddDeveloperPopups(engine::Node& root, engine::Container& services);
 /// HUD's switch of the level validator bot (with the bot), the slot machine's cheat button.
 void EnableDeveloperTools(engine::Node& root, engine::Container& services);
 
+/// A developer start's frame-rate display, on the scene's own root (it brings its own screen
+/// camera), shown as the cheat panel's switch last stored and following that switch.
+void AddFrameRateOverlay(engine::Node& sceneRoot);
+
 }  // namespace devtools

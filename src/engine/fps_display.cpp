@@ -12,6 +12,7 @@ constexpr float kSmoothing = 0.1f;
 constexpr int kDecimalAt = FPSDisplay::MsecLenghtBeforeDot + 1;
 constexpr int kFpsAt = 11;
 constexpr int kScreenHeightPercent = 2;
+constexpr int kOutlineWidth = 3;
 }  // namespace
 
 void FPSDisplay::Awake() {
@@ -24,8 +25,12 @@ void FPSDisplay::Awake() {
   label.SetSize({kReferenceWidth, height});
   label.SetFontSize(height);
   label.SetColor(Color::White());
+  // White alone is lost on the light panels along the top of most screens.
+  label.SetOutline(kOutlineWidth, Color::Black());
   label.SetAlignment(TextAlign::Center, TextVerticalAlign::Top);
   label.SetRichText(false);
+  // Drawn by the cameras that show the display.
+  label.SetLayer(Layer());
   label.SetText(std::string(Text()));
   _label = label;
 }

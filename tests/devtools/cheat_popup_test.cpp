@@ -1,5 +1,6 @@
 // The cheat popup: the level chooser's numbering and limits, the switches it keeps in the
-// preferences, the currencies it adds, and Apply's jump of the progress.
+// preferences, the frame-rate display that one of them shows, the currencies it adds, and Apply's
+// jump of the progress.
 #include "devtools/cheat_popup.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,13 @@
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "devtools/dev_composition.h"
 #include "devtools/dev_widgets.h"
+#include "devtools/frame_rate_overlay.h"
 #include "engine/app.h"
+#include "engine/camera.h"
+#include "engine/draw_order.h"
+#include "engine/fps_display.h"
 #include "engine/localization.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
@@ -160,6 +166,65 @@ TEST_F(CheatPopupTest, TheSwitchesKeepTheirStateInThePreferences) {
   popup->PreferenceToggle("DisableSlots").SetIsOn(false);
   EXPECT_EQ(preferences.GetInt("DisableInApps"), 1);
   EXPECT_EQ(preferences.GetInt("DisableSlots"), 0);
+}
+
+/// Which cameras draw the node, by their names, back to front.
+std::vector<std::string> CamerasDrawing(const engine::SceneManager& scenes,
+                                        const engine::Node& node) {
+  std::vector<std::string> names;
+  for (const engine::CameraView& view : engine::CollectViews(scenes)) {
+    for (const engine::ShownNode& shown : view.Nodes) {
+      if (shown.Target == &node) names.push_back(view.View->Name());
+    }
+  }
+  return names;
+}
+
+// The switch shows the frame rate along the top of the screen, drawn last by a camera of its own
+// over the popups' camera and the one above it; it is off until switched on, and a relaunch's
+// display starts as the switch was left.
+TEST_F(CheatPopupTest, TheFrameRateSwitchShowsTheDisplayOverEveryOtherCamera) {
+  engine::Node& scene = *popup->Parent();
+  auto& screen = scene.AddChild<engine::Camera>("PopupsCamera");
+  screen.MakeScreenCamera();
+  screen.SetCullingMask(~(1u << FrameRateOverlay::kLayer));
+  // As the level's: effects moved to its own layer fly over the HUD.
+  auto& overHud = scene.AddChild<engine::Camera>("OverUICamera");
+  overHud.SetDepth(1);
+  overHud.SetCullingMask(1u << 5);
+  AddFrameRateOverlay(scene);
+  auto& overlay = *scene.FindOfType<FrameRateOverlay>();
+  app.Step();
+  EXPECT_FALSE(overlay.IsShown());
+
+  Show();
+  popup->PreferenceToggle("ShowFrameRate").SetIsOn(true);
+  EXPECT_EQ(preferences.GetInt("ShowFrameRate"), 1);
+  // Whole frames: the display measures at each frame's end.
+  for (int i = 0; i < 3; ++i) app.RunFrame();
+  ASSERT_TRUE(overlay.IsShown());
+  const auto* label = overlay.Display().FindOfType<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(CamerasDrawing(app.Scenes(), *label), std::vector<std::string>{"FrameRateCamera"});
+  EXPECT_EQ(engine::Camera::Enabled().back()->Name(), "FrameRateCamera");
+  // A strip as wide as the screen and 2 % of its height, white, its text measured each frame.
+  EXPECT_EQ(label->LocalRect().Size, glm::vec2(engine::kReferenceWidth, 38));
+  EXPECT_EQ(label->FontSize(), 38);
+  EXPECT_EQ(label->GetColor(), engine::Color::White());
+  const std::string shown = label->PlainText();
+  EXPECT_NE(shown, "0000.0 ms (000 fps)");
+  EXPECT_EQ(shown.size(), 19u);
+  EXPECT_EQ(shown.substr(4, 1) + shown.substr(6, 5) + shown.substr(14), ". ms ( fps)") << shown;
+
+  popup->PreferenceToggle("ShowFrameRate").SetIsOn(false);
+  Frames(1);
+  EXPECT_FALSE(overlay.IsShown());
+  EXPECT_TRUE(CamerasDrawing(app.Scenes(), *label).empty());
+
+  preferences.SetInt("ShowFrameRate", 1);
+  auto& relaunched = app.Scenes().AddLoaded("Relaunched").Root();
+  AddFrameRateOverlay(relaunched);
+  EXPECT_TRUE(relaunched.FindOfType<FrameRateOverlay>()->IsShown());
 }
 
 TEST_F(CheatPopupTest, GoldAndStarsAreAddedToTheBalances) {

@@ -3,7 +3,9 @@
 #include "accounts/game/client_identity.h"
 #include "core/popups/popup_manager.h"
 #include "devtools/bonus_wheel_cheat_popup.h"
+#include "devtools/dev_composition.h"
 #include "devtools/dev_widgets.h"
+#include "devtools/frame_rate_overlay.h"
 #include "devtools/game_setup.h"
 #include "devtools/slot_cheats.h"
 #include "driver.h"
@@ -124,6 +126,17 @@ const GalleryRegistrar kPauseWin{
       if (!pause) throw StepFailure("no pause menu");
       pause->ShowPressToWinButton(true);
       driver.Tap("GameHUDPopup/Panel/Settings");
+    }};
+
+/// The frame rate along the top of the screen, its switch on, over the first board with its
+/// lesson's words read.
+const GalleryRegistrar kFrameRate{
+    "dev_frame_rate", [](Driver& driver) {
+      ToTheFirstBoard(driver);
+      engine::Scene* scene = driver.GetGame().GetApp().Scenes().Find("Popups");
+      if (!scene) throw StepFailure("no popups scene");
+      devtools::AddFrameRateOverlay(scene->Root());
+      scene->Root().FindOfType<devtools::FrameRateOverlay>()->Show(true);
     }};
 
 }  // namespace
