@@ -11,6 +11,7 @@
 #include "engine/text/text.h"
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/comics.h"
+#include "map/world/level_button.h"
 #include "map/world/map_content_view.h"
 #include "map/world/switcher_view.h"
 #include "map/world/view_utils.h"
@@ -49,6 +50,31 @@ TEST(SwitcherView, TapsSwitchOnOnlyWhenOpenAndOffInCodeAlwaysRaises) {
   tab.SetIsOn(false);
   EXPECT_TRUE(off.IsActiveSelf());
   EXPECT_FALSE(on.IsActiveSelf());
+}
+
+TEST(LevelButton, AThreeDigitNumberShrinksOntoTheFaceClearOfThePadlock) {
+  testing::MapWorld world;
+  auto& button = world.root->AddChild<LevelButton>("Button", false);
+  button.SetIsLocked(true);
+  // From the locked look's art (its 150 units are the button's size), about the middle: the face
+  // is a circle of radius 44; the padlock's shackle begins 23 right of the middle and 13 below
+  // it, and rises to 7 below it from 32 right of the middle on.
+  constexpr float kFaceRadius = 44;
+  const auto onPadlock = [](float x, float y) {
+    return (x >= 23 && y >= 13) || (x >= 32 && y >= 7);
+  };
+  for (const char* number : {"12", "99", "503", "702"}) {
+    SCOPED_TRACE(number);
+    button.Caption().SetText(number);
+    const float font = button.Caption().DrawnFontSize();
+    const float halfWidth = button.Caption().Layout().Size.x / 2;
+    // Digits stand about seven tenths of the font size tall, centred on the caption.
+    const float inkBottom = button.Caption().Position().y + 0.35f * font;
+    EXPECT_LE(halfWidth, kFaceRadius);
+    EXPECT_FALSE(onPadlock(halfWidth, inkBottom))
+        << "half width " << halfWidth << ", bottom " << inkBottom;
+    if (std::string_view(number).size() == 2) EXPECT_EQ(font, 54) << "two digits keep full size";
+  }
 }
 
 TEST(RendererUtils, CountsVisibleCornersAndTheOffsetBackOnScreen) {

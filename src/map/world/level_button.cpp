@@ -25,6 +25,9 @@ namespace widgets = core::widgets;
 constexpr glm::vec2 kStarOffsets[] = {{-52, 70}, {0, 84}, {52, 70}};
 constexpr float kStarSize = 56;
 constexpr float kStarVfxSize = 110;
+/// The caption's width and its rise above the middle, as shares of the button's size.
+constexpr float kCaptionWidth = 0.44f;
+constexpr float kCaptionRise = 0.06f;
 constexpr engine::Color kEmptyStar = engine::Color::FromHex(0x3b2d52, 0.55f);
 /// Caption colours: tappable buttons and the others.
 constexpr engine::Color kPassedLevelColor = engine::Color::White();
@@ -60,8 +63,11 @@ LevelButton::LevelButton(std::string name, bool bossLook)
   _image = &AddMapImage(*this, "Image", "", {0, 0}, {size, size});
   _notPassedLevelObj = &AddMapImage(*this, "NotPassed", "", {0, 0}, {size * 0.8f, size * 0.8f});
   static_cast<engine::Image*>(_notPassedLevelObj)->SetColor(engine::Color::FromHex(0x000000, 0));
-  _caption = &widgets::AddLabel(*this, "Caption", "", {size * 0.8f, size * 0.5f},
+  // Narrow enough that a three-digit number shrinks to stay on the button's face, a little above
+  // the middle, clear of the padlock in the locked look's lower right.
+  _caption = &widgets::AddLabel(*this, "Caption", "", {size * kCaptionWidth, size * 0.5f},
                                 bossLook ? 64 : 54, widgets::LabelStyle::Number);
+  _caption->SetPosition(glm::vec2(0, -size * kCaptionRise));
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
     auto& vfx = AddMapImage(*this, "StarVfx" + n, MapSprite("map/star_burst", "ui/icons/star"),
