@@ -71,8 +71,8 @@ class Node : public Owner {
   /// A free label that look-ups can ask for ("MainCamera", "PopupsCamera").
   const std::string& Tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
-  /// The drawing layer (0 to 31): a camera draws the nodes whose layer is in its mask. A new child
-  /// takes its parent's layer.
+  /// The drawing layer (0 to 31): a camera draws the nodes whose layer is in its mask. A new node
+  /// is on layer 0 wherever it is added; `SetLayerInChildren` moves a whole subtree.
   int Layer() const { return _layer; }
   void SetLayer(int layer);
   /// Sets the layer of this node and all its descendants.
