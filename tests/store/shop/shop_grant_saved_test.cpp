@@ -12,11 +12,15 @@
 #include "player_data/save_fixture.h"
 #include "rewards/rewards_fixture.h"
 #include "store/shop/shop_controller.h"
+#include "store/shop/shop_fakes.h"
 #include "wallet/internal_payment_controller.h"
 #include "wallet/user_model_wallet.h"
 #include "wallet/wallet_fixture.h"
 
 namespace store::grant_saved {
+
+using testing::NoPages;
+using testing::NoSoftPayments;
 
 using level::ActiveEffectType;
 using level::ColorType;
@@ -41,22 +45,6 @@ class NoStore : public IShopStore {
   engine::Task<bool> BuyConsumable(std::string,
                                    telemetry::StoreAnalyticsData::PurchaseData) override {
     return engine::FromResult(false);
-  }
-};
-
-class NoPages : public IShopPaymentPages {
- public:
-  void FetchPaymentPageByType(int, std::function<void(const net::payments::PaymentPage*)> done,
-                              std::function<void(std::exception_ptr)>) override {
-    done(nullptr);
-  }
-};
-
-class NoSoftPayments : public wallet::IInternalPaymentDataSource {
- public:
-  void Purchase(std::int64_t, std::int64_t, std::function<void(const wallet::PurchaseResponse&)>,
-                std::function<void(std::exception_ptr)> onError) override {
-    onError(std::make_exception_ptr(std::runtime_error("not sold here")));
   }
 };
 

@@ -11,6 +11,7 @@
 #include "store/purchases/purchase_fixture.h"
 #include "store/shop/iap_shop_store.h"
 #include "store/shop/shop_controller.h"
+#include "store/shop/shop_fakes.h"
 #include "wallet/internal_payment_controller.h"
 #include "wallet/user_model_wallet.h"
 
@@ -21,23 +22,6 @@ constexpr const char* kProduct = "tarnwick.coins.medium";
 constexpr int kNewPlayerCoins = 1000;
 constexpr int kPackCoins = 3000;
 constexpr double kPackPrice = 4.99;
-
-/// The shop's pages are not needed: the purchase names its own rewards.
-class NoPages : public IShopPaymentPages {
- public:
-  void FetchPaymentPageByType(int, std::function<void(const net::payments::PaymentPage*)> done,
-                              std::function<void(std::exception_ptr)>) override {
-    done(nullptr);
-  }
-};
-
-class NoSoftPayments : public wallet::IInternalPaymentDataSource {
- public:
-  void Purchase(std::int64_t, std::int64_t, std::function<void(const wallet::PurchaseResponse&)>,
-                std::function<void(std::exception_ptr)> onError) override {
-    onError(std::make_exception_ptr(std::runtime_error("not sold here")));
-  }
-};
 
 /// One run of the game's shop over the player's save in the test's folder.
 struct ShopRun {
