@@ -11,6 +11,7 @@
 #include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
+#include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
