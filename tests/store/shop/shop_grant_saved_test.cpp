@@ -19,8 +19,7 @@
 
 namespace store::grant_saved {
 
-using testing::NoPages;
-using testing::NoSoftPayments;
+using testing::RealMoneyShop;
 
 using level::ActiveEffectType;
 using level::ColorType;
@@ -56,13 +55,12 @@ struct GameRun {
             core::SaveUtils::ActiveEffectsFilePath()),
         wallet(shared.segments, local, server),
         resolver(wallet, piggy, buffs, shared.economy),
-        presenter(dataSource, popups, nullptr, {}, {}),
-        payments(popups, softPayments, [] { return "7"; }) {
+        shop(store, player, wallet, resolver, popups) {
     player.Load();
     buffs.Load();
-    controller.Initialize();
+    shop.controller.Initialize();
   }
-  ~GameRun() { controller.Dispose(); }
+  ~GameRun() { shop.controller.Dispose(); }
 
   int Coins() const { return player.CurrentUser()->Coins; }
   /// The minutes of the one colour-3 boosted attack; 0 without one.
@@ -83,22 +81,7 @@ struct GameRun {
   rewards::testing::FakePiggy piggy;
   rewards::RewardEntityResolver resolver;
   NoStore store;
-  NoPages pages;
-  ShopDataSource dataSource{store, pages};
-  ShopPresenter presenter;
-  NoSoftPayments softPayments;
-  wallet::InternalPaymentController payments;
-  ShopController controller{ShopControllerServices{
-      .DataSource = dataSource,
-      .Presenter = presenter,
-      .User = player,
-      .Wallet = wallet,
-      .IncreaseLoseProgression = [](int) {},
-      .InternalPayment = payments,
-      .Store = store,
-      .Resolver = resolver,
-      .Now = [] { return engine::DateTime::UtcNow(); },
-  }};
+  RealMoneyShop shop;
 };
 
 struct WindowlessApp {

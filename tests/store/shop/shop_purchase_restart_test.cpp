@@ -25,18 +25,14 @@ constexpr double kPackPrice = 4.99;
 
 /// One run of the game's shop over the player's save in the test's folder.
 struct ShopRun {
-  explicit ShopRun(PurchaseFixture& game)
-      : game(game),
-        store(*game.iap),
-        presenter(dataSource, game.popups, nullptr, {}, {}),
-        payments(game.popups, softPayments, [] { return "7"; }) {
+  explicit ShopRun(PurchaseFixture& game) : game(game), store(*game.iap) {
     player.Load();
     // The purchase service records into the same save, as the game wires it.
     game.user.save = &player;
-    controller.Initialize();
+    shop.controller.Initialize();
   }
   ~ShopRun() {
-    controller.Dispose();
+    shop.controller.Dispose();
     game.user.save = nullptr;
   }
 
@@ -69,22 +65,7 @@ struct ShopRun {
   rewards::testing::FakeEconomy economy;
   rewards::RewardEntityResolver resolver{wallet, piggy, buffs, economy};
   IAPShopStore store;
-  NoPages pages;
-  ShopDataSource dataSource{store, pages};
-  ShopPresenter presenter;
-  NoSoftPayments softPayments;
-  wallet::InternalPaymentController payments;
-  ShopController controller{ShopControllerServices{
-      .DataSource = dataSource,
-      .Presenter = presenter,
-      .User = player,
-      .Wallet = wallet,
-      .IncreaseLoseProgression = [](int) {},
-      .InternalPayment = payments,
-      .Store = store,
-      .Resolver = resolver,
-      .Now = [] { return engine::DateTime::UtcNow(); },
-  }};
+  RealMoneyShop shop{store, player, wallet, resolver, game.popups};
 };
 
 class ShopPurchaseRestartTest : public ::testing::Test, public PurchaseFixture {
