@@ -141,29 +141,38 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-TEST(WebSocketFraming, MalformedFramesCloseWithTheRightCode) {
+TEST(WebSocketFraming, MalformedFramesCloseWithTheRightCodeAndSayWhy) {
   struct Case {
     const char* name;
     std::vector<uint8_t> script;
     int closeStatus;
+    std::string violation;
   };
   const Case cases[] = {
-      {"RSV2 set", Bytes({0xA2, 0x00}), 1002},
-      {"RSV1 without deflate", Bytes({0xC2, 0x00}), 1002},
-      {"fragmented ping", Bytes({0x09, 0x00}), 1002},
-      {"long ping", Bytes({0x89, 0x7E, 0x00, 0x7E}), 1002},
-      {"masked by the server", Bytes({0x82, 0x81, 1, 2, 3, 4, 5}), 1002},
-      {"continuation without a message", Bytes({0x80, 0x00}), 1002},
-      {"reserved opcode", Bytes({0x83, 0x00}), 1002},
-      {"new message inside a message", Bytes({0x01, 0x01, 'a', 0x81, 0x01, 'b'}), 1002},
-      {"64-bit length with the top bit", Bytes({0x82, 0x7F, 0x80, 0, 0, 0, 0, 0, 0, 1}), 1002},
-      {"close with one byte", Bytes({0x88, 0x01, 0x03}), 1002},
-      {"close status 1005", Bytes({0x88, 0x02, 0x03, 0xED}), 1002},
-      {"close reason not UTF-8", Bytes({0x88, 0x03, 0x03, 0xE8, 0xFF}), 1002},
-      {"bad UTF-8", Bytes({0x81, 0x02, 0xC3, 0x28}), 1007},
-      {"text ends inside a character", Bytes({0x81, 0x01, 0xC3}), 1007},
-      {"surrogate", Bytes({0x81, 0x03, 0xED, 0xA0, 0x80}), 1007},
-      {"overlong", Bytes({0x81, 0x02, 0xC0, 0x80}), 1007},
+      {"RSV2 set", Bytes({0xA2, 0x00}), 1002, "RSV2 or RSV3 set"},
+      {"RSV1 without deflate", Bytes({0xC2, 0x00}), 1002, "RSV1 set without per-message deflate"},
+      {"fragmented ping", Bytes({0x09, 0x00}), 1002, "a fragmented control frame"},
+      {"long ping", Bytes({0x89, 0x7E, 0x00, 0x7E}), 1002, "a control frame longer than 125 bytes"},
+      {"masked by the server", Bytes({0x82, 0x81, 1, 2, 3, 4, 5}), 1002,
+       "a masked frame from the server"},
+      {"continuation without a message", Bytes({0x80, 0x00}), 1002,
+       "a continuation frame outside a message"},
+      {"reserved opcode", Bytes({0x83, 0x00}), 1002, "the reserved opcode 3"},
+      {"new message inside a message", Bytes({0x01, 0x01, 'a', 0x81, 0x01, 'b'}), 1002,
+       "a new message inside an unfinished one"},
+      {"64-bit length with the top bit", Bytes({0x82, 0x7F, 0x80, 0, 0, 0, 0, 0, 0, 1}), 1002,
+       "a 64-bit payload length with its top bit set"},
+      {"close with one byte", Bytes({0x88, 0x01, 0x03}), 1002,
+       "a close frame with a one-byte payload"},
+      {"close status 1005", Bytes({0x88, 0x02, 0x03, 0xED}), 1002,
+       "the close status 1005, which no close frame may carry"},
+      {"close reason not UTF-8", Bytes({0x88, 0x03, 0x03, 0xE8, 0xFF}), 1002,
+       "a close reason that is not UTF-8"},
+      {"bad UTF-8", Bytes({0x81, 0x02, 0xC3, 0x28}), 1007, "invalid UTF-8 in a text message"},
+      {"text ends inside a character", Bytes({0x81, 0x01, 0xC3}), 1007,
+       "invalid UTF-8 in a text message"},
+      {"surrogate", Bytes({0x81, 0x03, 0xED, 0xA0, 0x80}), 1007, "invalid UTF-8 in a text message"},
+      {"overlong", Bytes({0x81, 0x02, 0xC0, 0x80}), 1007, "invalid UTF-8 in a text message"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,11 +180,26 @@ TEST(WebSocketFraming, MalformedFramesCloseWithTheRightCode) {
     Client client;
     client.Connect(Url("ws", server.Port()));
     std::vector<uint8_t> buffer(64);
+    // The failure names the broken rule and the close status sent, not a peer that went away;
+    // the framing error it came from stays inside.
+    const std::string expected =
+        "WebSocket protocol violation: " + c.violation + "; sent close " +
+        std::to_string(c.closeStatus) +
+        (c.closeStatus == 1002 ? " (ProtocolError)" : " (InvalidPayloadData)");
     try {
       for (int i = 0; i < 10; ++i) client.socket->ExtReceive(buffer.data(), buffer.size(), {});
       ADD_FAILURE() << "no failure";
     } catch (const WebSocketException& e) {
       EXPECT_EQ(e.Error(), WebSocketError::ConnectionClosedPrematurely);
+      EXPECT_EQ(e.what(), expected);
+      try {
+        std::rethrow_exception(e.Inner());
+      } catch (const WebSocketException& inner) {
+        EXPECT_EQ(inner.Error(), WebSocketError::Faulted);
+        EXPECT_EQ(inner.what(), expected);
+      } catch (...) {
+        ADD_FAILURE() << "no framing error inside";
+      }
     }
     EXPECT_EQ(server.ReceivedCloseStatus(), c.closeStatus);
     EXPECT_EQ(client.socket->State(), WebSocketState::Aborted);
@@ -189,6 +213,7 @@ TEST(WebSocketFraming, AcceptsWhatOnlyLooksOdd) {
                                0x41, 0x02, 0xFF, 0xFE, 0x80, 0x02, 0xFF, 0xFE}),
                         "permessage-deflate");
   Client client;
+  client.socket->Options().AddExtension("permessage-deflate");
   client.Connect(Url("ws", server.Port()));
   EXPECT_EQ(client.socket->CompressionMode(), WebSocketCompressionMode::PerMessageDeflate);
   EXPECT_EQ(client.ReceiveMessage(), "\xC3\xA9");
@@ -300,6 +325,58 @@ TEST(WebSocketHandshake, RequestCarriesTheOffersAndTheDefaultPort) {
             (std::vector<std::string>{"permessage-deflate", "client_no_context_takeover"}));
   EXPECT_THROW(client.socket->Options().AddExtension("x"), InvalidOperationException);
   EXPECT_THROW(client.Connect(Url("ws", server.Port())), InvalidOperationException);
+}
+
+TEST(WebSocketHandshake, AcceptsOnlyTheExtensionsAndParametersThatWereOffered) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> offer;
+    std::string answer;
+    bool accepted;
+  };
+  const std::vector<std::string> deflate = {"permessage-deflate", "client_no_context_takeover"};
+  const Case cases[] = {
+      {"as offered", deflate, "permessage-deflate; client_no_context_takeover", true},
+      {"server's own limits", deflate,
+       "permessage-deflate; server_no_context_takeover; server_max_window_bits=\"10\"", true},
+      {"a name in other letters", deflate, "PerMessage-Deflate", false},
+      {"smallest window", deflate, "permessage-deflate; server_max_window_bits=8", true},
+      {"client window when offered",
+       {"permessage-deflate", "client_max_window_bits"},
+       "permessage-deflate; client_max_window_bits=12",
+       true},
+      {"nothing offered", {}, "permessage-deflate", false},
+      {"another extension", deflate, "x-webkit-deflate-frame", false},
+      {"an unknown parameter", deflate, "permessage-deflate; max_window_bits=10", false},
+      {"client window not offered", deflate, "permessage-deflate; client_max_window_bits=10",
+       false},
+      {"window of 16 bits", deflate, "permessage-deflate; server_max_window_bits=16", false},
+      {"window of 7 bits", deflate, "permessage-deflate; server_max_window_bits=7", false},
+      {"window without a size", deflate, "permessage-deflate; server_max_window_bits", false},
+      {"a value where none belongs", deflate, "permessage-deflate; client_no_context_takeover=1",
+       false},
+      {"a parameter twice", deflate,
+       "permessage-deflate; server_no_context_takeover; server_no_context_takeover", false},
+      {"accepted twice", deflate, "permessage-deflate, permessage-deflate", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server({}, c.answer);
+    Client client;
+    for (const auto& extension : c.offer) client.socket->Options().AddExtension(extension);
+    try {
+      client.Connect(Url("ws", server.Port()));
+      EXPECT_TRUE(c.accepted) << "connected";
+      EXPECT_EQ(client.socket->CompressionMode(), WebSocketCompressionMode::PerMessageDeflate);
+      client.socket->CloseOutput(1000, "", {});
+    } catch (const WebSocketException& e) {
+      EXPECT_FALSE(c.accepted) << e.what();
+      EXPECT_EQ(e.what(),
+                "The 'Sec-WebSocket-Extensions' header value '" + c.answer + "' is invalid.");
+      EXPECT_EQ(client.observer->handshakeErrors,
+                std::vector<HttpHandshakeError>{HttpHandshakeError::InvalidHeader});
+    }
+  }
 }
 
 TEST(WebSocketHandshake, SilentPeerTimesOutAndRefusedUrlsFailAtOnce) {

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -73,6 +74,71 @@ std::string ConnectorJoin(const std::vector<std::string>& items, const char* sep
 }
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+// Per-message deflate (RFC 7692) and its parameters.
+constexpr const char* kPerMessageDeflate = "permessage-deflate";
+constexpr const char* kServerNoContextTakeover = "server_no_context_takeover";
+constexpr const char* kClientNoContextTakeover = "client_no_context_takeover";
+constexpr const char* kServerMaxWindowBits = "server_max_window_bits";
+constexpr const char* kClientMaxWindowBits = "client_max_window_bits";
+
+/// One extension of an extension header: its name and its parameters, each with its value when it
+/// has one (a quoted value without its quotes).
+struct ExtensionElement {
+  std::string Name;
+  std::vector<std::pair<std::string, std::optional<std::string>>> Parameters;
+  bool Has(std::string_view parameter) const {
+    return std::any_of(Parameters.begin(), Parameters.end(),
+                       [&](const auto& p) { return p.first == parameter; });
+  }
+};
+
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(separator, start);
+    pieces.push_back(ConnectorTrim(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+    if (end == std::string_view::npos) return pieces;
+    start = end + 1;
+  }
+}
+
+std::vector<ExtensionElement> ParseExtensions(const std::string& value) {
+  std::vector<ExtensionElement> elements;
+  for (const std::string& element : SplitAt(value, ',')) {
+    if (element.empty()) continue;
+    std::vector<std::string> pieces = SplitAt(element, ';');
+    ExtensionElement parsed{pieces.front(), {}};
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      if (pieces[i].empty()) continue;
+      auto equals = pieces[i].find('=');
+      if (equals == std::string::npos) {
+        parsed.Parameters.emplace_back(pieces[i], std::nullopt);
+        continue;
+      }
+      std::string argument = ConnectorTrim(std::string_view(pieces[i]).substr(equals + 1));
+      if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"') {
+        argument = argument.substr(1, argument.size() - 2);
+      }
+      parsed.Parameters.emplace_back(ConnectorTrim(std::string_view(pieces[i]).substr(0, equals)),
+                                     argument);
+    }
+    elements.push_back(std::move(parsed));
+  }
+  return elements;
+}
+
+/// A window size of per-message deflate: 8 to 15, written as plain digits.
+bool IsWindowBits(const std::string& text) {
+  if (text.empty() || text.size() > 2 ||
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    return false;
+  }
+  const int bits = std::stoi(text);
+  return bits >= 8 && bits <= 15;
+}
 
 /// Runs one step of a connect; an I/O failure caused by the (time-out or caller's) cancellation
 /// is reported as the cancellation it is.
@@ -238,6 +304,7 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
   bool foundConnection = false;
   bool foundAccept = false;
   HandshakeResponse response;
+  std::vector<std::string> acceptedExtensions;
   for (int count = 0;; ++count) {
     if (count > kMaxHeaderLines) throw WebSocketException(WebSocketError::HeaderError);
     line = ReadLine(stream);
@@ -275,6 +342,7 @@ HandshakeResponse HttpCommunicator::ParseAndValidateHandshakeResponse(
       response.Subprotocol = *match;
     } else if (ConnectorEqualsIgnoreCase(name, "Sec-WebSocket-Extensions") &&
                !ConnectorIsBlank(value)) {
+      ValidateExtensions(value, options.RequestedExtensions(), acceptedExtensions);
       size_t start = 0;
       while (start <= value.size()) {
         size_t end = value.find_first_of(",;", start);
@@ -311,6 +379,45 @@ void HttpCommunicator::ValidateAndTrackHeader(const std::string& targetName,
     throw WebSocketException(message);
   }
   foundHeader = true;
+}
+
+void HttpCommunicator::ValidateExtensions(const std::string& value,
+                                          const std::vector<std::string>& requested,
+                                          std::vector<std::string>& accepted) {
+  // The offer is the requested strings joined with "; " (an extension and its parameters), so
+  // both sides are read the same way. Names compare exactly, as the test for deflate being on
+  // does.
+  const std::vector<ExtensionElement> offers = ParseExtensions(ConnectorJoin(requested, "; "));
+  auto fail = [&] {
+    const std::string message =
+        "The 'Sec-WebSocket-Extensions' header value '" + value + "' is invalid.";
+    _observer->HandshakeError(HttpHandshakeError::InvalidHeader, message, nullptr);
+    throw WebSocketException(WebSocketError::HeaderError, message);
+  };
+  auto contains = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (const ExtensionElement& answer : ParseExtensions(value)) {
+    auto offer = std::find_if(offers.begin(), offers.end(),
+                              [&](const ExtensionElement& o) { return o.Name == answer.Name; });
+    if (offer == offers.end() || contains(accepted, answer.Name)) fail();
+    accepted.push_back(answer.Name);
+    if (answer.Name != kPerMessageDeflate) continue;  // another extension's parameters are its own
+    std::vector<std::string> seen;
+    for (const auto& [parameter, argument] : answer.Parameters) {
+      if (contains(seen, parameter)) fail();
+      seen.push_back(parameter);
+      if (parameter == kServerNoContextTakeover || parameter == kClientNoContextTakeover) {
+        if (argument) fail();
+      } else if (parameter == kServerMaxWindowBits || parameter == kClientMaxWindowBits) {
+        // RFC 7692: the client's window is the server's to limit only when the offer allowed it.
+        if (parameter == kClientMaxWindowBits && !offer->Has(kClientMaxWindowBits)) fail();
+        if (!argument || !IsWindowBits(*argument)) fail();
+      } else {
+        fail();
+      }
+    }
+  }
 }
 
 DefaultWebSocketConnector::DefaultWebSocketConnector(

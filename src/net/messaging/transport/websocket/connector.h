@@ -82,6 +82,11 @@ class HttpCommunicator {
   void ValidateAndTrackHeader(const std::string& targetName, const std::string& targetValue,
                               const std::string& foundName, const std::string& foundValue,
                               bool& foundHeader);
+  /// Fails the upgrade unless every extension that the answer accepts was offered, each once,
+  /// with parameters that it defines and that the offer allows. `accepted` gathers the names
+  /// accepted so far, over all extension header lines.
+  void ValidateExtensions(const std::string& value, const std::vector<std::string>& requested,
+                          std::vector<std::string>& accepted);
 
   std::shared_ptr<IHttpCommunicatorObserver> _observer;
   LogContext _logContext;

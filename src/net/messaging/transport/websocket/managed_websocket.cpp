@@ -300,6 +300,16 @@ ExtWebSocketReceiveResult ManagedWebSocket::ExtReceive(uint8_t* buffer, size_t s
       throw OperationCanceledException("Aborted", std::current_exception());
     }
     _abortSource.Cancel();
+    // A violation found here keeps its own text: the peer did not simply go away.
+    try {
+      throw;
+    } catch (const WebSocketException& e) {
+      if (e.Error() == WebSocketError::Faulted) {
+        throw WebSocketException(WebSocketError::ConnectionClosedPrematurely, e.what(),
+                                 std::current_exception());
+      }
+    } catch (...) {
+    }
     throw WebSocketException(WebSocketError::ConnectionClosedPrematurely, std::current_exception());
   }
 }
@@ -314,9 +324,10 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
       size_t needed = 2 + (lengthCode == 126 ? 2 : lengthCode == 127 ? 8 : 0);
       EnsureBufferContains(needed);
       size_t headerSize = 0;
-      if (!TryParseMessageHeader(header, headerSize)) {
+      std::string violation;
+      if (!TryParseMessageHeader(header, headerSize, violation)) {
         CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::ProtocolError),
-                                      WebSocketError::Faulted, token);
+                                      WebSocketError::Faulted, violation, token);
       }
       ConsumeFromBuffer(headerSize);
       if (header.Opcode == kText || header.Opcode == kBinary) {
@@ -372,7 +383,8 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
     if (header.Opcode == kText && !_receivingCompressedMessage &&
         !TryValidateUtf8(buffer, take, endOfMessage, _utf8TextState)) {
       CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::InvalidPayloadData),
-                                    WebSocketError::Faulted, token);
+                                    WebSocketError::Faulted, "invalid UTF-8 in a text message",
+                                    token);
     }
     _lastReceiveHeader = header;
     return {take, type, endOfMessage, _isDeflateOn && header.Rsv1, std::nullopt, std::nullopt};
@@ -398,7 +410,8 @@ void ManagedWebSocket::ConsumeFromBuffer(size_t count) {
   _receiveBufferOffset = _receiveBufferCount == 0 ? 0 : _receiveBufferOffset + count;
 }
 
-bool ManagedWebSocket::TryParseMessageHeader(MessageHeader& header, size_t& headerSize) {
+bool ManagedWebSocket::TryParseMessageHeader(MessageHeader& header, size_t& headerSize,
+                                             std::string& violation) {
   const uint8_t* b = _receiveBuffer + _receiveBufferOffset;
   header.Fin = (b[0] & 0x80) != 0;
   header.Rsv1 = (b[0] & 0x40) != 0;
@@ -414,27 +427,49 @@ bool ManagedWebSocket::TryParseMessageHeader(MessageHeader& header, size_t& head
     uint64_t length = 0;
     for (int i = 0; i < 8; ++i) length = (length << 8) | b[2 + i];
     // RFC 6455 forbids the top bit; such a length cannot be honest.
-    if (length >> 63) return false;
+    if (length >> 63) {
+      violation = "a 64-bit payload length with its top bit set";
+      return false;
+    }
     header.PayloadLength = static_cast<int64_t>(length);
     headerSize = 10;
   } else {
     header.PayloadLength = lengthCode;
   }
-  if ((header.Rsv1 && !_isDeflateOn) || reservedSet) return false;
-  if (masked != _isServer) return false;  // a server never masks, a client always does
+  if (reservedSet) {
+    violation = "RSV2 or RSV3 set";
+    return false;
+  }
+  if (header.Rsv1 && !_isDeflateOn) {
+    violation = "RSV1 set without per-message deflate";
+    return false;
+  }
+  if (masked != _isServer) {  // a server never masks, a client always does
+    violation = _isServer ? "an unmasked frame from the client" : "a masked frame from the server";
+    return false;
+  }
   switch (header.Opcode) {
     case kClose:
     case kPing:
     case kPong:
-      return header.Fin && header.PayloadLength <= int64_t(kMaxControlPayload);
+      if (!header.Fin) {
+        violation = "a fragmented control frame";
+      } else if (header.PayloadLength > int64_t(kMaxControlPayload)) {
+        violation = "a control frame longer than 125 bytes";
+      }
+      break;
     case kText:
     case kBinary:
-      return _lastReceiveHeader.Fin;  // no message may be unfinished
+      if (!_lastReceiveHeader.Fin) violation = "a new message inside an unfinished one";
+      break;
     case kContinuation:
-      return !_lastReceiveHeader.Fin;
-    default:
-      return false;  // 3-7 and 11-15
+      if (_lastReceiveHeader.Fin) violation = "a continuation frame outside a message";
+      break;
+    default:  // 3-7 and 11-15
+      violation = "the reserved opcode " + std::to_string(header.Opcode);
+      break;
   }
+  return violation.empty();
 }
 
 void ManagedWebSocket::HandleReceivedPingPong(const MessageHeader& header,
@@ -461,7 +496,8 @@ void ManagedWebSocket::HandleReceivedClose(const MessageHeader& header,
   size_t length = static_cast<size_t>(header.PayloadLength);
   if (length == 1) {
     CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::ProtocolError),
-                                  WebSocketError::Faulted, token);
+                                  WebSocketError::Faulted, "a close frame with a one-byte payload",
+                                  token);
   }
   if (length >= 2) {
     EnsureBufferContains(length);
@@ -469,9 +505,15 @@ void ManagedWebSocket::HandleReceivedClose(const MessageHeader& header,
     status = (b[0] << 8) | b[1];
     description.assign(reinterpret_cast<const char*>(b + 2), length - 2);
     ConsumeFromBuffer(length);
-    if (!IsValidCloseStatus(status) || !IsStrictUtf8(description)) {
+    if (!IsValidCloseStatus(status)) {
+      CloseWithReceiveErrorAndThrow(
+          static_cast<int>(WebSocketCloseStatus::ProtocolError), WebSocketError::Faulted,
+          "the close status " + std::to_string(status) + ", which no close frame may carry", token);
+    }
+    if (!IsStrictUtf8(description)) {
       CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::ProtocolError),
-                                    WebSocketError::Faulted, token);
+                                    WebSocketError::Faulted, "a close reason that is not UTF-8",
+                                    token);
     }
   }
   std::lock_guard lock(_stateMutex);
@@ -480,6 +522,7 @@ void ManagedWebSocket::HandleReceivedClose(const MessageHeader& header,
 }
 
 void ManagedWebSocket::CloseWithReceiveErrorAndThrow(int closeStatus, WebSocketError error,
+                                                     const std::string& violation,
                                                      const CancellationToken& token,
                                                      std::exception_ptr inner) {
   bool sent;
@@ -487,10 +530,26 @@ void ManagedWebSocket::CloseWithReceiveErrorAndThrow(int closeStatus, WebSocketE
     std::lock_guard lock(_stateMutex);
     sent = _sentCloseFrame;
   }
-  if (!sent) CloseOutput(closeStatus, "", token);
+  std::string text = "WebSocket protocol violation: " + violation;
+  if (sent) {
+    text += " (a close frame had been sent already)";
+  } else {
+    const std::string close =
+        std::to_string(closeStatus) + " (" + CloseStatusName(closeStatus) + ")";
+    try {
+      CloseOutput(closeStatus, "", token);
+      text += "; sent close " + close;
+    } catch (const OperationCanceledException&) {
+      throw;
+    } catch (...) {
+      // The violation is still what happened; the failed close goes along inside.
+      text += "; close " + close + " could not be sent";
+      if (!inner) inner = std::current_exception();
+    }
+  }
   _receiveBufferCount = 0;
   _receiveBufferOffset = 0;
-  throw WebSocketException(error, std::move(inner));
+  throw WebSocketException(error, text, std::move(inner));
 }
 
 void ManagedWebSocket::CloseOutput(int closeStatus, const std::string& description,

@@ -90,10 +90,14 @@ class ManagedWebSocket : public WebSocket {
                                         const CancellationToken& token);
   void EnsureBufferContains(size_t count);
   void ConsumeFromBuffer(size_t count);
-  bool TryParseMessageHeader(MessageHeader& header, size_t& headerSize);
+  /// False for a header that breaks the framing rules, with `violation` saying which rule.
+  bool TryParseMessageHeader(MessageHeader& header, size_t& headerSize, std::string& violation);
   void HandleReceivedPingPong(const MessageHeader& header, const CancellationToken& token);
   void HandleReceivedClose(const MessageHeader& header, const CancellationToken& token);
+  /// Sends the close frame for a violation of the framing rules and throws an error that names
+  /// the violation and the close status sent.
   [[noreturn]] void CloseWithReceiveErrorAndThrow(int closeStatus, WebSocketError error,
+                                                  const std::string& violation,
                                                   const CancellationToken& token,
                                                   std::exception_ptr inner = nullptr);
   static bool TryValidateUtf8(const uint8_t* data, size_t size, bool endOfMessage,
