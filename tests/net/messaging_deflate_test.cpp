@@ -89,7 +89,12 @@ TEST(Deflate, RefusesABombAndCorruptData) {
   EXPECT_THROW(Inflate(accumulator, peer.Next(std::string(1 << 20, 'z')), 4096),
                MessageTooBigException);
   SelectiveDeflateMessageAccumulator other(false, 1 << 20);
-  EXPECT_ANY_THROW(Inflate(other, {0xFF, 0xFF, 0xFF}, 4096));
+  EXPECT_THROW(Inflate(other, {0xFF, 0xFF, 0xFF}, 4096), InvalidCompressedDataException);
+  // A message that stops inside a block is refused, not handed on as the part that inflated.
+  auto whole = peer.Next(std::string(3000, 'q') + "tail");
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + whole.size() / 2);
+  SelectiveDeflateMessageAccumulator third(false, 1 << 20);
+  EXPECT_THROW(Inflate(third, cut, 4096), InvalidCompressedDataException);
   EXPECT_THROW(other.Accumulate(std::vector<uint8_t>(2 << 20).data(), 2 << 20, false),
                MessageTooBigException);
 }

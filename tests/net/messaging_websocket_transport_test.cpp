@@ -6,6 +6,7 @@
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/echo_server.h"
+#include "net/support/messaging_support.h"
 #include "net/support/test_certificates.h"
 #include "net/support/test_endpoint.h"
 
@@ -74,13 +75,17 @@ struct Case {
   bool tls;
   bool serverDeflate;
   size_t serverFragment;
+  int serverWindowBits = 0;  // 0: the server's default of 15
 };
 
 class WebSocketTransportEcho : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WebSocketTransportEcho, MessagesGoBothWaysAndTheCloseIsClean) {
   const Case& c = GetParam();
-  EchoServer server({.Tls = c.tls, .Deflate = c.serverDeflate, .FragmentSize = c.serverFragment});
+  EchoServer server({.Tls = c.tls,
+                     .Deflate = c.serverDeflate,
+                     .FragmentSize = c.serverFragment,
+                     .ServerMaxWindowBits = c.serverWindowBits});
   Connection connection;
   connection.Start(std::string(c.tls ? "https" : "http") + "://" +
                        (c.tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(server.Port()) +
@@ -112,23 +117,94 @@ INSTANTIATE_TEST_SUITE_P(, WebSocketTransportEcho,
                          ::testing::Values(Case{"ws", false, false, 0},
                                            Case{"ws_deflate", false, true, 0},
                                            Case{"ws_deflate_fragmented", false, true, 100},
+                                           // The server compresses with a 512-byte window.
+                                           Case{"ws_deflate_small_window", false, true, 0, 9},
                                            Case{"wss_deflate", true, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannel) {
-  ScriptedServer server({0x88, 0x02, 0x03, 0xE9});
-  Connection connection;
-  connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", false);
-  EXPECT_EQ(connection.Receive(), "<completed>");
-  try {
-    connection.channel.Received->ReaderCompletion().Wait();
-    ADD_FAILURE() << "no error";
-  } catch (const TransportException& e) {
-    EXPECT_STREQ(e.what(), "Websocket closed with error: EndpointUnavailable.");
+TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannelAfterWhatCameFirst) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> script;
+    std::vector<std::string> messages;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"close alone", {0x88, 0x02, 0x03, 0xE9}, {}, "EndpointUnavailable"},
+      // The reader is slow: the close has completed the channel while the message still waits.
+      {"message, then close 4001", {0x81, 0x02, 'h', 'i', 0x88, 0x02, 0x0F, 0xA1}, {"hi"}, "4001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.script);
+    Connection connection;
+    connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", false);
+    ASSERT_TRUE(
+        testing_support::Eventually([&] { return connection.channel.Received->IsCompleted(); }));
+    for (const auto& message : c.messages) EXPECT_EQ(connection.Receive(), message);
+    EXPECT_EQ(connection.Receive(), "<completed>");
+    try {
+      connection.channel.Received->ReaderCompletion().Wait();
+      ADD_FAILURE() << "no error";
+    } catch (const TransportException& e) {
+      EXPECT_EQ(e.what(), "Websocket closed with error: " + c.error + ".");
+    }
+    connection.transport->Stop(true);
+    ASSERT_EQ(connection.StoppedCount(), 1u);
+    EXPECT_EQ(connection.stopped[0], nullptr);  // a server's close is no transport failure
   }
-  connection.transport->Stop(true);
-  ASSERT_EQ(connection.StoppedCount(), 1u);
-  EXPECT_EQ(connection.stopped[0], nullptr);  // a server's close is no transport failure
+}
+
+/// The messages of an error and of the errors inside it, outermost first.
+std::vector<std::string> Chain(std::exception_ptr error) {
+  std::vector<std::string> messages;
+  while (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      messages.push_back(e.what());
+      error = e.Inner();
+    } catch (const websocket::WebSocketException& e) {
+      messages.push_back(e.what());
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      messages.push_back(e.what());
+      error = nullptr;
+    }
+  }
+  return messages;
+}
+
+TEST(WebSocketTransport, CorruptCompressedDataClosesWith1007AndSaysWhatFailed) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> payload;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a block type that does not exist", {0xFF, 0xFF, 0xFF}, "invalid block type"},
+      // A stored block that promises 16 bytes and brings 2: nothing the inflater calls an error.
+      {"cut short inside a block",
+       {0x00, 0x10, 0x00, 0xEF, 0xFF, 'a', 'b'},
+       "invalid compressed data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> script = {0xC2, static_cast<uint8_t>(c.payload.size())};
+    script.insert(script.end(), c.payload.begin(), c.payload.end());
+    ScriptedServer server(script, "permessage-deflate; client_no_context_takeover");
+    Connection connection;
+    connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", true);
+    EXPECT_EQ(server.ReceivedCloseStatus(), 1007);
+    ASSERT_TRUE(testing_support::Eventually([&] { return connection.StoppedCount() == 1; }));
+    const auto chain = Chain(connection.stopped[0]);
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[0], "ConnectionId 1: Receive failed");
+    EXPECT_EQ(chain[1], "Corrupt compressed message (inflate failed: " + c.reason +
+                            "); closed with 1007 (InvalidPayloadData)");
+    EXPECT_EQ(chain[2], "inflate failed: " + c.reason);
+    EXPECT_EQ(connection.Receive(), "<completed>");  // nothing half-inflated reaches the channel
+  }
 }
 
 TEST(WebSocketTransport, RefusedUpgradeIsNotAvailableAndABrokenOneRefusesJobs) {

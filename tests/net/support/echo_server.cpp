@@ -59,6 +59,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     if (_options.Deflate) {
       websocket::permessage_deflate deflate;
       deflate.server_enable = true;
+      if (_options.ServerMaxWindowBits > 0)
+        deflate.server_max_window_bits = _options.ServerMaxWindowBits;
       _ws.set_option(deflate);
     }
     if (_options.FragmentSize > 0) {

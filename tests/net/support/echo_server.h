@@ -22,6 +22,8 @@ class EchoServer {
     std::string SubProtocol = "v12.stomp";
     /// Fragments each echoed message into frames of at most this many bytes (0: one frame).
     size_t FragmentSize = 0;
+    /// Compresses with a window of 2^bits bytes and says so in its answer (0: Beast's 15).
+    int ServerMaxWindowBits = 0;
     /// Serves a certificate that names another host than the one connected to.
     bool WrongHostCertificate = false;
   };

@@ -38,7 +38,8 @@ class Channel {
     if (_items.empty()) return false;
     item = std::move(_items.front());
     _items.pop_front();
-    if (_items.empty() && _completed) _drained.TrySetResult();
+    // The last item read ends the reader's completion as the writer completed it: with its error.
+    if (_items.empty() && _completed) Finish();
     return true;
   }
 

@@ -11,6 +11,9 @@ namespace {
 constexpr int kRawWindowBits = -15;  // raw deflate (RFC 1951), 32 KiB window
 constexpr uint8_t kFrameTail[] = {0x00, 0x00, 0xFF, 0xFF};
 constexpr size_t kChunk = 16 * 1024;
+// zlib's mark in data_type that inflate stopped at a block boundary.
+constexpr int kBetweenBlocks = 128;
+constexpr const char* kInvalidData = "invalid compressed data";
 
 }  // namespace
 
@@ -81,6 +84,7 @@ std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
   stream.next_in = _compressed.data();
   stream.avail_in = static_cast<uInt>(_compressed.size());
   uint8_t chunk[kChunk];
+  bool ended = false;
   for (;;) {
     stream.next_out = chunk;
     stream.avail_out = sizeof chunk;
@@ -95,15 +99,24 @@ std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
     if (result == Z_STREAM_END) {
       // What follows a final block (the tail) belongs to no stream.
       ResetInflater(_contextTakeover);
+      ended = true;
       break;
     }
     if (result == Z_BUF_ERROR) break;  // no input left and nothing more to give
     if (result != Z_OK) {
+      const std::string reason = stream.msg ? stream.msg : kInvalidData;
       _compressed.clear();
       ResetInflater(false);
-      throw std::runtime_error(std::string("inflate failed: ") + (stream.msg ? stream.msg : "?"));
+      throw InvalidCompressedDataException("inflate failed: " + reason);
     }
     if (stream.avail_in == 0 && stream.avail_out != 0) break;
+  }
+  // The tail is an empty stored block, so a whole message leaves the inflater between blocks; one
+  // that stops inside a block was cut short, and what came out of it is not the message.
+  if (!ended && !(stream.data_type & kBetweenBlocks)) {
+    _compressed.clear();
+    ResetInflater(false);
+    throw InvalidCompressedDataException(std::string("inflate failed: ") + kInvalidData);
   }
   _compressed.clear();
   if (!_contextTakeover) {

@@ -59,6 +59,12 @@ class MessageTooBigException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Compressed data that does not inflate; the text says what the inflater found wrong.
+class InvalidCompressedDataException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 /// Joins the compressed pieces of a message and inflates it once it is complete. With context
 /// takeover one inflater serves the whole connection and keeps its window.
 class DeflateMessageAccumulator {
@@ -66,7 +72,8 @@ class DeflateMessageAccumulator {
   DeflateMessageAccumulator(bool contextTakeover, size_t maxMessageSize);
   ~DeflateMessageAccumulator();
   void Accumulate(const uint8_t* data, size_t count);
-  /// Throws std::runtime_error for corrupt data and MessageTooBigException past the limit.
+  /// Throws InvalidCompressedDataException for corrupt data (also data that stops inside a block)
+  /// and MessageTooBigException past the limit.
   std::vector<uint8_t> GetNextMessage();
 
  private:

@@ -9,6 +9,7 @@
 namespace net::messaging {
 
 using websocket::WebSocketCloseStatus;
+using websocket::WebSocketError;
 using websocket::WebSocketException;
 using websocket::WebSocketMessageType;
 using websocket::WebSocketState;
@@ -200,6 +201,15 @@ void WebSocketTransport::ReceiveLoop() {
       } catch (const MessageTooBigException&) {
         CloseSocket(false, static_cast<int>(WebSocketCloseStatus::MessageTooBig));
         throw;
+      } catch (const InvalidCompressedDataException& e) {
+        // RFC 7692: data that does not inflate fails the connection, as invalid payload data.
+        constexpr auto kStatus = static_cast<int>(WebSocketCloseStatus::InvalidPayloadData);
+        CloseSocket(false, kStatus);
+        throw WebSocketException(WebSocketError::Faulted,
+                                 std::string("Corrupt compressed message (") + e.what() +
+                                     "); closed with " + std::to_string(kStatus) + " (" +
+                                     websocket::CloseStatusName(kStatus) + ")",
+                                 std::current_exception());
       }
       if (!_transportCts.IsCancellationRequested()) {
         kWebSocketTransportLog.Debug(
