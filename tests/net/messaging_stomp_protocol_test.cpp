@@ -18,9 +18,12 @@ std::shared_ptr<testing_support::TestEndpoint> Endpoint() {
 }
 
 /// Plays the server's side of the channel: it takes each job, records the frame, completes the
-/// job and lets the test's `answer` reply with frames of its own.
+/// job and lets the test's `answer` reply with frames of its own, or hang up as a transport does
+/// when the socket closes (kHangUp, or kHangUpWith4001 for a server Close with that status).
 class FakeServer {
  public:
+  static constexpr const char* kHangUp = "<hang up>";
+  static constexpr const char* kHangUpWith4001 = "<hang up with 4001>";
   using Answer = std::function<std::vector<std::string>(const StompFrameBase&)>;
   explicit FakeServer(ChannelConnection channel, Answer answer)
       : _channel(std::move(channel)), _answer(std::move(answer)) {
@@ -65,7 +68,16 @@ class FakeServer {
           _frames.push_back(frame);
         }
         job->TryComplete();
-        for (const auto& reply : _answer(*frame)) Push(reply);
+        for (const auto& reply : _answer(*frame)) {
+          if (reply == kHangUp) {
+            _channel.Received->TryComplete();
+          } else if (reply == kHangUpWith4001) {
+            _channel.Received->TryComplete(
+                std::make_exception_ptr(TransportException("Websocket closed with error: 4001.")));
+          } else {
+            Push(reply);
+          }
+        }
       }
     } catch (const OperationCanceledException&) {
     }
@@ -236,6 +248,65 @@ TEST(StompSession, GracefulStopSendsDisconnectAndWaitsForItsReceipt) {
   ASSERT_EQ(session.server->FramesOf(StompCommand::Disconnect).size(), 1u);
   // Nothing goes down a stopped stack.
   EXPECT_ANY_THROW(session.protocol->Send(TextMessage("late"), {}));
+}
+
+TEST(StompSession, GracefulStopEndsWhenTheServerHangsUpInsteadOfAnswering) {
+  // The broker answers DISCONNECT by closing the socket: no receipt can come, so the stop ends
+  // when the incoming side does, not after the 5 s the handshake may take.
+  Session session([](const StompFrameBase& frame) -> std::vector<std::string> {
+    if (frame.Command() == StompCommand::Disconnect) return {FakeServer::kHangUp};
+    return Polite()(frame);
+  });
+  session.protocol->Start("1");
+  auto started = std::chrono::steady_clock::now();
+  session.protocol->Stop(true);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+  EXPECT_EQ(session.server->FramesOf(StompCommand::Disconnect).size(), 1u);
+}
+
+/// The innermost message of a chain of library errors.
+std::string InnermostMessage(std::exception_ptr error) {
+  std::string message;
+  while (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      message = e.what();
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      message = e.what();
+      error = nullptr;
+    }
+  }
+  return message;
+}
+
+TEST(StompSession, StartFailsAtOnceWhenNoAnswerCanCome) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"undecodable answer", "CONNECTED\nsession:1\n\nno NUL ends this frame",
+       "Not a STOMP message: no null byte at the end"},
+      {"server close", FakeServer::kHangUpWith4001, "Websocket closed with error: 4001."},
+      {"hang-up", FakeServer::kHangUp, "ConnectionId 1: Receiving ended before the answer arrived"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session([&](const StompFrameBase&) { return std::vector<std::string>{c.reply}; }, {},
+                    5000);
+    auto started = std::chrono::steady_clock::now();
+    try {
+      session.protocol->Start("1");
+      ADD_FAILURE() << "started";
+    } catch (const ProtocolException& e) {
+      EXPECT_STREQ(e.what(), "ConnectionId 1: Start handshake failed during connect");
+      EXPECT_EQ(InnermostMessage(std::current_exception()).substr(0, c.cause.size()), c.cause);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+  }
 }
 
 TEST(StompSession, HandshakeFailures) {

@@ -142,8 +142,22 @@ class AbstractProtocol : public IProtocol<TMessage> {
       std::shared_ptr<Waiter> waiter;
       ~Remove() { self->RemoveWaiter(waiter); }
     } remove{this, waiter};
+    // Nothing more will be received, so no answer can come: the message is not sent either.
+    if (waiter->answer.IsCompleted()) return waiter->answer.Wait();
     Send(message, token);
     return waiter->answer.Wait(token);
+  }
+
+  /// The layer below passes no more messages (`reason` says why): every waiter ends now with it,
+  /// and so does every later one, instead of waiting out its token for an answer that cannot come.
+  void EndWaiting(std::exception_ptr reason) {
+    std::list<std::shared_ptr<Waiter>> snapshot;
+    {
+      std::lock_guard lock(_waitersMutex);
+      if (!_waitingEnded) _waitingEnded = reason;
+      snapshot = _waiters;
+    }
+    for (const auto& waiter : snapshot) waiter->answer.TrySetException(reason);
   }
 
   /// Creates and starts the two monitors once the handshake has agreed the intervals.
@@ -221,6 +235,7 @@ class AbstractProtocol : public IProtocol<TMessage> {
   std::shared_ptr<Waiter> AddWaiter(Match match) {
     auto waiter = std::make_shared<Waiter>(Waiter{std::move(match), {}});
     std::lock_guard lock(_waitersMutex);
+    if (_waitingEnded) waiter->answer.TrySetException(_waitingEnded);
     _waiters.push_back(waiter);
     return waiter;
   }
@@ -300,6 +315,7 @@ class AbstractProtocol : public IProtocol<TMessage> {
   typename Event<>::Id _sendLostId = 0;
   std::mutex _waitersMutex;
   std::list<std::shared_ptr<Waiter>> _waiters;
+  std::exception_ptr _waitingEnded;
   std::string _connectionId;
   std::atomic<bool> _stopCalled = false;
 };

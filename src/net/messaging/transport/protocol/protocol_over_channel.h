@@ -63,6 +63,7 @@ class AbstractProtocolOverChannel : public AbstractProtocol<TMessage, Bytes> {
     static const Logger log("AbstractProtocolOverChannel");
     return log;
   }
+  static constexpr const char* kReceivingEnded = "Receiving ended before the answer arrived";
 
   void ReceiveLoop() {
     const LogContext& context = this->GetLogContext();
@@ -80,11 +81,17 @@ class AbstractProtocolOverChannel : public AbstractProtocol<TMessage, Bytes> {
         }
         this->OnReceivedOther(payload);
       }
+      this->EndWaiting(
+          std::make_exception_ptr(ProtocolException(this->Prefix() + ": " + kReceivingEnded)));
     } catch (const OperationCanceledException&) {
       Log().Info(context, this->Prefix() + ": Receive loop canceled");
+      this->EndWaiting(std::current_exception());
     } catch (...) {
       _channel.Jobs->TryComplete();
       Log().Error(context, this->Prefix() + ": Error receiving message", std::current_exception());
+      // A pending handshake learns at once why its answer will not come.
+      this->EndWaiting(std::make_exception_ptr(
+          ProtocolException(this->Prefix() + ": " + kReceivingEnded, std::current_exception())));
     }
     Log().Info(context, this->Prefix() + ": Receive loop stopped");
   }
