@@ -1,5 +1,6 @@
 // The WebSocket transport against Beast's echo server, with and without per-message deflate.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -175,34 +176,71 @@ std::vector<std::string> Chain(std::exception_ptr error) {
   return messages;
 }
 
-TEST(WebSocketTransport, CorruptCompressedDataClosesWith1007AndSaysWhatFailed) {
+/// One unmasked binary frame with RSV1 set (compressed), as a server sends it.
+std::vector<uint8_t> CompressedFrame(const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> frame = {0xC2};
+  if (payload.size() <= 125) {
+    frame.push_back(static_cast<uint8_t>(payload.size()));
+  } else {
+    frame.insert(frame.end(), {126, static_cast<uint8_t>(payload.size() >> 8),
+                               static_cast<uint8_t>(payload.size())});
+  }
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+/// 17 MiB of zeros deflated the way a peer does (a sync flush without its tail): a few KiB.
+std::vector<uint8_t> DeflatedZeros() {
+  std::vector<uint8_t> zeros(17 << 20);
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(deflateBound(&stream, zeros.size()));
+  stream.next_in = zeros.data();
+  stream.avail_in = static_cast<uInt>(zeros.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_SYNC_FLUSH);
+  out.resize(out.size() - stream.avail_out - 4);
+  deflateEnd(&stream);
+  return out;
+}
+
+TEST(WebSocketTransport, ACompressedMessageThatCannotBeTakenClosesAndSaysWhy) {
   struct Case {
     const char* name;
     std::vector<uint8_t> payload;
-    std::string reason;
+    int closeStatus;
+    std::string failure;  // what the transport says
+    std::string cause;    // what the inflater said
   };
   const Case cases[] = {
-      {"a block type that does not exist", {0xFF, 0xFF, 0xFF}, "invalid block type"},
+      {"a block type that does not exist",
+       {0xFF, 0xFF, 0xFF},
+       1007,
+       "Corrupt compressed message (inflate failed: invalid block type); closed with 1007 "
+       "(InvalidPayloadData)",
+       "inflate failed: invalid block type"},
       // A stored block that promises 16 bytes and brings 2: nothing the inflater calls an error.
       {"cut short inside a block",
        {0x00, 0x10, 0x00, 0xEF, 0xFF, 'a', 'b'},
-       "invalid compressed data"},
+       1007,
+       "Corrupt compressed message (inflate failed: invalid compressed data); closed with 1007 "
+       "(InvalidPayloadData)",
+       "inflate failed: invalid compressed data"},
+      {"inflates past the limit", DeflatedZeros(), 1009,
+       "Message too big (The inflated message is too big); closed with 1009 (MessageTooBig)",
+       "The inflated message is too big"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> script = {0xC2, static_cast<uint8_t>(c.payload.size())};
-    script.insert(script.end(), c.payload.begin(), c.payload.end());
-    ScriptedServer server(script, "permessage-deflate; client_no_context_takeover");
+    ScriptedServer server(CompressedFrame(c.payload),
+                          "permessage-deflate; client_no_context_takeover");
     Connection connection;
     connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", true);
-    EXPECT_EQ(server.ReceivedCloseStatus(), 1007);
+    EXPECT_EQ(server.ReceivedCloseStatus(), c.closeStatus);
     ASSERT_TRUE(testing_support::Eventually([&] { return connection.StoppedCount() == 1; }));
-    const auto chain = Chain(connection.stopped[0]);
-    ASSERT_GE(chain.size(), 3u);
-    EXPECT_EQ(chain[0], "ConnectionId 1: Receive failed");
-    EXPECT_EQ(chain[1], "Corrupt compressed message (inflate failed: " + c.reason +
-                            "); closed with 1007 (InvalidPayloadData)");
-    EXPECT_EQ(chain[2], "inflate failed: " + c.reason);
+    EXPECT_EQ(Chain(connection.stopped[0]),
+              (std::vector<std::string>{"ConnectionId 1: Receive failed", c.failure, c.cause}));
     EXPECT_EQ(connection.Receive(), "<completed>");  // nothing half-inflated reaches the channel
   }
 }

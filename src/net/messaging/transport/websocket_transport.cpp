@@ -189,27 +189,19 @@ void WebSocketTransport::ReceiveLoop() {
         }
         try {
           accumulator.Accumulate(buffer.data(), result.Count, compressed);
-        } catch (const MessageTooBigException&) {
-          CloseSocket(false, static_cast<int>(WebSocketCloseStatus::MessageTooBig));
-          throw;
+        } catch (const MessageTooBigException& e) {
+          CloseAndFail(WebSocketCloseStatus::MessageTooBig, "Message too big", e);
         }
         if (result.EndOfMessage) break;
       }
       std::vector<uint8_t> message;
       try {
         message = accumulator.GetNextMessage(compressed);
-      } catch (const MessageTooBigException&) {
-        CloseSocket(false, static_cast<int>(WebSocketCloseStatus::MessageTooBig));
-        throw;
+      } catch (const MessageTooBigException& e) {
+        CloseAndFail(WebSocketCloseStatus::MessageTooBig, "Message too big", e);
       } catch (const InvalidCompressedDataException& e) {
         // RFC 7692: data that does not inflate fails the connection, as invalid payload data.
-        constexpr auto kStatus = static_cast<int>(WebSocketCloseStatus::InvalidPayloadData);
-        CloseSocket(false, kStatus);
-        throw WebSocketException(WebSocketError::Faulted,
-                                 std::string("Corrupt compressed message (") + e.what() +
-                                     "); closed with " + std::to_string(kStatus) + " (" +
-                                     websocket::CloseStatusName(kStatus) + ")",
-                                 std::current_exception());
+        CloseAndFail(WebSocketCloseStatus::InvalidPayloadData, "Corrupt compressed message", e);
       }
       if (!_transportCts.IsCancellationRequested()) {
         kWebSocketTransportLog.Debug(
@@ -319,6 +311,16 @@ void WebSocketTransport::SendLoop() {
   }
   kWebSocketTransportLog.Info(_logContext, Prefix() + ": Send loop stopped");
   TriggerCancellation(true);
+}
+
+void WebSocketTransport::CloseAndFail(WebSocketCloseStatus status, const char* what,
+                                      const std::exception& cause) {
+  const int code = static_cast<int>(status);
+  CloseSocket(false, code);
+  throw WebSocketException(WebSocketError::Faulted,
+                           fmt::format("{0} ({1}); closed with {2} ({3})", what, cause.what(), code,
+                                       websocket::CloseStatusName(code)),
+                           std::current_exception());
 }
 
 void WebSocketTransport::TriggerCancellation(bool graceful) {

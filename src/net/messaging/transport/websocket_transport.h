@@ -48,6 +48,10 @@ class WebSocketTransport : public TransportBase {
   void SendLoop();
   /// Sends the close frame (NormalClosure unless told otherwise) once.
   void CloseSocket(bool graceful, int status = 1000);
+  /// Closes at once with `status` for a received message that cannot be taken, and fails the
+  /// receive with an error that says what and the status sent; called while handling `cause`.
+  [[noreturn]] void CloseAndFail(websocket::WebSocketCloseStatus status, const char* what,
+                                 const std::exception& cause);
   void TriggerCancellation(bool graceful);
   void StopHandling();
   std::string Prefix() const { return "ConnectionId " + _connectionId; }
