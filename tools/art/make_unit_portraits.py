@@ -18,9 +18,11 @@ RIMS = [("#e0a46a", "#a8683c"), ("#e0a46a", "#a8683c"), ("#e6ebf2", "#9aa6ba"),
         ("#e6ebf2", "#9aa6ba"), ("#ffd45a", "#d89a1e"), ("#ffd45a", "#d89a1e")]
 
 
-def team_style(color):
+def team_style(skin, color):
+    # As the content build's stylesheet: the colour's fills, and of the marks only its own.
     return (f".team{{fill:{color['main']}}}.team-dark{{fill:{color['dark']}}}"
-            f".team-light{{fill:{color['light']}}}.team-line{{stroke:{color['dark']}}}")
+            f".team-light{{fill:{color['light']}}}.team-line{{stroke:{color['dark']}}}"
+            f".mark{{display:none}}.mark.mark-{skin}{{display:inline}}")
 
 
 def character_body(name, drop):
@@ -44,7 +46,7 @@ def star(cx, cy, r):
     return "M" + " L".join(points) + " Z"
 
 
-def portrait(color, character, tier):
+def portrait(skin, color, character, tier):
     rim, rim_shade = RIMS[tier - 1]
     body = character_body(character, ["shadow"])
     stars = []
@@ -57,7 +59,7 @@ def portrait(color, character, tier):
     return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
      width="160" height="160" viewBox="0 0 160 160">
   <!-- {color['name']} unit, tier {tier}: written by tools/art/make_unit_portraits.py. -->
-  <style>{team_style(color)}</style>
+  <style>{team_style(skin, color)}</style>
   <defs><clipPath id="medal"><circle cx="80" cy="80" r="58"/><rect width="160" height="80"/></clipPath></defs>
   <circle cx="80" cy="80" r="70" fill="{rim_shade}"/>
   <circle cx="78" cy="78" r="67" fill="{rim}"/>
@@ -73,14 +75,14 @@ def portrait(color, character, tier):
 """
 
 
-def icon(color, character):
+def icon(skin, color, character):
     # The head alone, larger, on a round badge: read at 96 px in lists and on buttons.
     body = character_body(character, ["shadow", "tail", "foot_l", "foot_r", "body", "shield",
                                       "sword", "offhand", "weapon"])
     return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
      width="96" height="96" viewBox="0 0 96 96">
   <!-- {color['name']} unit icon: written by tools/art/make_unit_portraits.py. -->
-  <style>{team_style(color)}</style>
+  <style>{team_style(skin, color)}</style>
   <defs><clipPath id="badge"><circle cx="48" cy="52" r="40"/><rect width="96" height="52"/></clipPath></defs>
   <circle cx="48" cy="52" r="40" class="team-dark"/>
   <circle cx="45" cy="48" r="36" class="team"/>
@@ -98,9 +100,9 @@ def main():
         color = colors[skin]
         for tier in range(1, 7):
             with open(os.path.join(ROOT, "units", f"{name}_{tier:02d}.svg"), "w") as out:
-                out.write(portrait(color, character, tier))
+                out.write(portrait(skin, color, character, tier))
         with open(os.path.join(ROOT, "units", f"cat_{name}.svg"), "w") as out:
-            out.write(icon(color, character))
+            out.write(icon(skin, color, character))
 
 
 if __name__ == "__main__":

@@ -198,6 +198,14 @@ bool IsCharacter(const std::filesystem::path& svg) {
 
 namespace {
 
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const double x = std::min(a.X, b.X);
+  const double y = std::min(a.Y, b.Y);
+  return Rect{x, y, std::max(a.X + a.W, b.X + b.W) - x, std::max(a.Y + a.H, b.Y + b.H) - y};
+}
+
 struct SkinSource {
   std::string Name;
   std::string Stylesheet;
@@ -270,10 +278,13 @@ RigBuild BuildRig(const std::filesystem::path& svg, const std::filesystem::path&
   ordered_json skinMap = ordered_json::object();
   for (const SkinSource& source : skinSources) skinMap[source.Name] = ordered_json::object();
 
-  // Pivots first: a part drawn behind its parent (a tail) comes before it in the document.
+  // Pivots first: a part drawn behind its parent (a tail) comes before it in the document. A
+  // part's area is what it covers in any skin: a colour's own mark may reach past the others.
   std::vector<Rect> inks;
   for (PartSource& source : sources) {
-    inks.push_back(first.InkRect(source.Name));
+    Rect ink;
+    for (const SvgDocument& skin : skins) ink = Union(ink, skin.InkRect(source.Name));
+    inks.push_back(ink);
     if (!source.HasPivot) {
       if (inks.back().Empty()) {
         throw std::runtime_error(where + ": the empty part '" + source.Name +

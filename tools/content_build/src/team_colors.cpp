@@ -42,10 +42,11 @@ std::vector<TeamColor> LoadTeamColors(const std::filesystem::path& path) {
 }
 
 std::string TeamStylesheet(const TeamColor& color) {
+  // A colour's own marks: every mark is hidden but those that name this skin.
   return ".team{fill:" + color.Main + "}.team-dark{fill:" + color.Dark +
          "}.team-light{fill:" + color.Light + "}.team-line{stroke:" + color.Dark +
          "}.team-stop{stop-color:" + color.Main + "}.team-stop-light{stop-color:" + color.Light +
-         "}";
+         "}.mark{display:none}.mark.mark-" + color.Skin + "{display:inline}";
 }
 
 }  // namespace content

@@ -82,6 +82,31 @@ TEST(Rig, NamedSkinsShowOnlyTheirOwnShapes) {
   EXPECT_LT(small.H, wide.H);
 }
 
+TEST(Rig, AColoursMarkShowsInItsSkinAloneAndIsNotCut) {
+  // The red skin's crest rises 30 px above the body, the blue skin's tab sticks out to the right:
+  // each part is cut to what it covers in any skin, so neither mark is clipped.
+  const RigBuild build =
+      BuildRig(kFixtures / "crested.svg", kFixtures / "clips", TwoColors(), "units/crested");
+  ASSERT_EQ(build.Sprites.size(), 4u);
+  ASSERT_EQ(build.Sprites[1].Path, "units/crested/Color1/body");
+  ASSERT_EQ(build.Sprites[2].Path, "units/crested/Color2/body");
+  const Image& blue = build.Sprites[1].Picture;
+  const Image& red = build.Sprites[2].Picture;
+  ASSERT_EQ(blue.Width(), red.Width());
+  ASSERT_EQ(blue.Height(), red.Height());
+  EXPECT_GE(red.Height(), 70);  // the crest's tip (y 10) down to the body's foot (y 80)
+  EXPECT_GE(red.Width(), 52);   // the body (x 30) out to the tab's end (x 82)
+  const auto covered = [](const Image& image, Image::Box band) {
+    return image.Cropped(band).OpaqueBox().W > 0;
+  };
+  const Image::Box crest{0, 0, red.Width(), 20};
+  const Image::Box tab{red.Width() - 8, 0, 8, red.Height()};
+  EXPECT_TRUE(covered(red, crest));
+  EXPECT_FALSE(covered(red, tab));
+  EXPECT_FALSE(covered(blue, crest));
+  EXPECT_TRUE(covered(blue, tab));
+}
+
 TEST(Rig, PerColourClipsAreCopiedUnderTheTeamNames) {
   const RigBuild build =
       BuildRig(kFixtures / "imp.svg", kFixtures / "clips", TwoColors(), "units/imp");
