@@ -1,6 +1,8 @@
 #include "backend/api.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace backend {
 namespace {
@@ -38,10 +40,45 @@ std::vector<std::string> ApiRequest::QueryValues(const std::string& name) const 
 
 std::multimap<std::string, std::string> ApiRequest::Form() const { return ParseQuery(Body); }
 
-Json ApiRequest::JsonBody() const {
-  Json body = Json::parse(Body, nullptr, false);
-  if (body.is_discarded()) throw ApiError(400, 400, "The body is not JSON");
-  return body;
+Json ApiRequest::JsonBody() const { return ParseJson(Body); }
+
+std::size_t JsonDepth(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+Json ParseJson(std::string_view text, std::string_view what) {
+  if (JsonDepth(text) > kMaxJsonDepth) {
+    throw ApiError(
+        400, 400,
+        std::string(what) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
+  Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) throw ApiError(400, 400, std::string(what) + " is not JSON");
+  return parsed;
+}
+
+Json ParseJsonOrDiscarded(std::string_view text) {
+  if (JsonDepth(text) > kMaxJsonDepth) return Json(Json::value_t::discarded);
+  return Json::parse(text, nullptr, false);
 }
 
 ApiResponse ApiResponse::FromJson(const Json& body, int status) {
@@ -61,6 +98,17 @@ const Json& Items(const Json& object, const char* key) {
   if (!object.is_object()) return kNone;
   auto found = object.find(key);
   return found == object.end() ? kNone : *found;
+}
+
+bool IsIntegerIn(const Json& value, std::int64_t low, std::int64_t high) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    return number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) &&
+           static_cast<std::int64_t>(number) >= low && static_cast<std::int64_t>(number) <= high;
+  }
+  if (!value.is_number_integer()) return false;
+  const auto number = value.get<std::int64_t>();
+  return number >= low && number <= high;
 }
 
 std::int64_t ParseInt(const std::string& text, std::string_view what) {

@@ -30,7 +30,7 @@ struct ApiRequest {
   std::vector<std::string> QueryValues(const std::string& name) const;
   /// The arguments of an application/x-www-form-urlencoded body.
   std::multimap<std::string, std::string> Form() const;
-  /// The body as JSON; a body that is not JSON is a 400.
+  /// The body as JSON; a body that is not JSON, or nests deeper than kMaxJsonDepth, is a 400.
   Json JsonBody() const;
 };
 
@@ -58,9 +58,26 @@ class ApiError : public std::runtime_error {
   Json _code;
 };
 
+/// The deepest nesting of arrays and objects that any document from outside may have. Parsing is
+/// iterative, but writing a parsed value back (and destroying it) recurses once per level, so a
+/// deeper document is refused before it is parsed.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+/// The deepest nesting of arrays and objects outside texts.
+std::size_t JsonDepth(std::string_view text);
+/// Parses outside text; a document nested deeper than kMaxJsonDepth, or one that is not JSON, is
+/// a 400 that names `what`.
+Json ParseJson(std::string_view text, std::string_view what = "The body");
+/// The same without a refusal: a discarded value (`is_discarded()`) for malformed or too deep text.
+Json ParseJsonOrDiscarded(std::string_view text);
+
 /// The member `key` of a rules object by reference, or an empty array when it is absent (unlike
 /// Json::value, which answers a copy that a pointer must not outlive).
 const Json& Items(const Json& object, const char* key);
+
+/// Whether `value` is an integer (not a fraction) within [low, high]; one past the signed 64-bit
+/// range, sent unsigned, is outside every range.
+bool IsIntegerIn(const Json& value, std::int64_t low, std::int64_t high);
 
 /// Parses a decimal 64-bit integer that outside text holds; anything else is a 400.
 std::int64_t ParseInt(const std::string& text, std::string_view what);

@@ -7,9 +7,12 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "backend/messaging/messaging_node.h"
@@ -25,6 +28,10 @@ using tcp = asio::ip::tcp;
 
 constexpr std::size_t kBodyLimit = 1 << 20;
 constexpr int kMaxHeaderBytes = 16 * 1024;
+/// After a failed accept (above all for want of descriptors, which the failure does not free), the
+/// next is tried after a pause that doubles up to the longest, rather than at once and for ever.
+constexpr std::chrono::milliseconds kFirstAcceptPause{5};
+constexpr std::chrono::milliseconds kLongestAcceptPause{100};
 
 std::string IncidentId() {
   unsigned char bytes[8];
@@ -57,9 +64,12 @@ struct LocalBackend::Impl {
   asio::io_context Io{1};
   messaging::MessagingNode Messaging{Io};
   tcp::acceptor Acceptor{Io};
+  asio::steady_timer AcceptPause{Io};
+  std::chrono::milliseconds NextAcceptPause = kFirstAcceptPause;
   std::thread Thread;
 
   void Accept();
+  void AcceptLater(const beast::error_code& error);
   ApiResponse Answer(ApiRequest& request, const Faults::Decision& decision);
 };
 
@@ -68,19 +78,37 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(tcp::socket socket, LocalBackend::Impl& backend)
-      : _socket(std::move(socket)), _timer(_socket.get_executor()), _backend(backend) {}
+      : _socket(std::move(socket)),
+        _timer(_socket.get_executor()),
+        _deadline(_socket.get_executor()),
+        _backend(backend) {}
 
   void Read() {
     _parser.emplace();
     _parser->body_limit(kBodyLimit);
     _parser->header_limit(kMaxHeaderBytes);
+    ArmDeadline();
     http::async_read(
         _socket, _buffer, *_parser,
         [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
  private:
+  /// Closes the connection when the read or write under way has not ended in time; the closing
+  /// ends that operation with an error.
+  void ArmDeadline() {
+    _deadline.expires_after(std::chrono::seconds(_backend.Options.RequestTimeoutSeconds));
+    _deadline.async_wait([weak = weak_from_this()](beast::error_code error) {
+      if (error) return;
+      if (auto self = weak.lock()) {
+        spdlog::debug("backend: connection idle past its deadline, closed");
+        self->Close();
+      }
+    });
+  }
+
   void OnRead(beast::error_code error) {
+    _deadline.cancel();
     if (error == http::error::end_of_stream || error == asio::error::eof ||
         error == asio::error::connection_reset || error == asio::error::operation_aborted) {
       Close();
@@ -175,9 +203,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     message->body() = std::move(answer.Body);
     message->keep_alive(keepAlive);
     message->prepare_payload();
+    ArmDeadline();
     http::async_write(
         _socket, *message,
         [self = shared_from_this(), message, keepAlive](beast::error_code error, std::size_t) {
+          self->_deadline.cancel();
           if (error || !keepAlive) {
             self->Close();
             return;
@@ -197,13 +227,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Close() {
+    _deadline.cancel();
     beast::error_code ignored;
     _socket.shutdown(tcp::socket::shutdown_both, ignored);
     _socket.close(ignored);
   }
 
   tcp::socket _socket;
-  asio::steady_timer _timer;
+  asio::steady_timer _timer;     ///< the delay of an answer, for the test hooks
+  asio::steady_timer _deadline;  ///< of the read or write under way
   beast::flat_buffer _buffer;
   std::optional<http::request_parser<http::string_body>> _parser;
   LocalBackend::Impl& _backend;
@@ -238,14 +270,34 @@ ApiResponse LocalBackend::Impl::Answer(ApiRequest& request, const Faults::Decisi
 void LocalBackend::Impl::Accept() {
   Acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
-    if (!error) std::make_shared<Connection>(std::move(socket), *this)->Read();
+    if (error) {
+      AcceptLater(error);
+      return;
+    }
+    NextAcceptPause = kFirstAcceptPause;
+    std::make_shared<Connection>(std::move(socket), *this)->Read();
     Accept();
+  });
+}
+
+void LocalBackend::Impl::AcceptLater(const beast::error_code& error) {
+  // The connection waits in the listen queue meanwhile, and is taken once a descriptor is free.
+  if (NextAcceptPause == kFirstAcceptPause) {
+    spdlog::warn("backend: cannot accept a connection: {}; trying again shortly", error.message());
+  }
+  AcceptPause.expires_after(NextAcceptPause);
+  NextAcceptPause = std::min(NextAcceptPause * 2, kLongestAcceptPause);
+  AcceptPause.async_wait([this](beast::error_code waited) {
+    if (!waited) Accept();
   });
 }
 
 LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl>()) {
   Impl& impl = *_impl;
   impl.Options = std::move(options);
+  if (impl.Options.RequestTimeoutSeconds <= 0) {
+    throw std::invalid_argument("The request timeout must be at least one second");
+  }
   if (impl.Options.FailOneIn > 0) impl.Fault.FailOneIn(impl.Options.FailOneIn, 500);
   std::string path = ":memory:";
   if (!impl.Options.DataDir.empty()) {
@@ -256,6 +308,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   }
   impl.Db = std::make_unique<Database>(path);
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
+  impl.Messaging.SetKeepingSent(impl.Options.TestHooks);
   impl.Messaging.UseDatabase(*impl.Db);
   impl.Rule = std::make_unique<Rules>(impl.Options.DataDir);
   impl.Shared = std::make_unique<Services>(Services{*impl.Db, impl.Time, *impl.Auth, *impl.Rule,

@@ -25,6 +25,9 @@ struct BackendOptions {
   /// The content delivery tree (the content build's "cdn" folder), served under "/cdn/" and
   /// listed by the "ClientConfigs" asset; empty: none.
   std::string CdnDir;
+  /// A connection that sends no request for this long, or leaves one half sent (or does not read
+  /// its answer), is closed, so that silent clients cannot hold the server's descriptors.
+  int RequestTimeoutSeconds = 30;
   /// One request in this many (hooks and the messaging node's transports aside) is answered
   /// "500 Injected failure", to try the game's retries; 0: none. Only tests set it.
   int FailOneIn = 0;

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
   app.add_option("--cdn-dir", options.CdnDir,
                  "The content delivery tree to serve (default: the built content beside the "
                  "program)");
+  app.add_option("--request-timeout", options.RequestTimeoutSeconds,
+                 "Seconds after which an idle or half-sent request's connection is closed")
+      ->check(CLI::Range(1, 86400))
+      ->capture_default_str();
   app.add_flag("--test-hooks", options.TestHooks,
                "Offer the test routes under /_test/ (faults, sessions, clock)");
   app.add_flag("--verbose", verbose, "Log every request");

@@ -18,10 +18,11 @@ Rules::Rules(const std::string& dataDir) {
     std::ifstream file(entry.path());
     std::stringstream text;
     text << file.rdbuf();
-    Json rules = Json::parse(text.str(), nullptr, false);
+    Json rules = ParseJsonOrDiscarded(text.str());
     if (rules.is_discarded()) {
       throw std::runtime_error("The rule file " + entry.path().filename().string() +
-                               " is not JSON");
+                               " is not JSON, or nests deeper than " +
+                               std::to_string(kMaxJsonDepth) + " levels");
     }
     _rules[entry.path().stem().string()] = std::move(rules);
   }

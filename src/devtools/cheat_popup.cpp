@@ -329,8 +329,8 @@ void CheatPopup::OnLevelTyped(const std::string& text) {
 engine::Task<int> CheatPopup::CompleteLevelsBelow(int count, int stars, int score) {
   int completed = 0;
   int missing = 0;
-  // Number 0 names no level: the numbering starts at 1.
-  for (int number = 1; number < count; ++number) {
+  // Number 0 is the first level (id 0).
+  for (int number = 0; number < count; ++number) {
     const int32_t levelId = ConvertedLevelId(number);
     try {
       co_await _s.Progress.CompleteLevel(levelId, stars, score);
@@ -377,8 +377,7 @@ engine::Task<> CheatPopup::CompleteAll() {
   }
   const int completed = co_await CompleteLevelsBelow(kTopLevel, 3, kNoStarsScore);
   // Past the last level there is: each completion has unlocked the one after it.
-  if (completed == kTopLevel - 1)
-    co_await _s.Progress.SetLevelUnlocked(ConvertedLevelId(kTopLevel));
+  if (completed == kTopLevel) co_await _s.Progress.SetLevelUnlocked(ConvertedLevelId(kTopLevel));
   co_await engine::DelayMs(kSettleMilliseconds);
   spdlog::info("Cheat: {} levels completed", completed);
   _s.Bus.SendEvent(core::SyncUserProfileEvent{});

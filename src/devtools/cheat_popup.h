@@ -149,7 +149,7 @@ class CheatPopup : public core::AbstractPopupBase {
   static glm::vec2 ActionCell(int index);
   void SetLevel(int number, bool rewriteInput);
   void RefreshLabels(bool rewriteInput);
-  /// Completes levels 1 to `count` - 1 of the sequential numbering that exist; the others are
+  /// Completes levels 0 to `count` - 1 of the sequential numbering that exist; the others are
   /// skipped. Answers how many were completed.
   engine::Task<int> CompleteLevelsBelow(int count, int stars, int score);
   engine::Task<> SetCurrency(int type, int amount);

@@ -96,6 +96,14 @@ engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, fl
 
 }  // namespace
 
+std::string_view PvpResultCaptionKey(battle::GameOutcomeType outcome, int stars) {
+  if (outcome != battle::GameOutcomeType::Win) return "loseText";
+  // A win pays at least its one star.
+  static constexpr std::string_view kByStars[] = {"wononeStarText", "wontwoStarText",
+                                                  "wonthreeStarText"};
+  return kByStars[std::clamp(stars, 1, 3) - 1];
+}
+
 WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
                    rewards::AuthenticationManager* authentication,
                    const core::FeatureUtils* features, EnergyPriceSource prices)
@@ -340,16 +348,16 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
 
   const bool cancelled = _data.OutcomeType == Outcome::Cancel;
   _levelId->SetActive(!cancelled);
-  if (_data.Disconnected && _data.Win) {
+  // A cancelled match says so even when a player had lost the connection: its level text is
+  // hidden, and the long description is the only line it shows.
+  if (cancelled) {
+    _longDescriptionText->SetText(WinPopupLocalized("pvp_game_canceled"));
+  } else if (_data.Disconnected && _data.Win) {
     _levelId->SetText(WinPopupLocalized("wontechnicalText"));
   } else if (_data.Disconnected) {
     _levelId->SetText(WinPopupLocalized("losetechnicalText"));
-  } else if (cancelled) {
-    _longDescriptionText->SetText(WinPopupLocalized("pvp_game_canceled"));
   } else {
-    static constexpr const char* kByStars[] = {"loseText", "wononeStarText", "wontwoStarText",
-                                               "wonthreeStarText"};
-    _levelId->SetText(WinPopupLocalized(kByStars[std::clamp(_data.StarsCount, 0, 3)]));
+    _levelId->SetText(WinPopupLocalized(PvpResultCaptionKey(_data.OutcomeType, _data.StarsCount)));
   }
   _longDescriptionText->SetActive(cancelled);
 

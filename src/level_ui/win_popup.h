@@ -42,6 +42,12 @@ namespace level_ui {
 
 class PvpMedalCounterView;
 
+/// The text key of the line under a PVP result's header for a match that ended in play (neither
+/// cancelled nor left over a lost connection). A win names its stars; a loss or a draw never
+/// reads as a win, whatever stars the result pays (a draw pays them as a win does, and the
+/// first-time matches pay three whatever their end).
+std::string_view PvpResultCaptionKey(battle::GameOutcomeType outcome, int stars);
+
 /// The thief raffle as the win popup's Next asks for it.
 class IWinThiefRaffle {
  public:
@@ -120,7 +126,9 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
 
   engine::Text& ScoreText() const { return *_scoreText; }
   engine::Text& GoldText() const { return *_goldText; }
+  engine::Text& HeaderText() const { return *_headerText; }
   engine::Text& LevelText() const { return *_levelId; }
+  engine::Text& LongDescriptionText() const { return *_longDescriptionText; }
   engine::Button& NextButton() const { return *_nextButton; }
   engine::Button& ReplayButton() const { return *_replayButton; }
   engine::Button& VideoButton() const { return *_adsButton; }

@@ -30,9 +30,13 @@ engine::DateTime TimeUtils::ConvertUTCTimeStampToDateTime(std::int64_t value, bo
 namespace {
 int WholeDays(TimeSpan span) { return static_cast<int>(std::floor(span.TotalDays())); }
 int WholeHours(TimeSpan span) { return static_cast<int>(std::floor(span.TotalHours())); }
+/// A countdown that has run out reads as zero: a negative span's components are negative too,
+/// and "00:-5" is no time at all.
+TimeSpan NotBelowZero(TimeSpan span) { return span.Ticks < 0 ? TimeSpan{} : span; }
 }  // namespace
 
 std::string TimeUtils::TimeSpanToString(TimeSpan span) {
+  span = NotBelowZero(span);
   if (WholeHours(span) < 1) return fmt::format("{:02}:{:02}", span.Minutes(), span.Seconds());
   if (WholeDays(span) < 1) {
     return fmt::format("{}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
@@ -42,18 +46,26 @@ std::string TimeUtils::TimeSpanToString(TimeSpan span) {
 }
 
 std::string TimeUtils::TimeSpanToHhMmSs(TimeSpan span) {
+  span = NotBelowZero(span);
   if (WholeDays(span) >= 1) return fmt::format("{}d {:02}h", WholeDays(span), span.Hours());
   if (span.Hours() >= 1) return fmt::format("{:02}h {:02}m", span.Hours(), span.Minutes());
   return fmt::format("{:02}m {:02}s", span.Minutes(), span.Seconds());
 }
 
 std::string TimeUtils::TimeSpanToHhMmSsColon(TimeSpan span) {
-  if (WholeDays(span) >= 1) return fmt::format("{}d {:02}:", WholeDays(span), span.Hours());
-  if (span.Hours() >= 1) return fmt::format("{:02}:{:02}:", span.Hours(), span.Minutes());
+  span = NotBelowZero(span);
+  // From an hour on, the next smaller unit closes the text: "01:27:" read as a time cut off.
+  if (WholeDays(span) >= 1) {
+    return fmt::format("{}d {:02}:{:02}", WholeDays(span), span.Hours(), span.Minutes());
+  }
+  if (span.Hours() >= 1) {
+    return fmt::format("{:02}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
+  }
   return fmt::format("{:02}:{:02}", span.Minutes(), span.Seconds());
 }
 
 std::string TimeUtils::ToFormattedTime(TimeSpan span) {
+  span = NotBelowZero(span);
   if (span.Days() >= 1) {
     return fmt::format("{}.{:02}:{:02}:{:02}", span.Days(), span.Hours(), span.Minutes(),
                        span.Seconds());

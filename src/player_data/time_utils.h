@@ -24,11 +24,12 @@ class TimeUtils {
   /// 1970-01-01 UTC plus `value` milliseconds (isMS) or seconds.
   static engine::DateTime ConvertUTCTimeStampToDateTime(std::int64_t value, bool isMS);
 
+  /// Countdown texts; a span below zero reads as zero.
   /// "mm:ss" under an hour, "h:mm:ss" under a day, "Dd hh:mm:ss" from a day.
   static std::string TimeSpanToString(engine::TimeSpan span);
   /// "mmm ss s", "hhh mmm", "Dd hhh" ("05m 09s", "03h 05m", "2d 03h").
   static std::string TimeSpanToHhMmSs(engine::TimeSpan span);
-  /// "mm:ss", "hh:mm:", "Dd hh:" (two end with a colon; the offer timers show them so).
+  /// "mm:ss", "hh:mm:ss", "Dd hh:mm" (the offer timers).
   static std::string TimeSpanToHhMmSsColon(engine::TimeSpan span);
   /// "hh:mm:ss" under a day, "D.hh:mm:ss" from a day.
   static std::string ToFormattedTime(engine::TimeSpan span);

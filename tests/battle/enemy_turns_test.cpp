@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "attack_fixture.h"
@@ -12,6 +14,7 @@
 #include "core/awaiter.h"
 #include "core/events/battle_events.h"
 #include "drawn_battle.h"
+#include "level/elements/element_events.h"
 #include "level/elements/enemies.h"
 #include "level/elements/overlays.h"
 #include "level/random/battle_random.h"
@@ -204,6 +207,77 @@ TEST(BodySnatcherTurn, ATiedUnitTurnsIntoAGuardianInTheThirdTurn) {
   EXPECT_EQ(tiedTile->CurrentItem, unit);
   EnemyTurnsTurn(world, snatchers);
   EXPECT_EQ(tiedTile->CurrentItem->ElementType(), ElementType::Guardian);
+}
+
+TEST(BodySnatcherTurn, AThrownTieOrVineTakesItsHealthAndAHitFreesTheUnit) {
+  struct Case {
+    const char* name;
+    int snatcher;
+    level::ElementOverlayType thrown;
+    int throws;
+  };
+  const Case kCases[] = {
+      {"ties", 14, level::ElementOverlayType::TiesGuardian, 1},
+      {"a warlock's ties", 22, level::ElementOverlayType::TiesHealer, 1},
+      {"a jungler's vines", 27, level::ElementOverlayType::VineOverlay, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AttackWorld world;
+    auto model = ReadyLevel("legend S item {\"unit_id\": " + std::to_string(c.snatcher) +
+                            "}\nmission KillAllEnemies global\nboard\n S R\n G B\nend\n");
+    BodySnatcherTurn snatchers(*model);
+    EnemyTurnsTurn(world, snatchers);
+    auto destroyed = world.Record<level::OverlayDestroyedEvent>();
+    int thrown = 0;
+    for (auto [column, row] : {std::pair{1, 1}, {0, 0}, {1, 0}}) {
+      auto unit = ItemAt(*model, column, row);
+      if (unit->ElementOverlays().empty()) continue;
+      ++thrown;
+      auto overlay =
+          std::dynamic_pointer_cast<level::TargetableOverlay>(unit->ElementOverlays().front());
+      ASSERT_NE(overlay, nullptr);
+      EXPECT_EQ(overlay->Type(), c.thrown);
+      EXPECT_EQ(overlay->CurrentHealth(), 1);
+      EXPECT_TRUE(overlay->TryApplyDamage(1, nullptr, false));
+      EXPECT_EQ(overlay->CurrentHealth(), 0);
+    }
+    EXPECT_EQ(thrown, c.throws);
+    EXPECT_EQ(destroyed->size(), static_cast<size_t>(c.throws));
+  }
+}
+
+TEST(BabyDragonTurn, WallsOffOnlyTilesOfItsOwnCanyon) {
+  struct Case {
+    const char* name;
+    const char* board;
+    std::optional<level::GridCell> from;
+  };
+  // c is canyon 1, k canyon 2; the dragon stands in canyon 1.
+  const Case kCases[] = {
+      {"no unit in its canyon: nothing is thrown", " dc Rk Rk\n Rk Rk Rk\n", std::nullopt},
+      {"the one unit of its canyon is walled", " dc Rc Rk\n Rk Rk Rk\n", level::GridCell{1, 1}},
+      {"outside any canyon it walls only units outside canyons", " d Rk R\n Rk Rk Rk\n",
+       level::GridCell{2, 1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (int seed : {1, 2, 3, 4, 5}) {
+      AttackWorld world;
+      level::GameplayCriticalRandom().Initialize(seed);
+      auto model = ReadyLevel(std::string("legend d item {\"unit_id\": 21}\n"
+                                          "mission KillAllEnemies global\nboard\n") +
+                              c.board + "end\n");
+      BabyDragonAttackComponent dragons(*model);
+      EnemyTurnsTurn(world, dragons);
+      if (!c.from) {
+        EXPECT_TRUE(model->Barricades().empty()) << seed;
+        continue;
+      }
+      ASSERT_EQ(model->Barricades().size(), 1u) << seed;
+      EXPECT_EQ(model->Barricades().front()->FromPosition, *c.from) << seed;
+    }
+  }
 }
 
 TEST(HealerTurn, HealsOthersByFifteenPercentToTheirMaximumAndABoxedHealerNeither) {

@@ -367,6 +367,9 @@ TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorki
   ASSERT_TRUE(until([&] { return real.IsLaidOut(); }));
   EXPECT_TRUE(real.IsActionShown()) << "the energy message first (priority 0)";
   EXPECT_TRUE(real.HasCloseButton());
+  const auto* backdrop = dynamic_cast<const engine::Button*>(real.DarkBackground());
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(backdrop->IsInteractable()) << "a tap beside a message that holds nothing closes it";
   auto* action = dynamic_cast<engine::Button*>(real.Find("Panel/Content/Action"));
   ASSERT_NE(action, nullptr);
   action->OnClick.Invoke();
@@ -378,6 +381,8 @@ TEST_F(InAppsServerTest, TwoMessagesShowByPriorityWithDownloadedPicturesAndWorki
   ASSERT_TRUE(until([&] { return real.IsLaidOut(); }));
   EXPECT_TRUE(real.IsTimerShown()) << "the coupon message, with its countdown";
   EXPECT_EQ(real.TimerText().substr(0, 2), "1.");
+  EXPECT_FALSE(backdrop->IsInteractable())
+      << "a stray tap beside the coupon's gift neither closes it nor drops the gift";
   action->OnClick.Invoke();
   ASSERT_TRUE(until([&] { return bonusPopup.shown; }));
   EXPECT_TRUE(real.IsShowed()) << "kept, invisible, until the coupon result is shown";

@@ -31,6 +31,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "level/economy/economy_source.h"
+#include "level/economy/level_economy.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
@@ -61,12 +62,25 @@ class FakeCurrencies : public wallet::ICurrenciesDataSource {
   std::map<RewardDataEntityTypes, float> amounts;
 };
 
-/// No level has content: every completion is refused, as for levels past the installed chapters.
-class NoEconomy : public level::IEconomySource {
+/// No level has content unless a test gives it rows: the completion of a level without one is
+/// refused, as for levels past the installed chapters.
+class LevelRows : public level::IEconomySource {
  public:
-  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view) override {
-    return nullptr;
+  std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(std::string_view name) override {
+    return name == level::LevelEconomy::kTypeName ? levels : nullptr;
   }
+  void Add(std::initializer_list<int> ids) {
+    if (!levels) levels = std::make_shared<level::LevelEconomy>();
+    for (const int id : ids) {
+      auto row = std::make_shared<level::LevelData>();
+      row->_chapterId = id / 1000;
+      row->_levelId = id;
+      row->_orderNumber = id % 1000;
+      row->_coinsToStars = {10, 20, 40};
+      levels->_data.push_back(row);
+    }
+  }
+  std::shared_ptr<level::LevelEconomy> levels;
 };
 
 class CheatPopupTest : public ::testing::Test {
@@ -102,7 +116,7 @@ class CheatPopupTest : public ::testing::Test {
   FakeCurrencies local;
   FakeCurrencies server;
   wallet::CurrenciesController wallet{segments, local, server};
-  NoEconomy economy;
+  LevelRows economy;
   player_data::UserModel user;
   player_data::LevelsProgressController progress{user, economy, nullptr, nullptr};
   engine::App app{{.Windowless = true}};
@@ -251,6 +265,19 @@ TEST_F(CheatPopupTest, ApplyUnlocksTheChosenLevelSkipsLevelsWithoutContentAndRel
   EXPECT_EQ(progress.LastPassedLevel(), 1002);
   EXPECT_FALSE(popup->IsShowed());
   EXPECT_EQ(reloads, 1);
+}
+
+// The first level is number 0 of the chooser (id 0): a jump completes it with the others.
+TEST_F(CheatPopupTest, ApplyCompletesTheLevelsBelowTheChosenOneFromTheFirst) {
+  economy.Add({0, 1, 2, 3});
+  Show();
+  popup->OnLevelTyped("3");
+  engine::Task<> applying = popup->Apply();
+  Frames(5);
+  ASSERT_TRUE(applying.IsDone());
+  for (const int id : {0, 1, 2}) EXPECT_EQ(progress.GetScore(id), 5) << "level " << id;
+  EXPECT_EQ(progress.GetScore(3), 0);
+  EXPECT_EQ(progress.LastPassedLevel(), 3);
 }
 
 // The tall panel's title ribbon rises above its top edge: both it and the panel's foot stay on a

@@ -335,6 +335,53 @@ TEST_F(LevelEndPopupsTest, APvpResultCountsItsMedalsOnlyPastTheFirstTimeMatches)
   level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
+TEST_F(LevelEndPopupsTest, APvpResultsCaptionSaysTheOutcomeItReports) {
+  using Outcome = battle::GameOutcomeType;
+  texts.LoadText(R"({"winpopupText": "Level complete!", "pvploseheaderText": "Defeat",
+      "pvptiedheaderText": "A draw", "pvpcancelledheader": "Match cancelled",
+      "wontechnicalText": "Rival left", "losetechnicalText": "Connection lost",
+      "pvp_game_canceled": "Cancelled, nothing lost", "loseText": "Better luck",
+      "wononeStarText": "Won one", "wontwoStarText": "Won two", "wonthreeStarText": "Won three"})");
+  level::DamageCalculator::InitializeDamageCalculation(true);
+  auto& win = root->AddChild<WinPopup>(popups);
+  const struct {
+    const char* name;
+    Outcome outcome;
+    int stars;
+    bool disconnected;
+    const char* header;
+    const char* line;  // empty: the line is hidden and the long description shows instead
+  } kCases[] = {
+      {"a regular win", Outcome::Win, 1, false, "Level complete!", "Won one"},
+      {"a glorious win", Outcome::Win, 3, false, "Level complete!", "Won three"},
+      {"a draw pays stars as a win does", Outcome::Tie, 3, false, "A draw", "Better luck"},
+      {"a first-time match lost pays three", Outcome::Loss, 3, false, "Defeat", "Better luck"},
+      {"a loss by surrender", Outcome::Loss, 0, false, "Defeat", "Better luck"},
+      {"the rival timed out", Outcome::Win, 1, true, "Level complete!", "Rival left"},
+      {"the player timed out", Outcome::Loss, 0, true, "Defeat", "Connection lost"},
+      {"cancelled", Outcome::Cancel, 0, false, "Match cancelled", ""},
+      {"cancelled after a lost connection", Outcome::Cancel, 0, true, "Match cancelled", ""},
+  };
+  for (const auto& test : kCases) {
+    battle::GameEnded ended = Won(0, test.stars, 0, 0);
+    ended.Win = test.outcome == Outcome::Win;
+    ended.OutcomeType = test.outcome;
+    ended.Disconnected = test.disconnected;
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
+    EXPECT_EQ(win.HeaderText().GetText(), test.header) << test.name;
+    const bool lineShown = *test.line != 0;
+    EXPECT_EQ(win.LevelText().IsActiveSelf(), lineShown) << test.name;
+    if (lineShown) EXPECT_EQ(win.LevelText().GetText(), test.line) << test.name;
+    EXPECT_EQ(win.LongDescriptionText().IsActiveSelf(), !lineShown) << test.name;
+    if (!lineShown) {
+      EXPECT_EQ(win.LongDescriptionText().GetText(), "Cancelled, nothing lost") << test.name;
+    }
+    win.Hide();
+    Advance(0.1);
+  }
+  level::DamageCalculator::InitializeDamageCalculation(false);
+}
+
 TEST_F(LevelEndPopupsTest, AReplayWithoutANewStarFliesNothingAndLeavesOnce) {
   auto& win = root->AddChild<WinPopup>(popups);
   win.OnCancel.Add(listener, [&] { log.push_back("cancel"); });

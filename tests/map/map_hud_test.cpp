@@ -232,6 +232,27 @@ TEST_F(TopBarTest, CoinsStarsEnergyAndItsCountdownStandSideBySideAboveTheDialogs
   EXPECT_TRUE(stars->IsActiveInHierarchy()) << "the camp shows the bar";
 }
 
+// The map scrolls under the bar: a band behind the bar's controls hides it from the top of the
+// screen down to the dialogs' line, the energy countdown included, and past the sides of the
+// reference screen, so no level button, building or avatar stands between the counters.
+TEST_F(TopBarTest, ABandUnderTheBarsControlsHidesTheMapScrolledUnderIt) {
+  const engine::Node* band = hud->Find("Panel/TopBar/TopBarStrip/Band");
+  ASSERT_NE(band, nullptr);
+  ASSERT_TRUE(band->IsActiveInHierarchy());
+  const engine::Rect rect = DrawnRect(*band);
+  EXPECT_LE(rect.Min.y, -engine::kReferenceSize.y / 2);
+  EXPECT_GE(rect.Max().y, core::widgets::top_bar::kBottom);
+  EXPECT_LE(rect.Min.x, -engine::kReferenceSize.x / 2);
+  EXPECT_GE(rect.Max().x, engine::kReferenceSize.x / 2);
+  // Drawn first of the bar, under everything else on it.
+  const engine::Node& bar = hud->TopBar();
+  ASSERT_FALSE(bar.Children().empty());
+  EXPECT_EQ(bar.Children().front(), band->Parent());
+  const engine::Node* countdown = hud->Find("Panel/TopBar/EnergyButton/Energy/Timer");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_LE(DrawnRect(*countdown).Max().y, rect.Max().y) << "the countdown stands on the band";
+}
+
 TEST_F(MapHudTest, TheMapTakesTapsOnlyWhileTheHudShowsTheMapsOwnScreen) {
   auto& content = world.root->AddChild<engine::Node>("Content");
   PassTapsOnlyOnTheMapScreen(content, controller);

@@ -69,20 +69,28 @@ TEST(GameClock, CountdownTexts) {
     const char* colon;
     const char* formatted;
   };
+  // Every format renders whole: no separator without the figure after it.
   const Case cases[] = {
       {span(0, 0, 0, 0), "00:00", "00m 00s", "00:00", "00:00:00"},
       {span(0, 0, 0, 45), "00:45", "00m 45s", "00:45", "00:00:45"},
+      {span(0, 0, 0, 59), "00:59", "00m 59s", "00:59", "00:00:59"},
       {span(0, 0, 59, 59), "59:59", "59m 59s", "59:59", "00:59:59"},
-      {span(0, 1, 0, 0), "1:00:00", "01h 00m", "01:00:", "01:00:00"},
-      {span(0, 3, 5, 0), "3:05:00", "03h 05m", "03:05:", "03:05:00"},
-      {span(1, 2, 3, 4), "1d 02:03:04", "1d 02h", "1d 02:", "1.02:03:04"},
-      {span(2, 3, 0, 0), "2d 03:00:00", "2d 03h", "2d 03:", "2.03:00:00"},
+      {span(0, 1, 0, 0), "1:00:00", "01h 00m", "01:00:00", "01:00:00"},
+      {span(0, 1, 27, 5), "1:27:05", "01h 27m", "01:27:05", "01:27:05"},
+      {span(0, 23, 59, 59), "23:59:59", "23h 59m", "23:59:59", "23:59:59"},
+      {span(1, 0, 0, 0), "1d 00:00:00", "1d 00h", "1d 00:00", "1.00:00:00"},
+      {span(1, 2, 3, 4), "1d 02:03:04", "1d 02h", "1d 02:03", "1.02:03:04"},
+      {span(2, 3, 0, 0), "2d 03:00:00", "2d 03h", "2d 03:00", "2.03:00:00"},
+      {span(31, 5, 6, 7), "31d 05:06:07", "31d 05h", "31d 05:06", "31.05:06:07"},
+      // A countdown read just after it ran out.
+      {-TimeSpan::FromSeconds(5), "00:00", "00m 00s", "00:00", "00:00:00"},
+      {-TimeSpan::FromHours(2), "00:00", "00m 00s", "00:00", "00:00:00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TimeUtils::TimeSpanToString(c.span), c.text);
-    EXPECT_EQ(TimeUtils::TimeSpanToHhMmSs(c.span), c.hhMmSs);
-    EXPECT_EQ(TimeUtils::TimeSpanToHhMmSsColon(c.span), c.colon);
-    EXPECT_EQ(TimeUtils::ToFormattedTime(c.span), c.formatted);
+    EXPECT_EQ(TimeUtils::TimeSpanToString(c.span), c.text) << c.text;
+    EXPECT_EQ(TimeUtils::TimeSpanToHhMmSs(c.span), c.hhMmSs) << c.text;
+    EXPECT_EQ(TimeUtils::TimeSpanToHhMmSsColon(c.span), c.colon) << c.text;
+    EXPECT_EQ(TimeUtils::ToFormattedTime(c.span), c.formatted) << c.text;
   }
 }
 

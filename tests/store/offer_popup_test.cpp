@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/event_aggregator.h"
+#include "core/widgets/widgets.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/sprites/unit_sprite_resolver.h"
@@ -124,6 +125,51 @@ TEST_F(OfferPopupTest, AnOfferShowsItsPricesAndAtMostSixRewards) {
   popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
   Frames(1);
   EXPECT_FALSE(popup->FormerPriceText().Parent()->IsActiveSelf());
+}
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect ScreenRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+// The offer pops up over the map: its ribbon leaves the map HUD's bar, with the energy countdown,
+// in sight; its countdown reads whole past an hour, and nothing of it covers another part.
+TEST_F(OfferPopupTest, TheOfferLeavesTheMapHudsBarInSightAndItsPartsApart) {
+  PersonalOfferPtr offer = Offer(6, 2000.0f, 25, 3600 + 27 * 60 + 5);
+  offer->Description = "Arm your squad for the Arena!";
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Offer, offer);
+  Frames(1);
+  ASSERT_TRUE(popup->IsShowed());
+  EXPECT_EQ(popup->TimerText().GetText(), "01:27:05");
+  const engine::Node* panel = popup->Find("Panel");
+  const engine::Node* ribbon = popup->Find("Panel/Title");
+  ASSERT_TRUE(panel && ribbon);
+  EXPECT_GE(ScreenRect(*ribbon).Min.y, core::widgets::top_bar::kBottom);
+  const engine::Rect panelRect = ScreenRect(*panel);
+  std::vector<const engine::Node*> parts = {
+      popup->Find("Panel/TimerLine"), popup->Find("Panel/Mentor"),
+      popup->Find("Panel/SpeechBubble"), popup->Find("Panel/FormerPrice/Text"),
+      popup->Find("Panel/BuyButton")};
+  for (const engine::Node* item : popup->Layout(6).Children()) parts.push_back(item);
+  for (const engine::Node* part : parts) {
+    ASSERT_NE(part, nullptr);
+    const engine::Rect rect = ScreenRect(*part);
+    EXPECT_GE(rect.Min.y, panelRect.Min.y) << part->Name();
+    EXPECT_LE(rect.Max().y, panelRect.Max().y) << part->Name();
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(Overlap(ScreenRect(*parts[i]), ScreenRect(*parts[j])))
+          << parts[i]->Name() << " over " << parts[j]->Name();
+    }
+  }
 }
 
 TEST_F(OfferPopupTest, AnOfferFetchedBeforeTheStoreHadItsProductTakesTheStoresPriceOnceItHasIt) {

@@ -58,6 +58,9 @@ namespace playtest {
 namespace {
 
 constexpr double kMaxGameSeconds = 1800;
+/// The player's turn has come and the bot has not moved for this long: it has no move it can
+/// play (a board it cannot read), which no more waiting mends.
+constexpr double kIdleTurnSeconds = 120;
 /// A turn of the last counted move ends at the next wait for the player, or after this long: long
 /// enough for the drawn refills of a long cascade and the end of the level it may bring.
 constexpr double kLastTurnSeconds = 60;
@@ -136,6 +139,21 @@ void EndLessons(level::LevelModel& model) {
       });
     }
   }
+}
+
+/// Whether the level opens with a board lesson: units that its tutorial's block covers until the
+/// lesson opens them, a group a turn.
+bool HasBoardLesson(level::LevelModel& model) {
+  for (int row = 0; row < model.GHeight(); ++row) {
+    for (int column = 0; column < model.GWidth(); ++column) {
+      level::Tile* tile = model.GetGeneralTile(row, column);
+      if (!tile || !tile->CurrentItem) continue;
+      for (const auto& overlay : tile->CurrentItem->ElementOverlays()) {
+        if (overlay->Type() == level::ElementOverlayType::BlockedOverlay) return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::string HashOf(level::LevelModel& model) {
@@ -335,7 +353,14 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
 
   int levelId = 0;
   std::unique_ptr<level::LevelModel> model = LoadLevel(content, options.Level, levelId);
-  if (options.PastLessons) EndLessons(*model);
+  if (options.PastLessons) {
+    EndLessons(*model);
+  } else if (!options.Coach && HasBoardLesson(*model)) {
+    // Its units would wait for a tutorial that the bot does not play, for ever.
+    throw StepFailure("level " + std::to_string(levelId) +
+                      " opens with a board lesson: its units stay blocked until its tutorial "
+                      "opens them, and the bot plays no tutorial; play it past its lesson");
+  }
   camera.SetPosition(glm::vec2((model->Width() - 1) / 2.0f, (model->Height() - 1) / 2.0f));
   // The combo banner, just above the board.
   battle_view::ComboBannerListener comboBanner(
@@ -344,6 +369,15 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   data.LevelId = levelId;
   if (auto levels = economy.GetEconomy<level::LevelEconomy>()) {
     data.LevelData = levels->GetLevelData(levelId / 1000, levelId);
+  }
+  // The economy's moves replace the file's; with neither, the level is lost before a move.
+  const int turns = data.LevelData && data.LevelData->TurnCount() > 0
+                        ? data.LevelData->TurnCount()
+                        : model->LooseProvider().TurnsCount;
+  if (turns <= 0) {
+    throw StepFailure("level " + options.Level +
+                      " gives the player no moves: a match's board is played by two players "
+                      "(playtest duel), not by the bot alone");
   }
 
   // The bot: autoplay from the first turn, no continue, and the end screen left at once.
@@ -379,6 +413,8 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
     if (!options.Coach && !boosterBot.Aiming) boosterBot.SetAutoplay(true);
   });
+  // Since when the player's turn has waited for the bot's move; none while the board moves.
+  std::optional<double> waitingSince;
   bus.Add<battle::PlayerSwipedEvent>(bot, [&](battle::PlayerSwipedEvent&) {
     ++moves;
     if (options.Moves >= 0 && moves >= options.Moves && !lastTurn) {
@@ -399,6 +435,11 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     }
     if (event.State == battle::GameState::PlayerAction && booster && !lastTurn && !ended) {
       boosterBot.OnPlayerTurn(*booster);
+    }
+    if (event.State == battle::GameState::PlayerAction) {
+      if (!waitingSince) waitingSince = gameSeconds;
+    } else {
+      waitingSince.reset();
     }
     if (event.State == battle::GameState::Win && !movesToWin) movesToWin = moves;
     if (event.State == battle::GameState::PlayerAction && turn != moves) {
@@ -478,6 +519,14 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
       }
     }
     if (stopHash) break;
+    // A coach plays the first turns at its own pace; the bot's autoplay moves within seconds.
+    if (!options.Coach && !ended && waitingSince && !boosterBot.Aiming &&
+        gameSeconds - *waitingSince > kIdleTurnSeconds) {
+      throw StepFailure("the bot found no move to play on the board of level " +
+                        std::to_string(levelId) + " after " + std::to_string(moves) +
+                        " moves: its turn waited " +
+                        std::to_string(static_cast<int>(kIdleTurnSeconds)) + " s of game time");
+    }
     if (gameSeconds > kMaxGameSeconds) {
       hung = true;
       break;

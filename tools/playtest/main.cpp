@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
       result = playtest::Bench();
     } else if (*battle) {
       battleOptions.Window = options.Window;
+      // A lesson's level as the campaign plays it: as a player meets it again after its lesson.
+      battleOptions.PastLessons = true;
       result = playtest::RunBattle(battleOptions);
     } else if (*gallery) {
       int screens = 0;

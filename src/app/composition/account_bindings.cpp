@@ -20,6 +20,7 @@
 #include "rewards/player_avatar_icon.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/engagement/engagement_manager.h"
+#include "wallet/currencies_controller.h"
 #include "wallet/segments_controller.h"
 
 namespace app {
@@ -58,7 +59,7 @@ void BindAccountServices(engine::Container& services) {
   });
   services.Bind<UserProfileSyncController>([](engine::Container& container) {
     auto& telemetry = container.Resolve<PlayerDataTelemetry>();
-    return std::make_unique<UserProfileSyncController>(
+    auto sync = std::make_unique<UserProfileSyncController>(
         UserProfileSyncDependencies{.Features = container.Resolve<core::FeatureUtils>(),
                                     .User = container.Resolve<UserModel>(),
                                     .Repository = container.Resolve<UserProfileRepository>(),
@@ -67,6 +68,14 @@ void BindAccountServices(engine::Container& services) {
                                     .Progress = &container.Resolve<LevelsProgressController>(),
                                     .SyncTelemetry = &telemetry,
                                     .Telemetry = &telemetry});
+    // Coins, energy and stars are progress too: each change schedules an upload once the sync
+    // has started (the wallet lies above the player data, so it is bound here).
+    auto& wallet = container.Resolve<wallet::CurrenciesController>();
+    const auto changed = [sync = sync.get()](bool) { sync->OnCurrencyChanged(); };
+    wallet.OnCoinsUpdated.Add(*sync, changed);
+    wallet.OnEnergyUpdated.Add(*sync, changed);
+    wallet.OnStarsUpdated.Add(*sync, changed);
+    return sync;
   });
   services.Bind<wallet::SegmentsController>([](engine::Container& container) {
     return std::make_unique<wallet::SegmentsController>(

@@ -20,6 +20,7 @@
 #include "app/composition/pvp_server_bindings.h"
 #include "app/composition/quest_bindings.h"
 #include "app/composition/reward_bindings.h"
+#include "app/composition/server_platform_adapters.h"
 #include "app/composition/shop_bindings.h"
 #include "app/composition/social_bindings.h"
 #include "app/composition/start_up_order.h"
@@ -61,6 +62,7 @@
 #include "player_data/content/chapter_update_manager.h"
 #include "player_data/content/content_receivers.h"
 #include "player_data/content/update_receiver.h"
+#include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
 #include "player_data/time_utils.h"
@@ -87,6 +89,10 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     popups->SetSoundMute(
         {[] { return core::AudioManager::SoundIsMuted(); },
          [](bool muted) { core::AudioManager::SetMuted(core::PlaybackType::Sound, muted); }});
+    // The generic error is the shared "something went wrong" message, without actions of its own.
+    popups->SetGenericErrorArgs([](std::function<void()> confirm) {
+      return std::any(player_data::ErrorPopupUtils::ErrorSomethingWrongArgs(std::move(confirm)));
+    });
     return popups;
   });
   services.Bind<core::widgets::PageLinks>([](engine::Container&) {
@@ -179,6 +185,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     settings.IsUnitUnlocked = [](level::ColorType color, int lastLevelPassedId) {
       return battle::ElementUtil::IsUnlocked(color, lastLevelPassedId);
     };
+    // A save that cannot be read or written is reported as error telemetry too.
+    settings.Telemetry = &container.Resolve<PlayerDataTelemetry>();
     settings.RequestAdvertisingId = [](auto answer) {
       return platform::RequestAdvertisingIdentifierAsync(std::move(answer));
     };

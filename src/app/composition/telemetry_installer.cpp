@@ -182,7 +182,6 @@ void TelemetryInstaller(engine::Container& services, const CompositionContext& c
                                    }});
       });
   services.Bind<ContentTelemetry>();
-  services.Bind<telemetry::FileLogger>();
   services.Bind<telemetry::UserProfileSyncAnalyticsHandler>();
   services.Bind<telemetry::EngagementManager>();
 }
@@ -194,10 +193,17 @@ void StartTelemetry(engine::Container& services) {
     const IStage* stage = stages ? stages->Stage() : nullptr;
     return stage ? stage->TriggerBy() : std::string();
   });
-  telemetry::CrashAnalyzer().AnalyzeCrashLog(services.Resolve<telemetry::FileLogger>());
   telemetry::AppsFlyerService::Start(kAttributionDevKey);
   StartEngagement(services);
   services.Resolve<telemetry::AnalyticsManager>().StartAnalyticsSession();
+}
+
+std::unique_ptr<telemetry::FileLogger> StartClientLog() {
+  // Made before the analysis reads the file, the log would report this run's first lines as the
+  // last run's and erase them; made after it, it captures everything from here on.
+  auto log = std::make_unique<telemetry::FileLogger>();
+  telemetry::CrashAnalyzer().AnalyzeCrashLog(*log);
+  return log;
 }
 
 void ResumeTelemetry(engine::Container& services) {

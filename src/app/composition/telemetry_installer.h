@@ -1,13 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "app/composition/installers.h"
 #include "player_data/config/configurations_controller.h"
 #include "player_data/content/update_receiver.h"
 
+namespace telemetry {
+class FileLogger;
+}
+
 namespace app {
 
 /// The telemetry services: the analytics manager, the rewarded-video service with its
-/// placeholder videos, the client log and the profile sync's adapter.
+/// placeholder videos and the profile sync's adapter.
 void TelemetryInstaller(engine::Container& services, const CompositionContext& context);
 
 /// The content and configuration passes' events, handed to the analytics manager of the moment:
@@ -23,9 +29,15 @@ class ContentTelemetry : public player_data::IContentDownloadTelemetry,
   void ConfigurationServiceError(const std::string& message) override;
 };
 
-/// What the entry component does for telemetry when it wakes: the last run's client log is
-/// reported, attribution and engagement start, and the analytics session begins.
+/// What the entry component does for telemetry when it wakes: attribution and engagement start,
+/// and the analytics session begins.
 void StartTelemetry(engine::Container& services);
+
+/// The last step of the entry's waking: the last run's client log ("log.data") is reported and
+/// emptied, and the returned logger captures this run's errors into it for as long as it lives.
+/// The entry holds it for the life of the app: a soft relaunch, which rebuilds the services,
+/// does not end the capture.
+std::unique_ptr<telemetry::FileLogger> StartClientLog();
 
 /// What a soft relaunch does for telemetry: the engagement SDK hears the player through the new
 /// container, and its analytics manager carries the running session on.

@@ -14,6 +14,7 @@
 #include "player_data/save/user_model.h"
 #include "player_data/timer.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/logs/file_logger.h"
 
 namespace app {
 namespace {
@@ -56,13 +57,16 @@ void GameEnterPoint::Wake() {
   gInstance = this;
   _app.KeepScreenAwake();
   RefreshDPI();
-  OnGameLaunch();
 
   engine::Container& services = engine::ProjectContainer();
   _app.GetInput().OnFocus(*this, [this](bool focused) { OnFocus(focused); });
   StartTelemetry(services);
+  // The first launch starts the session above; a relaunch's hooks carry it on.
+  OnGameLaunch();
   _telemetryStarted = true;
   services.Resolve<StageController>().SetupGame();
+  // Last: the stage flow has begun, and from here on the log captures this run.
+  _clientLog = StartClientLog();
 }
 
 void GameEnterPoint::SetSplash(bool shown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -13,13 +14,18 @@ class App;
 class Container;
 }  // namespace engine
 
+namespace telemetry {
+class FileLogger;
+}
+
 namespace app {
 
 /// Where the app's start begins: a component of the first scene, which stays loaded for the whole
 /// run. When it wakes it fixes the process-wide settings, caps the resolution by pixel density,
-/// runs the game-launch hooks and hands over to the stage controller. For the rest of the run it
-/// turns focus changes into bus events and counts the player's played seconds. A soft relaunch uses
-/// it again (splash, launch hooks).
+/// starts the telemetry, runs the game-launch hooks, hands over to the stage controller and then
+/// reports the last run's client log. For the rest of the run it turns focus changes into bus
+/// events, counts the player's played seconds and keeps the client log capturing. A soft relaunch
+/// uses it again (splash, launch hooks).
 class GameEnterPoint : public engine::Node {
  public:
   /// The density above which the resolution is lowered.
@@ -70,6 +76,8 @@ class GameEnterPoint : public engine::Node {
   std::optional<float> _height;
   bool _focused = true;
   bool _telemetryStarted = false;
+  /// Captures the run's errors into "log.data" from the end of waking for the life of the app.
+  std::unique_ptr<telemetry::FileLogger> _clientLog;
 };
 
 /// Marks a scene object that exists only for development: it switches itself off when it wakes.

@@ -26,6 +26,9 @@ constexpr std::chrono::seconds kDisconnectLinger{2};
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
 constexpr std::size_t kMaxMessageBytes = 1 << 20;
+/// How many access tokens, and how many socket sessions, a user keeps at once: more than any
+/// client holds, as each reconnection takes a new pair and the older ones fall out of use.
+constexpr std::size_t kMaxCredentialsPerUser = 16;
 /// How often the node asks the client to beat.
 constexpr std::chrono::milliseconds kClientBeatWish{10000};
 constexpr std::chrono::milliseconds kShortestBeat{100};
@@ -344,24 +347,36 @@ void MessagingNode::UseDatabase(Database& database) {
     _sequence = std::max(_sequence, message.Sequence);
     _queues[AsInt(row[1])].Waiting.push_back(std::move(message));
   }
-  for (const auto& row : _db->Query("SELECT digest, kind, user_id FROM messaging_credentials")) {
-    auto& map = AsText(row[1]) == "session" ? _sockets : _accessTokens;
-    map[AsText(row[0])] = AsInt(row[2]);
+  for (const auto& row :
+       _db->Query("SELECT digest, kind, user_id FROM messaging_credentials ORDER BY rowid")) {
+    KeepCredential(AsText(row[0]), AsText(row[1]) == "session" ? "session" : "access",
+                   AsInt(row[2]));
   }
 }
 
 void MessagingNode::KeepCredential(const std::string& digest, const char* kind,
                                    std::int64_t userId) {
-  if (!_db) return;
-  _db->Run("INSERT OR REPLACE INTO messaging_credentials (digest, kind, user_id) VALUES (?, ?, ?)",
-           {digest, std::string(kind), userId});
+  const bool session = std::string_view(kind) == "session";
+  auto& map = session ? _sockets : _accessTokens;
+  if (!map.emplace(digest, userId).second) return;  // taken up again from the database
+  if (_db) {
+    _db->Run("INSERT OR IGNORE INTO messaging_credentials (digest, kind, user_id) VALUES (?, ?, ?)",
+             {digest, std::string(kind), userId});
+  }
+  auto& order = _credentialOrder[{userId, kind}];
+  order.push_back(digest);
+  while (order.size() > kMaxCredentialsPerUser) {
+    const std::string oldest = std::move(order.front());
+    order.pop_front();
+    map.erase(oldest);
+    if (session) _cutPolling.erase(oldest);
+    if (_db) _db->Run("DELETE FROM messaging_credentials WHERE digest = ?", {oldest});
+  }
 }
 
 std::string MessagingNode::IssueAccessToken(std::int64_t userId) {
   std::string token = RandomToken();
-  const std::string digest = Digest(token);
-  _accessTokens[digest] = userId;
-  KeepCredential(digest, "access", userId);
+  KeepCredential(Digest(token), "access", userId);
   return token;
 }
 
@@ -369,15 +384,13 @@ std::string MessagingNode::Authorize(const std::string& accessToken) {
   auto found = _accessTokens.find(Digest(accessToken));
   if (found == _accessTokens.end()) return {};
   std::string session = RandomToken().substr(0, 32);
-  const std::string digest = Digest(session);
-  _sockets[digest] = found->second;
-  KeepCredential(digest, "session", found->second);
+  KeepCredential(Digest(session), "session", found->second);
   return session;
 }
 
 bool MessagingNode::Prolong(const std::string& socketSession) {
   if (_sockets.count(Digest(socketSession)) == 0) return false;
-  _cutPolling.erase(socketSession);
+  _cutPolling.erase(Digest(socketSession));
   return true;
 }
 
@@ -440,7 +453,7 @@ void MessagingNode::HandlePolling(const ApiRequest& request,
     reply(ApiResponse::FromJson(Json{{"code", 401}, {"message", "Unknown socket session"}}, 401));
     return;
   }
-  if (_cutPolling.count(*session) > 0) {
+  if (_cutPolling.count(Digest(*session)) > 0) {
     // The old transport's next poll or send would otherwise find a fresh link and go on polling
     // a STOMP session that is gone, every answer counting as a heart-beat.
     reply(ApiResponse::Empty(-1));
@@ -547,6 +560,10 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
     return;
   }
   if (frame.Command == "SEND") {
+    if (!_keepingSent) {
+      receipt();
+      return;
+    }
     auto& queue = _queues[link->UserId];
     const std::string* id = frame.Header("message-id");
     if (!id || queue.SentIds.insert(*id).second) {
@@ -661,6 +678,7 @@ std::size_t MessagingNode::PendingFor(std::int64_t userId) const {
 void MessagingNode::Forget() {
   _accessTokens.clear();
   _sockets.clear();
+  _credentialOrder.clear();
   if (_db) _db->Run("DELETE FROM messaging_credentials");
 }
 
@@ -681,7 +699,7 @@ void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {
   _links.erase(link);
   for (auto it = _polling.begin(); it != _polling.end(); ++it) {
     if (it->second->Link == link) {
-      _cutPolling.insert(it->first);
+      _cutPolling.insert(Digest(it->first));
       _polling.erase(it);
       break;
     }

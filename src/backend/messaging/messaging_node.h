@@ -69,7 +69,10 @@ class MessagingNode {
 
   /// Queues a message for the user and sends it to the user's subscriptions.
   void Publish(std::int64_t userId, const std::string& messageType, const std::string& body);
-  /// What the user's clients sent (each {headers, body}), oldest first.
+  /// Keeps what the clients send, for SentBy. Only the test hooks read it, so only a backend with
+  /// test hooks keeps it; otherwise a SEND is received and let go.
+  void SetKeepingSent(bool keeping) { _keepingSent = keeping; }
+  /// What the user's clients sent (each {headers, body}), oldest first; empty unless kept.
   Json SentBy(std::int64_t userId) const;
   /// How many of the user's messages wait for an acknowledgement.
   std::size_t PendingFor(std::int64_t userId) const;
@@ -114,6 +117,7 @@ class MessagingNode {
   void Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative);
   void Fail(const std::shared_ptr<Link>& link, const std::string& message);
   std::int64_t UserOfSession(const std::string& socketSession) const;
+  /// Keeps a credential of a user, forgetting the user's oldest of that kind past the bound.
   void KeepCredential(const std::string& digest, const char* kind, std::int64_t userId);
 
   boost::asio::io_context& _io;
@@ -122,12 +126,16 @@ class MessagingNode {
   Database* _db = nullptr;
   std::map<std::string, std::int64_t> _accessTokens;  // by digest
   std::map<std::string, std::int64_t> _sockets;       // by digest
+  // Per user and kind ("access", "session"), the digests oldest first: a client that matches and
+  // authorises again and again keeps only its latest few.
+  std::map<std::pair<std::int64_t, std::string>, std::deque<std::string>> _credentialOrder;
   std::map<std::int64_t, UserQueue> _queues;
   std::set<std::shared_ptr<Link>> _links;
   std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
-  // Socket sessions whose polling transport was cut: their requests are cut too until the client
-  // prolongs the session for a new transport.
+  // Socket sessions (their digests) whose polling transport was cut: their requests are cut too
+  // until the client prolongs the session for a new transport.
   std::set<std::string> _cutPolling;
+  bool _keepingSent = false;
   bool _heartbeatsMuted = false;
   bool _acknowledgementsIgnored = false;
   bool _upgradesRefused = false;

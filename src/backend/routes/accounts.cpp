@@ -14,6 +14,8 @@ constexpr int kInvalidToken = 10104;
 constexpr int kUnknownClientType = 10107;
 // The registration services' codes.
 constexpr int kCredentialDoesNotExist = -186003;
+/// The stand-in's own: the device belongs to another account than the installation token's.
+constexpr int kCredentialTaken = 409;
 
 const char* const kClientFields[] = {"clientType",   "clientVersion", "clientLanguage", "timeZone",
                                      "platformType", "containerType", "marketType"};
@@ -75,18 +77,21 @@ ApiResponse RegisterDevice(Services& services, ApiRequest& request, const std::s
   const std::string clientType = Text(body, "clientTypeName");
   if (guid.empty()) throw ApiError(400, kCredentialDoesNotExist, "guid is missing");
   Database::Transaction transaction(services.Db);
+  const auto owners = services.Db.Query(
+      "SELECT user_id FROM device_credentials WHERE platform = ? AND client_type = ? AND guid = ?",
+      {platform, clientType, guid});
+  const std::int64_t owner = owners.empty() ? 0 : AsInt(owners.front()[0]);
   std::int64_t userId = UserOfInstallationToken(services, Text(body, "installationToken"));
-  if (userId == 0) {
-    const auto rows = services.Db.Query(
-        "SELECT user_id FROM device_credentials WHERE platform = ? AND client_type = ? AND guid = "
-        "?",
-        {platform, clientType, guid});
-    if (!rows.empty()) userId = AsInt(rows.front()[0]);
+  // A device stays with the account it was registered to: an installation token of another
+  // account never takes it over.
+  if (userId != 0 && owner != 0 && owner != userId) {
+    throw ApiError(409, kCredentialTaken, "The device is registered to another account");
   }
+  if (userId == 0) userId = owner;
   const bool first = userId == 0;
   if (first) userId = NewUser(services);
   services.Db.Run(
-      "INSERT OR REPLACE INTO device_credentials (platform, client_type, guid, user_id) VALUES (?, "
+      "INSERT OR IGNORE INTO device_credentials (platform, client_type, guid, user_id) VALUES (?, "
       "?, ?, ?)",
       {platform, clientType, guid, userId});
   ApiResponse response = Registered(services, userId, first, "device");

@@ -267,7 +267,7 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     }
     // The number of wedges is what was paid for, whatever the body says.
     int amount = 0;
-    const Json skus = Json::parse(AsText(unused.front()[1]), nullptr, false);
+    const Json skus = ParseJsonOrDiscarded(AsText(unused.front()[1]));
     if (skus.is_object()) {
       for (const auto& [sku, data] : skus.items()) {
         if (data.is_object()) amount = std::max(amount, data.value("goldenWedgeAmount", 0));

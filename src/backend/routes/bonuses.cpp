@@ -14,8 +14,8 @@ Json BonusBody(const Database::Row& row) {
               {"activeFromTs", AsInt(row[2])},
               {"activeToTs", AsInt(row[3])},
               {"createdTs", AsInt(row[4])},
-              {"additionalData", Json::parse(AsText(row[5]), nullptr, false)},
-              {"skuUnits", Json::parse(AsText(row[6]), nullptr, false)}};
+              {"additionalData", ParseJsonOrDiscarded(AsText(row[5]))},
+              {"skuUnits", ParseJsonOrDiscarded(AsText(row[6]))}};
 }
 
 const std::string kColumns =

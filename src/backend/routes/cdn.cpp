@@ -53,7 +53,7 @@ Json ClientConfigsFromCdn(const Services& services, const ApiRequest& request) {
   if (!in) return nullptr;
   std::stringstream text;
   text << in.rdbuf();
-  const Json files = Json::parse(text.str());
+  const Json files = ParseJson(text.str(), "ClientConfigs.json");
   Json items = Json::array();
   for (const Json& file : files) {
     items.push_back(Json{{"name", file.at("name")},

@@ -67,8 +67,8 @@ ChestSet DailyChestLoad(Services& services, std::int64_t userId) {
     set.Claimed.assign(kChests, false);
     return set;
   }
-  set.Chests = Json::parse(AsText(rows.front()[0]), nullptr, false);
-  for (const Json& flag : Json::parse(AsText(rows.front()[1]), nullptr, false)) {
+  set.Chests = ParseJsonOrDiscarded(AsText(rows.front()[0]));
+  for (const Json& flag : ParseJsonOrDiscarded(AsText(rows.front()[1]))) {
     set.Claimed.push_back(flag.get<bool>());
   }
   set.Claimed.resize(kChests, false);

@@ -25,7 +25,8 @@ ApiResponse GetProfile(Services& services, const ApiRequest& request) {
   if (rows.empty()) return ApiResponse::Empty(204);
   const auto version = std::get<std::int64_t>(rows[0][0]);
   return ApiResponse::FromJson(
-      Json{{"version", version}, {"content", Json::parse(std::get<std::string>(rows[0][1]))}});
+      Json{{"version", version},
+           {"content", ParseJson(std::get<std::string>(rows[0][1]), "The stored document")}});
 }
 
 ApiResponse PutProfile(Services& services, const ApiRequest& request) {

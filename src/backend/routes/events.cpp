@@ -37,8 +37,8 @@ void AddEventTestHookRoutes(Router& router, Services& services) {
     Json batches = Json::array();
     for (const auto& row :
          services.Db.Query("SELECT request_id, events FROM event_batches ORDER BY rowid")) {
-      batches.push_back(
-          Json{{"request_id", AsText(row[0])}, {"events", Json::parse(AsText(row[1]))}});
+      batches.push_back(Json{{"request_id", AsText(row[0])},
+                             {"events", ParseJson(AsText(row[1]), "A stored batch")}});
     }
     return ApiResponse::FromJson(batches);
   });

@@ -1,6 +1,7 @@
 // In-app messages by game event; an action on a message grants its bonus once.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "backend/services.h"
@@ -23,7 +24,7 @@ Json FilledData(Services& services, const Json& message, const ApiRequest& reque
   replace("{base}", BaseUrlOf(request));
   replace("{timerEnd}",
           std::to_string(services.Time.NowSeconds() + message.value("timerSeconds", 0)));
-  return Json::parse(text);
+  return ParseJson(text, "An in-app message's layout");
 }
 
 std::int64_t ViewCount(Services& services, const Json& message, std::int64_t userId) {
@@ -109,12 +110,23 @@ void AddInAppRoutes(Router& router, Services& services) {
 
   router.Add("POST", kInappsRoot + "/viewed", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
-    for (const Json& id : request.JsonBody().value("inAppIds", Json::array())) {
+    const Json body = request.JsonBody();
+    if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
+    const Json ids = body.value("inAppIds", Json::array());
+    if (!ids.is_array()) throw ApiError(400, 400, "inAppIds must be a list");
+    for (const Json& id : ids) {
+      if (!IsIntegerIn(id, 0, std::numeric_limits<std::int64_t>::max())) {
+        throw ApiError(400, 400, "An in-app message id is a whole number, not below 0");
+      }
+    }
+    Database::Transaction transaction(services.Db);
+    for (const Json& id : ids) {
       services.Db.Run(
           "INSERT INTO inapp_views VALUES (?, ?, 1) ON CONFLICT (user_id, inapp_id)"
           " DO UPDATE SET count = count + 1",
           {session.UserId, id.get<std::int64_t>()});
     }
+    transaction.Commit();
     return ApiResponse::Empty(200);
   });
 

@@ -8,6 +8,8 @@ namespace {
 
 const std::string kInventoryRoot = "/qel-inventory-service/public/inventory";
 constexpr std::int64_t kSuccess = 1;  // fetchingStatus Success
+/// Far above the last tier of any cat or booster.
+constexpr std::int64_t kMaxItemLevel = 1000;
 
 std::string ItemId(const std::string& skuId) { return "item-" + skuId; }
 
@@ -127,7 +129,9 @@ void SetLevels(Services& services, std::int64_t userId, const Json* table, std::
   for (const auto& [key, entry] : table->items()) {
     const std::optional<std::int64_t> number = KeyNumber(key, names);
     const Json* tier = Member(entry, "Tier");
-    if (!number || !tier || !tier->is_number_integer()) continue;
+    // The uploaded profile is the player's own; a tier outside what any item can reach is not
+    // taken into the inventory.
+    if (!number || !tier || !IsIntegerIn(*tier, 0, kMaxItemLevel)) continue;
     services.Db.Run("UPDATE inventory_items SET level = ? WHERE user_id = ? AND sku_id = ?",
                     {tier->get<std::int64_t>(), userId, std::to_string(skuBase + *number)});
   }

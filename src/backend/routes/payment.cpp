@@ -63,7 +63,7 @@ Json StatusBody(Database& db, std::int64_t ticket, std::int64_t userId) {
   }
   const Database::Row& row = rows.front();
   Json bundles = Json::object();
-  const Json amounts = Json::parse(AsText(row[7]), nullptr, false);
+  const Json amounts = ParseJsonOrDiscarded(AsText(row[7]));
   if (amounts.is_object()) {
     for (const auto& [sku, kept] : amounts.items()) {
       // The bundle's SKU data as the page gave it (older rows kept only the amount).
@@ -239,7 +239,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
     if (!IsStoreSignature(ReceiptPublicKey(rules), signedData->second, signature->second)) {
       return ApiResponse::FromJson(StatusOnly("RECEIPT_VALIDATION_FAILED"));
     }
-    const Json data = Json::parse(signedData->second, nullptr, false);
+    const Json data = ParseJsonOrDiscarded(signedData->second);
     const std::string product = data.is_object() && data.value("productId", Json()).is_string()
                                     ? data["productId"].get<std::string>()
                                     : "";

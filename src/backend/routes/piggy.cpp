@@ -7,6 +7,10 @@ namespace {
 
 const std::string kPiggyRoot = "/qel-piggy-bank-service/public/";
 constexpr std::int64_t kCoinSku = 4500001;
+/// More coins than any level pays, and far from overflowing a balance when added to one.
+constexpr std::int64_t kMaxContribution = std::int64_t{1} << 40;
+/// Tiers past the rules' last one take its capacity; a tier this high comes from no client.
+constexpr std::int64_t kMaxPiggyTier = 1000;
 
 struct Piggy {
   std::string Id;
@@ -74,9 +78,11 @@ void AddPiggyRoutes(Router& router, Services& services) {
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
     const Json amount = body.value("amount", Json(0));
     const Json tier = body.value("tier", Json(0));
-    if (!amount.is_number_integer() || amount.get<std::int64_t>() < 0 ||
-        !tier.is_number_integer()) {
-      throw ApiError(400, 400, "amount and tier must be whole numbers, amount not below 0");
+    if (!IsIntegerIn(amount, 0, kMaxContribution) || !IsIntegerIn(tier, 0, kMaxPiggyTier)) {
+      throw ApiError(400, 400,
+                     "amount and tier must be whole numbers, amount from 0 to " +
+                         std::to_string(kMaxContribution) + " and tier from 0 to " +
+                         std::to_string(kMaxPiggyTier));
     }
     const std::string eventId = body.value("eventStreamEventId", std::string());
     Database::Transaction transaction(services.Db);
@@ -96,7 +102,9 @@ void AddPiggyRoutes(Router& router, Services& services) {
     }
     if (counted) {
       const std::int64_t capacity = Capacity(services, piggy.Tier);
-      piggy.Coins = std::min(capacity, piggy.Coins + amount.get<std::int64_t>());
+      // Both lie far below the largest integer, so the sum cannot overflow.
+      piggy.Coins =
+          std::min(capacity, std::max<std::int64_t>(piggy.Coins, 0) + amount.get<std::int64_t>());
     }
     PiggyStore(services, session.UserId, piggy);
     transaction.Commit();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -35,6 +36,7 @@ constexpr int kNotRunning = 4302;
 constexpr int kNotYourTurn = 4303;
 constexpr int kStaleTurn = 4304;
 constexpr int kBadAction = 4305;
+constexpr std::int64_t kMaxScore = std::numeric_limits<std::int32_t>::max();
 
 const Json& GameRules(const Services& services) { return services.Rule.Get("pvp_games"); }
 
@@ -66,7 +68,7 @@ struct Game {
 std::optional<Game> LoadGame(Services& services, const std::string& gameId) {
   const auto rows = services.Db.Query("SELECT state FROM pvp_games WHERE game_id = ?", {gameId});
   if (rows.empty()) return std::nullopt;
-  Game game{gameId, Json::parse(AsText(rows.front()[0]), nullptr, false)};
+  Game game{gameId, ParseJsonOrDiscarded(AsText(rows.front()[0]))};
   if (!game.State.is_object()) return std::nullopt;
   return game;
 }
@@ -155,7 +157,7 @@ void Finish(Services& services, Game& game, std::optional<std::int64_t> surrende
   const std::int64_t loss = rules.value("lossMedals", 10);
   std::int64_t scores[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
-    scores[i] = state["scores"].value(std::to_string(game.Player(i)), 0);
+    scores[i] = state["scores"].value(std::to_string(game.Player(i)), std::int64_t{0});
   }
   for (int i = 0; i < 2; ++i) {
     const std::int64_t userId = game.Player(i);
@@ -458,8 +460,12 @@ void AddPVPGameRoutes(Router& router, Services& services) {
         scores != submission->end() && scores->is_object()) {
       for (int i = 0; i < 2; ++i) {
         const std::string key = std::to_string(game.Player(i));
-        if (scores->contains(key) && (*scores)[key].is_number_integer())
-          totals[key] = (*scores)[key];
+        if (!scores->contains(key)) continue;
+        // A score is the game's 32-bit count of points: never negative, never past its range.
+        if (!IsIntegerIn((*scores)[key], 0, kMaxScore)) {
+          throw ApiError(400, kBadAction, "submission.totalScores." + key + " is out of range");
+        }
+        totals[key] = (*scores)[key];
       }
     }
     // A submission of a turn that is over, or of an ended game, changes nothing.

@@ -36,8 +36,8 @@ RaffleGame RaffleLoad(Services& services, std::int64_t userId) {
   if (rows.empty()) return game;
   game.Exists = true;
   game.TraceId = AsText(rows.front()[0]);
-  game.Contents = Json::parse(AsText(rows.front()[1]), nullptr, false);
-  const Json claimed = Json::parse(AsText(rows.front()[2]), nullptr, false);
+  game.Contents = ParseJsonOrDiscarded(AsText(rows.front()[1]));
+  const Json claimed = ParseJsonOrDiscarded(AsText(rows.front()[2]));
   for (const Json& flag : claimed) game.Claimed.push_back(flag.get<bool>());
   game.Remaining = AsInt(rows.front()[3]);
   game.Claimed.resize(game.Contents.size(), false);

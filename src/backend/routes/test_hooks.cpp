@@ -1,11 +1,25 @@
 // Hooks for tests: faults, sessions and the clock. Registered only with test hooks on.
+#include <limits>
+
 #include "backend/services.h"
 
 namespace backend {
 namespace {
-int IntArgument(const ApiRequest& request, const std::string& name, int fallback) {
+/// Statuses are three digits: anything else would end the connection's writing with an error.
+constexpr int kLowestStatus = 100;
+constexpr int kHighestStatus = 999;
+
+int IntArgument(const ApiRequest& request, const std::string& name, int fallback,
+                int low = std::numeric_limits<int>::min(),
+                int high = std::numeric_limits<int>::max()) {
   const std::string* value = request.QueryValue(name);
-  return value ? static_cast<int>(ParseInt(*value, name)) : fallback;
+  if (!value) return fallback;
+  const std::int64_t number = ParseInt(*value, name);
+  if (number < low || number > high) throw ApiError(400, 400, name + " is out of range");
+  return static_cast<int>(number);
+}
+int StatusArgument(const ApiRequest& request, int fallback) {
+  return IntArgument(request, "status", fallback, kLowestStatus, kHighestStatus);
 }
 std::string RequireText(const ApiRequest& request, const std::string& name) {
   const std::string* value = request.QueryValue(name);
@@ -30,7 +44,7 @@ void AddTestHookRoutes(Router& router, Services& services) {
   });
   router.Add("POST", prefix + "fail", [&services](ApiRequest& request) {
     const std::string* path = request.QueryValue("path");
-    services.Fault.FailNext(IntArgument(request, "count", 1), IntArgument(request, "status", 500),
+    services.Fault.FailNext(IntArgument(request, "count", 1), StatusArgument(request, 500),
                             path ? *path : std::string());
     return ApiResponse::Empty(204);
   });
@@ -73,7 +87,7 @@ void AddTestHookRoutes(Router& router, Services& services) {
   // Answers what it was sent, with the status asked for (no body for 204).
   for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
     router.Add(method, prefix + "echo", [](ApiRequest& request) {
-      const int status = IntArgument(request, "status", 200);
+      const int status = StatusArgument(request, 200);
       if (status == 204) return ApiResponse::Empty(204);
       if (const std::string* raw = request.QueryValue("raw"))
         return ApiResponse::Text(*raw, status);
@@ -89,7 +103,7 @@ void AddTestHookRoutes(Router& router, Services& services) {
   // Sends the client on to `to`, to show what follows a redirect.
   for (const char* method : {"GET", "POST"}) {
     router.Add(method, prefix + "redirect", [](ApiRequest& request) {
-      ApiResponse response = ApiResponse::Empty(IntArgument(request, "status", 302));
+      ApiResponse response = ApiResponse::Empty(StatusArgument(request, 302));
       response.Headers.emplace_back("Location", RequireText(request, "to"));
       return response;
     });

@@ -244,7 +244,8 @@ engine::Task<> BabyDragonAttackComponent::Run() {
     }
   });
   for (Tile* tile : dragons) {
-    auto barricade = BarricadeUtils::SpawnRandomBarricade(1, _stageMap, nullptr);
+    // Its own tile: a baby dragon walls off only tiles of its own canyon.
+    auto barricade = BarricadeUtils::SpawnRandomBarricade(1, _stageMap, tile);
     if (!barricade) continue;
     if (tile->CurrentItem) {
       if (auto* view =

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "battle/rules/target_util.h"
+#include "battle/setup/item_generator.h"
 #include "battle_view/view_pool.h"
 #include "level/constants/game_constants.h"
 #include "level/random/battle_random.h"
@@ -63,9 +64,8 @@ std::shared_ptr<level::Barricade> BarricadeUtils::SpawnRandomBarricade(int tier,
     const GridCell to = GetBarricadeSpawnPosition(isVertical, shift, shift, *candidate, stage);
     if (!IsFreeTile(candidate, from, to, stage, spawner)) continue;
 
-    auto barricade = std::make_shared<level::Barricade>();
-    barricade->SetPrefabID(std::string(isVertical ? level::GameFieldConstants::BarricadeVert
-                                                  : level::GameFieldConstants::BarricadeHor));
+    auto barricade = std::static_pointer_cast<level::Barricade>(
+        ItemGenerator::GenerateBarricade(level::BarricadeType::Barricade, isVertical));
     barricade->FromPosition = from;
     barricade->ToPosition = to;
     barricade->SetTier(tier);

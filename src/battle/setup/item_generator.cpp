@@ -74,6 +74,9 @@ template <class T>
 std::shared_ptr<level::ElementOverlay> MakeOverlay(int tier) {
   auto overlay = std::make_shared<T>();
   overlay->SetTier(tier);
+  // Thrown ties and vines get their health here as a box does: without it they would start at
+  // 0 health, which no attack can take, so the tied unit could never be freed.
+  overlay->Initialize();
   return overlay;
 }
 

@@ -65,8 +65,8 @@ class ItemGenerator {
   /// throw std::logic_error "not implemented".
   static std::shared_ptr<level::Mountain> GenerateBarricade(level::BarricadeType barricade,
                                                             bool isVertical);
-  /// A new overlay of the kind and tier. Only a box keeps the colour (and is initialised); kinds
-  /// that are never made during play throw std::logic_error "not implemented".
+  /// A new overlay of the kind and tier, initialised (its starting health set). Only a box keeps
+  /// the colour; kinds that are never made during play throw std::logic_error "not implemented".
   static std::shared_ptr<level::ElementOverlay> GenerateOverlay(level::ElementOverlayType type,
                                                                 int tier,
                                                                 level::ColorType colorType);

@@ -132,7 +132,7 @@ engine::Task<> GenericInAppPopup::LayOut() {
   _panelTransparency->SetAlpha(1);
   _spinner->SetActive(false);
   if (auto* dimmer = dynamic_cast<engine::Button*>(DarkBackground())) {
-    dimmer->SetInteractable(_hasCloseBtn);
+    dimmer->SetInteractable(_hasCloseBtn && !_arg->HoldsGift);
   }
 }
 

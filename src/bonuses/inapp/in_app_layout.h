@@ -55,6 +55,9 @@ BOOST_DESCRIBE_STRUCT(InAppLayout, (), (type, configuration, assets))
 struct InAppViewModel {
   std::shared_ptr<InAppPopup> InApp;
   InAppLayout Layout;
+  /// Its action collects a gift (a coupon): a stray tap beside the message does not close it,
+  /// as closing drops the message and the gift with it. Its close button still declines it.
+  bool HoldsGift = false;
 };
 
 }  // namespace bonuses

@@ -71,6 +71,7 @@ engine::Task<> InAppsPresenter::TryShowInApps(bool isPVP) {
     try {
       InAppViewModel model{.InApp = inApp, .Layout = InAppLayout::Read(inApp->DataJson)};
       auto [action, data] = GetAction(model.Layout);
+      model.HoldsGift = action == InAppActions::RedeemCoupon;
       if (!IsActionUnlocked(action)) {
         throw std::runtime_error(fmt::format("Invalid inApp action: {} is not unlocked.",
                                              boost::describe::enum_to_string(action, "")));

@@ -44,6 +44,7 @@ constexpr float kTabsY = 875;
 constexpr float kTopBarY = widgets::top_bar::kY;
 /// From the screen's top edge to just under the bar's buttons.
 constexpr float kTopBarStripHeight = 150;
+constexpr float kTopBarBandHeight = engine::kReferenceSize.y / 2 + widgets::top_bar::kBottom;
 constexpr float kFeatureX = -455;
 constexpr float kFeatureTopY = -700;
 /// How often the buff button asks whether a buff still runs.
@@ -105,6 +106,13 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   strip.SetSize({engine::kReferenceSize.x, kTopBarStripHeight});
   strip.SetPosition(glm::vec2(0, -engine::kReferenceSize.y / 2 + kTopBarStripHeight / 2));
   strip.SetHitTarget(true);
+  // Its band hides the map that scrolls under the bar (level buttons, buildings, the avatar), so
+  // nothing of the map reads as part of the bar or stands between its counters. It reaches down
+  // to the line that dialogs over the map keep under, over the energy countdown, and past the
+  // reference screen's sides for a wide window.
+  auto& band = widgets::AddImage(strip, "Band", "ui/top_bar",
+                                 {engine::kReferenceSize.x * 3, kTopBarBandHeight}, true);
+  band.SetPosition(glm::vec2(0, (kTopBarBandHeight - kTopBarStripHeight) / 2));
   auto& coinsButton = _topBar->AddChild<engine::Button>("CoinsButton");
   coinsButton.SetSize({widgets::top_bar::kCoinsWidth, 100});
   coinsButton.SetPosition(glm::vec2(widgets::top_bar::kCoinsX, kTopBarY));

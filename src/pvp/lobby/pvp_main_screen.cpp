@@ -152,10 +152,9 @@ void PVPMainScreen::Update() {
   const bool shown = offer && offer->Duration > 0;
   _offerButton->SetActive(shown);
   if (shown) {
-    // The seconds left, counted down by the offers each second. Hours, minutes and seconds: the
-    // colon format drops the seconds past an hour and ends on a bare colon ("01:00:").
-    _offerTimer->SetText(
-        player_data::TimeUtils::ToFormattedTime(engine::TimeSpan::FromSeconds(offer->Duration)));
+    // The seconds left, counted down by the offers each second; the offers' own timer format.
+    _offerTimer->SetText(player_data::TimeUtils::TimeSpanToHhMmSsColon(
+        engine::TimeSpan::FromSeconds(offer->Duration)));
   }
 }
 

@@ -18,7 +18,9 @@ namespace store {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{960, 1500};
+constexpr glm::vec2 kPanelSize{960, 1420};
+/// The panel stands low enough that its ribbon leaves the map HUD's energy countdown in sight.
+constexpr float kPanelY = 40;
 /// One reward's card: the picture (in a frame for boosters) above its amount, and the former
 /// amount struck through under it.
 constexpr glm::vec2 kItemCard{220, 250};
@@ -33,7 +35,7 @@ constexpr float kStrikePerChar = 16;
 constexpr float kMentorX = -290;
 constexpr float kMentorY = -400;
 constexpr float kItemStep = kItemCard.x + 30;
-constexpr glm::vec2 kRewardsCentre{0, 120};
+constexpr glm::vec2 kRewardsCentre{0, 80};
 constexpr engine::Color kFormerPriceColor = engine::Color::FromHex(0x9a6040);
 constexpr engine::Color kDiscountColor = engine::Color::FromHex(0xf04438);
 
@@ -117,6 +119,7 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
       _canShow(std::move(canShow)) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  panel.SetPosition(glm::vec2(0, kPanelY));
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Title", "", 730);
   ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));
@@ -125,13 +128,13 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
   _closeButton->SetPosition(glm::vec2(kPanelSize.x / 2 - 40, -kPanelSize.y / 2 + 40));
 
   auto& timerLine = widgets::AddInset(panel, "TimerLine", {420, 80});
-  timerLine.SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 130));
+  timerLine.SetPosition(glm::vec2(0, -kPanelSize.y / 2 + 110));
   _timer = &widgets::AddLabel(timerLine, "Timer", "", {400, 70}, 48, widgets::LabelStyle::Number);
 
   _mentor = &widgets::AddImage(panel, "Mentor", "", {300, 300});
   _mentor->SetPosition(glm::vec2(kMentorX, kMentorY));
   auto& bubble = widgets::AddTooltip(panel, "SpeechBubble", "", {500, 220});
-  bubble.SetPosition(glm::vec2(150, -420));
+  bubble.SetPosition(glm::vec2(150, -440));
   _speechBubble = &bubble;
   _speech = static_cast<engine::Text*>(bubble.FindChild("Label"));
 
@@ -147,18 +150,18 @@ OfferPopup::OfferPopup(core::PopupManager& popups, PersonalOffersController& off
   }
 
   _formerPriceLine = &panel.AddChild<engine::Node>("FormerPrice");
-  _formerPriceLine->SetPosition(glm::vec2(0, 470));
+  _formerPriceLine->SetPosition(glm::vec2(0, 430));
   _formerPrice = &widgets::AddLabel(*_formerPriceLine, "Text", "", {420, 60}, 44);
   _formerPrice->SetColor(kFormerPriceColor);
   // The strike through the former price.
   widgets::AddImage(*_formerPriceLine, "Strike", "ui/bar_fill", {300, 8}).SetColor(kDiscountColor);
 
   _buyButton = &widgets::AddButton(panel, "BuyButton", widgets::ButtonColor::Green, "", {520, 150});
-  _buyButton->SetPosition(glm::vec2(0, 590));
+  _buyButton->SetPosition(glm::vec2(0, 550));
   _price = widgets::ButtonLabel(*_buyButton);
 
   _discountBadge = &widgets::AddImage(panel, "Discount", "ui/icons/badge", {190, 190});
-  _discountBadge->SetPosition(glm::vec2(330, -180));
+  _discountBadge->SetPosition(glm::vec2(330, -220));
   _discount =
       &widgets::AddLabel(*_discountBadge, "Text", "", {170, 80}, 56, widgets::LabelStyle::Title);
 }

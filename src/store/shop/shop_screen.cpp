@@ -25,7 +25,7 @@ constexpr float kSectionGap = 24;
 constexpr int kChestFromLevel = 4;
 constexpr float kColumnCellShare = 0.925f;
 /// Where the map HUD's bar stands.
-constexpr float kBalancesY = -880;
+constexpr float kBalancesY = widgets::top_bar::kY;
 
 std::string ShopScreenLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
@@ -117,15 +117,18 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
         .SetPosition(glm::vec2(-150, -10));
   }
 
-  // The shop tab covers the HUD's bar: it shows the balances there itself.
+  // The shop tab covers the HUD's bar: it shows the balances there itself, in the bar's places,
+  // where the flying rewards' counters stand after a purchase.
   if (!layout.Closable && _s.Wallet) {
     auto& balances = panel.AddChild<engine::Node>("Balances");
     balances.SetPosition(glm::vec2(0, kBalancesY));
-    auto& coins = balances.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 300);
-    coins.SetPosition(glm::vec2(-250, 0));
+    auto& coins = balances.AddChild<widgets::Counter>("Coins", "ui/icons/coin",
+                                                      widgets::top_bar::kCoinsWidth);
+    coins.SetPosition(glm::vec2(widgets::top_bar::kCoinsX, 0));
     coins.AddChild<CoinsBalanceView>("CoinsBalance", *_s.Wallet, coins.Label());
-    auto& stars = balances.AddChild<widgets::Counter>("Stars", "ui/icons/star", 240);
-    stars.SetPosition(glm::vec2(170, 0));
+    auto& stars = balances.AddChild<widgets::Counter>("Stars", "ui/icons/star",
+                                                      widgets::top_bar::kStarsWidth);
+    stars.SetPosition(glm::vec2(widgets::top_bar::kStarsX, 0));
     stars.AddChild<StarBalanceView>("StarBalance", *_s.Wallet, stars.Label(), &stars)
         ._balanceUpdateSquenceType = BalanceUpdateSquenceType::PopValue;
   }

@@ -443,10 +443,10 @@ TEST_F(PVPLobbyTest, TheMainScreenCountsTheOfferDownAndWorksWithoutAMedalTrack) 
   offerPopup.Hide();
   ticker.Tick(1.0);
   Step();
-  EXPECT_EQ(main.OfferTimer().GetText(), "00:59:59") << "the time left, each second";
+  EXPECT_EQ(main.OfferTimer().GetText(), "59:59") << "the time left, each second";
   offer->Duration = 61;
   Step();
-  EXPECT_EQ(main.OfferTimer().GetText(), "00:01:01");
+  EXPECT_EQ(main.OfferTimer().GetText(), "01:01");
   offer->Duration = 0;
   Step();
   EXPECT_FALSE(main.OfferButton().IsActiveSelf()) << "an offer run out shows no button";

@@ -14,6 +14,7 @@
 #include "level/economy/meta_economies.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
+#include "rewards/popups/flying_rewards_popup.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/rewards_fixture.h"
 #include "store/shop/balance_views.h"
@@ -452,6 +453,35 @@ TEST_F(EnergyShopTest, TheClosableShopsLeaveTheMapHudsBarInSight) {
     EXPECT_GE(ShopRect(*list).Min.y, panel.Min.y) << shop->Name();
     EXPECT_LE(ShopRect(*list).Max().y, panel.Max().y) << shop->Name();
   }
+}
+
+// After a purchase on the shop tab the rewards fly to counters of their own over the screen:
+// they stand exactly on the shop's balances, not beside them over the shop's header.
+TEST_F(ShopViewsTest, TheFlyingRewardsCountersStandOnTheShopTabsBalances) {
+  services.Wallet = &wallet;
+  auto& screen = root.AddChild<ShopScreen>(popups, services);
+  auto& flying = root.AddChild<rewards::FlyingRewardsPopup>(popups, bus, &wallet, nullptr);
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  popups.ShowPopupByTypeAndArgs(
+      core::PopupType::FlyingRewards,
+      std::vector<level::RewardEntityPtr>{std::make_shared<level::CoinsRewardEntity>(500),
+                                          std::make_shared<level::StarsRewardEntity>(3)});
+  Frames(app, 1);
+  ASSERT_TRUE(flying.IsShowed());
+  const std::pair<const char*, const char*> kPairs[] = {
+      {"Panel/Balances/Coins", "Panel/CoinsBalance/Counter"},
+      {"Panel/Balances/Stars", "Panel/StarBalance/Counter"}};
+  for (const auto& [own, flown] : kPairs) {
+    const engine::Node* shop = screen.Find(own);
+    const engine::Node* counter = flying.Find(flown);
+    ASSERT_TRUE(shop && counter) << own;
+    const engine::Rect a = ShopRect(*shop);
+    const engine::Rect b = ShopRect(*counter);
+    EXPECT_EQ(a.Min, b.Min) << own;
+    EXPECT_EQ(a.Size, b.Size) << own;
+  }
+  flying.Hide();
 }
 
 TEST_F(EnergyShopTest, AWatchedVideoPaysItsEnergyOnceAndTheItemComesBack) {

@@ -263,26 +263,52 @@ const GalleryRegistrar kBuyBoosters{
       driver.Advance(0.5);
     }};
 
-/// A match's result as the player sees it once the medals have counted, over the match's board:
-/// won or lost.
-void ShowResult(Driver& driver, battle::GameOutcomeType outcome) {
+/// A match's result as the player sees it once the medals have counted, over the match's board.
+struct Result {
+  battle::GameOutcomeType Outcome;
+  int Stars;
+  bool Disconnected = false;
+};
+
+void ShowResult(Driver& driver, Result result) {
+  using Outcome = battle::GameOutcomeType;
   ToABotMatch(driver);
   battle::GameEnded ended;
   ended.LevelId = 1;
-  ended.Win = outcome == battle::GameOutcomeType::Win;
-  ended.OutcomeType = outcome;
-  ended.StarsCount = ended.Win ? 3 : 0;
-  ended.GoldCount = ended.Win ? 40 : 0;
-  ended.MedalCount = ended.Win ? 32 : 18;
+  ended.Win = result.Outcome == Outcome::Win;
+  ended.OutcomeType = result.Outcome;
+  ended.Disconnected = result.Disconnected;
+  // A draw pays its stars and coins as a win does; a loss or a cancelled match pays none.
+  const bool pays = result.Outcome == Outcome::Win || result.Outcome == Outcome::Tie;
+  ended.StarsCount = result.Stars;
+  ended.GoldCount = pays ? 40 : 0;
+  ended.MedalCount = result.Outcome == Outcome::Cancel ? 0 : pays ? 32 : 18;
   // The popup reads the match's rules while it sets up: the running match has put them in force.
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
   driver.Advance(6);
 }
 
-const GalleryRegistrar kResultWon{
-    "pvp_result_won", [](Driver& driver) { ShowResult(driver, battle::GameOutcomeType::Win); }};
-const GalleryRegistrar kResultLost{
-    "pvp_result_lost", [](Driver& driver) { ShowResult(driver, battle::GameOutcomeType::Loss); }};
+using Outcome = battle::GameOutcomeType;
+const GalleryRegistrar kResultWon{"pvp_result_won",
+                                  [](Driver& driver) { ShowResult(driver, {Outcome::Win, 3}); }};
+const GalleryRegistrar kResultWonOneStar{
+    "pvp_result_won_one_star", [](Driver& driver) { ShowResult(driver, {Outcome::Win, 1}); }};
+const GalleryRegistrar kResultLost{"pvp_result_lost",
+                                   [](Driver& driver) { ShowResult(driver, {Outcome::Loss, 0}); }};
+/// The first-time matches pay three stars whatever their end.
+const GalleryRegistrar kResultLostWithStars{
+    "pvp_result_lost_with_stars", [](Driver& driver) { ShowResult(driver, {Outcome::Loss, 3}); }};
+const GalleryRegistrar kResultTied{"pvp_result_tied",
+                                   [](Driver& driver) { ShowResult(driver, {Outcome::Tie, 3}); }};
+const GalleryRegistrar kResultCancelled{
+    "pvp_result_cancelled", [](Driver& driver) { ShowResult(driver, {Outcome::Cancel, 0}); }};
+/// The rival's time ran out while away: a technical win.
+const GalleryRegistrar kResultRivalLeft{
+    "pvp_result_rival_left", [](Driver& driver) { ShowResult(driver, {Outcome::Win, 1, true}); }};
+/// The player's own connection was gone when the match ended: a technical loss.
+const GalleryRegistrar kResultConnectionLost{"pvp_result_connection_lost", [](Driver& driver) {
+                                               ShowResult(driver, {Outcome::Loss, 0, true});
+                                             }};
 
 }  // namespace
 }  // namespace playtest

@@ -1,0 +1,120 @@
+// What the composition binds, seen in the running game: the whole game with its content and
+// embedded backend, windowless, driven as a player would drive it. Each case triggers what a
+// feature does and looks for the dialog, the upload or the log line at its end.
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "core/event_aggregator.h"
+#include "core/events/account_events.h"
+#include "core/popups/popup_manager.h"
+#include "driver.h"
+#include "engine/container.h"
+#include "engine/node.h"
+#include "player_data/profile_repository.h"
+#include "wallet/currencies_controller.h"
+
+namespace app {
+namespace {
+
+/// A data folder of the test's own, removed at the end.
+struct DataFolder {
+  DataFolder() {
+    char pattern[] = "/tmp/tarnwick-game-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a data folder");
+    path = pattern;
+  }
+  ~DataFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+constexpr const char* kPlay = "LoginPopup/Panel/Play";
+constexpr const char* kMessage = "SimplePopup/Panel/Message";
+constexpr const char* kConfirm = "SimplePopup/Panel/Buttons/Confirm";
+/// A relaunch cancels a messaging connect still in flight, which the client logs as an error.
+constexpr const char* kCancelledConnect = "[MSG] ConnectFailed : The operation was canceled.";
+
+// A failed server call of a feature (the daily chest, the streak, the piggy bank, the medal
+// track) ends in the generic error: the shared message, whose close runs the feature's callback.
+TEST(RunningGame, TheGenericErrorShowsTheSharedMessageAndCallsBackWhenClosed) {
+  playtest::Driver game({.ConsentGiven = true});
+  game.WaitFor(kPlay);
+  auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
+  int closed = 0;
+  popups.ShowGenericErrorPopup([&closed] { ++closed; });
+  game.Advance(0.5);
+  EXPECT_EQ(closed, 0);
+  game.Expect(kMessage, "Something went wrong. Please try again.");
+  game.Tap(kConfirm);
+  game.WaitGone(kConfirm);
+  EXPECT_EQ(closed, 1);
+}
+
+// Coins are progress: a change of the wallet uploads the profile a debounced while later.
+TEST(RunningGame, ACoinChangeUploadsTheProfile) {
+  playtest::Driver game({.ConsentGiven = true});
+  game.WaitFor(kPlay);
+  game.Tap(kPlay);
+  game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+  // The uploads that the level's start asked for are over.
+  game.Advance(10);
+  engine::Container& services = game.GetGame().Services();
+  const auto& version = services.Resolve<player_data::DocumentServiceData>();
+  const std::uint64_t before = version.GetProfileVersion();
+  int synced = 0;
+  engine::Owner listening;
+  services.Resolve<core::EventAggregator>().Add<core::UserProfileSyncedEvent>(
+      listening, std::function<void(core::UserProfileSyncedEvent&)>(
+                     [&synced](core::UserProfileSyncedEvent&) { ++synced; }));
+
+  auto& wallet = services.Resolve<wallet::CurrenciesController>();
+  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
+                     level::RewardDataEntityTypes::Coin,
+                     wallet.GetCurrency(level::RewardDataEntityTypes::Coin) + 100, true);
+  game.Advance(10);
+  EXPECT_EQ(synced, 1);
+  EXPECT_GT(version.GetProfileVersion(), before);
+}
+
+// The client log: the last run's errors are reported once as the game starts and the file is
+// emptied; this run's errors are captured for the life of the app, past a soft relaunch.
+TEST(RunningGame, TheClientLogReportsTheLastRunAndCapturesPastARelaunch) {
+  DataFolder data;
+  std::filesystem::create_directories(data.path);
+  std::ofstream(data.path / "log.data")
+      << R"({"Type":0,"Time":"2026-12-30T10:00:00.0000000+00:00","Message":"the last run broke "})"
+      << "\n";
+  playtest::Driver game({.DataDir = data.path, .ConsentGiven = true});
+  game.ExpectError(kCancelledConnect);
+  game.WaitForLog("20261230 the last run broke");
+  const engine::NodeHandle<> offer = &game.WaitFor(kPlay);
+  EXPECT_EQ(ReadFile(data.path / "log.data").find("the last run broke"), std::string::npos);
+
+  game.Publish("soft-relaunch");
+  // The old services' login offer goes with their popups; the new ones offer it again.
+  while (offer) game.Advance(0.1);
+  game.WaitFor(kPlay);
+  game.ExpectError("after the relaunch");
+  spdlog::error("A failure after the relaunch");
+  EXPECT_NE(ReadFile(data.path / "log.data").find("A failure after the relaunch"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,417 @@
+// The backend against clients that mean it harm: documents nested to crash it, numbers past their
+// range, sends that would grow it without end, connections that never finish a request, and a
+// device taken from another account.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/database.h"
+#include "backend/local_backend.h"
+
+namespace backend {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+
+struct HostileReply {
+  long status = 0;
+  std::string body;
+};
+
+std::size_t HostileAppend(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+/// Status 0: no answer at all (the connection failed or was closed).
+HostileReply Send(const std::string& method, const std::string& url, const std::string& body = "",
+                  const std::string& sessionToken = "", long timeoutSeconds = 10) {
+  HostileReply reply;
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = curl_slist_append(nullptr, "request_id: r-1");
+  if (!sessionToken.empty())
+    headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HostileAppend);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+  if (curl_easy_perform(easy) == CURLE_OK) {
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  return reply;
+}
+
+std::string NewSessionToken(const std::string& baseUrl) {
+  return json::parse(Send("POST", baseUrl + "_test/session").body)["sessionToken"];
+}
+
+std::string Nested(std::size_t depth, const std::string& inner = "0") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+const std::string kEvents = "client-event-stream/non-authenticated/events";
+const std::string kProfile = "tarnwick-document-service/public/document/profile";
+
+TEST(HostileClients, ADeepDocumentIsRefusedAndTheServerAnswersTheNext) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const std::string token = NewSessionToken(server.BaseUrl());
+  // 800 KB of nesting: within the body limit, and far deeper than any document of the game.
+  const std::string deep = Nested(400'000);
+  const HostileReply event =
+      Send("POST", server.BaseUrl() + kEvents, R"([{"EventName":"x","nested":)" + deep + "}]");
+  EXPECT_EQ(event.status, 400);
+  EXPECT_NE(event.body.find("nests deeper than 256"), std::string::npos) << event.body;
+  EXPECT_EQ(Send("PUT", server.BaseUrl() + kProfile,
+                 R"({"version":0,"content":{"deep":)" + deep + "}}", token)
+                .status,
+            400);
+  // Nesting within the limit is taken and served back whole.
+  const std::string within = Nested(250);
+  EXPECT_EQ(
+      Send("POST", server.BaseUrl() + kEvents, R"([{"EventName":"x","nested":)" + within + "}]")
+          .status,
+      200);
+  EXPECT_EQ(Send("PUT", server.BaseUrl() + kProfile,
+                 R"({"version":0,"content":{"deep":)" + within + "}}", token)
+                .status,
+            200);
+  const HostileReply profile = Send("GET", server.BaseUrl() + kProfile, "", token);
+  EXPECT_EQ(profile.status, 200);
+  EXPECT_NE(profile.body.find(within), std::string::npos);
+}
+
+// Every number a client sends is checked against its range before it is used.
+TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-numbers-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
+  server.Start();
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string rival = NewSessionToken(base);
+  const std::string matchmaking = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  ASSERT_EQ(Send("POST", matchmaking, "", token).status, 200);
+  ASSERT_EQ(Send("POST", matchmaking, "", rival).status, 200);
+  const std::string game = AsText(Database((folder / "backend.sqlite3").string())
+                                      .Query("SELECT game_id FROM pvp_games")
+                                      .at(0)
+                                      .at(0));
+  const std::string userId =
+      json::parse(Send("GET", base + "login-service/me", "", token).body)["userId"];
+  auto submission = [&](const std::string& score) {
+    return R"({"turnId":"none","submission":{"playedActionsCount":1,"totalScores":{")" + userId +
+           R"(":)" + score + "}}}";
+  };
+
+  const std::string piggy = "qel-piggy-bank-service/public/contribute";
+  const std::string submit = "tarnwick-pvp-service/public/games/" + game + "/submit-turn";
+  const std::string viewed = "inapps/public/client/viewed";
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string body;
+    long status;
+  };
+  const Case kCases[] = {
+      {"a contribution", piggy, R"({"amount":120,"tier":1})", 200},
+      {"a contribution that would overflow", piggy, R"({"amount":9223372036854775000,"tier":1})",
+       400},
+      {"a contribution past the signed range", piggy, R"({"amount":18446744073709551615})", 400},
+      {"a negative contribution", piggy, R"({"amount":-5})", 400},
+      {"a fraction of a coin", piggy, R"({"amount":1.5})", 400},
+      {"a negative tier", piggy, R"({"amount":1,"tier":-1})", 400},
+      {"a score", submit, submission("1500"), 200},
+      {"the largest score", submit, submission("2147483647"), 200},
+      {"a score past 32 bits", submit, submission("2147483648"), 400},
+      {"a negative score", submit, submission("-1"), 400},
+      {"a fraction of a score", submit, submission("12.5"), 400},
+      {"in-app ids", viewed, R"({"inAppIds":[1,2]})", 200},
+      {"a negative in-app id", viewed, R"({"inAppIds":[-3]})", 400},
+      {"a fractional in-app id", viewed, R"({"inAppIds":[1.5]})", 400},
+      {"a text for an in-app id", viewed, R"({"inAppIds":["1"]})", 400},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HostileReply reply = Send("POST", base + c.path, c.body, token);
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+  }
+  // The refused contributions left the piggy as the one that was taken made it.
+  const json status =
+      json::parse(Send("GET", base + "qel-piggy-bank-service/public/status", "", token)
+                      .body)["piggyBankStatusDto"];
+  EXPECT_EQ(status["rewardBalances"]["4500001"]["balance"], 120.0);
+  // A test hook's status outside three digits would end the server's writing with an error.
+  EXPECT_EQ(Send("POST", base + "_test/echo?status=70000").status, 400);
+  EXPECT_EQ(Send("POST", base + "_test/fail?status=5&count=1").status, 400);
+  EXPECT_EQ(Send("GET", base + "nowhere").status, 404);
+  std::filesystem::remove_all(folder);
+}
+
+const char* const kClientFields =
+    R"("clientType":"tarnwick","clientVersion":"1.0","clientLanguage":"en","timeZone":"UTC",)"
+    R"("platformType":"android","containerType":"apk","marketType":"google")";
+
+struct Registration {
+  long status = 0;
+  std::string installationToken;
+  std::string sessionToken;  ///< of the account it signed in as
+};
+
+/// Registers an Android device, as the game does at its first start, and signs in with the
+/// one-time token it gets.
+Registration RegisterDevice(const std::string& base, const std::string& guid,
+                            const std::string& installationToken = "") {
+  const json body{
+      {"clientTypeName", "tarnwick"},
+      {"guid", guid},
+      {"installationToken", installationToken.empty() ? json(nullptr) : json(installationToken)}};
+  const HostileReply registered =
+      Send("POST", base + "mobile-user-registration-service/migration/registration/android",
+           body.dump());
+  Registration result{.status = registered.status};
+  if (registered.status != 200) return result;
+  const json answer = json::parse(registered.body);
+  result.installationToken = answer["installationToken"];
+  const HostileReply login = Send("POST", base + "login-service/v2/login/mobile",
+                                  R"({"loginToken":")" + answer["loginToken"].get<std::string>() +
+                                      R"(",)" + kClientFields + "}");
+  result.sessionToken = json::parse(login.body)["sessionToken"];
+  return result;
+}
+
+std::string UserOf(const std::string& base, const std::string& sessionToken) {
+  return json::parse(Send("GET", base + "login-service/me", "", sessionToken).body)["userId"];
+}
+
+TEST(HostileClients, ADeviceStaysWithItsAccount) {
+  LocalBackend server({});
+  server.Start();
+  const std::string base = server.BaseUrl();
+  const Registration victim = RegisterDevice(base, "guid-of-the-victim");
+  const Registration attacker = RegisterDevice(base, "guid-of-the-attacker");
+  ASSERT_EQ(victim.status, 200);
+  ASSERT_EQ(attacker.status, 200);
+  const std::string victimId = UserOf(base, victim.sessionToken);
+  ASSERT_NE(victimId, UserOf(base, attacker.sessionToken));
+
+  // The attacker's installation token with the victim's device: refused, and nothing moves.
+  EXPECT_EQ(RegisterDevice(base, "guid-of-the-victim", attacker.installationToken).status, 409);
+  const Registration again = RegisterDevice(base, "guid-of-the-victim");
+  ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(UserOf(base, again.sessionToken), victimId);
+  const Registration own = RegisterDevice(base, "guid-of-the-victim", victim.installationToken);
+  ASSERT_EQ(own.status, 200);
+  EXPECT_EQ(UserOf(base, own.sessionToken), victimId);
+}
+
+TEST(HostileClients, AnIdleOrHalfSentRequestIsClosedAtItsDeadline) {
+  LocalBackend server({.RequestTimeoutSeconds = 1});
+  server.Start();
+  asio::io_context io;
+  for (const std::string sent : {"", "GET /login-service/me HTTP/1.1\r\nHost: 127.0.0.1\r\n"}) {
+    SCOPED_TRACE(sent.empty() ? "silent" : "half a header");
+    tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), server.Port()});
+    if (!sent.empty()) asio::write(socket, asio::buffer(sent));
+    // Long enough to tell a close at the deadline from a connection held for ever.
+    const timeval wait{.tv_sec = 5, .tv_usec = 0};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const auto start = std::chrono::steady_clock::now();
+    // A plain receive: the socket's own blocking read would wait past the receive timeout.
+    char byte = 0;
+    const ssize_t received = recv(socket.native_handle(), &byte, 1, 0);
+    const int error = received < 0 ? errno : 0;
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(received == 0 || error == ECONNRESET) << "still open: " << std::strerror(error);
+    EXPECT_GT(waited, 0.5);
+    EXPECT_LT(waited, 4.0);
+  }
+}
+
+TEST(HostileClients, AUserKeepsOnlyItsLatestMessagingSessions) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const std::string token = NewSessionToken(server.BaseUrl());
+  std::vector<std::string> sessions;
+  for (int i = 0; i < 20; ++i) {
+    const json match = json::parse(
+        Send("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
+    sessions.push_back(json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
+                                        json{{"accessToken", match["token"]}}.dump())
+                                       .body)["socketSession"]);
+  }
+  const std::string auth = server.BaseUrl() + "messaging-node/auth?socket_session=";
+  EXPECT_EQ(Send("POST", auth + sessions.front(), "{}").status, 401);
+  EXPECT_EQ(Send("POST", auth + sessions.back(), "{}").status, 200);
+  EXPECT_EQ(Send("POST", auth + sessions[sessions.size() - 16], "{}").status, 200);
+}
+
+/// The backend program as a child process of its own, so that its memory, its CPU time and its
+/// file limit are its own.
+class BackendChild {
+ public:
+  BackendChild(std::vector<std::string> arguments, rlim_t fileLimit = 0) {
+    std::vector<std::string> words = {TARNWICK_BACKEND_PROGRAM, "--port", "0"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    _pid = fork();
+    if (_pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (fileLimit > 0) {
+        const rlimit limit{fileLimit, fileLimit};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      execv(TARNWICK_BACKEND_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    const auto at = line.find("http://");
+    if (at == std::string::npos) throw std::runtime_error("the backend did not start: " + line);
+    BaseUrl = line.substr(at);
+    Port = static_cast<std::uint16_t>(std::stoi(BaseUrl.substr(BaseUrl.rfind(':') + 1)));
+  }
+  ~BackendChild() {
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+  }
+
+  /// Resident memory in KiB.
+  long ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return -1;
+  }
+  /// User and system time used so far, in seconds.
+  double CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(_pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+  std::string BaseUrl;
+  std::uint16_t Port = 0;
+
+ private:
+  pid_t _pid = -1;
+};
+
+TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
+  BackendChild child({});
+  const Registration player = RegisterDevice(child.BaseUrl, "guid-of-a-sender");
+  ASSERT_EQ(player.status, 200);
+  const json match = json::parse(
+      Send("POST", child.BaseUrl + "messaging-cordane/public/match", "", player.sessionToken).body);
+  const std::string session =
+      json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
+                       json{{"accessToken", match["token"]}}.dump())
+                      .body)["socketSession"];
+
+  asio::io_context io;
+  beast::websocket::stream<tcp::socket> ws(io);
+  ws.next_layer().connect({asio::ip::address_v4::loopback(), child.Port});
+  ws.handshake("127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=" + session);
+  ws.text(true);
+  const std::string nul(1, '\0');
+  beast::flat_buffer buffer;
+  ws.write(asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + nul));
+  ws.read(buffer);
+  buffer.consume(buffer.size());
+  const std::string body(512 * 1024, 'x');
+  auto sendMany = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const bool last = i + 1 == count;
+      ws.write(asio::buffer("SEND\ndestination:/app/pvp\nmessage-id:m-" + std::to_string(i) +
+                            (last ? "\nreceipt:done" : "") + "\ncontent-length:" +
+                            std::to_string(body.size()) + "\n\n" + body + nul));
+    }
+    ws.read(buffer);  // the last one's receipt: every send has been taken
+    buffer.consume(buffer.size());
+  };
+  sendMany(2);  // the node's buffers at their working size
+  const long before = child.ResidentKiB();
+  sendMany(100);
+  ws.close(beast::websocket::close_code::normal);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long after = child.ResidentKiB();
+  RecordProperty("growth_kib", std::to_string(after - before));
+  // 100 sends of half a megabyte each: kept, they would be 50 MB.
+  EXPECT_LT(after - before, 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+}
+
+TEST(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
+  BackendChild child({}, 64);
+  asio::io_context io;
+  std::vector<tcp::socket> silent;
+  for (int i = 0; i < 100; ++i) {
+    silent.emplace_back(io).connect({asio::ip::address_v4::loopback(), child.Port});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double cpuBefore = child.CpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double busy = child.CpuSeconds() - cpuBefore;
+  RecordProperty("cpu_seconds_at_limit", std::to_string(busy));
+  EXPECT_LT(busy, 0.3) << "the backend spins while it cannot accept";
+
+  for (tcp::socket& socket : silent) socket.close();
+  const auto start = std::chrono::steady_clock::now();
+  const HostileReply answer =
+      Send("GET", child.BaseUrl + "assets-service/public/non-authenticated/assets?assetIds=x", "",
+           "", 5);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+}  // namespace
+}  // namespace backend
