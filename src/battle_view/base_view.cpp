@@ -24,6 +24,29 @@ void BaseView::SetViewActive(bool isActive) {
   }
 }
 
+void BaseView::BeginLeave() {
+  _leaving = true;
+  // Switched off by now: the end plays only on an active node.
+  SetActive(true);
+}
+
+void BaseView::EndLeave() {
+  if (!_leaving) return;
+  _leaving = false;
+  if (std::function<void()> then = std::move(_whenLeft)) {
+    _whenLeft = nullptr;
+    then();
+  }
+}
+
+void BaseView::WhenLeft(std::function<void()> then) {
+  if (!_leaving) {
+    if (then) then();
+    return;
+  }
+  _whenLeft = std::move(then);
+}
+
 core::EventAggregator* BaseView::Bus() { return level::BoardServices::Current().Bus; }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "battle_view/view_interfaces.h"
@@ -57,7 +58,19 @@ class BaseView : public engine::Node, public virtual IView, public ISortingOrder
   /// Runs at each deactivation, the pool's release included.
   virtual void SwitchOff() = 0;
 
+  /// True from a SwitchOff that shows the view's end on the view itself (a death clip) until
+  /// that end has played. The pool leaves such a view shown where it stands, out of its reach,
+  /// and shelves it once it has left.
+  bool IsLeaving() const { return _leaving; }
+  /// Runs `then` once the view has left; at once when it is not leaving.
+  void WhenLeft(std::function<void()> then);
+
  protected:
+  /// Called from SwitchOff: the view stays shown (its node active again) until `EndLeave`.
+  void BeginLeave();
+  /// The last of the view's end has played; whoever waits for it may shelve it.
+  void EndLeave();
+
   /// The bus of the board, or null when none is bound.
   static core::EventAggregator* Bus();
   /// Places the node in the world, with the depth given.
@@ -65,6 +78,8 @@ class BaseView : public engine::Node, public virtual IView, public ISortingOrder
 
  private:
   level::GridCell _mapIndex;
+  bool _leaving = false;
+  std::function<void()> _whenLeft;
 };
 
 /// Sends the board input events of a touched cell: what unit, tile and overlay views share.

@@ -60,7 +60,18 @@ void ViewPool::DestroyItemView(IView* view) {
   auto* base = dynamic_cast<BaseView*>(view);
   if (!base || base->IsDestroyed() || !_shelf) return;
   if (base->Parent() == _shelf.Get()) return;  // already released
+  if (base->IsLeaving()) return;               // released, and still playing its end
   base->SetViewActive(false);
+  if (base->IsLeaving()) {
+    const std::weak_ptr<int> alive = _alive;
+    const engine::NodeHandle<BaseView> handle(*base);
+    base->WhenLeft([this, alive, handle] {
+      BaseView* left = handle.Get();
+      if (alive.expired() || !left) return;
+      _pool->Release(*left);
+    });
+    return;
+  }
   _pool->Release(*base);
 }
 

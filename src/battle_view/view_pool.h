@@ -49,7 +49,8 @@ class ViewPool : public engine::LatestInstance<ViewPool> {
     return dynamic_cast<T*>(GetOrCreateItemView(templatePath, active));
   }
   /// Switches the view off (its SwitchOff clears it) and files it for reuse. Nothing for null, a
-  /// destroyed view or one already released.
+  /// destroyed view or one already released. A view whose SwitchOff shows its end on itself (a
+  /// boss's death clip) stays where it stands until that end has played, and is filed then.
   void DestroyItemView(IView* view);
 
   std::size_t CountFree(std::string_view fileName) const;
@@ -61,6 +62,8 @@ class ViewPool : public engine::LatestInstance<ViewPool> {
   std::unique_ptr<engine::NodePool> _pool;
   std::map<std::string, Factory, std::less<>> _factories;
   std::set<std::string, std::less<>> _reportedAbsent;
+  /// Read by the views that are leaving: they outlive the pool when the board goes first.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace battle_view

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "battle_view/bosses/boss_views.h"
+#include "battle_view/built_content.h"
 #include "battle_view/hp_bar_view.h"
 #include "board_fixture.h"
+#include "core/audio/audio_manager.h"
+#include "engine/audio.h"
+#include "engine/preferences.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_data.h"
 #include "level/constants/audio_constants.h"
@@ -157,6 +161,91 @@ TEST_F(BossViews, AMoleThatDivedLeavesWithoutADeathAndCallsBackWhenHidden) {
   auto& other = Make<BossMoleView>();
   pool.DestroyItemView(&other);
   EXPECT_EQ(other.CurrentAnimation(), "death");
+}
+
+/// The board's death effects in sight now.
+int DeathEffectsShown(const engine::Node& board) {
+  int shown = 0;
+  for (const engine::Node* child : board.Children()) {
+    shown += child->Name() == "VFX_Death" && child->IsActiveInHierarchy() ? 1 : 0;
+  }
+  return shown;
+}
+
+bool AnySoundPlays() {
+  for (const engine::AudioSource* source :
+       engine::Audio::Current().Sources(engine::AudioChannel::Sound)) {
+    if (source->IsPlaying()) return true;
+  }
+  return false;
+}
+
+/// The boss views over the built content, with its sounds: what a released boss plays is seen
+/// and heard.
+class DyingBossViews : public BossViews {
+ protected:
+  DyingBossViews() { core::AudioManager::Reset(); }
+  ~DyingBossViews() override { core::AudioManager::Reset(); }
+
+  testing::BuiltContent built;
+  engine::Preferences prefs{""};
+  engine::Audio audio{{.Silent = true}};
+};
+
+TEST_F(DyingBossViews, AReleasedMoleDiesWhereItStandsAndGoesOnlyThen) {
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
+  auto& mole = Make<BossMoleView>();
+  mole.GetDamage(0.2f, 4, false, nullptr);
+  Seconds(0.5);
+  ASSERT_NE(mole.HpBar(), nullptr);
+  ASSERT_FALSE(AnySoundPlays());
+
+  // The dead-boss step gives the view back and deactivates it at once.
+  pool.DestroyItemView(&mole);
+  mole.DeactivateView();
+  EXPECT_TRUE(mole.IsActiveInHierarchy());
+  EXPECT_EQ(mole.SkeletonAnimator()->Current(0)->Clip, "death");
+  EXPECT_TRUE(mole.HpBar()->IsActiveInHierarchy()) << "the bar stays up through the death";
+  EXPECT_EQ(pool.CountFree(mole.Name()), 0u);
+  pool.DestroyItemView(&mole);  // a second release while it dies changes nothing
+
+  Seconds(0.2);
+  EXPECT_EQ(mole.SkeletonAnimator()->Current(0)->Clip, "death");
+  EXPECT_EQ(DeathEffectsShown(board), 0);
+
+  Seconds(0.2);
+  EXPECT_EQ(DeathEffectsShown(board), 1);
+  EXPECT_TRUE(AnySoundPlays()) << "the enemy death voice";
+  EXPECT_EQ(mole.HpBar(), nullptr);
+  EXPECT_EQ(pool.CountFree("HpBar"), 1u);
+  EXPECT_FALSE(mole.IsActiveInHierarchy());
+  EXPECT_EQ(pool.CountFree(mole.Name()), 1u);
+}
+
+TEST_F(DyingBossViews, AReanimatorDiesOnceWhetherTheStepOrItsReleasePlaysTheDeath) {
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
+  // Released alive: it dies on its way out, the effects on every cell it covered.
+  auto& released = Make<BossReanimatorView>();
+  released.InitializeBigView({{4, 4}});
+  pool.DestroyItemView(&released);
+  released.DeactivateView();
+  EXPECT_TRUE(released.IsActiveInHierarchy());
+  EXPECT_EQ(released.CurrentAnimation(), "death");
+  EXPECT_TRUE(AnySoundPlays());
+  Seconds(0.4);
+  EXPECT_EQ(DeathEffectsShown(board), 2);
+  EXPECT_FALSE(released.IsActiveInHierarchy());
+  EXPECT_EQ(pool.CountFree(released.Name()), 1u);
+
+  // Dead by the step's own death first: the release does not play it again.
+  auto& killed = Make<BossReanimatorView>({1, 1});
+  killed.AnimDeath();
+  Seconds(0.5);
+  const engine::RigEntryPtr death = killed.SkeletonAnimator()->Current(0);
+  pool.DestroyItemView(&killed);
+  killed.DeactivateView();
+  EXPECT_FALSE(killed.IsActiveInHierarchy());
+  EXPECT_EQ(killed.SkeletonAnimator()->Current(0), death);
 }
 
 TEST_F(BossViews, TwoHitsOnADeadReanimatorStartItsRisingLookOnce) {

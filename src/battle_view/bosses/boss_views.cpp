@@ -109,8 +109,7 @@ void BossSkeletalView::SwitchOn() {
 void BossSkeletalView::SwitchOff() {
   // A view taken again learns its body anew.
   _allBody.clear();
-  StopIdle();
-  ++_bossIdleRun;
+  StopBossIdle();
   DropBar();
   SetVisibleOutsideField(false);
 }
@@ -196,6 +195,12 @@ void BossSkeletalView::ShowDeathEffects() {
   for (level::GridCell cell : cells) {
     ShowActionEffect(kDeathEffect,
                      glm::vec3(static_cast<float>(cell.X), static_cast<float>(cell.Y), 0));
+  }
+  if (IsLeaving()) {
+    // Released before it died: what the release would have cleared goes now.
+    _allBody.clear();
+    SetVisibleOutsideField(false);
+    EndLeave();
   }
 }
 
@@ -457,11 +462,13 @@ void BossMoleView::GetDamage(float percent, int damage, bool isCrit, const level
 void BossMoleView::SwitchOff() {
   if (_disappeared) {
     // A dived mole (or clone) leaves the board as it is: no death to show.
-    StopIdle();
+    StopBossIdle();
     DropBar();
     return;
   }
-  BossSkeletalView::SwitchOff();
+  // Its bar stays up through the death and is hidden at its end.
+  StopBossIdle();
+  BeginLeave();
   AnimDeath();
 }
 
@@ -489,8 +496,16 @@ void BossMoleView::OnComplete(const std::string& name) {
     ShowActionEffect(kDeathEffect, At(DamagePosition()));
     Sound(std::string(EnemyView::DeathSound()));
     if (_hpBar) _hpBar->SetViewActive(false);
-    // A mole's pooled view stays active, so the death ends with the mole out of sight.
+    // Out of sight from here; a mole taken again shows when it surfaces.
     SetRenderState(false);
+    if (IsLeaving()) {
+      DropBar();
+      _allBody.clear();
+      SetVisibleOutsideField(false);
+      BossSkeletalView::OnComplete(name);
+      EndLeave();
+      return;
+    }
   }
   BossSkeletalView::OnComplete(name);
 }
@@ -544,7 +559,14 @@ void BossReanimatorView::CreateRebirthVFX() {
 
 void BossReanimatorView::SwitchOff() {
   _doubleBar = nullptr;
-  BossSkeletalView::SwitchOff();
+  if (_isDead) {
+    BossSkeletalView::SwitchOff();
+    return;
+  }
+  // The body stays known until the death's effects have shown on every cell.
+  StopBossIdle();
+  DropBar();
+  BeginLeave();
   AnimDeath();
 }
 

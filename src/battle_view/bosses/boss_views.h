@@ -48,8 +48,11 @@ class BossSkeletalView : public BigEnemySkeletalView {
   virtual std::string DeathAnimationName() const { return "death"; }
   /// The death sound and clip; at its end a "VFX_Death" on every cell the boss covered.
   virtual void AnimDeath();
-  /// Called by the dead-boss step once the death has played.
-  void DeactivateView() { SetActive(false); }
+  /// Called by the dead-boss step once the death has played. A view still playing the death
+  /// that its release began goes when that death ends.
+  void DeactivateView() {
+    if (!IsLeaving()) SetActive(false);
+  }
   /// Drawn over the board's edge (layer "Action", order 60) for an attack or a death.
   void SetVisibleOutsideField(bool visible);
   bool IsOutsideField() const { return _outsideField; }
@@ -75,6 +78,12 @@ class BossSkeletalView : public BigEnemySkeletalView {
   /// The end of a clip: clears busy for anything but the idle.
   virtual void OnComplete(const std::string& name);
   void StopIdle() { ++_idleRun; }
+  /// Ends both idle routines, the plain enemy's and the boss's.
+  void StopBossIdle() {
+    StopIdle();
+    ++_bossIdleRun;
+  }
+  /// The "VFX_Death" on every cell; ends a leave that the death was part of.
   void ShowDeathEffects();
   /// A target for the main cell, shifted to the middle of the body.
   glm::vec3 BodyTarget(glm::vec3 target) const;
@@ -278,6 +287,8 @@ class BossMoleView : public BossSkeletalView {
   /// Dives; `onHidden` (may be empty) is called when the dive has played.
   void Disappear(std::function<void()> onHidden);
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
+  /// A mole that has dived leaves as it is. Any other dies where it stands: it stays shown until
+  /// its death clip, effect, sound and the hiding of its bar have played, and goes then.
   void SwitchOff() override;
   void AnimDeath() override;
 
@@ -299,6 +310,8 @@ class BossReanimatorView : public BossSkeletalView {
   void AttackAnim();
   void StartAttack(glm::vec2 target, float time, float scale) override;
   void CreateRebirthVFX();
+  /// Released without its death having played, it dies where it stands (clip, sound, effects)
+  /// and goes then; after the dead-boss step's death it goes at once, so it never dies twice.
   void SwitchOff() override;
   DoubleHpBar* DoubleHealthBarSlider();
 
