@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "battle_view/view_catalog.h"
 #include "core/widgets/widgets.h"
+#include "engine/composite_format.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
+#include "engine/rig/rig.h"
+#include "engine/rig/rig_data.h"
 #include "engine/scheduler.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -46,30 +50,13 @@ std::string LevelPopupLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
 }
 
-std::string_view ColorName(level::ColorType color) {
-  switch (color) {
-    case level::ColorType::Color1:
-      return "blue";
-    case level::ColorType::Color2:
-      return "red";
-    case level::ColorType::Color3:
-      return "green";
-    case level::ColorType::Color4:
-      return "purple";
-    case level::ColorType::Color5:
-      return "yellow";
-    case level::ColorType::Color6:
-      return "pink";
-    default:
-      return "blue";
-  }
-}
-
-/// The squad colour's medallion of a tier (1 to 6).
-std::string LevelPopupPortrait(level::ColorType color, int tier) {
-  const int shown = std::clamp(tier, 1, 6);
-  return "units/" + std::string(ColorName(color)) + "_0" + std::to_string(shown);
-}
+/// The unit figure's scale in the popup: a figure of a board cell's height (its rig's pixels)
+/// fills about the portrait's box.
+constexpr float kUnitFigureScale = 0.5f;
+/// The figure's feet stand above the box's bottom, clear of the tier under them.
+constexpr float kUnitFeetInset = 20;
+constexpr const char* kUnitIdle = "idle_1";
+constexpr const char* kUnitTips = "tips";
 
 bool CountsAsSquad(const level::UnitRandomizeData& entry) {
   return entry.UnitType == level::ElementType::Standard ||
@@ -244,10 +231,10 @@ void StarView::PlayStarAppearSequence() {
 }
 
 UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2 size)
-    : Node(std::move(name)), _color(color) {
+    : Node(std::move(name)), _color(color), _size(size) {
   SetPivot({0.5f, 0.5f});
   SetSize(size);
-  _portrait = &widgets::AddImage(*this, "Portrait", LevelPopupPortrait(color, 1), size);
+  widgets::AddInset(*this, "Back", size);
   _upgradeIcon = &widgets::AddImage(*this, "Upgrade", "ui/icons/upgrade", size * 0.42f);
   _upgradeIcon->SetPosition(glm::vec2(size.x * 0.36f, -size.y * 0.36f));
   _upgradeIcon->SetActive(false);
@@ -256,24 +243,50 @@ UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2
   _levelLabel->SetPosition(glm::vec2(0, size.y / 2 + 18));
 }
 
+void UnitPopupView::InitGraphic() {
+  // The rig is loaded when the colour first takes part in a level shown.
+  if (!_graphic && !IsActiveSelf()) return;
+  const std::string_view rigName = battle_view::UnitRigName(static_cast<int>(_color));
+  std::shared_ptr<const engine::RigData> data = engine::RigData::Load(rigName);
+  if (!_graphic || _graphic->Data() != data.get()) {
+    if (_graphic) _graphic->Destroy();
+    _graphic = &AddChild<engine::Rig>("Skeleton", std::move(data));
+    _graphic->SetScale(kUnitFigureScale);
+    _graphic->SetPosition(glm::vec2(0, _size.y / 2 - kUnitFeetInset));
+    // The upgrade mark and the tier stand over the figure.
+    _graphic->SetSiblingIndex(1);
+  }
+  _graphic->SetSkin(engine::FormatComposite("Color{0}", {static_cast<int>(_color)}));
+  // From the setup pose in the colour's skin.
+  _graphic->UpdatePose();
+}
+
 void UnitPopupView::SetColor(level::ColorType color) {
   _color = color;
-  _portrait->SetSprite(LevelPopupPortrait(color, 1));
+  InitGraphic();
+  PlayIdle();
+}
+
+void UnitPopupView::PlayIdle() {
+  if (!_graphic || !_graphic->Data()) return;
+  const char* clip = IsActiveSelf() && _upgradeable ? kUnitTips : kUnitIdle;
+  const engine::RigEntryPtr playing = _graphic->Current(0);
+  if (playing && playing->Clip == clip) return;
+  _graphic->Play(clip, true, 0);
+}
+
+std::string UnitPopupView::Playing() const {
+  const engine::RigEntryPtr entry = _graphic ? _graphic->Current(0) : nullptr;
+  return entry ? entry->Clip : "";
 }
 
 void UnitPopupView::SetViewActive(bool active, bool upgradeable, int tier) {
   SetActive(active);
-  _portrait->SetSprite(LevelPopupPortrait(_color, tier));
+  if (active && !_graphic) InitGraphic();
+  _upgradeable = upgradeable;
   _upgradeIcon->SetActive(upgradeable);
   _levelLabel->SetText(engine::Localization::Current().Format("lvl_format", {tier}));
-  engine::KillTweens(*_upgradeIcon);
-  _upgradeIcon->SetScale(1.0f);
-  // The "tips" look: the upgrade mark bobs while it can be bought.
-  if (active && upgradeable) {
-    engine::ScaleTo(*_upgradeIcon, 1.2f, 0.5)
-        .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
-  }
+  PlayIdle();
 }
 
 LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missions,
@@ -283,8 +296,7 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
     : AbstractPopupBase("LevelPopup", popups),
       _missions(missions),
       _user(user),
-      _currencies(currencies),
-      _effects(effects) {
+      _currencies(currencies) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kLevelPopupPanelSize);
   panel.SetPosition(glm::vec2(0, kLevelPopupPanelY));
@@ -338,8 +350,8 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
   _playButton->SetPosition(glm::vec2(0, 600));
   _energyCost = &store::AddEnergyCostLabel(panel, "EnergyCost", currencies, energyUpdated, 200);
   _energyCost->Parent()->SetPosition(glm::vec2(0, 490));
-  _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
-  _activeEffects->SetPosition(glm::vec2(0, 395));
+  _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820, effects);
+  _activeEffects->SetPosition(glm::vec2(0, 386));
 }
 
 void LevelPopup::OnShow() { OnShow(std::any()); }
@@ -387,7 +399,7 @@ void LevelPopup::OnShow(const std::any& args) {
         (static_cast<float>(index++) - static_cast<float>(shown - 1) / 2) * kUnitSpacing, 0));
   }
   if (_boosters) _boosters->RegisterView();
-  _activeEffects->Init(_effects);
+  _activeEffects->Init();
 }
 
 void LevelPopup::OnHide() {

@@ -18,6 +18,7 @@
 namespace engine {
 class Button;
 class Image;
+class Rig;
 class Text;
 }  // namespace engine
 namespace level {
@@ -137,19 +138,28 @@ class StarView : public engine::Node {
   StarState _state = StarState::Inactive;
 };
 
-/// A squad colour's portrait in the level popup, with its tier and a mark when it can be
-/// upgraded.
+/// A squad colour's figure in the level popup: the colour's unit, skinned in its colour and
+/// idling in a loop ("tips" while it can be upgraded, with the upgrade mark), over its tier.
 class UnitPopupView : public engine::Node {
  public:
   UnitPopupView(std::string name, level::ColorType color, glm::vec2 size);
   void SetViewActive(bool active, bool upgradeable, int tier);
+  /// Takes the colour's unit and skin, from the setup pose, and goes on idling.
   void SetColor(level::ColorType color);
   level::ColorType Color() const { return _color; }
   engine::Text& LevelLabel() const { return *_levelLabel; }
+  engine::Rig* Graphic() const { return _graphic; }
+  /// The clip looping on the figure, or empty.
+  std::string Playing() const;
 
  private:
+  void InitGraphic();
+  void PlayIdle();
+
   level::ColorType _color;
-  engine::Image* _portrait = nullptr;
+  glm::vec2 _size;
+  bool _upgradeable = false;
+  engine::Rig* _graphic = nullptr;
   engine::Image* _upgradeIcon = nullptr;
   engine::Text* _levelLabel = nullptr;
 };
@@ -200,7 +210,6 @@ class LevelPopup : public core::AbstractPopupBase, public IMissionDataViewer {
   std::array<StarView*, kStars> _stars{};
   std::array<UnitPopupView*, 6> _units{};
   SelectedBoosterHolderView* _boosters = nullptr;
-  rewards::ActiveEffectsManager* _effects;
   ActiveEffectsListView* _activeEffects = nullptr;
   LevelPopupArgs _args;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;

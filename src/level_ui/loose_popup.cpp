@@ -20,9 +20,7 @@ constexpr glm::vec2 kButtonSize{360, 140};
 
 LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missions,
                        rewards::ActiveEffectsManager* effects, EnergyPriceSource prices)
-    : AbstractPopupBase("LoosePopup", popups),
-      _missionViewController(missions),
-      _activeEffectsManager(effects) {
+    : AbstractPopupBase("LoosePopup", popups), _missionViewController(missions) {
   SetDarkBackground(widgets::AddDimmer(*this));
   const engine::Localization& texts = engine::Localization::Current();
   auto& panel = widgets::AddPanel(*this, "Panel", kLoosePopupPanelSize);
@@ -39,7 +37,7 @@ LoosePopup::LoosePopup(core::PopupManager& popups, MissionViewController* missio
   _missionHolder->SetPosition(glm::vec2(0, -20));
 
   // Below the panel, over the board: the buffs the next try still has.
-  _activeEffectListView = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820);
+  _activeEffectListView = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820, effects);
   _activeEffectListView->SetPosition(glm::vec2(0, kLoosePopupPanelSize.y / 2 + 150));
 
   auto& buttons = panel.AddChild<engine::Node>("Buttons");
@@ -77,7 +75,7 @@ void LoosePopup::OnShow(const std::any& args) {
     _missionViewController->SetupMissionDataViewTo(*this, record.Missions);
     _missionViewController->UpdateFontForLosePopup(true);
   }
-  _activeEffectListView->Init(_activeEffectsManager);
+  _activeEffectListView->Init();
 }
 
 void LoosePopup::OnRestartClicked() {

@@ -64,7 +64,6 @@ class LoosePopup : public core::AbstractPopupBase, public IMissionDataViewer {
   engine::Node* _missionHolder = nullptr;
   engine::Node* _missionBack = nullptr;
   MissionViewController* _missionViewController;
-  rewards::ActiveEffectsManager* _activeEffectsManager;
   ActiveEffectsListView* _activeEffectListView = nullptr;
   std::vector<std::pair<engine::Button*, engine::SubscriptionId>> _bindings;
 };

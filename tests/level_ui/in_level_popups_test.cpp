@@ -14,6 +14,7 @@
 #include "battle/attacks/attack_events.h"
 #include "battle/outcome/outcome_events.h"
 #include "battle/outcome/outcome_services.h"
+#include "battle_view/built_content.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
@@ -25,6 +26,7 @@
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/localization.h"
+#include "engine/rig/rig.h"
 #include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -32,13 +34,17 @@
 #include "level/elements/element_events.h"
 #include "level/model/level_model.h"
 #include "level/sprites/reward_sprite_resolver.h"
+#include "level_ui/active_effects_list_view.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/fix_gate_popup.h"
 #include "level_ui/game_hud_popup.h"
 #include "level_ui/in_level_popups.h"
 #include "level_ui/level_popup.h"
+#include "level_ui/loose_popup.h"
 #include "level_ui/thief_offer_popups.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/active_effects/active_effects_popup.h"
 #include "screen_fixture.h"
 #include "telemetry/ads/ads_manager.h"
 
@@ -361,6 +367,132 @@ TEST_F(InLevelPopupsTest, TheLevelPopupsRibbonLeavesTheMapHudsBarInSight) {
     EXPECT_GE(rect.Min.y, panelRect.Min.y) << part->Name();
     EXPECT_LE(rect.Max().y, panelRect.Max().y) << part->Name();
   }
+}
+
+// The squad stands as the colours' own rigged units, skinned in their colours and idling in a
+// loop; an upgradeable one shows its tips and the upgrade mark instead.
+TEST_F(InLevelPopupsTest, TheSquadIdlesAsRiggedUnitsAndAnUpgradeableOneShowsItsTips) {
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
+  auto& unit = root->AddChild<UnitPopupView>("Unit", level::ColorType::Color2, glm::vec2(130));
+  unit.SetViewActive(true, false, 3);
+  ASSERT_NE(unit.Graphic(), nullptr);
+  ASSERT_NE(unit.Graphic()->Data(), nullptr);
+  EXPECT_EQ(unit.Graphic()->Skin(), "Color2");
+  EXPECT_EQ(unit.Playing(), "idle_1");
+  ASSERT_TRUE(unit.Graphic()->Current(0)->Loop);
+  EXPECT_EQ(unit.LevelLabel().GetText(), engine::Localization::Current().Format("lvl_format", {3}));
+
+  unit.SetViewActive(true, true, 3);
+  EXPECT_EQ(unit.Playing(), "tips");
+  EXPECT_TRUE(unit.Graphic()->Current(0)->Loop);
+  EXPECT_TRUE(unit.Find("Upgrade")->IsActiveSelf());
+  const double started = unit.Graphic()->Current(0)->Time;
+  Advance(0.5);
+  EXPECT_GT(unit.Graphic()->Current(0)->Time, started) << "the figure moves, not a still";
+
+  // Another colour is another unit (a mage, not the red knight), in its own skin.
+  const engine::RigData* knight = unit.Graphic()->Data();
+  unit.SetColor(level::ColorType::Color4);
+  Frames(1);
+  ASSERT_NE(unit.Graphic(), nullptr);
+  EXPECT_NE(unit.Graphic()->Data(), knight);
+  EXPECT_EQ(unit.Graphic()->Skin(), "Color4");
+  EXPECT_EQ(unit.Playing(), "tips");
+}
+
+/// The feature switches with only the buffs on, or nothing.
+class BuffSegments : public core::IFeatureSegments {
+ public:
+  bool On = true;
+  bool IsFeatureActive(std::string_view id) const override {
+    return On && id == core::FeatureUtils::ActiveEffects;
+  }
+};
+
+std::shared_ptr<rewards::ActiveEffect> LevelBuff(level::ActiveEffectType type,
+                                                 level::ColorType color, engine::DateTime expiry) {
+  auto entity = std::make_shared<level::ActiveEffectRewardEntity>(15, 0);
+  entity->_activeEffectType = type;
+  entity->_unitColor = color;
+  return rewards::ActiveEffect::WithExpiry(entity, expiry);
+}
+
+// The level popup and the lose popup list the running buffs in the buffs popup's own list:
+// every buff (more than a row's six), soonest-ending first, the time counting down and its last
+// two minutes in the ending style; the strip goes with the last buff and stays away with the
+// feature off.
+TEST_F(InLevelPopupsTest, TheLevelScreensListEveryRunningBuffSoonestFirstAndCountDown) {
+  BuffSegments segments;
+  const core::FeatureUtils features{segments};
+  engine::DateTime now = engine::DateTime::FromParts(2026, 12, 28, 12, 0, 0);
+  rewards::ActiveEffectsManager buffs{bus, features, [&now] { return now; }, [] { return false; },
+                                      folder.path / "activeEffects.data"};
+  using level::ActiveEffectType;
+  const auto minutes = [&now](double count) { return now + engine::TimeSpan::FromMinutes(count); };
+  // Seven buffs, added longest first.
+  for (int color = 1; color <= 6; ++color) {
+    buffs.AddNewActiveEffect(LevelBuff(ActiveEffectType::BoostedAttack,
+                                       static_cast<level::ColorType>(color), minutes(70 - color)));
+  }
+  buffs.AddNewActiveEffect(
+      LevelBuff(ActiveEffectType::SplashAttack, level::ColorType::Color1, minutes(1.5)));
+
+  MissionViewController missions([](int) { return std::make_unique<level::LevelModel>(); });
+  auto& levelPopup =
+      root->AddChild<LevelPopup>(popups, missions, nullptr, nullptr, nullptr, &buffs);
+  auto& losePopup = root->AddChild<LoosePopup>(popups, &missions, &buffs);
+  LevelPopupArgs args;
+  args.LevelId = 5;
+  args.LevelName = "5";
+  levelPopup.Show(args);
+  popups.CloseAllPopups();
+  losePopup.Show(battle::GameEnded{});
+  for (core::AbstractPopupBase* popup : {static_cast<core::AbstractPopupBase*>(&levelPopup),
+                                         static_cast<core::AbstractPopupBase*>(&losePopup)}) {
+    auto* strip = popup->FindOfType<ActiveEffectsListView>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->List(), nullptr);
+    const auto& rows = strip->List()->Rows();
+    ASSERT_EQ(rows.size(), 7u) << popup->Name();
+    EXPECT_TRUE(strip->Content().IsActiveSelf());
+    EXPECT_EQ(rows[0]->Effect()->RewardConfigObject()->ActiveEffectType(),
+              ActiveEffectType::SplashAttack);
+    EXPECT_TRUE(rows[0]->TimerTextEnding().IsActiveSelf());
+    EXPECT_EQ(rows[0]->TimerTextEnding().GetText(), "01m30");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_FALSE(rows[i]->TimerTextEnding().IsActiveSelf());
+      EXPECT_LT(rows[i - 1]->Effect()->Expiry(), rows[i]->Effect()->Expiry()) << i;
+      // Side by side, each clear of the one before.
+      EXPECT_GT(rows[i]->Position().x, rows[i - 1]->Position().x + rows[i - 1]->Size().x * 0.9f);
+    }
+    // Seven rows fit the strip's width.
+    const float wide = rows.back()->Position().x - rows.front()->Position().x + rows[0]->Size().x;
+    EXPECT_LE(wide * strip->Holder().Scale().x, 820.0f);
+  }
+
+  // The time counts down as it runs.
+  auto* loseStrip = losePopup.FindOfType<ActiveEffectsListView>();
+  const std::string before = loseStrip->List()->Rows()[1]->TimerText().GetText();
+  now = minutes(10);
+  Advance(0.6);
+  EXPECT_NE(loseStrip->List()->Rows()[1]->TimerText().GetText(), before);
+  EXPECT_FALSE(loseStrip->List()->Rows()[0]->IsActiveSelf()) << "the ended buff's row goes";
+  EXPECT_TRUE(loseStrip->Content().IsActiveSelf());
+  now = minutes(100);
+  Advance(1.1);
+  EXPECT_FALSE(loseStrip->Content().IsActiveSelf()) << "the strip goes with the last buff";
+
+  // With the feature off nothing is listed, though buffs are kept.
+  now = engine::DateTime::FromParts(2026, 12, 28, 12, 0, 0);
+  buffs.AddNewActiveEffect(
+      LevelBuff(ActiveEffectType::BoostedAttack, level::ColorType::Color3, minutes(30)));
+  segments.On = false;
+  popups.CloseAllPopups();
+  levelPopup.Show(args);
+  auto* levelStrip = levelPopup.FindOfType<ActiveEffectsListView>();
+  EXPECT_TRUE(levelStrip->List()->Rows().empty());
+  EXPECT_FALSE(levelStrip->Content().IsActiveSelf());
 }
 
 }  // namespace

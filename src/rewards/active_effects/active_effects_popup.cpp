@@ -16,27 +16,55 @@ constexpr double kTickSeconds = 0.5;
 /// The last minutes of a buff are shown in the ending style.
 constexpr double kEndingMinutes = 2.0;
 constexpr glm::vec2 kRowSize{800, 180};
+constexpr float kRowGap = 20;
 constexpr glm::vec2 kPanelSize{900, 1300};
 constexpr engine::Color kEndingColor = engine::Color::FromHex(0xff6b5e);
 
 }  // namespace
 
-ActiveEffectItemView::ActiveEffectItemView(std::string name, GameClock clock)
+ActiveEffectRowLayout ActiveEffectRowLayout::Popup() {
+  return {.Size = kRowSize,
+          .Step = {0, kRowSize.y + kRowGap},
+          .IconSize = 140,
+          .IconAt = {-kRowSize.x / 2 + 90, 0},
+          .TimerSize = {180, 70},
+          .TimerAt = {kRowSize.x / 2 - 110, 0}};
+}
+
+ActiveEffectRowLayout ActiveEffectRowLayout::Compact() {
+  constexpr glm::vec2 kSize{110, 100};
+  return {.Size = kSize,
+          .Step = {kSize.x + 8, 0},
+          .IconSize = 64,
+          .IconAt = {0, -12},
+          .TimerSize = {kSize.x + 14, 32},
+          .TimerAt = {0, 32},
+          .TimerFont = 26,
+          .Texts = false,
+          .Back = false,
+          .Centred = true};
+}
+
+ActiveEffectItemView::ActiveEffectItemView(std::string name, GameClock clock,
+                                           const ActiveEffectRowLayout& layout)
     : Node(std::move(name)), _clock(std::move(clock)) {
-  SetSize(kRowSize);
-  widgets::AddInset(*this, "Back", kRowSize);
-  _icon = &widgets::AddImage(*this, "Icon", "", {140, 140});
-  _icon->SetPosition(glm::vec2(-kRowSize.x / 2 + 90, 0));
-  _title = &widgets::AddLabel(*this, "Title", "", {420, 60}, 46, widgets::LabelStyle::Title);
-  _title->SetPosition(glm::vec2(-40, -45));
-  _description = &widgets::AddLabel(*this, "Description", "", {420, 90}, 32);
-  _description->SetPosition(glm::vec2(-40, 30));
-  _timerText = &widgets::AddLabel(*this, "Timer", "", {180, 70}, 50, widgets::LabelStyle::Number);
-  _timerText->SetPosition(glm::vec2(kRowSize.x / 2 - 110, 0));
-  _timerTextEnding =
-      &widgets::AddLabel(*this, "TimerEnding", "", {180, 70}, 50, widgets::LabelStyle::Number);
+  SetSize(layout.Size);
+  if (layout.Back) widgets::AddInset(*this, "Back", layout.Size);
+  _icon = &widgets::AddImage(*this, "Icon", "", {layout.IconSize, layout.IconSize});
+  _icon->SetPosition(layout.IconAt);
+  if (layout.Texts) {
+    _title = &widgets::AddLabel(*this, "Title", "", {420, 60}, 46, widgets::LabelStyle::Title);
+    _title->SetPosition(glm::vec2(-40, -45));
+    _description = &widgets::AddLabel(*this, "Description", "", {420, 90}, 32);
+    _description->SetPosition(glm::vec2(-40, 30));
+  }
+  _timerText = &widgets::AddLabel(*this, "Timer", "", layout.TimerSize, layout.TimerFont,
+                                  widgets::LabelStyle::Number);
+  _timerText->SetPosition(layout.TimerAt);
+  _timerTextEnding = &widgets::AddLabel(*this, "TimerEnding", "", layout.TimerSize,
+                                        layout.TimerFont, widgets::LabelStyle::Number);
   _timerTextEnding->SetColor(kEndingColor);
-  _timerTextEnding->SetPosition(glm::vec2(kRowSize.x / 2 - 110, 0));
+  _timerTextEnding->SetPosition(layout.TimerAt);
 }
 
 void ActiveEffectItemView::InitItem(ActiveEffectPtr effect) {
@@ -46,8 +74,9 @@ void ActiveEffectItemView::InitItem(ActiveEffectPtr effect) {
   _icon->SetSprite(static_cast<const engine::SpriteFrame*>(nullptr));
   if (!sprite.empty()) _icon->SetSprite(sprite);
   _icon->SetActive(!sprite.empty());
-  _title->SetText(_activeEffect->GetTitle());
-  _description->SetText(_activeEffect->GetDescription());
+  // A row template without the labels skips their texts.
+  if (_title) _title->SetText(_activeEffect->GetTitle());
+  if (_description) _description->SetText(_activeEffect->GetDescription());
   Timer();
   if (!_timerRunning) RunTimer();
 }
@@ -86,7 +115,8 @@ void ActiveEffectListView::HandleActiveEffectsVisibility() {
   _content->SetActive(last && !last->IsDestroyed() && last->IsActiveSelf());
 }
 
-void ActiveEffectListView::Init(engine::Node& holder, engine::Node* content) {
+void ActiveEffectListView::Init(engine::Node& holder, engine::Node* content,
+                                const ActiveEffectRowLayout& layout) {
   _holder = &holder;
   _content = content;
   std::vector<ActiveEffectPtr> effects = _effects.GetActiveEffectsForUser();
@@ -97,12 +127,18 @@ void ActiveEffectListView::Init(engine::Node& holder, engine::Node* content) {
   HandleActiveEffectsVisibility();
   for (engine::Node* child : _holder->Children()) child->Destroy();
   _rows.clear();
+  // Centred rows stand around the holder's origin; the first one otherwise stands on it.
+  const float first = layout.Centred ? -static_cast<float>(effects.size()) / 2 + 0.5f : 0;
   for (std::size_t i = 0; i < effects.size(); ++i) {
-    auto& row = _holder->AddChild<ActiveEffectItemView>("Effect" + std::to_string(i), _clock);
-    row.SetPosition(glm::vec2(0, static_cast<float>(i) * (kRowSize.y + 20)));
+    auto& row =
+        _holder->AddChild<ActiveEffectItemView>("Effect" + std::to_string(i), _clock, layout);
+    row.SetPosition(layout.Step * (first + static_cast<float>(i)));
     row.InitItem(effects[i]);
     _rows.push_back(&row);
   }
+  // Rows wider together than the room for them shrink until they fit.
+  const float wide = static_cast<float>(effects.size()) * layout.Step.x;
+  _holder->SetScale(layout.FitWidth > 0 && wide > layout.FitWidth ? layout.FitWidth / wide : 1.0f);
   HandleActiveEffectsVisibility();
   _sinceCheck = 0;
 }
@@ -157,8 +193,9 @@ void ActiveEffectsPopup::FitPanel() {
   for (engine::Node* child : _holder->Children()) {
     if (!child->IsDestroyed()) ++rows;
   }
-  const float needed =
-      kFirstRow + static_cast<float>(std::max(rows - 1, 0)) * (kRowSize.y + 20) + kBelowLastRow;
+  const float needed = kFirstRow +
+                       static_cast<float>(std::max(rows - 1, 0)) * (kRowSize.y + kRowGap) +
+                       kBelowLastRow;
   const float height = std::clamp(needed, kLeastHeight, kPanelSize.y);
   _panel->SetSize(glm::vec2(kPanelSize.x, height));
   _ribbon->SetPosition(glm::vec2(0, -height / 2));

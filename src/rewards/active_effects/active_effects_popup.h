@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "core/popups/popup.h"
 #include "engine/draw/image.h"
 #include "engine/text/text.h"
@@ -16,11 +18,37 @@ namespace rewards {
 
 class ActiveEffectsManager;
 
+/// The look of a list's rows: what each screen's row template sets.
+struct ActiveEffectRowLayout {
+  /// The popup's rows: wide, with a title and a description, one under the other.
+  static ActiveEffectRowLayout Popup();
+  /// The level screens' rows: the buff's picture over its time, side by side, centred.
+  static ActiveEffectRowLayout Compact();
+
+  glm::vec2 Size{800, 180};
+  /// From one row's place to the next one's.
+  glm::vec2 Step{0, 200};
+  float IconSize = 140;
+  glm::vec2 IconAt{-310, 0};
+  glm::vec2 TimerSize{180, 70};
+  glm::vec2 TimerAt{290, 0};
+  float TimerFont = 50;
+  /// With the title and description labels.
+  bool Texts = true;
+  /// A back plate behind each row.
+  bool Back = true;
+  /// The rows stand around the holder's origin (else they run from it). Rows wider together
+  /// than `FitWidth` (when not 0) are scaled down to fit it.
+  bool Centred = false;
+  float FitWidth = 0;
+};
+
 /// One running buff: its picture, its title and description and the time it has left, in the
 /// ending style for its last two minutes. It hides itself once the buff has ended.
 class ActiveEffectItemView : public engine::Node {
  public:
-  ActiveEffectItemView(std::string name, GameClock clock);
+  ActiveEffectItemView(std::string name, GameClock clock,
+                       const ActiveEffectRowLayout& layout = ActiveEffectRowLayout::Popup());
 
   void InitItem(ActiveEffectPtr effect);
   /// The time left, and the row hidden once the buff has ended.
@@ -49,8 +77,10 @@ class ActiveEffectListView : public engine::Node {
  public:
   ActiveEffectListView(std::string name, ActiveEffectsManager& effects, GameClock clock);
 
-  /// Replaces the rows with one per running buff.
-  void Init(engine::Node& holder, engine::Node* content);
+  /// Replaces the rows with one per running buff, soonest-ending first, made in `layout`. None
+  /// while the feature is off.
+  void Init(engine::Node& holder, engine::Node* content,
+            const ActiveEffectRowLayout& layout = ActiveEffectRowLayout::Popup());
   void HandleActiveEffectsVisibility();
   const std::vector<ActiveEffectItemView*>& Rows() const { return _rows; }
 

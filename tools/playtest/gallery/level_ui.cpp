@@ -1,5 +1,7 @@
 // The level's screens, each with the result of a believable play.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "battle/loop/battle_events.h"
 #include "battle/moves/move_events.h"
@@ -35,6 +37,18 @@ namespace {
 core::PopupManager& Popups(Driver& driver) {
   ToTheFirstBoard(driver);
   return driver.GetGame().Services().Resolve<core::PopupManager>();
+}
+
+/// Timed attack buffs of the colours given, each running for its minutes from now.
+void GiveBuffs(Driver& driver, std::initializer_list<std::pair<level::ColorType, int>> buffs) {
+  auto* effects = driver.GetGame().Services().TryResolve<rewards::ActiveEffectsManager>();
+  if (!effects) return;
+  for (auto [color, minutes] : buffs) {
+    auto buff = std::make_shared<level::ActiveEffectRewardEntity>(minutes);
+    buff->_unitColor = color;
+    effects->AddNewActiveEffect(
+        std::make_shared<rewards::ActiveEffect>(buff, player_data::TimeUtils::CurrentTime()));
+  }
 }
 
 battle::GameEnded Result(bool win) {
@@ -106,7 +120,8 @@ const GalleryRegistrar kWinFirst{"level_win_first_level", [](Driver& driver) {
 
 const GalleryRegistrar kLoose{
     "level_lose", [](Driver& driver) {
-      // The goals as the level behind it left them.
+      // The goals as the level behind it left them, and the buffs the next try still has.
+      GiveBuffs(driver, {{level::ColorType::Color4, 40}, {level::ColorType::Color2, 1}});
       battle::GameEnded record = Result(false);
       auto& ui = driver.GetGame().Services().Resolve<level_ui::GameUIController>();
       if (level::LevelModel* level = ui.CurrentLevel()) {
@@ -197,31 +212,27 @@ const GalleryRegistrar kHint{"level_hint", [](Driver& driver) {
                                driver.Advance(0.5);
                              }};
 
-/// The level popup of a player with boosters and two timed buffs, on the map, where a level
+/// The level popup of a player with boosters and three timed buffs, on the map, where a level
 /// button opens it.
-const GalleryRegistrar kLevelPopup{
-    "level_popup", [](Driver& driver) {
-      ToTheQuietMap(driver, 6);
-      auto& popups = driver.GetGame().Services().Resolve<core::PopupManager>();
-      GiveBoosters(driver);
-      // Two squads fight with a timed attack buff.
-      if (auto* effects = driver.GetGame().Services().TryResolve<rewards::ActiveEffectsManager>()) {
-        for (level::ColorType color : {level::ColorType::Color2, level::ColorType::Color3}) {
-          auto buff = std::make_shared<level::ActiveEffectRewardEntity>(25);
-          buff->_unitColor = color;
-          effects->AddNewActiveEffect(
-              std::make_shared<rewards::ActiveEffect>(buff, player_data::TimeUtils::CurrentTime()));
-        }
-      }
-      level_ui::LevelPopupArgs args;
-      args.LevelId = 1;
-      args.ChapterId = 0;
-      args.EnergyCost = 5;
-      args.StarsCount = 2;
-      args.LevelName = "2";
-      popups.ShowPopupByTypeAndArgs(core::PopupType::Level, args);
-      driver.Advance(0.6);
-    }};
+const GalleryRegistrar kLevelPopup{"level_popup", [](Driver& driver) {
+                                     ToTheQuietMap(driver, 6);
+                                     auto& popups =
+                                         driver.GetGame().Services().Resolve<core::PopupManager>();
+                                     GiveBoosters(driver);
+                                     // Three squads fight with a timed attack buff, one of them in
+                                     // its last minutes.
+                                     GiveBuffs(driver, {{level::ColorType::Color2, 25},
+                                                        {level::ColorType::Color3, 25},
+                                                        {level::ColorType::Color1, 1}});
+                                     level_ui::LevelPopupArgs args;
+                                     args.LevelId = 1;
+                                     args.ChapterId = 0;
+                                     args.EnergyCost = 5;
+                                     args.StarsCount = 2;
+                                     args.LevelName = "2";
+                                     popups.ShowPopupByTypeAndArgs(core::PopupType::Level, args);
+                                     driver.Advance(0.6);
+                                   }};
 
 const GalleryRegistrar kStartLevel{"level_start", [](Driver& driver) {
                                      Popups(driver).ShowPopupByTypeAndArgs(
