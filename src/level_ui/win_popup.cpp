@@ -11,6 +11,7 @@
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
+#include "engine/animator.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
@@ -87,6 +88,72 @@ int LevelEndCoinsMultiplier() {
   return ads ? ads->LevelEndCoinsMultiplier : 0;
 }
 
+/// The rays that burst behind the stars of a win.
+constexpr glm::vec2 kRaysPosition{0, -215};
+constexpr float kRaysSize = 760;
+constexpr double kRaysTurnSeconds = 14;
+
+/// The two outcome animations, each as long as the popup's show animation, and the slow turn of
+/// the rays that follows a win. Tracks name the animator's children: the header ribbon and the
+/// rays.
+std::shared_ptr<const engine::AnimatorController> OutcomeAnimations() {
+  using engine::AnimatedProperty;
+  using engine::Ease;
+  const double length = WinPopup::kPopupAnimationLength;
+  const auto track = [](const char* path, AnimatedProperty property,
+                        std::vector<engine::CurveKey<1>> keys) {
+    return engine::AnimationTrack{.Path = path, .Property = property, .Keys = std::move(keys)};
+  };
+  const std::vector<engine::CurveKey<1>> headerPop = {
+      {0, {0.4f}}, {0.3, {1.12f}, Ease::OutQuad}, {0.45, {1}, Ease::InOutSine}};
+  const std::vector<engine::CurveKey<1>> raysGrow = {
+      {0, {0.2f}}, {0.35, {0.2f}}, {0.8, {1.1f}, Ease::OutBack}, {length, {1}, Ease::InOutSine}};
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->Clips.push_back(
+      {.Name = WinPopup::kWinAnimation,
+       .Duration = length,
+       .Tracks = {track("Header", AnimatedProperty::ScaleX, headerPop),
+                  track("Header", AnimatedProperty::ScaleY, headerPop),
+                  track("Header", AnimatedProperty::PositionY, {{0, {kTitleY}}}),
+                  track("Header", AnimatedProperty::Rotation, {{0, {0}}}),
+                  track("Rays", AnimatedProperty::Active, {{0, {1}}}),
+                  track("Rays", AnimatedProperty::Alpha,
+                        {{0, {0}}, {0.35, {0}}, {0.7, {0.9f}, Ease::OutQuad}}),
+                  track("Rays", AnimatedProperty::ScaleX, raysGrow),
+                  track("Rays", AnimatedProperty::ScaleY, raysGrow),
+                  track("Rays", AnimatedProperty::Rotation, {{0, {0}}, {length, {20}}})}});
+  controller->Clips.push_back(
+      {.Name = "WinRays",
+       .Duration = kRaysTurnSeconds,
+       .Loop = true,
+       .Tracks = {track("Rays", AnimatedProperty::Rotation, {{0, {20}}, {kRaysTurnSeconds, {380}}}),
+                  track("Rays", AnimatedProperty::Alpha, {{0, {0.9f}}})}});
+  controller->Clips.push_back({.Name = WinPopup::kLoseAnimation,
+                               .Duration = length,
+                               .Tracks = {track("Header", AnimatedProperty::PositionY,
+                                                {{0, {kTitleY - 160}},
+                                                 {0.4, {kTitleY + 14}, Ease::InQuad},
+                                                 {0.6, {kTitleY}, Ease::OutQuad}}),
+                                          track("Header", AnimatedProperty::ScaleX, {{0, {1}}}),
+                                          track("Header", AnimatedProperty::ScaleY, {{0, {1}}}),
+                                          track("Header", AnimatedProperty::Rotation,
+                                                {{0, {0}},
+                                                 {0.4, {0}},
+                                                 {0.65, {-4}, Ease::OutSine},
+                                                 {0.9, {2.5f}, Ease::InOutSine},
+                                                 {length, {0}, Ease::InOutSine}}),
+                                          track("Rays", AnimatedProperty::Active, {{0, {0}}})}});
+  controller->States = {{.Name = "Idle"},
+                        {.Name = WinPopup::kWinAnimation, .Clip = WinPopup::kWinAnimation},
+                        {.Name = "WinRays", .Clip = "WinRays"},
+                        {.Name = WinPopup::kLoseAnimation, .Clip = WinPopup::kLoseAnimation}};
+  // A win's rays go on turning slowly once they have burst.
+  controller->Transitions = {
+      {.From = WinPopup::kWinAnimation, .To = "WinRays", .ExitTime = 1.0, .Duration = 0}};
+  controller->DefaultState = "Idle";
+  return controller;
+}
+
 engine::Text& AddText(engine::Node& parent, std::string name, glm::vec2 size, float fontSize,
                       float y, widgets::LabelStyle style = widgets::LabelStyle::Title) {
   auto& text = widgets::AddLabel(parent, std::move(name), "", size, fontSize, style);
@@ -114,7 +181,12 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kWinPopupPanelSize);
   SetPanel(panel);
-  auto& ribbon = widgets::AddRibbon(panel, "Header", "", 780);
+  // The outcome animations move the header and the rays behind the stars.
+  _animation = &panel.AddChild<engine::Animator>("Animation", OutcomeAnimations());
+  auto& rays = widgets::AddImage(*_animation, "Rays", "tutorial/glow", glm::vec2(kRaysSize));
+  rays.SetPosition(kRaysPosition);
+  rays.SetActive(false);
+  auto& ribbon = widgets::AddRibbon(*_animation, "Header", "", 780);
   ribbon.SetPosition(glm::vec2(0, kTitleY));
   _headerText = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   _levelId = &AddText(panel, "LevelText", {760, 80}, 60, kLevelTextY, widgets::LabelStyle::Body);
@@ -285,6 +357,7 @@ void WinPopup::SetupWinLosePVE() {
   _goldContainer->SetPosition(glm::vec2(kGoldXPve, kGoldY));
   _scoreText->SetActive(true);
   _headerText->SetText(WinPopupLocalized("winpopupText"));
+  PlayOutcomeAnimation(kWinAnimation);
   _medalContainer->SetActive(false);
   const bool firstOfChapter = LevelIndex() == 0;
   _levelId->SetActive(!firstOfChapter);
@@ -292,6 +365,11 @@ void WinPopup::SetupWinLosePVE() {
     _levelId->SetText(engine::Localization::Current().Format("winpopupLevel", {_data.LevelName}));
   }
   _longDescriptionText->SetActive(false);
+}
+
+void WinPopup::PlayOutcomeAnimation(const char* animation) {
+  _outcomeAnimation = animation;
+  _animation->Play(animation);
 }
 
 engine::Task<> WinPopup::SetupWinLosePVP() {
@@ -307,9 +385,10 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
     // Held still while it is set up: once shown, it pauses and counts the change up from 0.
     _pvpMedalCounter->SetActive(false);
     _pvpMedalCounter->UpdateCount(static_cast<float>(_data.MedalCount));
+    // A win and a tie glow green, a loss red; a cancelled match shows no medals at all.
     if (_data.OutcomeType == Outcome::Loss) {
       _pvpMedalCounter->ShowLoseGlow();
-    } else {
+    } else if (_data.OutcomeType != Outcome::Cancel) {
       _pvpMedalCounter->ShowWinGlow();
     }
     // The medals show only to a player past the first-time matches.
@@ -326,23 +405,27 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
     case Outcome::Win:
       _hudStarContainer->SetActive(true);
       _headerText->SetText(WinPopupLocalized("winpopupText"));
+      PlayOutcomeAnimation(kWinAnimation);
       addResult = true;
       sound = level::AudioConstants::positive_rotation_2;
       break;
     case Outcome::Loss:
       _hudStarContainer->SetActive(false);
       _headerText->SetText(WinPopupLocalized("pvploseheaderText"));
+      PlayOutcomeAnimation(kLoseAnimation);
       _showSound = level::AudioConstants::LevelFailed;
       sound = level::AudioConstants::negative_rotation_2;
       break;
     case Outcome::Tie:
       _hudStarContainer->SetActive(true);
       _headerText->SetText(WinPopupLocalized("pvptiedheaderText"));
+      PlayOutcomeAnimation(kLoseAnimation);
       addResult = true;
       break;
     case Outcome::Cancel:
       _medalContainer->SetActive(false);
       _headerText->SetText(WinPopupLocalized("pvpcancelledheader"));
+      PlayOutcomeAnimation(kLoseAnimation);
       break;
   }
 

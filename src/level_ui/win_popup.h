@@ -33,6 +33,7 @@ class IAdsManager;
 enum class PlacementType : int32_t;
 }  // namespace telemetry
 namespace engine {
+class Animator;
 class Button;
 class Image;
 class Text;
@@ -76,6 +77,10 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
 
   /// How a star mark looks.
   enum class StarState { Inactive, CollectedInactive, Active };
+  /// The outcome animations: a win's (the header pops in before a burst of rays behind the
+  /// stars) and the one of a match lost, tied or cancelled (the header drops in and sways).
+  static constexpr const char* kWinAnimation = "WinPopup";
+  static constexpr const char* kLoseAnimation = "LosePopup";
 
   /// Without an ads manager no video offer is made; without the sign-in layer or the feature
   /// switches nothing is shared.
@@ -136,6 +141,9 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node& HudCurrency() const { return *_hudCurrency; }
   engine::Node& BonusAddedMark() const { return *_hudWatchAdBonusAdded; }
   engine::Node& ThiefOfferLoseOverlay() const { return *_thiefOfferLoseOverlay; }
+  /// The outcome animation played at the last show.
+  const std::string& OutcomeAnimation() const { return _outcomeAnimation; }
+  engine::Animator& Animation() const { return *_animation; }
 
  protected:
   void OnShow(const std::any& args) override;
@@ -147,6 +155,7 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   int LevelIndex() const;
   engine::Task<> ShowSequence();
   void SetupWinLosePVE();
+  void PlayOutcomeAnimation(const char* animation);
   engine::Task<> SetupWinLosePVP();
   engine::Task<> Animate();
   engine::Task<> AnimateTextValues();
@@ -169,6 +178,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   rewards::AuthenticationManager* _authenticationManager;
   const core::FeatureUtils* _featureUtils;
   std::string _showSound{level::AudioConstants::LevelWin};
+  engine::Animator* _animation = nullptr;
+  std::string _outcomeAnimation;
   engine::Text* _headerText = nullptr;
   engine::Text* _levelId = nullptr;
   engine::Text* _longDescriptionText = nullptr;

@@ -12,6 +12,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
+#include "engine/animator.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/text/rich_text.h"
@@ -258,10 +259,17 @@ TEST_F(LevelEndPopupsTest, AFirstWinPopsThreeStarsOneByOneThenCountsUp) {
   popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 3, 4500, 40));
   EXPECT_EQ(win.LevelText().GetText(), "Level 4");
   EXPECT_FALSE(win.NextButton().IsEnabled()) << "no way on while the stars animate";
+  // The win's animation: the rays burst behind the stars while they wait to pop in.
+  EXPECT_EQ(win.OutcomeAnimation(), WinPopup::kWinAnimation);
+  const engine::Node* rays = win.Animation().FindChild("Rays");
+  ASSERT_NE(rays, nullptr);
+  Advance(1.0);
+  EXPECT_TRUE(rays->IsActiveSelf());
+  EXPECT_GT(rays->Alpha(), 0.5f);
 
   // The stars turn active at 1480, 1730 and 1980 ms.
   const double kStarTimes[] = {1.48, 1.73, 1.98};
-  double now = 0;
+  double now = 1.0;
   for (int i = 0; i < WinPopup::kStarCount; ++i) {
     Advance(kStarTimes[i] - now - 0.02);
     EXPECT_NE(win.GetStarState(i), WinPopup::StarState::Active) << i;
@@ -314,7 +322,7 @@ TEST_F(LevelEndPopupsTest, APvpResultCountsItsMedalsOnlyPastTheFirstTimeMatches)
                 {Outcome::Tie, true, "win glow", true},
                 {Outcome::Loss, true, "lose glow", true},
                 {Outcome::Win, false, "win glow", false},
-                {Outcome::Cancel, true, "win glow", false}};
+                {Outcome::Cancel, true, nullptr, false}};
   for (const auto& test : kCases) {
     auto& medals = win.MedalContainer().AddChild<NotedMedals>(test.pastFirstTimeMatches);
     win.SetPvpMedalCounter(&medals);
@@ -323,10 +331,17 @@ TEST_F(LevelEndPopupsTest, APvpResultCountsItsMedalsOnlyPastTheFirstTimeMatches)
     ended.OutcomeType = test.outcome;
     ended.MedalCount = 12;
     popups.ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
-    // The change first, then its glow; the counter decides whether it shows.
-    EXPECT_EQ(medals.Notes, (std::vector<std::string>{"count 12", test.glow, "visibility"}))
-        << static_cast<int>(test.outcome);
+    // The change first, then its glow (none for a cancelled match); the counter decides
+    // whether it shows.
+    std::vector<std::string> expected = {"count 12"};
+    if (test.glow) expected.emplace_back(test.glow);
+    expected.emplace_back("visibility");
+    EXPECT_EQ(medals.Notes, expected) << static_cast<int>(test.outcome);
     EXPECT_EQ(win.MedalContainer().IsActiveSelf(), test.shown) << static_cast<int>(test.outcome);
+    // Only a won match plays the win's animation; a loss, a tie and a cancel the lose one.
+    EXPECT_EQ(win.OutcomeAnimation(),
+              test.outcome == Outcome::Win ? WinPopup::kWinAnimation : WinPopup::kLoseAnimation)
+        << static_cast<int>(test.outcome);
     win.Hide();
     Advance(0.1);
     win.SetPvpMedalCounter(nullptr);
