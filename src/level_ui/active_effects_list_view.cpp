@@ -11,9 +11,9 @@ namespace {
 namespace widgets = core::widgets;
 
 /// The caption stands inside the strip, over the rows.
-constexpr float kStripHeight = 128;
-constexpr float kCaptionY = -42;
-constexpr float kRowsY = 16;
+constexpr float kStripHeight = 136;
+constexpr float kCaptionY = -48;
+constexpr float kRowsY = 20;
 /// The rows keep clear of the strip's rounded ends.
 constexpr float kRowsMargin = 40;
 
@@ -25,7 +25,7 @@ ActiveEffectsListView::ActiveEffectsListView(std::string name, float width,
   _content = &AddChild<engine::Node>("Content");
   widgets::AddInset(*_content, "Back", {width, kStripHeight});
   widgets::AddLabel(*_content, "Caption",
-                    engine::Localization::Current().Get("activebuffs_caption"), {width, 40}, 30,
+                    engine::Localization::Current().Get("activebuffs_caption"), {width, 36}, 28,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, kCaptionY));
   _holder = &AddChild<engine::Node>("Holder");

@@ -351,7 +351,7 @@ LevelPopup::LevelPopup(core::PopupManager& popups, MissionViewController& missio
   _energyCost = &store::AddEnergyCostLabel(panel, "EnergyCost", currencies, energyUpdated, 200);
   _energyCost->Parent()->SetPosition(glm::vec2(0, 490));
   _activeEffects = &panel.AddChild<ActiveEffectsListView>("ActiveEffects", 820, effects);
-  _activeEffects->SetPosition(glm::vec2(0, 386));
+  _activeEffects->SetPosition(glm::vec2(0, 388));
 }
 
 void LevelPopup::OnShow() { OnShow(std::any()); }
