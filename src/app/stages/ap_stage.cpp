@@ -31,6 +31,7 @@
 #include "level/model/view.h"
 #include "level_ui/game_ui_controller.h"
 #include "level_ui/level_telemetry.h"
+#include "level_ui/slots/slots_popup.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/error_popups.h"
 #include "player_data/level_progress.h"
@@ -263,6 +264,10 @@ bool APStage::HasEnergyForRestart() const {
 }
 
 engine::Task<> APStage::DoRestartLevel() {
+  // A spin still turning is paid before the machine goes, as its own closing would pay it.
+  if (auto* slots = _popups.GetPopupByType<level_ui::SlotsPopup>(core::PopupType::Slots)) {
+    slots->ForceClose();
+  }
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
   EndBattle();
@@ -287,6 +292,9 @@ engine::Task<> APStage::DoRestartLevel() {
     _args->BackgroundView = &camera->Adopt(std::move(background));
   }
   co_await StartLevel();
+  if (auto* analytics = level_ui::LevelAnalytics()) {
+    analytics->ActionPhaseAnalytics().LevelReplayed = true;
+  }
 }
 
 void APStage::ExitToMap(bool startNextLevel) {
