@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
 #include "built_content.h"
+#include "legal_swaps.h"
 #include "core/app_events.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
@@ -310,6 +312,48 @@ class BoosterBot : public engine::Owner {
   int _playerTurns = 0;
 };
 
+/// How long the careless player looks at the board before its swap, and how long it waits for
+/// the battle to take it before it tries another.
+constexpr double kCarelessLookSeconds = 0.3;
+constexpr double kCarelessRetrySeconds = 3;
+constexpr int kCarelessTries = 5;
+
+/// A careless player: on each of its turns any swap that lines up a figure, drawn at random,
+/// sent as a swipe on the board. It never aims a booster, and leaves the colour bomb full.
+class CarelessHand : public engine::Owner {
+ public:
+  CarelessHand(core::EventAggregator& bus, level::LevelModel& model, int seed)
+      : _bus(bus), _model(model), _random(static_cast<std::uint32_t>(seed)) {
+    _bus.Add<battle::PlayerSwipedEvent>(*this, [this](battle::PlayerSwipedEvent&) { ++_swipes; });
+  }
+
+  void OnPlayerTurn() { Play(); }
+
+ private:
+  engine::Task<> Play() {
+    const int before = _swipes;
+    for (int attempt = 0; attempt < kCarelessTries && _swipes == before; ++attempt) {
+      co_await engine::Delay(attempt == 0 ? kCarelessLookSeconds : kCarelessRetrySeconds,
+                             engine::TimeKind::Unscaled);
+      if (_swipes != before) co_return;
+      const std::vector<Swap> swaps = LegalSwaps(_model);
+      // None: the battle shuffles the board or ends the level by itself.
+      if (swaps.empty()) co_return;
+      std::uniform_int_distribution<size_t> pick(0, swaps.size() - 1);
+      const Swap& swap = swaps[pick(_random)];
+      level::SwipeGesturedEvent gesture;
+      gesture.MapIndex = swap.From;
+      gesture.Direction = swap.Direction;
+      _bus.SendEvent(gesture);
+    }
+  }
+
+  core::EventAggregator& _bus;
+  level::LevelModel& _model;
+  std::mt19937 _random;
+  int _swipes = 0;
+};
+
 /// Runs `then` after `seconds` of the fixed clock, inside the step that reaches it.
 engine::Task<> AfterSeconds(engine::Owner& owner, double seconds, std::function<void()> then) {
   (void)owner;
@@ -391,12 +435,14 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   BotBoosterBar boosterBar(bus, data);
   battle::BattleServicesScope battleServices(battle::BattleServices{.Boosters = &boosterBar});
   BoosterBot boosterBot(bus, boosterBar);
+  CarelessHand careless(bus, *model, options.Seed);
   int moves = 0;
   // The moves made when the goals were met: the thief's run or the win, whichever comes first.
   std::optional<int> movesToWin;
   bool ended = false;
   bool won = false;
   int score = 0;
+  int stars = 0;
   bool lastTurn = false;
   double gameSeconds = 0;
   int turn = 0;
@@ -411,7 +457,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     stopStep = app.GetScheduler().Steps();
   };
   bus.Add<battle::LevelReadyEvent>(bot, [&](battle::LevelReadyEvent&) {
-    if (!options.Coach && !boosterBot.Aiming) boosterBot.SetAutoplay(true);
+    if (!options.Coach && !options.Careless && !boosterBot.Aiming) boosterBot.SetAutoplay(true);
   });
   // Since when the player's turn has waited for the bot's move; none while the board moves.
   std::optional<double> waitingSince;
@@ -441,6 +487,9 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     } else {
       waitingSince.reset();
     }
+    if (event.State == battle::GameState::PlayerAction && options.Careless && !ended) {
+      careless.OnPlayerTurn();
+    }
     if (event.State == battle::GameState::Win && !movesToWin) movesToWin = moves;
     if (event.State == battle::GameState::PlayerAction && turn != moves) {
       turn = moves;
@@ -466,6 +515,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
     ended = true;
     won = event.Win;
     score = event.ScoreCount;
+    stars = event.Win ? event.StarsCount : 0;
     bus.SendEvent(core::RestartMessage{});
   });
 
@@ -552,6 +602,7 @@ nlohmann::ordered_json RunBattle(const BattleOptions& options) {
   result["moves"] = moves;
   if (won) result["moves_to_win"] = movesToWin.value_or(moves);
   result["score"] = ended ? score : data.ScoreCount;
+  result["stars"] = stars;
   result["hash"] = hash;
   result["game_seconds"] = gameSeconds;
   if (booster) result["booster_uses"] = boosterBar.Uses;

@@ -39,6 +39,9 @@ struct BattleOptions {
   /// Plays a tutorial's level as it stands once its lessons are over: the board block's covers
   /// and tips are taken off before the start.
   bool PastLessons = false;
+  /// A careless player in place of the autoplay: each turn makes any swap that lines up a figure,
+  /// drawn at random from the seed, and never touches a booster or the colour bomb.
+  bool Careless = false;
   /// The player's unit tiers by colour (Color1 first); every colour at tier 1 when left out.
   std::optional<std::array<int, 6>> UnitTiers;
   /// Called with the app once the run has ended, before the battle is torn down.
@@ -48,9 +51,9 @@ struct BattleOptions {
   std::function<void(level::LevelModel&, core::EventAggregator&)> Coach;
 };
 
-/// Plays one level with the bot; the result has won, moves, score, hash, game and wall seconds,
-/// and for a won level moves_to_win (the moves made when its goals were met, before the thief's
-/// run on the moves left).
+/// Plays one level with the bot; the result has won, moves, score, stars (0 for a lost level),
+/// hash, game and wall seconds, and for a won level moves_to_win (the moves made when its goals
+/// were met, before the thief's run on the moves left).
 nlohmann::ordered_json RunBattle(const BattleOptions& options);
 
 /// The battle's budgets: battle_speedup (windowless game time over wall time), and of a standing

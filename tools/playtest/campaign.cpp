@@ -55,9 +55,10 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
 
   const std::vector<std::string> answers =
       RunInWorkers(static_cast<int>(ids.size()), options.Jobs, [&](int index) {
-        // The moves and the score of each won try, in seed order.
+        // The moves, the score and the stars of each won try, in seed order.
         nlohmann::ordered_json won = {{"moves", nlohmann::ordered_json::array()},
-                                      {"scores", nlohmann::ordered_json::array()}};
+                                      {"scores", nlohmann::ordered_json::array()},
+                                      {"stars", nlohmann::ordered_json::array()}};
         for (int seed = 1; seed <= options.Tries; ++seed) {
           BattleOptions battle;
           battle.Level = std::to_string(ids[static_cast<size_t>(index)]);
@@ -65,10 +66,12 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
           battle.UnitTiers = tiers[static_cast<size_t>(index)];
           // A player meets the level again after its lesson as a free board.
           battle.PastLessons = true;
+          battle.Careless = options.Careless;
           const nlohmann::ordered_json run = RunBattle(battle);
           if (!run["won"].get<bool>()) continue;
           won["moves"].push_back(run["moves_to_win"]);
           won["scores"].push_back(run["score"]);
+          won["stars"].push_back(run["stars"]);
         }
         return won.dump();
       });
@@ -76,14 +79,20 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
   nlohmann::ordered_json unwon = nlohmann::ordered_json::array();
   std::map<int, std::pair<int, int>> chapters;  // wins and tries
   int wins = 0;
+  int threeStars = 0;
   for (size_t i = 0; i < ids.size(); ++i) {
     const auto won = nlohmann::ordered_json::parse(answers[i]);
     const int levelWins = static_cast<int>(won["moves"].size());
-    std::cout << nlohmann::ordered_json{{"level", ids[i]},           {"wins", levelWins},
-                                        {"tries", options.Tries},    {"tier", tiers[i][0]},
-                                        {"won_moves", won["moves"]}, {"won_scores", won["scores"]}}
+    std::cout << nlohmann::ordered_json{{"level", ids[i]},
+                                        {"wins", levelWins},
+                                        {"tries", options.Tries},
+                                        {"tier", tiers[i][0]},
+                                        {"won_moves", won["moves"]},
+                                        {"won_scores", won["scores"]},
+                                        {"won_stars", won["stars"]}}
                      .dump()
               << "\n";
+    for (const auto& stars : won["stars"]) threeStars += stars.get<int>() == 3 ? 1 : 0;
     if (levelWins == 0) unwon.push_back(ids[i]);
     auto& chapter = chapters[ids[i] / 1000];
     chapter.first += levelWins;
@@ -100,6 +109,9 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
   result["win_rate"] = static_cast<double>(wins) /
                        std::max<double>(1.0, static_cast<double>(ids.size()) * options.Tries);
   result["chapters"] = rates;
+  result["three_star_rate"] =
+      static_cast<double>(threeStars) /
+      std::max<double>(1.0, static_cast<double>(ids.size()) * options.Tries);
   return result;
 }
 

@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
   battle->add_option("--fps", battleOptions.Fps, "frames a second of the windowless clock");
   battle->add_option("--booster", battleOptions.Booster,
                      "a booster (ArrowsRain, ColorBomb, ...) that the bot uses");
+  battle->add_flag("--careless", battleOptions.Careless,
+                   "a careless player: any swap that lines up a figure, at random");
+  battle->add_flag("--past-lessons", battleOptions.PastLessons,
+                   "a tutorial's level as a free board, its lesson's covers taken off");
   battle->add_flag("--trace", battleOptions.Trace, "the board, score and draws after each turn");
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots,
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
   campaign->add_option("--chapter", campaignOptions.Chapter, "only this chapter");
   campaign->add_option("--tries", campaignOptions.Tries, "tries of each level (seeds 1 to this)");
   campaign->add_option("--jobs", campaignOptions.Jobs, "levels played at once");
+  campaign->add_flag("--careless", campaignOptions.Careless,
+                     "a careless player in place of the bot: any swap that lines up a figure");
   campaign->add_option("--every", campaignOptions.Every,
                        "only every this many levels of a chapter");
 
@@ -196,8 +202,9 @@ int main(int argc, char** argv) {
                                            tutorialFirstSeed);
     } else if (*campaign) {
       result = playtest::RunCampaign(campaignOptions);
-      // Every level must be won at least once in its tries.
-      if (!result["unwon"].empty()) return Finish(result, false);
+      // Every level must be won at least once in its tries (by the bot: a careless player is
+      // expected to lose some of them).
+      if (!campaignOptions.Careless && !result["unwon"].empty()) return Finish(result, false);
     } else if (*duel) {
       duelOptions.BackendUrl = options.BackendUrl;
       result = playtest::RunDuel(duelOptions);
