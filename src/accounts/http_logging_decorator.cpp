@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "engine/json.h"
+#include "engine/json_parse.h"
 #include "engine/type_name.h"
 #include "net/http/http_errors.h"
 
@@ -100,9 +102,8 @@ std::string HttpServiceLoggingDecorator::ResponseText(
   if (request && CarriesCredentials(request->Url())) {
     content = std::to_string(response.Content().size());
   } else {
-    const nlohmann::ordered_json json =
-        nlohmann::ordered_json::parse(response.Content(), nullptr, false);
-    content = json.is_discarded() ? response.Content() : json.dump();
+    const std::optional<engine::json::Json> json = engine::json::TryParse(response.Content());
+    content = json ? json->dump() : response.Content();
   }
   return fmt::format("[{}] <- status code: {}, content: {}", number, response.StatusCode(),
                      content);

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/json_depth.h"
+#include "engine/json_parse.h"
+
 namespace engine::json {
 
 void JsonError::PrependMember(std::string_view name) { Prepend(std::string(name)); }
@@ -23,9 +26,21 @@ void JsonError::Prepend(std::string segment) {
 
 void JsonError::Compose() { _what = _path.empty() ? _reason : _path + ": " + _reason; }
 
-Json Parse(std::string_view text) {
+namespace {
+
+/// Parsing is iterative, but writing, copying and comparing a parsed value recurse once per level.
+void RequireNesting(std::string_view text) {
+  if (const size_t depth = JsonNestingDepth(text); depth > kMaxJsonNesting) {
+    throw JsonError("JSON nested " + std::to_string(depth) + " levels deep; at most " +
+                    std::to_string(kMaxJsonNesting) + " are read");
+  }
+}
+
+template <class Document>
+Document ParseAs(std::string_view text) {
+  RequireNesting(text);
   try {
-    return Value::parse(text.begin(), text.end());
+    return Document::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& error) {
     // The library's own message quotes the text it choked on; ours gives only the place.
     throw JsonError("malformed JSON at byte " + std::to_string(error.byte));
@@ -34,6 +49,20 @@ Json Parse(std::string_view text) {
     throw JsonError("malformed JSON: a number out of range");
   }
 }
+
+}  // namespace
+
+Json Parse(std::string_view text) { return ParseAs<Value>(text); }
+
+std::optional<Json> TryParse(std::string_view text) {
+  try {
+    return Parse(text);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
+}
+
+nlohmann::json ParseUnordered(std::string_view text) { return ParseAs<nlohmann::json>(text); }
 
 namespace detail {
 namespace {

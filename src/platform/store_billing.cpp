@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json.h"
+#include "engine/json_parse.h"
 #include "engine/scheduler.h"
 
 namespace platform::billing {
@@ -164,11 +166,11 @@ ReceiptValidator::ReceiptValidator(std::string publicKey, std::string packageNam
 
 std::vector<ReceiptEntry> ReceiptValidator::Validate(const std::string& receipt) const {
   // The parser resolves the escapes of each text once; nothing is unescaped by hand.
-  const Json outer = Json::parse(receipt, nullptr, false);
+  const Json outer = engine::json::TryParse(receipt).value_or(Json());
   if (!outer.is_object() || !outer.contains("Payload") || !outer["Payload"].is_string()) {
     throw ReceiptValidationError("The receipt has no payload");
   }
-  const Json payload = Json::parse(outer["Payload"].get<std::string>(), nullptr, false);
+  const Json payload = engine::json::TryParse(outer["Payload"].get<std::string>()).value_or(Json());
   if (!payload.is_object() || !payload.contains("json") || !payload["json"].is_string() ||
       !payload.contains("signature") || !payload["signature"].is_string()) {
     throw ReceiptValidationError("The receipt's payload is not the store's");
@@ -179,7 +181,7 @@ std::vector<ReceiptEntry> ReceiptValidator::Validate(const std::string& receipt)
   if (!VerifyReceiptData(_publicKey, entry.SignedData, entry.Signature)) {
     throw ReceiptValidationError("The receipt's signature is not the store's");
   }
-  const Json data = Json::parse(entry.SignedData, nullptr, false);
+  const Json data = engine::json::TryParse(entry.SignedData).value_or(Json());
   if (!data.is_object()) throw ReceiptValidationError("The signed purchase data is unreadable");
   try {
     if (data.value("packageName", "") != _packageName) {
@@ -431,7 +433,7 @@ void DesktopStore::LoadPending() {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
-  const Json json = Json::parse(text.str(), nullptr, false);
+  const Json json = engine::json::TryParse(text.str()).value_or(Json());
   bool readable = json.is_array();
   if (readable) {
     for (const Json& entry : json) {

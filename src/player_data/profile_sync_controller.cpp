@@ -10,6 +10,7 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "engine/json.h"
+#include "engine/json_parse.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/global_economy.h"
 #include "player_data/level_progress.h"
@@ -291,8 +292,8 @@ engine::Task<> UserProfileSyncController::LaunchSequence() {
         const bool inServer = serverUser->contains(name);
         if (!inLocal && !inServer) continue;
         // Deep equality whatever the order of members inside the values.
-        if (inLocal != inServer || nlohmann::json::parse((*localUser)[name].dump()) !=
-                                       nlohmann::json::parse((*serverUser)[name].dump())) {
+        if (inLocal != inServer || engine::json::ParseUnordered((*localUser)[name].dump()) !=
+                                       engine::json::ParseUnordered((*serverUser)[name].dump())) {
           differences.push_back(name);
         }
       }

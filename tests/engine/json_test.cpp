@@ -1,4 +1,5 @@
 #include "engine/json.h"
+#include "engine/json_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,9 @@ struct ErrorCase {
 };
 
 TEST(Json, ErrorsNameThePathAndNeverQuoteTheDocument) {
+  // Deeper than any document the game reads; copying or writing it back would recurse as deep.
+  static const std::string kTooDeep =
+      R"({"Units": )" + std::string(256, '[') + "\"secret\"" + std::string(256, ']') + "}";
   const ErrorCase kCases[] = {
       {"wrong type in a list", R"({"Units": [{}, {"Id": "secret"}]})",
        "Units[1].Id: expected an integer, found a string"},
@@ -217,6 +221,7 @@ TEST(Json, ErrorsNameThePathAndNeverQuoteTheDocument) {
       {"not JSON", R"({"Units": [secret)", "malformed JSON at byte 12"},
       {"number beyond a double", R"({"Units": [{"Id": 1E400}]})",
        "malformed JSON: a number out of range"},
+      {"nested too deep", kTooDeep.c_str(), "JSON nested 257 levels deep; at most 256 are read"},
   };
   for (const ErrorCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -343,6 +348,19 @@ TEST(Json, EnumsNamedByTable) {
 
 namespace jsontest {
 namespace {
+TEST(Json, EveryParseHoldsTheNestingLimit) {
+  const auto nested = [](size_t depth) {
+    return std::string(depth, '[') + "1" + std::string(depth, ']');
+  };
+  EXPECT_EQ(engine::json::Parse(nested(256)).dump(), nested(256));
+  EXPECT_FALSE(engine::json::TryParse(nested(257)));
+  EXPECT_FALSE(engine::json::TryParse("{torn"));
+  EXPECT_TRUE(engine::json::TryParse(R"({"a":1})"));
+  EXPECT_THROW(engine::json::ParseUnordered(nested(257)), engine::json::JsonError);
+  // A bracket inside a text is no nesting.
+  EXPECT_EQ(engine::json::ParseUnordered("[\"" + std::string(300, '[') + "\"]").size(), 1u);
+}
+
 TEST(Json, DocumentsAndValuesMix) {
   using engine::json::Json;
   using engine::json::Value;

@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "accounts/fake_http.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/stage_events.h"
@@ -275,6 +276,25 @@ TEST_F(ProfileSync, DisabledOrUninitialisedSyncSendsNothing) {
   device->economy.global.reset();
   EXPECT_THROW(device->Wait(device->sync.Init()), std::runtime_error);
   EXPECT_FALSE(device->sync.IsInit());
+}
+
+// A server answer nested far deeper than any profile is refused as a failed download: the local
+// files stay as they were.
+TEST_F(ProfileSync, ADeepAnswerIsRefusedAndTheLocalFilesStay) {
+  auto device = NewDevice(userId);
+  device->Init();
+  device->user.SetLastPassedLevel(3001);
+  const std::string before = device->folder.Read("userData.data");
+  auto server = std::make_shared<accounts::testing::FakeHttpService>();
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  server->Queue(
+      200, R"({"version":7,"content":{"userData":{"LastLevelUnlocked":9001,"x":)" + deep + "}}}");
+  device->service.Setup(server, std::make_shared<net::JsonDtoFormatter>());
+  const auto result = device->Wait(device->sync.DownloadProgress());
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->IsError());
+  EXPECT_EQ(device->folder.Read("userData.data"), before);
+  EXPECT_EQ(device->relaunches, 0);
 }
 
 // Every failure of a call becomes a result; only one of no known kind keeps its exception.

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <spdlog/spdlog.h>
+#include "engine/json.h"
+#include "engine/json_parse.h"
 #include "platform/social_sdk.h"
 
 namespace accounts {
@@ -46,8 +48,12 @@ std::optional<std::string> StringMember(const nlohmann::json& object, const char
 
 /// The answer's raw text as a JSON object; an empty object when it is none.
 nlohmann::json ObjectOf(const std::string& raw) {
-  nlohmann::json parsed = nlohmann::json::parse(raw, nullptr, false);
-  return parsed.is_object() ? parsed : nlohmann::json::object();
+  try {
+    nlohmann::json parsed = engine::json::ParseUnordered(raw);
+    if (parsed.is_object()) return parsed;
+  } catch (const engine::json::JsonError&) {
+  }
+  return nlohmann::json::object();
 }
 
 bool IsAbsoluteAddress(const std::string& url) {

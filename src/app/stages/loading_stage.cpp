@@ -104,7 +104,7 @@ bool LoadingStage::IsVersionAtLeast(const std::string& version, const std::strin
 }
 
 void LoadingStage::ReadPreloginSwitches(const std::string& text) {
-  const engine::json::Json document = engine::json::Json::parse(text);
+  const engine::json::Json document = engine::json::Parse(text);
   using accounts::LimitedLoginManager;
   LimitedLoginManager::IDFAEnabled = ReadSwitch(document, LimitedLoginManager::IDFA_SWITCH_KEY,
                                                 LimitedLoginManager::IDFA_VERSION_KEY);

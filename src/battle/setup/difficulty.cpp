@@ -8,6 +8,7 @@
 
 #include "battle/loop/battle_services.h"
 #include "core/save_utils.h"
+#include "engine/json.h"
 #include "engine/resources.h"
 
 namespace battle {
@@ -43,13 +44,13 @@ DifficultySystemController::DifficultySystemController()
     return;
   }
   try {
-    const auto json = nlohmann::json::parse(*text);
+    const engine::json::Json json = engine::json::Parse(*text);
     std::vector<ChapterDifficaltyData> rows;
     for (const auto& row : json.at("NumberOfLossesForChapter")) {
       rows.push_back({row.at("Chapter").get<int>(), row.at("AmountOfLose").get<int>()});
     }
     _numberOfLossesForChapter = std::move(rows);
-  } catch (const nlohmann::json::exception& error) {
+  } catch (const std::exception& error) {
     spdlog::error("{} cannot be read ({}); the built-in loss table stands",
                   DifficultySystemFileName, error.what());
   }

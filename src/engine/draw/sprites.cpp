@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json.h"
+#include "engine/json_parse.h"
 #include "engine/missing_assets.h"
 
 namespace engine {
@@ -29,9 +31,10 @@ glm::ivec2 PngSize(const std::filesystem::path& path) {
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot be opened");
-  return nlohmann::json::parse(file);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return json::ParseUnordered(text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json.h"
 #include "engine/missing_assets.h"
 #include "engine/resources.h"
 
@@ -86,8 +87,8 @@ std::vector<CurveKey<N>> ReadCurve(const Reader& keys) {
 std::shared_ptr<const RigData> RigData::Parse(std::string_view text, std::string name) {
   Json document;
   try {
-    document = Json::parse(text);
-  } catch (const nlohmann::json::exception&) {
+    document = json::Parse(text);
+  } catch (const std::exception&) {
     throw RigError(fmt::format("rigs/{}: not a JSON document", name));
   }
   const Reader root(document, "rigs/" + name);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/json.h"
+#include "engine/json_parse.h"
 #include "net/http/http_errors.h"
 
 namespace net {
@@ -81,8 +83,9 @@ KickOutHttpServiceDecorator::KickOutHttpServiceDecorator(HttpServicePtr inner,
 bool KickOutHttpServiceDecorator::IsSessionRevoked(const HttpResponseWithStringContent& response) {
   if (response.StatusCode() != kUnauthorized) return false;
   // The body is parsed: a search of the text would miss "code":"-1101" and take -11012.
-  const nlohmann::json body = nlohmann::json::parse(response.Content(), nullptr, false);
-  if (!body.is_object()) return false;
+  const std::optional<engine::json::Json> parsed = engine::json::TryParse(response.Content());
+  if (!parsed || !parsed->is_object()) return false;
+  const engine::json::Json& body = *parsed;
   const auto code = body.find("code");
   if (code == body.end()) return false;
   std::string text;

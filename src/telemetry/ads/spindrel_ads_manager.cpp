@@ -8,6 +8,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/save_utils.h"
 #include "engine/enum_names.h"
+#include "engine/json.h"
 #include "engine/scheduler.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
@@ -79,7 +80,7 @@ RewardedVideoData& SpindrelAdsManager::Data() {
   const std::string text = core::SaveUtils::PlayerPrefs::GetString(RewardedVideoDataKey);
   if (!text.empty()) {
     try {
-      const ordered_json json = ordered_json::parse(text);
+      const ordered_json json = engine::json::Parse(text);
       RewardedVideoData read;
       read.CurrentLoseCount = json.value("CurrentLoseCount", 0);
       read.CurrentAdForEnergyDailyCap = json.value("CurrentAdForEnergyDailyCap", 0);

@@ -85,7 +85,7 @@ Json AnalyticsManager::PrepareContentDownloadParam() {
     size = data.Size;
     for (UpdateContentData& content : data.ContentTypes) {
       content.Source = "ContentList";
-      contentList.push_back(Value::parse(engine::json::ToText(content)));
+      contentList.push_back(engine::json::Parse(engine::json::ToText(content)));
     }
   }
   return Json(Value{{"ContentList", std::move(contentList)}, {"ContSize", size}});
@@ -337,7 +337,7 @@ void AnalyticsManager::AddInAppPurchaseEvent(const StoreAnalyticsData::PurchaseD
 void AnalyticsManager::AddSoftCurPurchaseEvent(const StoreAnalyticsData::PurchaseData& data) {
   Value rewards = Value::array();
   try {
-    rewards = Value::parse(data.RewardsListAnalytic);
+    rewards = engine::json::Parse(data.RewardsListAnalytic);
   } catch (const std::exception& failure) {
     spdlog::error("SoftCur_Purchase rewards are not a list: {}", failure.what());
   }

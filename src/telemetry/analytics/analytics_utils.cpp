@@ -448,7 +448,7 @@ engine::json::Json AnalyticsUtils::GetHashtableArrayFromQuestList(
   for (std::size_t index = 0; index < quests.size(); ++index) {
     VerticaQuestInfo info = GetFromQuestInfo(quests[index], source);
     info.Quest = static_cast<int32_t>(index);
-    list.push_back(Value::parse(engine::json::ToText(info)));
+    list.push_back(engine::json::Parse(engine::json::ToText(info)));
   }
   return list;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/files.h"
+#include "engine/json.h"
 #include "engine/scheduler.h"
 #include "net/http/curl_transport.h"
 #include "telemetry/analytics/analytics_utils.h"
@@ -127,7 +128,7 @@ ManagedHandlerVertica::ManagedHandlerVertica(const IAnalyticsGameState& state, b
   _endpoint += EventStreamPath;
   try {
     if (const auto text = engine::files::Read(_filePath)) {
-      const Value queue = Value::parse(*text);
+      const Value queue = engine::json::Parse(*text);
       if (!queue.is_null() && !queue.is_array()) throw std::runtime_error("not an array");
       if (queue.is_array()) {
         for (const Value& record : queue) {
@@ -195,7 +196,7 @@ std::vector<VerticaEventPtr> ManagedHandlerVertica::EventLogs() const {
   records.reserve(_eventLogs.size());
   // Read back from the text: element lines carry two more spaces, which JSON ignores.
   for (const auto& queued : _eventLogs) {
-    records.push_back(std::make_shared<VerticaAnalyticsEvent>(Value::parse(queued->Text)));
+    records.push_back(std::make_shared<VerticaAnalyticsEvent>(engine::json::Parse(queued->Text)));
   }
   return records;
 }

@@ -61,7 +61,7 @@ std::optional<Value> ReadFile(const std::filesystem::path& file) {
   try {
     const auto text = engine::files::Read(file);
     if (!text) return std::nullopt;
-    Value parsed = Value::parse(*text);
+    Value parsed = engine::json::Parse(*text);
     if (!parsed.is_object()) throw std::runtime_error("not an object");
     return parsed;
   } catch (const std::exception& failure) {

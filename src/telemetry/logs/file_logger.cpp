@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/save_utils.h"
+#include "engine/json.h"
 
 namespace telemetry {
 namespace {
@@ -154,7 +155,7 @@ void CrashAnalyzer::AnalyzeCrashLog(const Logger::ILogger& logger) {
   for (const std::string& line : _lines) {
     if (line.empty()) continue;
     try {
-      const auto record = nlohmann::json::parse(line);
+      const engine::json::Json record = engine::json::Parse(line);
       const int type = record.at("Type").get<int>();
       if (type != static_cast<int>(LogType::Error) &&
           type != static_cast<int>(LogType::Exception)) {

@@ -7,6 +7,8 @@
 
 #include <boost/describe.hpp>
 
+#include "engine/json_depth.h"
+
 #include "net/messaging/common/message.h"
 
 namespace net::messaging {
@@ -32,7 +34,7 @@ struct MessagingProtocolConstants {
 
 /// How deeply a received payload may nest arrays and objects. Reading, copying and re-writing
 /// JSON recurse once per level, so a payload from outside that nests deeper is refused.
-inline constexpr size_t kMaxPayloadNesting = 256;
+inline constexpr size_t kMaxPayloadNesting = engine::kMaxJsonNesting;
 
 /// The words true or false in any letter case, white space around them allowed.
 std::optional<bool> ParseBoolean(std::string_view text);
