@@ -363,6 +363,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddSocialAccountRoutes(impl.Routes, services);
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
+  AddSupportRoutes(impl.Routes, services);
   AddBalanceRoutes(impl.Routes, services);
   AddUserProfileRoutes(impl.Routes, services);
   AddInventoryRoutes(impl.Routes, services);
