@@ -54,6 +54,8 @@ constexpr const char* kCdnFolder = "cdn";
 constexpr const char* kBackendFolder = "local-backend";
 /// The windowless rival's own data folder, beside the player's.
 constexpr const char* kRivalFolder = "rival";
+/// The backend's customer-support page, under its address.
+constexpr const char* kSupportPage = "support";
 /// The first scene, which stays loaded for the whole run.
 constexpr std::string_view kLoadingScene = "Loading";
 
@@ -111,8 +113,10 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   const bool slash = _options.BackendUrl.ends_with('/');
   player_data::ApiUtils::SetCdnEndpoint(_options.BackendUrl + (slash ? "" : "/") + kCdnFolder);
   player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
-  // The game's services are the backend's (the embedded one, or the one it was pointed at).
+  // The game's services are the backend's (the embedded one, or the one it was pointed at), and
+  // so is the help page that the settings open.
   player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
+  player_data::ApiUtils::SetSupportLink(_options.BackendUrl + (slash ? "" : "/") + kSupportPage);
   if (_options.Dev) {
     // The setup screen offers first the backend this start talks to, as its production.
     player_data::Environment& first = player_data::ApiUtils::Environments().front();

@@ -1,7 +1,9 @@
 #include "backend/database.h"
 
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -14,20 +16,126 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kPageCacheKiB = 256;
 }  // namespace
 
-Database::Database(const std::string& path) {
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+
+std::string CopyOf(const std::string& path) { return path + ".bak"; }
+
+/// Moves a damaged file out of the way under the first free "NAME.unreadable" name, with its
+/// write-ahead log and shared memory, which belong to it alone.
+std::string SetAside(const std::string& path) {
+  std::error_code error;
+  std::string kept = path + ".unreadable";
+  for (int n = 2; std::filesystem::exists(kept, error); ++n) {
+    kept = path + ".unreadable-" + std::to_string(n);
+  }
+  std::filesystem::rename(path, kept, error);
+  if (error)
+    throw std::runtime_error("Cannot set aside the database " + path + ": " + error.message());
+  for (const char* journal : {"-wal", "-shm"}) {
+    std::filesystem::rename(path + journal, kept + journal, error);
+  }
+  return kept;
+}
+
+}  // namespace
+
+Database::Database(const std::string& path) : _path(path == kMemory ? "" : path) {
+  if (_path.empty()) {
+    Open(path);
+    return;
+  }
+  std::string damage;
+  try {
+    Open(path);
+    return;
+  } catch (const std::exception& error) {
+    Close();
+    damage = error.what();
+  }
+  const std::string kept = std::filesystem::path(SetAside(path)).filename().string();
+  std::error_code missing;
+  if (std::filesystem::exists(CopyOf(path), missing)) {
+    try {
+      std::filesystem::copy_file(CopyOf(path), path);
+      Open(path);
+      spdlog::warn(
+          "backend: the database cannot be used ({}; kept as {}): its kept copy takes its "
+          "place",
+          damage, kept);
+      return;
+    } catch (const std::exception& error) {
+      Close();
+      SetAside(path);
+      damage += std::string(", and its kept copy neither: ") + error.what();
+    }
+  }
+  spdlog::error("backend: the database cannot be used ({}; kept as {}): it starts empty", damage,
+                kept);
+  Open(path);
+}
+
+void Database::Open(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &_db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const std::string error = _db ? sqlite3_errmsg(_db) : "out of memory";
-    sqlite3_close(_db);
+    Close();
     throw std::runtime_error("Cannot open the database " + path + ": " + error);
   }
   sqlite3_busy_timeout(_db, kBusyTimeoutMs);
   Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   Exec("PRAGMA cache_size=-" + std::to_string(kPageCacheKiB) + ";");
+  // A file cut short or overwritten may still open: the quick check reads every page.
+  const std::vector<Row> check = Query("PRAGMA quick_check;");
+  if (check.size() != 1 || AsText(check[0].at(0)) != "ok") {
+    throw std::runtime_error("the database fails its check");
+  }
 }
 
-Database::~Database() { sqlite3_close(_db); }
+void Database::Close() {
+  sqlite3_close(_db);
+  _db = nullptr;
+}
+
+Database::~Database() { Close(); }
+
+void Database::KeepCopy() {
+  if (_path.empty()) return;
+  const std::int64_t changes = sqlite3_total_changes64(_db);
+  if (_copiedChanges == changes) return;
+  const std::string copy = CopyOf(_path);
+  const std::string aside = copy + ".tmp";
+  std::error_code ignored;
+  std::filesystem::remove(aside, ignored);
+  // The copy is not flushed: it stands in for a damaged file, never for a lost write, which the
+  // database's own log (synchronous FULL) keeps. A flush at every change doubled the time a
+  // session spends waiting on the backend.
+  sqlite3* target = nullptr;
+  std::string failure;
+  if (sqlite3_open_v2(aside.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
+    failure = target ? sqlite3_errmsg(target) : "out of memory";
+  } else if (sqlite3_exec(target, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+             sqlite3_backup* backup = sqlite3_backup_init(target, "main", _db, "main")) {
+    sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (sqlite3_errcode(target) != SQLITE_OK) failure = sqlite3_errmsg(target);
+  } else {
+    failure = sqlite3_errmsg(target);
+  }
+  sqlite3_close(target);
+  if (failure.empty()) {
+    std::filesystem::rename(aside, copy, ignored);
+    if (ignored) failure = ignored.message();
+  }
+  if (!failure.empty()) {
+    std::filesystem::remove(aside, ignored);
+    throw std::runtime_error("Cannot copy the database: " + failure);
+  }
+  _copiedChanges = changes;
+}
 
 void Database::Exec(const std::string& sql) {
   char* error = nullptr;

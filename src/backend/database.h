@@ -18,7 +18,10 @@ class Database {
   using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
   using Row = std::vector<Value>;
 
-  /// Opens (or creates) the file; ":memory:" for a database that ends with the process.
+  /// Opens (or creates) the file; ":memory:" for a database that ends with the process. A file
+  /// that SQLite cannot use (not a database, or failing its quick check) is kept aside as
+  /// "NAME.unreadable" with its log, and the copy that KeepCopy made takes its place; only
+  /// without a good copy does the database start empty. Either way the damage is logged.
   explicit Database(const std::string& path);
   ~Database();
   Database(const Database&) = delete;
@@ -31,6 +34,11 @@ class Database {
   /// Runs one statement; answers the rows it changed.
   int Run(const std::string& sql, const std::vector<Value>& parameters = {});
   std::int64_t LastInsertId() const;
+
+  /// Copies the whole database to "NAME.bak" (into a file beside it, flushed, then renamed) when
+  /// rows changed since the last copy: what the constructor brings back after damage. Nothing
+  /// for a database in memory. Throws when the copy cannot be made.
+  void KeepCopy();
 
   /// Everything inside one transaction: committed together or not at all.
   class Transaction {
@@ -45,7 +53,13 @@ class Database {
   };
 
  private:
+  void Open(const std::string& path);
+  void Close();
+
+  std::string _path;
   sqlite3* _db = nullptr;
+  /// The count of changed rows when the last copy was made; none before the first.
+  std::optional<std::int64_t> _copiedChanges;
 };
 
 std::int64_t AsInt(const Database::Value& value);

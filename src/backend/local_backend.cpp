@@ -52,6 +52,9 @@ ApiResponse ErrorResponse(int status, const Json& code, const std::string& messa
 
 }  // namespace
 
+/// How long after a request the database's copy is made (once for every request in between).
+constexpr std::chrono::seconds kCopyDelay{1};
+
 struct LocalBackend::Impl {
   BackendOptions Options;
   std::unique_ptr<Database> Db;
@@ -71,6 +74,28 @@ struct LocalBackend::Impl {
   void Accept();
   void AcceptLater(const beast::error_code& error);
   ApiResponse Answer(ApiRequest& request, const Faults::Decision& decision);
+  /// The database's kept copy follows its changes a little behind: copied at every request, the
+  /// whole file cost a session as much again in waiting. A stop copies what is left.
+  asio::steady_timer CopyTimer{Io};
+  bool CopyDue = false;
+
+  void KeepCopySoon() {
+    if (CopyDue) return;
+    CopyDue = true;
+    CopyTimer.expires_after(kCopyDelay);
+    CopyTimer.async_wait([this](beast::error_code error) {
+      if (error) return;
+      CopyDue = false;
+      KeepCopy();
+    });
+  }
+  void KeepCopy() {
+    try {
+      Db->KeepCopy();
+    } catch (const std::exception& error) {
+      spdlog::error("backend: {}", error.what());
+    }
+  }
 };
 
 namespace {
@@ -262,6 +287,7 @@ ApiResponse LocalBackend::Impl::Answer(ApiRequest& request, const Faults::Decisi
       response = ErrorResponse(500, 500, "Internal server error");
     }
   }
+  KeepCopySoon();
   // The path only: a query may carry a coupon token or another credential.
   spdlog::debug("backend: {} {} -> {}", request.Method, request.Path, response.Status);
   return response;
@@ -337,6 +363,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddSocialAccountRoutes(impl.Routes, services);
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
+  AddSupportRoutes(impl.Routes, services);
   AddBalanceRoutes(impl.Routes, services);
   AddUserProfileRoutes(impl.Routes, services);
   AddInventoryRoutes(impl.Routes, services);
@@ -365,6 +392,8 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
 LocalBackend::~LocalBackend() {
   Stop();
   if (_impl->Thread.joinable()) _impl->Thread.join();
+  // What the messaging node stored since the last request.
+  _impl->KeepCopy();
 }
 
 std::uint16_t LocalBackend::Port() const { return _impl->Acceptor.local_endpoint().port(); }

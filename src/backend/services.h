@@ -67,6 +67,8 @@ ApiResponse RegistrationAnswer(Services& services, std::int64_t userId, bool fir
                                const std::string& credentialType);
 void AddDocumentRoutes(Router& router, Services& services);
 void AddCdnRoutes(Router& router, Services& services);
+/// The customer-support page that the game's settings open ("/support").
+void AddSupportRoutes(Router& router, Services& services);
 /// The messaging node's matching and session authorisation.
 void AddMessagingRoutes(Router& router, Services& services);
 /// The messaging node's hooks: publish to a user, read what a user sent, cut every connection or

@@ -7,16 +7,16 @@
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/save_utils.h"
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "player_data/save/user_model.h"
 
 namespace devtools {
 namespace {
 
-/// Deletes the file when it exists; an error is thrown to the caller.
-void DeleteIfExists(const std::filesystem::path& file) {
-  if (std::filesystem::exists(file)) std::filesystem::remove(file);
-}
+/// Deletes the file and its kept copy, which would bring it back, when they exist; an error is
+/// thrown to the caller.
+void DeleteIfExists(const std::filesystem::path& file) { engine::files::Remove(file); }
 
 }  // namespace
 

@@ -429,11 +429,17 @@ bool DesktopStore::RestoreTransactions(std::function<void(bool)>) { return false
 
 void DesktopStore::LoadPending() {
   const std::filesystem::path& path = _settings.PendingFile;
-  if (path.empty() || !std::filesystem::exists(path)) return;
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  const Json json = engine::json::TryParse(text.str()).value_or(Json());
+  if (path.empty()) return;
+  // Read through the kept copy, which stands in for a damaged file.
+  std::optional<std::string> text;
+  try {
+    text = engine::files::Read(path);
+  } catch (const engine::files::FileError& error) {
+    spdlog::error("The desktop store's pending purchases cannot be read: {}", error.what());
+    return;
+  }
+  if (!text) return;
+  const Json json = engine::json::TryParse(*text).value_or(Json());
   bool readable = json.is_array();
   if (readable) {
     for (const Json& entry : json) {

@@ -29,6 +29,11 @@ std::string& ServicesEndpoint() {
   return endpoint;
 }
 
+std::string& SupportLinkSetting() {
+  static std::string page = kSupportPage;
+  return page;
+}
+
 // An absolute URI: a scheme of letters, digits, "+", "-" or "." and then ":".
 bool IsAbsoluteUri(const std::string& text) {
   const auto colon = text.find(':');
@@ -63,9 +68,11 @@ const std::string& ApiUtils::ServicesBaseUrl() {
   static const std::string url = kServicesHost;
   return url;
 }
-const std::string& ApiUtils::SupportLink() {
-  static const std::string url = kSupportPage;
-  return url;
+const std::string& ApiUtils::SupportLink() { return SupportLinkSetting(); }
+
+void ApiUtils::SetSupportLink(const std::string& url) {
+  if (!IsAbsoluteUri(url)) throw std::invalid_argument("Invalid URI: the address is not absolute");
+  SupportLinkSetting() = url;
 }
 const std::string& ApiUtils::StoreLink() {
   static const std::string url = std::string("market://details?id=") + kPackageId;

@@ -70,6 +70,20 @@ TEST(LocalBackend, AnswersCarryADateAndRefusalsTheErrorBody) {
   EXPECT_EQ(Call("POST", server.BaseUrl() + "bonus-frontend/v3/bonus").status, 405);
 }
 
+TEST(LocalBackend, ServesTheHelpPageThatTheSettingsOpen) {
+  LocalBackend server({});
+  server.Start();
+  // The game adds the player's identifiers; the page is the same with or without them.
+  for (const std::string query :
+       {"", "?user_id=7ed9&kiv_id=3&app_version=0.2.0&platform=android"}) {
+    const Answer page = Call("GET", server.BaseUrl() + "support" + query);
+    EXPECT_EQ(page.status, 200) << query;
+    EXPECT_NE(page.headers.find("Content-Type: text/html"), std::string::npos) << page.headers;
+    EXPECT_NE(page.body.find("<title>Tarnwick help</title>"), std::string::npos);
+    EXPECT_EQ(page.body.find("7ed9"), std::string::npos) << "no identifier is shown";
+  }
+}
+
 TEST(LocalBackend, AMalformedRequestIsAnsweredAndTheServerLivesOn) {
   LocalBackend server({});
   server.Start();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/preferences.h"
 
@@ -31,7 +32,98 @@ TEST_F(TempFolder, WritesAsideThenReplacesLeavingNothingBehind) {
   files::WriteAtomically(file, "one");
   files::WriteAtomically(file, std::string("two\0bytes", 9));
   EXPECT_EQ(files::Read(file), std::string("two\0bytes", 9));
-  EXPECT_EQ(FilesIn(folder / "deep"), 1u);
+  // The file and its kept copy; no temporary file stays.
+  EXPECT_EQ(FilesIn(folder / "deep"), 2u);
+  // A file written without a copy loses the copy of an earlier write, which would bring it back.
+  files::WriteAtomically(folder / "cache.png", "old picture");
+  files::WriteAtomically(folder / "cache.png", "picture", {.KeepCopy = false});
+  EXPECT_FALSE(std::filesystem::exists(folder / "cache.png.bak"));
+  EXPECT_EQ(files::Read(folder / "cache.png"), "picture");
+}
+
+/// Replaces a file's bytes behind the writer's back, as a damaged disk or a cut copy would.
+void Overwrite(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(TempFolder, ADamagedFileComesBackFromItsKeptCopy) {
+  const std::string last = R"([{"LevelId": 1, "Stars": 3, "Score": 900}])";
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"cut short", [&](const auto& f) { Overwrite(f, last.substr(0, 17)); }, true},
+      {"emptied", [&](const auto& f) { Overwrite(f, ""); }, true},
+      {"zeroed", [&](const auto& f) { Overwrite(f, std::string(last.size(), '\0')); }, true},
+      {"random bytes", [&](const auto& f) { Overwrite(f, "\x93\xfe\x01Zq\x7f\x80"); }, true},
+      {"one byte changed",
+       [&](const auto& f) {
+         std::string changed = last;
+         changed[30] = '1';
+         Overwrite(f, changed);
+       },
+       true},
+      {"deleted", [&](const auto& f) { std::filesystem::remove(f); }, false},
+      // A stop between the copy's rename and the file's leaves the write before: no damage.
+      {"one write behind", [&](const auto& f) { Overwrite(f, "[]"); }, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder);
+    const auto file = folder / "progressData.data";
+    files::WriteAtomically(file, "[]");
+    files::WriteAtomically(file, last);
+    c.damage(file);
+    EXPECT_EQ(files::Read(file), last) << c.name;
+    EXPECT_EQ(std::filesystem::exists(folder / "progressData.data.unreadable"), c.keptAside)
+        << c.name;
+    // Put right on the disk too, and the copy still holds: a second read finds them equal.
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), last) << c.name;
+    EXPECT_EQ(files::Read(file), last) << c.name;
+  }
+}
+
+TEST_F(TempFolder, AFileIsTakenAsItIsWhenItsCopyCannotVouchForIt) {
+  const auto file = folder / "userData.data";
+  // Written before copies were kept: read as it stands.
+  std::filesystem::create_directories(folder);
+  Overwrite(file, "{\"Coins\": 5}");
+  EXPECT_EQ(files::Read(file), "{\"Coins\": 5}");
+  // A damaged copy is passed over; the next write replaces it.
+  files::WriteAtomically(file, "{\"Coins\": 6}");
+  Overwrite(files::KeptCopyPath(file),
+            "tarnwick kept copy crc32=00000000 size=3 previous=none\nabc");
+  EXPECT_EQ(files::Read(file), "{\"Coins\": 6}");
+  files::WriteAtomically(file, "{\"Coins\": 7}");
+  Overwrite(file, "{\"Coi");
+  EXPECT_EQ(files::Read(file), "{\"Coins\": 7}");
+}
+
+TEST_F(TempFolder, SetAsideAndRemoveTakeTheCopyAlong) {
+  const auto file = folder / "save.data";
+  files::WriteAtomically(file, "not usable");
+  files::SetAside(file);
+  EXPECT_EQ(files::Read(file), std::nullopt) << "the copy would bring back what was set aside";
+  EXPECT_TRUE(std::filesystem::exists(folder / "save.data.bak.unreadable"));
+  files::WriteAtomically(file, "fine");
+  files::Remove(file);
+  EXPECT_EQ(files::Read(file), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(files::KeptCopyPath(file)));
+}
+
+TEST_F(TempFolder, CopiesOfPrivateFilesArePrivate) {
+  const auto file = folder / "token";
+  files::WriteAtomically(file, "secret", {.OwnerOnly = true});
+  for (const auto& path : {file, files::KeptCopyPath(file)}) {
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  Overwrite(file, "");
+  EXPECT_EQ(files::Read(file), "secret");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(TempFolder, ReadsWholeFilesWithoutSpareRoom) {

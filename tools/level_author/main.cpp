@@ -31,6 +31,9 @@ namespace level_author {
 
 namespace {
 
+/// Built files are made again from their sources: no kept copies beside them.
+constexpr engine::files::WriteOptions kBuilt{.KeepCopy = false};
+
 /// Moves given while the bot finds out how many a level takes.
 constexpr int kProbeMoves = 70;
 /// Layouts tried for a level before the most winnable one is taken.
@@ -537,7 +540,7 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
       problem = problems.front();
       continue;
     }
-    engine::files::WriteAtomically(path, json);
+    engine::files::WriteAtomically(path, json, kBuilt);
     Candidate candidate{draft, {}};
     bool starved = false;
     for (int seed = 1; seed <= book.Tries; ++seed) {
@@ -581,7 +584,7 @@ nlohmann::ordered_json AuthorLevel(const RecipeBook& book, const std::vector<Pla
   std::string json;
   const std::string level = "level " + std::to_string(index) + "\n";
   Check(head + level + Filled(best->draft.Text, moves, probeStars), file, json, economy);
-  engine::files::WriteAtomically(path, json);
+  engine::files::WriteAtomically(path, json, kBuilt);
   std::vector<int> scores;
   for (int seed = 1; seed <= book.Tries; ++seed) {
     const auto run = Play(path, seed, tiers);
@@ -773,7 +776,7 @@ int main(int argc, char** argv) {
       wins += answer["wins"].get<int>();
       text += answer["text"].get<std::string>() + "\n";
     }
-    engine::files::WriteAtomically(out, text);
+    engine::files::WriteAtomically(out, text, kBuilt);
     for (const auto& problem : problems) std::cerr << problem << "\n";
     const double tries = static_cast<double>(indices.size()) * book.Tries;
     std::cout << nlohmann::ordered_json{{"levels", indices.size()},

@@ -18,6 +18,9 @@
 
 namespace {
 
+/// Built files are made again from their sources: no kept copies beside them.
+constexpr engine::files::WriteOptions kBuilt{.KeepCopy = false};
+
 // The global economy of the content, for the set-up check of the levels.
 class ContentEconomy final : public level::IEconomySource {
  public:
@@ -76,15 +79,15 @@ bool BuildChapter(const std::filesystem::path& source, const std::filesystem::pa
   for (const auto& compiled : levels) {
     if (!compiled.PVPName.empty()) {
       std::filesystem::create_directories(pvpOut);
-      engine::files::WriteAtomically(pvpOut / (compiled.PVPName + ".json"), compiled.Json);
+      engine::files::WriteAtomically(pvpOut / (compiled.PVPName + ".json"), compiled.Json, kBuilt);
       continue;
     }
     const auto chapter = level::LevelUtils::GetChapterIndexFromId(compiled.LevelId);
     const auto folder = out / std::to_string(chapter);
     std::filesystem::create_directories(folder);
     engine::files::WriteAtomically(
-        folder / (level::LevelFileReader::LevelFileStem(compiled.LevelId) + ".json"),
-        compiled.Json);
+        folder / (level::LevelFileReader::LevelFileStem(compiled.LevelId) + ".json"), compiled.Json,
+        kBuilt);
   }
   return true;
 }
@@ -129,6 +132,6 @@ int main(int argc, char** argv) {
   bool clean = true;
   for (const auto& source : sources) clean = BuildChapter(source, out, pvpOut, !check) && clean;
   if (!clean) return 1;
-  if (!stamp.empty()) engine::files::WriteAtomically(stamp, "");
+  if (!stamp.empty()) engine::files::WriteAtomically(stamp, "", kBuilt);
   return 0;
 }

@@ -2,9 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,12 +100,8 @@ std::string FilePersistentStorage::PathOf(const std::string& key) const {
 }
 
 void FilePersistentStorage::StoreText(const std::string& key, const std::string& text) {
-  const std::string path = PathOf(key);
-  engine::files::WriteAtomically(path, text);
-  // Records of the account library hold tokens: for the player's eyes only.
-  std::filesystem::permissions(
-      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-      std::filesystem::perm_options::replace);
+  // Records of the account library hold tokens: for the player's eyes only, the kept copy too.
+  engine::files::WriteAtomically(PathOf(key), text, {.OwnerOnly = true});
 }
 
 std::optional<std::string> FilePersistentStorage::RestoreText(const std::string& key) {
@@ -120,8 +114,11 @@ void FilePersistentStorage::SetAside(const std::string& key) {
 
 bool FilePersistentStorage::RemoveData(const std::string& key) {
   const std::string path = PathOf(key);
-  if (!std::filesystem::exists(path)) return false;
-  return std::filesystem::remove(path);
+  // A copy without its file is the file still: Read would bring it back.
+  if (!std::filesystem::exists(path) && !std::filesystem::exists(engine::files::KeptCopyPath(path)))
+    return false;
+  engine::files::Remove(path);
+  return true;
 }
 
 // --- cipher -----------------------------------------------------------------------------------
@@ -141,11 +138,16 @@ bool CryptoService::HasKey() {
 }
 
 std::string CryptoService::LoadOrCreateKeyText(const std::string& path) {
-  if (std::ifstream file{path}) {
-    std::string text;
-    std::getline(file, text);
+  // Read through the kept copy, which brings back a key file that was damaged: every stored
+  // value depends on it.
+  if (const std::optional<std::string> file = engine::files::Read(path)) {
+    const std::string text = file->substr(0, file->find('\n'));
     if (ToUtf16(text).size() == kKeyTextLength) return text;
-    throw std::runtime_error("The key file of the secure store is damaged");
+    // Neither the file nor a copy holds the key: the values written with it cannot be read
+    // again whatever is done here (each reader of them reports so), but the game still starts.
+    const auto aside = engine::files::SetAside(path);
+    spdlog::error("The key file of the secure store is damaged; kept as {}, a new key is made",
+                  aside.filename().string());
   }
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -153,14 +155,12 @@ std::string CryptoService::LoadOrCreateKeyText(const std::string& path) {
   if (RAND_bytes(random, sizeof random) != 1) throw std::runtime_error("No random bytes");
   std::string text;
   for (unsigned char r : random) text += kAlphabet[r % (sizeof kAlphabet - 1)];
-  // Made with mode 0600 from the start, and never replaced: values depend on it.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("Cannot create the key file of the secure store");
-  const std::string line = text + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-                       ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written) throw std::runtime_error("Cannot write the key file of the secure store");
+  // Made with mode 0600 from the start, with a kept copy, and never replaced: values depend on it.
+  try {
+    engine::files::WriteAtomically(path, text + "\n", {.OwnerOnly = true});
+  } catch (const engine::files::FileError&) {
+    throw std::runtime_error("Cannot write the key file of the secure store");
+  }
   return text;
 }
 

@@ -91,7 +91,10 @@ class ApiUtils {
   /// The content delivery host's root and the production services host.
   static const std::string& CdnUrl();
   static const std::string& ServicesBaseUrl();
+  /// The customer-support page; the composition points it at the backend's own page.
   static const std::string& SupportLink();
+  /// An address that is not absolute throws std::invalid_argument and keeps the old one.
+  static void SetSupportLink(const std::string& url);
   /// The app's store page as an in-store link (also the one to rate the app).
   static const std::string& StoreLink();
   static const std::string& BrowserStoreLink();

@@ -98,7 +98,10 @@ engine::Task<std::string> LocalFileDataSource::GetStream(std::string name,
 }
 
 engine::Task<bool> LocalFileDataSource::Save(std::string content, std::string name) {
-  engine::files::WriteAtomically(_folders.GetConfigurationPathFor(name), content);
+  // Checked against the server's digest at every update and fetched again when it differs: a
+  // cache, which needs no kept copy (and the content installer replaces such files by renames).
+  engine::files::WriteAtomically(_folders.GetConfigurationPathFor(name), content,
+                                 {.KeepCopy = false});
   co_return true;
 }
 

@@ -175,8 +175,11 @@ void ContentInstaller::ProcessDownloadedContent(const DownloadableContentData& i
   const auto temporary = CDNUtils::GetContentFilePath(item.ChapterId, item.Name, item.Type, true);
   spdlog::info("<b>[{}]</b> Moving downloaded data:\r\nFrom: {}\r\nTo: {}",
                ContentTypeName(item.Type), temporary.string(), final.string());
-  // The rename replaces the old file in one step; it is never deleted first.
+  // The rename replaces the old file in one step; it is never deleted first. A kept copy of an
+  // older write would bring the old content back at the next read: it goes.
   std::filesystem::rename(temporary, final);
+  std::error_code ignored;
+  std::filesystem::remove(engine::files::KeptCopyPath(final), ignored);
 }
 
 bool ContentInstaller::IsContentInstalled(const DownloadableContentData* item) {

@@ -89,7 +89,8 @@ engine::Task<WebPicture> WebPictures::Fetch(std::string url) {
   const std::filesystem::path file = _folder / (key + ".png");
   try {
     std::filesystem::create_directories(_folder);
-    engine::files::WriteAtomically(file, answer.Body);
+    // A cache: a damaged picture is fetched again, it needs no kept copy.
+    engine::files::WriteAtomically(file, answer.Body, {.KeepCopy = false});
   } catch (const std::exception& error) {
     spdlog::warn("A downloaded picture could not be kept: {}", error.what());
     co_return WebPicture{.Error = error.what()};

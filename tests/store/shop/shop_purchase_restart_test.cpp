@@ -102,8 +102,8 @@ TEST_F(ShopPurchaseRestartTest, AGrantSavedBeforeTheStoreHeardOfItIsOnlyComplete
   Answer(true);
   // The store keeps the paid purchase on disk until it is told that the purchase is complete.
   const std::filesystem::path pending = folder / "storePurchases.data";
-  const std::filesystem::path atKill = folder / "storePurchases.atKill";
-  std::filesystem::copy_file(pending, atKill);
+  const std::optional<std::string> atKill = engine::files::Read(pending);
+  ASSERT_TRUE(atKill);
   ASSERT_TRUE(RunUntil([&] { return run->Coins() == kNewPlayerCoins + kPackCoins; }));
   EXPECT_EQ(store->PendingCount(), 0u);
   EXPECT_EQ(flying.shows, 1);
@@ -111,7 +111,7 @@ TEST_F(ShopPurchaseRestartTest, AGrantSavedBeforeTheStoreHeardOfItIsOnlyComplete
   // The disk as a kill right after the grant's write leaves it: the rewards saved, the store
   // not yet told.
   KillGame();
-  std::filesystem::copy_file(atKill, pending, std::filesystem::copy_options::overwrite_existing);
+  engine::files::WriteAtomically(pending, *atKill);
   EXPECT_EQ(SavedCoins(), kNewPlayerCoins + kPackCoins);
 
   // The store delivers it again and the server calls it provided: it is only completed.

@@ -25,6 +25,9 @@
 
 namespace {
 
+/// Built files are made again from their sources: no kept copies beside them.
+constexpr engine::files::WriteOptions kBuilt{.KeepCopy = false};
+
 namespace fs = std::filesystem;
 using player_data::ApiUtils;
 using player_data::CDNContentType;
@@ -57,7 +60,7 @@ std::string RelativeAddress(std::int32_t chapter, CDNContentType type, std::int3
 struct Tree {
   fs::path Root;
   void Put(const std::string& relative, std::string_view bytes) const {
-    engine::files::WriteAtomically(Root / relative, bytes);
+    engine::files::WriteAtomically(Root / relative, bytes, kBuilt);
   }
 };
 
@@ -297,7 +300,7 @@ int main(int argc, char** argv) {
   try {
     const int result = Run(levels, economy, mapDir, out, preloaded, appVersion,
                            std::set<std::int32_t>(packed.begin(), packed.end()));
-    if (result == 0 && !stamp.empty()) engine::files::WriteAtomically(stamp, "");
+    if (result == 0 && !stamp.empty()) engine::files::WriteAtomically(stamp, "", kBuilt);
     return result;
   } catch (const std::exception& error) {
     std::cerr << "content delivery: " << error.what() << "\n";
