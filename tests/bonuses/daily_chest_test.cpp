@@ -1,7 +1,13 @@
 // The daily chest against the real backend: the day's pick, a bought extra pick whose rewards
 // are multiplied, a same-day restart with nothing to show, the next server day, failures that
-// end in the error dialog, and an extra pick paid in a run that was killed before it was told.
+// end in the error dialog, and an extra pick paid in a run that was killed before it was told;
+// the launch's log of the state, and a pick announced only once its rewards are granted.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <stdexcept>
 
 #include "bonuses/bonuses_fixture.h"
 #include "bonuses/daily_chest/chest_controller.h"
@@ -207,9 +213,81 @@ TEST_F(DailyChestTest, AFailedPickEndsInTheErrorDialogAndAnUnknownTypeToo) {
   Wait(presenter->OnChestOpened());
   EXPECT_EQ(message.shows, before + 1) << "the something-wrong dialog";
 
+  // A kind of pick the game does not know is out of range, and nothing is shown for it.
   State().BonusType = static_cast<Type>(7);
-  Wait(presenter->OnChestOpened());
-  EXPECT_EQ(message.shows, before + 2) << "an unknown kind of pick still leads out";
+  EXPECT_THROW(Wait(presenter->OnChestOpened()), std::out_of_range);
+  EXPECT_EQ(message.shows, before + 1);
+  EXPECT_EQ(flying.shows + reward.shows, 0);
+}
+
+TEST_F(DailyChestTest, TheLaunchLogsTheStateAsJsonAndFetchesNoOffer) {
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  spdlog::default_logger()->sinks().push_back(sink);
+  spdlog::set_level(spdlog::level::info);
+  Restart();
+  spdlog::set_level(spdlog::level::off);
+  spdlog::default_logger()->sinks().pop_back();
+
+  // The offer is fetched only after a regular pick.
+  EXPECT_FALSE(State().ExtraPickMobileProductName.has_value());
+  const std::string log = out.str();
+  const std::string prefix = "ChestDailyBonus state initialize: ";
+  const auto at = log.find(prefix);
+  ASSERT_NE(at, std::string::npos) << log;
+  const std::string line = log.substr(at + prefix.size(), log.find('\n', at) - at - prefix.size());
+  const auto state = nlohmann::ordered_json::parse(line);
+  EXPECT_EQ(state.at("BonusType"), 0);
+  EXPECT_EQ(state.at("IsClaimable"), true);
+  EXPECT_EQ(state.at("SelectableIndexes").size(), 5u);
+  EXPECT_EQ(state.at("JackpotRewards").size(), 4u);
+}
+
+/// A data source whose every pick answers a piggy-bank tier.
+class PiggyPickSource : public IChestDailyBonusDataSource {
+ public:
+  ChestDailyBonusState& GetState() override { return _state; }
+  void GenerateState(ChestCallback, ChestCallback) override {}
+  void SelectOption(std::int32_t, ChestCallback onSucceed, ChestCallback) override {
+    _state.BonusType = Type::Regular;
+    _state.SelectableIndexes = {1, 2};
+    _state.ReceivedRewards = {std::make_shared<level::PiggyTierRewardEntity>(1)};
+    if (onSucceed) onSucceed(_state);
+  }
+  void OfferExtraPick(ChestCallback, ChestCallback) override {}
+  void PurchaseExtraPick(ChestCallback, ChestCallback) override {}
+  void RequestExtraPick(ChestCallback, ChestCallback) override {}
+  std::pair<std::string, double> GetPriceExtraPick() override { return {"USD", 0}; }
+
+ private:
+  ChestDailyBonusState _state;
+};
+
+class BrokenPiggy : public rewards::IPiggyTiers {
+ public:
+  void AddTier(int) override { throw std::runtime_error("the piggy bank is gone"); }
+};
+
+TEST_F(DailyChestTest, APickIsAnnouncedAndRemindedOnlyOnceItsRewardsAreGranted) {
+  for (const bool grantFails : {false, true}) {
+    SCOPED_TRACE(grantFails ? "the grant fails" : "the grant succeeds");
+    rewards::testing::FakePiggy piggy;
+    BrokenPiggy broken;
+    rewards::RewardEntityResolver granting{resolver.wallet,
+                                           grantFails ? static_cast<rewards::IPiggyTiers&>(broken)
+                                                      : static_cast<rewards::IPiggyTiers&>(piggy),
+                                           resolver.buffs, resolver.economy};
+    PiggyPickSource picks;
+    Reminder told;
+    ChestDailyBonusController chest(picks, features, granting, &told);
+    int announced = 0;
+    chest.OnOptionSelected.Add(chest, [&] { ++announced; });
+    chest.SelectOption(0);
+    RunFor(0.5);
+    EXPECT_EQ(announced, grantFails ? 0 : 1);
+    EXPECT_EQ(told.chestsLeft, grantFails ? -1 : 2);
+    EXPECT_EQ(piggy.tiers, grantFails ? 0 : 1);
+  }
 }
 
 TEST_F(DailyChestTest, AnExtraPickPaidButNeverRequestedWaitsAtTheNextStart) {

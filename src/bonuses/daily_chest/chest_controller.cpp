@@ -1,21 +1,79 @@
 #include "bonuses/daily_chest/chest_controller.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <spdlog/spdlog.h>
+#include <boost/describe.hpp>
 
 #include "bonuses/daily_chest/chest_popup.h"
 #include "core/audio/audio_manager.h"
 #include "core/features/feature_utils.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "engine/json.h"
 #include "level/constants/audio_constants.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/reward.h"
 #include "rewards/reward_entity_resolver.h"
 
 namespace bonuses {
+
+namespace {
+
+/// A reward entity as the state's log writes it.
+struct LoggedReward {
+  level::RewardDataEntityType Type = level::RewardDataEntityType::CoinsReward;
+  int _count = 0;
+  int _oldCount = 0;
+};
+BOOST_DESCRIBE_STRUCT(LoggedReward, (), (Type, _count, _oldCount))
+
+/// The state under its own member names, for the log.
+struct LoggedState {
+  ChestDailyBonusTypes BonusType = ChestDailyBonusTypes::Null;
+  std::vector<LoggedReward> JackpotRewards;
+  std::vector<LoggedReward> ReceivedRewards;
+  std::vector<std::int32_t> SelectableIndexes;
+  bool IsClaimable = false;
+  double TimeToNextClaimMs = -1;
+  float AppliedMultiplier = 1;
+  float OfferMultiplier = 1;
+  double ExtraPickPriceUSD = 0;
+  std::optional<std::string> ExtraPickMobileProductName;
+};
+BOOST_DESCRIBE_STRUCT(LoggedState, (),
+                      (BonusType, JackpotRewards, ReceivedRewards, SelectableIndexes, IsClaimable,
+                       TimeToNextClaimMs, AppliedMultiplier, OfferMultiplier, ExtraPickPriceUSD,
+                       ExtraPickMobileProductName))
+
+std::vector<LoggedReward> Logged(const std::vector<level::RewardEntityPtr>& rewards) {
+  std::vector<LoggedReward> logged;
+  for (const level::RewardEntityPtr& reward : rewards) {
+    if (reward) logged.push_back({reward->RewardEntityType(), reward->_count, reward->_oldCount});
+  }
+  return logged;
+}
+
+std::string StateAsJson(const ChestDailyBonusState& state) {
+  return engine::json::ToText(LoggedState{
+      .BonusType = state.BonusType,
+      .JackpotRewards = Logged(state.JackpotRewards),
+      .ReceivedRewards = Logged(state.ReceivedRewards),
+      .SelectableIndexes = state.SelectableIndexes,
+      .IsClaimable = state.IsClaimable,
+      .TimeToNextClaimMs = state.TimeToNextClaimMs,
+      .AppliedMultiplier = state.AppliedMultiplier,
+      .OfferMultiplier = state.OfferMultiplier,
+      .ExtraPickPriceUSD = state.ExtraPickPriceUSD,
+      .ExtraPickMobileProductName = state.ExtraPickMobileProductName,
+  });
+}
+
+}  // namespace
 
 ChestDailyBonusController::ChestDailyBonusController(IChestDailyBonusDataSource& dataSource,
                                                      const core::FeatureUtils& features,
@@ -43,12 +101,8 @@ engine::Task<> ChestDailyBonusController::OnLaunch() {
   _dataSource.GenerateState(
       [this, answered](ChestDailyBonusState& state) {
         Remind();
-        // The offer's page announces its store product, so that an extra pick paid in an
-        // earlier run and never completed is delivered again now.
-        _dataSource.OfferExtraPick({}, {});
         answered->Release();
-        spdlog::info("ChestDailyBonus state initialize: claimable {}, {} chests left, x{}",
-                     state.IsClaimable, state.SelectableIndexes.size(), state.AppliedMultiplier);
+        spdlog::info("ChestDailyBonus state initialize: {}", StateAsJson(state));
       },
       [answered](ChestDailyBonusState&) {
         answered->Release();
@@ -65,13 +119,8 @@ void ChestDailyBonusController::SelectOption(std::int32_t index) {
 }
 
 engine::Task<> ChestDailyBonusController::GrantAndAnnounce() {
-  try {
-    co_await ResolveReceivedRewards(_dataSource.GetState());
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (const std::exception& error) {
-    spdlog::error("The ChestDailyBonus rewards could not all be granted: {}", error.what());
-  }
+  // A grant that fails ends the step here: the pick is not announced as granted.
+  co_await ResolveReceivedRewards(_dataSource.GetState());
   OnOptionSelected.Invoke();
   Remind();
 }
@@ -149,10 +198,8 @@ engine::Task<> ChestDailyBonusPresenter::OnChestOpened() {
       OnerrorSomethingWrong();
       break;
     default:
-      // A kind of pick the game does not know: the popup must still be left.
-      spdlog::error("Unknown ChestDailyBonus pick type {}", static_cast<int>(state.BonusType));
-      OnerrorSomethingWrong();
-      break;
+      throw std::out_of_range("ChestDailyBonus pick type " +
+                              std::to_string(static_cast<int>(state.BonusType)));
   }
 }
 

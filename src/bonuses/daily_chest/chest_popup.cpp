@@ -389,6 +389,8 @@ void ChestDailyBonusPopup::OnShow(const std::any& args) {
 }
 
 void ChestDailyBonusPopup::OnHide() {
+  // Only Continue stops the loop that Multiply and Offer start; a jackpot picked during an extra
+  // pick closes the screen without Continue, and the loop would go on over the map.
   core::AudioManager::StopAudio(kEnergyLoop, core::PlaybackType::Sound);
   if (_args) {
     if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
@@ -547,7 +549,6 @@ void ChestDailyBonusPopup::EnterStateOffer() {
 void ChestDailyBonusPopup::EnterStateContinue() {
   for (ChestDailyBonusRewardView* view : rewardViews) view->SetupJackpot(engine::Color::White());
   core::AudioManager::StopAudio(kEnergyLoop, core::PlaybackType::Sound);
-  ClearOfferButtons();
   thiefBubbleText->SetText(Texts().Get("chestDailyBonus_bubble_comeback"));
   tapToContinueText->SetText(Texts().Get("lineTaptoContinue"));
   tapToContinueText->SetActive(true);

@@ -22,7 +22,6 @@
 #include "player_data/error_popups.h"
 #include "rewards/popups/reward_popup_args.h"
 #include "rewards/popups/reward_views.h"
-#include "store/shop/energy_shop_args.h"
 #include "wallet/currencies_controller.h"
 
 namespace bonuses {
@@ -255,6 +254,7 @@ void ThiefRafflePopup::OnHide() {
   RecoveryGame = false;
   _fullscreenLoadingSpinner->SetActive(false);
   Popups().HidePopupByType(core::PopupType::Loading);
+  // The showing turned the music down to the raffle's loop; the map must not keep either.
   core::AudioManager::StopAudio(kMusic, core::PlaybackType::Music);
   core::AudioManager::SetVolume(core::PlaybackType::Music, 1);
 }
@@ -432,8 +432,7 @@ void ThiefRafflePopup::PlayGame() {
   }
   if (_thiefRaffleCurrencyTypeUsed == RewardDataEntityType::EnergyReward &&
       cost > _wallet.GetCurrency(RewardDataEntityTypes::Energy)) {
-    // Play lacks energy: the shop says so, as when a level lacks it.
-    OpenEnergyShop(store::EnergyShopArgs{.EnergyNeeded = static_cast<int>(std::ceil(cost))});
+    OnOpenEnergyShopClicked();
     return;
   }
   isFreemium = true;
@@ -478,6 +477,8 @@ engine::Task<> ThiefRafflePopup::AcceptAndStart() {
 }
 
 void ThiefRafflePopup::CancelGame() {
+  // Once Play is handled the game is being charged and created: a Cancel tapped while the offer
+  // slides away must not close the screen over it.
   if (clickedOnCancel || clickedOnPlay) return;
   clickedOnCancel = true;
   _controller.SendAnalyticsEventThiefRaffleFreemiumOffer("ThiefsRaffleDeclined");
@@ -496,14 +497,8 @@ void ThiefRafflePopup::OnOpenShopClicked() {
   }
 }
 
-void ThiefRafflePopup::OnOpenEnergyShopClicked() { OpenEnergyShop({}); }
-
-void ThiefRafflePopup::OpenEnergyShop(std::any args) {
-  if (args.has_value()) {
-    Popups().ShowPopupByTypeAndArgs(core::PopupType::EnergyShop, std::move(args));
-  } else {
-    Popups().ShowPopupByType(core::PopupType::EnergyShop);
-  }
+void ThiefRafflePopup::OnOpenEnergyShopClicked() {
+  Popups().ShowPopupByType(core::PopupType::EnergyShop);
   if (auto* shop = Popups().GetPopupByType(core::PopupType::EnergyShop)) {
     _shopClosing.emplace_back(shop, shop->OnClosePopup.Add(*this, [this] { OnShopShown(); }));
   }
@@ -616,8 +611,8 @@ void ThiefRafflePopup::UpdateThiefBubble() {
   }
 }
 
-engine::Task<> ThiefRafflePopup::GrantChosen() {
-  if (_granted) co_return;
+engine::Task<bool> ThiefRafflePopup::GrantChosen() {
+  if (_granted) co_return true;
   _granted = true;
   std::vector<RewardEntityPtr> coins;
   std::vector<RewardEntityPtr> energy;
@@ -659,12 +654,15 @@ engine::Task<> ThiefRafflePopup::GrantChosen() {
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& error) {
+    // Rewards that were not all granted are not flown to the counters as if they had been.
     spdlog::error("The raffle's rewards could not all be granted: {}", error.what());
+    co_return false;
   }
   std::vector<RewardEntityPtr> display = merged;
   rewards::FlyingRewardPopupArgs flying;
   flying.Rewards = SkuDataUtil::GetOrderedEntities(display);
   Popups().ShowPopupByTypeAndArgs(core::PopupType::FlyingRewards, flying);
+  co_return true;
 }
 
 engine::Task<> ThiefRafflePopup::CompleteGame() {
@@ -689,7 +687,12 @@ engine::Task<> ThiefRafflePopup::CompleteGame() {
   }
   _fullscreenLoadingSpinner->SetActive(false);
 
-  co_await GrantChosen();
+  if (!co_await GrantChosen()) {
+    // The error is logged; the screen leaves for the map rather than wait for nothing.
+    RefreshCounters();
+    HideAndGoBackToSagaMap();
+    co_return;
+  }
   RefreshCounters();
   for (int index : _rewardsChosenIndex) {
     _bagAnimators[index]->SetTrigger("HideReward");

@@ -104,7 +104,6 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
  private:
   /// Opens the energy shop with `args` (empty from the counter's button; what Play lacks from
   /// Play).
-  void OpenEnergyShop(std::any args);
   void BuildOffer(engine::Node& panel);
   void BuildBags(engine::Node& panel);
   void BuildHud(engine::Node& panel);
@@ -127,7 +126,8 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   engine::Task<bool> AskRetry();
   /// Leaves after a failure; a game whose every pick is made is granted first.
   engine::Task<> LeaveAfterFailure(bool allPicksMade);
-  engine::Task<> GrantChosen();
+  /// False when the grant failed (logged); nothing is flown then.
+  engine::Task<bool> GrantChosen();
   void ShowBagReward(int index, const level::SkuData& sku);
 
   ThiefRaffleController& _controller;

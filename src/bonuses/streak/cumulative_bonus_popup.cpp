@@ -228,14 +228,14 @@ void CumulativeBonusPopup::OnShow(const std::any& args) {
   Run();
 }
 
-engine::Task<> CumulativeBonusPopup::Run() {
+void CumulativeBonusPopup::Run() {
   _continueButton->SetActive(false);
   _speechThief->Play("Idle");
   for (engine::Animator* chest : _chestAnimators) chest->Play("Idle");
+  // The chests finish their set-up a moment later, while the bar already fills.
+  SetupChests();
   SetupProgressBar();
   SetupAnimationReference();
-  co_await SetupChests();
-  if (!_arg) co_return;
   Animate();
 }
 
@@ -417,6 +417,7 @@ void CumulativeBonusPopup::RemoveRewardCloseHandler() {
 void CumulativeBonusPopup::ShowRewardPopup() {
   RemoveRewardCloseHandler();
   CumulativeBonusState& state = *_arg->State;
+  // A claim beyond the chests that were due has no chest type to show: it ends as an error.
   if (state.Flow == Flow::Error || state.ReceivedRewards.empty() || _claimableChestTypes.empty()) {
     ShowErrorPopup();
     return;
@@ -438,7 +439,10 @@ void CumulativeBonusPopup::ShowRewardPopup() {
   auto* reward = Popups().GetPopupByType(core::PopupType::Reward);
   if (!reward) return;
   if (!_claimableChestTypes.empty()) {
-    // The next gift's claim runs while these rewards are shown.
+    // The next gift's claim runs while these rewards are shown. It is marked as awaited, so that
+    // a claim still unanswered when this reward popup closes is waited for: showing the rewards
+    // the state then holds would show this gift's rewards again as the next one's, and the next
+    // gift's own rewards never.
     _rewardCloseBinding = reward->OnClosePopup.Add(*this, [this] { OnRewardPopupClosed(); });
     state.Flow = Flow::Loading;
     if (_arg->ClaimGift) _arg->ClaimGift();
@@ -473,6 +477,7 @@ void CumulativeBonusPopup::OnHide() {
   if (_continueBinding) _continueButton->OnClick.Remove(*_continueBinding);
   _continueBinding.reset();
   _animationTween.Kill();
+  // A reward popup still open must not lead back into this screen once it has closed.
   RemoveRewardCloseHandler();
   _arg.reset();
 }

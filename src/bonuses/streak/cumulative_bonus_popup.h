@@ -52,7 +52,7 @@ class CumulativeBonusPopup : public core::AbstractPopupBase {
   void OnHide() override;
 
  private:
-  engine::Task<> Run();
+  void Run();
   engine::Task<> SetupChests();
   void SetupProgressBar();
   void SetupAnimationReference();
