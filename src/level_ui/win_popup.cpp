@@ -40,6 +40,8 @@ constexpr glm::vec2 kWinPopupPanelSize{920, 1080};
 constexpr glm::vec2 kWinPopupButtonSize{360, 140};
 constexpr float kTitleY = -540;
 constexpr float kLevelTextY = -410;
+/// Under the stars, where a cancelled match shows neither gold nor medals.
+constexpr float kLongDescriptionY = 40;
 constexpr float kScoreY = -50;
 constexpr float kGoldY = 70;
 constexpr float kVideoY = 178;
@@ -58,6 +60,11 @@ constexpr float kHudX = 300;
 /// its moves, score bar and goals do not show through between them.
 constexpr glm::vec2 kHudBarPosition{0, -830};
 constexpr glm::vec2 kHudBarSize{1060, 250};
+/// In a match the counters' bar fills only the strip between the players' panels, which stay in
+/// sight, and the popup's ribbon: the round pips and the gauges there do not show through the
+/// counters.
+constexpr glm::vec2 kHudBarPositionPvp{0, -670};
+constexpr glm::vec2 kHudBarSizePvp{1060, 110};
 /// Where the gold sits in each layout: beside the score line, or alone beside the medals.
 constexpr float kGoldXPve = 90.4f;
 constexpr float kGoldXPvp = -67.9f;
@@ -190,8 +197,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   ribbon.SetPosition(glm::vec2(0, kTitleY));
   _headerText = dynamic_cast<engine::Text*>(ribbon.FindChild("Label"));
   _levelId = &AddText(panel, "LevelText", {760, 80}, 60, kLevelTextY, widgets::LabelStyle::Body);
-  _longDescriptionText =
-      &AddText(panel, "LongDescription", {760, 200}, 50, -60, widgets::LabelStyle::Body);
+  _longDescriptionText = &AddText(panel, "LongDescription", {760, 200}, 50, kLongDescriptionY,
+                                  widgets::LabelStyle::Body);
 
   for (int i = 0; i < kStarCount; ++i) {
     auto& star = widgets::AddImage(panel, "Star" + std::to_string(i), "ui/icons/star",
@@ -306,7 +313,8 @@ engine::Task<> WinPopup::ShowSequence() {
   _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, hudY));
   _hudStarContainer->SetPosition(glm::vec2(kHudX, hudY));
   // A match's counters stand under the players' panels, which stay in sight.
-  _hudBar->SetActive(!IsPvp());
+  _hudBar->SetSize(IsPvp() ? kHudBarSizePvp : kHudBarSize);
+  _hudBar->SetPosition(IsPvp() ? kHudBarPositionPvp : kHudBarPosition);
   RefreshStarCounter();
   if (!IsPvp()) {
     SetupWinLosePVE();

@@ -90,6 +90,7 @@ void UserProfileSyncController::Unsubscribe() {
     _deps.Bus.Remove<core::BonusWheelsMigratedEvent>(id);
     _deps.Bus.Remove<core::SyncUserProfileEvent>(id);
     _deps.User.OnUnitUpgraded.Remove(id);
+    _deps.User.OnBoosterUpgraded.Remove(id);
     _deps.User.OnBoostersUpdated.Remove(id);
   }
   _subscriptions.clear();
@@ -108,6 +109,9 @@ void UserProfileSyncController::Subscribe() {
   bind(std::type_identity<core::SyncUserProfileEvent>{});
   const auto onRecordChanged = [this] { ScheduleUpload(kTriggerName<core::SyncUserProfileEvent>); };
   _subscriptions.push_back(_deps.User.OnUnitUpgraded.Add(*this, onRecordChanged));
+  // A booster's new tier is progress as a unit's is (the conflict check compares both), and the
+  // server's inventory takes its level from the profile.
+  _subscriptions.push_back(_deps.User.OnBoosterUpgraded.Add(*this, onRecordChanged));
   _subscriptions.push_back(_deps.User.OnBoostersUpdated.Add(*this, onRecordChanged));
 }
 

@@ -220,6 +220,7 @@ engine::Task<EmptyResponse> InventoryServiceController::MarkItemAsSeen(std::stri
 }
 
 engine::Task<> InventoryServiceController::FetchAfterUpgrade() {
+  _upgradeAwaitingUpload = true;
   co_await engine::DelayMs(delayUnitInMs);
   Fetch(delayUnitInMs).IgnoreFailure();
 }
@@ -232,6 +233,7 @@ engine::Task<> InventoryServiceController::OnLaunch() {
 void InventoryServiceController::Initialize() {
   _bus.Add(*this, &InventoryServiceController::OnRefreshInventory);
   _bus.Add(*this, &InventoryServiceController::OnExitGameMode);
+  _bus.Add(*this, &InventoryServiceController::OnProfileSynced);
   _unitUpgraded = _userModel.UnitUpgraded().Add(*this, [this] { FetchAfterUpgrade(); });
   _boosterUpgraded = _userModel.BoosterUpgraded().Add(*this, [this] { FetchAfterUpgrade(); });
 }
@@ -239,6 +241,7 @@ void InventoryServiceController::Initialize() {
 void InventoryServiceController::Dispose() {
   _bus.Remove(*this, &InventoryServiceController::OnRefreshInventory);
   _bus.Remove(*this, &InventoryServiceController::OnExitGameMode);
+  _bus.Remove(*this, &InventoryServiceController::OnProfileSynced);
   _userModel.UnitUpgraded().Remove(_unitUpgraded);
   _userModel.BoosterUpgraded().Remove(_boosterUpgraded);
   Prefs::DeleteKey(Const::PrefKey::Captain);
@@ -251,6 +254,12 @@ void InventoryServiceController::OnRefreshInventory(core::RefreshInventoryEvent&
 
 void InventoryServiceController::OnExitGameMode(core::ExitGameModeEvent&) {
   Fetch(delayUnitInMs).IgnoreFailure();
+}
+
+void InventoryServiceController::OnProfileSynced(core::UserProfileSyncedEvent&) {
+  if (!_upgradeAwaitingUpload) return;
+  _upgradeAwaitingUpload = false;
+  Fetch(0).IgnoreFailure();
 }
 
 }  // namespace wallet

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/event_aggregator.h"
+#include "core/events/account_events.h"
 #include "core/events/stage_events.h"
 #include "core/launchables.h"
 #include "engine/container.h"
@@ -84,6 +85,10 @@ class InventoryServiceController : public engine::Owner,
 
   void OnRefreshInventory(core::RefreshInventoryEvent& event);
   void OnExitGameMode(core::ExitGameModeEvent& event);
+  /// The server takes the levels of units and boosters from the uploaded profile: the first
+  /// upload after an upgrade is followed by a fetch, so that the levels shown (the Arena's) are
+  /// the new ones even when the upload came after the upgrade's own fetch.
+  void OnProfileSynced(core::UserProfileSyncedEvent& event);
 
   engine::Signal<> OnUpdated;
 
@@ -104,6 +109,7 @@ class InventoryServiceController : public engine::Owner,
   std::optional<engine::CancellationSource> _fetchCancellation;
   engine::SubscriptionId _unitUpgraded = 0;
   engine::SubscriptionId _boosterUpgraded = 0;
+  bool _upgradeAwaitingUpload = false;
 };
 
 }  // namespace wallet

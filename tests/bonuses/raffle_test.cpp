@@ -9,6 +9,8 @@
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/raffle/raffle_popup.h"
 #include "core/dialogs/message_dialogs.h"
+#include "core/widgets/widgets.h"
+#include "engine/screen.h"
 #include "engine/ui/button.h"
 #include "net/api/user_service_api_base.h"
 #include "rewards/popups/reward_views.h"
@@ -280,6 +282,34 @@ class RaffleScreenTest : public ::testing::Test, public BonusesWorld {
   std::unique_ptr<ThiefRaffleController> controller;
   ThiefRafflePopup* popup = nullptr;
 };
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect RaffleRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+// The raffle opens over the map: its counters stand on a bar that hides the map HUD's bar, whose
+// counters stand elsewhere and would show through dimmed beside the raffle's own.
+TEST_F(RaffleScreenTest, TheCountersStandOnABarOverTheMapHudsBar) {
+  const engine::Node* hud = popup->Find("Panel/Hud");
+  ASSERT_NE(hud, nullptr);
+  ASSERT_FALSE(hud->Children().empty());
+  const engine::Node& bar = *hud->Children().front();
+  EXPECT_EQ(bar.Name(), "Bar") << "drawn first, under the counters";
+  const engine::Rect rect = RaffleRect(bar);
+  EXPECT_LE(rect.Min.y, -engine::kReferenceSize.y / 2);
+  EXPECT_GE(rect.Max().y, core::widgets::top_bar::kBottom);
+  EXPECT_LE(rect.Min.x, -engine::kReferenceSize.x / 2);
+  EXPECT_GE(rect.Max().x, engine::kReferenceSize.x / 2);
+  for (const char* counter : {"Coins", "Energy", "Stars"}) {
+    const engine::Rect shown = RaffleRect(*hud->FindChild(counter));
+    EXPECT_GE(shown.Min.y, rect.Min.y) << counter;
+    EXPECT_LE(shown.Max().y, rect.Max().y) << counter;
+  }
+}
 
 TEST_F(RaffleScreenTest, AGameKilledAfterOneBagResumesWithItOpenAndPaysEveryBagOnce) {
   Accept();

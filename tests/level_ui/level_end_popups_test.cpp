@@ -165,6 +165,10 @@ engine::Rect WorldRect(const engine::Node& node) {
   return {min, node.LocalToWorld(local.Min + local.Size) - min};
 }
 
+bool WinPartsOverlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
 bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
   const glm::vec2 outerMax = outer.Min + outer.Size;
   const glm::vec2 innerMax = inner.Min + inner.Size;
@@ -204,12 +208,22 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*coins)));
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*win.Find("Panel/HudCurrency/HudStars"))));
 
-  // A match keeps its players' panels in sight: no bar there.
+  // A match keeps its players' panels in sight (they end 725 above the centre): its bar fills
+  // only the strip under them, above the popup's ribbon, where the round pips and the gauges
+  // would show through around the star counter.
   win.Hide();
   Advance(0.1);
   level::DamageCalculator::InitializeDamageCalculation(true);
-  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 300, 0));
-  EXPECT_FALSE(bar->IsActiveSelf());
+  battle::GameEnded match = Won(0, 1, 300, 0);
+  match.OutcomeType = battle::GameOutcomeType::Win;
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, match);
+  Advance(0.1);
+  engine::Node* stars = win.Find("Panel/HudCurrency/HudStars");
+  ASSERT_TRUE(stars->IsActiveInHierarchy()) << "a won match's stars fly to it";
+  ASSERT_TRUE(bar->IsActiveInHierarchy());
+  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*stars)));
+  EXPECT_GE(WorldRect(*bar).Min.y, -725);
+  EXPECT_LE(WorldRect(*bar).Max().y, WorldRect(*win.Find("Panel/Header")).Min.y);
   level::DamageCalculator::InitializeDamageCalculation(false);
 }
 
@@ -390,6 +404,12 @@ TEST_F(LevelEndPopupsTest, APvpResultsCaptionSaysTheOutcomeItReports) {
     EXPECT_EQ(win.LongDescriptionText().IsActiveSelf(), !lineShown) << test.name;
     if (!lineShown) {
       EXPECT_EQ(win.LongDescriptionText().GetText(), "Cancelled, nothing lost") << test.name;
+      // Its lines stand under the star marks, not over them.
+      for (const char* star : {"Panel/Star0", "Panel/Star1", "Panel/Star2"}) {
+        EXPECT_FALSE(
+            WinPartsOverlap(WorldRect(win.LongDescriptionText()), WorldRect(*win.Find(star))))
+            << star;
+      }
     }
     win.Hide();
     Advance(0.1);

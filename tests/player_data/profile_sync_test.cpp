@@ -210,6 +210,23 @@ TEST_F(ProfileSync, BurstsOfTriggersUploadOnce) {
   EXPECT_EQ(device->synced, 2);
 }
 
+// A booster's new tier is progress, uploaded through the debounce as a unit's is: the server's
+// inventory takes the booster's level from the document.
+TEST_F(ProfileSync, ABoosterUpgradeIsUploaded) {
+  auto device = NewDevice(userId);
+  device->Init();
+  device->user.UpgradeBooster(level::BoosterType::ArrowsRain);
+  ASSERT_TRUE(net::testing::RunUntil(scheduler, [&] { return device->synced == 1; }, 20));
+  const auto got = device->Wait(device->repository.GetProfileJsonData());
+  ASSERT_TRUE(got->ServiceDto && got->ServiceDto->content);
+  const int tier = device->user.CurrentUser()
+                       ->BoosterUpgrades->_boostersData[level::BoosterType::ArrowsRain]
+                       .Tier;
+  EXPECT_EQ((*got->ServiceDto
+                  ->content)["userData"]["BoosterUpgrades"]["_boostersData"]["ArrowsRain"]["Tier"],
+            tier);
+}
+
 TEST_F(ProfileSync, FailedCheckDoesNotOverwriteNewerLocalFiles) {
   auto device = NewDevice(userId);
   device->Init();

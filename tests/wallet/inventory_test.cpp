@@ -235,6 +235,23 @@ TEST_F(InventoryTimingTest, AnUpgradeFetchesOnceAboutThreeSecondsLater) {
   EXPECT_EQ(Prefs::GetString(Const::PrefKey::Captain), "Color1");
 }
 
+// The server learns an upgrade from the profile upload, which may come after the upgrade's own
+// fetch: the first upload after an upgrade fetches the levels again, and only that one.
+TEST_F(InventoryTimingTest, TheFirstProfileUploadAfterAnUpgradeFetchesTheNewLevels) {
+  bus.SendEvent(core::UserProfileSyncedEvent{});
+  Advance(0.1);
+  EXPECT_EQ(source.fetches, 0) << "no upgrade, no fetch";
+  user.boosterUpgraded.Invoke();
+  Advance(3.1);
+  EXPECT_EQ(source.fetches, 1);
+  bus.SendEvent(core::UserProfileSyncedEvent{});
+  Advance(0.1);
+  EXPECT_EQ(source.fetches, 2);
+  bus.SendEvent(core::UserProfileSyncedEvent{});
+  Advance(0.1);
+  EXPECT_EQ(source.fetches, 2);
+}
+
 TEST(InventorySlotTest, TheLogFormListsEachValueAfterABlank) {
   InventorySlot slot;
   slot.Id = "booster";

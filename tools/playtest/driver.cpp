@@ -2,6 +2,7 @@
 
 #include "core/save_utils.h"
 #include "engine/preferences.h"
+#include "engine/renderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,7 @@
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/container.h"
+#include "engine/draw_list.h"
 #include "engine/input.h"
 #include "engine/missing_assets.h"
 #include "engine/node.h"
@@ -208,6 +210,7 @@ Driver::Driver(Options options) : _options(std::move(options)) {
 }
 
 Driver::~Driver() {
+  _shots.reset();
   _game.reset();
   if (!_tempDir.empty()) {
     std::error_code ignored;
@@ -765,8 +768,18 @@ void Driver::Expect(const std::string& name, const std::string& text) {
 
 void Driver::Shot(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  if (!_game->GetApp().SaveScreenshot(file.string()))
-    throw StepFailure("no screenshot " + file.string());
+  if (_options.ShotSize == glm::ivec2(0)) {
+    if (!_game->GetApp().SaveScreenshot(file.string()))
+      throw StepFailure("no screenshot " + file.string());
+    return;
+  }
+  if (!_shots) _shots = engine::Renderer::Offscreen(_options.ShotSize);
+  engine::Screen screen = _game->GetApp().GetScreen();
+  screen.SetWindowSize(_shots->OutputSize());
+  engine::DrawList list;
+  _shots->BuildFrame(_game->GetApp().Scenes(), list);
+  _shots->Draw(list, screen);
+  if (!_shots->SavePng(file.string())) throw StepFailure("no screenshot " + file.string());
 }
 
 std::vector<std::string> Driver::Ui() const {

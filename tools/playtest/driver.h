@@ -18,7 +18,8 @@ class LevelModel;
 
 namespace engine {
 class Node;
-}
+class Renderer;
+}  // namespace engine
 
 namespace playtest {
 
@@ -53,6 +54,10 @@ class Driver {
     /// Windowless, each frame loads the textures that drawing it would, as a window does (and
     /// lets them go with their atlases), so that the memory measured counts them.
     bool LoadTextures = false;
+    /// The size in pixels of the window that `Shot` pictures the game in; (0, 0): the reference
+    /// screen's. A wide one shows the reference screen letterboxed in it, with what stands past
+    /// its sides.
+    glm::ivec2 ShotSize{0, 0};
   };
   explicit Driver(Options options);
   ~Driver();
@@ -176,6 +181,8 @@ class Driver {
   std::filesystem::path _tempDir;
   int _levelTries = 1;
   std::unique_ptr<app::Game> _game;
+  /// Draws the pictures of a shot size of its own; it goes before the game.
+  std::unique_ptr<engine::Renderer> _shots;
 };
 
 /// Starts counting what the process logs at error level.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "battle.h"
 #include "bench.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   gallery
       ->add_option("--shards", galleryShards, "take every n-th screen, so parts run side by side")
       ->check(CLI::PositiveNumber);
+  std::string gallerySize;
+  gallery->add_option("--size", gallerySize,
+                      "WIDTHxHEIGHT: the pictures of a window of this size (default: the "
+                      "reference screen's, 1080x1920)");
 
   int journeyUntil = 0;
   std::string journeyShots;
@@ -220,6 +225,15 @@ int main(int argc, char** argv) {
       battleOptions.PastLessons = true;
       result = playtest::RunBattle(battleOptions);
     } else if (*gallery) {
+      glm::ivec2 shotSize{0, 0};
+      if (!gallerySize.empty()) {
+        char by = 0;
+        std::istringstream size(gallerySize);
+        if (!(size >> shotSize.x >> by >> shotSize.y) || by != 'x' || shotSize.x < 1 ||
+            shotSize.y < 1 || !size.eof()) {
+          throw playtest::StepFailure("--size must read WIDTHxHEIGHT, as 1920x1080");
+        }
+      }
       int screens = 0;
       int index = -1;
       for (const auto& entry : playtest::GalleryEntries()) {
@@ -227,6 +241,7 @@ int main(int argc, char** argv) {
         if (!entry.Name.starts_with(galleryOnly)) continue;
         // Each picture shows its screen alone, as a returning player sees it.
         auto returning = options;
+        returning.ShotSize = shotSize;
         returning.ConsentGiven = true;
         returning.SocialSignIn = true;
         playtest::Driver driver(returning);

@@ -36,6 +36,10 @@ using level::SkuDataUtil;
 namespace {
 
 constexpr glm::vec2 kOfferSize{940, 860};
+/// The counters' bar: from above the screen's top down past the map HUD's bar, energy countdown
+/// included (the counters stand 870 above the centre).
+constexpr glm::vec2 kHudBarSize{1080, 220};
+constexpr float kHudBarY = -5;
 constexpr glm::vec2 kBagSize{180, 200};
 constexpr float kBagColumnStep = 196;
 constexpr float kBagRowStep = 250;
@@ -166,6 +170,9 @@ void ThiefRafflePopup::BuildBags(engine::Node& panel) {
 void ThiefRafflePopup::BuildHud(engine::Node& panel) {
   auto& hud = panel.AddChild<engine::Node>("Hud");
   hud.SetPosition({0, -870});
+  // The raffle's counters stand on a bar of their own over the map HUD's, whose coins, stars and
+  // energy (in other places) would show through dimmed between and beside them.
+  widgets::AddPanel(hud, "Bar", kHudBarSize).SetPosition({0, kHudBarY});
   _hudCoinContainer = &hud.AddChild<widgets::Counter>("Coins", "ui/icons/coin", 300);
   _hudCoinContainer->SetPosition({-340, 0});
   _hudEnergyContainer = &hud.AddChild<widgets::Counter>("Energy", "ui/icons/energy", 300);
