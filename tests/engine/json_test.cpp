@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace jsontest {
+namespace {
 
 using engine::json::FromText;
 using engine::json::JsonError;
@@ -103,6 +104,7 @@ class Wallet {
   BOOST_DESCRIBE_CLASS(Wallet, (), (), (), (_coins))
 };
 
+}  // namespace
 }  // namespace jsontest
 
 // A point is written {"x", "y"} and null reads as (0, 0).
