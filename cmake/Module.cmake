@@ -74,12 +74,25 @@ function(tw_module name)
   target_link_libraries(tw_${name} ${scope} ${ARG_LIBS})
 endfunction()
 
+# The number of batches a test program's files are compiled in, where TARNWICK_UNITY batches,
+# unless its folder names another (BATCHES): about one for every eight files it had when it was
+# set, and never changed with the files' count, which would move every file.
+set(TARNWICK_TEST_BATCHES 2)
+
 # tw_tests(FOLDER) builds tests/FOLDER/*_test.cpp into one GoogleTest binary, FOLDER_tests.
 # With BACKEND the tests run the real local backend as its own process on loopback
 # (tests/net/backend_process.h). EXCLUDE names sources (relative to the folder) that a library of
 # the folder's own already holds.
+#
+# Batched, a file's batch is picked by a digest of its path among BATCHES, never by its place
+# among the others: adding a file leaves every other file in its batch, so it can never
+# make the helpers of two files that are already there meet in one translation unit. The new
+# file's own names can meet only those of its batch, which its own build shows at once.
 function(tw_tests folder)
-  cmake_parse_arguments(ARG "BACKEND" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "BACKEND" "BATCHES" "LIBS;EXCLUDE" ${ARGN})
+  if(NOT ARG_BATCHES)
+    set(ARG_BATCHES ${TARNWICK_TEST_BATCHES})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -89,7 +102,14 @@ function(tw_tests folder)
   endif()
   add_executable(${folder}_tests ${sources})
   if(TARNWICK_UNITY)
-    set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON)
+    set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH name ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+      string(MD5 digest ${name})
+      string(SUBSTRING ${digest} 0 6 head)
+      math(EXPR batch "0x${head} % ${ARG_BATCHES}")
+      set_property(SOURCE ${source} PROPERTY UNITY_GROUP "batch_${batch}")
+    endforeach()
   endif()
   target_link_libraries(${folder}_tests PRIVATE tw_${folder} ${ARG_LIBS} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)

@@ -14,6 +14,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
 #include "driver.h"
 #include "engine/container.h"
 #include "engine/node.h"
@@ -90,6 +91,18 @@ TEST(RunningGame, ACoinChangeUploadsTheProfile) {
   game.Advance(10);
   EXPECT_EQ(synced, 1);
   EXPECT_GT(version.GetProfileVersion(), before);
+}
+
+// A save that cannot be read is set aside, and the player model says so in its error telemetry.
+TEST(RunningGame, AnUnreadableSaveIsReportedAsErrorTelemetry) {
+  DataFolder data;
+  std::ofstream(data.path / "userData.data") << "{not a save";
+  playtest::ExpectProcessError("The player save");
+  playtest::Driver game({.DataDir = data.path, .ConsentGiven = true});
+  game.WaitFor(kPlay);
+  const std::string queued = ReadFile(core::SaveUtils::AnalyticsLogVerticaFilePath());
+  EXPECT_NE(queued.find("The player save could not be read and was kept as"), std::string::npos)
+      << queued.substr(0, 2000);
 }
 
 // The client log: the last run's errors are reported once as the game starts and the file is

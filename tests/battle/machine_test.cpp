@@ -10,13 +10,12 @@
 #include "level/elements/damage_calculator.h"
 
 namespace battle::testing {
+namespace {
 
 using States = std::vector<std::string>;
 
 /// An enemy to keep the level going, and one move to make (a dead board would be lost).
 constexpr std::string_view kBoard = "R R g\nR B R\n";
-
-namespace {
 
 class MachineTest : public ::testing::Test {
  protected:

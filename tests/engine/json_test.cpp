@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace jsontest {
+namespace {
 
 using engine::json::FromText;
 using engine::json::JsonError;
@@ -104,6 +105,7 @@ class Wallet {
   BOOST_DESCRIBE_CLASS(Wallet, (), (), (), (_coins))
 };
 
+}  // namespace
 }  // namespace jsontest
 
 // A point is written {"x", "y"} and null reads as (0, 0).

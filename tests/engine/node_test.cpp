@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> gNodeLog;
 
 /// Records its lifecycle calls as "name:Hook".
 class Probe : public Cloneable<Probe> {
@@ -25,19 +25,19 @@ class Probe : public Cloneable<Probe> {
 
   Task<> WaitForever() {
     co_await Delay(1000);
-    gLog.push_back(Name() + ":resumed");
+    gNodeLog.push_back(Name() + ":resumed");
   }
 
  protected:
-  void Awake() override { gLog.push_back(Name() + ":Awake"); }
-  void Start() override { gLog.push_back(Name() + ":Start"); }
-  void OnEnable() override { gLog.push_back(Name() + ":OnEnable"); }
-  void OnDisable() override { gLog.push_back(Name() + ":OnDisable"); }
+  void Awake() override { gNodeLog.push_back(Name() + ":Awake"); }
+  void Start() override { gNodeLog.push_back(Name() + ":Start"); }
+  void OnEnable() override { gNodeLog.push_back(Name() + ":OnEnable"); }
+  void OnDisable() override { gNodeLog.push_back(Name() + ":OnDisable"); }
   void Update() override {
     ++updates;
     if (destroySelfOnUpdate) Destroy();
   }
-  void OnDestroy() override { gLog.push_back(Name() + ":OnDestroy"); }
+  void OnDestroy() override { gNodeLog.push_back(Name() + ":OnDestroy"); }
   void OnCloned(const Node& original) override {
     target = Counterpart(original, static_cast<const Probe&>(original).target, *this);
   }
@@ -45,7 +45,7 @@ class Probe : public Cloneable<Probe> {
 
 class NodeTest : public ::testing::Test {
  protected:
-  void SetUp() override { gLog.clear(); }
+  void SetUp() override { gNodeLog.clear(); }
   void Frame() {
     scheduler.Step();
     scenes.Update();
@@ -59,20 +59,20 @@ class NodeTest : public ::testing::Test {
 TEST_F(NodeTest, LifecycleFollowsActivityInTheHierarchy) {
   Probe& parent = scene.Root().AddChild<Probe>("parent");
   Probe& child = parent.AddChild<Probe>("child");
-  EXPECT_EQ(gLog, (std::vector<std::string>{"parent:Awake", "parent:OnEnable", "child:Awake",
-                                            "child:OnEnable"}));
-  gLog.clear();
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"parent:Awake", "parent:OnEnable", "child:Awake",
+                                                "child:OnEnable"}));
+  gNodeLog.clear();
   parent.SetActive(false);
   EXPECT_FALSE(child.IsActiveInHierarchy());
   EXPECT_TRUE(child.IsActiveSelf());
   child.SetActive(false);
   parent.SetActive(true);  // the child stays off: it is off itself
-  EXPECT_EQ(gLog,
+  EXPECT_EQ(gNodeLog,
             (std::vector<std::string>{"parent:OnDisable", "child:OnDisable", "parent:OnEnable"}));
-  gLog.clear();
+  gNodeLog.clear();
   Frame();
   Frame();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"parent:Start"}));
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"parent:Start"}));
   EXPECT_EQ(parent.updates, 2);
   EXPECT_EQ(child.updates, 0);
 }
@@ -80,11 +80,11 @@ TEST_F(NodeTest, LifecycleFollowsActivityInTheHierarchy) {
 TEST_F(NodeTest, ATemplateOutsideAnySceneNeverWakes) {
   auto templ = std::make_unique<Probe>("templ");
   templ->AddChild<Probe>("inner");
-  EXPECT_TRUE(gLog.empty());
+  EXPECT_TRUE(gNodeLog.empty());
   EXPECT_FALSE(templ->IsActiveInHierarchy());
   scene.Root().Adopt(std::move(templ));
-  EXPECT_EQ(gLog, (std::vector<std::string>{"templ:Awake", "templ:OnEnable", "inner:Awake",
-                                            "inner:OnEnable"}));
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"templ:Awake", "templ:OnEnable", "inner:Awake",
+                                                "inner:OnEnable"}));
 }
 
 TEST_F(NodeTest, DestructionIsDeferredToTheEndOfTheFrame) {
@@ -92,19 +92,19 @@ TEST_F(NodeTest, DestructionIsDeferredToTheEndOfTheFrame) {
   Probe& inner = doomed.AddChild<Probe>("inner");
   NodeHandle<Probe> handle(inner);
   Task<> waiting = inner.WaitForever();
-  gLog.clear();
+  gNodeLog.clear();
 
   doomed.destroySelfOnUpdate = true;
   scheduler.Step();
   scenes.Update();  // destroys itself from its own Update
   EXPECT_FALSE(handle);
   EXPECT_EQ(scene.Root().ChildCount(), 1u);  // still there until the frame ends
-  EXPECT_EQ(gLog,
+  EXPECT_EQ(gNodeLog,
             (std::vector<std::string>{"doomed:Start", "doomed:OnDisable", "inner:OnDisable"}));
-  gLog.clear();
+  gNodeLog.clear();
   scheduler.EndFrame();
   EXPECT_EQ(scene.Root().ChildCount(), 0u);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"doomed:OnDestroy", "inner:OnDestroy"}));
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"doomed:OnDestroy", "inner:OnDestroy"}));
   EXPECT_TRUE(waiting.IsCancelled());
 }
 
@@ -185,10 +185,10 @@ TEST_F(NodeTest, PoolReusesReleasedNodes) {
   pool.Release(coin);
   EXPECT_FALSE(coin.IsActiveInHierarchy());
   EXPECT_EQ(pool.CountFree("Coin"), 1u);
-  gLog.clear();
+  gNodeLog.clear();
   Node& again = pool.Take(templ, board, true);
   EXPECT_EQ(&again, &coin);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"Coin:OnEnable"}));
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"Coin:OnEnable"}));
   again.Destroy();
   scheduler.EndFrame();
   EXPECT_NE(&pool.Take(templ, board, false), nullptr);
@@ -233,12 +233,12 @@ TEST_F(NodeTest, SceneLoadsCompleteOnALaterStep) {
   EXPECT_TRUE(user.Unload(&scenes, "Level").IsSucceeded());
   EXPECT_EQ(user.log, std::vector<std::string>{"unloaded Level"});
 
-  gLog.clear();
+  gNodeLog.clear();
   Task<> unload = scenes.UnloadAsync("Popups");
   EXPECT_FALSE(scenes.IsLoaded("Popups"));
   EXPECT_EQ(scenes.Active(), &scene);  // back to the first loaded
   scheduler.EndFrame();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"popup:OnDisable", "popup:OnDestroy"}));
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"popup:OnDisable", "popup:OnDestroy"}));
   scheduler.Step();
   EXPECT_TRUE(unload.IsSucceeded());
 }

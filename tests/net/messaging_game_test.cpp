@@ -21,6 +21,7 @@
 #include "net/messaging/transport/polling_http_handler.h"
 
 namespace net::messaging {
+namespace {
 
 struct ActionDto {
   int move = 0;
@@ -36,8 +37,6 @@ struct RelayDto {
   std::optional<ActionDto> action;
 };
 BOOST_DESCRIBE_STRUCT(RelayDto, (), (gameId, data, count, none, list, action))
-
-namespace {
 
 using S = MessagingClientState;
 
@@ -155,7 +154,8 @@ TEST(MessagingServiceDtoFormatter, TextMembersTakeAnyJsonValue) {
     ADD_FAILURE() << "broken JSON";
   } catch (const DtoFormatterException& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Failed to deserialize string '[not json' to type net::messaging::RelayDto");
+              "Failed to deserialize string '[not json' to type "
+              "net::messaging::(anonymous namespace)::RelayDto");
   }
 }
 

@@ -10,12 +10,12 @@
 namespace net {
 namespace {
 
-struct Context {
+struct StoredContext {
   std::string userId;
   std::optional<std::string> token;
   int version = 0;
 };
-BOOST_DESCRIBE_STRUCT(Context, (), (userId, token, version))
+BOOST_DESCRIBE_STRUCT(StoredContext, (), (userId, token, version))
 
 class StorageTest : public ::testing::Test {
  protected:
@@ -28,13 +28,13 @@ class StorageTest : public ::testing::Test {
 
 TEST_F(StorageTest, StoresRestoresReplacesAndRemoves) {
   FilePersistentStorage storage(folder.string(), std::make_shared<JsonDtoFormatter>());
-  std::optional<Context> read;
+  std::optional<StoredContext> read;
   EXPECT_FALSE(storage.RestoreData("UserService.AuthorizationContext", read));
   EXPECT_FALSE(read);
   EXPECT_FALSE(storage.RemoveData("UserService.AuthorizationContext"));
 
-  storage.StoreData("UserService.AuthorizationContext", Context{"42", std::nullopt, 1});
-  storage.StoreData("UserService.AuthorizationContext", Context{"43", "t", 2});
+  storage.StoreData("UserService.AuthorizationContext", StoredContext{"42", std::nullopt, 1});
+  storage.StoreData("UserService.AuthorizationContext", StoredContext{"43", "t", 2});
   ASSERT_TRUE(storage.RestoreData("UserService.AuthorizationContext", read));
   EXPECT_EQ(read->userId, "43");
   EXPECT_EQ(read->token, "t");
@@ -48,13 +48,13 @@ TEST_F(StorageTest, StoresRestoresReplacesAndRemoves) {
 
   EXPECT_TRUE(storage.RemoveData("UserService.AuthorizationContext"));
   EXPECT_FALSE(storage.RemoveData("UserService.AuthorizationContext"));
-  EXPECT_THROW(storage.StoreData("../escape", Context{}), std::invalid_argument);
+  EXPECT_THROW(storage.StoreData("../escape", StoredContext{}), std::invalid_argument);
 }
 
 TEST_F(StorageTest, AnUnreadableFileIsKeptAsideAndItsTextNeverQuoted) {
   FilePersistentStorage storage(folder.string(), std::make_shared<JsonDtoFormatter>());
   std::ofstream(folder / "ctx") << "{\"token\": \"secret-value\"";
-  std::optional<Context> read;
+  std::optional<StoredContext> read;
   try {
     storage.RestoreData("ctx", read);
     FAIL();

@@ -10,7 +10,7 @@ namespace player_data {
 namespace {
 
 using Reason = ContentLoadResult::ErrorReason;
-using Result = ContentLoadResult::LoadResult;
+using LoadResult = ContentLoadResult::LoadResult;
 using testing::Delivery;
 
 /// Rewrites the served manifest through `edit`.
@@ -72,7 +72,7 @@ TEST(ContentChecks, ContentForANewerAppIsRefusedAndANewGenerationFetchesEverythi
   ASSERT_EQ(delivery.Check(0, 1), ContentLoadResult{});
   EditServedManifest(delivery, [](Manifest& manifest) { manifest.RequiredAppVersion = "99.0"; });
   delivery.Restart();
-  EXPECT_EQ(delivery.Check(0, 1), (ContentLoadResult{Result::Error, Reason::WrongAppVersion}));
+  EXPECT_EQ(delivery.Check(0, 1), (ContentLoadResult{LoadResult::Error, Reason::WrongAppVersion}));
   EXPECT_EQ(delivery.loader->StoreAppVersion, "99.0");
   EXPECT_TRUE(delivery.loader->ChaptersRangeIsInstalled(0, 1));
 

@@ -3,20 +3,6 @@
 #include "rewards_fixture.h"
 
 namespace rewards {
-namespace testing {
-
-std::shared_ptr<level::ActiveEffectRewardEntity> Buff(level::ActiveEffectType type,
-                                                      level::ColorType color, float power,
-                                                      int minutes) {
-  auto buff = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
-  buff->_activeEffectType = type;
-  buff->_unitColor = color;
-  buff->_effectPower = power;
-  return buff;
-}
-
-}  // namespace testing
-
 namespace {
 
 using level::ActiveEffectType;

@@ -80,8 +80,15 @@ struct RewardsFixture {
   RewardEntityResolver resolver{wallet, piggy, buffs, economy};
 };
 
-std::shared_ptr<level::ActiveEffectRewardEntity> Buff(level::ActiveEffectType type,
-                                                      level::ColorType color, float power,
-                                                      int minutes);
+/// A buff reward of `minutes` for `color`'s units.
+inline std::shared_ptr<level::ActiveEffectRewardEntity> Buff(level::ActiveEffectType type,
+                                                             level::ColorType color, float power,
+                                                             int minutes) {
+  auto buff = std::make_shared<level::ActiveEffectRewardEntity>(minutes, 0);
+  buff->_activeEffectType = type;
+  buff->_unitColor = color;
+  buff->_effectPower = power;
+  return buff;
+}
 
 }  // namespace rewards::testing

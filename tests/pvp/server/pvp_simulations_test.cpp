@@ -16,7 +16,7 @@ namespace {
 
 using player_data::PVPFtueStep;
 
-struct NoMessaging : net::messaging::IMessagingController {
+struct IdleMessaging : net::messaging::IMessagingController {
   void Connect() override {}
   void Disconnect() override {}
   void Subscribe(std::shared_ptr<net::messaging::IMessagingSubscription>) override {}
@@ -27,7 +27,7 @@ struct NoMessaging : net::messaging::IMessagingController {
 struct Heard {
   engine::Scheduler scheduler;
   core::EventAggregator bus;
-  NoMessaging messaging;
+  IdleMessaging messaging;
   IPVPGameDataSource* games = nullptr;
   PVPMessagingObserver observer{bus, messaging, [this]() -> IPVPGameDataSource& { return *games; },
                                 [] { return std::string("me"); }};

@@ -27,7 +27,7 @@ namespace {
 using core::testing::Frames;
 using wallet::testing::RecordingPopup;
 
-class FakeStore : public IShopStore {
+class FakeShopStore : public IShopStore {
  public:
   bool IsInitialized() const override { return initialized; }
   std::shared_ptr<const StoreProduct> GetProductByType(const std::string& id) override {
@@ -55,7 +55,7 @@ class FakeStore : public IShopStore {
   std::vector<telemetry::StoreAnalyticsData::PurchaseData> purchaseData;
 };
 
-class FakePages : public IShopPaymentPages {
+class FakeShopPages : public IShopPaymentPages {
  public:
   void FetchPaymentPageByType(int type,
                               std::function<void(const net::payments::PaymentPage*)> onSuccess,
@@ -161,8 +161,8 @@ class ShopControllerTest : public ::testing::Test,
   RecordingPopup simple{core::PopupType::Simple};
   player_data::testing::SaveFolder saves;
   player_data::UserModel player{player_data::UserModelSettings{.Now = [this] { return now; }}};
-  FakeStore store;
-  FakePages pages;
+  FakeShopStore store;
+  FakeShopPages pages;
   FakeSoftPayments softPayments;
   wallet::InternalPaymentController payments{popups, softPayments, [] { return "42"; },
                                              [] { return std::chrono::system_clock::now(); }};

@@ -18,6 +18,7 @@
 #include "wallet/wallet_fixture.h"
 
 namespace store::grant_saved {
+namespace {
 
 using testing::RealMoneyShop;
 
@@ -178,4 +179,5 @@ TEST_F(ShopGrantSavedTest, ABuffSavedWhenTheRestOfItsGrantWasNotIsNotAddedAgain)
   EXPECT_EQ(run->BuffMinutes(), 2 * kBuffMinutes);
 }
 
+}  // namespace
 }  // namespace store::grant_saved
