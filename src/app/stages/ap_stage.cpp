@@ -29,6 +29,7 @@
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
 #include "level/model/view.h"
+#include "level_ui/game_hud_popup.h"
 #include "level_ui/game_ui_controller.h"
 #include "level_ui/level_telemetry.h"
 #include "level_ui/slots/slots_popup.h"
@@ -141,6 +142,9 @@ engine::Task<> APStage::StartLevel() {
   _battle = std::make_unique<battle::GameStateMachine>();
   _battle->Start(_levelModel.get(), levelId);
   progress.LastPlayedLevel(levelId);
+  if (auto* hud = _popups.GetPopupByType<level_ui::GameHUDPopup>(core::PopupType::GameHUD)) {
+    hud->EnableAutoplayButton(false);
+  }
   co_await WaitAndStartLevel();
 }
 
