@@ -83,12 +83,9 @@ nlohmann::ordered_json RunCampaign(const CampaignOptions& options) {
   for (size_t i = 0; i < ids.size(); ++i) {
     const auto won = nlohmann::ordered_json::parse(answers[i]);
     const int levelWins = static_cast<int>(won["moves"].size());
-    std::cout << nlohmann::ordered_json{{"level", ids[i]},
-                                        {"wins", levelWins},
-                                        {"tries", options.Tries},
-                                        {"tier", tiers[i][0]},
-                                        {"won_moves", won["moves"]},
-                                        {"won_scores", won["scores"]},
+    std::cout << nlohmann::ordered_json{{"level", ids[i]},           {"wins", levelWins},
+                                        {"tries", options.Tries},    {"tier", tiers[i][0]},
+                                        {"won_moves", won["moves"]}, {"won_scores", won["scores"]},
                                         {"won_stars", won["stars"]}}
                      .dump()
               << "\n";

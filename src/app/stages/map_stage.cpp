@@ -184,7 +184,9 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
     co_await raffle->ResumeUnfinishedGame();
   }
-  // A golden spin bought and not played, in this run or an earlier one.
+  // A golden spin bought and not played, in this run or an earlier one. A wheel that cannot be
+  // reached is reported and the launch goes on: the daily chest and the streak gift after it are
+  // offered once a run, and one server's failure must not take them away until a relaunch.
   if (auto* wheel = _services.TryResolve<bonuses::BonusWheelController>()) {
     try {
       co_await wheel->ShowPendingGoldenWheels();
@@ -287,6 +289,8 @@ engine::Task<> MapStage::TriggerMapOverlayPopups() {
   if (auto* gifts = _services.TryResolve<bonuses::IBonusesPresenter>()) {
     gifts->VerifyAvailableBonuses();
   }
+  // A lesson that one of the popups above started (a new booster, a quest) plays out before the
+  // next level's popup would open over it.
   co_await WaitForTutorial();
   SetupNext();
 }
