@@ -73,6 +73,16 @@ TEST_F(StorageTest, SecureValuesAreEncryptedAtRestWithAFreshVector) {
   struct stat info{};
   ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // A cut key file comes back from its copy; one that no copy vouches for is kept aside and a new
+  // key made, so that the game still starts.
+  std::filesystem::resize_file(keyFile, 5);
+  EXPECT_EQ(CryptoService::LoadOrCreateKeyText(keyFile), keyText);
+  const std::string other = (folder / "other.key").string();
+  std::ofstream(other) << "short\n";
+  const std::string fresh = CryptoService::LoadOrCreateKeyText(other);
+  EXPECT_EQ(fresh.size(), 16u);
+  EXPECT_TRUE(std::filesystem::exists(other + ".unreadable"));
+  EXPECT_EQ(CryptoService::LoadOrCreateKeyText(other), fresh);
   CryptoService::SetKeyText(keyText);
 
   EXPECT_EQ(CryptoService::Encrypt("12345678").size(), 64u);

@@ -20,7 +20,9 @@
 namespace {
 
 int Finish(nlohmann::ordered_json result, bool ok) {
-  std::cout << result.dump() << std::endl;
+  // A failure may quote bytes of a damaged file: they are replaced, never a crash of the report.
+  std::cout << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << std::endl;
   return ok ? 0 : 1;
 }
 

@@ -31,7 +31,9 @@ std::string StreamGameDataReader::ReadAll() {
 }
 
 void FileGameDataWriter::WriteAll(std::string_view text) {
-  engine::files::WriteAtomically(_path, text);
+  // Level files are content, made again from their sources: no kept copy, which a search of the
+  // chapter's folder would also take for a level.
+  engine::files::WriteAtomically(_path, text, {.KeepCopy = false});
 }
 
 void StreamGameDataWriter::WriteAll(std::string_view text) {
