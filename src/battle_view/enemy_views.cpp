@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "battle_view/attack_effects.h"
 #include "battle_view/bullet.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/view_pool.h"
@@ -27,19 +28,8 @@ int Draw(int min, int max) { return engine::LooksRandom::Shared().Int(min, max);
 }  // namespace
 
 void CreateDamageVFX(const level::Tile* damager, glm::vec2 position) {
-  const auto* unit =
-      damager ? dynamic_cast<const level::StandardElement*>(damager->CurrentItem.get()) : nullptr;
-  bool powerTile = false;
-  if (damager && damager->IsTileActive) {
-    for (const auto& zone : damager->TileZones) {
-      powerTile = powerTile || (zone && zone->ZoneType() == level::TileZoneType::PowerTileZone);
-    }
-  }
-  const std::string_view name = unit && unit->IsSplashDamageActive    ? "VFX_GetDamageSplash"
-                                : unit && unit->IsBoostedAttackActive ? "VFX_GetDamageBoosted"
-                                : powerTile ? level::GameFieldConstants::VFX_PowerTileAttack
-                                            : level::GameFieldConstants::VFX_Damage;
-  ShowActionEffect(name, glm::vec3(position, 0));
+  // The views of these targets carry no animator of their own to flash.
+  AttacksUtils::CreateDamageVFX(damager, glm::vec3(position, 0), nullptr);
 }
 
 EnemyView::EnemyView(std::string name, level::ElementType type)

@@ -17,7 +17,7 @@ namespace battle_view {
 
 class HpBarView;
 
-/// The hit flash for an attacker: splash, boosted, power tile, or the plain one.
+/// The hit effect of an attack from `damager` at a 2D damage position (`AttacksUtils`).
 void CreateDamageVFX(const level::Tile* damager, glm::vec2 position);
 
 /// An enemy or a board object with health, drawn as a picture. Its bar comes with its first hit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle_view/enemy_views.h"
 #include "battle_view/void_view.h"
 #include "core/audio/audio_manager.h"
 #include "engine/draw/image.h"
@@ -9,6 +10,7 @@
 #include "engine/looks_random.h"
 #include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
+#include "level/elements/damage_calculator.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
 
@@ -171,10 +173,10 @@ engine::Task<> WallView::ParticleRoutine() {
 }
 
 int ViewGetHitDamage(int remaining, const level::Tile* damager) {
-  const auto* unit =
-      damager ? dynamic_cast<const level::StandardElement*>(damager->CurrentItem.get()) : nullptr;
-  const int hit = unit && unit->IsBoostedAttackActive ? 2 : 1;
-  return std::clamp(hit, 0, std::max(remaining, 0));
+  bool isBoostedAttack = false;
+  bool isSplashDamage = false;
+  return level::AttacksUtils::ViewGetHitDamage(
+      remaining, damager ? damager->CurrentItem.get() : nullptr, isBoostedAttack, isSplashDamage);
 }
 
 BarricadeView::BarricadeView(std::string name) : BaseView(std::move(name)) {
@@ -200,7 +202,7 @@ void BarricadeView::ShowLevel(int level) {
 void BarricadeView::GetDamage(float, int, bool, const level::Tile* damager) {
   _currentLevel -= ViewGetHitDamage(_currentLevel, damager);
   ShowLevel(_currentLevel);
-  CreateDamageVFX();
+  battle_view::CreateDamageVFX(damager, DamagePosition());
 }
 
 void BarricadeView::CreateDamageVFX() {

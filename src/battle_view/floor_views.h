@@ -135,7 +135,8 @@ class WallView : public TileView {
 };
 
 /// The size of one hit on a count kept by a view (a barricade's level, a cage's prisoners): 2 for
-/// a boosted unit, else 1, never more than what is left nor below 0.
+/// a boosted unit's first hit shown, else 1, never more than what is left nor below 0. The same
+/// rule as the model's, so that the view shows what the target has left.
 int ViewGetHitDamage(int remaining, const level::Tile* damager);
 
 /// A barricade on the edge between two tiles: one picture per level left.

@@ -133,7 +133,7 @@ void VineOverlayView::Initialize(const std::any& data) {
 }
 
 void VineOverlayView::GetDamage(float, int, bool, const level::Tile* damager) {
-  ShowActionEffect(level::GameFieldConstants::VFX_Damage, glm::vec3(DamagePosition(), 0));
+  battle_view::CreateDamageVFX(damager, DamagePosition());
   _currentTier -= ViewGetHitDamage(_currentTier, damager);
   ShowSprite(std::max(0, _currentTier));
 }

@@ -10,7 +10,9 @@
 #include "battle/components/block_field_component.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
+#include "battle_view/base_view.h"
 #include "board_views.h"
+#include "engine/visual.h"
 #include "level/drawn_level.h"
 #include "level/elements/overlays.h"
 #include "level/model/level_model.h"
@@ -34,9 +36,10 @@ constexpr const char* kBlockFieldLegend =
 class BlockFieldTest : public ::testing::Test {
  protected:
   /// A level drawn and set up with its views, as a battle starts it.
-  void Build(const std::string& rows, bool skipped = false) {
+  void Build(const std::string& rows, bool skipped = false, const std::string& after = "") {
     component.reset();
-    model = level::testing::DrawLevel(std::string(kBlockFieldLegend) + "board\n" + rows + "end\n");
+    model = level::testing::DrawLevel(std::string(kBlockFieldLegend) + "board\n" + rows + "end\n" +
+                                      after);
     InitializeController::Initialize(*model, 1, 3);
     model->TemporaryDataContainer().TutorialTemporaryData.IsSkipped = skipped;
     sent = world.Record<core::BlockFieldEvent>();
@@ -191,6 +194,22 @@ TEST_F(BlockFieldTest, TheTipsOfTheGroupOpenedLastGoAtTheTurnsEnd) {
   EXPECT_NE(tip(), nullptr);
   PlayTurn();  // group 1 opened, then lifted with its tip
   EXPECT_EQ(tip(), nullptr);
+}
+
+TEST_F(BlockFieldTest, TheWallsOfAnOpenedTileRiseBetweenItsTwoTilesAndSettleAtTheTurnsEnd) {
+  Build("Y G R\nRa Gb Bd\n", false, "barricade 0 0 0 1 tier=1\n");
+  auto* wall = dynamic_cast<battle_view::BaseView*>(
+      model->GetBarricadeView(model->Barricades().front()->BarricadeID()));
+  ASSERT_NE(wall, nullptr);
+  const auto* picture = dynamic_cast<const engine::Visual*>(wall->FindChild("Renderer"));
+  ASSERT_NE(picture, nullptr);
+  wall->SetPosition({4, 4, 0});
+  component->StartRun();  // group 0: the wall's lower tile opens
+  EXPECT_EQ(glm::vec2(wall->WorldPosition()), glm::vec2(0, 0.5f));
+  EXPECT_EQ(picture->SortingLayer(), "Tutorial");
+  EXPECT_EQ(picture->SortingOrder(), 1);
+  component->EndRun();
+  EXPECT_NE(picture->SortingLayer(), "Tutorial");
 }
 
 }  // namespace

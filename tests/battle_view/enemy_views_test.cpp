@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "battle_view/action_text.h"
 #include "battle_view/enemy_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "board_fixture.h"
 #include "engine/rig/rig.h"
 #include "engine/text/text.h"
+#include "level/elements/standard_element.h"
+#include "level/tiles/tile.h"
 
 namespace battle_view {
 namespace {
@@ -31,6 +37,17 @@ class Enemies : public BoardFixture {
     view->SetPosition({1, 1, 0});
     return *view;
   }
+  /// The names of the effects now shown on the board.
+  std::vector<std::string> ActiveEffects() {
+    std::vector<std::string> names;
+    for (engine::Node* node : board.Children()) {
+      const std::string& name = node->Name();
+      if (node->IsActiveSelf() && (name.starts_with("VFX_") || name.starts_with("vfx_"))) {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
   std::shared_ptr<const engine::RigData> rig = engine::RigData::Parse(kRig, "enemy");
 };
 
@@ -48,6 +65,38 @@ TEST_F(Enemies, AHitThatLeavesFullHealthShowsNothingUnlessARigTakesDamage) {
   rigged.GetDamage(1, 2, false, nullptr);
   ASSERT_NE(rigged.HpBar(), nullptr);
   EXPECT_EQ(rigged.SkeletonAnimator()->Current(0)->Clip, "getdamage");
+}
+
+TEST_F(Enemies, AHitShowsTheEffectOfTheAttackersBuffAndASplashUnitsLaterHitsShowNone) {
+  struct Case {
+    const char* name;
+    bool splash;
+    bool boosted;
+    int hitsShownBefore;
+    const char* effect;  // none: no effect at all
+  };
+  const Case kCases[] = {
+      {"plain", false, false, 0, "VFX_GetDamage"},
+      {"boosted", false, true, 1, "VFX_boostedAttack_Enemy"},
+      {"splash, first hit", true, false, 0, "vfx_powerUp_splashDamage"},
+      {"splash and boosted", true, true, 0, "vfx_powerUp_splashDamage"},
+      {"splash, later hit", true, false, 1, nullptr},
+  };
+  auto& enemy = Take<EnemyView>("Plain");
+  for (const Case& c : kCases) {
+    auto unit = std::make_shared<level::StandardElement>();
+    unit->IsSplashDamageActive = c.splash;
+    unit->IsBoostedAttackActive = c.boosted;
+    unit->SplashDamageAttackCountOnView = c.hitsShownBefore;
+    level::Tile attacker;
+    attacker.CurrentItem = unit;
+    const std::vector<std::string> before = ActiveEffects();
+    enemy.GetDamage(0.5f, 3, false, &attacker);
+    std::vector<std::string> added = ActiveEffects();
+    for (const std::string& name : before) added.erase(std::find(added.begin(), added.end(), name));
+    EXPECT_EQ(added, c.effect ? std::vector<std::string>{c.effect} : std::vector<std::string>{})
+        << c.name;
+  }
 }
 
 TEST_F(Enemies, HealedToFullAPlainBarHidesAndARiggedOneIsLeftAsItIs) {

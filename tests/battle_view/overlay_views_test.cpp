@@ -33,7 +33,7 @@ TEST_F(Overlays, ATrapShowsNothingAtLevelZeroAndItsLastPictureAboveItsCount) {
   EXPECT_EQ(trap->ShownSprite(), 1);
 }
 
-TEST_F(Overlays, ChainsLoseTwoLevelsToABoostedUnitAndNothingAtTheirLast) {
+TEST_F(Overlays, ChainsLoseTwoLevelsToABoostedUnitsFirstHitAndNothingAtTheirLast) {
   level::Tile tile;
   auto unit = std::make_shared<level::StandardElement>();
   unit->IsBoostedAttackActive = true;
@@ -41,15 +41,18 @@ TEST_F(Overlays, ChainsLoseTwoLevelsToABoostedUnitAndNothingAtTheirLast) {
   pool.Register("Chains", [] { return std::make_unique<TapItemOverlayView>("Chains"); });
   struct Case {
     int health;
+    int hitsShownBefore;  // the unit's hits already shown this turn
     int level;
   };
-  for (Case c : {Case{3, 0}, Case{1, 0}}) {
+  // As in the model: the boosted unit's later hits take one level, like anyone's.
+  for (Case c : {Case{3, 0, 0}, Case{1, 0, 0}, Case{3, 1, 1}}) {
+    unit->SplashDamageAttackCountOnView = c.hitsShownBefore;
     auto* chains = Take<TapItemOverlayView>("Chains");
     ASSERT_NE(chains, nullptr);
     chains->Initialize(c.health);
     chains->GetDamage(0, 1, false, &tile);
-    EXPECT_EQ(chains->CurrentLevel(), c.level) << c.health;
-    EXPECT_EQ(chains->ShownSprite(), 0);
+    EXPECT_EQ(chains->CurrentLevel(), c.level) << c.health << " " << c.hitsShownBefore;
+    EXPECT_EQ(chains->ShownSprite(), c.level);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/rules/barricade_utils.h"
 #include "battle_view/base_view.h"
 #include "battle_view/overlay_views.h"
 #include "battle_view/view_interfaces.h"
@@ -23,7 +24,6 @@ using BlockType = core::BlockFieldEvent::BlockEventType;
 
 constexpr int kZoneOrder = 1;
 constexpr int kOverlayOrder = 4;
-constexpr int kWallOrder = 1;
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -75,16 +75,8 @@ void BlockFieldCleaner::TryBlockTile(level::Tile& tile, bool isTutorialHighlight
     level::EffectResolverUtil::SetTileZone(tile, glow);
     _zones[&tile] = {glow};
   }
-  for (const auto& wall : _stageMap.Barricades()) {
-    if (wall->FromPosition != tile.IndexInMatrix && wall->ToPosition != tile.IndexInMatrix)
-      continue;
-    try {
-      level::IView* view = _stageMap.GetBarricadeView(wall->BarricadeID());
-      SetLayer(view, battle_view::layers::kTutorial, kWallOrder);
-      _barricadeView.push_back(view);
-    } catch (const std::out_of_range&) {
-      // A wall drawn without a view has nothing to raise.
-    }
+  for (battle_view::BaseView* view : BarricadeUtils::GetBarricadesViewFromTile(tile, _stageMap)) {
+    _barricadeView.push_back(view);
   }
   for (const auto& zone : tile.TileZones) {
     if (zone->ZoneType() == level::TileZoneType::TutorialHighlightZone || !tileView) continue;

@@ -18,6 +18,7 @@
 #include "engine/text/text.h"
 #include "level/constants/action_stage_constants.h"
 #include "level/constants/game_constants.h"
+#include "level/elements/damage_calculator.h"
 #include "level/elements/obstacles.h"
 #include "level/elements/standard_element.h"
 #include "level/tiles/tile.h"
@@ -60,9 +61,6 @@ glm::vec2 Cell(level::GridCell cell) {
   return {static_cast<float>(cell.X), static_cast<float>(cell.Y)};
 }
 
-const level::StandardElement* SpecialElementViewsUnitOn(const level::Tile* tile) {
-  return tile ? dynamic_cast<const level::StandardElement*>(tile->CurrentItem.get()) : nullptr;
-}
 }  // namespace
 
 void BigEnemyView::InitializeBigView(const std::vector<level::GridCell>& bodyTiles) {
@@ -248,10 +246,10 @@ void ReleaseObjectView::GetDamage(float percent, int, bool, const level::Tile* d
   if (percent == static_cast<float>(_health)) return;
   CreateDamageVFX(damager);
   _countText->SetText(std::to_string(static_cast<int>(percent)));
-  const int hit = ViewGetHitDamage(_health, damager);
-  const level::StandardElement* unit = SpecialElementViewsUnitOn(damager);
-  const bool boosted = unit && unit->IsBoostedAttackActive;
-  const bool splash = unit && unit->IsSplashDamageActive;
+  bool boosted = false;
+  bool splash = false;
+  const int hit = level::AttacksUtils::ViewGetHitDamage(
+      _health, damager ? damager->CurrentItem.get() : nullptr, boosted, splash);
   _health -= hit;
   ShowActionText(hit, _countOfCreated * kLabelSpacingMs, boosted, splash);
 }
