@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/loop/battle_services.h"
 #include "battle/refill/element_move_component.h"
 #include "battle/refill/fall_component.h"
 #include "battle/refill/spawn_component.h"
@@ -107,6 +108,33 @@ TEST(Spawning, SpawnersFollowTheStage) {
     for (const level::Tile* tile : spawn.Spawners()) found.push_back(tile->IndexInMatrix);
     EXPECT_EQ(found, c.spawners);
   }
+}
+
+/// The client log lines the battle writes.
+class SpawnLogTelemetry : public IBattleTelemetry {
+ public:
+  void TurnEnds() override {}
+  void TurnStarts() override {}
+  void StartLevel(int, const std::string&, int, const std::vector<int>&,
+                  level::LevelModel&) override {}
+  void AddClientLog(const std::string& context, const std::string& text) override {
+    lines.push_back("[" + context + "]" + text);
+  }
+  void CountMatchedFigure(bool) override {}
+  std::vector<std::string> lines;
+};
+
+TEST(Spawning, AStageChangeIsLoggedWhole) {
+  SpawnLogTelemetry telemetry;
+  BattleServicesScope services({.Telemetry = &telemetry});
+  RefillWorld world(Level({"."}));
+  world.Make<SpawnComponent>(*world.model);
+  EXPECT_TRUE(telemetry.lines.empty()) << "nothing is logged at construction";
+  world.Bus.SendEvent(StageChangeEvent{});
+  EXPECT_EQ(telemetry.lines,
+            std::vector<std::string>{"[SpawnComponent.OnStageChangeEvent]{\"EventDataType\":"
+                                     "\"StageChangeEvent\",\"IsLocalEvent\":true,"
+                                     "\"SequentialId\":0}"});
 }
 
 TEST(Spawning, TheFirstRowIsFilledFromOutsideTheStage) {

@@ -66,8 +66,11 @@ level::SpawnZone& SpawnComponent::ZoneFor(Tile& tile) {
 
 void SpawnComponent::OnStageChangeEvent(StageChangeEvent& data) {
   if (IBattleTelemetry* telemetry = BattleServices::Current().Telemetry) {
-    telemetry->AddClientLog("SpawnComponent.OnStageChangeEvent",
-                            fmt::format("{{\"EventDataType\":\"{}\"}}", data.EventDataType()));
+    // The client log takes the whole event: its kind and its fields.
+    telemetry->AddClientLog(
+        "SpawnComponent.OnStageChangeEvent",
+        fmt::format("{{\"EventDataType\":\"{}\",\"IsLocalEvent\":{},\"SequentialId\":{}}}",
+                    data.EventDataType(), data.IsLocalEvent, data.SequentialId));
   }
   RebuildSpawners();
 }
