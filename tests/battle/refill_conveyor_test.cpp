@@ -6,6 +6,7 @@
 #include "battle/setup/initialize_controller.h"
 #include "battle_view/zones/zone_views.h"
 #include "board_views.h"
+#include "engine/visual.h"
 #include "refill_fixture.h"
 
 namespace battle::testing {
@@ -108,6 +109,56 @@ TEST(Conveyors, RaftsRideOnWithTheirItemsOnTheBeltViews) {
     EXPECT_NEAR(rafts[i]->WorldPosition().x, to.X, 1e-4);
     EXPECT_NEAR(rafts[i]->WorldPosition().y, to.Y, 1e-4);
   }
+}
+
+// A void on a belt rides on no raft: the raft of its tile is hidden at the set-up.
+TEST(Conveyors, AVoidOnABeltHidesTheRaftUnderIt) {
+  RefillWorld world("legend k item {\"unit_id\": 11}\n" + kBelts + Level({"k1 G4", "B2 Y3"}));
+  const BoardViews views;
+  InitializeController::Initialize(*world.model, 1, 3);
+  world.Make<ConveyorComponent>(*world.model);
+  const auto shown = [&](int column, int row) {
+    auto* floor = world.model->GetTileView<battle_view::TileView>(world.At(column, row).TileID());
+    auto* piece =
+        floor ? dynamic_cast<battle_view::ConveyorZoneView*>(floor->GetOverlayView("Conveyor"))
+              : nullptr;
+    if (!piece) return std::vector<bool>{};
+    std::vector<bool> pictures;
+    for (const engine::Node* child : piece->OwnRaft()->Children()) {
+      if (auto* picture = dynamic_cast<const engine::Visual*>(child)) {
+        pictures.push_back(picture->IsShown());
+      }
+    }
+    return pictures;
+  };
+  EXPECT_EQ(shown(0, 1), (std::vector<bool>{false, false}));
+  EXPECT_EQ(shown(1, 1), (std::vector<bool>{true, true}));
+}
+
+// At the wrap from a line's last tile to its first, the raft shrinks away where it stood while
+// it grows on the first tile.
+TEST(Conveyors, AWrappingRaftShrinksAwayOnTheLastTile) {
+  RefillWorld world(kBelts + Level({"R2 G5 B1"}));
+  const BoardViews views;
+  InitializeController::Initialize(*world.model, 1, 3);
+  auto* floor = world.model->GetTileView<battle_view::TileView>(world.At(2, 0).TileID());
+  ASSERT_NE(floor, nullptr);
+  auto* last = dynamic_cast<battle_view::ConveyorZoneView*>(floor->GetOverlayView("Conveyor"));
+  ASSERT_NE(last, nullptr);
+  auto& belts = world.Make<ConveyorComponent>(*world.model);
+  world.model->TemporaryDataContainer().ConveyorState = ComponentState::Scheduled;
+  engine::Task<> shift = belts.Run();
+  for (int frame = 0; frame < 9; ++frame) world.Frame();
+  const engine::Node* copy = last->FindChild("RaftCopy");
+  ASSERT_NE(copy, nullptr) << "the raft leaves no copy behind";
+  EXPECT_EQ(copy->ChildCount(), last->OwnRaft()->ChildCount());
+  EXPECT_GT(copy->Scale().x, 0.0f);
+  EXPECT_LT(copy->Scale().x, 1.0f);
+  EXPECT_NEAR(copy->WorldPosition().x, 2, 1e-4);
+  EXPECT_LT(last->OwnRaft()->Scale().x, 1.0f) << "the raft itself grows on the first tile";
+  world.Finish(std::move(shift));
+  world.Frame();
+  EXPECT_EQ(last->FindChild("RaftCopy"), nullptr);
 }
 
 TEST(Conveyors, NoShiftUnlessScheduled) {

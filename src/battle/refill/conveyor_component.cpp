@@ -8,6 +8,7 @@
 #include "battle_view/conveyor_view_roles.h"
 #include "battle_view/view_pool.h"
 #include "core/pause.h"
+#include "engine/draw/image.h"
 #include "engine/node_tweens.h"
 #include "level/constants/game_constants.h"
 #include "level/tiles/direction_side.h"
@@ -67,20 +68,35 @@ struct CachedObj {
   battle_view::IView* Raft = nullptr;
 };
 
+/// A still copy of what a view draws, beside it: for a view that no template makes (a belt's
+/// raft is part of its piece). Null for a view outside the tree.
+engine::Node* CopyOfLook(engine::Node& original) {
+  engine::Node* parent = original.Parent();
+  if (parent == nullptr) return nullptr;
+  engine::Node& copy = parent->AddChild(original.Name() + "Copy");
+  copy.SetPosition(original.Position());
+  copy.SetRotation(original.Rotation());
+  copy.SetScale(original.Scale());
+  for (engine::Node* child : original.Children()) {
+    if (dynamic_cast<engine::Image*>(child)) copy.Adopt(child->Clone());
+  }
+  return &copy;
+}
+
 /// The wrap from a belt's last tile to its first: the view shrinks away where it stands (as a
 /// copy) and grows on the first tile.
 void Wrap(battle_view::IView& view, const std::any& data, glm::vec3 target) {
-  // A belt's raft is part of its piece and has no template of its own: it only grows anew.
   battle_view::ViewPool* pool = battle_view::ViewPool::Current();
-  battle_view::IView* copy = pool && pool->HasTemplate(view.Name())
-                                 ? ItemGenerator::GetOrCreateItemView(view.Name(), true)
-                                 : nullptr;
-  if (copy) {
-    copy->Initialize(data);
-    copy->SetPosition(view.WorldPosition());
-    engine::ScaleTo(copy->Transform(), 0.0f, kShiftSeconds).OnComplete([copy] {
-      ItemGenerator::DestroyItemView(copy);
-    });
+  if (pool && pool->HasTemplate(view.Name())) {
+    if (battle_view::IView* copy = ItemGenerator::GetOrCreateItemView(view.Name(), true)) {
+      copy->Initialize(data);
+      copy->SetPosition(view.WorldPosition());
+      engine::ScaleTo(copy->Transform(), 0.0f, kShiftSeconds).OnComplete([copy] {
+        ItemGenerator::DestroyItemView(copy);
+      });
+    }
+  } else if (engine::Node* copy = CopyOfLook(view.Transform())) {
+    engine::ScaleTo(*copy, 0.0f, kShiftSeconds).OnComplete([copy] { copy->Destroy(); });
   }
   view.SetPosition(target);
   view.Transform().SetScale(0.0f);

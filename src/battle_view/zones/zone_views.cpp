@@ -218,7 +218,7 @@ ConveyorZoneView::ConveyorZoneView(std::string name) : SimpleOverlayView(std::mo
   VFXStraight = arrow("VFXStraight", {0.5f, 0.12f});
   VFXTurn = arrow("VFXTurn", {0.3f, 0.3f});
   VFXTurnBack = arrow("VFXTurnBack", {0.3f, 0.3f});
-  _ownRaft = &AddChild<VoidView>("Raft");
+  _ownRaft = &AddChild<RaftView>("Raft");
   _raft = _ownRaft;
   // The raft lies under the unit riding it; only its low front lip is drawn over the unit.
   _backRaft = &AddPicture(*_ownRaft, "BackRaft", 0.9f, "zones/raft_back", engine::Color::Clear());
@@ -282,9 +282,16 @@ void ConveyorZoneView::UpdateBackground(Direction previous, Direction next) {
   }
 }
 
+void RaftView::SetRenderState(bool isActive) {
+  for (engine::Node* child : Children()) {
+    if (auto* picture = dynamic_cast<engine::Visual*>(child)) picture->SetShown(isActive);
+  }
+}
+
 void ConveyorZoneView::SwitchOn() {
   SimpleOverlayView::SwitchOn();
   _raft = _ownRaft;
+  _ownRaft->SetRenderState(true);
   _ownRaft->engine::Node::SetPosition(glm::vec3(0));
   _ownRaft->engine::Node::SetScale(1.0f);
 }

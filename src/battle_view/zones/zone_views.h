@@ -6,6 +6,7 @@
 #include "battle_view/conveyor_view_roles.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/simple_overlay_view.h"
+#include "battle_view/void_view.h"
 #include "engine/color.h"
 #include "level/constants/audio_constants.h"
 #include "level/elements/element_overlay_type.h"
@@ -19,7 +20,6 @@ class Visual;
 namespace battle_view {
 
 class HpBarView;
-class VoidView;
 
 /// A cell of a patrol path: a plank walkway that takes hits, with an object bar from the first.
 class PatrolZoneView : public SimpleOverlayView, public IDamageable {
@@ -99,6 +99,13 @@ class PortalZoneView : public SimpleOverlayView {
  private:
   engine::Image* _portalIcon = nullptr;
   engine::Image* _sprite = nullptr;
+};
+
+/// The raft under a belt cell's item, drawn or hidden as a whole (a void rides on none).
+class RaftView : public VoidView {
+ public:
+  using VoidView::VoidView;
+  void SetRenderState(bool isActive) override;
 };
 
 /// A belt piece: its background joins the pieces before and after it, and the flow effect turns
