@@ -103,8 +103,6 @@ int main(int argc, char** argv) {
                      "a booster (ArrowsRain, ColorBomb, ...) that the bot uses");
   battle->add_flag("--careless", battleOptions.Careless,
                    "a careless player: any swap that lines up a figure, at random");
-  battle->add_flag("--past-lessons", battleOptions.PastLessons,
-                   "a tutorial's level as a free board, its lesson's covers taken off");
   battle->add_flag("--trace", battleOptions.Trace, "the board, score and draws after each turn");
   battle->add_flag("--pauses", battleOptions.Pauses, "pause now and then while playing");
   battle->add_option("--shots", battleOptions.Shots,
