@@ -73,6 +73,10 @@ class IdleMachine : public IGameStateMachine {
  public:
   float UnitMoveDurationMultiplier() const override { return 1.0f; }
   IGameState* CurrentGameStage() const override { return nullptr; }
+  std::shared_ptr<level::PVPGameModel> CurrentGameData() const override { return Game; }
+
+  /// The PVP match it answers with; none by default.
+  std::shared_ptr<level::PVPGameModel> Game;
 };
 
 }  // namespace battle::testing

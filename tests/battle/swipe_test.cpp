@@ -7,7 +7,9 @@
 #include "battle/moves/move_events.h"
 #include "battle/moves/swipe_component.h"
 #include "battle_fixture.h"
+#include "core/game_mode_utils.h"
 #include "drawn_battle.h"
+#include "level/pvp/pvp_game_data.h"
 #include "moves_fixture.h"
 
 namespace battle {
@@ -243,6 +245,26 @@ TEST(Swipe, TheRivalsSwipes) {
     bench.Pass();
     EXPECT_EQ(bench.swiped.size(), 1u);
   }
+}
+
+TEST(Swipe, APVPTurnWhoseMovesAreSpentTakesNoSwipe) {
+  SwipeBench bench("board\n R G R R\nend\n");
+  auto game = std::make_shared<level::PVPGameModel>();
+  game->LocalPlayer = std::make_shared<level::PVPPlayerData>();
+  game->LocalPlayer->UserId = "local";
+  game->GameState.CurrentTurn.ActivePlayerId = "local";
+  bench.machine.Game = game;
+  core::GameModeUtils::IsPVP = true;
+  bench.Gesture({0, 0}, kRight);
+  bench.Pass();
+  EXPECT_TRUE(bench.swiped.empty());
+  EXPECT_EQ(bench.ColorAt(0, 0), level::ColorType::Color1);
+  // The dropped gesture let go: with a move left the next one is the move.
+  game->RemainingMoves = 1;
+  bench.Gesture({0, 0}, kRight);
+  bench.Pass();
+  core::GameModeUtils::IsPVP = false;
+  EXPECT_EQ(bench.swiped.size(), 1u);
 }
 
 TEST(SwipeUtils, DirectionOfADrag) {

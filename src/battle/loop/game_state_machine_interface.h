@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+
+namespace level {
+class PVPGameModel;
+}
+
 namespace battle {
 
 class IGameState;
@@ -12,6 +18,8 @@ class IGameStateMachine {
   virtual float UnitMoveDurationMultiplier() const = 0;
   /// The state the loop is in; null before the loop starts.
   virtual IGameState* CurrentGameStage() const = 0;
+  /// The PVP match being played, which the PVP machine gives; none in a single-player battle.
+  virtual std::shared_ptr<level::PVPGameModel> CurrentGameData() const { return nullptr; }
 };
 
 }  // namespace battle

@@ -15,6 +15,7 @@
 #include "battle_view/swipe_view_roles.h"
 #include "battle_view/view_interfaces.h"
 #include "core/audio/audio_manager.h"
+#include "core/game_mode_utils.h"
 #include "core/pause.h"
 #include "level/constants/audio_constants.h"
 #include "level/constants/game_constants.h"
@@ -106,6 +107,10 @@ engine::Task<> SwipeComponent::Run() {
     _isSwiping = false;
     co_return;
   }
+  if (core::GameModeUtils::IsPVP && !HasMoveLeftInOwnTurn()) {
+    _isSwiping = false;
+    co_return;
+  }
   const level::SwipeGesturedEvent gesture = *_lastSwipeGesture;
   _swipedFrom = _stageMap.TryGetTile(_stageMap.IndexInStageMatrix(gesture.MapIndex));
   if (_swipedFrom == nullptr || !CheckSwap(gesture.Direction, gesture.IsLocalEvent)) {
@@ -114,6 +119,13 @@ engine::Task<> SwipeComponent::Run() {
   }
   co_await DoSwap(gesture.Direction);
   _isSwiping = false;
+}
+
+bool SwipeComponent::HasMoveLeftInOwnTurn() const {
+  const std::shared_ptr<level::PVPGameModel> game = _stateMachine.CurrentGameData();
+  if (!game || !game->LocalPlayer) return true;
+  const bool ownTurn = game->GameState.CurrentTurn.ActivePlayerId == game->LocalPlayer->UserId;
+  return !ownTurn || game->RemainingMoves != 0;
 }
 
 bool SwipeComponent::CanSwipe(const level::MapElement* moving, GridCell direction,

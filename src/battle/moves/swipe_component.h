@@ -45,6 +45,9 @@ class SwipeComponent : public BaseComponent {
   void SelectingTargetChanged(SelectingTargetEvent& event);
   void OnTurnSwitched(level::PVPTurnSwitchedEvent& event);
   void MoveTile(const level::Tile& tile, glm::vec2 position);
+  /// False in PVP while it is the local player's turn and its moves are spent: a gesture taken
+  /// after the last move of the turn is dropped.
+  bool HasMoveLeftInOwnTurn() const;
 
   level::IStageMap& _stageMap;
   IGameStateMachine& _stateMachine;

@@ -30,6 +30,9 @@ battle_view::IView* PlaceNewView(level::MapElement& item, level::Tile& tile,
                                  level::IStageMap& stage) {
   battle_view::IView* view = ItemGenerator::GetOrCreateItemView(item, true);
   if (!view) return nullptr;
+  // Given the new item's data at once: a view taken from the pool would otherwise show the kind,
+  // tier and health of whatever it showed last until a caller initialised it (a spawner that
+  // only slides the view in never does).
   view->Initialize(item.GetDataForView());
   view->SetPosition(glm::vec3(level::TileResolverUtil::GetPositionForView(tile), 0));
   view->SetMapIndex(tile.IndexInMatrix);

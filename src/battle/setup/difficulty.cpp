@@ -71,6 +71,7 @@ void DifficultySystemController::IncreaseLoseProgression(int chapter, bool toMax
   spdlog::info("IncreaseLoseProgression");
   const int64_t counter = GetLoseProgression();
   const int64_t step = toMax ? GetAmountOfNeedeLose(chapter) : 1;
+  // Stays within an int rather than wrapping round to a negative count.
   int64_t next = counter + step;
   if (next > INT_MAX) next = INT_MAX;
   if (next < INT_MIN) next = INT_MIN;

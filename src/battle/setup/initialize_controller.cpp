@@ -95,6 +95,8 @@ LevelModel& InitializeController::Initialize(LevelModel& levelData, int, int32_t
 void InitializeController::InitializeZones(Tile& tile, battle_view::TileView* tileView,
                                            BoardViews& views, LevelModel& levelData) {
   if (tile.TileZones.empty()) return;
+  // A tile without a floor view (only a battle run without a board) still takes its zones'
+  // activity and power-tile count: the rules never depend on whether the board is drawn.
   tile.IsTileActive = false;
   for (const auto& zone : tile.TileZones) {
     if (zone->ZoneType() == level::TileZoneType::PowerTileZone) {

@@ -57,7 +57,7 @@ class PVPGameStateMachine final : public battle::GameStateMachine {
   }
 
   /// The running game: GAME_CREATED's record, kept current by the topics.
-  std::shared_ptr<level::PVPGameModel> CurrentGameData() const;
+  std::shared_ptr<level::PVPGameModel> CurrentGameData() const override;
   level::PVPLevelModel* LevelModel() const { return _pvpLevelModel; }
 
   /// The timer of the current turn; none before the first turn and after the turn machine lets
