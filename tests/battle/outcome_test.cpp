@@ -171,10 +171,17 @@ TEST_F(OutcomeTest, ABoughtContinueGivesTheTurnBackWithoutTheEnemies) {
   _world.Advance(0.2);
   EXPECT_EQ(states->back(), "Loose");
 
+  // Without a delay the count is heard at once; the purchase is counted by then.
+  std::vector<int> buysWhenHeard;
+  engine::Owner listener;
+  _world.Bus.Add<core::TurnsCountChangedEvent>(listener, [&](core::TurnsCountChangedEvent&) {
+    buysWhenHeard.push_back(Moves().CountOfBuys);
+  });
   level::AddedStepsEvent bought;
   bought.Count = 5;
   bought.isBought = true;
   _world.Bus.SendEvent(bought);
+  EXPECT_EQ(buysWhenHeard, std::vector<int>{1});
   core::PreLooseMessage buy;
   buy.HasContinue = true;
   _world.Bus.SendEvent(buy);

@@ -85,9 +85,10 @@ void LooseComponent::OnTurnCountChanges(PlayerSwipedEvent&) {
 }
 
 void LooseComponent::OnAddedTurns(level::AddedStepsEvent& event) {
-  // The sender does not wait for the counter's update.
-  AddTurns(event.Count, event.AnimDelayMilliseconds);
+  // A purchase counts before anything hears of the moves; the sender does not wait for the
+  // counter's update.
   if (event.isBought) _levelModel.LooseProvider().CountOfBuys += 1;
+  AddTurns(event.Count, event.AnimDelayMilliseconds);
 }
 
 engine::Task<> LooseComponent::AddTurns(int count, int animDelayMilliseconds) {
