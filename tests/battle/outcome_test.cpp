@@ -328,6 +328,27 @@ TEST_F(OutcomeTest, ASkipDuringTheEntranceReturnsEveryStrikeAndStillPaysOnce) {
   EXPECT_GE((*ended)[0].ScoreCount, 3 * WinComponent::kPointsPerMove);
 }
 
+TEST_F(OutcomeTest, ASkipBeforeThePhaseStillShowsTheThiefAndReturnsTheBoostersStrikesToo) {
+  _user.Selected = {3};
+  _user.BoosterCounts[3] = 1;
+  OutcomeServicesScope withSlots(
+      OutcomeServices{.User = &_user, .Wallet = &_wallet, .IsSlotsEnabled = [] { return true; }});
+  auto shown = _world.Record<core::ThiefDisplayedEvent>();
+  auto hits = _world.Record<core::ThiefHitsCounted>();
+  // Pressed while the last refill settles: the level analysis that starts the phase comes next.
+  engine::Owner listener;
+  _world.Bus.Add<GameStateChangedEvent>(listener, [this](GameStateChangedEvent& event) {
+    if (event.State == GameState::LevelAnalyze) _world.Bus.SendEvent(core::SkipThiefEvent{});
+  });
+  Start(2, kWonRow);
+  _world.Advance(5);
+
+  EXPECT_EQ(shown->size(), 1u);
+  // Two moves and three strikes of the booster come back as moves, each one hit at the win.
+  ASSERT_EQ(hits->size(), 1u);
+  EXPECT_EQ((*hits)[0].Count, 5);
+}
+
 TEST_F(OutcomeTest, WithNoFreeUnitThereIsNoPhaseAndTheWinStands) {
   auto shown = _world.Record<core::ThiefDisplayedEvent>();
   auto ended = _world.Record<GameEnded>();

@@ -177,8 +177,6 @@ engine::Task<> ThiefSpawnComponent::Run() {
   IOutcomeUser* user = OutcomeServices::Current().User;
   const bool boosters = _slotsEnable && user && user->HasAnyActiveBoosters();
   if (!data.ThiefTime || (_looseProvider.TurnsCount <= 0 && !boosters)) co_return;
-  // A skipped phase hands its moves back to the win; it is never played again.
-  if (data.SkipThief) co_return;
 
   const int movesLeft = _looseProvider.TurnsCount;
   std::vector<ThiefAttack> attacks = BuildAttacks();
