@@ -223,7 +223,7 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   ASSERT_TRUE(bar->IsActiveInHierarchy());
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*stars)));
   EXPECT_GE(WorldRect(*bar).Min.y, -725);
-  EXPECT_LE(WorldRect(*bar).Max().y, WorldRect(*win.Find("Panel/Header")).Min.y);
+  EXPECT_LE(WorldRect(*bar).Max().y, WorldRect(*win.Find("Panel/Animation/Header")).Min.y);
   level::DamageCalculator::InitializeDamageCalculation(false);
 }
 

@@ -549,11 +549,11 @@ void LoadingStage::ShowNoContentPopup() {
 }
 
 void LoadingStage::GotoNextScene() {
+  _scenes.SetActive(StageController::kMapScene);
+  StageLoaded(this, StageCallbackEventArgs{_callback, nullptr});
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->TryEnableAnalyticsHandlers();
   }
-  _scenes.SetActive(StageController::kMapScene);
-  StageLoaded(this, StageCallbackEventArgs{_callback, nullptr});
 }
 
 }  // namespace app
