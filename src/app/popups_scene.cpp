@@ -23,6 +23,7 @@
 #include "platform/browser/browser.h"
 
 #include "battle/outcome/thief_offer_manager.h"
+#include "bonuses/invites/friends.h"
 #include "camp/camp_screen.h"
 #include "camp/unit_upgrade_popup.h"
 #include "core/dialogs/loading_popup.h"
@@ -153,6 +154,15 @@ void AddShopToTheHud(engine::Node& root, engine::Container& services) {
   }
   hud->Panel()->AddChild<store::ShopSaleIconController>(
       "ShopSaleIcons", *shop, services.Resolve<core::PopupManager>(), tags[0], tags[1]);
+}
+
+/// The map HUD's friends hub button: shown while the friends popup can open, which it opens.
+void AddFriendsToTheHud(engine::Node& root, engine::Container& services) {
+  auto* hud = root.FindOfType<map::MapHUDPopup>();
+  auto* friends = services.TryResolve<bonuses::FriendsPresenter>();
+  if (!hud || !friends) return;
+  hud->Sources().friendsCanOpen = [friends] { return friends->CanPopupOpen(); };
+  hud->OnClickedFriendsHub.Add(*hud, [friends] { friends->OpenFriendsPopup(); });
 }
 
 }  // namespace
@@ -298,6 +308,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     AddStorePopups(root, services);
     AddStoreToTheHuds(root, services);
     AddShopToTheHud(root, services);
+    AddFriendsToTheHud(root, services);
     // The tutorials' overlay over every screen whose elements it lifts, with its popups.
     auto& tutorialScreen =
         root.AddChild<tutorial::TutorialScreen>(popups, services.TryResolve<map::MapController>());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/event_aggregator.h"
+#include "core/events/account_events.h"
 #include "core/features/feature_segments.h"
 #include "core/game_mode_utils.h"
 #include "core/popups/popup_manager.h"
@@ -387,6 +388,32 @@ TEST_F(MapHudTest, SettingsCountAsASignInHintOnlyWhenSignInIsOffered) {
   hud->OnClickedSettings.Invoke();
   EXPECT_FALSE(user.CheckHasBeenHintedToLogin());
   EXPECT_FALSE(hud->Badge("Settings").IsActiveSelf());
+}
+
+TEST_F(MapHudTest, TheFriendsHubButtonComesWithTheSocialSignInAndOpensTheFriends) {
+  bool canOpen = false;
+  hud->Sources().friendsCanOpen = [&] { return canOpen; };
+  int opened = 0;
+  hud->OnClickedFriendsHub.Add(*hud, [&] { ++opened; });
+  Start(20);
+  auto* button = dynamic_cast<engine::Button*>(hud->Find("Panel/MapButtons/FriendsHubButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->IsActiveSelf());
+  canOpen = true;
+  // Another vendor's sign-in leaves the button as it is; the social network's shows it.
+  auto signedIn = [&](core::AuthVendor vendor) {
+    core::AuthenticationSucceedEvent event;
+    event.Vendor = vendor;
+    bus.SendEvent(event);
+  };
+  signedIn(core::AuthVendor::Apple);
+  EXPECT_FALSE(button->IsActiveSelf());
+  signedIn(core::AuthVendor::Facebook);
+  EXPECT_TRUE(button->IsActiveSelf());
+  button->OnClick.Invoke();
+  EXPECT_EQ(opened, 1);
+  hud->Switcher(MapHudState::Shop).Click();
+  EXPECT_FALSE(button->IsActiveSelf());
 }
 
 /// The PVP tab's routing by the first-time step, the main-screen flag and the track's new reward.

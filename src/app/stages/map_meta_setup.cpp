@@ -3,11 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include "app/dialogs/rate_us.h"
+#include "core/popups/popup_manager.h"
 #include "engine/container.h"
 #include "map/notifications/notification_manager.h"
 #include "map/time/energy_counter.h"
 #include "map/world/bonus_box_controller.h"
 #include "map/world/bonus_box_search_controller.h"
+#include "map/world/map_hud.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -39,7 +41,16 @@ void SetUpRemindersAndEnergy(engine::Container& services) {
 void SetUpBuildingsAndPrompts(engine::Container& services) {
   if (auto* buildings = services.TryResolve<map::BonusBoxController>()) buildings->Init();
   if (auto* rateUs = services.TryResolve<RateUsController>()) rateUs->MapInit();
-  if (auto* search = services.TryResolve<map::BonusBoxSearchController>()) search->Initialize();
+  if (auto* search = services.TryResolve<map::BonusBoxSearchController>()) {
+    search->Initialize();
+    // The HUD's search button follows the buildings that wait, also while the map tab shows.
+    auto* popups = services.TryResolve<core::PopupManager>();
+    if (auto* hud = popups ? popups->GetPopupByType<map::MapHUDPopup>(core::PopupType::MapHUD)
+                           : nullptr) {
+      search->OnBonusBoxChangedStatus.Remove(*hud, &map::MapHUDPopup::SetSearchBonusButton);
+      search->OnBonusBoxChangedStatus.Add(*hud, &map::MapHUDPopup::SetSearchBonusButton);
+    }
+  }
 }
 
 void ShowEnergyTimers(engine::Container& services, bool visible) {

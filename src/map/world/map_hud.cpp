@@ -166,6 +166,7 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   _effectsButton = feature("ActiveEffectsButton", "ui/icons/effects", "ui/icons/energy");
   _effectsButton->OnClick.Add(*this, [this] { OnClickedActiveEffects.Invoke(); });
   _friendsButton = feature("FriendsHubButton", "ui/icons/friends", "ui/icons/star");
+  _friendsButton->OnClick.Add(*this, [this] { OnClickedFriendsHub.Invoke(); });
   _piggyButton = feature("PiggyButton", "ui/icons/piggy", "ui/icons/coin");
   // The personal offer's badge has two looks in one place, each with its countdown: one for
   // starter, regular and battleground sales, a golden one for super sales.
@@ -291,6 +292,14 @@ void MapHUDPopup::SetSwitchActive(MapHudState state, bool shown) {
   if (shown) Switcher(state).SetIsLocked(Switcher(state).IsLocked());
 }
 
+void MapHUDPopup::SetSearchBonusButton(bool shown) {
+  _searchButton->SetActive(shown && _currentState == MapHudState::Map);
+}
+
+void MapHUDPopup::ShowFriendsHubButton() {
+  _friendsButton->SetActive(_currentState == MapHudState::Map && Ask(_sources.friendsCanOpen));
+}
+
 void MapHUDPopup::SetQuestButtonWhenCheating() {
   _questsButtonCheat = true;
   _questsButton->SetActive(_currentState == MapHudState::Map);
@@ -307,10 +316,10 @@ void MapHUDPopup::SetHUDState(MapHudState state) {
   const bool onMap = state == MapHudState::Map;
   _topBar->SetActive(state != MapHudState::Shop);
   _levelValidatorBot->SetActive(onMap && _levelValidatorBotShown);
-  _searchButton->SetActive(onMap && Ask(_sources.anyBonusBoxReached));
+  SetSearchBonusButton(Ask(_sources.anyBonusBoxReached));
   _questsButton->SetActive(onMap && (_questsButtonCheat || Ask(_sources.questsUnlocked)));
   _piggyButton->SetActive(onMap && Ask(_sources.piggyEnabled));
-  _friendsButton->SetActive(onMap && Ask(_sources.friendsCanOpen));
+  ShowFriendsHubButton();
   _effectsButton->SetActive(onMap && Ask(_sources.anyActiveEffect));
   if (onMap && !_activeEffectsRoutineStarted) {
     _activeEffectsRoutineStarted = true;
@@ -407,6 +416,10 @@ void MapHudController::Init() {
     _hud->OnClickedSettings.Add(*this, &MapHudController::OnSettings);
     _bus.Add(*this, &MapHudController::OnBackToPvp);
     _listening = true;
+  }
+  if (_hud && !_listeningToSignIn) {
+    _bus.Add(*this, &MapHudController::OnAuthenticationSucceed);
+    _listeningToSignIn = true;
   }
   if (!_hud) return;
   _hud->SetSwitchActive(MapHudState::PVP, _features && _features->IsPVPEnabled());
@@ -564,6 +577,14 @@ void MapHudController::OnSettings() {
                                    .IsMusicOn = !core::AudioManager::MusicIsMuted(),
                                    .IsVibrationOn = !core::VibrationManager::VibrationIsMuted()};
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Settings, args);
+}
+
+void MapHudController::OnAuthenticationSucceed(core::AuthenticationSucceedEvent& event) {
+  // Signed in with the social network, the player may now open the friends hub.
+  if (event.Vendor != core::AuthVendor::Facebook) return;
+  _bus.Remove(*this, &MapHudController::OnAuthenticationSucceed);
+  _listeningToSignIn = false;
+  if (_hud) _hud->ShowFriendsHubButton();
 }
 
 void MapHudController::OnBackToPvp(core::PVPBackToMainScreenEvent&) {

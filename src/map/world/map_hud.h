@@ -108,6 +108,7 @@ class MapHUDPopup : public core::AbstractPopupBase {
   engine::Signal<> OnClickedQuests;
   engine::Signal<> OnClickedSearch;
   engine::Signal<> OnClickedActiveEffects;
+  engine::Signal<> OnClickedFriendsHub;
   /// The level validator bot's switch, turned on or off.
   engine::Signal<bool> OnClickedLevelValidatorBotButton;
 
@@ -118,6 +119,10 @@ class MapHUDPopup : public core::AbstractPopupBase {
   void SetHUDState(MapHudState state);
   MapHudState CurrentState() const { return _currentState; }
   void UpdateNotifications();
+  /// Shows or hides the bonus box search button, on the map tab only (the search's status).
+  void SetSearchBonusButton(bool shown);
+  /// Shows the friends hub button on the map tab when the friends popup can open.
+  void ShowFriendsHubButton();
   /// Shows the quests button whether quests are unlocked or not (developer tools).
   void SetQuestButtonWhenCheating();
   /// The level validator bot's switch stays hidden unless a developer start shows it, and then
@@ -226,6 +231,7 @@ class MapHudController : public engine::Owner {
   void OnEnergy();
   void OnSettings();
   void OnBackToPvp(core::PVPBackToMainScreenEvent& event);
+  void OnAuthenticationSucceed(core::AuthenticationSucceedEvent& event);
   void HideScreenOf(MapHudState state);
   void ShowScreenOf(MapHudState state);
   bool IsPvpOnboardingDone() const;
@@ -244,6 +250,7 @@ class MapHudController : public engine::Owner {
   MapHudPvpSources _pvp;
   std::optional<MapHudState> _currentState;
   bool _listening = false;
+  bool _listeningToSignIn = false;
 };
 
 }  // namespace map
