@@ -109,13 +109,14 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     // The ads SDK starts loading videos now, so that the first offer finds one ready.
     if (auto* ads = _services.TryResolve<telemetry::IAdsManager>()) ads->Initialize();
     _services.Resolve<map::MapHudController>().Init();
+    // The HUD's score bar is ready before the map's page is built.
+    if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) score->Init();
     auto& map = _services.Resolve<map::MapController>();
     map.Initialize();
     SetUpBuildingsAndPrompts(_services);
     if (auto* quests = QuestsIfOn()) quests->Init();
     if (auto* piggy = _services.TryResolve<store::PiggyController>()) piggy->Init();
     if (auto* wheel = _services.TryResolve<bonuses::BonusWheelController>()) wheel->Init();
-    if (auto* score = _services.TryResolve<rewards::ScoreBonusProgressController>()) score->Init();
     if (auto* effects = _services.TryResolve<rewards::ActiveEffectsPopupController>()) {
       effects->Init();
     }
@@ -343,10 +344,7 @@ void MapStage::HandleDeepLink(core::DeeplinkReceivedEvent& event) {
 
 void MapStage::ShowLevelPopup(const map::LevelPopupRequest& request) {
   auto* popup = _popups.GetPopupByType<level_ui::LevelPopup>(PopupType::Level);
-  if (!popup) {
-    OnOpenLevel(request.Button);
-    return;
-  }
+  if (!popup) return;
   // Bound once: the popup and this stage live as long as the container.
   popup->OnPlay.Remove(*this, &MapStage::OnLevelPopupPlay);
   popup->OnPlay.Add(*this, &MapStage::OnLevelPopupPlay);

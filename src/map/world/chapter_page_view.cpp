@@ -273,11 +273,14 @@ void ChapterPageView::Register() {
 
 void ChapterPageView::TryLoadMissingPrefabs(int highestUnlockedLevel, int loadingChapter,
                                             engine::Camera* camera) {
+  if (_levelButtons.empty()) CreateLevelButtons(highestUnlockedLevel, loadingChapter);
   for (BonusBoxView* view : GetBonusBoxViews()) {
     view->InstantiateNewCounter();
     view->InstantiateRewardsHintView(camera);
   }
-  if (!_levelButtons.empty()) return;
+}
+
+void ChapterPageView::CreateLevelButtons(int highestUnlockedLevel, int loadingChapter) {
   const int highestChapter = level::LevelUtils::GetChapterIndexFromId(highestUnlockedLevel);
   const int highestIndex = level::LevelUtils::GetLevelIndexFromId(highestUnlockedLevel);
   const std::string prefix(level::MapConstants::MapPrefix);

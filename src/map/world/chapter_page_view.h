@@ -102,6 +102,7 @@ class ChapterPageView : public engine::Node {
   }
 
  private:
+  void CreateLevelButtons(int highestUnlockedLevel, int loadingChapter);
   void BuildBackground();
   void BuildPath();
   void BuildBuildings(core::PopupManager& popups);
