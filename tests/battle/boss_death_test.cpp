@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/bosses/boss_component.h"
+#include "battle/bosses/siege_and_vulture.h"
 #include "battle/setup/initialize_controller.h"
 #include "battle_fixture.h"
 #include "battle_view/bosses/boss_views.h"
@@ -81,6 +84,57 @@ TEST_F(DeadOneCellBoss, TheMoleDiesOnTheBoardBeforeItsViewGoesBackToThePool) {
   }
   EXPECT_TRUE(effect) << "the death effect on its cell";
   EXPECT_TRUE(sound) << "the enemy death voice";
+  EXPECT_FALSE(view->IsActiveInHierarchy()) << "in the pool once the death has played";
+  EXPECT_EQ(views.Pool.CountFree(view->Name()), 1u);
+}
+
+TEST_F(DeadOneCellBoss, TheDividedSiegeMasterDiesOnceOverItsWholeBodyWithItsLastPiece) {
+  auto model = level::testing::DrawLevel(
+      "legend K item {\"unit_id\": 104, \"big_id\": 1, \"spawn_pos\": [[{\"x\": 0, \"y\": 0}, "
+      "{\"x\": 1, \"y\": 0}, {\"x\": 0, \"y\": 3}, {\"x\": 1, \"y\": 3}]]}\n"
+      "legend a item {\"unit_id\": 6, \"big_id\": 1}\nmission KillAllEnemies global\nboard\n"
+      " R G B Y\n G B a K\n B Y a a\n Y R G B\nend\n");
+  InitializeController::Initialize(*model, 1, 7);
+  auto boss =
+      std::dynamic_pointer_cast<level::BossSiegeMaster>(model->GetGeneralTile(2, 3)->CurrentItem);
+  ASSERT_TRUE(boss);
+  auto* view = model->GetView<battle_view::BossSiegeMasterView>(boss->ElementID());
+  ASSERT_NE(view, nullptr);
+  BossSiegeMasterComponent siege(*model);
+  siege.Setup();
+  siege.EnableComponent();
+  for (int turn = 0; turn < 3; ++turn) {
+    auto run = siege.Run();
+    for (int i = 0; i < 5 * engine::kStepsPerSecond && !run.IsDone(); ++i) Frame();
+    ASSERT_TRUE(run.IsDone());
+  }
+  ASSERT_EQ(boss->State(), level::BossSiegeState::DividedUnit);
+  for (int i = 0; i < 30; ++i) Frame();
+
+  // The last piece's kill gives the boss's view back at once; it dies where it stands.
+  const auto pieces = boss->Parts;
+  for (const auto& piece : pieces) piece->TryApplyDamage(piece->CurrentHealth(), nullptr, true);
+  ASSERT_EQ(boss->CurrentHealth(), 0);
+  ASSERT_TRUE(view->IsActiveInHierarchy());
+  const engine::RigEntryPtr death = view->SkeletonAnimator()->Current(0);
+  ASSERT_NE(death, nullptr);
+  EXPECT_EQ(death->Clip, "death");
+
+  BigEnemyDeadComponent dead(*model);
+  auto run = dead.Run();
+  int effects = 0;
+  bool restarted = false;
+  int frames = 0;
+  while ((!run.IsDone() || view->IsActiveInHierarchy()) &&
+         frames++ < 10 * engine::kStepsPerSecond) {
+    Frame();
+    effects = std::max(effects, DeathEffectsShown());
+    restarted =
+        restarted || (view->IsActiveInHierarchy() && view->SkeletonAnimator()->Current(0) != death);
+  }
+  ASSERT_TRUE(run.IsDone());
+  EXPECT_FALSE(restarted) << "the dead-boss step does not start its death again";
+  EXPECT_EQ(effects, 4) << "the death effect on each of its four cells";
   EXPECT_FALSE(view->IsActiveInHierarchy()) << "in the pool once the death has played";
   EXPECT_EQ(views.Pool.CountFree(view->Name()), 1u);
 }

@@ -1,8 +1,11 @@
 // The bosses' turns on small drawn boards, without views.
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "battle/bosses/mole_component.h"
 #include "battle/bosses/reanimator_components.h"
 #include "battle/bosses/siege_and_vulture.h"
+#include "battle/enemies/walker_turns.h"
+#include "core/audio/audio_manager.h"
 #include "core/events/battle_events.h"
 #include "core/pause.h"
 #include "drawn_battle.h"
@@ -187,6 +192,50 @@ TEST(HugeShielderTurn, WaitsATurnShootsItsSquadAndDropsTheShieldWhenItIsDead) {
   auto drop = turn->EndRun();
   ASSERT_TRUE(world.RunUntilDone(drop));
   EXPECT_FALSE(boss->ShieldOn);
+}
+
+/// The times the sounds whose ids hold `part` are asked for while `act` runs. The sounds play
+/// with no audio database, so that each one asked for is named in a warning.
+template <class Act>
+int SoundsAskedFor(const std::string& part, Act act) {
+  core::AudioManager::Reset();
+  core::AudioManager::LoadAudioDatabase("NoDatabase", false);
+  core::AudioManager::SetMutedForNow(core::PlaybackType::Sound, false);
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  const spdlog::level::level_enum level = spdlog::get_level();
+  spdlog::default_logger()->sinks().push_back(sink);
+  spdlog::set_level(spdlog::level::warn);
+  act();
+  spdlog::set_level(level);
+  spdlog::default_logger()->sinks().pop_back();
+  core::AudioManager::Reset();
+  int count = 0;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    count += line.find("Audio with the name " + part) != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(HugeShielderTurn, ShotIceShapersLandSilentlyAndSoundTheirOwnShields) {
+  AttackWorld world;
+  auto model = BossBoard(118);
+  auto turn = Ready<BossWhitewalkerComponent>(*model);
+  const int landing = SoundsAskedFor("iceshaper_shield", [&] {
+    Turn(world, *turn);
+    Turn(world, *turn);
+  });
+  ASSERT_EQ(CountOf(*model, ElementType::ShielderIceshaper), 4);
+  EXPECT_EQ(landing, 0);
+
+  // Their own turns raise the shields, each with its sound.
+  ShiederTurnComponent shields(*model);
+  shields.EnableComponent();
+  const int raising = SoundsAskedFor("iceshaper_shield_up", [&] {
+    for (int i = 0; i < 3; ++i) Turn(world, shields);
+  });
+  EXPECT_EQ(raising, 4);
 }
 
 TEST(HugeChameleonTurn, BoxesThreeUnitsInItsNewColourEveryThirdTurn) {

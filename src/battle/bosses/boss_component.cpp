@@ -70,9 +70,13 @@ engine::Task<> BigEnemyDeadComponent::Run() {
         if (main && std::find(handled.begin(), handled.end(), main) == handled.end()) {
           handled.push_back(main);
           if (auto* view = _stageMap.GetView<battle_view::BossSkeletalView>(main->ElementID())) {
-            view->SetViewActive(true);
             wait = std::max(wait, main->DeathTime());
-            view->AnimDeath();
+            // A boss given back to the pool as it died (the siege master with its last piece)
+            // is playing its death already; shown and started again, it would die twice.
+            if (!view->IsLeaving()) {
+              view->SetViewActive(true);
+              view->AnimDeath();
+            }
             keep(view);
           }
         }

@@ -57,7 +57,7 @@ engine::Task<> BossHugeGuardianComponent::Attack(BossMap bosses) {
       auto spawned =
           SpawnEnemyWithView(boss->SpawnedElementType(), boss->SpawnedTier(), *target, _stageMap);
       if (auto* shielder = dynamic_cast<level::Shielder*>(spawned.get())) {
-        ShiederTurnComponent::SetShieldEffect(*shielder, _stageMap);
+        ShiederTurnComponent::ShowShieldState(*shielder, _stageMap);
       }
     }
     // For the looks only: never the battle's generator.
@@ -116,6 +116,8 @@ engine::Task<> BossHugePatrolComponent::Attack(BossMap bosses) {
     if (!patrol) continue;
     FindZoneElements(*boss);
     patrol->IsFallen = IsFallen(*patrol, position);
+    // The turn ends here, but the bosses moved before it keep their new places, so that a
+    // destroyed ground is looked for under the boss and not where it stood.
     if (patrol->IsFallen) break;
     std::vector<level::HugePatrolZone*> candidates;
     for (level::HugePatrolZone* zone : _patrolZones) {
@@ -224,9 +226,6 @@ engine::Task<> BossHugeShielderComponent::Attack(BossMap bosses) {
       co_await core::Pause::Delay(*this, kShotMilliseconds);
       auto spawned =
           SpawnEnemyWithView(boss->SpawnedElementType(), boss->SpawnedTier(), *target, _stageMap);
-      if (auto* shielder = dynamic_cast<level::Shielder*>(spawned.get())) {
-        ShiederTurnComponent::SetShieldEffect(*shielder, _stageMap);
-      }
       _spawnedEnemiesByBoss.At(key).push_back(spawned);
     }
     boss->ShieldOn = true;

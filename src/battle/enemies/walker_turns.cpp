@@ -117,6 +117,7 @@ engine::Task<> RamAttackComponent::Run() {
     }
     for (const MoveAction& action : _attackAction) {
       if (auto* view = _stageMap.GetView<battle_view::IView>(action.ElementId)) {
+        // A touch on the view reports its cell: the ram's new one, as a moved patrol's does.
         view->SetMapIndex(action.Target->IndexInMatrix);
         if (auto* moveable = dynamic_cast<battle_view::IMoveable*>(view)) {
           moveable->StartMoveTo(glm::vec3(TileResolverUtil::GetPositionForView(*action.Target), 0),
@@ -181,7 +182,8 @@ void RamAttackComponent::SpawnAction(Tile& tile, level::MapElement& item) {
   if (auto* phalanx = dynamic_cast<level::RamPhalanx*>(&ram)) {
     if (auto* shielder = dynamic_cast<level::Shielder*>(spawned.get())) {
       shielder->ShieldOn = phalanx->SpawnedUnitShieldLow;
-      ShiederTurnComponent::SetShieldEffect(*shielder, _stageMap);
+      // Its view was made before the shield was set: show the shield the model now has.
+      ShiederTurnComponent::ShowShieldState(*shielder, _stageMap);
     }
   }
 }
@@ -318,6 +320,11 @@ engine::Task<> ShiederTurnComponent::Run() {
 void ShiederTurnComponent::SetShieldEffect(level::Shielder& shielder,
                                            const level::IViewDataControl& views) {
   PlayTurnSound(shielder.ShieldOn ? shielder.ShieldUpSound() : shielder.ShieldDownSound());
+  ShowShieldState(shielder, views);
+}
+
+void ShiederTurnComponent::ShowShieldState(level::Shielder& shielder,
+                                           const level::IViewDataControl& views) {
   auto* view = views.GetView<battle_view::ShielderView>(shielder.ElementID());
   if (!view) return;
   if (auto* bar = dynamic_cast<battle_view::HpBarView*>(

@@ -93,6 +93,8 @@ class ShiederTurnComponent : public BaseComponent {
 
   /// Sound, health bar and view of one shielder.
   static void SetShieldEffect(level::Shielder& shielder, const level::IViewDataControl& views);
+  /// Health bar and view of one shielder, silently: for a shielder that has just been placed.
+  static void ShowShieldState(level::Shielder& shielder, const level::IViewDataControl& views);
 
  private:
   level::IStageMap& _stageMap;

@@ -605,6 +605,18 @@ void BossSiegeMasterView::AnimDeath() {
   Sound(level::AudioConstants::Boss5CatapultDestroy, AttackVolume());
 }
 
+void BossSiegeMasterView::SwitchOff() {
+  if (IsDead()) {
+    BossSkeletalView::SwitchOff();
+    return;
+  }
+  // The body stays known until the death's effects have shown on every cell.
+  StopBossIdle();
+  DropBar();
+  BeginLeave();
+  AnimDeath();
+}
+
 bool BossSiegeMasterView::ShouldIdle() const {
   return _currentAnimation.find("idle") == std::string::npos && _currentAnimation != "death" &&
          !IsBusy && !_isDead;

@@ -349,6 +349,9 @@ class BossSiegeMasterView : public BossSkeletalView {
   void StartAttack(float time) override;
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   void AnimDeath() override;
+  /// Given back to the pool before its death has played (divided, it dies with its last piece
+  /// and is given back at once), it dies where it stands and goes then.
+  void SwitchOff() override;
 
  protected:
   std::string IdleAnimation() const override {
