@@ -92,8 +92,9 @@ QuestItemView::QuestItemView(std::string name, glm::vec2 size) : Node(std::move(
   _chestIcon->SetPosition(glm::vec2(size.x / 2 - 110, 0));
 
   _contentClaim = &AddChild<engine::Node>("Claim");
-  _chestIconClaim = &widgets::AddImage(*_contentClaim, "Chest", "", {150, 150});
-  _chestIconClaim->SetPosition(glm::vec2(size.x / 2 - 110, -30));
+  // The chest over its claim button, the button (pulsing up to a fifth larger) clear of it.
+  _chestIconClaim = &widgets::AddImage(*_contentClaim, "Chest", "", {110, 110});
+  _chestIconClaim->SetPosition(glm::vec2(size.x / 2 - 110, -55));
   _claimPulse = &_contentClaim->AddChild<engine::Node>("Pulse");
   _claimPulse->SetPosition(glm::vec2(size.x / 2 - 110, 60));
   _claimButton = &widgets::AddButton(*_claimPulse, "ClaimButton", widgets::ButtonColor::Green,

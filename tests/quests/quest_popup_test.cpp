@@ -132,8 +132,9 @@ engine::Rect QuestRect(const engine::Node& node) {
 // chests, the countdowns and the weekly row stay on the panel, none over another.
 TEST_F(QuestPopupTest, TheRibbonLeavesTheMapHudsBarInSightAndTheRowsStandApart) {
   using TL = level::QuestTimelineType;
-  popup->FillDailyItems({Make(QuestStatus::InProgress, RewardChestType::Bronze, TL::Daily),
-                         Make(QuestStatus::Hidden, RewardChestType::Silver, TL::Daily)});
+  popup->FillDailyItems({Make(QuestStatus::Completed, RewardChestType::Bronze, TL::Daily),
+                         Make(QuestStatus::InProgress, RewardChestType::Silver, TL::Daily),
+                         Make(QuestStatus::Hidden, RewardChestType::Diamond, TL::Daily)});
   popup->FillWeeklyItem(Make(QuestStatus::InProgress, RewardChestType::Diamond, TL::Weekly));
   popups.ShowPopupByType(core::PopupType::Quest);
   app.RunFrame();
@@ -160,6 +161,15 @@ TEST_F(QuestPopupTest, TheRibbonLeavesTheMapHudsBarInSightAndTheRowsStandApart) 
       EXPECT_FALSE(overlap(rect, QuestRect(*parts[j])))
           << parts[i]->Name() << " over " << parts[j]->Name();
     }
+  }
+  // A done quest's chest stands over its claim button, not behind it, through the pulse.
+  const engine::Node* chest = popup->Find("Panel/Daily1/Claim/Chest");
+  const engine::Node* claim = popup->Find("Panel/Daily1/Claim/Pulse/ClaimButton");
+  ASSERT_TRUE(chest && claim);
+  ASSERT_TRUE(claim->IsActiveInHierarchy());
+  for (int frame = 0; frame < 180; ++frame) {  // a whole pulse there and back
+    EXPECT_FALSE(overlap(QuestRect(*chest), QuestRect(*claim))) << "frame " << frame;
+    app.RunFrame();
   }
 }
 
