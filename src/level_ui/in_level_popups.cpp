@@ -207,7 +207,10 @@ ShufflePopup::ShufflePopup(core::PopupManager& popups) : AbstractPopupBase("Shuf
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
   widgets::AddRibbon(panel, "Banner", InLevelPopupsLocalized("shuffle_title"), 860);
-  widgets::AddLabel(panel, "Text", InLevelPopupsLocalized("shuffle_text"), {760, 70}, 44,
+  // The line stands over the board's units: a backing of its own keeps it readable.
+  widgets::AddImage(panel, "TextBack", "ui/counter", {660, 80}, true)
+      .SetPosition(glm::vec2(0, 110));
+  widgets::AddLabel(panel, "Text", InLevelPopupsLocalized("shuffle_text"), {620, 70}, 44,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, 110));
 }

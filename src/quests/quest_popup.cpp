@@ -15,11 +15,14 @@ namespace quests {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{980, 1640};
+constexpr glm::vec2 kPanelSize{980, 1490};
+/// The panel stands low enough that its ribbon leaves the map HUD's bar in sight (coins, stars,
+/// energy and its countdown); it ends where it did, over the tabs.
+constexpr float kPanelY = 75;
 constexpr glm::vec2 kRowSize{640, 230};
-constexpr glm::vec2 kWeeklySize{880, 280};
-constexpr float kRowGap = 30;
-constexpr float kFirstRowY = -440;
+constexpr glm::vec2 kWeeklySize{880, 240};
+constexpr float kRowGap = 20;
+constexpr float kFirstRowY = -365;
 constexpr double kTimerSeconds = 1;
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
@@ -89,8 +92,9 @@ QuestItemView::QuestItemView(std::string name, glm::vec2 size) : Node(std::move(
   _chestIcon->SetPosition(glm::vec2(size.x / 2 - 110, 0));
 
   _contentClaim = &AddChild<engine::Node>("Claim");
-  _chestIconClaim = &widgets::AddImage(*_contentClaim, "Chest", "", {150, 150});
-  _chestIconClaim->SetPosition(glm::vec2(size.x / 2 - 110, -30));
+  // The chest over its claim button, the button (pulsing up to a fifth larger) clear of it.
+  _chestIconClaim = &widgets::AddImage(*_contentClaim, "Chest", "", {110, 110});
+  _chestIconClaim->SetPosition(glm::vec2(size.x / 2 - 110, -55));
   _claimPulse = &_contentClaim->AddChild<engine::Node>("Pulse");
   _claimPulse->SetPosition(glm::vec2(size.x / 2 - 110, 60));
   _claimButton = &widgets::AddButton(*_claimPulse, "ClaimButton", widgets::ButtonColor::Green,
@@ -220,6 +224,7 @@ QuestPopup::QuestPopup(core::PopupManager& popups)
       _now([] { return player_data::TimeUtils::CurrentTime(); }) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  panel.SetPosition(glm::vec2(0, kPanelY));
   SetPanel(panel);
   widgets::AddRibbon(panel, "Title", Localized("quest_title"), 760)
       .SetPosition(glm::vec2(0, -kPanelSize.y / 2));

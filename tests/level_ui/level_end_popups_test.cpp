@@ -217,13 +217,13 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   battle::GameEnded match = Won(0, 1, 300, 0);
   match.OutcomeType = battle::GameOutcomeType::Win;
   popups.ShowPopupByTypeAndArgs(core::PopupType::Win, match);
-  Advance(0.1);
+  Advance(2);  // the header has popped in and stands in its place
   engine::Node* stars = win.Find("Panel/HudCurrency/HudStars");
   ASSERT_TRUE(stars->IsActiveInHierarchy()) << "a won match's stars fly to it";
   ASSERT_TRUE(bar->IsActiveInHierarchy());
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*stars)));
   EXPECT_GE(WorldRect(*bar).Min.y, -725);
-  EXPECT_LE(WorldRect(*bar).Max().y, WorldRect(*win.Find("Panel/Animation/Header")).Min.y);
+  EXPECT_LE(WorldRect(*bar).Max().y, WorldRect(*win.HeaderText().Parent()).Min.y);
   level::DamageCalculator::InitializeDamageCalculation(false);
 }
 

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/popups/popup_manager.h"
+#include "core/widgets/widgets.h"
 #include "engine/app.h"
 #include "engine/localization.h"
 #include "engine/text/fonts.h"
@@ -117,6 +118,59 @@ TEST_F(QuestPopupTest, AClaimedWeeklyQuestShowsItsOpenChestAndNoClaim) {
   popup->FillWeeklyItem(Make(QuestStatus::InProgress, RewardChestType::Diamond, TL::Weekly));
   EXPECT_TRUE(closed->IsActiveInHierarchy());
   EXPECT_FALSE(view.ContentCompleted().IsActiveSelf());
+}
+
+/// A node's rectangle on the screen of its scene.
+engine::Rect QuestRect(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 a = node.LocalToWorld(local.Min);
+  const glm::vec2 b = node.LocalToWorld(local.Max());
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+// The quests open over the map: the ribbon leaves the map HUD's bar in sight, and the rows, their
+// chests, the countdowns and the weekly row stay on the panel, none over another.
+TEST_F(QuestPopupTest, TheRibbonLeavesTheMapHudsBarInSightAndTheRowsStandApart) {
+  using TL = level::QuestTimelineType;
+  popup->FillDailyItems({Make(QuestStatus::Completed, RewardChestType::Bronze, TL::Daily),
+                         Make(QuestStatus::InProgress, RewardChestType::Silver, TL::Daily),
+                         Make(QuestStatus::Hidden, RewardChestType::Diamond, TL::Daily)});
+  popup->FillWeeklyItem(Make(QuestStatus::InProgress, RewardChestType::Diamond, TL::Weekly));
+  popups.ShowPopupByType(core::PopupType::Quest);
+  app.RunFrame();
+  const engine::Node* ribbon = popup->Find("Panel/Title");
+  const engine::Node* panel = popup->Find("Panel");
+  ASSERT_TRUE(ribbon && panel);
+  EXPECT_GE(QuestRect(*ribbon).Min.y, core::widgets::top_bar::kBottom);
+  const engine::Rect panelRect = QuestRect(*panel);
+  std::vector<const engine::Node*> parts = {
+      popup->Find("Panel/Step1"), popup->Find("Panel/DailyTime"), popup->Find("Panel/WeeklyTime"),
+      popup->Find("Panel/Weekly")};
+  for (const char* name : {"Panel/Daily1", "Panel/Daily2", "Panel/Daily3"}) {
+    parts.push_back(popup->Find(name));
+  }
+  const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    ASSERT_NE(parts[i], nullptr) << i;
+    const engine::Rect rect = QuestRect(*parts[i]);
+    EXPECT_GE(rect.Min.y, panelRect.Min.y) << parts[i]->Name();
+    EXPECT_LE(rect.Max().y, panelRect.Max().y) << parts[i]->Name();
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(overlap(rect, QuestRect(*parts[j])))
+          << parts[i]->Name() << " over " << parts[j]->Name();
+    }
+  }
+  // A done quest's chest stands over its claim button, not behind it, through the pulse.
+  const engine::Node* chest = popup->Find("Panel/Daily1/Claim/Chest");
+  const engine::Node* claim = popup->Find("Panel/Daily1/Claim/Pulse/ClaimButton");
+  ASSERT_TRUE(chest && claim);
+  ASSERT_TRUE(claim->IsActiveInHierarchy());
+  for (int frame = 0; frame < 180; ++frame) {  // a whole pulse there and back
+    EXPECT_FALSE(overlap(QuestRect(*chest), QuestRect(*claim))) << "frame " << frame;
+    app.RunFrame();
+  }
 }
 
 }  // namespace

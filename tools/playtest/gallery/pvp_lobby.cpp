@@ -170,6 +170,8 @@ pvp::PVPMatchMakingScreen& OpenMatchMaking(
                           .Units = services.TryResolve<level::UnitSpriteResolver>(),
                           .Boosters = services.TryResolve<level::BoostersSpriteResolver>()});
   driver.Advance(0.1);
+  // A booster slot's Play closes the map HUD before the search opens, as here.
+  Popups(driver).HidePopupByType(core::PopupType::MapHUD);
   screen.Show();
   return screen;
 }
