@@ -45,8 +45,8 @@ void SetUpBuildingsAndPrompts(engine::Container& services) {
     search->Initialize();
     // The HUD's search button follows the buildings that wait, also while the map tab shows.
     auto* popups = services.TryResolve<core::PopupManager>();
-    if (auto* hud = popups ? popups->GetPopupByType<map::MapHUDPopup>(core::PopupType::MapHUD)
-                           : nullptr) {
+    if (auto* hud =
+            popups ? popups->GetPopupByType<map::MapHUDPopup>(core::PopupType::MapHUD) : nullptr) {
       search->OnBonusBoxChangedStatus.Remove(*hud, &map::MapHUDPopup::SetSearchBonusButton);
       search->OnBonusBoxChangedStatus.Add(*hud, &map::MapHUDPopup::SetSearchBonusButton);
     }
