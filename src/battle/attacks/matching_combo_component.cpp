@@ -54,6 +54,8 @@ engine::Task<> MatchingComboComponent::Run() {
   _triggeredBackupAttack.clear();
   _attackedTiles.clear();
   _extraTiles.clear();
+  // The last turn's figures were cleared at the end of its Match state: a pointer kept from them
+  // would dangle, so the turn starts without one.
   _tempMatchForm = nullptr;
 
   std::vector<MatchForm>& forms = _stageMap.TemporaryDataContainer().MatchForms;

@@ -123,6 +123,8 @@ engine::Task<> PVPMainScreen::UpdateState() {
 }
 
 void PVPMainScreen::UpdateState(const PVPProgressData& data) {
+  // A track without nodes has no last node to tell "all unlocked" by: the group keeps what it
+  // showed, and the badge and the counter still follow the data.
   if (!data.RewardsProgress.empty()) RefreshNextRewardGroup(data.CurrentMedals, data);
   RefreshClaimableRewardsCount(data.ClaimableRewardsCount);
   _medalCounter->UpdateVisibility();
