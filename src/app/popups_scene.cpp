@@ -209,6 +209,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
                   hud->SetScreen(map::MapHudState::Shop);
                 }
               },
+          .SignIn = services.TryResolve<rewards::AuthenticationManager>(),
+          .Features = services.TryResolve<core::FeatureUtils>(),
       });
       root.AddChild<camp::CampScreen>(popups, *campServices);
     }

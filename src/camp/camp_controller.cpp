@@ -13,6 +13,7 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record.h"
 #include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/analytics/analytics_utils.h"
 #include "wallet/currencies_controller.h"
 
 namespace camp {
@@ -156,7 +157,7 @@ engine::Task<> CampController::DoUpgrade(CampCalculatedUpgradeData data) {
   _bus.SendEvent(event);
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddUpgradeUnitEvent(
-        std::string(engine::EnumName(data.ColorType)),
+        telemetry::AnalyticsExtensions::GetColorName(data.ColorType),
         static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Coin)),
         static_cast<int>(_wallet.GetCurrency(RewardDataEntityTypes::Star)), data.UpgradeMoney,
         data.UpgradeStars);

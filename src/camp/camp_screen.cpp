@@ -4,9 +4,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accounts/login_flow.h"
 #include "battle/rules/unit_utils.h"
 #include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/string_extensions.h"
 #include "core/widgets/widgets.h"
@@ -19,8 +21,10 @@
 #include "level/economy/economy_source.h"
 #include "level/economy/level_economy.h"
 #include "level/sprites/unit_sprite_resolver.h"
+#include "player_data/config/api_utils.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record.h"
+#include "rewards/authentication_manager.h"
 #include "wallet/currencies_controller.h"
 
 namespace camp {
@@ -38,6 +42,8 @@ constexpr float kCostY = 56;
 /// The boosters open with the third level of chapter 1.
 constexpr int kBoostersFromLevel = 1002;
 constexpr engine::Color kActiveFont = engine::Color::White();
+/// The upgrade show's share button stands right of its close button, which moves left for it.
+constexpr float kShareX = 180;
 constexpr engine::Color kInactiveFont = engine::Color::FromHex(0xff6b5e);
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
@@ -316,7 +322,26 @@ UpgradeScreenController::UpgradeScreenController(const CampServices& services)
                                      Localized("buttonOk"), {320, 130});
   _closeButton->SetPosition(glm::vec2(0, 390));
   _closeButton->OnClick.Add(*this, [this] { Close(); });
+  _shareButton = &widgets::AddButton(panel, "Share", widgets::ButtonColor::Blue,
+                                     Localized("camp_share"), {320, 130});
+  _shareButton->SetPosition(glm::vec2(kShareX, 390));
+  _shareButton->OnClick.Add(*this, [this] { Share(); });
+  _shareButton->SetActive(false);
   SetActive(false);
+}
+
+bool UpgradeScreenController::CanShare() const {
+  // The limited login of the social network cannot post.
+  return _s.SignIn != nullptr && _s.Features != nullptr && _s.Features->IsFacebookLoginEnabled() &&
+         !accounts::LimitedLoginManager::IsLimited();
+}
+
+void UpgradeScreenController::Share() {
+  if (!IsActiveSelf() || !CanShare()) return;
+  using player_data::ApiUtils;
+  using player_data::CDNShareType;
+  _s.SignIn->ShareOnFacebook(ApiUtils::GetShareLink(CDNShareType::Upgrade), Localized("shareTitle"),
+                             ApiUtils::GetShareLink(CDNShareType::Image));
 }
 
 std::string UpgradeScreenController::DamageTextOf(float damage) const {
@@ -368,6 +393,9 @@ void UpgradeScreenController::Play(bool big) {
   _levelText->SetText(engine::Localization::Current().Format("camp_tier", {_previousTier}));
   _damageText->SetText(DamageTextOf(_previousDamage));
   _figure->SetScale(1.0f);
+  const bool share = CanShare();
+  _shareButton->SetActive(share);
+  _closeButton->SetPosition(glm::vec2(share ? -kShareX : 0.0f, 390));
   SetActive(true);
   _lastAnimation = big ? "BigAnimation" : "SmallAnimation";
   // The clip calls its three steps at its key points: the new tier, the sound, the new look.
@@ -570,10 +598,11 @@ void CampScreen::UpdateDisplay() {
     _heroesActive->SetActive(true);
     if (_s.User.GetLastLevelPassedId() > kBoostersFromLevel) {
       _boostersTab->SetActive(true);
-      _boosterNotification->SetActive(
-          _boosterNotificationFlag &&
-          std::any_of(_boosterCards.begin(), _boosterCards.end(),
-                      [](BoosterCardController* card) { return card->IsUpgradeAvailable(); }));
+      _boosterNotification->SetActive(_boosterNotificationFlag &&
+                                      _s.User.GetBoosterUpgradeData().GetAnyAvailableUpgrades(
+                                          Balance(_s.Wallet, RewardDataEntityTypes::Star),
+                                          Balance(_s.Wallet, RewardDataEntityTypes::Coin),
+                                          _s.User.GetLastLevelPassedId()));
     } else {
       _lockedBoosters->SetActive(true);
       _boosterNotification->SetActive(false);

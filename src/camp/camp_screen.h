@@ -13,10 +13,16 @@
 #include "engine/ui/button.h"
 #include "level/constants/audio_constants.h"
 
+namespace core {
+class FeatureUtils;
+}
 namespace level {
 class BoostersSpriteResolver;
 class UnitSpriteResolver;
 }  // namespace level
+namespace rewards {
+class AuthenticationManager;
+}
 
 namespace camp {
 
@@ -33,6 +39,9 @@ struct CampServices {
   core::PopupManager& Popups;
   /// Opens the shop screen of the map HUD (coins short).
   std::function<void()> OpenShop;
+  /// Shares an upgrade on the social network; without them the show offers no share.
+  rewards::AuthenticationManager* SignIn = nullptr;
+  const core::FeatureUtils* Features = nullptr;
 };
 
 /// One upgrade card: the picture, the tier, the damage, the next tier's cost and the button.
@@ -134,12 +143,16 @@ class UpgradeScreenController : public engine::Node {
   engine::Text& LevelText() { return *_levelText; }
   engine::Text& DamageText() { return *_damageText; }
   engine::Button& CloseButton() { return *_closeButton; }
+  /// Shown while the social network's sign-in is on and its login is not the limited one.
+  engine::Button& ShareButton() { return *_shareButton; }
 
  private:
   void Play(bool big);
   void ShowNewTier();
   void PlaySound();
   void SwapPicture();
+  bool CanShare() const;
+  void Share();
   std::string DamageTextOf(float damage) const;
 
   const CampServices& _s;
@@ -147,6 +160,7 @@ class UpgradeScreenController : public engine::Node {
   engine::Text* _levelText = nullptr;
   engine::Text* _damageText = nullptr;
   engine::Button* _closeButton = nullptr;
+  engine::Button* _shareButton = nullptr;
   engine::Node* _figure = nullptr;
   std::optional<level::ColorType> _color;
   std::optional<level::BoosterType> _booster;

@@ -17,6 +17,9 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "rewards/rewards_fixture.h"
+#include "telemetry/analytics/analytics_manager.h"
+#include "telemetry/analytics/event_stream.h"
+#include "telemetry/telemetry_fixture.h"
 #include "wallet/wallet_fixture.h"
 
 namespace camp {
@@ -76,6 +79,29 @@ TEST_F(CampTest, AnUpgradeChargesTheWalletAndRaisesTheTier) {
   EXPECT_EQ(user.stars, 25);
   EXPECT_EQ(player.GetUserUnitsData().GetUnitTier(ColorType::Color4), 5);
   EXPECT_EQ(upgraded, std::vector<ColorType>{ColorType::Color4});
+}
+
+TEST_F(CampTest, AnUpgradeIsRecordedUnderTheColoursTelemetryName) {
+  telemetry::ManagedHandlerVertica::SetReachabilitySource(
+      [] { return platform::NetworkReachability::NotReachable; });
+  telemetry::testing::FakeGameState state;
+  telemetry::AnalyticsManager analytics(state, {"http://127.0.0.1:9/"});
+  analytics.Initialize();
+  SetTier(ColorType::Color4, 4);
+  user.coins = 1000;
+  user.stars = 30;
+  auto task = controller.HandleUpgradeEvent(ColorType::Color4);
+  Frames(2);
+  ASSERT_TRUE(task.IsDone());
+  task.Result();
+  std::string dump;
+  for (const auto& record : analytics.Handler()->Handler().EventLogs()) {
+    if ((*record)["EventName"].get<std::string>() == "Upgrade_unit") dump = record->dump();
+  }
+  telemetry::ManagedHandlerVertica::SetReachabilitySource({});
+  ASSERT_FALSE(dump.empty());
+  EXPECT_NE(dump.find("\"CurrentUnitUpgrade\":\"Violet\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"GoldLeft\":500"), std::string::npos) << dump;
 }
 
 TEST_F(CampTest, CardsPutWhatCanBeBoughtFirstThenTheLowestTier) {

@@ -222,7 +222,8 @@ void RewardPopup::OnShow(const std::any& args) {
     _s.Ads->CanceledEvent().Add(*this, &RewardPopup::OnCanceled);
     _adsSubscribed = true;
   }
-  OnRewardShown.Invoke();
+  // The popup framework raises OnShown right after this, at the end of the show (tutorials
+  // listen to it).
 }
 
 void RewardPopup::PlaceEntriesPlate(std::size_t shown) {

@@ -64,9 +64,6 @@ class RewardPopup : public core::AbstractPopupBase {
   core::PopupType Type() const override { return core::PopupType::Reward; }
   bool PreventBackButtonToClose() const override { return true; }
 
-  /// Raised at the end of every show (tutorials listen).
-  engine::Signal<> OnRewardShown;
-
   /// The video multiplier of a source; 0 when it offers no video.
   int VideoMultiplier() const;
   telemetry::PlacementType Placement() const;
