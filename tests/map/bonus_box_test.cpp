@@ -14,8 +14,10 @@
 #include "core/popups/popup_manager.h"
 #include "core/recording_popup.h"
 #include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "map/map_fixture.h"
@@ -26,6 +28,7 @@
 #include "map/world/chapter_page_data.h"
 #include "map/world/chapter_page_view.h"
 #include "map/world/level_button.h"
+#include "map/world/view_utils.h"
 #include "player_data/level_progress.h"
 
 namespace map {
@@ -131,6 +134,26 @@ TEST_F(BonusBoxTest, TheRewardsHintStandsWhereTheReachedChestShows) {
   view.InstantiateNewCounter();
   ASSERT_NE(view.GetRewardsHint(), nullptr);
   EXPECT_EQ(view.GetRewardsHint()->Position(), view.GetReachedVfx().Position());
+}
+
+TEST_F(BonusBoxTest, APressedHintOverTheEdgeComesBackSidewaysOnly) {
+  auto& camera = page.AddChild<engine::Camera>("Camera");
+  camera.MakeScreenCamera();
+  auto& view = page.AddChild<BonusBoxView>("Building7", 7, popups);
+  view.InstantiateRewardsHintView(&camera);
+  controller.RegisterBox(view);
+  // Over the right edge and over the top.
+  view.SetPosition(glm::vec2(1070, 0));
+  BonusBoxRewardsHintView& hint = *view.GetRewardsHint();
+  const engine::Node& layout = *hint.Button().FindChild("Layout");
+  const glm::vec3 before = hint.Position();
+  hint.Button().Click();
+  app.RunFrame();
+  // The rewards' own rectangle, not the bubble's, lands on the right edge.
+  const glm::vec2 right = camera.WorldToScreen(layout.LocalToWorld(layout.LocalRect().Max()));
+  EXPECT_NEAR(right.x, engine::kReferenceSize.x, 0.01);
+  EXPECT_EQ(hint.Position().y, before.y);
+  EXPECT_FALSE(RendererUtils::IsFullyVisibleFrom(layout, camera, engine::kReferenceSize));
 }
 
 // The hint's rewards (nothing loads them yet: the hint shows its scene's pictures): attack buffs

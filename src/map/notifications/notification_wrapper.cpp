@@ -231,7 +231,7 @@ std::optional<NotificationSave> AndroidNotificationWrapper::CancelNotification(i
     const bool deliveryConfirmed = save.DeliveryTime >= save.FireTime;
     if (!pending && !deliveryConfirmed) continue;
     _platform.CancelNotification(save.ID);
-    spdlog::info("[Notification] {} removed from queue", save.ID);
+    spdlog::info("{} removed from queue", save.ID);
     marked.push_back(i);
     if (pending) result = save;
   }

@@ -9,6 +9,7 @@
 #include "engine/screen.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "map/world/view_utils.h"
 #include "rewards/active_effects/active_effects_utils.h"
 
 namespace map {
@@ -91,16 +92,15 @@ void BonusBoxRewardsHintView::InitRewardViews(const std::vector<BonusBoxHintItem
 
 engine::Task<> BonusBoxRewardsHintView::KeepOnScreen() {
   co_await engine::EndOfFrame();
+  if (!_renderCamera) co_return;
+  const glm::vec2 screen = engine::kReferenceSize;
+  if (RendererUtils::IsFullyVisibleFrom(*_layoutRectTransform, *_renderCamera, screen)) co_return;
   // Only the horizontal part of the way back onto the screen is applied.
-  const glm::vec2 centre = _renderCamera ? _renderCamera->WorldToScreen(glm::vec2(WorldPosition()))
-                                         : glm::vec2(WorldPosition());
-  const float halfWidth = kHintSize.x / 2;
-  float shift = 0;
-  if (centre.x - halfWidth < 0) shift = halfWidth - centre.x;
-  if (centre.x + halfWidth > engine::kReferenceSize.x) {
-    shift = engine::kReferenceSize.x - halfWidth - centre.x;
-  }
-  if (shift != 0) SetPosition(Position() + glm::vec3(shift, 0, 0));
+  const glm::vec2 offset =
+      RendererUtils::GetFullyVisibleOffset(*_layoutRectTransform, *_renderCamera, screen);
+  const glm::vec2 from = _renderCamera->ScreenToWorld(glm::vec2(0, 0));
+  const glm::vec2 to = _renderCamera->ScreenToWorld(glm::vec2(offset.x, 0));
+  SetPosition(Position() + glm::vec3(to.x - from.x, 0, 0));
 }
 
 // --- building ------------------------------------------------------------------------------------
