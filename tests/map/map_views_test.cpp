@@ -38,6 +38,11 @@ TEST(SwitcherView, TapsSwitchOnOnlyWhenOpenAndOffInCodeAlwaysRaises) {
   EXPECT_FALSE(on.IsActiveSelf() || off.IsActiveSelf());
   tab.InvokeClick();
   EXPECT_EQ(raised, 1);
+  // A tab switched in code while locked swaps its looks; the lock's own look stays.
+  tab.SetIsOn(true);
+  EXPECT_TRUE(on.IsActiveSelf() && locked.IsActiveSelf());
+  EXPECT_FALSE(off.IsActiveSelf());
+  tab.SetIsOn(false);
 
   tab.SetIsLocked(false);
   tab.Click();

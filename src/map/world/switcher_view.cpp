@@ -19,9 +19,10 @@ void SwitcherView::OnTapped() {
 }
 
 void SwitcherView::SetIsOn(bool on) {
+  // A change swaps the on and off looks, locked or not; the lock decides them at SetIsLocked.
   if (on != _isOn) {
-    _isOn = on;
-    ShowLooks();
+    if (_switchOnState) _switchOnState->SetActive(on);
+    if (_switchOffState) _switchOffState->SetActive(!on);
   }
   _isOn = on;
 }
