@@ -126,16 +126,18 @@ engine::Task<> InventoryServiceController::Fetch(int delayMs) {
   if (token.IsCancelled()) co_return;
   engine::Task<std::optional<GetItemsResponse>> items = FetchItems();
   engine::Task<std::optional<GetSlotsResponse>> slots = FetchSlots();
-  // Both answers are taken in whenever they come; a failure of either ends this fetch.
+  // Both answers are taken in whenever they come; a failure of either, or a rejected answer
+  // (already logged by its request), ends this fetch: no defaults are equipped over the
+  // player's choice and the stored choice keeps its value.
   bool failed = false;
   try {
-    co_await items;
+    if (!co_await items) failed = true;
   } catch (const std::exception& error) {
     spdlog::error("The inventory items could not be fetched: {}", error.what());
     failed = true;
   }
   try {
-    co_await slots;
+    if (!co_await slots) failed = true;
   } catch (const std::exception& error) {
     spdlog::error("The inventory slots could not be fetched: {}", error.what());
     failed = true;

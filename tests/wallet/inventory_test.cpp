@@ -176,12 +176,15 @@ class CountingSource : public IInventoryServiceDataSource {
     return engine::FromResult(std::optional(items));
   }
   engine::Task<std::optional<GetSlotsResponse>> GetSlots() override {
+    if (rejectSlots) return engine::FromResult(std::optional<GetSlotsResponse>());
     return engine::FromResult(std::optional(slots));
   }
   engine::Task<EmptyResponse> EquipCaptain(std::string) override {
+    ++equips;
     return engine::FromResult(EmptyResponse{});
   }
   engine::Task<EmptyResponse> EquipBooster(std::string) override {
+    ++equips;
     return engine::FromResult(EmptyResponse{});
   }
   engine::Task<EmptyResponse> MarkItemAsSeen(std::string) override {
@@ -189,7 +192,10 @@ class CountingSource : public IInventoryServiceDataSource {
   }
   GetItemsResponse items;
   GetSlotsResponse slots;
+  /// The slots request answers nothing, as after a rejected or unreadable answer.
+  bool rejectSlots = false;
   int fetches = 0;
+  int equips = 0;
 };
 
 class InventoryTimingTest : public ::testing::Test {
@@ -250,6 +256,25 @@ TEST_F(InventoryTimingTest, TheFirstProfileUploadAfterAnUpgradeFetchesTheNewLeve
   bus.SendEvent(core::UserProfileSyncedEvent{});
   Advance(0.1);
   EXPECT_EQ(source.fetches, 2);
+}
+
+// A rejected slots answer leaves the slots unknown: the fetch must not take them as empty and
+// equip the defaults over the player's choice, nor forget the stored choice.
+TEST_F(InventoryTimingTest, ARejectedAnswerEndsTheFetchAndKeepsTheStoredChoice) {
+  int updates = 0;
+  engine::Owner listener;
+  controller.OnUpdated.Add(listener, [&] { ++updates; });
+  Prefs::SetString(Const::PrefKey::Captain, "Color3");
+  Prefs::SetString(Const::PrefKey::BoosterSpecial, "SurpriseSkirmish");
+  source.rejectSlots = true;
+  engine::Task<> launch = controller.OnLaunch();
+  Advance(2.0);
+  EXPECT_EQ(source.fetches, 1);
+  EXPECT_EQ(source.equips, 0);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(InventoryServiceController::GetEquippedCaptainType(), ColorType::Color3);
+  EXPECT_EQ(InventoryServiceController::GetSpecialBoosterType(), BoosterType::SurpriseSkirmish);
+  EXPECT_EQ(controller.Items().size(), 2u) << "the answer that came is taken in";
 }
 
 TEST(InventorySlotTest, TheLogFormListsEachValueAfterABlank) {
