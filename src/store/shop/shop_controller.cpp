@@ -193,8 +193,16 @@ engine::Task<> ShopController::BuyForSoftCurrency(std::shared_ptr<level::ShopScI
                                                   std::function<void()> onPurchased) {
   if (!CheckBalance(item->PriceTag)) co_return;
   _buyingItem = item;
-  const auto [transactionId, status] =
-      co_await *_s.InternalPayment.Purchase(item->PageAttributeId());
+  std::shared_ptr<core::Awaiter<wallet::InternalPaymentController::Result>> paying;
+  try {
+    paying = _s.InternalPayment.Purchase(item->PageAttributeId());
+  } catch (const std::exception& failure) {
+    // Nothing was asked of the server: the item can be bought again.
+    spdlog::error("The purchase could not start: {}", failure.what());
+    ReleaseBuyingItem(item);
+    co_return;
+  }
+  const auto [transactionId, status] = co_await *paying;
   if (status != wallet::InternalPaymentStatus::Succeed) {
     ReleaseBuyingItem(item);
     co_return;

@@ -164,7 +164,8 @@ class ShopControllerTest : public ::testing::Test,
   FakeShopStore store;
   FakeShopPages pages;
   FakeSoftPayments softPayments;
-  wallet::InternalPaymentController payments{popups, softPayments, [] { return "42"; },
+  std::string userId = "42";
+  wallet::InternalPaymentController payments{popups, softPayments, [this] { return userId; },
                                              [] { return std::chrono::system_clock::now(); }};
   ShopDataSource dataSource{store, pages};
   ShopPresenter presenter{dataSource, popups, nullptr, {}, {}};
@@ -374,6 +375,21 @@ TEST_F(ShopControllerTest, ASoftBuyChecksTheBalancePaysThenGrantsItsOwnItem) {
   EXPECT_EQ(purchased, 2);
   EXPECT_EQ(user.coins, 50);
   EXPECT_FALSE(controller.BuyingItem());
+}
+
+TEST_F(ShopControllerTest, ASoftBuyThatCannotStartLetsGoOfItsItem) {
+  user.coins = 250;
+  // No transaction id can be made from a user id this long: the payment never starts.
+  userId = "123456789";
+  auto item = SoftItem(std::make_shared<level::CoinsRewardEntity>(100, 0), 7011,
+                       {std::make_shared<level::EnergyRewardEntity>(5, 0)});
+  int purchased = 0;
+  controller.BuyShopItem(item, [&purchased] { ++purchased; });
+  Frames(app, 3);
+  EXPECT_TRUE(softPayments.asked.empty());
+  EXPECT_EQ(purchased, 0);
+  EXPECT_EQ(user.coins, 250);
+  EXPECT_FALSE(controller.BuyingItem()) << "the item can be bought again";
 }
 
 TEST_F(ShopControllerTest, PurchaseDataNamesTheItemAndItsRewards) {
