@@ -76,6 +76,8 @@ engine::Task<> ActiveEffectsManager::CheckExpiry() {
     try {
       CleanExpiredActiveEffects(true);
     } catch (const std::exception& error) {
+      // A failed write would end the check for the rest of the run; the buffs in memory are
+      // already right, and the next add, or a clean that removes one, writes them again.
       spdlog::error("The expired buffs could not be saved: {}", error.what());
     }
   }

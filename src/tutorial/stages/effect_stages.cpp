@@ -74,6 +74,8 @@ void ActiveEffectTutorialStage::BlockFieldChanged(core::BlockFieldEvent&) {
   Start();
 }
 
+// A lesson still armed when its level ends would otherwise start at the first blocked board of
+// whichever level comes next, and keep that level's settings locked.
 void ActiveEffectTutorialStage::LevelLeft(core::ExitGameModeEvent&) {
   if (IsInitPoint) Disarm();
 }
