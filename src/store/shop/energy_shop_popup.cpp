@@ -146,6 +146,9 @@ void EnergyShopPopup::OnRVFailed(Placement placement) {
 
 void EnergyShopPopup::OnAdClosed(Placement placement) {
   if (placement != kPlacement) return;
+  // A paid video that leaves another to watch has set the item up again, which clears
+  // _isRVCollected before the close arrives: that flag alone would count every such video as a
+  // failed one.
   if (_isRVCollected || _videoRewarded) return;
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddRV_AddEnergy_failEvent(ViewedCount());
