@@ -81,6 +81,7 @@ void ThiefTutorialStage::StartedGame(core::StartGameMessage& message) {
 }
 
 void ThiefTutorialStage::ThiefDisplayed(core::ThiefDisplayedEvent&) {
+  // Once: a thief shown again while the speech runs must not append a second one.
   if (!IsInitPoint) return;
   IsInitPoint = false;
   SendFieldBlocked();

@@ -118,6 +118,8 @@ void PowerTilesTutorialStage::StopWaitingForLevel() {
 }
 
 void PowerTilesTutorialStage::Clear() {
+  // A dropped stage lets go of the level's start and of its first turn even when it never
+  // armed or never started: left listening, it would arm and run outside the controller.
   StopWaitingForLevel();
   if (IsInitPoint) {
     SetHudButtons(_popupManager, kSettingsAndHint, true);
