@@ -292,6 +292,7 @@ void AnalyticsManager::AddRV_AddSpin_successEvent(int levelNumber, int viewedCou
 }
 
 void AnalyticsManager::AddRV_AddSpin_failEvent(int levelNumber, int viewedCount) {
+  // As for energy: a failed video is no watched video and does not count for attribution.
   LogEvent("RV_AddSpin_fail",
            Json(Value{{"LevelNumber", levelNumber}, {"ViewedCount", viewedCount}}));
 }
