@@ -447,7 +447,7 @@ engine::Task<> StartLevelPopup::RecordShown() {
   if (_telemetrySent) co_return;
   _telemetrySent = true;
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
-    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::StartLevelPopupShow, false);
+    analytics->AddLoadingFunnelEvent(telemetry::LoadingFunnelState::StartLevelPopupShow, true);
   }
 }
 

@@ -408,7 +408,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
                                    true);
     }
   }
-  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
   _currentLevel = button;
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
@@ -416,7 +416,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
 }
 
 engine::Task<> MapStage::OnLevelSceneLoaded() {
-  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
   _scenes.SetActive(StageController::kLevelScene);
   auto& loader = _services.Resolve<player_data::ChapterLoader>();
   auto args = std::make_shared<APStageArgs>();
@@ -483,10 +483,10 @@ engine::Task<> MapStage::OpenPVPMatch() {
                     PopupType::PVP_MainScreen}) {
     _popups.HidePopupByType(type);
   }
-  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
   co_await _scenes.UnloadAsync(StageController::kMapScene);
   co_await _scenes.LoadAsync(StageController::kLevelScene);
-  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, false);
+  MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
   _scenes.SetActive(StageController::kLevelScene);
   auto args = std::make_shared<PVPStageArgs>();
   std::string failure;
