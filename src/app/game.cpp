@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "accounts/game/client_identity.h"
+#include "app/app_links.h"
 #include "app/composition/installers.h"
 #include "app/entry/game_enter_point.h"
 #include "app/entry/version_fetcher.h"
@@ -56,6 +57,8 @@ constexpr const char* kBackendFolder = "local-backend";
 constexpr const char* kRivalFolder = "rival";
 /// The backend's customer-support page, under its address.
 constexpr const char* kSupportPage = "support";
+/// The backend's download page, under its address: the desktop's store page.
+constexpr const char* kDownloadPage = "download";
 /// The first scene, which stays loaded for the whole run.
 constexpr std::string_view kLoadingScene = "Loading";
 
@@ -114,9 +117,12 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   player_data::ApiUtils::SetCdnEndpoint(_options.BackendUrl + (slash ? "" : "/") + kCdnFolder);
   player_data::ApiUtils::SetStreamingAssetsPath(_options.ContentDir);
   // The game's services are the backend's (the embedded one, or the one it was pointed at), and
-  // so is the help page that the settings open.
+  // so are the pages it opens: help, the consent texts' links and the download page.
   player_data::ApiUtils::SetServicesEndpoint(_options.BackendUrl);
   player_data::ApiUtils::SetSupportLink(_options.BackendUrl + (slash ? "" : "/") + kSupportPage);
+  player_data::ApiUtils::SetBrowserStorePage(_options.BackendUrl + (slash ? "" : "/") +
+                                             kDownloadPage);
+  AppLinks::SetHost(_options.BackendUrl);
   if (_options.Dev) {
     // The setup screen offers first the backend this start talks to, as its production.
     player_data::Environment& first = player_data::ApiUtils::Environments().front();

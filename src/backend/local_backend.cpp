@@ -364,6 +364,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   AddDocumentRoutes(impl.Routes, services);
   AddCdnRoutes(impl.Routes, services);
   AddSupportRoutes(impl.Routes, services);
+  AddPageRoutes(impl.Routes, services);
   AddBalanceRoutes(impl.Routes, services);
   AddUserProfileRoutes(impl.Routes, services);
   AddInventoryRoutes(impl.Routes, services);

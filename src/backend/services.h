@@ -69,6 +69,9 @@ void AddDocumentRoutes(Router& router, Services& services);
 void AddCdnRoutes(Router& router, Services& services);
 /// The customer-support page that the game's settings open ("/support").
 void AddSupportRoutes(Router& router, Services& services);
+/// The pages the game opens in the browser: "/terms", "/privacy", "/data-protection" and
+/// "/download".
+void AddPageRoutes(Router& router, Services& services);
 /// The messaging node's matching and session authorisation.
 void AddMessagingRoutes(Router& router, Services& services);
 /// The messaging node's hooks: publish to a user, read what a user sent, cut every connection or

@@ -22,11 +22,17 @@ constexpr const char* kStageServicesHost = "http://127.0.0.1:8782";
 constexpr const char* kQaServicesHost = "http://127.0.0.1:8783";
 constexpr const char* kSupportPage = "http://127.0.0.1:8780/support";
 constexpr const char* kPackageId = "com.tarnwick.game";
+constexpr const char* kBrowserStorePage = "https://play.google.com/store/apps/details";
 constexpr const char* kShareImage = "http://127.0.0.1:8780/Static/icon.png";
 
 std::string& ServicesEndpoint() {
   static std::string endpoint = kServicesHost;
   return endpoint;
+}
+
+std::string& BrowserStoreLinkSetting() {
+  static std::string link = std::string(kBrowserStorePage) + "?id=" + kPackageId;
+  return link;
 }
 
 std::string& SupportLinkSetting() {
@@ -78,10 +84,11 @@ const std::string& ApiUtils::StoreLink() {
   static const std::string url = std::string("market://details?id=") + kPackageId;
   return url;
 }
-const std::string& ApiUtils::BrowserStoreLink() {
-  static const std::string url =
-      std::string("https://play.google.com/store/apps/details?id=") + kPackageId;
-  return url;
+const std::string& ApiUtils::BrowserStoreLink() { return BrowserStoreLinkSetting(); }
+
+void ApiUtils::SetBrowserStorePage(const std::string& page) {
+  if (!IsAbsoluteUri(page)) throw std::invalid_argument("Invalid URI: the address is not absolute");
+  BrowserStoreLinkSetting() = page + "?id=" + kPackageId;
 }
 
 void ApiUtils::ApplyEnvironment(player_data::Environment& environment) {

@@ -39,6 +39,9 @@ wait "$game" || { tail -20 "$work/second.log"; fail "the start that opens the he
 [ -f "$work/status" ] || fail "no browser was asked to open the help page"
 grep -qE '^http://127\.0\.0\.1:[0-9]+/support\?user_id=' "$work/opened" ||
   fail "the help page's address is not the backend's own: $(cat "$work/opened")"
+# The address names the platform the game presents itself as.
+grep -q '&platform=android&' "$work/opened" ||
+  fail "the help page's address names no platform: $(cat "$work/opened")"
 [ "$(cat "$work/status")" = 200 ] || fail "the help page answered $(cat "$work/status")"
 grep -q "<title>Tarnwick help</title>" "$work/page" || fail "the help page is not the game's help"
 echo "help page served at $(cut -d'?' -f1 "$work/opened")"

@@ -84,6 +84,30 @@ TEST(LocalBackend, ServesTheHelpPageThatTheSettingsOpen) {
   }
 }
 
+TEST(LocalBackend, ServesThePagesThatTheConsentTextsAndTheStoreLinksOpen) {
+  LocalBackend server({});
+  server.Start();
+  const struct {
+    const char* path;
+    const char* title;
+  } kPages[] = {
+      {"terms", "Tarnwick terms of service"},
+      {"privacy", "Tarnwick privacy notice"},
+      {"data-protection", "Tarnwick data protection"},
+      // The share text's store page names the game's package.
+      {"download?id=com.tarnwick.game", "Tarnwick download"},
+  };
+  for (const auto& page : kPages) {
+    const Answer answer = Call("GET", server.BaseUrl() + page.path);
+    EXPECT_EQ(answer.status, 200) << page.path;
+    EXPECT_NE(answer.headers.find("Content-Type: text/html"), std::string::npos) << page.path;
+    EXPECT_NE(answer.body.find(std::string("<title>") + page.title + "</title>"), std::string::npos)
+        << page.path;
+    EXPECT_TRUE(answer.body.ends_with("</html>\n")) << page.path << ": the page is whole";
+  }
+  EXPECT_EQ(Call("GET", server.BaseUrl() + "terms-and-more").status, 404);
+}
+
 TEST(LocalBackend, AMalformedRequestIsAnsweredAndTheServerLivesOn) {
   LocalBackend server({});
   server.Start();

@@ -24,6 +24,15 @@ TEST(Environments, TheSetupStageAppliesOne) {
   EXPECT_EQ(ApiUtils::GetShareLink(CDNShareType::Boss),
             ApiUtils::CdnUrl() + "Static/Facebook_shares/Share_DefeatBoss.html");
   EXPECT_TRUE(ApiUtils::StoreLink().starts_with("market://details?id="));
+  // The web store page may move (to the backend's download page); it keeps naming the package.
+  const std::string store = ApiUtils::BrowserStoreLink();
+  const std::string package = store.substr(store.find("?id="));
+  EXPECT_THROW(ApiUtils::SetBrowserStorePage("download"), std::invalid_argument);
+  EXPECT_EQ(ApiUtils::BrowserStoreLink(), store);
+  ApiUtils::SetBrowserStorePage("http://127.0.0.1:4321/download");
+  EXPECT_EQ(ApiUtils::BrowserStoreLink(), "http://127.0.0.1:4321/download" + package);
+  ApiUtils::SetBrowserStorePage(store.substr(0, store.find("?id=")));
+  EXPECT_EQ(ApiUtils::BrowserStoreLink(), store);
 }
 
 TEST(Environments, PlatformStringsAndVersionNumbers) {

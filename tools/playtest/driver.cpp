@@ -157,14 +157,17 @@ bool Matches(const engine::Node& node, const std::string& name) {
 }
 
 /// Where a node's centre is on the reference screen, through the camera that shows it.
-std::optional<glm::vec2> ScreenCentre(const engine::Node& node) {
-  const glm::vec2 world = node.LocalToWorld(node.LocalRect().Center());
+std::optional<glm::vec2> ScreenPoint(const engine::Node& node, glm::vec2 world) {
   auto cameras = engine::Camera::Enabled();
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     if ((*it)->Shows(node.Layer())) return (*it)->WorldToScreen(world);
   }
   if (cameras.empty()) return engine::Camera::Fallback().WorldToScreen(world);
   return std::nullopt;
+}
+
+std::optional<glm::vec2> ScreenCentre(const engine::Node& node) {
+  return ScreenPoint(node, node.LocalToWorld(node.LocalRect().Center()));
 }
 
 std::string TextOf(engine::Node& node) {
@@ -391,6 +394,29 @@ void Driver::Tap(const std::string& name) {
   input.PointerDown(*centre);
   Frame();
   input.PointerUp(*centre);
+  Advance(0.1);
+}
+
+void Driver::TapLink(const std::string& name, const std::string& id) {
+  engine::Node& node = WaitFor(name, 5);
+  auto* text = dynamic_cast<engine::Text*>(&node);
+  if (!text) throw StepFailure(name + " is no text");
+  const auto& links = text->Layout().Links;
+  const auto link = std::find_if(links.begin(), links.end(),
+                                 [&](const engine::LinkBox& box) { return box.Id == id; });
+  if (link == links.end()) throw StepFailure(name + " has no link " + id);
+  const auto point =
+      ScreenPoint(node, text->LocalToWorld(text->LocalRect().Min + link->Box.Center()));
+  if (!point) throw StepFailure(name + " is shown by no camera");
+  engine::Input& input = _game->GetApp().GetInput();
+  engine::Node* hit = input.HitTest(*point);
+  if (!hit || !(hit->IsUnder(node) || node.IsUnder(*hit))) {
+    throw StepFailure("the link " + id + " of " + name + " cannot be pressed: " +
+                      (hit ? hit->Path() + " covers it" : "nothing is hit there"));
+  }
+  input.PointerDown(*point);
+  Frame();
+  input.PointerUp(*point);
   Advance(0.1);
 }
 

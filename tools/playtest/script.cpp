@@ -34,6 +34,11 @@ int RunScript(Driver& driver, std::istream& script) {
     try {
       if (verb == "tap") {
         driver.Tap(Rest(words));
+      } else if (verb == "tap-link") {
+        std::string name;
+        std::string id;
+        if (!(words >> name >> id)) throw StepFailure("usage: tap-link NAME ID");
+        driver.TapLink(name, id);
       } else if (verb == "tap-if-shown") {
         // For a start whose screens depend on where an earlier run stopped.
         const std::string name = Rest(words);

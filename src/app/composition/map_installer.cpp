@@ -104,7 +104,7 @@ void MapInstaller(engine::Container& services, const CompositionContext&) {
                 // The desktop has no store app: its store page is the download page.
                 .OpenStore =
                     [links = container.TryResolve<core::widgets::PageLinks>()](const std::string&) {
-                      core::widgets::OpenPage(links, AppLinks::Store);
+                      core::widgets::OpenPage(links, AppLinks::Store());
                     },
             });
       });

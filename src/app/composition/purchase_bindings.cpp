@@ -83,6 +83,8 @@ void BindPurchaseServices(engine::Container& services) {
       player_data::SupportPage page;
       page.Link = player_data::ApiUtils::SupportLink();
       page.AppVersion = VersionFetcher::GetVersion();
+      // The support desk tells the players of each platform apart ("android" here).
+      player_data::ApiUtils::TryGetPlatformType(page.PlatformType);
       player_data::ErrorPopupUtils::OpenCustomerSupport(
           page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user, links);
     };

@@ -22,9 +22,9 @@ namespace app {
 
 /// The addresses behind the consent texts' links (settings of the build).
 struct ConsentAddresses {
-  std::string Terms = AppLinks::Terms;
-  std::string Policy = AppLinks::Policy;
-  std::string Gdpr = AppLinks::Gdpr;
+  std::string Terms = AppLinks::Terms();
+  std::string Policy = AppLinks::Policy();
+  std::string Gdpr = AppLinks::Gdpr();
 };
 
 using UrlOpener = core::widgets::UrlOpener;

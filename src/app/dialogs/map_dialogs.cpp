@@ -29,6 +29,8 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
     player_data::SupportPage page;
     page.Link = player_data::ApiUtils::SupportLink();
     page.AppVersion = VersionFetcher::GetVersion();
+    // The support desk tells the players of each platform apart ("android" here).
+    player_data::ApiUtils::TryGetPlatformType(page.PlatformType);
     // The settings stay open: their own notice tells of a page that did not open.
     core::widgets::PageLinks links(platform::OpenUrl);
     links.SetNotice(&notice);

@@ -343,7 +343,7 @@ engine::Task<> LoadingStage::TryShowForceUpdatePopup() {
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
                                  player_data::ErrorPopupUtils::ForceUpgradeStrictArgs(
                                      [links = _services.TryResolve<core::widgets::PageLinks>()] {
-                                       core::widgets::OpenPage(links, AppLinks::Store);
+                                       core::widgets::OpenPage(links, AppLinks::Store());
                                        spdlog::info("Game Update confirmed");
                                      }));
   // This app may not go on.
@@ -479,7 +479,7 @@ engine::Task<> LoadingStage::TryLoadContent() {
           if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
             analytics->AddUpdatePopupShow(true, manifestVersion);
           }
-          core::widgets::OpenPage(links, AppLinks::Store);
+          core::widgets::OpenPage(links, AppLinks::Store());
           ReleaseContentGate();
         },
         [this, manifestVersion = loader.StoreAppVersion.value_or("")] {

@@ -97,7 +97,12 @@ class ApiUtils {
   static void SetSupportLink(const std::string& url);
   /// The app's store page as an in-store link (also the one to rate the app).
   static const std::string& StoreLink();
+  /// The same page as a web address: the store page's address, "?id=" and the package id.
   static const std::string& BrowserStoreLink();
+  /// Makes `page` the web store page, keeping the package id; the composition points it at the
+  /// backend's download page. An address that is not absolute throws std::invalid_argument and
+  /// keeps the old one.
+  static void SetBrowserStorePage(const std::string& page);
   static std::string GetServicesEndPoint();
   /// An address that is not absolute throws std::invalid_argument and keeps the old one.
   static void SetServicesEndpoint(const std::string& url);

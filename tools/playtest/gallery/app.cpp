@@ -53,7 +53,7 @@ const GalleryRegistrar kUpdateStoreUnopened{
                                     player_data::ErrorPopupUtils::ForceUpgradeStrictArgs([] {}));
       driver.Advance(0.5);
       auto& links = driver.GetGame().Services().Resolve<core::widgets::PageLinks>();
-      if (auto* notice = links.Notice()) notice->Show(app::AppLinks::Store);
+      if (auto* notice = links.Notice()) notice->Show(app::AppLinks::Store());
       driver.Advance(1);
     }};
 
