@@ -42,6 +42,11 @@ grep -qE '^http://127\.0\.0\.1:[0-9]+/support\?user_id=' "$work/opened" ||
 # The address names the platform the game presents itself as.
 grep -q '&platform=android&' "$work/opened" ||
   fail "the help page's address names no platform: $(cat "$work/opened")"
+# and the player by the account's id, beside the save's own.
+user=$(sed -n 's/.*[?&]user_id=\([^&]*\).*/\1/p' "$work/opened")
+kiv=$(sed -n 's/.*[?&]kiv_id=\([^&]*\).*/\1/p' "$work/opened")
+[ -n "$kiv" ] && [ "$kiv" != "$user" ] ||
+  fail "the help page's address names no account id apart from the save's: $(cat "$work/opened")"
 [ "$(cat "$work/status")" = 200 ] || fail "the help page answered $(cat "$work/status")"
 grep -q "<title>Tarnwick help</title>" "$work/page" || fail "the help page is not the game's help"
 echo "help page served at $(cut -d'?' -f1 "$work/opened")"

@@ -1,5 +1,6 @@
 #include "app/composition/purchase_bindings.h"
 
+#include "accounts/game/account_facade.h"
 #include "app/composition/server_platform_adapters.h"
 #include "app/entry/version_fetcher.h"
 #include "core/event_aggregator.h"
@@ -78,16 +79,21 @@ void BindPurchaseServices(engine::Container& services) {
     dependencies.Connection = &container.Resolve<player_data::ConnectionValidator>();
     dependencies.Clock = [] { return player_data::TimeUtils::CurrentTime(); };
     auto& user = container.Resolve<player_data::UserModel>();
-    dependencies.OpenCustomerSupport = [&user,
-                                        &links = container.Resolve<core::widgets::PageLinks>()] {
-      player_data::SupportPage page;
-      page.Link = player_data::ApiUtils::SupportLink();
-      page.AppVersion = VersionFetcher::GetVersion();
-      // The support desk tells the players of each platform apart ("android" here).
-      player_data::ApiUtils::TryGetPlatformType(page.PlatformType);
-      player_data::ErrorPopupUtils::OpenCustomerSupport(
-          page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user, links);
-    };
+    dependencies.OpenCustomerSupport =
+        [&user, &links = container.Resolve<core::widgets::PageLinks>(), &container] {
+          // The account's own id, as the server platform knows the player.
+          auto* account = container.TryResolve<accounts::KIVAccountFacade>();
+          player_data::SupportPage page;
+          page.Link = player_data::ApiUtils::SupportLink();
+          page.AppVersion = VersionFetcher::GetVersion();
+          // The support desk tells the players of each platform apart ("android" here).
+          player_data::ApiUtils::TryGetPlatformType(page.PlatformType);
+          player_data::ErrorPopupUtils::OpenCustomerSupport(
+              page,
+              player_data::SupportIdentifiers{
+                  .KivId = account && account->GetUserId() ? *account->GetUserId() : std::string()},
+              user, links);
+        };
     return std::make_unique<IAPService>(
         container.Resolve<IPurchaseUserModel>(), container.Resolve<core::EventAggregator>(),
         container.Resolve<core::PopupManager>(), container.Resolve<PaymentsController>(),

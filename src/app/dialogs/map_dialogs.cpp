@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "accounts/game/account_facade.h"
 #include "accounts/game/user_profile_service.h"
 #include "app/dialogs/avatar_popups.h"
 #include "app/dialogs/rate_us.h"
@@ -25,7 +26,9 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
                    core::EventAggregator& bus) {
   auto& user = services.Resolve<player_data::UserModel>();
   SettingsActions actions;
-  actions.OpenCustomerSupport = [&user](core::widgets::PageNotice& notice) {
+  actions.OpenCustomerSupport = [&user, &services](core::widgets::PageNotice& notice) {
+    // The account's own id, as the server platform knows the player.
+    auto* account = services.TryResolve<accounts::KIVAccountFacade>();
     player_data::SupportPage page;
     page.Link = player_data::ApiUtils::SupportLink();
     page.AppVersion = VersionFetcher::GetVersion();
@@ -35,7 +38,10 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
     core::widgets::PageLinks links(platform::OpenUrl);
     links.SetNotice(&notice);
     player_data::ErrorPopupUtils::OpenCustomerSupport(
-        page, player_data::SupportIdentifiers{.KivId = user.GetUserID()}, user, links);
+        page,
+        player_data::SupportIdentifiers{
+            .KivId = account && account->GetUserId() ? *account->GetUserId() : std::string()},
+        user, links);
   };
   actions.Share = [](const std::string& title, const std::string& text) {
     platform::ShareText(title, text);
