@@ -58,6 +58,9 @@ TEST(MapMetaSetup, TheHudsSearchButtonFollowsABuildingReachedWhileTheMapShows) {
   collected.State = core::BonusBoxState::Collected;
   services.Resolve<core::EventAggregator>().SendEvent(collected);
   EXPECT_FALSE(button->IsActiveSelf());
+  // The HUD lets go of the popup manager while the container that owns it still stands.
+  hud.Destroy();
+  world.app.RunFrame();
 }
 
 }  // namespace
