@@ -30,6 +30,18 @@
 namespace backend {
 namespace {
 
+// The address sanitizer keeps freed memory in a quarantine of its own and needs descriptors of
+// its own, so the resident size and the file-limit measurements below hold in the plain builds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
@@ -387,10 +399,13 @@ TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
   const long after = child.ResidentKiB();
   RecordProperty("growth_kib", std::to_string(after - before));
   // 100 sends of half a megabyte each: kept, they would be 50 MB.
-  EXPECT_LT(after - before, 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(after - before, 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+  }
 }
 
 TEST(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
+  if (kUnderAddressSanitizer) return;
   BackendChild child({}, 64);
   asio::io_context io;
   std::vector<tcp::socket> silent;
