@@ -4,7 +4,7 @@ namespace backend {
 
 Faults::Decision Faults::Next(const std::string& path, bool canFail) {
   std::lock_guard lock(_mutex);
-  ++_seen[path];
+  if (_counting) ++_seen[path];
   Decision decision;
   if (_dropCount > 0) {
     --_dropCount;
@@ -31,6 +31,12 @@ Faults::Decision Faults::Next(const std::string& path, bool canFail) {
     decision.Lose = true;
   }
   return decision;
+}
+
+void Faults::CountPaths(bool on) {
+  std::lock_guard lock(_mutex);
+  _counting = on;
+  if (!on) _seen.clear();
 }
 
 void Faults::DropFor(std::chrono::milliseconds duration) {

@@ -20,9 +20,13 @@ class Faults {
     bool Lose = false;      ///< served, but the answer never leaves
   };
 
-  /// What to do with the next answer; counts the request by path. A request that cannot take an
-  /// error status (the messaging node's transports) is left out of FailOneIn's count.
+  /// What to do with the next answer; counts the request by path while counting is on. A request
+  /// that cannot take an error status (the messaging node's transports) is left out of
+  /// FailOneIn's count.
   Decision Next(const std::string& path, bool canFail = true);
+  /// Whether requests are counted by path for `Seen`. Only the test hooks read the counts, so a
+  /// backend without them keeps none: every new path a client makes up would grow it for good.
+  void CountPaths(bool on);
   void DropFor(std::chrono::milliseconds duration);
   void DropNext(int count);
   void DelayNext(int count, int delayMs);
@@ -52,6 +56,7 @@ class Faults {
   int _truncateCount = 0;
   std::string _truncatePath;
   int _loseCount = 0;
+  bool _counting = false;
   std::map<std::string, int> _seen;
 };
 

@@ -324,6 +324,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
   if (impl.Options.RequestTimeoutSeconds <= 0) {
     throw std::invalid_argument("The request timeout must be at least one second");
   }
+  impl.Fault.CountPaths(impl.Options.TestHooks);
   if (impl.Options.FailOneIn > 0) impl.Fault.FailOneIn(impl.Options.FailOneIn, 500);
   std::string path = ":memory:";
   if (!impl.Options.DataDir.empty()) {

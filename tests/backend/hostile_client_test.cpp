@@ -150,6 +150,10 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   const std::string piggy = "qel-piggy-bank-service/public/contribute";
   const std::string submit = "tarnwick-pvp-service/public/games/" + game + "/submit-turn";
   const std::string viewed = "inapps/public/client/viewed";
+  const std::string action = "tarnwick-pvp-service/public/games/" + game + "/action";
+  auto actionNumbered = [](const std::string& number) {
+    return R"({"turnId":"none","sequentialActionId":)" + number + R"(,"payload":{"Event":{}}})";
+  };
   struct Case {
     const char* what;
     std::string path;
@@ -169,6 +173,11 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
       {"a score past 32 bits", submit, submission("2147483648"), 400},
       {"a negative score", submit, submission("-1"), 400},
       {"a fraction of a score", submit, submission("12.5"), 400},
+      {"an action number of none", action, actionNumbered("0"), 400},
+      {"an action number past the turn's", action, actionNumbered("65"), 400},
+      {"an action number past 64 bits", action, actionNumbered("18446744073709551616"), 400},
+      {"a fractional action number", action, actionNumbered("1.5"), 400},
+      {"a text for an action number", action, actionNumbered(R"("1")"), 400},
       {"in-app ids", viewed, R"({"inAppIds":[1,2]})", 200},
       {"a negative in-app id", viewed, R"({"inAppIds":[-3]})", 400},
       {"a fractional in-app id", viewed, R"({"inAppIds":[1.5]})", 400},
@@ -179,6 +188,22 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
     const HostileReply reply = Send("POST", base + c.path, c.body, token);
     EXPECT_EQ(reply.status, c.status) << reply.body;
   }
+  // A profile's item keys are small numbers or names: the largest integer names no item (its
+  // stock number would pass the range), and the profile is still taken with what it names.
+  const std::string rivalId =
+      json::parse(Send("GET", base + "login-service/me", "", rival).body)["userId"];
+  const std::string levels =
+      R"({"version":0,"content":{"userData":{"UnitsData":{"_unitLevels":{)"
+      R"("9223372036854775807":{"Tier":3},"-4500401":{"Tier":4},"Color1":{"Tier":2}}}}}})";
+  EXPECT_EQ(Send("PUT", base + kProfile, levels, rival).status, 200);
+  const auto itemLevels = Database((folder / "backend.sqlite3").string())
+                              .Query(
+                                  "SELECT sku_id, level FROM inventory_items WHERE user_id = ?"
+                                  " AND level > 1 ORDER BY sku_id",
+                                  {std::stoll(rivalId)});
+  ASSERT_EQ(itemLevels.size(), 1u);
+  EXPECT_EQ(AsText(itemLevels[0][0]), "4500401");
+  EXPECT_EQ(AsInt(itemLevels[0][1]), 2);
   // The refused contributions left the piggy as the one that was taken made it.
   const json status =
       json::parse(Send("GET", base + "qel-piggy-bank-service/public/status", "", token)
@@ -402,6 +427,61 @@ TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
   if (!kUnderAddressSanitizer) {
     EXPECT_LT(after - before, 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
   }
+}
+
+// A client that subscribes and then reads nothing is cut off once what waits for it passes a few
+// largest messages; a user that acknowledges nothing keeps only its latest messages.
+TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  const json match =
+      json::parse(Send("POST", base + "messaging-cordane/public/match", "", token).body);
+  const std::string session =
+      json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
+                       json{{"accessToken", match["token"]}}.dump())
+                      .body)["socketSession"];
+  asio::io_context io;
+  beast::websocket::stream<tcp::socket> ws(io);
+  ws.next_layer().connect(
+      {asio::ip::make_address("127.0.0.1"),
+       static_cast<std::uint16_t>(std::stoi(base.substr(base.rfind(':') + 1)))});
+  ws.handshake("127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=" + session);
+  ws.text(true);
+  const std::string nul(1, '\0');
+  beast::flat_buffer buffer;
+  ws.write(asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + nul));
+  ws.read(buffer);
+  buffer.consume(buffer.size());
+  ws.write(asio::buffer(
+      "SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\nreceipt:r-1\n\n" + nul));
+  ws.read(buffer);
+  buffer.consume(buffer.size());
+
+  // 40 MB for a client that reads none of it: far past what the socket's buffers take in.
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  const std::string publish = base + "_test/messaging/publish?type=BIG&userId=" + userId;
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(Send("POST", publish, body).status, 204);
+  // What the socket took in arrives, then the cut.
+  beast::error_code error;
+  std::size_t received = 0;
+  while (!error && received < (64u << 20)) {
+    received += ws.read(buffer, error);
+    buffer.consume(buffer.size());
+  }
+  EXPECT_TRUE(error) << "the node kept sending to a client that read nothing";
+  EXPECT_LT(received, 40u << 20);
+
+  // Small messages, never acknowledged: the oldest go once a thousand wait.
+  for (int i = 0; i < 1100; ++i) {
+    ASSERT_EQ(
+        Send("POST", base + "_test/messaging/publish?type=SMALL&userId=" + userId, "{}").status,
+        204);
+  }
+  const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
+  EXPECT_EQ(sent["pending"], 1024);
 }
 
 TEST(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {

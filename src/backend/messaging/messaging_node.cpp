@@ -26,6 +26,13 @@ constexpr std::chrono::seconds kDisconnectLinger{2};
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
 constexpr std::size_t kMaxMessageBytes = 1 << 20;
+/// What may wait on one link for a client that does not read: a few largest messages. A client
+/// past it reads nothing of what it is sent, and is cut off rather than grow the node.
+constexpr std::size_t kMaxOutboxBytes = 8 * kMaxMessageBytes;
+/// How many unacknowledged messages a user keeps: far more than a reconnection ever finds
+/// waiting. Past it the oldest go, so a client that never acknowledges (or a rival that sends
+/// action after action to it) cannot grow the node or its database without end.
+constexpr std::size_t kMaxWaitingPerUser = 1024;
 /// How many access tokens, and how many socket sessions, a user keeps at once: more than any
 /// client holds, as each reconnection takes a new pair and the older ones fall out of use.
 constexpr std::size_t kMaxCredentialsPerUser = 16;
@@ -94,7 +101,16 @@ class WebSocketLink final : public Link {
   }
 
   void Send(std::string bytes) override {
-    if (!_open) return;
+    if (!_open || _overflowed) return;
+    _outboxBytes += bytes.size();
+    if (_outboxBytes > kMaxOutboxBytes) {
+      spdlog::warn("backend: messaging link reads nothing of the {} bytes sent to it, closed",
+                   _outboxBytes);
+      // Closed from the loop, not from inside whoever is sending (the node walks its links).
+      _overflowed = true;
+      asio::post(_ws.get_executor(), [self = Self()] { self->Close(true); });
+      return;
+    }
     _outbox.push_back(std::move(bytes));
     if (!_writing) WriteNext();
   }
@@ -161,6 +177,7 @@ class WebSocketLink final : public Link {
                         self->Closed();
                         return;
                       }
+                      self->_outboxBytes -= self->_outbox.front().size();
                       self->_outbox.pop_front();
                       self->WriteNext();
                     });
@@ -197,6 +214,8 @@ class WebSocketLink final : public Link {
   asio::steady_timer _linger;
   MessagingNode& _node;
   std::deque<std::string> _outbox;
+  std::size_t _outboxBytes = 0;
+  bool _overflowed = false;
   Clock::time_point _lastHeard = Clock::now();
   bool _open = false;
   bool _writing = false;
@@ -211,7 +230,15 @@ class PollingLink final : public Link {
   explicit PollingLink(MessagingNode& node) : _hold(node.Io()), _beat(node.Io()), _node(node) {}
 
   void Send(std::string bytes) override {
-    if (_closed) return;
+    if (_closed || _overflowed) return;
+    _outboxBytes += bytes.size();
+    if (_outboxBytes > kMaxOutboxBytes) {
+      spdlog::warn("backend: messaging link polls nothing of the {} bytes sent to it, closed",
+                   _outboxBytes);
+      _overflowed = true;
+      asio::post(_hold.get_executor(), [self = Self()] { self->Close(true); });
+      return;
+    }
     _outbox.push_back(std::move(bytes));
     if (_held) Answer();
   }
@@ -293,6 +320,7 @@ class PollingLink final : public Link {
     std::string body;
     for (const auto& frame : _outbox) PutFrame(body, 1, frame);
     _outbox.clear();
+    _outboxBytes = 0;
     if (_closing) {
       PutFrame(body, 0, "1000");
       _closing = false;
@@ -311,6 +339,8 @@ class PollingLink final : public Link {
   asio::steady_timer _beat;
   MessagingNode& _node;
   std::deque<std::string> _outbox;
+  std::size_t _outboxBytes = 0;
+  bool _overflowed = false;
   std::function<void(ApiResponse)> _held;
   std::int64_t _heldRid = -1;
   std::int64_t _lastRid = -1;
@@ -658,7 +688,21 @@ void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
         {static_cast<std::int64_t>(message.Sequence), userId, message.AckId, message.MessageId,
          message.Type, message.Body});
   }
-  _queues[userId].Waiting.push_back(std::move(message));
+  UserQueue& queue = _queues[userId];
+  auto& waiting = queue.Waiting;
+  waiting.push_back(std::move(message));
+  if (waiting.size() > kMaxWaitingPerUser) {
+    if (!queue.DropsTold) {
+      queue.DropsTold = true;
+      spdlog::warn("backend: user {} leaves {} messages unacknowledged; the oldest are dropped",
+                   userId, kMaxWaitingPerUser);
+    }
+    if (_db) {
+      _db->Run("DELETE FROM messaging_queue WHERE seq = ?",
+               {static_cast<std::int64_t>(waiting.front().Sequence)});
+    }
+    waiting.pop_front();
+  }
 }
 
 Json MessagingNode::SentBy(std::int64_t userId) const {

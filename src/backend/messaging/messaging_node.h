@@ -109,6 +109,7 @@ class MessagingNode {
     std::deque<Pending> Waiting;
     std::vector<Json> Sent;
     std::set<std::string> SentIds;  ///< a message sent again after a cut counts once
+    bool DropsTold = false;         ///< the first dropped message was logged
   };
   struct PollingState;
 

@@ -103,14 +103,21 @@ const Json* Member(const Json& object, std::string_view name) {
   return nullptr;
 }
 
-/// A colour or booster key of the profile: its number, or its name among `names`.
+/// The largest number a colour or booster key may give: the item's stock number is its table's
+/// base plus it, and any number past the table's few hundred names no item at all.
+constexpr std::int64_t kMaxKeyNumber = 9999;
+
+/// A colour or booster key of the profile: its number, or its name among `names`; none for a key
+/// that is neither (or a number outside what can name an item).
 std::optional<std::int64_t> KeyNumber(const std::string& key,
                                       const std::vector<std::pair<std::string, int>>& names) {
   for (const auto& [name, number] : names) {
     if (key == name) return number;
   }
   try {
-    return ParseInt(key, "key");
+    const std::int64_t number = ParseInt(key, "key");
+    if (number < 0 || number > kMaxKeyNumber) return std::nullopt;
+    return number;
   } catch (const ApiError&) {
     return std::nullopt;
   }
