@@ -40,6 +40,7 @@
 #include "net/messaging/game/messaging_controller.h"
 #include "net/support/storage.h"
 #include "platform/activity/activity.h"
+#include "platform/application_data.h"
 #include "player_data/config/api_utils.h"
 #include "rewards/authentication_manager.h"
 
@@ -112,6 +113,9 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   engine::Text::SetSpriteFolder("ui/icons");
   LoadTexts();
   core::SaveUtils::SetPersistentDataPath(_options.DataDir);
+  // The phone's local data folder is the game's data folder too: the account library's records
+  // stay with the run's other files instead of the user's home.
+  platform::ApplicationData::SetPersistentDataPath(_options.DataDir.string());
   // The content comes from the backend's delivery tree, or from the copy beside the program.
   const bool slash = _options.BackendUrl.ends_with('/');
   player_data::ApiUtils::SetCdnEndpoint(_options.BackendUrl + (slash ? "" : "/") + kCdnFolder);

@@ -1,6 +1,7 @@
 // What the composition binds, seen in the running game: the whole game with its content and
 // embedded backend, windowless, driven as a player would drive it. Each case triggers what a
 // feature does and looks for the dialog, the upload or the log line at its end.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/game.h"
+#include "backend/local_backend.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/popups/popup_manager.h"
@@ -18,7 +21,9 @@
 #include "driver.h"
 #include "engine/container.h"
 #include "engine/node.h"
+#include "platform/application_data.h"
 #include "player_data/profile_repository.h"
+#include "store/piggy/piggy_controller.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -37,6 +42,18 @@ struct DataFolder {
   }
   std::filesystem::path path;
 };
+
+/// A POST with no body; its status, 0 when nothing answered.
+long Post(const std::string& url) {
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 10L);
+  long status = 0;
+  if (curl_easy_perform(easy) == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(easy);
+  return status;
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -67,8 +84,9 @@ TEST(RunningGame, TheGenericErrorShowsTheSharedMessageAndCallsBackWhenClosed) {
   EXPECT_EQ(closed, 1);
 }
 
-// Coins are progress: a change of the wallet uploads the profile a debounced while later.
-TEST(RunningGame, ACoinChangeUploadsTheProfile) {
+// Coins, energy and stars are progress: a change of each uploads the profile a debounced while
+// later.
+TEST(RunningGame, ACoinEnergyOrStarChangeUploadsTheProfile) {
   playtest::Driver game({.ConsentGiven = true});
   game.WaitFor(kPlay);
   game.Tap(kPlay);
@@ -85,12 +103,52 @@ TEST(RunningGame, ACoinChangeUploadsTheProfile) {
                      [&synced](core::UserProfileSyncedEvent&) { ++synced; }));
 
   auto& wallet = services.Resolve<wallet::CurrenciesController>();
-  wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default,
-                     level::RewardDataEntityTypes::Coin,
-                     wallet.GetCurrency(level::RewardDataEntityTypes::Coin) + 100, true);
-  game.Advance(10);
-  EXPECT_EQ(synced, 1);
-  EXPECT_GT(version.GetProfileVersion(), before);
+  std::uint64_t last = before;
+  int uploads = 0;
+  for (const auto type : {level::RewardDataEntityTypes::Coin, level::RewardDataEntityTypes::Energy,
+                          level::RewardDataEntityTypes::Star}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default, type,
+                       wallet.GetCurrency(type) + 1, true);
+    game.Advance(10);
+    EXPECT_EQ(synced, ++uploads);
+    EXPECT_GT(version.GetProfileVersion(), last);
+    last = version.GetProfileVersion();
+  }
+}
+
+// A failed server call of a feature ends in the generic error: the piggy bank's status, refused
+// by the server, shows the shared message and not the piggy.
+TEST(RunningGame, AFeaturesFailedCallShowsTheGenericError) {
+  DataFolder data;
+  backend::LocalBackend server({.DataDir = (data.path / "backend").string(),
+                                .TestHooks = true,
+                                .CdnDir = (DefaultContentDir() / "cdn").string()});
+  server.Start();
+  playtest::Driver game(
+      {.DataDir = data.path / "game", .ConsentGiven = true, .BackendUrl = server.BaseUrl()});
+  game.WaitFor(kPlay);
+  game.Advance(2);
+  // Every try of the status call fails, retries included.
+  ASSERT_EQ(Post(server.BaseUrl() +
+                 "_test/fail?count=10&status=500&path=/qel-piggy-bank-service/public/status"),
+            204);
+  auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
+  game.ExpectError("onPiggyError: API response status code: 500");
+  game.GetGame().Services().Resolve<store::PiggyController>().ShowPiggyPopup("map");
+  game.WaitText(kMessage, "Something went wrong. Please try again.");
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Piggy));
+  game.Tap(kConfirm);
+  game.WaitGone(kConfirm);
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Piggy));
+}
+
+// The phone's data folder, where the account library keeps its records, is the run's own.
+TEST(RunningGame, TheAccountRecordsStayInTheRunsDataFolder) {
+  DataFolder data;
+  playtest::Driver game({.DataDir = data.path, .ConsentGiven = true});
+  game.WaitFor(kPlay);
+  EXPECT_EQ(platform::ApplicationData::PersistentDataPath(), data.path.string());
 }
 
 // A save that cannot be read is set aside, and the player model says so in its error telemetry.
