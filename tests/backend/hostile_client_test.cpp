@@ -154,11 +154,14 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   auto actionNumbered = [](const std::string& number) {
     return R"({"turnId":"none","sequentialActionId":)" + number + R"(,"payload":{"Event":{}}})";
   };
+  const std::string bundles = "bundles/public?bundleIds=";
+  const std::string document = kProfile;
   struct Case {
     const char* what;
     std::string path;
     std::string body;
     long status;
+    const char* method = "POST";
   };
   const Case kCases[] = {
       {"a contribution", piggy, R"({"amount":120,"tier":1})", 200},
@@ -178,6 +181,16 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
       {"an action number past 64 bits", action, actionNumbered("18446744073709551616"), 400},
       {"a fractional action number", action, actionNumbered("1.5"), 400},
       {"a text for an action number", action, actionNumbered(R"("1")"), 400},
+      {"a bundle id", bundles + "1", "", 200, "GET"},
+      {"a bundle id past 64 bits", bundles + "99999999999999999999", "", 400, "GET"},
+      {"a negative bundle id past 64 bits", bundles + "-99999999999999999999", "", 400, "GET"},
+      {"a text for a bundle id", bundles + "one", "", 400, "GET"},
+      {"a negative document version", document, R"({"version":-1,"content":{}})", 400, "PUT"},
+      {"a fractional document version", document, R"({"version":0.5,"content":{}})", 400, "PUT"},
+      {"a version past 64 bits", document, R"({"version":18446744073709551616,"content":{}})", 400,
+       "PUT"},
+      {"a document's first version", document, R"({"version":0,"content":{}})", 200, "PUT"},
+      {"a version yet to come", document, R"({"version":7,"content":{}})", 409, "PUT"},
       {"in-app ids", viewed, R"({"inAppIds":[1,2]})", 200},
       {"a negative in-app id", viewed, R"({"inAppIds":[-3]})", 400},
       {"a fractional in-app id", viewed, R"({"inAppIds":[1.5]})", 400},
@@ -185,7 +198,7 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const HostileReply reply = Send("POST", base + c.path, c.body, token);
+    const HostileReply reply = Send(c.method, base + c.path, c.body, token);
     EXPECT_EQ(reply.status, c.status) << reply.body;
   }
   // A profile's item keys are small numbers or names: the largest integer names no item (its
