@@ -3,8 +3,10 @@
 // board (colours and tiers aside), and each level differs from the one before it in shape or goal.
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "level/elements/element_factory.h"
 #include "level/elements/element_overlay.h"
 #include "level/elements/map_element.h"
+#include "level/missions/mission_sprite_resolver.h"
 #include "level/missions/missions_data.h"
 #include "level/shipped_economy.h"
 #include "level/tiles/barricade.h"
@@ -317,6 +320,31 @@ TEST(ShippedLevels, NoTwoLevelsShareABoardAndNeighboursDiffer) {
     }
     previous = &level;
   }
+}
+
+TEST(ShippedLevels, EveryGoalHasItsPictureInTheGoalIconTable) {
+  std::ifstream file("content/SpriteResolvers/MissionSpriteResolver.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const MissionSpriteResolver resolver = MissionSpriteResolver::FromJson(text.str());
+  MissionSpriteResolver::Bind(&resolver);
+  std::set<std::string> unpictured;
+  const auto check = [&](const ShippedLevel& level, const IMissionsData& data) {
+    const auto* record = dynamic_cast<const SimpleMissionsData*>(&data);
+    ASSERT_NE(record, nullptr) << level.Id;
+    if (record->GetMissionSprite().empty()) {
+      unpictured.insert(std::to_string(level.Id) + " " +
+                        std::string(NameOf(record->GetMissionsType())));
+    }
+  };
+  for (const auto& level : Shipped()) {
+    for (const auto& data : level.Model->GlobalMissionsData()) check(level, *data);
+    for (const auto& stage : level.Model->Stages()) {
+      for (const auto& data : stage.MissonsData) check(level, *data);
+    }
+  }
+  MissionSpriteResolver::Bind(nullptr);
+  EXPECT_EQ(unpictured, std::set<std::string>{});
 }
 
 }  // namespace

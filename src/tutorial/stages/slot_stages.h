@@ -48,6 +48,8 @@ class SlotEventTutorialPoint : public TutorialPoint {
  private:
   template <class E>
   void Happened(E&) {
+    // A point stays enabled until its stage is cleared: a second event (the slots closing after
+    // the bought spin) would close the mentor of whatever speaks next.
     if (IsCompleted()) return;
     const auto self = shared_from_this();
     if (_onComplete) _onComplete();
