@@ -203,5 +203,29 @@ TEST(ValidateAuthContext, GivesUpAfterGrowingPausesOf257Seconds) {
   EXPECT_EQ(scheduler.Seconds(), before);
 }
 
+struct Disposed : Answering {
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr,
+                                                             engine::CancellationToken) override {
+    ++sent;
+    throw ObjectDisposedError();
+  }
+};
+
+TEST(KickOut, AnInvalidOperationFromBelowSignsOutAndPassesOnUnchanged) {
+  engine::Scheduler scheduler;
+  int revoked = 0;
+  KickOutHttpServiceDecorator stack(std::make_shared<Disposed>(), [&] { ++revoked; });
+  auto task = stack.GetStringResponseAsync(MakeRequest(HttpMethod::Get, "http://h/"), {});
+  EXPECT_THROW(testing::Await(scheduler, task), ObjectDisposedError);
+  EXPECT_EQ(revoked, 1);
+
+  KickOutHttpServiceDecorator answering(std::make_shared<Answering>(), [&] { ++revoked; });
+  EXPECT_EQ(testing::Await(scheduler, answering.GetStringResponseAsync(
+                                          MakeRequest(HttpMethod::Get, "http://h/"), {}))
+                ->StatusCode(),
+            200);
+  EXPECT_EQ(revoked, 1);
+}
+
 }  // namespace
 }  // namespace net

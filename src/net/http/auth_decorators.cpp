@@ -104,17 +104,17 @@ bool KickOutHttpServiceDecorator::IsSessionRevoked(const HttpResponseWithStringC
 
 engine::Task<HttpStringResponsePtr> KickOutHttpServiceDecorator::GetStringResponseAsync(
     HttpRequestPtr request, engine::CancellationToken token) {
-  bool signOut = false;
   HttpStringResponsePtr answer;
   try {
     answer = co_await _httpService->GetStringResponseAsync(request, token);
-    signOut = IsSessionRevoked(*answer);
-  } catch (const AuthenticationRequiredError&) {
-    signOut = true;
+    if (IsSessionRevoked(*answer)) throw AuthenticationRequiredError();
+  } catch (const InvalidOperationError&) {
+    // The revoked session's error and every invalid-operation error from below end the session
+    // alike, and reach the caller as they are.
+    if (_onSessionRevoked) _onSessionRevoked();
+    throw;
   }
-  if (!signOut) co_return answer;
-  if (_onSessionRevoked) _onSessionRevoked();
-  throw AuthenticationRequiredError();
+  co_return answer;
 }
 
 // --- server clock -----------------------------------------------------------------------------

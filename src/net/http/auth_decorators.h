@@ -83,7 +83,8 @@ class AuthorizedHttpServiceDecorator : public IHttpService {
 
 /// A 401 whose error body's "code" is -1101 or -1105 (number or text) means the server ended
 /// the session: `onSessionRevoked` runs (the game publishes its session-expired event) and the
-/// call fails with AuthenticationRequiredError. So does that error coming from below.
+/// call fails with AuthenticationRequiredError. Any InvalidOperationError coming from below runs
+/// it too, and reaches the caller unchanged.
 class KickOutHttpServiceDecorator : public StringCallDecorator<IHttpServiceWithAuth> {
  public:
   KickOutHttpServiceDecorator(HttpServicePtr inner, std::function<void()> onSessionRevoked);
