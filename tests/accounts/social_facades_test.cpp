@@ -1,6 +1,8 @@
 // The Facebook and Apple facades over the platform's stand-ins: what reaches the listener, what
 // is kept across runs, and what a missing service does.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "account_fixture.h"
 #include "accounts/social/apple_facade.h"
@@ -84,11 +86,20 @@ TEST_F(SocialFacadesTest, FacebookLoginProfileAndSharing) {
   again.Initialize();
   EXPECT_TRUE(again.IsReady());
 
-  // A cancelled login answers without a token.
+  // A cancelled login answers without a token, and says so in the error log.
   facebook.Login();
   ASSERT_TRUE(platform::IsSocialDialogOpen());
+  auto lines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("facade", lines));
   platform::CancelSocialDialog();
   Step();
+  spdlog::set_default_logger(previous);
+  const auto logged = lines->last_raw();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].level, spdlog::level::err);
+  EXPECT_EQ(std::string(logged[0].payload.begin(), logged[0].payload.end()),
+            "accessToken is null ! login has failed with error: ");
   ASSERT_EQ(heard.Logins.size(), 1u);
   EXPECT_FALSE(heard.Logins[0]);
   EXPECT_EQ(heard.LoginLog.rfind("Cancelled - Check log for details", 0), 0u);

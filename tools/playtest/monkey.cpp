@@ -23,6 +23,8 @@ nlohmann::ordered_json RunMonkey(Driver& driver, std::uint32_t seed, int actions
   driver.ExpectError("Purchase Recovery Failed.");
   // The bonus wheel reports a golden spin's pay sheet cancelled in its own words too.
   driver.ExpectError("Purchase of type 600 failed for product");
+  // A social sign-in dialog closed without a pick reports the missing token.
+  driver.ExpectError("accessToken is null ! login has failed with error:");
   // A relaunch cancels a messaging connect still in flight, which the client logs as failed.
   if (relaunches > 0) driver.ExpectError("[MSG] ConnectFailed : The operation was canceled.");
   // The relaunches fall evenly among the actions, none before the first or after the last.

@@ -122,8 +122,7 @@ void FacebookFacade::Login() {
       kReadPermissions, Guarded(_alive, [](IFacebookListener& to, const Sdk::Result& answer) {
         const std::string log = OutputLogOf(&answer);
         if (!answer.Token) {
-          // A warning: a cancelled login is an ordinary answer, not a fault of the game.
-          spdlog::warn("accessToken is null ! login has failed with error: {}", answer.Error);
+          spdlog::error("accessToken is null ! login has failed with error: {}", answer.Error);
           to.OnLoginCompleted(
               FacebookLoginResultImpl(ErrorOf(answer), log, std::nullopt, std::nullopt,
                                       std::chrono::system_clock::now(), std::nullopt));
