@@ -96,6 +96,14 @@ TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelectEvenOneLongerThanTheField
   }
 }
 
+TEST_F(AvatarPopupsTest, TheNameFieldTakesOnlyWhatANameMayHold) {
+  rename->Show(std::any(std::string("Tom")));
+  AvatarNameField& field = rename->NameField();
+  field.Input().Focus();
+  app.GetInput().TextInput(" 7C@at");
+  EXPECT_EQ(field.Text(), "Tom Cat");
+}
+
 TEST_F(AvatarPopupsTest, StartReportsTheChosenAvatarAndAnUnknownIdChangesNothing) {
   selecting->Show();
   EXPECT_EQ(selecting->SelectedAvatarId(), 0);

@@ -183,6 +183,29 @@ TEST_F(UiTest, ATextFieldTakesFilteredTypingUntilSubmittedOrLeft) {
   EXPECT_FALSE(field.IsFocused());
 }
 
+TEST_F(UiTest, AValidatorDecidesEveryTypedCharacterAndPlacesIt) {
+  TextInput& field = Add<TextInput>({540, 300}, {600, 100}, "Name");
+  std::vector<std::u16string> asked;
+  // Takes letters only, each put at the front; the caret goes to the end.
+  field.Validator = [&](std::u16string& text, int& caret, char16_t typed) -> char16_t {
+    asked.push_back(text);
+    if (typed == u'1') return 0;
+    text.insert(text.begin(), typed);
+    caret = static_cast<int>(text.size());
+    return typed;
+  };
+  field.SetText("\xC3\xA4");  // given text is not asked
+  EXPECT_TRUE(asked.empty());
+  Steps(1);
+  input().Tap({540, 300});
+  input().TextInput(
+      "b1\xF0\x9F\x98\x80"
+      "c");  // a digit refused, an emoji never asked
+  EXPECT_EQ(field.Text(), "cb\xC3\xA4");
+  EXPECT_EQ(field.Caret(), 3u);
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"\u00E4", u"b\u00E4", u"b\u00E4"}));
+}
+
 TEST_F(UiTest, ADropdownOpensAListPicksAnOptionAndClosesOnATapBeside) {
   Dropdown& language = Add<Dropdown>({540, 400}, {400, 100}, "Language");
   language.SetOptions({"English", "Deutsch", "Nederlands"});

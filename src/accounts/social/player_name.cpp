@@ -55,7 +55,9 @@ NameValidator::NameValidator() {
 char16_t NameValidator::Validate(std::u16string& text, int& caretPosition, char16_t ch) const {
   if (static_cast<int>(text.size()) > _characterLimit) return u'\0';
   if (std::find(ValidChars.begin(), ValidChars.end(), ch) == ValidChars.end()) return u'\0';
-  // At the caret, where the player is typing (a caret outside the text counts as its end).
+  // At the caret, where the player is typing: appended at the end while the caret moved on, a
+  // letter typed inside the name would land where the player is not (a caret outside the text
+  // counts as its end).
   const std::size_t at = caretPosition < 0 || static_cast<std::size_t>(caretPosition) > text.size()
                              ? text.size()
                              : static_cast<std::size_t>(caretPosition);

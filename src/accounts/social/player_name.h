@@ -21,7 +21,7 @@ class NameUtil {
 class NameValidator {
  public:
   /// The letters of the Latin alphabets and the blank; texts up to 25 characters (the longest
-  /// generated name has 24).
+  /// generated name, "Meonasaurus Scratchitelly", has 25).
   NameValidator();
 
   /// Answers the inserted character, or u'\0' when refused. A text longer than the limit takes

@@ -40,6 +40,11 @@ AvatarNameField::AvatarNameField(engine::Node& parent, glm::vec2 size) {
   _input = &inset.AddChild<engine::TextInput>("Input");
   _input->SetSize(size);
   _input->CharacterLimit = 20;
+  // What the player may type into a name.
+  _input->Validator = [validator = accounts::NameValidator()](std::u16string& text, int& caret,
+                                                              char16_t typed) {
+    return validator.Validate(text, caret, typed);
+  };
   _label = &widgets::AddLabel(inset, "Label", "", size - glm::vec2(40, 20), 46);
 }
 

@@ -20,6 +20,19 @@ std::vector<Utf8Character> Decode(std::string_view text) {
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+void AppendUtf16(char32_t code, std::u16string& out) {
+  if (code <= 0xFFFF) {
+    out.push_back(static_cast<char16_t>(code));
+    return;
+  }
+  code -= 0x10000;
+  out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+  out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
 
 TextInput::TextInput(std::string name) : Control(std::move(name)) {}
@@ -29,6 +42,7 @@ TextInput::TextInput(const TextInput& other)
       Content(other.Content),
       CharacterLimit(other.CharacterLimit),
       Placeholder(other.Placeholder),
+      Validator(other.Validator),
       _text(other._text),
       _caret(other._caret) {}
 
@@ -90,6 +104,51 @@ bool TextInput::Insert(std::string_view text) {
   return inserted;
 }
 
+bool TextInput::Type(std::string_view text) {
+  if (!Validator) return Insert(text);
+  bool inserted = false;
+  for (const Utf8Character& decoded : Decode(text)) {
+    if (CharacterLimit > 0 && Length() >= CharacterLimit) break;
+    const char32_t typed = decoded.Code;
+    if (typed < 0x20 || typed == 0x7F || typed == U'\uFFFD' || typed > 0xFFFF ||
+        (typed >= 0xD800 && typed <= 0xDFFF)) {
+      continue;
+    }
+    std::u16string units;
+    int caret = -1;
+    std::size_t index = 0;
+    for (const Utf8Character& character : Decode(_text)) {
+      if (index++ == _caret) caret = static_cast<int>(units.size());
+      AppendUtf16(character.Code, units);
+    }
+    if (caret < 0) caret = static_cast<int>(units.size());
+    if (Validator(units, caret, static_cast<char16_t>(typed)) == 0) continue;
+    // Back to UTF-8, the caret counted in characters; a lone surrogate reads as U+FFFD.
+    std::string back;
+    std::size_t characters = 0;
+    std::size_t caretCharacters = 0;
+    bool caretFound = false;
+    for (std::size_t i = 0; i < units.size(); ++characters) {
+      if (!caretFound && static_cast<int>(i) >= caret) {
+        caretCharacters = characters;
+        caretFound = true;
+      }
+      char32_t code = units[i++];
+      if (IsHighSurrogate(static_cast<char16_t>(code)) && i < units.size() &&
+          IsLowSurrogate(units[i])) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (units[i++] - 0xDC00);
+      } else if (code >= 0xD800 && code <= 0xDFFF) {
+        code = U'\uFFFD';
+      }
+      AppendUtf8(code, back);
+    }
+    _text = std::move(back);
+    _caret = caretFound ? caretCharacters : characters;
+    inserted = true;
+  }
+  return inserted;
+}
+
 void TextInput::SetText(std::string text, bool notify) {
   const std::string before = _text;
   _text.clear();
@@ -131,7 +190,7 @@ bool TextInput::OnPointerClick(const PointerEvent&) {
 
 bool TextInput::OnTextInput(std::string_view text) {
   if (!_focused) return false;
-  if (Insert(text)) Changed(true);
+  if (Type(text)) Changed(true);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/ui/control.h"
@@ -29,6 +30,12 @@ class TextInput : public Control {
   /// Characters at most; 0 for no limit.
   std::size_t CharacterLimit = 0;
   std::string Placeholder;
+  /// When set, decides every typed character in place of the content type: it is given the text
+  /// and the caret (in UTF-16 units) with the typed character, puts the character into the text
+  /// (moving the caret) and answers it, or answers 0 to refuse it. The character limit still
+  /// applies; text given to SetText is not asked. Characters beyond the basic plane are refused
+  /// while it is set.
+  std::function<char16_t(std::u16string& text, int& caret, char16_t typed)> Validator;
 
   const std::string& Text() const { return _text; }
   /// Replaces the text (filtered and cut like typing); the caret goes to the end.
@@ -58,6 +65,8 @@ class TextInput : public Control {
  private:
   /// Inserts what `text` holds that the content type allows, up to the limit; true if any.
   bool Insert(std::string_view text);
+  /// What the player typed: through the validator when one is set, else as Insert.
+  bool Type(std::string_view text);
   bool Allows(char32_t character, std::size_t at) const;
   std::size_t ByteOffset(std::size_t characters) const;
   std::size_t Length() const;
