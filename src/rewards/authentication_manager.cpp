@@ -397,7 +397,9 @@ void AuthenticationManager::InviteFriends(std::string title, std::string message
 }
 
 void AuthenticationManager::AfterFacebookSignIn(std::function<void()> action) {
-  // Once, after the next sign-in; any other vendor's success drops it, and so does a newer one.
+  // Once, after the next sign-in; any other vendor's success drops it, and so does a newer one: a
+  // tap whose sign-in was cancelled leaves its action waiting, and one later sign-in must not
+  // open every dialog asked for before it.
   if (_pendingSocialAction)
     _services.Bus.Remove<core::AuthenticationSucceedEvent>(*_pendingSocialAction);
   _pendingSocialAction = _services.Bus.Add<core::AuthenticationSucceedEvent>(

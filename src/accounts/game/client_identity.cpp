@@ -53,7 +53,8 @@ std::string DeviceIDUtil::GenerateDeviceUniqueIdentifier(bool oldBehaviour) {
     if (id.empty()) id = WifiAddress();
     return getMd5Hash(id);
   } catch (const std::exception&) {
-    return getMd5Hash(platform::AndroidBridge::Facts().AndroidId);
+    // The engine's own identifier of the device, as it is.
+    return platform::AndroidBridge::Facts().AndroidId;
   }
 }
 

@@ -16,7 +16,8 @@ class DeviceIDUtil {
   static std::string UDID();
   /// The MD5 of the telephony device id, else the Android id, else the Wi-Fi address ("0" x 32
   /// when that cannot be read). With `oldBehaviour` a refused device id goes straight to the
-  /// Wi-Fi address, and only an empty one to the Android id.
+  /// Wi-Fi address, and only an empty one to the Android id. Any other failure answers the
+  /// engine's own device identifier, unhashed.
   static std::string GenerateDeviceUniqueIdentifier(bool oldBehaviour);
   /// 32 lower-case hexadecimal digits of the UTF-8 text's digest; empty for empty text.
   static std::string getMd5Hash(const std::string& text);

@@ -23,6 +23,11 @@ void KIVUserService::Setup() {
   }
 }
 
+std::shared_ptr<IUserServiceFacade> KIVUserService::GetUserServiceFacade() {
+  if (!_facade) Setup();
+  return _facade;
+}
+
 std::optional<std::string> KIVUserService::GetSessionToken() {
   if (!_contexts) return std::nullopt;
   const std::shared_ptr<IAuthorizationContext> context = _contexts->GetAuthorizationContext();

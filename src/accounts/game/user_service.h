@@ -53,6 +53,8 @@ class KIVUserService : public engine::Owner, public IUserService {
 
   /// Sets the module up and takes the facade and the context provider of its new container.
   void Setup();
+  /// The library facade, setting the module up first while none is held.
+  std::shared_ptr<IUserServiceFacade> GetUserServiceFacade();
 
   std::optional<std::string> GetSessionToken() override;
   AuthenticatorPtr StandaloneAuthenticator() override;
