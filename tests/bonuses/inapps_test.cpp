@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "bonuses/inapp/generic_in_app_popup.h"
@@ -98,6 +100,43 @@ TEST_F(InAppsControllerTest, AFinishedLevelOrMatchAsksForItsOwnMessages) {
   EXPECT_EQ(source.events, (std::vector<std::string>{"afterAdventure", "afterBattlegrounds"}));
   EXPECT_EQ(controller.QueuedCount(false), 1u);
   EXPECT_EQ(controller.QueuedCount(true), 1u);
+}
+
+TEST_F(InAppsControllerTest, TheLaunchWaitsForTheLoginAnswerAndLogsTheWholeList) {
+  engine::Scheduler scheduler;
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  spdlog::default_logger()->sinks().push_back(sink);
+  const spdlog::level::level_enum level = spdlog::get_level();
+  spdlog::set_level(spdlog::level::debug);
+
+  const engine::Task<> launched = controller.OnLaunch();
+  EXPECT_EQ(source.events, (std::vector<std::string>{"login"}));
+  EXPECT_FALSE(launched.IsDone());
+  InAppPopup message = Message(4, 2, Json{{"layout", "sale"}});
+  message.Action = 7;
+  message.ViewCount = 1;
+  message.Bonuses["a"]["b"].SkuUnits.push_back({.Id = 9});
+  source.Answer({message});
+  scheduler.RunReady();
+  EXPECT_TRUE(launched.IsDone());
+  const engine::Task<> failed = controller.OnLaunch();
+  source.Fail();
+  scheduler.RunReady();
+  EXPECT_TRUE(failed.IsDone()) << "a failed login fetch does not fail the launch";
+
+  spdlog::set_level(level);
+  spdlog::default_logger()->sinks().pop_back();
+  const std::string log = out.str();
+  // Every field of the record, in its own names and order.
+  EXPECT_NE(log.find(R"(OnGetInAppsSuccess: [{"Action":7,"Bonuses":{"a":{"b":{"Id":0,)"
+                     R"("IdempotenceId":"","Type":0,"ActiveFrom":0,"Expiration":0,"Created":0,)"
+                     R"("AdditionalData":null,"SkuUnits":[{"Id":9,"AdditionalData":null}]}}},)"
+                     R"("ContentType":0,"Event":0,"Expiration":0,"Group":0,"Id":4,"Priority":2,)"
+                     R"("Trigger":0,"Type":0,"ViewCount":1,"DataJson":{"layout":"sale"}}])"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("OnGetInAppsError: offline"), std::string::npos) << log;
 }
 
 TEST(InAppActionTest, TheActionDataNamesTheAction) {

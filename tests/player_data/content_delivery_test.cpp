@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <boost/asio.hpp>
 #include <thread>
 
@@ -166,6 +169,39 @@ TEST(ContentDelivery, AChapterItemCutOffOnceIsFetchedAgainWhole) {
   EXPECT_EQ(ContentRequests(delivery), 6);
   EXPECT_TRUE(delivery.loader->GetChapterEconomy(2));
   EXPECT_TRUE(delivery.loader->GetLevelModel(2001, 2));
+}
+
+TEST(ContentDelivery, AChapterItemMissingOnTheCdnIsLoggedByItsAddressAndLeavesNoTemporaryFile) {
+  Delivery delivery;
+  ASSERT_EQ(delivery.Check(0, 1), kSuccess);
+  delivery.Hook("reset");
+  delivery.Hook("fail?count=1000&status=404&path=/cdn/Chapters/Chapter2/");
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  sink->set_pattern("%v");
+  spdlog::default_logger()->sinks().push_back(sink);
+  const spdlog::level::level_enum level = spdlog::get_level();
+  spdlog::set_level(spdlog::level::info);
+  const ContentLoadResult result = delivery.Check(1, 2);
+  spdlog::set_level(level);
+  spdlog::default_logger()->sinks().pop_back();
+
+  EXPECT_EQ(result.Result, ContentLoadResult::LoadResult::Error);
+  EXPECT_FALSE(delivery.loader->ChapterIsInstalled(2));
+  std::istringstream lines(out.str());
+  std::vector<std::string> errors;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Error downloading file from CDN : ")) errors.push_back(line);
+  }
+  ASSERT_EQ(errors.size(), 1u) << out.str();
+  // The address alone: the failure's text is the update routine's line.
+  EXPECT_TRUE(errors[0].ends_with(".bundle") || errors[0].ends_with(".json") ||
+              errors[0].ends_with(".zip"))
+      << errors[0];
+  EXPECT_NE(errors[0].find("/Chapters/Chapter2/"), std::string::npos) << errors[0];
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(delivery.Data())) {
+    EXPECT_NE(entry.path().extension(), CDNUtils::DownloadPostfix) << entry.path();
+  }
 }
 
 TEST(ContentDelivery, AnEconomyFileThatNeverComesIsReportedMissingUntilItComes) {

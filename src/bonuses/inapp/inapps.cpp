@@ -8,6 +8,7 @@
 #include "bonuses/gifts/outcomes.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup.h"
+#include "engine/json.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace bonuses {
@@ -44,18 +45,6 @@ engine::Task<bool> MarkViewed(engine::Owner&, std::shared_ptr<net::inapps::InApp
                               std::vector<std::int64_t> ids) {
   co_await client->SetInAppsAsViewedByIds(std::move(ids), engine::CancellationToken());
   co_return true;
-}
-
-nlohmann::ordered_json ToJson(const std::vector<InAppPopup>& inApps) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const InAppPopup& inApp : inApps) {
-    list.push_back({{"id", inApp.Id},
-                    {"type", inApp.Type},
-                    {"priority", inApp.Priority},
-                    {"event", inApp.Event},
-                    {"data", inApp.DataJson.Value()}});
-  }
-  return list;
 }
 
 }  // namespace
@@ -202,7 +191,8 @@ engine::Task<> InAppsController::OnLaunch() {
       InAppEvents::Login,
       [answered](const std::vector<InAppPopup>& inApps) {
         answered->SetResult(true);
-        spdlog::debug("OnGetInAppsSuccess: {}", MaskCouponTokens(ToJson(inApps).dump()));
+        spdlog::debug("OnGetInAppsSuccess: {}",
+                      MaskCouponTokens(engine::json::Write(inApps).dump()));
       },
       [answered](std::exception_ptr error) {
         answered->SetResult(false);

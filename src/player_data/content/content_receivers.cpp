@@ -140,8 +140,9 @@ engine::Task<> HttpContentReceiver::ReceiveData(DownloadableContentData item,
     co_await client->GetRetrying(address, makeSink, ApiUtils::kDownloadTimeoutSeconds, {});
     writer->Finish();
     destination->Flush();
-  } catch (const std::exception& error) {
-    spdlog::error("Error downloading file from CDN : {} ({})", address, error.what());
+  } catch (const std::exception&) {
+    // The error itself travels on to the update routine, which logs its text.
+    spdlog::error("Error downloading file from CDN : {}", address);
     throw;
   }
 }

@@ -113,8 +113,9 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   // --- the file ----------------------------------------------------------------------------------
 
   /// Reads "userData.data" (validating and migrating it, then saving), or makes and saves a new
-  /// player's record when there is none. A file that cannot be read is kept aside as
-  /// "userData.data.unreadable" and Load throws; the record then stays as it was.
+  /// player's record when there is none. A file that cannot be read (nor its kept copy) is kept
+  /// aside as "userData.data.unreadable", the known profile version is forgotten and a new
+  /// player's record starts, so that the cloud profile's conflict brings the progress back.
   void Load() override;
   /// Writes the record aside and renames it over the file, so that a crash leaves the old or the
   /// new save. A failure is reported as error telemetry and swallowed.

@@ -81,6 +81,7 @@ struct SkuUnit {
   std::int64_t Id = 0;
   AnyJson AdditionalData;
 };
+BOOST_DESCRIBE_STRUCT(SkuUnit, (), (Id, AdditionalData))
 
 struct Bonus {
   std::int64_t Id = 0;
@@ -92,6 +93,9 @@ struct Bonus {
   AnyJson AdditionalData;
   std::vector<SkuUnit> SkuUnits;
 };
+BOOST_DESCRIBE_STRUCT(Bonus, (),
+                      (Id, IdempotenceId, Type, ActiveFrom, Expiration, Created, AdditionalData,
+                       SkuUnits))
 
 /// A message for the player: content, an action, perhaps bonuses.
 struct InApp {
@@ -108,6 +112,9 @@ struct InApp {
   std::int32_t ViewCount = 0;
   AnyJson DataJson;
 };
+BOOST_DESCRIBE_STRUCT(InApp, (),
+                      (Action, Bonuses, ContentType, Event, Expiration, Group, Id, Priority,
+                       Trigger, Type, ViewCount, DataJson))
 
 struct Reward {
   std::int64_t SkuId = 0;
