@@ -212,7 +212,7 @@ engine::Task<> PVPTurnAndRoundComponent::Run() {
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& failure) {
-    spdlog::warn("PVPTurnAndRoundComponent caught Exception in Run(). Will retry on next frame. {}",
+    spdlog::warn("PVPTurnAndRoundComponent caught Exception in Run(). Will retry on next frame.{}",
                  failure.what());
     failed = true;
   }
