@@ -318,6 +318,7 @@ engine::Task<> PVPTurnAndRoundComponent::State_TurnActive() {
                                 NotificationType::None);
     ShowEarlyTurnNotification();
     co_await Plain(500);
+    // A GAME_FINISHED heard during the notices has the last word, as after any other wait.
     if (_currentState == State::TurnActive) SetState(State::SubmitTurnNoAction);
   } else if (game->RemainingMoves < 1) {
     ShowEarlyTurnNotification();
