@@ -212,7 +212,7 @@ engine::Task<> PVPTurnAndRoundComponent::Run() {
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& failure) {
-    spdlog::warn("PVPTurnAndRoundComponent caught Exception in Run(). Will retry on next frame. {}",
+    spdlog::warn("PVPTurnAndRoundComponent caught Exception in Run(). Will retry on next frame.{}",
                  failure.what());
     failed = true;
   }
@@ -318,6 +318,7 @@ engine::Task<> PVPTurnAndRoundComponent::State_TurnActive() {
                                 NotificationType::None);
     ShowEarlyTurnNotification();
     co_await Plain(500);
+    // A GAME_FINISHED heard during the notices has the last word, as after any other wait.
     if (_currentState == State::TurnActive) SetState(State::SubmitTurnNoAction);
   } else if (game->RemainingMoves < 1) {
     ShowEarlyTurnNotification();

@@ -135,7 +135,8 @@ engine::Task<> ShopController::GrantPurchase(std::shared_ptr<ShopPurchaseResult>
   }
   std::shared_ptr<level::ShopItemData> item;
   if (result->PageTypeId == 0) {
-    // Delivered again without a page type: it is the shop's only when the catalogue sells it.
+    // Delivered again without a page type: it is the shop's only when the catalogue sells it. It
+    // leaves the buying slot to the buy in flight, which is granted as its own item later.
     item = _s.DataSource.GetRecoveredProduct(*result);
     if (!item) co_return;
   } else if (!IsShopPage(result->PageTypeId)) {
@@ -143,7 +144,8 @@ engine::Task<> ShopController::GrantPurchase(std::shared_ptr<ShopPurchaseResult>
   } else if (_buyingItem && _buyingItem->MobileProductName() == result->ProductId) {
     item = _buyingItem;
   } else {
-    // The slot holds another buy (or none): the purchase names its own product.
+    // The slot holds another buy (or none): the purchase names its own product. Granted as the
+    // slot's item, it would record that other item as a one-time purchase the player never made.
     item = _s.DataSource.GetRecoveredProduct(*result);
   }
   SetMadePurchase();
