@@ -133,14 +133,33 @@ TEST(LongPolling, BatchesSendsNumbersPollsAndKeepsCookies) {
   EXPECT_GT(polling.context->GetValueOrDefault<int32_t>(LongPollingTransport::RequestIdKey, 0), 8);
 }
 
+/// The message of an error; empty for none.
+std::string What(std::exception_ptr error) {
+  if (!error) return "";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
 TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {
-  PollingServer server;
-  Polling closing;
-  closing.Start(server.Port());
-  server.PushClose("bye");
-  EXPECT_EQ(closing.Receive(), "<completed>");
-  closing.transport->Stop(true);
-  EXPECT_EQ(closing.StoppedCount(), 0u);  // a server's Close raises nothing
+  // An orderly Close raises nothing; one whose reason is an error status reaches the owner as
+  // that error, so that it recovers.
+  const std::pair<const char*, const char*> closes[] = {
+      {"bye", ""}, {"1000", ""}, {"4001", "Polling closed with error: 4001."}};
+  for (const auto& [reason, error] : closes) {
+    SCOPED_TRACE(reason);
+    PollingServer server;
+    Polling closing;
+    closing.Start(server.Port());
+    server.PushClose(reason);
+    EXPECT_EQ(closing.Receive(), "<completed>");
+    EXPECT_EQ(What(closing.channel.Received->ReaderCompletion().Error()), error);
+    closing.transport->Stop(true);
+    ASSERT_EQ(closing.StoppedCount(), *error ? 1u : 0u);
+    if (*error) EXPECT_EQ(What(closing.stopped[0]), error);
+  }
 
   PollingServer failing;
   Polling failed;
@@ -149,11 +168,9 @@ TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {
   failing.PushText("wake the poll");
   for (int i = 0; i < 300 && failed.StoppedCount() == 0; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(failed.StoppedCount(), 1u);
-  try {
-    std::rethrow_exception(failed.stopped[0]);
-  } catch (const TransportException& e) {
-    EXPECT_STREQ(e.what(), "Communication failed");
-  }
+  EXPECT_EQ(What(failed.stopped[0]), "Communication failed");
+  // The channel's reader learns it too, so that an answer waited for fails with it inside.
+  EXPECT_EQ(What(failed.channel.Received->ReaderCompletion().Error()), "Communication failed");
 }
 
 TEST(LongPolling, AFailedPollEndsTheTransportWhileASendWaitsInTheQueue) {

@@ -520,6 +520,7 @@ struct LiveFixture {
     client->Reconnected.Subscribe([this] { ++reconnects; });
     client->ReconnectFailed.Subscribe([this](std::exception_ptr) { ++failures; });
     client->HeartbeatLost.Subscribe([this] { ++heartbeatsLost; });
+    client->GracefullyDisconnected.Subscribe([this] { ++graceful; });
   }
   ~LiveFixture() { client->Disconnect(); }
 
@@ -556,7 +557,7 @@ struct LiveFixture {
   std::shared_ptr<CordaneClient> client;
   std::mutex mutex;
   std::vector<std::string> received;
-  std::atomic<int> reconnects = 0, failures = 0, heartbeatsLost = 0;
+  std::atomic<int> reconnects = 0, failures = 0, heartbeatsLost = 0, graceful = 0;
 };
 
 class LiveSession : public ::testing::TestWithParam<TransportType> {};
@@ -598,6 +599,23 @@ TEST_P(LiveSession, RecoversFromCutsAndSilenceWithNothingLostOrDoubled) {
   f.backend->Hook("messaging/forget");
   f.backend->Hook("messaging/cut");
   ASSERT_TRUE(Eventually([&] { return f.failures == 1; }, 8s));
+}
+
+TEST_P(LiveSession, ACloseWithAnErrorStatusRecoversAndAnOrderlyOneEnds) {
+  LiveFixture f(GetParam());
+  f.client->Connect(f.Match(), {});
+  f.backend->Hook("messaging/cut?status=4001");
+  ASSERT_TRUE(Eventually([&] { return f.reconnects == 1; }, 8s));
+  EXPECT_EQ(f.graceful, 0);
+  EXPECT_EQ(f.heartbeatsLost, 0);  // the close itself led to the recovery
+  f.Publish("ONE");
+  ASSERT_TRUE(Eventually([&] { return f.Received().size() == 1; }));
+
+  // Over polling an orderly close raises nothing: the lost heart-beat finds it.
+  if (GetParam() != TransportType::WebSocket) return;
+  f.backend->Hook("messaging/cut?status=1000");
+  ASSERT_TRUE(Eventually([&] { return f.graceful == 1; }));
+  EXPECT_EQ(f.reconnects, 1);
 }
 
 TEST(LiveSessionRestart, ARestartedNodeKeepsTheSessionAndTheQueue) {

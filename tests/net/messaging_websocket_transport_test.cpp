@@ -123,39 +123,6 @@ INSTANTIATE_TEST_SUITE_P(, WebSocketTransportEcho,
                                            Case{"wss_deflate", true, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannelAfterWhatCameFirst) {
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> script;
-    std::vector<std::string> messages;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"close alone", {0x88, 0x02, 0x03, 0xE9}, {}, "EndpointUnavailable"},
-      // The reader is slow: the close has completed the channel while the message still waits.
-      {"message, then close 4001", {0x81, 0x02, 'h', 'i', 0x88, 0x02, 0x0F, 0xA1}, {"hi"}, "4001"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedServer server(c.script);
-    Connection connection;
-    connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", false);
-    ASSERT_TRUE(
-        testing_support::Eventually([&] { return connection.channel.Received->IsCompleted(); }));
-    for (const auto& message : c.messages) EXPECT_EQ(connection.Receive(), message);
-    EXPECT_EQ(connection.Receive(), "<completed>");
-    try {
-      connection.channel.Received->ReaderCompletion().Wait();
-      ADD_FAILURE() << "no error";
-    } catch (const TransportException& e) {
-      EXPECT_EQ(e.what(), "Websocket closed with error: " + c.error + ".");
-    }
-    connection.transport->Stop(true);
-    ASSERT_EQ(connection.StoppedCount(), 1u);
-    EXPECT_EQ(connection.stopped[0], nullptr);  // a server's close is no transport failure
-  }
-}
-
 /// The messages of an error and of the errors inside it, outermost first.
 std::vector<std::string> Chain(std::exception_ptr error) {
   std::vector<std::string> messages;
@@ -176,9 +143,42 @@ std::vector<std::string> Chain(std::exception_ptr error) {
   return messages;
 }
 
-/// One unmasked binary frame with RSV1 set (compressed), as a server sends it.
-std::vector<uint8_t> CompressedFrame(const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> frame = {0xC2};
+TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannelAfterWhatCameFirst) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> script;
+    std::vector<std::string> messages;
+    std::string error;  // empty: an orderly close
+  };
+  const Case cases[] = {
+      {"close alone", {0x88, 0x02, 0x03, 0xE9}, {}, "EndpointUnavailable"},
+      // The reader is slow: the close has completed the channel while the message still waits.
+      {"message, then close 4001", {0x81, 0x02, 'h', 'i', 0x88, 0x02, 0x0F, 0xA1}, {"hi"}, "4001"},
+      {"message, then close 1000", {0x81, 0x02, 'h', 'i', 0x88, 0x02, 0x03, 0xE8}, {"hi"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.script);
+    Connection connection;
+    connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", false);
+    ASSERT_TRUE(
+        testing_support::Eventually([&] { return connection.channel.Received->IsCompleted(); }));
+    for (const auto& message : c.messages) EXPECT_EQ(connection.Receive(), message);
+    EXPECT_EQ(connection.Receive(), "<completed>");
+    std::vector<std::string> expected;
+    if (!c.error.empty()) expected = {"Websocket closed with error: " + c.error + "."};
+    EXPECT_EQ(Chain(connection.channel.Received->ReaderCompletion().Error()), expected);
+    connection.transport->Stop(true);
+    // The owner hears the same error, so that it recovers instead of taking it for an end.
+    ASSERT_EQ(connection.StoppedCount(), 1u);
+    EXPECT_EQ(Chain(connection.stopped[0]), expected);
+  }
+}
+
+/// One unmasked frame with RSV1 set (compressed), as a server sends it: binary (0xC2) unless
+/// told otherwise.
+std::vector<uint8_t> CompressedFrame(const std::vector<uint8_t>& payload, uint8_t first = 0xC2) {
+  std::vector<uint8_t> frame = {first};
   if (payload.size() <= 125) {
     frame.push_back(static_cast<uint8_t>(payload.size()));
   } else {
@@ -189,14 +189,13 @@ std::vector<uint8_t> CompressedFrame(const std::vector<uint8_t>& payload) {
   return frame;
 }
 
-/// 17 MiB of zeros deflated the way a peer does (a sync flush without its tail): a few KiB.
-std::vector<uint8_t> DeflatedZeros() {
-  std::vector<uint8_t> zeros(17 << 20);
+/// Bytes deflated the way a peer does (a sync flush without its tail).
+std::vector<uint8_t> Deflated(std::vector<uint8_t> bytes) {
   z_stream stream{};
   deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&stream, zeros.size()));
-  stream.next_in = zeros.data();
-  stream.avail_in = static_cast<uInt>(zeros.size());
+  std::vector<uint8_t> out(deflateBound(&stream, bytes.size()) + 16);
+  stream.next_in = bytes.data();
+  stream.avail_in = static_cast<uInt>(bytes.size());
   stream.next_out = out.data();
   stream.avail_out = static_cast<uInt>(out.size());
   deflate(&stream, Z_SYNC_FLUSH);
@@ -204,6 +203,9 @@ std::vector<uint8_t> DeflatedZeros() {
   deflateEnd(&stream);
   return out;
 }
+
+/// 17 MiB of zeros deflated: a few KiB.
+std::vector<uint8_t> DeflatedZeros() { return Deflated(std::vector<uint8_t>(17 << 20)); }
 
 TEST(WebSocketTransport, ACompressedMessageThatCannotBeTakenClosesAndSaysWhy) {
   struct Case {
@@ -239,9 +241,46 @@ TEST(WebSocketTransport, ACompressedMessageThatCannotBeTakenClosesAndSaysWhy) {
     connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", true);
     EXPECT_EQ(server.ReceivedCloseStatus(), c.closeStatus);
     ASSERT_TRUE(testing_support::Eventually([&] { return connection.StoppedCount() == 1; }));
-    EXPECT_EQ(Chain(connection.stopped[0]),
-              (std::vector<std::string>{"ConnectionId 1: Receive failed", c.failure, c.cause}));
+    const std::vector<std::string> chain = {"ConnectionId 1: Receive failed", c.failure, c.cause};
+    EXPECT_EQ(Chain(connection.stopped[0]), chain);
     EXPECT_EQ(connection.Receive(), "<completed>");  // nothing half-inflated reaches the channel
+    // The channel's reader learns the same cause, so that an answer waited for fails with it.
+    EXPECT_EQ(Chain(connection.channel.Received->ReaderCompletion().Error()), chain);
+  }
+}
+
+TEST(WebSocketTransport, AnInflatedTextMessageIsCheckedAsUtf8) {
+  const std::string valid = "PLAYER_ACTION h\xC3\xA9ros \xF0\x9F\x90\xB1";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"valid", {valid.begin(), valid.end()}, true},
+      {"a lead byte without its continuation", {'a', 0xC3, 0x28, 'b'}, false},
+      {"a surrogate", {0xED, 0xA0, 0x80}, false},
+      {"cut inside a character", {'a', 0xE2, 0x82}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(CompressedFrame(Deflated(c.text), 0xC1),
+                          "permessage-deflate; client_no_context_takeover");
+    Connection connection;
+    connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", true);
+    if (c.accepted) {
+      EXPECT_EQ(connection.Receive(), std::string(c.text.begin(), c.text.end()));
+      connection.transport->Stop(false);
+      continue;
+    }
+    EXPECT_EQ(server.ReceivedCloseStatus(), 1007);
+    ASSERT_TRUE(testing_support::Eventually([&] { return connection.StoppedCount() == 1; }));
+    EXPECT_EQ(Chain(connection.stopped[0]),
+              (std::vector<std::string>{
+                  "ConnectionId 1: Receive failed",
+                  "Invalid UTF-8 in a compressed text message; closed with 1007 "
+                  "(InvalidPayloadData)"}));
+    EXPECT_EQ(connection.Receive(), "<completed>");
   }
 }
 

@@ -358,6 +358,8 @@ class DuelSide : public engine::Owner {
       // A cut connection is logged as the error it is.
       _driver.ExpectError("[WebSocketTransport]");
       _driver.ExpectError("Transport stopped");
+      // The protocol's receive loop reads the transport's failure from the channel.
+      _driver.ExpectError("Error receiving message");
       PostHook(_backendUrl, "messaging/cut?userId=" + me);
     }
     if (_cut && !_sawDisconnection) {

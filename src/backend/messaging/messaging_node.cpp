@@ -163,7 +163,7 @@ class WebSocketLink final : public Link {
     if (_outbox.empty()) {
       if (_closeAfterWrites) {
         _writing = true;
-        _ws.async_close(websocket::close_code::normal,
+        _ws.async_close(static_cast<websocket::close_code>(CloseStatus),
                         [self = Self()](beast::error_code) { self->Closed(); });
       }
       return;
@@ -321,14 +321,19 @@ class PollingLink final : public Link {
     for (const auto& frame : _outbox) PutFrame(body, 1, frame);
     _outbox.clear();
     _outboxBytes = 0;
+    bool closed = false;
     if (_closing) {
-      PutFrame(body, 0, "1000");
+      PutFrame(body, 0, std::to_string(CloseStatus));
       _closing = false;
+      closed = true;
       Connected = false;
       SubscriptionId.clear();
+      CloseStatus = 1000;
     }
-    _lastRid = _heldRid;
-    _lastBody = body;
+    // A client does not count the poll that brought the close, so its next transport polls with
+    // the same rid: that poll begins anew instead of getting the close again.
+    _lastRid = closed ? -1 : _heldRid;
+    _lastBody = closed ? std::nullopt : std::optional<std::string>(body);
     _lastAnswer = Clock::now();
     auto reply = std::move(_held);
     _held = nullptr;
@@ -736,6 +741,15 @@ void MessagingNode::Cut(std::int64_t userId) {
   const auto links = _links;
   for (const auto& link : links) {
     if (link->UserId == userId) link->Close(true);
+  }
+}
+
+void MessagingNode::CloseWith(int status, std::optional<std::int64_t> userId) {
+  const auto links = _links;
+  for (const auto& link : links) {
+    if (userId && link->UserId != *userId) continue;
+    link->CloseStatus = status;
+    link->Close(false);
   }
 }
 

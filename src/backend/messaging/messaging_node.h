@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ class MessagingNode {
   void CutAll();
   /// Ends the connections of one user only, the same way.
   void Cut(std::int64_t userId);
+  /// Closes every connection (or the user's, when `userId` is set) in order, with the close
+  /// status given, as a server that ends sessions on a failure (4001) or in order (1000) would.
+  void CloseWith(int status, std::optional<std::int64_t> userId);
   /// Answers every WebSocket upgrade with 404 (or takes them again), as a proxy that lets no
   /// WebSocket through would: clients fall back to long polling.
   void SetUpgradesRefused(bool refused) { _upgradesRefused = refused; }
@@ -161,6 +165,8 @@ class Link : public std::enable_shared_from_this<Link> {
   std::string AckMode = "auto";
   /// How often the node beats; 0: never (the client asked for no beats).
   std::chrono::milliseconds BeatInterval = kHeartbeatInterval;
+  /// The status an orderly close sends.
+  int CloseStatus = 1000;
 };
 
 }  // namespace backend::messaging

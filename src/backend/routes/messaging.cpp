@@ -65,7 +65,15 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
                                       {"pending", Node(services).PendingFor(userId)}});
   });
   router.Add("POST", prefix + "cut", [&services](ApiRequest& request) {
-    if (const std::string* user = request.QueryValue("userId")) {
+    if (const std::string* status = request.QueryValue("status")) {
+      std::optional<std::int64_t> userId;
+      if (const std::string* user = request.QueryValue("userId")) {
+        userId = ParseInt(*user, "userId");
+      }
+      const std::int64_t code = ParseInt(*status, "status");
+      if (code < 1000 || code > 4999) throw ApiError(400, 400, "status must be 1000 to 4999");
+      Node(services).CloseWith(static_cast<int>(code), userId);
+    } else if (const std::string* user = request.QueryValue("userId")) {
       Node(services).Cut(ParseInt(*user, "userId"));
     } else {
       Node(services).CutAll();

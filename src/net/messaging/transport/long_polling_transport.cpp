@@ -2,12 +2,27 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
+#include "net/messaging/transport/websocket/websocket.h"
+
 namespace net::messaging {
 
 namespace {
 
 const Logger kLongPollingTransportLog("LongPollingTransport");
 constexpr const char* kContentType = "application/octet-stream";
+
+/// The error of a Close frame whose reason is a WebSocket close status other than NormalClosure
+/// (the server ended the session on a failure); none for 1000 or a reason in words.
+std::exception_ptr CloseError(const std::string& reason) {
+  int status = 0;
+  const char* end = reason.data() + reason.size();
+  auto [rest, failure] = std::from_chars(reason.data(), end, status);
+  if (failure != std::errc() || rest != end || status <= 1000 || status > 4999) return nullptr;
+  return std::make_exception_ptr(TransportException(
+      "Polling closed with error: " + websocket::CloseStatusName(status) + "."));
+}
 
 }  // namespace
 
@@ -139,7 +154,8 @@ void LongPollingTransport::PollLoop(Uri pollUri) {
           kLongPollingTransportLog.Info(
               _logContext,
               Prefix() + ": Polling closed by the server. Close status " + frame.Reason);
-          _channel.Received->TryComplete();
+          _closeError = CloseError(frame.Reason);
+          _channel.Received->TryComplete(_closeError);
           closed = true;
           return false;
         }
@@ -238,8 +254,14 @@ void LongPollingTransport::StopHandling() {
   } else {
     kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Transport stopped.");
   }
-  // A server's Close has completed the channel already; then nothing is raised.
-  if (_channel.Received->TryComplete()) InvokeStopped(reported);
+  // A server's Close has completed the channel already; then nothing is raised, unless the Close
+  // told of a failure: the owner hears that error (and recovers) instead of nothing at all. The
+  // channel's reader learns a loop's failure too, so that a pending answer fails with it inside.
+  if (_channel.Received->TryComplete(reported)) {
+    InvokeStopped(reported);
+  } else if (_closeError) {
+    InvokeStopped(_closeError);
+  }
 }
 
 void LongPollingTransport::JoinRunning() {

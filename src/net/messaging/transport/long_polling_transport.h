@@ -73,6 +73,9 @@ class LongPollingTransport : public TransportBase {
 
   std::mutex _failureMutex;
   std::exception_ptr _firstFailure;
+  // The error of a server Close whose reason is a close status other than NormalClosure; written
+  // by the poll loop, read by the stop handling after both loops.
+  std::exception_ptr _closeError;
   std::thread _pollThread;
   std::thread _sendThread;
   std::mutex _runningMutex;

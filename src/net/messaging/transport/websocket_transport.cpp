@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "net/messaging/transport/websocket/byte_stream.h"
+#include "net/messaging/transport/websocket/managed_websocket.h"
 
 namespace net::messaging {
 
@@ -157,6 +158,7 @@ void WebSocketTransport::ReceiveLoop() {
     while (!_receiveCts.IsCancellationRequested()) {
       bool compressed = false;
       bool first = true;
+      WebSocketMessageType type = WebSocketMessageType::Binary;
       for (;;) {
         auto result = _webSocket->ExtReceive(buffer.data(), buffer.size(), _receiveCts.Token());
         if (Logger::IsEnabled(LogDebug)) {
@@ -174,17 +176,17 @@ void WebSocketTransport::ReceiveLoop() {
               _logContext,
               fmt::format("ConnectionId {0}: Websocket closed by the server. Close status {1}",
                           _connectionId, status));
-          std::exception_ptr closeError;
           if (result.CloseStatus != static_cast<int>(WebSocketCloseStatus::NormalClosure)) {
-            closeError = std::make_exception_ptr(
+            _closeError = std::make_exception_ptr(
                 TransportException("Websocket closed with error: " + status + "."));
           }
-          _channel.Received->TryComplete(closeError);
+          _channel.Received->TryComplete(_closeError);
           goto loopEnd;
         }
         InvokeReceiving();
         if (first) {
           compressed = result.IsCompressed;  // RSV1 marks the first frame of a message only
+          type = result.MessageType;
           first = false;
         }
         try {
@@ -202,6 +204,13 @@ void WebSocketTransport::ReceiveLoop() {
       } catch (const InvalidCompressedDataException& e) {
         // RFC 7692: data that does not inflate fails the connection, as invalid payload data.
         CloseAndFail(WebSocketCloseStatus::InvalidPayloadData, "Corrupt compressed message", e);
+      }
+      // The framing layer checks the text of uncompressed frames only; an inflated text is
+      // checked here, and invalid UTF-8 fails the connection as it would uncompressed.
+      if (compressed && type == WebSocketMessageType::Text &&
+          !websocket::ManagedWebSocket::IsValidUtf8(message.data(), message.size())) {
+        CloseAndFail(WebSocketCloseStatus::InvalidPayloadData,
+                     "Invalid UTF-8 in a compressed text message");
       }
       if (!_transportCts.IsCancellationRequested()) {
         kWebSocketTransportLog.Debug(
@@ -313,6 +322,14 @@ void WebSocketTransport::SendLoop() {
   TriggerCancellation(true);
 }
 
+void WebSocketTransport::CloseAndFail(WebSocketCloseStatus status, const char* what) {
+  const int code = static_cast<int>(status);
+  CloseSocket(false, code);
+  throw WebSocketException(WebSocketError::Faulted,
+                           fmt::format("{0}; closed with {1} ({2})", what, code,
+                                       websocket::CloseStatusName(code)));
+}
+
 void WebSocketTransport::CloseAndFail(WebSocketCloseStatus status, const char* what,
                                       const std::exception& cause) {
   const int code = static_cast<int>(status);
@@ -379,14 +396,21 @@ void WebSocketTransport::StopHandling() {
     std::lock_guard lock(_failureMutex);
     failure = _firstFailure;
   }
+  // A server's Close with an error status is a failure too: the owner hears it as that error
+  // (and recovers) instead of as an orderly end.
   if (failure) {
     kWebSocketTransportLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
     auto reported = AsTransportFailure(failure);
-    if (_channel.Received->TryComplete()) InvokeStopped(reported);
+    // The channel's reader learns the cause too, so that a pending answer fails with it inside.
+    if (_channel.Received->TryComplete(reported)) {
+      InvokeStopped(reported);
+    } else if (_closeError) {
+      InvokeStopped(_closeError);
+    }
   } else {
     kWebSocketTransportLog.Info(_logContext, Prefix() + ": Transport stopped.");
     _channel.Received->TryComplete();
-    InvokeStopped(nullptr);
+    InvokeStopped(_closeError);
   }
 }
 

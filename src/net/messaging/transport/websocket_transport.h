@@ -52,6 +52,7 @@ class WebSocketTransport : public TransportBase {
   /// receive with an error that says what and the status sent; called while handling `cause`.
   [[noreturn]] void CloseAndFail(websocket::WebSocketCloseStatus status, const char* what,
                                  const std::exception& cause);
+  [[noreturn]] void CloseAndFail(websocket::WebSocketCloseStatus status, const char* what);
   void TriggerCancellation(bool graceful);
   void StopHandling();
   std::string Prefix() const { return "ConnectionId " + _connectionId; }
@@ -71,6 +72,9 @@ class WebSocketTransport : public TransportBase {
 
   std::mutex _failureMutex;
   std::exception_ptr _firstFailure;
+  // The error of a server Close with a status other than NormalClosure; written by the receive
+  // loop before it ends, read by the stop handling after both loops.
+  std::exception_ptr _closeError;
   std::thread _receiveThread;
   std::thread _sendThread;
   std::mutex _runningMutex;

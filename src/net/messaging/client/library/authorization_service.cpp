@@ -93,6 +93,8 @@ std::optional<std::vector<TransportSettings>> AuthorizationService::TransportsSe
 
 Uri AuthorizationService::ProlongUri(const IConnectionEndpoint& endpoint) {
   Uri uri = endpoint.AuthUri();
+  // The session id comes from the node's answer: it is escaped, so that no character of it can
+  // add a parameter or end the query (an id of plain characters reads the same either way).
   uri.Query = "socket_session=" + EscapeDataString(endpoint.SessionId().value_or(""));
   return uri;
 }

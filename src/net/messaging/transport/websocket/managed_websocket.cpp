@@ -379,7 +379,7 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
     header.PayloadLength -= static_cast<int64_t>(take);
     bool endOfMessage = header.Fin && header.PayloadLength == 0;
 
-    // A compressed message is checked after inflating, by whoever inflates it.
+    // A compressed message is checked once inflated, by the transport that inflates it.
     if (header.Opcode == kText && !_receivingCompressedMessage &&
         !TryValidateUtf8(buffer, take, endOfMessage, _utf8TextState)) {
       CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::InvalidPayloadData),

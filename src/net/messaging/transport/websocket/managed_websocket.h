@@ -36,6 +36,13 @@ class ManagedWebSocket : public WebSocket {
   }
   const std::optional<std::string>& SubProtocol() const { return _subprotocol; }
 
+  /// Whether a whole text message is valid UTF-8, by the same rules as the frames this layer
+  /// checks; for the compressed text messages it cannot check, once they are inflated.
+  static bool IsValidUtf8(const uint8_t* data, size_t size) {
+    Utf8MessageState state;
+    return TryValidateUtf8(data, size, true, state);
+  }
+
   void Send(const uint8_t* data, size_t size, WebSocketMessageType type, bool endOfMessage,
             bool isCompressed, const CancellationToken& token) override;
   ExtWebSocketReceiveResult ExtReceive(uint8_t* buffer, size_t size,
