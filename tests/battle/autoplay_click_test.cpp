@@ -43,6 +43,8 @@ TEST(Click, TheLatestTapIsPublishedOnTheNextPass) {
   click.Run();
   click.Run();
   EXPECT_EQ(clicked, (std::vector<level::Tile*>{model->GetGeneralTile(0, 1)}));
+  EXPECT_TRUE(model->GetGeneralTile(0, 1)->CurrentItem->IsClicked());
+  EXPECT_FALSE(model->GetGeneralTile(0, 0)->CurrentItem->IsClicked());
 
   tap({5, 5});  // outside the stage
   click.Run();

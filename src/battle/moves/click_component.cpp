@@ -34,6 +34,9 @@ engine::Task<> ClickComponent::Run() {
 void ClickComponent::FindClickedView(level::GridCell mapIndex) {
   PlayerClickEvent click;
   click.ClickedTile = _stageModel.TryGetTile(_stageModel.IndexInStageMatrix(mapIndex));
+  if (click.ClickedTile && click.ClickedTile->CurrentItem) {
+    click.ClickedTile->CurrentItem->SetIsClicked(true);
+  }
   _eventAggregator.SendEvent(click);
 }
 

@@ -47,6 +47,7 @@ class LevelData {
   /// Chapter times 1000 plus the level's 1-based index in the chapter.
   int LevelId() const { return _levelId; }
   /// The map building the level belongs to.
+  int BoxId() const { return _boxId; }
   /// The 1-based position in the chapter; the highest marks the chapter's last level.
   int OrderNumber() const { return _orderNumber; }
   int EnergyCost() const { return _energyCost; }
@@ -55,6 +56,9 @@ class LevelData {
   const std::string& Name() const { return _name; }
   bool CanTriggerThiefOffer() const { return _canTriggerThiefOffer; }
   const std::optional<ThiefData>& Thief() const { return _thief; }
+  const std::shared_ptr<ThiefOfferData>& EasyThiefOffer() const { return _easyThiefOffer; }
+  const std::shared_ptr<ThiefOfferData>& MediumThiefOffer() const { return _mediumThiefOffer; }
+  const std::shared_ptr<ThiefOfferData>& HardThiefOffer() const { return _hardThiefOffer; }
   /// Star scores; above 0 each replaces the level file's.
   int ScoreStar1() const { return _scoreStar1; }
   int ScoreStar2() const { return _scoreStar2; }

@@ -309,6 +309,7 @@ class SlotsEconomy : public AbstractEconomy {
   const std::vector<SlotConfigData>& SlotConfigs() const { return _slotConfigs; }
   const std::vector<SlotRewardData>& SlotRewards() const { return _slotRewards; }
   const std::vector<SlotReelData>& SlotReels() const { return _slotReels; }
+  const std::vector<SlotLevelData>& SlotLevelConfigData() const { return _slotLevelConfigData; }
 
   /// The row of those matches and that element, else of those matches and any element; else a
   /// new empty bundle, logged.

@@ -90,6 +90,9 @@ class MapElement : public IMapElement,
   bool RemoveOverlay(const ElementOverlay* overlay);
   bool IsSwiped() const { return _isSwiped; }
   void SetIsSwiped(bool value) { _isSwiped = value; }
+  /// Set on the element the player last tapped.
+  bool IsClicked() const { return _isClicked; }
+  void SetIsClicked(bool value) { _isClicked = value; }
   /// Sets the tier of an element made during the battle.
   void SetTierForSpawnedElement(int tier) { _tier = tier; }
   /// Sets the tier read from the level file.
@@ -119,6 +122,7 @@ class MapElement : public IMapElement,
   level::ColorType _colorType = level::ColorType::None;
   int _elementID;
   bool _isSwiped = false;
+  bool _isClicked = false;
   int _tier = 1;
 };
 

@@ -250,7 +250,7 @@ int KillAllEnemyMission::CountEnemies(bool global, int* health) const {
 
 void KillAllEnemyMission::Initialize() {
   SetCollected(0);
-  if (Count() == 0) _counter += CountEnemies(_record->IsGlobal(), nullptr);
+  if (Count() == 0) SetCount(Count() + CountEnemies(_record->IsGlobal(), nullptr));
 }
 
 bool KillAllEnemyMission::IsCompleted() {

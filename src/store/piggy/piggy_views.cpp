@@ -86,8 +86,8 @@ void PiggySequenceView::TriggerCoinEmitter() {
   _emitter->Initialize(
       EmissionCount, [this] { OnAllCoinsArrived(); },
       [this](int arrived) { OnCoinArrived(arrived); });
-  core::AudioManager::PlayAudio(kBankroll, core::AudioPlayMode::Overlay);
   _emitter->StartEmit();
+  core::AudioManager::PlayAudio(kBankroll, core::AudioPlayMode::Overlay);
   // Without a coin counter on screen the coins have nowhere to fly: they land at once.
   if (_emitter->State() != rewards::RewardEmitterState::Animating) {
     OnCoinArrived(1);
