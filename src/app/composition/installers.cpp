@@ -69,6 +69,7 @@
 #include "player_data/timer.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/server/pvp_messaging_observer.h"
+#include "quests/quest_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -117,7 +118,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<level_ui::PreLooseController>(),
         container.Resolve<level_ui::PausePopupController>(),
         &container.Resolve<level_ui::BoostersController>(),
-        &container.Resolve<level_ui::AvatarAnimTriggerController>());
+        &container.Resolve<level_ui::AvatarAnimTriggerController>(),
+        &container.Resolve<core::FeatureUtils>(), container.TryResolve<quests::QuestController>());
   });
   services.Bind<level_ui::AvatarAnimTriggerController>([](engine::Container& container) {
     return std::make_unique<level_ui::AvatarAnimTriggerController>(
