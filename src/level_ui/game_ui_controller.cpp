@@ -8,6 +8,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/events/stage_events.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_model.h"
@@ -24,6 +25,7 @@
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/win_popup.h"
+#include "level_ui/win_quest_check.h"
 #include "player_data/save/user_model.h"
 #include "telemetry/analytics/action_phase_data.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -33,7 +35,8 @@ namespace level_ui {
 GameUIController::GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                                    player_data::UserModel& user, PreLooseController& preLoose,
                                    PausePopupController& pause, BoostersController* boosters,
-                                   AvatarAnimTriggerController* avatar)
+                                   AvatarAnimTriggerController* avatar,
+                                   core::FeatureUtils* features, IWinQuestCheck* quests)
     : _popups(popups),
       _bus(bus),
       _user(user),
@@ -41,6 +44,8 @@ GameUIController::GameUIController(core::PopupManager& popups, core::EventAggreg
       _pause(pause),
       _boosters(boosters),
       _avatar(avatar),
+      _features(features),
+      _quests(quests),
       _colorBomb(std::make_unique<ColorBombController>(bus)) {}
 
 GameUIController::~GameUIController() = default;
@@ -53,13 +58,15 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   _bus.Add(*this, &GameUIController::StartLevel);
   _bus.Add(*this, &GameUIController::OpenPreLoosePopup);
   _bus.Add(*this, &GameUIController::OpenFixGatePopup);
-  BindEndPopups(true);
+  auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD);
+  if (hud) _colorBomb->Init(*hud);
+  _pause.ExitGameClicked.Add(*this, &GameUIController::OnExitGame);
+  _pause.RestartGameClicked.Add(*this, &GameUIController::OnRestartClicked);
   BindFixGatePopup(true);
+  BindEndPopups(true);
   if (auto* start = _popups.GetPopupByType<StartLevelPopup>(core::PopupType::StartLevel)) {
     start->OnPlay.Add(*this, &GameUIController::OnStartLevel);
   }
-  _pause.ExitGameClicked.Add(*this, &GameUIController::OnExitGame);
-  _pause.RestartGameClicked.Add(*this, &GameUIController::OnRestartClicked);
   if (const auto& levelData = levelModel.TemporaryDataContainer().LevelData) {
     _pause.SetLevelInfo(*levelData, &levelModel);
   }
@@ -69,10 +76,9 @@ void GameUIController::Initialize(level::LevelModel& levelModel) {
   if (_boosters) _boosters->SetLevelModelData(&levelModel.TemporaryDataContainer());
   SetOffersLevel(&levelModel);
   _popups.ShowPopupByTypeAndArgs(core::PopupType::GameHUD, _levelModel);
-  if (auto* hud = _popups.GetPopupByType<GameHUDPopup>(core::PopupType::GameHUD)) {
+  if (hud) {
     if (BoosterHolderView* bar = hud->BoosterHolder()) bar->UpdateLevelModel(&levelModel);
     if (_avatar) _avatar->Init(*hud);
-    _colorBomb->Init(*hud);
   }
 }
 
@@ -115,13 +121,14 @@ void GameUIController::BindEndPopups(bool bind) {
     }
   }
   if (auto* win = _popups.GetPopupByType<WinPopup>(core::PopupType::Win)) {
-    // The quest check on the shown win popup waits for the quests.
     if (bind) {
       win->OnRestart.Add(*this, &GameUIController::OnRestartClicked);
       win->OnCancel.Add(*this, &GameUIController::OnCancelRestart);
+      win->OnShowed.Add(*this, &GameUIController::OnWinPopup);
     } else {
       win->OnRestart.Remove(*this, &GameUIController::OnRestartClicked);
       win->OnCancel.Remove(*this, &GameUIController::OnCancelRestart);
+      win->OnShowed.Remove(*this, &GameUIController::OnWinPopup);
     }
   }
 }
@@ -220,5 +227,10 @@ void GameUIController::OnCancelRestart() {
 }
 
 void GameUIController::OnExitGame() { ExitToMap.Invoke(false); }
+
+void GameUIController::OnWinPopup() {
+  if (!_features || !_features->IsQuestFeatureUnlocked() || !_quests) return;
+  _quests->CheckCompletingOnWinPopup();
+}
 
 }  // namespace level_ui

@@ -14,6 +14,7 @@ class CombosEvent;
 }
 namespace core {
 class EventAggregator;
+class FeatureUtils;
 class OnStartLevel;
 class PopupManager;
 }  // namespace core
@@ -34,6 +35,7 @@ namespace level_ui {
 class AvatarAnimTriggerController;
 class BoostersController;
 class ColorBombController;
+class IWinQuestCheck;
 class PausePopupController;
 class PreLooseController;
 
@@ -50,7 +52,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   GameUIController(core::PopupManager& popups, core::EventAggregator& bus,
                    player_data::UserModel& user, PreLooseController& preLoose,
                    PausePopupController& pause, BoostersController* boosters = nullptr,
-                   AvatarAnimTriggerController* avatar = nullptr);
+                   AvatarAnimTriggerController* avatar = nullptr,
+                   core::FeatureUtils* features = nullptr, IWinQuestCheck* quests = nullptr);
   ~GameUIController() override;
 
   void Initialize(level::LevelModel& levelModel) override;
@@ -72,6 +75,9 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   void OnExitGame();
   void OnContinueWithGateFixed();
   void OnCancelGateFix();
+  /// The win popup has shown its result: with the quests feature on, a quest the win completed
+  /// is offered over it.
+  void OnWinPopup();
 
  private:
   void HandleShowShufflePopup(battle::StartShuffleEvent& event);
@@ -97,6 +103,8 @@ class GameUIController : public battle::IGameUiController, public engine::Owner 
   PausePopupController& _pause;
   BoostersController* _boosters;
   AvatarAnimTriggerController* _avatar;
+  core::FeatureUtils* _features;
+  IWinQuestCheck* _quests;
   std::unique_ptr<ColorBombController> _colorBomb;
   level::LevelModel* _levelModel = nullptr;
   bool _subscribed = false;

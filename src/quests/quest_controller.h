@@ -9,6 +9,7 @@
 #include "engine/owner.h"
 #include "engine/signal.h"
 #include "engine/task.h"
+#include "level_ui/win_quest_check.h"
 #include "quests/quest.h"
 #include "quests/quest_generator.h"
 
@@ -65,7 +66,7 @@ struct QuestControllerServices {
 /// the time. It unlocks them past level 1004, loads or generates them, removes them when they
 /// expire at the daily reset (04:00 UTC) or the weekly one, shows the quests popup and pays a
 /// completed quest's chest through the reward controller. Main thread.
-class QuestController : public engine::Owner {
+class QuestController : public engine::Owner, public level_ui::IWinQuestCheck {
  public:
   /// The frontier that must be passed for quests to appear.
   static constexpr int kUnlockFrontier = 1004;
@@ -85,7 +86,7 @@ class QuestController : public engine::Owner {
   /// or once the popup has done its work.
   std::shared_ptr<core::Awaiter<>> TryShowQuest();
   void ShowPopup(bool isManual, bool isInApp);
-  void CheckCompletingOnWinPopup();
+  void CheckCompletingOnWinPopup() override;
   /// Generates what is missing; true whenever it tried.
   bool CheckForNewQuests();
 

@@ -13,6 +13,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_segments.h"
+#include "core/game_mode_utils.h"
 #include "core/popups/popup.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
@@ -22,6 +23,7 @@
 #include "level/boosters/booster_economy.h"
 #include "level/economy/economy_source.h"
 #include "level/model/temporary_data_container.h"
+#include "level/pvp/pvp_game_data.h"
 #include "level/pvp/relayed_events.h"
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/boosters/booster_screen.h"
@@ -240,6 +242,41 @@ TEST_F(BoostersTest, AConfirmedUseSpendsOneAndAnnouncesItInOrder) {
   free->IsFreeBooster = true;
   controller.ConfirmBoosterUse(free);
   EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), 1) << "a free booster costs none";
+}
+
+TEST_F(BoostersTest, InAMatchTheLocalTurnWithNoMoveLeftDropsTheUseAndKeepsItSelected) {
+  auto game = std::make_shared<level::PVPGameModel>();
+  game->LocalPlayer = std::make_shared<level::PVPPlayerData>();
+  game->LocalPlayer->UserId = "me";
+  BoostersController match{popups, bus, &ads, user, &wallet, &economy, [&game] { return game; }};
+  match.SetLevelModelData(&level);
+  struct Case {
+    const char* name;
+    bool pvp;
+    const char* active;
+    int movesLeft;
+    bool used;
+  };
+  const Case kCases[] = {
+      {"my turn, no move left", true, "me", 0, false},
+      {"my turn, a move left", true, "me", 1, true},
+      {"the rival's turn, no move left", true, "rival", 0, true},
+      {"a single-player level", false, "me", 0, true},
+  };
+  for (const Case& c : kCases) {
+    core::GameModeUtils::IsPVP = c.pvp;
+    game->GameState.CurrentTurn.ActivePlayerId = c.active;
+    game->RemainingMoves = c.movesLeft;
+    Own(BoosterType::LeaderCross, 2);
+    match.PromptBoosterUse(Item(BoosterType::LeaderCross));
+    sent.clear();
+    match.ConfirmBoosterUse(Item(BoosterType::LeaderCross));
+    EXPECT_EQ(!sent.empty(), c.used) << c.name;
+    EXPECT_EQ(user.GetBoosterCount(BoosterType::LeaderCross), c.used ? 1 : 2) << c.name;
+    EXPECT_EQ(match.IsBoosterSelected(), !c.used) << c.name;
+    match.DeclineBoosterUse(Item(BoosterType::LeaderCross));
+  }
+  core::GameModeUtils::IsPVP = false;
 }
 
 TEST_F(BoostersTest, ALessonUnlocksItsBoosterOnceWithItsGiftAndItsPopup) {

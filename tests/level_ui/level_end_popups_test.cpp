@@ -11,6 +11,7 @@
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
+#include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
 #include "engine/animator.h"
 #include "engine/app.h"
@@ -23,12 +24,17 @@
 #include "level/elements/board_services.h"
 #include "level/elements/damage_calculator.h"
 #include "level/elements/element_events.h"
+#include "level/model/level_model.h"
 #include "level_ui/game_hud_popup.h"
+#include "level_ui/game_ui_controller.h"
 #include "level_ui/loose_popup.h"
+#include "level_ui/pause_popup.h"
 #include "level_ui/pre_loose_controller.h"
 #include "level_ui/pre_loose_popup.h"
 #include "level_ui/pvp_medal_counter_view.h"
 #include "level_ui/win_popup.h"
+#include "level_ui/win_quest_check.h"
+#include "player_data/save/user_model.h"
 #include "screen_fixture.h"
 #include "store/shop/balance_views.h"
 #include "wallet/currencies_controller.h"
@@ -415,6 +421,50 @@ TEST_F(LevelEndPopupsTest, APvpResultsCaptionSaysTheOutcomeItReports) {
     Advance(0.1);
   }
   level::DamageCalculator::InitializeDamageCalculation(false);
+}
+
+/// The quests as the level UI controller sees them: counts the checks.
+class CountedQuestCheck : public IWinQuestCheck {
+ public:
+  int Checks = 0;
+  void CheckCompletingOnWinPopup() override { ++Checks; }
+};
+
+/// The quests feature switch alone.
+class QuestsSwitch : public core::IFeatureSegments {
+ public:
+  explicit QuestsSwitch(bool on) : _on(on) {}
+  bool IsFeatureActive(std::string_view id) const override {
+    return _on && id == core::FeatureUtils::Quests;
+  }
+
+ private:
+  bool _on;
+};
+
+TEST_F(LevelEndPopupsTest, AWinsQuestsAreCheckedOnceItHasShownAndOnlyWithTheQuestsFeatureOn) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  core::EventAggregator bus;
+  player_data::UserModel user;
+  PreLooseController preLoose{popups, bus};
+  PausePopupController pause{popups, bus, nullptr};
+  level::LevelModel levelModel;
+  for (const bool on : {true, false}) {
+    QuestsSwitch segments(on);
+    core::FeatureUtils features(segments);
+    CountedQuestCheck quests;
+    GameUIController ui(popups, bus, user, preLoose, pause, nullptr, nullptr, &features, &quests);
+    ui.Initialize(levelModel);
+    popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 3, 4500, 40));
+    Advance(2.0);
+    EXPECT_EQ(quests.Checks, 0) << "not while the stars still pop in";
+    Advance(4.0);
+    ASSERT_TRUE(win.IsSequenceDone());
+    EXPECT_EQ(quests.Checks, on ? 1 : 0) << on;
+    ui.Unsubscribe();
+    popups.HidePopupByType(core::PopupType::Win);
+    Advance(0.5);
+  }
 }
 
 TEST_F(LevelEndPopupsTest, AReplayWithoutANewStarFliesNothingAndLeavesOnce) {

@@ -25,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "level/economy/meta_economies.h"
 #include "level/model/level_model.h"
+#include "level_ui/color_bomb/color_bomb_view.h"
 #include "level_ui/slots/game_hud_slots_popup.h"
 #include "level_ui/slots/reel_component.h"
 #include "level_ui/slots/slot_reward_emitter.h"
@@ -617,6 +618,10 @@ TEST_F(SlotsTest, TheSlotsButtonsFollowTheMachine) {
   Frames(3);
   EXPECT_TRUE(popup->IsShowed());
   EXPECT_EQ(popup->StateName(), "WaitAdditionSpinsSlot");
+
+  // Each reward kind lands on the HUD element that counts it.
+  EXPECT_EQ(&hud->ColorBombTarget().TargetTransform(), &hud->ColorBomb());
+  EXPECT_EQ(&hud->MovesTarget().TargetTransform(), &hud->GetMoveCounter());
 
   // The thief phase closes the machine at once.
   bus.SendEvent(battle::StartThiefEvent{});

@@ -47,6 +47,7 @@
 #include "core/widgets/page_notice.h"
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
+#include "level/pvp/pvp_game_data.h"
 #include "level_ui/avatar_anim_trigger_controller.h"
 #include "level_ui/boosters/boosters_controller.h"
 #include "level_ui/game_ui_controller.h"
@@ -69,6 +70,7 @@
 #include "player_data/timer.h"
 #include "pvp/medal_track/pvp_reward_progression_controller.h"
 #include "pvp/server/pvp_messaging_observer.h"
+#include "quests/quest_controller.h"
 #include "telemetry/ads/ads_manager.h"
 #include "wallet/currencies_controller.h"
 
@@ -117,7 +119,8 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<level_ui::PreLooseController>(),
         container.Resolve<level_ui::PausePopupController>(),
         &container.Resolve<level_ui::BoostersController>(),
-        &container.Resolve<level_ui::AvatarAnimTriggerController>());
+        &container.Resolve<level_ui::AvatarAnimTriggerController>(),
+        &container.Resolve<core::FeatureUtils>(), container.TryResolve<quests::QuestController>());
   });
   services.Bind<level_ui::AvatarAnimTriggerController>([](engine::Container& container) {
     return std::make_unique<level_ui::AvatarAnimTriggerController>(
@@ -129,7 +132,12 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         container.Resolve<core::PopupManager>(), container.Resolve<core::EventAggregator>(),
         container.TryResolve<telemetry::IAdsManager>(), container.Resolve<player_data::UserModel>(),
         container.TryResolve<wallet::CurrenciesController>(),
-        container.TryResolve<level::IEconomySource>());
+        container.TryResolve<level::IEconomySource>(),
+        // Looked up when a match asks: the match's source comes with the messaging client.
+        [&container]() -> std::shared_ptr<level::PVPGameModel> {
+          auto* games = container.TryResolve<level::IPVPGameSource>();
+          return games ? games->CurrentGameData() : nullptr;
+        });
   });
   services.Bind<level_ui::SlotsController>([](engine::Container& container) {
     return std::make_unique<level_ui::SlotsController>(

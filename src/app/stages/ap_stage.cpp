@@ -179,10 +179,6 @@ void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(r
 engine::Task<> APStage::ShowEndGamePopup(battle::GameEnded record) {
   _popups.ShowPopupByTypeAndArgs(record.Win ? core::PopupType::Win : core::PopupType::Loose,
                                  record);
-  // A quest the win completed is offered over the win screen.
-  if (record.Win) {
-    if (auto* quests = level_stage::QuestsIfOn(_services)) quests->CheckCompletingOnWinPopup();
-  }
   try {
     co_await ApplyLevelProgress(record);
   } catch (const engine::Cancelled&) {

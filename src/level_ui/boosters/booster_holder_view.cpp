@@ -4,7 +4,6 @@
 
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
-#include "core/localization_utils.h"
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
 #include "engine/text/text.h"
@@ -12,6 +11,7 @@
 #include "level/boosters/booster_economy.h"
 #include "level/boosters/boosters_sprite_resolver.h"
 #include "level/elements/board_services.h"
+#include "level/elements/enum_names.h"
 #include "level/model/level_model.h"
 #include "level_ui/boosters/boosters_controller.h"
 
@@ -327,7 +327,7 @@ engine::Node& BoosterHolderView::GetItemPosition(const level::BoosterItem& item)
   spdlog::info(
       "<b><color=#FF00CC>!!! </color></b>BoosterHolderView GetItemPosition : cannot find booster "
       "{} return {}",
-      static_cast<int>(item.Type()), 0);
+      level::NameOf(item.Type()), 0);
   return *_boosterItemViews.at(0);
 }
 
@@ -352,7 +352,6 @@ BoosterHintView::BoosterHintView(std::string name) : Node(std::move(name)) {
 void BoosterHintView::Init(const level::BoosterItem& item) {
   _nameText->SetText(item.Name());
   _tierText->SetText("Small description goes here. Small description goes here");
-  _descriptionText->SetText(core::LocalizationUtils::GetBoosterDescription(item.Type()));
 }
 
 }  // namespace level_ui

@@ -8,6 +8,7 @@
 #include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
+#include "core/game_mode_utils.h"
 #include "core/pause_utils.h"
 #include "core/popups/popup.h"
 #include "core/popups/popup_manager.h"
@@ -18,6 +19,7 @@
 #include "level/economy/sku_data.h"
 #include "level/elements/enum_names.h"
 #include "level/model/temporary_data_container.h"
+#include "level/pvp/pvp_game_data.h"
 #include "level/pvp/relayed_events.h"
 #include "level/tiles/tile.h"
 #include "level_ui/boosters/booster_holder_view.h"
@@ -38,13 +40,14 @@ constexpr std::string_view kMarker = "<b><color=#FF00CC>!!! </color></b>";
 BoostersController::BoostersController(core::PopupManager& popups, core::EventAggregator& bus,
                                        telemetry::IAdsManager* ads, player_data::UserModel& user,
                                        wallet::CurrenciesController* currencies,
-                                       level::IEconomySource* economy)
+                                       level::IEconomySource* economy, PvpGameLookup pvpGame)
     : _popupManager(popups),
       _eventAggregator(bus),
       _adsManager(ads),
       _userModel(user),
       _currenciesController(currencies),
-      _economy(economy) {}
+      _economy(economy),
+      _pvpGame(std::move(pvpGame)) {}
 
 BoostersController::~BoostersController() { Dispose(); }
 
@@ -159,7 +162,14 @@ engine::Task<> BoostersController::BuyOneBooster(level::BoosterType type) {
 
 void BoostersController::ConfirmBoosterUse(level::BoosterItemPtr item) {
   if (!item) return;
-  // The PVP turn check joins with the PVP match.
+  if (core::GameModeUtils::IsPVP && _pvpGame) {
+    const std::shared_ptr<level::PVPGameModel> game = _pvpGame();
+    if (game && game->LocalPlayer &&
+        game->GameState.CurrentTurn.ActivePlayerId == game->LocalPlayer->UserId &&
+        game->RemainingMoves < 1) {
+      return;
+    }
+  }
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->ActionPhaseAnalytics().UseBooster(static_cast<int>(item->Type()));
     analytics->AddBoosterUsedEvent(item->Name(), Tier(item->Type()), Power(item->Type()));

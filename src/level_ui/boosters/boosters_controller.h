@@ -22,6 +22,7 @@ class PopupManager;
 }  // namespace core
 namespace level {
 class IEconomySource;
+class PVPGameModel;
 struct TemporaryDataContainer;
 }  // namespace level
 namespace player_data {
@@ -60,11 +61,16 @@ class BoostersController : public engine::Owner,
   /// The boosters that the unlock gift gives.
   static constexpr int kUnlockGift = 3;
 
+  /// The PVP match in progress (none outside a match), asked only while one runs.
+  using PvpGameLookup = std::function<std::shared_ptr<level::PVPGameModel>()>;
+
   /// The wallet, the ads and the economy may be absent: then nothing can be bought (the shop
-  /// opens), no slot offers a video and no booster has a price.
+  /// opens), no slot offers a video and no booster has a price. Without `pvpGame` a use in a
+  /// match is never held back for want of moves.
   BoostersController(core::PopupManager& popups, core::EventAggregator& bus,
                      telemetry::IAdsManager* ads, player_data::UserModel& user,
-                     wallet::CurrenciesController* currencies, level::IEconomySource* economy);
+                     wallet::CurrenciesController* currencies, level::IEconomySource* economy,
+                     PvpGameLookup pvpGame = {});
   ~BoostersController() override;
 
   void Initialize() override;
@@ -84,7 +90,8 @@ class BoostersController : public engine::Owner,
   engine::Task<> PromptBoosterUse(level::BoosterItemPtr item);
   /// One booster for coins at this level's next price; too few coins opens the shop.
   engine::Task<> BuyOneBooster(level::BoosterType type);
-  /// Applies the selected booster on the tiles the booster engine highlighted.
+  /// Applies the selected booster on the tiles the booster engine highlighted. In a PVP match,
+  /// dropped (the selection stays) while it is the local player's turn and no move is left.
   void ConfirmBoosterUse(level::BoosterItemPtr item) override;
   void DeclineBoosterUse(level::BoosterItemPtr item);
   bool IsBoosterSelected() const { return _isBoostSelected; }
@@ -134,6 +141,7 @@ class BoostersController : public engine::Owner,
   player_data::UserModel& _userModel;
   wallet::CurrenciesController* _currenciesController;
   level::IEconomySource* _economy;
+  PvpGameLookup _pvpGame;
   std::vector<engine::NodeHandle<BoosterHolderView>> _holderViews;
   level::TemporaryDataContainer* _levelModelTemporaryDataContainer = nullptr;
   level::BoosterItemPtr _rewardedBoosterType;

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "level/economy/sku_data.h"
 #include "level_ui/boosters/booster_holder_view.h"
+#include "level_ui/color_bomb/color_bomb_view.h"
 #include "level_ui/slots/slots_controller.h"
 #include "level_ui/slots/slots_popup.h"
 #include "wallet/currencies_controller.h"
@@ -176,8 +177,7 @@ GameHUDSlotsPopup::GameHUDSlotsPopup(core::PopupManager& popups, core::EventAggr
   _energyTarget = &_energyItem->AddChild<SlotRewardTarget>("EnergyTarget", *_energyItem);
   _movesTarget = &GetMoveCounter().AddChild<SlotRewardTarget>("MovesTarget", GetMoveCounter());
   _starsTarget = &ScoreHud().AddChild<SlotRewardTarget>("StarsTarget", ScoreHud());
-  // The colour bomb's gauge comes with the bomb; until then its charge lands on the score bar.
-  colorBombTarget = &ScoreHud().AddChild<SlotRewardTarget>("ColorBombTarget", ScoreHud());
+  colorBombTarget = &ColorBomb().AddChild<SlotRewardTarget>("ColorBombTarget", ColorBomb());
   _boosterPanel = BoosterHolder();
   if (BoosterHolderView* bar = _boosterPanel) {
     for (BoosterItemView* slot : bar->ItemViews()) {

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "level/constants/audio_constants.h"
+#include "level/elements/enum_names.h"
 #include "level_ui/slots/slots_popup.h"
 
 namespace level_ui {
@@ -217,7 +218,7 @@ void ReelComponent::AbruptStop() {
     _displayId = *index;
   } else {
     spdlog::error("<b><color=#FF00CC>!!! </color></b> reel {} has no symbol {} to stop on", _reelId,
-                  static_cast<int>(ResultSymbol()));
+                  level::NameOrNumber(ResultSymbol()));
   }
   UpdateReelElementView();
   const auto step = [this](float from, float target, bool blurring) {
@@ -250,7 +251,7 @@ void ReelComponent::SlowBreak() {
     steps = (*index > _displayId ? *index - _displayId : *index + length - _displayId) + length;
   } else {
     spdlog::error("<b><color=#FF00CC>!!!! </color></b> [GetSteps] cannot find id {}",
-                  static_cast<int>(ResultSymbol()));
+                  level::NameOrNumber(ResultSymbol()));
   }
   _startDistance = _remainingDistance =
       shift + (_y - RestOffset()) + static_cast<float>(iconHeight * steps);
@@ -350,7 +351,7 @@ void ReelComponent::UpdateReelElementView() {
       // Said once per strip: the reel keeps its pictures until the strip changes.
       if (!_drawStopped) {
         spdlog::error("<b><color=#FF00CC>!!! </color></b> can not find element id {} {}", index,
-                      static_cast<int>(symbol));
+                      level::NameOrNumber(symbol));
       }
       _drawStopped = true;
       return;

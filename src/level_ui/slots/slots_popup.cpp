@@ -18,6 +18,7 @@
 #include "level/boosters/booster_item.h"
 #include "level/constants/audio_constants.h"
 #include "level/elements/board_services.h"
+#include "level/elements/enum_names.h"
 #include "level/missions/mission.h"
 #include "level/missions/missions_data.h"
 #include "level/model/level_model.h"
@@ -437,7 +438,7 @@ void SlotsPopup::SetLastWin(ReelElement icon, int rewardCount) {
   const std::string sprite = SymbolSprite(icon);
   if (sprite.empty()) {
     spdlog::warn("<b><color=#FF00CC>!!! </color></b> cannot find icon for {}",
-                 static_cast<int>(icon));
+                 level::NameOrNumber(icon));
     _lastWinImage->SetActive(false);
     return;
   }

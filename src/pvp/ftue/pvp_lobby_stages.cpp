@@ -110,6 +110,7 @@ void PVPScreenLessonStage::OnScreenShown() {
     _running = false;
     Detach(_lastPoint, _lastPointHandler);
     ClearPoints();
+    BeforeStepComplete();
     _s.Ftue.CurrentStepComplete();
     _s.Ftue.BlockPlay(false);
     if (PVPScreen* shown = SelectionScreen()) Finish(*shown);
@@ -171,8 +172,9 @@ tutorial::TutorialPointPtr PVPMedalsIntroTutorialStage::BuildPoints(PVPScreen& s
                               Highlight::PVPScreenMedals)})));
 }
 
+void PVPMedalsIntroTutorialStage::BeforeStepComplete() { _s.Ftue.SetFirstPVPMatchComplete(true); }
+
 void PVPMedalsIntroTutorialStage::Finish(PVPScreen& screen) {
-  _s.Ftue.SetFirstPVPMatchComplete(true);
   screen.UpdateMedalsContainerLayout();
 }
 

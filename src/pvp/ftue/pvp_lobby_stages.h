@@ -40,6 +40,8 @@ class PVPScreenLessonStage : public PVPTutorialStage {
   virtual player_data::PVPFtueStep Step() const = 0;
   /// Appends the points and returns the last one.
   virtual tutorial::TutorialPointPtr BuildPoints(PVPScreen& screen) = 0;
+  /// What the lesson does when its last point completes, before the step moves on.
+  virtual void BeforeStepComplete() {}
   /// What the lesson does when its last point completes, after the step moved on.
   virtual void Finish(PVPScreen&) {}
 
@@ -117,6 +119,7 @@ class PVPMedalsIntroTutorialStage final : public PVPScreenLessonStage {
     return player_data::PVPFtueStep::PVPMedalsIntro;
   }
   tutorial::TutorialPointPtr BuildPoints(PVPScreen& screen) override;
+  void BeforeStepComplete() override;
   void Finish(PVPScreen& screen) override;
 };
 
