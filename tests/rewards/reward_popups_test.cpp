@@ -150,8 +150,23 @@ TEST_F(RewardPopupsTest, TheChestListsBuffsFirstAndItsButtonsGrowInTwentyFrames)
   EXPECT_FLOAT_EQ(chest->ClaimButton().Scale().x, 0.05f);
   Frames(18);
   EXPECT_LT(chest->ClaimButton().Scale().x, 1);
+  EXPECT_FALSE(chest->ClaimAnimator().IsActiveSelf()) << "the animator rests while it grows";
   Frames(1);
   EXPECT_FLOAT_EQ(chest->ClaimButton().Scale().x, 1);
+  // Grown, the button's animator takes over: its glow breathes behind it.
+  Frames(1);
+  ASSERT_TRUE(chest->ClaimAnimator().IsActiveInHierarchy());
+  EXPECT_EQ(chest->ClaimAnimator().CurrentState(), RewardPopup::ButtonIdleState);
+  const engine::Node& glow = *chest->ClaimAnimator().FindChild("Glow");
+  const float before = glow.Alpha();
+  Frames(20);
+  EXPECT_NE(glow.Alpha(), before);
+  EXPECT_LT(chest->ClaimAnimator().SiblingIndex(), chest->ClaimButton().SiblingIndex())
+      << "drawn behind the button";
+  // The next showing starts from rest.
+  chest->ClaimButton().Click();
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Reward, args);
+  EXPECT_FALSE(chest->ClaimAnimator().IsActiveSelf());
 }
 
 /// A node's rectangle on the screen.

@@ -46,6 +46,10 @@ constexpr glm::vec2 kEntriesPlateMargin{30, 40};
 constexpr float kVeilAlpha = 0.8f;
 constexpr float kButtonGrowStep = 0.05f;
 constexpr float kLightDelay = 1.5f;
+/// A grown-in button's glow: how far it reaches past the button, its colour, one breath.
+constexpr glm::vec2 kButtonGlowReach{1.45f, 1.9f};
+constexpr engine::Color kButtonGlowColor = engine::Color::FromHex(0xffe27a);
+constexpr double kButtonBreathSeconds = 1.2;
 
 /// The rig of a chest part in a skin: "Lootbox_lvl2" and "back" give "lootbox_lvl2_back".
 std::string ChestRigName(std::string_view skin, std::string_view part) {
@@ -53,6 +57,50 @@ std::string ChestRigName(std::string_view skin, std::string_view part) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name + "_" + std::string(part);
+}
+
+/// A button's animator: resting, or a warm glow behind the button that breathes for as long as
+/// the button waits to be pressed.
+std::shared_ptr<const engine::AnimatorController> ButtonAnimations() {
+  using engine::AnimatedProperty;
+  using engine::Ease;
+  static const auto controller = [] {
+    const double half = kButtonBreathSeconds / 2;
+    const std::vector<engine::CurveKey<1>> alpha = {
+        {0, {0.5f}},
+        {half, {1.0f}, Ease::InOutSine},
+        {kButtonBreathSeconds, {0.5f}, Ease::InOutSine}};
+    const std::vector<engine::CurveKey<1>> scale = {
+        {0, {0.96f}},
+        {half, {1.06f}, Ease::InOutSine},
+        {kButtonBreathSeconds, {0.96f}, Ease::InOutSine}};
+    auto made = std::make_shared<engine::AnimatorController>();
+    made->Clips.push_back(
+        {.Name = RewardPopup::ButtonIdleState,
+         .Duration = kButtonBreathSeconds,
+         .Loop = true,
+         .Tracks = {{.Path = "Glow", .Property = AnimatedProperty::Alpha, .Keys = alpha},
+                    {.Path = "Glow", .Property = AnimatedProperty::ScaleX, .Keys = scale},
+                    {.Path = "Glow", .Property = AnimatedProperty::ScaleY, .Keys = scale}}});
+    made->States = {{.Name = "Rest"},
+                    {.Name = RewardPopup::ButtonIdleState, .Clip = RewardPopup::ButtonIdleState}};
+    made->DefaultState = "Rest";
+    return made;
+  }();
+  return controller;
+}
+
+/// The animator of `button`, placed under it: its glow is drawn behind the button.
+engine::Animator& AddButtonAnimator(engine::Button& button, std::string name) {
+  engine::Node& parent = *button.Parent();
+  auto& animator = parent.AddChild<engine::Animator>(std::move(name), ButtonAnimations());
+  animator.SetPosition(button.Position());
+  animator.SetSiblingIndex(button.SiblingIndex());
+  auto& glow =
+      widgets::AddImage(animator, "Glow", "effects/glow", button.Size() * kButtonGlowReach);
+  glow.SetColor(kButtonGlowColor);
+  animator.SetActive(false);
+  return animator;
 }
 
 }  // namespace
@@ -108,6 +156,8 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
       &widgets::AddButton(panel, "Claim", widgets::ButtonColor::Green,
                           engine::Localization::Current().Get("buttonClaim"), {420, 150});
   _claimButton->SetPosition(glm::vec2(0, 740));
+  _animators[_videoButton] = &AddButtonAnimator(*_videoButton, "VideoAnimator");
+  _animators[_claimButton] = &AddButtonAnimator(*_claimButton, "ClaimAnimator");
 
   _loginDropdown = &widgets::AddInset(panel, "LoginDropdown", {860, 230});
   _loginDropdown->SetPosition(glm::vec2(0, -800));
@@ -211,8 +261,11 @@ void RewardPopup::OnShow(const std::any& args) {
   _bindings.emplace_back(_claimButton, _claimButton->OnClick.Add(*this, [this] { Hide(); }));
   _bindings.emplace_back(_videoButton,
                          _videoButton->OnClick.Add(*this, [this] { RequestVideo(); }));
-  _claimButton->SetScale(0.0f);
-  _videoButton->SetScale(0.0f);
+  // Each button's animator rests until the button has grown in.
+  for (engine::Button* button : {_claimButton, _videoButton}) {
+    _animators.at(button)->SetActive(false);
+    button->SetScale(0.0f);
+  }
 
   SetUpChest();
   SetUpVideoOffer(_s.Ads && _s.Ads->IsAvailableVideoByPlacement(Placement()));
@@ -295,9 +348,13 @@ engine::Task<> RewardPopup::GrowIn(engine::Button* button) {
     const glm::vec2 scale = button->Scale() + glm::vec2(kButtonGrowStep);
     button->SetScale(scale);
     co_await engine::EndOfFrame();
-    if (timer >= ButtonAnimationTime || mine != _growGeneration[button]) break;
+    if (mine != _growGeneration[button]) co_return;
+    if (timer >= ButtonAnimationTime) break;
   }
   if (button->Scale().x > 1) button->SetScale(1.0f);
+  engine::Animator& animator = *_animators.at(button);
+  animator.SetActive(true);
+  animator.Play(ButtonIdleState);
 }
 
 void RewardPopup::SetUpVideoOffer(bool available) {
@@ -511,6 +568,7 @@ void RewardPopup::OnHide() {
   for (auto& [button, id] : _bindings) button->OnClick.Remove(id);
   _bindings.clear();
   _centre->ClearTracks();
+  for (auto& [button, animator] : _animators) animator->SetActive(false);
   if (_adsSubscribed && _s.Ads) {
     _s.Ads->RewardedEvent().Remove(*this, &RewardPopup::OnRewarded);
     _s.Ads->ClosedEvent().Remove(*this, &RewardPopup::OnClosed);

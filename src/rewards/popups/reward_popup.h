@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/popups/popup.h"
+#include "engine/animator.h"
 #include "engine/draw/image.h"
 #include "engine/rig/rig.h"
 #include "engine/text/text.h"
@@ -56,6 +57,8 @@ class RewardPopup : public core::AbstractPopupBase {
  public:
   static constexpr const char* AnimationOpen = "opening";
   static constexpr const char* AnimationIdle = "idle";
+  /// The state that a grown-in button's animator plays: a glow breathing behind it.
+  static constexpr const char* ButtonIdleState = "Breathe";
   /// Seconds at most of a button's grow-in.
   static constexpr float ButtonAnimationTime = 1;
   static constexpr int kEntrySlots = 6;
@@ -70,6 +73,9 @@ class RewardPopup : public core::AbstractPopupBase {
 
   engine::Button& ClaimButton() const { return *_claimButton; }
   engine::Button& VideoButton() const { return *_videoButton; }
+  /// The animators of the two buttons: off while a button grows in, on once it has grown.
+  engine::Animator& ClaimAnimator() const { return *_animators.at(_claimButton); }
+  engine::Animator& VideoAnimator() const { return *_animators.at(_videoButton); }
   bool IsVideoOffered() const;
   bool IsJackpotShown() const;
   bool IsMultiplierShown() const;
@@ -142,6 +148,7 @@ class RewardPopup : public core::AbstractPopupBase {
   std::optional<engine::Task<>> _videoBonus;
   bool _adsSubscribed = false;
   std::map<engine::Button*, int> _growGeneration;
+  std::map<engine::Button*, engine::Animator*> _animators;
 };
 
 }  // namespace rewards
