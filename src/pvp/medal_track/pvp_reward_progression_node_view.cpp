@@ -196,6 +196,8 @@ void PvpRewardProgressionGaugeDev::UpdateVisuals() {
   _lock->SetActive(!model.IsClaimed);
   _checkmark->SetActive(model.IsClaimed);
   _topBorder->SetActive(model.IsLastNode);
+  // The top label and the top claimable label print the same threshold on one marker, so a
+  // reached last node shows only the gold one, as a regular node does, rather than both at once.
   _topLabel->SetActive(model.IsLastNode && !reached);
   _border->SetActive(!model.IsLastNode);
   _topClaimableLabel->SetActive(model.IsLastNode && reached);

@@ -205,6 +205,9 @@ void PVPRewardProgressionPopup::TeleportToCurrentProgress() {
   const float viewport = _scroll->Size().y;
   const float range = _scroll->Content().Size().y - viewport;
   if (range <= 0) return;
+  // The progress stands the look-behind share above the visible track's bottom edge, so that some
+  // of the way already come shows under it. The track scrolls in a panel under the title, not over
+  // the whole screen, so the share is of the panel's visible height.
   const float offset = below - viewport * (1 - _lookBehindPerc);
   _scroll->SetNormalizedPosition({0, 1 - std::clamp(offset, 0.0f, range) / range});
 }
