@@ -28,6 +28,7 @@ constexpr int kFirstIdleSpread = 9;
 constexpr int kIdleWait = 5;
 constexpr int kIdleSpread = 24;
 const engine::Color kOutlineTint{1.0f, 0.93f, 0.62f, 1.0f};
+constexpr float kAfterImageAlpha = 0.6f;
 
 int SkeletalUnitViewDraw(int min, int max) { return engine::LooksRandom::Shared().Int(min, max); }
 }  // namespace
@@ -41,6 +42,10 @@ StandartElementSkeletalView::StandartElementSkeletalView(std::string name,
     _skeletonAnimator->SetYUp(true);
     _skeletonAnimator->SetScale(cellsPerPixel);
     _skeletonAnimator->SetFrozen(true);
+    // Every unit carries the after-image of a boosted attack; it stays off until one plays.
+    BoostedAttackTrail =
+        &_skeletonAnimator->AddChild<engine::AfterImage>("BoostedAttackTrail", *_skeletonAnimator);
+    BoostedAttackTrail->Tint = kOutlineTint.WithAlpha(kAfterImageAlpha);
   }
   _dragView.OnSwiped.Add(*this, &StandartElementSkeletalView::Swiped);
 }

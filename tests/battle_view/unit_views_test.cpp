@@ -5,6 +5,7 @@
 #include "board_fixture.h"
 #include "engine/draw/sprites.h"
 #include "engine/input.h"
+#include "engine/rig/after_image.h"
 #include "engine/rig/rig.h"
 #include "level/pvp/relayed_events.h"
 
@@ -89,9 +90,33 @@ TEST_F(UnitViews, ARangedUnitAttacksWithItsTrailOnTheActionLayerAndAMeleeOneWith
     EXPECT_EQ(Playing(unit), color == level::ColorType::Color4 ? "Color4_attack" : "Color1_attack");
     EXPECT_EQ(unit.SkeletonAnimator()->GetSortingOverride().Layer, "Action");
     EXPECT_EQ(unit.SkeletonAnimator()->GetSortingOverride().Order, 51);
-    // Boosted without an after-image: the ordinary attack look.
     EXPECT_EQ(unit.Look(), UnitLook::Stencil);
   }
+}
+
+TEST_F(UnitViews, ABoostedAttackLeavesAfterImagesUntilTheUnitIsReleased) {
+  TestUnit& unit = Unit(level::ColorType::Color1);
+  auto& trail = unit.AddChild("Trail");
+  unit.Trail = &trail;
+  ASSERT_NE(unit.BoostedAttackTrail, nullptr);  // every unit has one
+  EXPECT_FALSE(unit.BoostedAttackTrail->IsOn());
+  unit.SetBoostedAttackActive(true);
+  unit.StartAttack({5, 6}, 0.3f, 1);
+  EXPECT_EQ(unit.Look(), UnitLook::OutlineTint);
+  EXPECT_TRUE(unit.BoostedAttackTrail->IsOn());
+  Frames(3);
+  EXPECT_GT(unit.BoostedAttackTrail->GhostCount(), 0u);
+  engine::AfterImage* afterImage = unit.BoostedAttackTrail;
+  pool.DestroyItemView(&unit);
+  EXPECT_FALSE(afterImage->IsOn());
+
+  // A template without an after-image attacks boosted with the ordinary attack look.
+  TestUnit& plain = Unit(level::ColorType::Color1);
+  plain.Trail = &plain.AddChild("Trail");
+  plain.BoostedAttackTrail = nullptr;
+  plain.SetBoostedAttackActive(true);
+  plain.StartAttack({5, 6}, 0.3f, 1);
+  EXPECT_EQ(plain.Look(), UnitLook::Stencil);
 }
 
 TEST_F(UnitViews, AUnitThatAttackedIdlesNoMoreAndAFreshOneIdlesWithinFiveToFourteenSeconds) {
