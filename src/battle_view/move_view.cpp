@@ -63,7 +63,9 @@ void MoveView::MovePath() {
   std::vector<float> lengths;
   float total = 0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    lengths.push_back(glm::length(glm::vec2(points[i + 1]) - glm::vec2(points[i])));
+    // Measured in all three axes, depth included (it follows the row), so a leg along a column
+    // takes a larger share of the time than one of the same length along a row.
+    lengths.push_back(glm::length(points[i + 1] - points[i]));
     total += lengths.back();
   }
   _tween = engine::TweenValue(_owner, 0, 1, seconds,

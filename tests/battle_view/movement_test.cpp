@@ -65,6 +65,21 @@ TEST_F(Movement, LegsRunAsOnePathJumpsHoldAndTheEndIsReportedOnce) {
   EXPECT_EQ(ends, 1);
 }
 
+TEST_F(Movement, APathSpreadsItsTimeOverItsLengthDepthIncluded) {
+  VoidView& view = Plain();
+  view.SetPosition({0, 0, 0});
+  view.AddPath({1, 0, 0}, 0.1f);
+  view.AddPath({1, 1, 0}, 0.1f);
+  view.StartMovePath();
+  // Half the time: the row leg is 1 long, the column leg 1.41 (its depth changes with it), so
+  // the view has already turned the corner.
+  Frames(6);
+  EXPECT_FLOAT_EQ(view.WorldPosition().x, 1);
+  EXPECT_NEAR(view.WorldPosition().y, ((std::sqrt(2.0f) + 1) / 2 - 1) / std::sqrt(2.0f), 0.02);
+  Frames(7);
+  EXPECT_EQ(view.WorldPosition(), glm::vec3(1, 1, 1));
+}
+
 TEST_F(Movement, APathThatStartsWithAJumpJumpsFirst) {
   VoidView& view = Plain();
   view.AddPath({3, 3, 0}, -100);
