@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "battle/attacks/attack_events.h"
@@ -12,10 +11,13 @@
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
+#include "engine/json.h"
+#include "level/boosters/booster_item.h"
 #include "level/constants/game_constants.h"
 #include "level/elements/enum_names.h"
 #include "level/elements/map_element.h"
 #include "level/pvp/pvp_level_model.h"
+#include "level/tiles/tile.h"
 #include "level/tiles/tile_events.h"
 #include "pvp/engine/pvp_engine_services.h"
 #include "pvp/engine/pvp_events.h"
@@ -31,6 +33,66 @@ void ClientLog(const std::string& text) {
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
     telemetry->AddClientLog(kLogContext, text);
   }
+}
+
+/// The event as the client log takes it, one line of JSON: the bus's three base properties,
+/// then the event's own fields (board objects by their cell or id).
+engine::json::Value ScoreLogBase(const core::EventData& event) {
+  engine::json::Value json = engine::json::Value::object();
+  json["EventDataType"] = event.EventDataType();
+  json["IsLocalEvent"] = event.IsLocalEvent;
+  json["SequentialId"] = event.SequentialId;
+  return json;
+}
+
+engine::json::Value ScoreLogCell(const level::Tile* tile) {
+  if (!tile) return nullptr;
+  return engine::json::Value::array({tile->IndexInMatrix.X, tile->IndexInMatrix.Y});
+}
+
+void ScoreLogFields(engine::json::Value& json, const level::KillElementEvent& event) {
+  json["Type"] = level::NameOrNumber(event.Type);
+  json["IsEnemy"] = event.IsEnemy;
+  json["ScoreCount"] = event.ScoreCount;
+  json["Target"] = event.Target ? engine::json::Value(event.Target->ElementID()) : nullptr;
+}
+void ScoreLogFields(engine::json::Value& json, const level::OverlayDestroyedEvent& event) {
+  json["Type"] = level::NameOrNumber(event.Type);
+}
+void ScoreLogFields(engine::json::Value& json, const level::TileZoneDestroyedEvent& event) {
+  json["Type"] = level::NameOrNumber(event.Type);
+}
+void ScoreLogFields(engine::json::Value&, const level::BarricadeDestroyedEvent&) {}
+void ScoreLogFields(engine::json::Value& json, const level::KillBossEvent& event) {
+  json["BossType"] = level::NameOrNumber(event.BossType);
+  json["ScoreCount"] = event.ScoreCount;
+  json["BossID"] = event.BossID;
+}
+void ScoreLogFields(engine::json::Value& json, const battle::BoosterStartUsingEvent& event) {
+  json["BoosterItem"] = event.BoosterItem
+                            ? engine::json::Value(level::NameOrNumber(event.BoosterItem->Type()))
+                            : nullptr;
+  engine::json::Value tiles = engine::json::Value::array();
+  for (const level::Tile* tile : event.SelectedTiles) tiles.push_back(ScoreLogCell(tile));
+  json["SelectedTiles"] = std::move(tiles);
+}
+void ScoreLogFields(engine::json::Value& json, const level::ElementHitEvent& event) {
+  json["HitCount"] = event.HitCount;
+}
+void ScoreLogFields(engine::json::Value& json, const level::DamageDealtEvent& event) {
+  json["DamageCount"] = event.DamageCount;
+}
+void ScoreLogFields(engine::json::Value& json, const battle::UnitMatchedEventData& event) {
+  json["Count"] = event.Count;
+  json["UnitType"] = level::NameOrNumber(event.UnitType);
+  json["CenterTile"] = ScoreLogCell(event.CenterTile);
+}
+
+template <class E>
+std::string ScoreLogLine(const E& event) {
+  engine::json::Value json = ScoreLogBase(event);
+  ScoreLogFields(json, event);
+  return json.dump();
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -70,7 +132,7 @@ void PVPCalcScoreComponent::Unfollow() {
 
 template <class E>
 void PVPCalcScoreComponent::LogAction(E& event) {
-  ClientLog(event.EventDataType());
+  ClientLog(ScoreLogLine(event));
 }
 
 void PVPCalcScoreComponent::UnSubscribe() {
@@ -105,7 +167,7 @@ void PVPCalcScoreComponent::UpdateScore() {
 }
 
 void PVPCalcScoreComponent::OnKillElement(level::KillElementEvent& event) {
-  ClientLog(fmt::format("{} {}", event.EventDataType(), level::NameOf(event.Type)));
+  ClientLog(ScoreLogLine(event));
   if (!event.IsEnemy) return;
   const std::optional<int> points = PointsFor(level::NameOf(event.Type));
   if (!points) return;

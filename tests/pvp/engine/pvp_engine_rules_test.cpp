@@ -4,6 +4,7 @@
 
 #include "battle/boosters/booster_events.h"
 #include "battle/loop/battle_events.h"
+#include "battle/loop/battle_services.h"
 #include "battle/moves/move_events.h"
 #include "level/elements/element_events.h"
 #include "pvp/engine/pvp_events.h"
@@ -217,7 +218,23 @@ TEST(PVPAutoPlay, ALessonFreeingTheBotStartsItWhoseverTurnItIsOnlyInABotMatch) {
   }
 }
 
+/// The client log lines the match writes.
+class ScoreLogTelemetry : public battle::IBattleTelemetry {
+ public:
+  void TurnEnds() override {}
+  void TurnStarts() override {}
+  void StartLevel(int, const std::string&, int, const std::vector<int>&,
+                  level::LevelModel&) override {}
+  void AddClientLog(const std::string& context, const std::string& text) override {
+    if (context == "PVPCalcScoreComponent.ResolveAction") lines.push_back(text);
+  }
+  void CountMatchedFigure(bool) override {}
+  std::vector<std::string> lines;
+};
+
 TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
+  ScoreLogTelemetry telemetry;
+  battle::BattleServicesScope services({.Telemetry = &telemetry});
   PVPClient client("me", kLevel, kSeed);
   client.StartHeldMatch();
   client.World.Advance(1);
@@ -243,6 +260,18 @@ TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
   ASSERT_EQ(announced->size(), 3u);  // 800 ms later, each with the full total
   EXPECT_EQ(announced->back().ScoreCount, 60);
   EXPECT_EQ(client.Level->RemotePlayerModel().TemporaryDataContainer.ScoreCount, 0);
+
+  // Every event it follows goes to the client log as one line of JSON, scoring or not.
+  level::ElementHitEvent hit;
+  hit.HitCount = 2;
+  client.World.Bus.SendEvent(hit);
+  ASSERT_EQ(telemetry.lines.size(), 6u);
+  EXPECT_EQ(telemetry.lines[0],
+            R"({"EventDataType":"KillElementEvent","IsLocalEvent":true,"SequentialId":0,)"
+            R"("Type":"Guardian","IsEnemy":true,"ScoreCount":1,"Target":null})");
+  EXPECT_EQ(telemetry.lines[5],
+            R"({"EventDataType":"ElementHitEvent","IsLocalEvent":true,"SequentialId":0,)"
+            R"("HitCount":2})");
 }
 
 }  // namespace
