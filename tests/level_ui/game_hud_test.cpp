@@ -1,6 +1,7 @@
 // The level's HUD: the score bar's stars, the goal items and the dimming between turns.
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -11,11 +12,13 @@
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle_view/utils/hud_signs.h"
+#include "battle_view/utils/viewport_utils.h"
 #include "core/event_aggregator.h"
 #include "core/events/battle_events.h"
 #include "core/popups/popup_manager.h"
 #include "core/screen_fixture.h"
 #include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/files.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
@@ -210,6 +213,31 @@ TEST_F(GameHudTest, TheGoalsStayInTheTopBarClearOfTheMovesAndTheScoreBarWithItsS
     }
     hud->Hide();
     Advance(0.1);
+  }
+}
+
+// What the board flies to the HUD lands on it: a broken potion's "+n" on the moves counter, the
+// colour bomb's charge on the bomb.
+TEST_F(GameHudTest, TheBoardsFlightsToTheMovesAndTheColourBombLandOnThem) {
+  Advance(0.1);
+  const engine::Node& panel = *hud->FindChild("Panel");
+  const auto onHud = [this](glm::vec3 world) {
+    const glm::vec3 viewport = engine::Camera::Fallback().WorldToViewport(world);
+    const glm::vec2 screen{viewport.x * engine::kReferenceSize.x,
+                           (1 - viewport.y) * engine::kReferenceSize.y};
+    return screen - engine::kReferenceSize * 0.5f + glm::vec2(hud->WorldPosition());
+  };
+  ASSERT_EQ(engine::Camera::Main(), nullptr);  // the points are taken on the stand-in camera
+  // Within a quarter of the moves card's width of the middle of what it aims at.
+  constexpr float kNear = 48;
+  for (const auto& [name, target] :
+       {std::pair{"Moves", battle_view::ViewportUtils::GetMovesCounterWorldPosition()},
+        std::pair{"ColorBomb", battle_view::ViewportUtils::GetColorBombWorldPosition()}}) {
+    const glm::vec2 middle = RectOnScreen(*panel.Find(name)).Center();
+    const glm::vec2 lands = onHud(target);
+    EXPECT_LT(glm::distance(middle, lands), kNear)
+        << name << " stands at (" << middle.x << ", " << middle.y << "); the flight lands at ("
+        << lands.x << ", " << lands.y << ")";
   }
 }
 

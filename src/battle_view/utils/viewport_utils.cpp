@@ -5,11 +5,15 @@
 namespace battle_view {
 
 namespace {
-constexpr glm::vec3 kMovesCounter{0.1f, 0.8f, 0};
+// On the moves card at the top left of the level HUD's bar, where a broken potion's moves fly;
+// the point (0.1, 0.8) lies on the avatar under the bar in this HUD.
+constexpr glm::vec3 kMovesCounter{0.13f, 0.93f, 0};
 // Beside the avatar under the top bar, where the level HUD shows the colour bomb.
 constexpr glm::vec3 kColorBomb{0.26f, 0.83f, 0};
-constexpr glm::vec3 kPlayerGauge{0.2f, 0.05f, 0};
-constexpr glm::vec3 kOpponentGauge{0.75f, 0.05f, 0};
+// On the booster gauges of a match HUD, under each player's panel at the top, where the captain
+// trails fly; (0.2, 0.05) and (0.75, 0.05) lie on the bottom row's buttons in this HUD.
+constexpr glm::vec3 kPlayerGauge{0.28f, 0.83f, 0};
+constexpr glm::vec3 kOpponentGauge{0.72f, 0.83f, 0};
 
 glm::vec3 MainViewport(glm::vec3 viewport) {
   engine::Camera* main = engine::Camera::Main();

@@ -11,6 +11,7 @@
 #include "battle/moves/move_events.h"
 #include "battle_view/built_content.h"
 #include "battle_view/utils/hud_signs.h"
+#include "battle_view/utils/viewport_utils.h"
 #include "core/events/battle_events.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
@@ -349,6 +350,27 @@ TEST_F(MatchHudTest, ScoreTrailsEndAtEachPlayersPanelAndTheBoardDarkensInTheRiva
   EXPECT_FALSE(overlay.IsActiveSelf());
   hud->Hide();
   EXPECT_FALSE(hud->ScoreTrailTarget(false));
+}
+
+// A captain-colour figure's trail flies to the booster gauge of the player who made it.
+TEST_F(MatchHudTest, CaptainTrailsEndOnEachPlayersBoosterGauge) {
+  auto& board = Cameras().second;
+  board.SetPosition(glm::vec2(3, -2));
+  Frames(1);
+  ShowHud();
+  for (const auto& [local, target] :
+       {std::pair{true, battle_view::ViewportUtils::GetPlayerBoosterGaugeWorldPosition()},
+        std::pair{false, battle_view::ViewportUtils::GetOpponentBoosterGaugeWorldPosition()}}) {
+    const glm::vec2 lands = board.WorldToScreen(glm::vec2(target));
+    const PVPGaugeView& gauge = local ? hud->BoosterGaugePlayer() : hud->BoosterGaugeOpponent();
+    // Popups are laid out about the reference screen's middle.
+    const glm::vec2 drawn =
+        glm::vec2(gauge.WorldPosition() - hud->WorldPosition()) + engine::kReferenceSize * 0.5f;
+    // Within half a gauge's width of its middle.
+    EXPECT_LT(glm::distance(lands, drawn), 50)
+        << (local ? "the player's" : "the rival's") << " gauge stands at (" << drawn.x << ", "
+        << drawn.y << "); the trail ends at (" << lands.x << ", " << lands.y << ")";
+  }
 }
 
 TEST_F(MatchHudTest, EachPanelShowsItsPlayersPictureOrTheDefaultOne) {
