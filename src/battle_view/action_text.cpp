@@ -41,6 +41,8 @@ DamagedTextDirectionRandomizer::DamagedTextDirectionRandomizer(ActionText& actio
 
 void DamagedTextDirectionRandomizer::Randomize() {
   _actionText.Label()->SetSorting(layers::kAction, kActionOrder);
+  // A number taken from the pool again flies anew from the hit: the flight it was paused in
+  // ends, and its body leaves the point where that flight stopped.
   _sequence.Kill();
   _bodyTransform.SetPosition(glm::vec3(0, 0, 0));
   engine::LooksRandom& random = engine::LooksRandom::Shared();

@@ -39,6 +39,7 @@ class VFXView : public VoidView {
   explicit VFXView(std::string name = "VFXView", float lifeTime = kDefaultLifeTime);
 
   void SwitchOn() override;
+  /// A view given back early is not given back again, on its next use, by its last timer.
   void SwitchOff() override { _lifeTimer.Kill(); }
 
  private:

@@ -124,6 +124,7 @@ glm::vec3 LogElementView::WorldPosition() const {
 }
 
 void LogElementView::StartMoveTo(glm::vec3, float, std::function<void()> onFinish) {
+  // It stays where it lies, but a caller that waits for the move is told at once.
   if (onFinish) onFinish();
 }
 

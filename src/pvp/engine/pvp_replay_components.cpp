@@ -234,6 +234,8 @@ engine::Task<> PVPAutoPlayComponent::MakeAutoPlayMove() {
   }
   co_await WaitTime(1, 2);
   level::PVPPlayerModel& player = _levelModel.GetCurrentPlayerModel();
+  // A gauge of maximum 0 (an item without its fill points) reads full from the start; firing
+  // it would take every turn of the bot.
   if (player.ColorBombGaugeModel && player.ColorBombGaugeModel->IsFull() &&
       player.ColorBombGaugeModel->MaxPts() > 0) {
     co_await WaitTime(1, 1);
