@@ -93,8 +93,8 @@ class StandartElementSkeletalView : public UnitView,
   /// The centred body bone, which followers are bound to.
   glm::vec2 BodyBoneCentered() const;
   UnitLook Look() const { return _look; }
-  /// Trails shown by ranged and power-tile attacks, and the after-image of a boosted one; each
-  /// may be absent.
+  /// Trails shown by ranged and power-tile attacks, which this template set leaves absent, and
+  /// the after-image of a boosted one, which every unit with a rig carries.
   engine::Node* Trail = nullptr;
   engine::Node* PowerTileTrail = nullptr;
   engine::AfterImage* BoostedAttackTrail = nullptr;
