@@ -17,7 +17,10 @@ namespace camp {
 namespace widgets = core::widgets;
 namespace {
 
-constexpr glm::vec2 kPanelSize{900, 1500};
+/// The panel stands a little below the screen's middle, so that its name ribbon (whose drawn band
+/// begins 14 px under its top) clears the top bar's band and the panel still ends above the tabs.
+constexpr glm::vec2 kPanelSize{900, 1480};
+constexpr float kPanelY = 21;
 constexpr glm::vec2 kStageSize{800, 530};
 constexpr float kStageY = -315;
 constexpr float kStatsY = 30;
@@ -49,6 +52,7 @@ UnitUpgradePopup::UnitUpgradePopup(core::PopupManager& popups, CampServices serv
     : AbstractPopupBase("UnitUpgradePopup", popups), _s(std::move(services)), _layout(layout) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
+  panel.SetPosition(glm::vec2(0, kPanelY));
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Name", "", kNameRibbonWidth);
   ribbon.SetPosition(glm::vec2(0, -kPanelSize.y / 2));

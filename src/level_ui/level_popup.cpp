@@ -55,6 +55,8 @@ std::string LevelPopupLocalized(std::string_view key) {
 constexpr float kUnitFigureScale = 0.5f;
 /// The figure's feet stand above the box's bottom, clear of the tier under them.
 constexpr float kUnitFeetInset = 20;
+/// The tier's line stands wholly under the box, never across its edge.
+constexpr float kUnitLevelGap = 28;
 constexpr const char* kUnitIdle = "idle_1";
 constexpr const char* kUnitTips = "tips";
 
@@ -240,7 +242,7 @@ UnitPopupView::UnitPopupView(std::string name, level::ColorType color, glm::vec2
   _upgradeIcon->SetActive(false);
   _levelLabel =
       &widgets::AddLabel(*this, "Level", "", {size.x + 20, 44}, 34, widgets::LabelStyle::Number);
-  _levelLabel->SetPosition(glm::vec2(0, size.y / 2 + 18));
+  _levelLabel->SetPosition(glm::vec2(0, size.y / 2 + kUnitLevelGap));
 }
 
 void UnitPopupView::InitGraphic() {

@@ -58,8 +58,10 @@ constexpr float kHudYPvp = -680;
 constexpr float kHudX = 300;
 /// In a level the counters stand on a bar of their own, laid over the level HUD's top bar so that
 /// its moves, score bar and goals do not show through between them.
-constexpr glm::vec2 kHudBarPosition{0, -830};
-constexpr glm::vec2 kHudBarSize{1060, 250};
+/// It reaches down to the panel's top, behind the ribbon, so that the level HUD's currency row
+/// (avatar, colour bomb, coins, energy) does not show between the bar and the ribbon either.
+constexpr glm::vec2 kHudBarPosition{0, -750};
+constexpr glm::vec2 kHudBarSize{1060, 410};
 /// In a match the counters' bar fills only the strip between the players' panels, which stay in
 /// sight, and the popup's ribbon: the round pips and the gauges there do not show through the
 /// counters.
@@ -262,6 +264,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   // The counters, hidden on a chapter's first level, which pays no stars.
   _hudCurrency = &panel.AddChild<engine::Node>("HudCurrency");
   _hudCurrency->SetActive(false);
+  // Drawn before the header, which stands over the bar's lower edge.
+  _hudCurrency->SetSiblingIndex(0);
   _hudBar = &widgets::AddPanel(*_hudCurrency, "HudBar", kHudBarSize);
   _hudBar->SetPosition(kHudBarPosition);
   _hudCoinsContainer = &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
@@ -754,6 +758,9 @@ engine::Task<> WinPopup::CollectVideoReward() {
     _hudCoinsContainer->SetValue(
         std::to_string(static_cast<int>(wallet->GetCurrency(Currency::Coin))));
   }
+  // The gold line reads what the level paid in the end, as the message does: left at the single
+  // gold, it would say the video added nothing.
+  _goldText->SetText(std::to_string(bonus + _data.GoldCount));
   core::SimplePopupArgs message;
   message.MessageText =
       engine::Localization::Current().Format("reward_complete", {bonus + _data.GoldCount});

@@ -130,6 +130,8 @@ void ScoreBonusProgressController::Init() {
   _stages = global && global->ScoreChest ? global->ScoreChest->StageScoreData
                                          : std::vector<level::StageScoreData>{};
   if (_stages.empty()) {
+    // An economy without score chests leaves the bar out; failing here would stop the map's own
+    // set-up, of which this is one step.
     spdlog::warn("The score chest has no stages");
     return;
   }

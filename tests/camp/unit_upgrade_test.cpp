@@ -7,6 +7,7 @@
 #include "camp/unit_upgrade_popup.h"
 #include "camp/upgradeable_unit_view.h"
 #include "camp_fixture.h"
+#include "core/widgets/widgets.h"
 #include "engine/draw/sprites.h"
 #include "engine/rig/rig.h"
 #include "engine/rig/rig_data.h"
@@ -166,6 +167,22 @@ TEST_F(UnitUpgradeTest, TheNameRibbonEndsShortOfTheCloseButtonInTheCorner) {
   EXPECT_LT(ribbon->Position().y + ribbon->LocalRect().Min.y,
             close->Position().y + close->LocalRect().Max().y)
       << "the two share the top row";
+}
+
+// Over the camp the popup stands between the HUD's bar and its tabs: the drawn band of its name's
+// ribbon (14 px under the ribbon's top) clears the bar's band, and the panel ends above the tabs.
+TEST_F(UnitUpgradeTest, ThePopupStandsBetweenTheHudsBarAndItsTabs) {
+  constexpr float kRibbonDrawnFrom = 14;
+  constexpr float kTabsTop = 790;
+  auto& popup = MakePopup({});
+  const auto top = [](const engine::Node& node) {
+    return node.LocalToWorld(node.LocalRect().Min).y;
+  };
+  const engine::Node* ribbon = popup.Find("Panel/Name");
+  const engine::Node* panel = popup.Find("Panel");
+  ASSERT_TRUE(ribbon && panel);
+  EXPECT_GE(top(*ribbon) + kRibbonDrawnFrom, core::widgets::top_bar::kBottom);
+  EXPECT_LE(panel->LocalToWorld(panel->LocalRect().Max()).y, kTabsTop);
 }
 
 // The camp's mark on its boosters tab shows through a popup's dim layer right above that popup's

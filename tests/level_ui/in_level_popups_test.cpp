@@ -367,6 +367,13 @@ TEST_F(InLevelPopupsTest, TheLevelPopupsRibbonLeavesTheMapHudsBarInSight) {
     EXPECT_GE(rect.Min.y, panelRect.Min.y) << part->Name();
     EXPECT_LE(rect.Max().y, panelRect.Max().y) << part->Name();
   }
+  // A unit's tier stands wholly under its card, above the boosters' caption.
+  const engine::Node* card = popup.Find("Panel/Squad/Unit1/Back");
+  const engine::Node* tier = popup.Find("Panel/Squad/Unit1/Level");
+  const engine::Node* boosters = popup.Find("Panel/BoostersCaption");
+  ASSERT_TRUE(card && tier && boosters);
+  EXPECT_GE(LevelPopupRect(*tier).Min.y, LevelPopupRect(*card).Max().y);
+  EXPECT_LE(LevelPopupRect(*tier).Max().y, LevelPopupRect(*boosters).Min.y);
 }
 
 // The squad stands as the colours' own rigged units, skinned in their colours and idling in a

@@ -152,6 +152,8 @@ TEST_F(LevelEndPopupsTest, ALevelEndVideoMultipliesTheGoldOnceWhicheverNoticeCom
   Advance(0.1);
   EXPECT_EQ(wallet.CoinWrites, std::vector<int>{180}) << "40 x (3 - 1) on top of 100, once";
   EXPECT_EQ(message.Texts, std::vector<std::string>{"You got 120 coins!"});
+  EXPECT_EQ(win.GoldText().GetText(), "120")
+      << "the gold line reads what the level paid in the end";
 
   // The usual order, with no video left afterwards: the bonus mark stays.
   win.VideoButton().Click();
@@ -206,13 +208,17 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   EXPECT_TRUE(bar->IsActiveInHierarchy());
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*topBar)))
       << "the moves, the score bar and the goals would show between the counters";
-  for (const char* shown : {"Moves", "Score", "Missions"}) {
+  // The currency row under the top bar (the avatar reaches lowest) stays behind the bar too, down
+  // to the ribbon, which stands over the bar's lower edge.
+  for (const char* shown : {"Moves", "Score", "Missions", "Avatar"}) {
     engine::Node* part = hud.Find(std::string("Panel/") + shown);
     ASSERT_NE(part, nullptr) << shown;
     EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*part))) << shown;
   }
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*coins)));
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*win.Find("Panel/HudCurrency/HudStars"))));
+  EXPECT_LT(bar->Parent()->SiblingIndex(), win.HeaderText().Parent()->Parent()->SiblingIndex())
+      << "the ribbon is drawn over the bar";
 
   // A match keeps its players' panels in sight (they end 725 above the centre): its bar fills
   // only the strip under them, above the popup's ribbon, where the round pips and the gauges

@@ -226,6 +226,14 @@ TEST_F(RewardPopupsTest, TheChestsRewardsStandOnTheirOwnPlateClearOfItsButtons) 
   }
 }
 
+// The hourly chest's sign-in offer stands under the HUD's bar, whose coin counter the chest's
+// coins fly to (it once covered the counter).
+TEST_F(RewardPopupsTest, TheSignInOfferLeavesTheHudsBarInSight) {
+  const engine::Node* offer = chest->Find("Panel/LoginDropdown");
+  ASSERT_NE(offer, nullptr);
+  EXPECT_GE(ScreenRect(*offer).Min.y, core::widgets::top_bar::kBottom);
+}
+
 TEST_F(RewardPopupsTest, AVideoThatIsNotThereShowsNothingAndPaysNothing) {
   RewardPopupArgs args;
   args.RewardType = RewardType::Quest;

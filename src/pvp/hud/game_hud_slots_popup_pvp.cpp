@@ -354,10 +354,7 @@ void GameHUDSlotsPopupPVP::OnChangedCountOfLine(battle::ChangedCountOfLineEvent&
   _lineCountView->UpdateLinesCounter(event.Lines);
 }
 
-void GameHUDSlotsPopupPVP::OnAvatarClick() {
-  SetAnimation(level_ui::AvatarAnimType::Response);
-  OnAvatarClicked.Invoke();
-}
+void GameHUDSlotsPopupPVP::OnAvatarClick() { OnAvatarClicked.Invoke(); }
 
 void GameHUDSlotsPopupPVP::OpenShop() {
   if (Popups().GetPopupByType(core::PopupType::ShopPopup)) {
@@ -907,10 +904,6 @@ void GameHUDSlotsPopupPVP::PlayAvatarEndResultAnimation(PVPMatchOutcome outcome)
     crown->SetScale(0.0f);
     engine::ScaleTo(*crown, 1.0f, 0.5).SetEase(engine::Ease::OutBack);
   };
-  // The player's avatar takes the result as a player would.
-  if (outcome == PVPMatchOutcome::Win) SetAnimation(level_ui::AvatarAnimType::Excited);
-  if (outcome == PVPMatchOutcome::Loss) SetAnimation(level_ui::AvatarAnimType::Disappointed);
-  if (outcome == PVPMatchOutcome::Tie) SetAnimation(level_ui::AvatarAnimType::Neutral);
   switch (outcome) {
     case PVPMatchOutcome::Win:
       cheer(_playerWinCrown, "player");

@@ -44,6 +44,10 @@ constexpr glm::vec2 kEntriesPlateMargin{30, 40};
 /// The popup's own veil over the dimmer: with it the screen behind is dark enough that a bright
 /// shop's prices and figures no longer read as part of the chest.
 constexpr float kVeilAlpha = 0.8f;
+/// The sign-in offer stands under the top bar, whose coin counter the chest's coins fly to, over
+/// the chest's lid (the multiplier banner takes its lower edge only once the offer has gone).
+constexpr float kLoginDropdownY = -675;
+constexpr glm::vec2 kLoginDropdownSize{860, 190};
 constexpr float kButtonGrowStep = 0.05f;
 constexpr float kLightDelay = 1.5f;
 /// A grown-in button's glow: how far it reaches past the button, its colour, one breath.
@@ -159,9 +163,10 @@ RewardPopup::RewardPopup(core::PopupManager& popups, RewardPopupServices service
   _animators[_videoButton] = &AddButtonAnimator(*_videoButton, "VideoAnimator");
   _animators[_claimButton] = &AddButtonAnimator(*_claimButton, "ClaimAnimator");
 
-  _loginDropdown = &widgets::AddInset(panel, "LoginDropdown", {860, 230});
-  _loginDropdown->SetPosition(glm::vec2(0, -800));
-  _loginText = &widgets::AddLabel(*_loginDropdown, "Text", "", {520, 190}, 44);
+  _loginDropdown = &widgets::AddInset(panel, "LoginDropdown", kLoginDropdownSize);
+  _loginDropdown->SetPosition(glm::vec2(0, kLoginDropdownY));
+  _loginText =
+      &widgets::AddLabel(*_loginDropdown, "Text", "", {520, kLoginDropdownSize.y - 30}, 44);
   _loginText->SetPosition(glm::vec2(-140, 0));
   _loginButton = &widgets::AddButton(*_loginDropdown, "Login", widgets::ButtonColor::Blue,
                                      engine::Localization::Current().Get("settings_facebook_login"),

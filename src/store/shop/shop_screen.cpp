@@ -5,6 +5,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
+#include "engine/screen.h"
 #include "player_data/save/user_model.h"
 #include "store/shop/balance_views.h"
 
@@ -26,6 +27,8 @@ constexpr int kChestFromLevel = 4;
 constexpr float kColumnCellShare = 0.925f;
 /// Where the map HUD's bar stands.
 constexpr float kBalancesY = widgets::top_bar::kY;
+/// The HUD bar's band, from the screen's top down to the line that dialogs keep under.
+constexpr float kTopBarBandHeight = engine::kReferenceSize.y / 2 + widgets::top_bar::kBottom;
 
 std::string ShopScreenLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
@@ -95,6 +98,14 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   if (layout.Closable) SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
+  if (!layout.Closable) {
+    // The tab stands in for the HUD's bar, band included: without it the map that scrolls under
+    // the bar (a level button, a building) shows between the balances. Behind the backdrop,
+    // whose top edge reaches a little into the band.
+    auto& band = widgets::AddImage(panel, "TopBarBand", "ui/top_bar",
+                                   {engine::kReferenceSize.x * 3, kTopBarBandHeight}, true);
+    band.SetPosition(glm::vec2(0, (kTopBarBandHeight - engine::kReferenceSize.y) / 2));
+  }
   auto& backdrop = widgets::AddImage(panel, "Backdrop", "ui/panel", panelSize, true);
   backdrop.SetPosition(glm::vec2(0, layout.Closable ? kPopupPanelY : -20));
   const float top = backdrop.Position().y - panelSize.y / 2;

@@ -142,6 +142,9 @@ MentorMessage MapChestTutorialStage::Message() const {
   MentorMessage message = Line("metatutorialMentorBuildingChest");
   message.HighlightType = Type::BuildingClaimButton;
   message.IsPawPointer = true;
+  // The house and its chest stand low on the page: from the top, the mentor and his bubble
+  // leave the chest that the paw points at, and the house, in sight.
+  message.VerticalMentorState = VerticalMentorState::Top;
   return message;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "engine/ui/button.h"
 #include "hud_fixture.h"
 #include "level/boosters/booster_item.h"
 #include "level/elements/element_events.h"
@@ -558,6 +559,18 @@ TEST(MatchHudAvatarTest, TheAvatarIsTheChosenKnightAndPlaysEachReaction) {
     // Between reactions the avatar breathes.
     EXPECT_EQ(avatar->Current()->Clip, "Idle") << clip;
   }
+  // The result cheers the winners' own marks and a tap on the avatar is told to its listeners;
+  // the avatar keeps breathing, as nothing of a match asks it to react.
+  int tapped = 0;
+  hud.OnAvatarClicked.Add(hud, [&tapped] { ++tapped; });
+  hud.PlayAvatarEndResultAnimation(PVPMatchOutcome::Win);
+  auto* button = dynamic_cast<engine::Button*>(hud.Find("Panel/Bottom/AvatarButton"));
+  ASSERT_TRUE(button);
+  button->Click();
+  EXPECT_EQ(tapped, 1);
+  core::testing::Frames(app, 1);
+  EXPECT_EQ(hud.WinnerTriggers(), std::vector<std::string>{"player"});
+  EXPECT_EQ(avatar->Current()->Clip, "Idle");
   hud.Hide();
   core::testing::Frames(app, 1);
   EXPECT_FALSE(hud.Avatar());

@@ -455,6 +455,26 @@ TEST_F(EnergyShopTest, TheClosableShopsLeaveTheMapHudsBarInSight) {
   }
 }
 
+// The shop tab hides the HUD's bar and shows its balances in the bar's place: the band behind them
+// hides the map under the bar, as the bar's own band does, so no level button shows between them.
+TEST_F(ShopViewsTest, TheShopTabsBalancesStandOnTheBarsBand) {
+  services.Wallet = &wallet;
+  auto& screen = root.AddChild<ShopScreen>(popups, services);
+  Frames(app, 1);
+  popups.ShowPopupByType(core::PopupType::ShopScreen);
+  Frames(app, 1);
+  const engine::Node* band = screen.Find("Panel/TopBarBand");
+  const engine::Node* backdrop = screen.Find("Panel/Backdrop");
+  ASSERT_TRUE(band && backdrop);
+  ASSERT_TRUE(band->IsActiveInHierarchy());
+  const engine::Rect rect = ShopRect(*band);
+  EXPECT_LE(rect.Min.y, -engine::kReferenceSize.y / 2);
+  EXPECT_GE(rect.Max().y, core::widgets::top_bar::kBottom);
+  EXPECT_LE(rect.Min.x, -engine::kReferenceSize.x / 2);
+  EXPECT_GE(rect.Max().x, engine::kReferenceSize.x / 2);
+  EXPECT_LT(band->SiblingIndex(), backdrop->SiblingIndex()) << "the backdrop's edge stands over it";
+}
+
 // After a purchase on the shop tab the rewards fly to counters of their own over the screen:
 // they stand exactly on the shop's balances, not beside them over the shop's header.
 TEST_F(ShopViewsTest, TheFlyingRewardsCountersStandOnTheShopTabsBalances) {

@@ -6,6 +6,7 @@
 #include "engine/container.h"
 #include "gallery/to_the_map.h"
 #include "level/economy/reward_entities.h"
+#include "platform/social_sdk.h"
 #include "player_data/time_utils.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "rewards/bonus_rewards_popup_args.h"
@@ -51,6 +52,15 @@ const GalleryRegistrar kScoreChest{"reward_chest_score", [](Driver& driver) {
                                      ShowChest(driver, core::RewardChestType::None,
                                                rewards::RewardType::ScoreBonusReward);
                                    }};
+
+/// The free chest of the shop for a player who has not signed in with Facebook: the sign-in offer
+/// shows over it.
+const GalleryRegistrar kHourlyChest{"reward_chest_hourly", [](Driver& driver) {
+                                      Popups(driver);
+                                      platform::FacebookSdk::LogOut();
+                                      ShowChest(driver, core::RewardChestType::Silver,
+                                                rewards::RewardType::HourlyReward);
+                                    }};
 
 const GalleryRegistrar kBonusRewards{
     "reward_list", [](Driver& driver) {
