@@ -154,6 +154,26 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   auto actionNumbered = [](const std::string& number) {
     return R"({"turnId":"none","sequentialActionId":)" + number + R"(,"payload":{"Event":{}}})";
   };
+  // A swipe that passes every check reaches the game, which has not started (409).
+  auto swipe = [](const std::string& x, const std::string& y) {
+    return R"({"turnId":"none","sequentialActionId":1,"payload":{"Event":{)"
+           R"("EventDataType":"ValidSwipeStartEvent","MapIndex":{"x":2,"y":3},)"
+           R"("Direction":{"x":)" +
+           x + R"(,"y":)" + y + "}}}}";
+  };
+  auto booster = [](const std::string& type) {
+    return R"({"turnId":"none","sequentialActionId":1,"payload":{"Event":{)"
+           R"("EventDataType":"PVPBoosterStartedUsingEvent","BoosterItem":{"Type":)" +
+           type + "}}}}";
+  };
+  const std::string raffle = "qel-raffle-bonus-service/public/bonus/";
+  auto bag = [](const std::string& index) {
+    return R"({"raffleTraceId":"t-1","index":)" + index + "}";
+  };
+  const std::string softPurchase = "qel-internal-currency-payment-service/public/payment/purchase";
+  auto softPurchaseOf = [](const std::string& transaction) {
+    return R"({"pageAttributeId":999,"transactionId":)" + transaction + "}";
+  };
   const std::string bundles = "bundles/public?bundleIds=";
   const std::string document = kProfile;
   struct Case {
@@ -181,6 +201,30 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
       {"an action number past 64 bits", action, actionNumbered("18446744073709551616"), 400},
       {"a fractional action number", action, actionNumbered("1.5"), 400},
       {"a text for an action number", action, actionNumbered(R"("1")"), 400},
+      {"a swipe", action, swipe("1", "0"), 409},
+      {"a swipe past the signed range, which would read as -1", action,
+       swipe("18446744073709551615", "0"), 400},
+      {"a swipe of two cells", action, swipe("2", "0"), 400},
+      {"a booster", action, booster("3"), 409},
+      {"a booster kind past the signed range", action, booster("18446744073709551615"), 400},
+      {"a raffle", raffle + "create", R"({"raffleTraceId":"t-1"})", 200},
+      {"a bag past the raffle's", raffle + "selectOption", bag("99"), 400},
+      {"a bag past the signed range", raffle + "selectOption", bag("18446744073709551615"), 400},
+      {"a negative bag", raffle + "selectOption", bag("-1"), 400},
+      {"a bag", raffle + "selectOption", bag("0"), 200},
+      {"a wheel", "qel-bonus-wheel-service/public/wheels/0", "", 200, "GET"},
+      {"a wheel past 64 bits", "qel-bonus-wheel-service/public/wheels/99999999999999999999", "",
+       404, "GET"},
+      {"a soft purchase of an unknown page", softPurchase, softPurchaseOf("1"), 404},
+      {"a transaction id past the signed range", softPurchase,
+       softPurchaseOf("18446744073709551615"), 400},
+      {"a negative transaction id", softPurchase, softPurchaseOf("-7"), 400},
+      {"a payment page past 64 bits",
+       "payment-page-service/public/page?pageId=99999999999999999999", "", 400, "GET"},
+      {"a ticket past 64 bits",
+       "transaction-service/public/transaction/99999999999999999999/status", "", 400, "GET"},
+      {"an offer trigger past 64 bits", "OffersService/public/v3/trigger/99999999999999999999", "",
+       400},
       {"a bundle id", bundles + "1", "", 200, "GET"},
       {"a bundle id past 64 bits", bundles + "99999999999999999999", "", 400, "GET"},
       {"a negative bundle id past 64 bits", bundles + "-99999999999999999999", "", 400, "GET"},

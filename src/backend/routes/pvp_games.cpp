@@ -306,11 +306,10 @@ std::int64_t IntMember(const Json& object, const char* key, std::int64_t low, st
   if (found == object.end() || !found->is_number_integer()) {
     BadAction(where + "." + key + " must be an integer");
   }
-  const std::int64_t value = found->get<std::int64_t>();
-  if (value < low || value > high) {
-    BadAction(where + "." + key + " is out of range");
-  }
-  return value;
+  // Read as a signed value, a number sent past the signed range would wrap into it (the largest
+  // unsigned one to -1, a direction).
+  if (!IsIntegerIn(*found, low, high)) BadAction(where + "." + key + " is out of range");
+  return found->get<std::int64_t>();
 }
 
 void CheckCell(const Json& cell, std::int64_t low, std::int64_t high, const std::string& where) {

@@ -14,9 +14,14 @@ bool IsBoosterSku(std::int64_t sku) {
   return sku == kSkuBase + 6 || (sku > kSkuBase + 100 && sku < kSkuBase + 200);
 }
 
-std::int64_t RequireInteger(const Json& body, const char* key) {
+/// An id of the body: a whole number, never negative. Read as a signed value, one sent past the
+/// signed range would wrap to a negative.
+std::int64_t RequireId(const Json& body, const char* key) {
   if (!body.is_object() || !body.contains(key) || !body[key].is_number_integer()) {
     throw ApiError(400, 400, std::string(key) + " is missing");
+  }
+  if (!IsIntegerIn(body[key], 0, std::numeric_limits<std::int64_t>::max())) {
+    throw ApiError(400, 400, std::string(key) + " is out of range");
   }
   return body[key].get<std::int64_t>();
 }
@@ -50,8 +55,8 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
   router.Add("POST", kPurchase, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
     const Json body = request.JsonBody();
-    const std::int64_t pageAttributeId = RequireInteger(body, "pageAttributeId");
-    const std::int64_t transactionId = RequireInteger(body, "transactionId");
+    const std::int64_t pageAttributeId = RequireId(body, "pageAttributeId");
+    const std::int64_t transactionId = RequireId(body, "transactionId");
     const Json* option = FindPaymentOption(services.Rule, pageAttributeId);
     if (!option) throw ApiError(404, 404, "Unknown page attribute");
     const std::int64_t currency = option->value("currencyId", 0);
