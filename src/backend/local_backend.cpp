@@ -342,6 +342,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
                                                     impl.Fault, impl.Options.CdnDir,
                                                     &impl.Messaging, impl.Options.RivalWanted});
   Services& services = *impl.Shared;
+  services.TestHooks = impl.Options.TestHooks;
   const char* secret = std::getenv(kSocialTokenSecretVariable);
   services.SocialTokenSecret = secret && *secret
                                    ? std::string(secret)

@@ -32,6 +32,9 @@ struct Services {
   /// What the social stand-ins' tokens are signed with: the TARNWICK_SOCIAL_SECRET setting of the
   /// environment, else the rules' "tokenSecret".
   std::string SocialTokenSecret;
+  /// Whether the test hooks are on. What only they read is kept only then: a backend without them
+  /// would keep it for ever.
+  bool TestHooks = false;
 };
 
 // One file of routes per service; each creates its own tables.

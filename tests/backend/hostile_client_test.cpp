@@ -59,10 +59,11 @@ std::size_t HostileAppend(char* data, std::size_t size, std::size_t count, void*
 
 /// Status 0: no answer at all (the connection failed or was closed).
 HostileReply Send(const std::string& method, const std::string& url, const std::string& body = "",
-                  const std::string& sessionToken = "", long timeoutSeconds = 10) {
+                  const std::string& sessionToken = "", long timeoutSeconds = 10,
+                  const std::string& requestId = "r-1") {
   HostileReply reply;
   CURL* easy = curl_easy_init();
-  curl_slist* headers = curl_slist_append(nullptr, "request_id: r-1");
+  curl_slist* headers = curl_slist_append(nullptr, ("request_id: " + requestId).c_str());
   if (!sessionToken.empty())
     headers = curl_slist_append(headers, ("sessionToken: " + sessionToken).c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -484,6 +485,34 @@ TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
   if (!kUnderAddressSanitizer) {
     EXPECT_LT(after - before, 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
   }
+}
+
+// Anyone may send telemetry, and only the test hooks read it: a backend without them takes every
+// batch and keeps none, where it would have kept every one on disk for good.
+TEST(HostileClients, TelemetryBatchesAreKeptOnlyWithTheTestHooks) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-events-" + std::to_string(::getpid()));
+  const std::string batch = R"([{"EventName":"x","padding":")" + std::string(400'000, 'x') + "\"}]";
+  for (const bool hooks : {false, true}) {
+    SCOPED_TRACE(hooks ? "with the test hooks" : "without them");
+    std::filesystem::remove_all(folder);
+    {
+      LocalBackend server({.DataDir = folder.string(), .TestHooks = hooks});
+      server.Start();
+      for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Send("POST", server.BaseUrl() + kEvents, batch, "", 10, "r-" + std::to_string(i))
+                      .status,
+                  200);
+      }
+    }
+    const auto kept =
+        Database((folder / "backend.sqlite3").string())
+            .Query("SELECT COUNT(*), COALESCE(SUM(LENGTH(events)), 0) FROM event_batches");
+    EXPECT_EQ(AsInt(kept.at(0).at(0)), hooks ? 20 : 0);
+    // 20 batches of 400 KB: 8 MB when kept.
+    if (!hooks) EXPECT_LT(std::filesystem::file_size(folder / "backend.sqlite3"), 1u << 20);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few

@@ -1,5 +1,7 @@
-// The telemetry event stream: batches of records, no session. A batch sent again under the same
-// "request_id" (its answer was lost) is acknowledged and not stored twice.
+// The telemetry event stream: batches of records, no session. Only the test hooks read what is
+// stored, so only a backend with them stores it: anyone may send, and every batch would stay. A
+// batch sent again under the same "request_id" (its answer was lost) is acknowledged and not
+// stored twice.
 #include "backend/services.h"
 
 namespace backend {
@@ -25,8 +27,10 @@ void AddEventRoutes(Router& router, Services& services) {
                    throw ApiError(400, 400, "Every event is an object with an EventName");
                  }
                }
-               services.Db.Run("INSERT OR IGNORE INTO event_batches VALUES (?, ?, ?)",
-                               {requestId, services.Time.NowSeconds(), batch.dump()});
+               if (services.TestHooks) {
+                 services.Db.Run("INSERT OR IGNORE INTO event_batches VALUES (?, ?, ?)",
+                                 {requestId, services.Time.NowSeconds(), batch.dump()});
+               }
                return ApiResponse::Empty(200);
              });
 }
