@@ -515,6 +515,29 @@ TEST(HostileClients, TelemetryBatchesAreKeptOnlyWithTheTestHooks) {
   std::filesystem::remove_all(folder);
 }
 
+// A player's view counts are kept for the in-app messages there are, not for every id a client
+// makes up.
+TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-views-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
+  server.Start();
+  const std::string token = NewSessionToken(server.BaseUrl());
+  json ids = json::array({5001});
+  for (int id = 100'000; id < 120'000; ++id) ids.push_back(id);
+  EXPECT_EQ(Send("POST", server.BaseUrl() + "inapps/public/client/viewed",
+                 json{{"inAppIds", ids}}.dump(), token)
+                .status,
+            200);
+  const auto views = Database((folder / "backend.sqlite3").string())
+                         .Query("SELECT inapp_id, count FROM inapp_views");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(AsInt(views[0][0]), 5001);
+  EXPECT_EQ(AsInt(views[0][1]), 1);
+  std::filesystem::remove_all(folder);
+}
+
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
 // largest messages; a user that acknowledges nothing keeps only its latest messages.
 TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {

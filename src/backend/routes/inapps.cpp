@@ -1,4 +1,5 @@
 // In-app messages by game event; an action on a message grants its bonus once.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -119,8 +120,16 @@ void AddInAppRoutes(Router& router, Services& services) {
         throw ApiError(400, 400, "An in-app message id is a whole number, not below 0");
       }
     }
+    // Only the views of the rules' messages are ever read: an id that names none is let go, or
+    // a client could make up ids and keep every one of them for good.
+    const Json& messages = Items(services.Rule.Get("inapps"), "messages");
+    auto known = [&messages](const Json& id) {
+      return std::any_of(messages.begin(), messages.end(),
+                         [&id](const Json& message) { return message.value("id", Json()) == id; });
+    };
     Database::Transaction transaction(services.Db);
     for (const Json& id : ids) {
+      if (!known(id)) continue;
       services.Db.Run(
           "INSERT INTO inapp_views VALUES (?, ?, 1) ON CONFLICT (user_id, inapp_id)"
           " DO UPDATE SET count = count + 1",
