@@ -538,6 +538,24 @@ TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
   std::filesystem::remove_all(folder);
 }
 
+// The login tracking keeps a player's latest starts, not every one a client reports.
+TEST(HostileClients, ThePlayersLoginTrackingKeepsItsLatestStarts) {
+  LocalBackend server({.TestHooks = true});
+  server.Start();
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string link(100'000, 'l');
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(Send("POST", base + "login-tracking-service/public/v2/track/android",
+                   json{{"clientType", "tarnwick"}, {"link", link}}.dump(), token)
+                  .status,
+              200);
+  }
+  const json tracked =
+      json::parse(Send("GET", base + "_test/tracking?userId=" + UserOf(base, token)).body);
+  EXPECT_EQ(tracked["count"], 64);
+}
+
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
 // largest messages; a user that acknowledges nothing keeps only its latest messages.
 TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {

@@ -16,6 +16,8 @@ constexpr int kUnknownClientType = 10107;
 constexpr int kCredentialDoesNotExist = -186003;
 /// The stand-in's own: the device belongs to another account than the installation token's.
 constexpr int kCredentialTaken = 409;
+/// How many of a player's starts the login tracking keeps.
+constexpr std::int64_t kTrackedStartsPerUser = 64;
 
 const char* const kClientFields[] = {"clientType",   "clientVersion", "clientLanguage", "timeZone",
                                      "platformType", "containerType", "marketType"};
@@ -253,6 +255,12 @@ void AddAccountRoutes(Router& router, Services& services) {
             " VALUES (?, ?, ?, ?, ?, ?)",
             {session.UserId, request.Params["platform"], Text(body, "clientType"),
              Text(body, "clientTime"), Text(body, "link"), services.Time.NowSeconds()});
+        // A player's latest starts are what the record is for; a client that tracks again and
+        // again, each time with texts of its own choosing, must not grow it for good.
+        services.Db.Run(
+            "DELETE FROM login_tracking WHERE user_id = ? AND id NOT IN (SELECT id FROM"
+            " login_tracking WHERE user_id = ? ORDER BY id DESC LIMIT ?)",
+            {session.UserId, session.UserId, kTrackedStartsPerUser});
         return ApiResponse::Empty(200);
       });
 }
