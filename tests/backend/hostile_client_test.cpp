@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -538,22 +539,53 @@ TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
   std::filesystem::remove_all(folder);
 }
 
-// The login tracking keeps a player's latest starts, not every one a client reports.
-TEST(HostileClients, ThePlayersLoginTrackingKeepsItsLatestStarts) {
-  LocalBackend server({.TestHooks = true});
+// What the backend keeps of a player's requests to know them again (the tracked starts, the ids
+// that make a repeat pay once) is the latest few, not every one a client makes up.
+TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-requests-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
   server.Start();
   const std::string base = server.BaseUrl();
   const std::string token = NewSessionToken(base);
-  const std::string link(100'000, 'l');
-  for (int i = 0; i < 100; ++i) {
-    ASSERT_EQ(Send("POST", base + "login-tracking-service/public/v2/track/android",
-                   json{{"clientType", "tarnwick"}, {"link", link}}.dump(), token)
-                  .status,
-              200);
+  const std::string padding(10'000, 'p');
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<std::string(int)> body;
+    const char* table;
+  };
+  const Case kCases[] = {
+      {"tracked starts", "login-tracking-service/public/v2/track/android",
+       [&](int) { return json{{"clientType", "tarnwick"}, {"link", padding}}.dump(); },
+       "login_tracking"},
+      {"piggy contributions", "qel-piggy-bank-service/public/contribute",
+       [&](int i) {
+         return json{{"amount", 1}, {"eventStreamEventId", padding + std::to_string(i)}}.dump();
+       },
+       "piggy_contributions"},
+      {"soft purchases", "qel-internal-currency-payment-service/public/payment/purchase",
+       [](int) { return std::string(R"({"pageAttributeId":7011,"transactionId":1})"); },
+       "soft_purchase_requests"},
+  };
+  Database db((folder / "backend.sqlite3").string());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_EQ(Send("POST", base + c.path, c.body(i), token, 10, "r-" + std::to_string(i)).status,
+                200);
+    }
+    EXPECT_EQ(AsInt(db.Query(std::string("SELECT COUNT(*) FROM ") + c.table).at(0).at(0)), 64);
   }
-  const json tracked =
-      json::parse(Send("GET", base + "_test/tracking?userId=" + UserOf(base, token)).body);
-  EXPECT_EQ(tracked["count"], 64);
+  // The latest purchase sent again is still charged once.
+  const auto purchases = [&db] {
+    return AsInt(db.Query("SELECT COUNT(*) FROM soft_purchases").at(0).at(0));
+  };
+  const std::int64_t before = purchases();
+  EXPECT_EQ(Send("POST", base + kCases[2].path, kCases[2].body(0), token, 10, "r-99").status, 200);
+  EXPECT_EQ(purchases(), before);
+  std::filesystem::remove_all(folder);
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few

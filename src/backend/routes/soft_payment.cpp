@@ -9,6 +9,9 @@ const std::string kPurchase = "/qel-internal-currency-payment-service/public/pay
 constexpr std::int64_t kSoftCurrencyFloor = 100000;
 constexpr std::int64_t kSoftPaymentMedalSku = 4500009;
 constexpr std::int64_t kSkuBase = 4500000;
+/// How many of a player's latest purchase request ids are remembered, so that a resend is
+/// charged once.
+constexpr std::int64_t kRememberedRequests = 64;
 /// Boosters and the colour bomb: the inventory keeps their stock.
 bool IsBoosterSku(std::int64_t sku) {
   return sku == kSkuBase + 6 || (sku > kSkuBase + 100 && sku < kSkuBase + 200);
@@ -66,11 +69,18 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
     Database::Transaction transaction(services.Db);
     // A resent request (its answer was lost on the way) is answered again and charged once.
     const std::string requestId = request.Header("request_id");
-    if (!requestId.empty() &&
-        services.Db.Run("INSERT OR IGNORE INTO soft_purchase_requests VALUES (?, ?)",
-                        {session.UserId, requestId}) == 0) {
-      transaction.Commit();
-      return ApiResponse::FromJson(Json::object());
+    if (!requestId.empty()) {
+      if (services.Db.Run("INSERT OR IGNORE INTO soft_purchase_requests VALUES (?, ?)",
+                          {session.UserId, requestId}) == 0) {
+        transaction.Commit();
+        return ApiResponse::FromJson(Json::object());
+      }
+      // A resend follows its lost answer at once: the latest ids are enough to charge each once,
+      // and a client that makes up new ones must not grow the player's rows for good.
+      services.Db.Run(
+          "DELETE FROM soft_purchase_requests WHERE user_id = ? AND rowid NOT IN (SELECT rowid"
+          " FROM soft_purchase_requests WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)",
+          {session.UserId, session.UserId, kRememberedRequests});
     }
     // Coins, energy and stars live in the game: only the server's own balances are charged.
     if (currency == kSoftPaymentMedalSku) {
