@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "backend/api.h"
 #include "backend/local_backend.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
@@ -20,6 +21,7 @@
 #include "core/save_utils.h"
 #include "driver.h"
 #include "engine/container.h"
+#include "engine/json_depth.h"
 #include "engine/node.h"
 #include "platform/application_data.h"
 #include "player_data/profile_repository.h"
@@ -28,6 +30,11 @@
 
 namespace app {
 namespace {
+
+// The game and its backend include nothing of each other, so each holds the depth limit of the
+// documents it reads; here, where both are built, the two are held to one value.
+static_assert(backend::kMaxJsonDepth == engine::kMaxJsonNesting,
+              "the game and the backend refuse documents past one nesting depth");
 
 /// A data folder of the test's own, removed at the end.
 struct DataFolder {
