@@ -539,8 +539,9 @@ TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
   std::filesystem::remove_all(folder);
 }
 
-// What the backend keeps of a player's requests to know them again (the tracked starts, the ids
-// that make a repeat pay once) is the latest few, not every one a client makes up.
+// What the backend keeps of a player's requests to know them again (the tracked starts, the
+// searches, the ids that make a repeat pay once) is the latest few, not every one a client makes
+// up.
 TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("tarnwick-requests-" + std::to_string(::getpid()));
@@ -565,6 +566,8 @@ TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
          return json{{"amount", 1}, {"eventStreamEventId", padding + std::to_string(i)}}.dump();
        },
        "piggy_contributions"},
+      {"PVP searches", "tarnwick-matchmaking-service/public/matchmaking/enter",
+       [](int) { return std::string(); }, "pvp_searches"},
       {"soft purchases", "qel-internal-currency-payment-service/public/payment/purchase",
        [](int) { return std::string(R"({"pageAttributeId":7011,"transactionId":1})"); },
        "soft_purchase_requests"},
@@ -583,7 +586,7 @@ TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
     return AsInt(db.Query("SELECT COUNT(*) FROM soft_purchases").at(0).at(0));
   };
   const std::int64_t before = purchases();
-  EXPECT_EQ(Send("POST", base + kCases[2].path, kCases[2].body(0), token, 10, "r-99").status, 200);
+  EXPECT_EQ(Send("POST", base + kCases[3].path, kCases[3].body(0), token, 10, "r-99").status, 200);
   EXPECT_EQ(purchases(), before);
   std::filesystem::remove_all(folder);
 }
