@@ -77,8 +77,8 @@ void AddSupportRoutes(Router& router, Services& services);
 void AddPageRoutes(Router& router, Services& services);
 /// The messaging node's matching and session authorisation.
 void AddMessagingRoutes(Router& router, Services& services);
-/// The messaging node's hooks: publish to a user, read what a user sent, cut every connection or
-/// one user's, refuse WebSockets.
+/// The messaging node's hooks: publish to a user, read what a user sent, count what the node holds
+/// of socket sessions, cut every connection or one user's, refuse WebSockets.
 void AddMessagingTestHookRoutes(Router& router, Services& services);
 /// "http://HOST/" for the host the request reached, when it is a plain host and port; else the
 /// loopback address.

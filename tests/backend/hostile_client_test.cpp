@@ -373,6 +373,27 @@ TEST(HostileClients, AUserKeepsOnlyItsLatestMessagingSessions) {
   EXPECT_EQ(Send("POST", auth + sessions.front(), "{}").status, 401);
   EXPECT_EQ(Send("POST", auth + sessions.back(), "{}").status, 200);
   EXPECT_EQ(Send("POST", auth + sessions[sessions.size() - 16], "{}").status, 200);
+
+  // Sessions that polled and then went, their polling cut: what the node holds of them is what
+  // it holds of the latest sessions, however many came before.
+  for (int i = 0; i < 40; ++i) {
+    const json match = json::parse(
+        Send("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
+    const std::string session =
+        json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
+                         json{{"accessToken", match["token"]}}.dump())
+                        .body)["socketSession"];
+    ASSERT_EQ(Send("GET",
+                   server.BaseUrl() +
+                       "messaging-node?transport_type=long-polling&rid=1&socket_session=" + session)
+                  .status,
+              200);
+  }
+  const std::string messaging = server.BaseUrl() + "_test/messaging/";
+  ASSERT_EQ(Send("POST", messaging + "cut?userId=" + UserOf(server.BaseUrl(), token)).status, 204);
+  const json held = json::parse(Send("GET", messaging + "held").body);
+  // 16 known sessions, each at most once more as cut.
+  EXPECT_LE(held["sessionStates"].get<int>(), 32) << held;
 }
 
 /// The backend program as a child process of its own, so that its memory, its CPU time and its

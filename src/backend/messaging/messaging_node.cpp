@@ -757,7 +757,10 @@ void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {
   _links.erase(link);
   for (auto it = _polling.begin(); it != _polling.end(); ++it) {
     if (it->second->Link == link) {
-      _cutPolling.insert(Digest(it->first));
+      // A session the user no longer holds can never poll again, and nothing would trim its
+      // mark: only a known one is marked as cut.
+      const std::string digest = Digest(it->first);
+      if (_sockets.count(digest) > 0) _cutPolling.insert(digest);
       _polling.erase(it);
       break;
     }

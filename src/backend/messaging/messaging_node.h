@@ -77,6 +77,11 @@ class MessagingNode {
   Json SentBy(std::int64_t userId) const;
   /// How many of the user's messages wait for an acknowledgement.
   std::size_t PendingFor(std::int64_t userId) const;
+  /// What the node holds of socket sessions: the known ones, the polling ones and those whose
+  /// polling was cut (for the test hooks).
+  std::size_t SessionStatesHeld() const {
+    return _sockets.size() + _polling.size() + _cutPolling.size();
+  }
   /// Ends every connection at once, as a cut network would (no close, no DISCONNECT).
   void CutAll();
   /// Ends the connections of one user only, the same way.

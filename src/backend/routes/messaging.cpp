@@ -64,6 +64,9 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
     return ApiResponse::FromJson(Json{{"sent", Node(services).SentBy(userId)},
                                       {"pending", Node(services).PendingFor(userId)}});
   });
+  router.Add("GET", prefix + "held", [&services](ApiRequest&) {
+    return ApiResponse::FromJson(Json{{"sessionStates", Node(services).SessionStatesHeld()}});
+  });
   router.Add("POST", prefix + "cut", [&services](ApiRequest& request) {
     if (const std::string* status = request.QueryValue("status")) {
       std::optional<std::int64_t> userId;
