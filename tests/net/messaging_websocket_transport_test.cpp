@@ -275,11 +275,11 @@ TEST(WebSocketTransport, AnInflatedTextMessageIsCheckedAsUtf8) {
     }
     EXPECT_EQ(server.ReceivedCloseStatus(), 1007);
     ASSERT_TRUE(testing_support::Eventually([&] { return connection.StoppedCount() == 1; }));
-    EXPECT_EQ(Chain(connection.stopped[0]),
-              (std::vector<std::string>{
-                  "ConnectionId 1: Receive failed",
-                  "Invalid UTF-8 in a compressed text message; closed with 1007 "
-                  "(InvalidPayloadData)"}));
+    EXPECT_EQ(
+        Chain(connection.stopped[0]),
+        (std::vector<std::string>{"ConnectionId 1: Receive failed",
+                                  "Invalid UTF-8 in a compressed text message; closed with 1007 "
+                                  "(InvalidPayloadData)"}));
     EXPECT_EQ(connection.Receive(), "<completed>");
   }
 }

@@ -20,8 +20,8 @@ std::exception_ptr CloseError(const std::string& reason) {
   const char* end = reason.data() + reason.size();
   auto [rest, failure] = std::from_chars(reason.data(), end, status);
   if (failure != std::errc() || rest != end || status <= 1000 || status > 4999) return nullptr;
-  return std::make_exception_ptr(TransportException(
-      "Polling closed with error: " + websocket::CloseStatusName(status) + "."));
+  return std::make_exception_ptr(
+      TransportException("Polling closed with error: " + websocket::CloseStatusName(status) + "."));
 }
 
 }  // namespace

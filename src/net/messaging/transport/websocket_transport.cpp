@@ -325,9 +325,9 @@ void WebSocketTransport::SendLoop() {
 void WebSocketTransport::CloseAndFail(WebSocketCloseStatus status, const char* what) {
   const int code = static_cast<int>(status);
   CloseSocket(false, code);
-  throw WebSocketException(WebSocketError::Faulted,
-                           fmt::format("{0}; closed with {1} ({2})", what, code,
-                                       websocket::CloseStatusName(code)));
+  throw WebSocketException(
+      WebSocketError::Faulted,
+      fmt::format("{0}; closed with {1} ({2})", what, code, websocket::CloseStatusName(code)));
 }
 
 void WebSocketTransport::CloseAndFail(WebSocketCloseStatus status, const char* what,
