@@ -227,6 +227,28 @@ TEST(BoosterEngine, RelayedCellsOffTheBoardAreDropped) {
   click.UnSubscribe();
 }
 
+TEST(BoosterEngine, AUseIsReportedAsItsOwnPlayers) {
+  for (const bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local use" : "rival's use");
+    AttackWorld world;
+    auto model = ReadyBoard(" R G B\n Y R G\n");
+    model->ColorBombLevelData().MaxValue = 10;
+    ManaBoostBoosterComponent mana(*model);
+    BoosterClickComponent click(nullptr, *model);
+    auto used = world.Record<BoosterUsedEvent>();
+    level::BoosterClickEvent confirmed;
+    confirmed.IsLocalEvent = local;
+    confirmed.BoosterItem = level::BoosterFactory::Create(BoosterType::ManaBoost);
+    world.Bus.SendEvent(confirmed);
+    auto run = mana.Run();
+    ASSERT_TRUE(world.RunUntilDone(run));
+    ASSERT_EQ(used->size(), 1u);
+    EXPECT_EQ(used->front().IsLocalEvent, local);
+    mana.UnSubscribe();
+    click.UnSubscribe();
+  }
+}
+
 struct LightningCase {
   const char* name;
   float health;           ///< the lone guardian's

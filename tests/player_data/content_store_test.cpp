@@ -2,12 +2,19 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/save_utils.h"
 #include "engine/files.h"
+#include "level/pvp/pvp_level_model.h"
+#include "player_data/config/api_utils.h"
 #include "player_data/content/cdn_utils.h"
+#include "player_data/content/chapter_loader.h"
 #include "player_data/content/content_installer.h"
 #include "player_data/content/manifest.h"
 #include "player_data/content_fixture.h"
@@ -163,6 +170,30 @@ TEST(ContentStore, AChapterIsInstalledOnlyWithAllFiveItems) {
   EXPECT_FALSE(
       std::filesystem::exists(core::SaveUtils::PersistentDataPath() / "GlobalEconomy.json"));
   EXPECT_TRUE(std::filesystem::exists(core::SaveUtils::PersistentDataPath() / "QuestEconomy.json"));
+}
+
+TEST(ContentStore, APVPLevelComesFromTheBuiltInLevelsAndIsLoggedOnce) {
+  testing::DataFolder data;
+  ApiUtils::SetStreamingAssetsPath(TARNWICK_BUILT_CONTENT);
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  sink->set_pattern("%v");
+  spdlog::default_logger()->sinks().push_back(sink);
+  const spdlog::level::level_enum level = spdlog::get_level();
+  spdlog::set_level(spdlog::level::info);
+  ChapterLoader loader;
+  const auto model = loader.GetPVPLevelModel("PvpLevel1");
+  spdlog::set_level(level);
+  spdlog::default_logger()->sinks().pop_back();
+
+  ASSERT_TRUE(model);
+  EXPECT_GT(model->GHeight(), 0);
+  std::istringstream lines(out.str());
+  int logged = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "Trying to load level PvpLevel1.") ++logged;
+  }
+  EXPECT_EQ(logged, 1) << out.str();
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ engine::Task<> BoosterComponent::Use() {
   BoosterUsedEvent used;
   used.BoosterUsed = BoosterType();
   used.BoosterTargetType = BoosterRules::TargetText(_currentSelectedTile);
+  used.IsLocalEvent = _startedLocally;
   _eventAggregator.SendEvent(used);
   co_await Effect();
 }
@@ -251,6 +252,7 @@ bool BoosterComponent::isAvailableForUse(const level::BoosterItem& item) const {
 }
 
 void BoosterComponent::SetDataFromStartUsingEvent(BoosterStartUsingEvent& event) {
+  _startedLocally = event.IsLocalEvent;
   if (event.IsLocalEvent && _boosterItem) {
     ClearHighlight();
   } else {

@@ -107,6 +107,8 @@ class BoosterComponent : public BaseComponent {
   void ItemPointerChanged(battle_view::ItemPointerEvent& event);
 
   int _movesLeft = 0;
+  /// Whose use this is: the used event of a rival's use is the rival's too.
+  bool _startedLocally = true;
 };
 
 /// Turns the bar's confirmation (or the rival's relayed one) into the start of a use, and ends the

@@ -156,7 +156,8 @@ std::unique_ptr<level::LevelModel> ChapterLoader::GetLevelModel(
 
 std::unique_ptr<level::PVPLevelModel> ChapterLoader::GetPVPLevelModel(
     const std::string& levelConfigName) {
-  spdlog::info("Trying to load level {}.", levelConfigName);
+  // The reader logs "Trying to load level NAME." once it has checked that the server's name is a
+  // plain resource name.
   return level::LevelFileReader::ReadPVPLevel(ApiUtils::StreamingAssetsPath(), levelConfigName);
 }
 
