@@ -125,7 +125,7 @@ class Blank : public MapElement {
  public:
   level::ElementType ElementType() const override { return level::ElementType::Blank; }
   bool IsBlocked() const override { return Blocked; }
-  /// The level file's "IsBlocked" field.
+  /// Its own "IsBlocked" field: true (the level files give a blank no key of its own).
   bool Blocked = true;
 };
 
