@@ -196,5 +196,22 @@ TEST(ContentStore, APVPLevelComesFromTheBuiltInLevelsAndIsLoggedOnce) {
   EXPECT_EQ(logged, 1) << out.str();
 }
 
+TEST(ContentStore, AnEconomyDocumentOfNullIsNoRecord) {
+  const std::pair<const char*, bool> cases[] = {
+      {"null", false}, {" \r\n null \n", false}, {"\xEF\xBB\xBFnull", false}, {"{}", true}};
+  for (const auto& [text, isRecord] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ChapterLoader::GetDataObject("GlobalEconomy", text) != nullptr, isRecord);
+  }
+  EXPECT_ANY_THROW(ChapterLoader::GetDataObject("GlobalEconomy", "{"));
+
+  // A local file of null reads as none, and stays so until the cache is cleared.
+  testing::DataFolder data;
+  engine::files::WriteAtomically(core::SaveUtils::PersistentDataPath() / "GlobalEconomy.json",
+                                 "null");
+  ChapterLoader loader;
+  EXPECT_EQ(loader.GetEconomyRecord("GlobalEconomy"), nullptr);
+}
+
 }  // namespace
 }  // namespace player_data

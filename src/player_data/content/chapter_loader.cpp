@@ -179,6 +179,14 @@ std::shared_ptr<const level::AbstractEconomy> ChapterLoader::GetEconomyRecord(
 
 std::shared_ptr<level::AbstractEconomy> ChapterLoader::GetDataObject(std::string_view typeName,
                                                                      std::string_view jsonData) {
+  // The document null is no record: a configuration check refuses it rather than keep an economy
+  // of defaults.
+  std::string_view document = jsonData;
+  if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!document.empty() && blank(document.front())) document.remove_prefix(1);
+  while (!document.empty() && blank(document.back())) document.remove_suffix(1);
+  if (document == "null") return nullptr;
   return level::ReadEconomy(typeName, jsonData);
 }
 

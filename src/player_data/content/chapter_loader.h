@@ -99,7 +99,8 @@ class ChapterLoader : public level::IEconomySource, public engine::Owner {
   std::shared_ptr<const level::AbstractEconomy> GetEconomyRecord(
       std::string_view typeName) override;
   void ClearCachedConfigs() { _economyCache.clear(); }
-  /// Parses an economy file's text as the record of the type; malformed text throws.
+  /// Parses an economy file's text as the record of the type: none for the document null;
+  /// malformed text, or a member of the wrong type, throws.
   static std::shared_ptr<level::AbstractEconomy> GetDataObject(std::string_view typeName,
                                                                std::string_view jsonData);
 
