@@ -39,6 +39,10 @@ class ScoreBonusProgressPopup : public core::AbstractPopupBase {
 
   explicit ScoreBonusProgressPopup(core::PopupManager& popups);
   core::PopupType Type() const override { return core::PopupType::ScoreBonusProgress; }
+  /// The back key leaves the bar alone while it fills and while the chest it reached is due: a
+  /// close then would set the bar to the next stage under the fill, and the chest would never be
+  /// paid. Once the fill has ended short of the threshold, the key closes it as any popup.
+  bool PreventBackButtonToClose() const override { return _isAnimating || _isTargetReached; }
 
   void SetupCurrentStage(std::int64_t current, std::int64_t total, std::int64_t min);
   void SetTargetReached(bool reached);

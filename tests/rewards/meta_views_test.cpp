@@ -117,6 +117,49 @@ TEST_F(MetaViewsTest, TheScoreBarFillsPaysItsChestAndMovesToTheNextStage) {
   EXPECT_EQ(user.coins, 10);
 }
 
+/// The back key as it answers a shown popup: the top one is hidden unless it says otherwise.
+void PressBack(core::PopupManager& popups) {
+  core::IPopup* top = popups.TryGetLastOpenedPopup();
+  if (top && !top->PreventBackButtonToClose()) top->Hide();
+}
+
+TEST_F(MetaViewsTest, ABackKeyWhileTheBarFillsToItsThresholdLosesNoChest) {
+  auto& popup = root->AddChild<ScoreBonusProgressPopup>(popups);
+  Frames(1);
+  ScoreBonusProgressController score{progress, player, rewards, popups, economy};
+  score.Init();
+  const struct {
+    const char* moment;
+    int points;
+    int framesBeforeBack;
+  } kCases[] = {
+      {"while the bar fills", 1000, 20},
+      {"in the half second after the fill", 1500, 60 + 15},
+  };
+  int paid = 0;
+  for (const auto& c : kCases) {
+    progress.OnLevelScoreUpdated.Invoke(c.points);
+    score.TryShowScoreProgress();
+    Frames(c.framesBeforeBack);
+    PressBack(popups);
+    Frames(60 + 35);
+    ++paid;
+    EXPECT_EQ(chest.shows, paid) << c.moment;
+    EXPECT_EQ(player.GetLastOpenedScoreBonusReward(), paid - 1) << c.moment;
+    // The chest's close hides the bar, which then stands on the next stage.
+    chest.Hide();
+    popup.Hide();
+    score.Init();  // as the map stage does when it shows the map again
+  }
+  // Short of a threshold, the key closes the bar once its fill has ended.
+  progress.OnLevelScoreUpdated.Invoke(100);
+  score.TryShowScoreProgress();
+  Frames(60 + 5);
+  PressBack(popups);
+  EXPECT_FALSE(popup.IsShowed());
+  EXPECT_FLOAT_EQ(popup.Value(), 2600);
+}
+
 TEST_F(MetaViewsTest, AfterTheLastStageTheChestIsPaidOnceAndNothingMoreIsOffered) {
   root->AddChild<ScoreBonusProgressPopup>(popups);
   Frames(1);
