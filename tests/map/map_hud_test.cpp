@@ -233,6 +233,42 @@ TEST_F(TopBarTest, CoinsStarsEnergyAndItsCountdownStandSideBySideAboveTheDialogs
   EXPECT_TRUE(stars->IsActiveInHierarchy()) << "the camp shows the bar";
 }
 
+// The badges follow what they ask about while the map shows, with no tab switch: the camp badge
+// the coins and stars that pay for an upgrade, the gift badge the time its gift comes due.
+TEST_F(TopBarTest, TheCampAndGiftBadgesFollowTheBalanceAndTheClockOnTheMap) {
+  user.SetLastPassedLevel(20);
+  controller.Init();
+  hud->SetScreen(MapHudState::Map);
+  const engine::DateTime giftDue = clock.now + engine::TimeSpan::FromMinutes(10);
+  hud->Sources().unitUpgradeAffordable = [this] {
+    return wallet.GetCurrency(level::RewardDataEntityTypes::Coin) >= 500 &&
+           wallet.GetCurrency(level::RewardDataEntityTypes::Star) >= 20;
+  };
+  hud->Sources().hourlyRewardAvailable = [this, giftDue] { return clock.now >= giftDue; };
+  hud->UpdateNotifications();
+  world.Advance(1);
+  const engine::Node& camp = hud->Badge("Upgrades");
+  const engine::Node& gift = hud->Badge("Gift");
+  EXPECT_FALSE(camp.IsActiveSelf());
+  EXPECT_FALSE(gift.IsActiveSelf());
+
+  using Type = level::RewardDataEntityTypes;
+  const auto set = [this](Type type, int amount) {
+    wallet.SetCurrency(wallet::CurrenciesController::FeatureType::Default, type, amount, true);
+    world.Advance(0.1);
+  };
+  set(Type::Coin, 800);
+  EXPECT_FALSE(camp.IsActiveSelf()) << "coins alone do not pay";
+  set(Type::Star, 25);
+  EXPECT_TRUE(camp.IsActiveSelf()) << "coins and stars pay for an upgrade";
+  set(Type::Coin, 100);
+  EXPECT_FALSE(camp.IsActiveSelf()) << "spent";
+
+  clock.Advance(engine::TimeSpan::FromMinutes(11));
+  world.Advance(1.1);
+  EXPECT_TRUE(gift.IsActiveSelf()) << "the gift has come due";
+}
+
 // The map scrolls under the bar: a band behind the bar's controls hides it from the top of the
 // screen down to the dialogs' line, the energy countdown included, and past the sides of the
 // reference screen, so no level button, building or avatar stands between the counters.

@@ -49,6 +49,8 @@ constexpr float kFeatureX = -455;
 constexpr float kFeatureTopY = -700;
 /// How often the buff button asks whether a buff still runs.
 constexpr double kActiveEffectsPollSeconds = 0.25;
+/// How often the HUD looks whether the hourly gift has come due.
+constexpr double kHourlyGiftPollSeconds = 1;
 constexpr float kFeatureStep = 150;
 constexpr glm::vec2 kFeatureSize{130, 130};
 /// The card of a super sale's badge is gilded.
@@ -118,6 +120,15 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
   coinsButton.SetPosition(glm::vec2(widgets::top_bar::kCoinsX, kTopBarY));
   _coins = &coinsButton.AddChild<widgets::Counter>("Coins", "ui/icons/coin",
                                                    widgets::top_bar::kCoinsWidth);
+  // The camp badge asks whether the coins and stars pay for an upgrade: it follows every change
+  // of either (a chest or a gift opened on the map), not only the next tab switch.
+  if (_wallet) {
+    const auto balanceChanged = [this](bool) {
+      if (IsShowed()) UpdateNotifications();
+    };
+    _wallet->OnCoinsUpdated.Add(*this, balanceChanged);
+    _wallet->OnStarsUpdated.Add(*this, balanceChanged);
+  }
   // The wallet's own counter: it counts up as rewards land rather than jumping at the write.
   if (_wallet) {
     _coinsBalance =
@@ -353,9 +364,10 @@ void MapHUDPopup::UpdateNotifications() {
                                      Ask(_sources.boosterUpgradeAffordable)));
   _upgradesCounter->SetActive(camp && _currentState != MapHudState::Camp);
   if (_upgradeReminder) _upgradeReminder(camp);
-  _giftNotification->SetActive(
-      _currentState != MapHudState::Shop && !Ask(_sources.shopItemOnSale) &&
-      Ask(_sources.hourlyRewardAvailable) && highest > MapHudController::kGiftBadgeAfterLevel);
+  _hourlyGiftDue = Ask(_sources.hourlyRewardAvailable);
+  _giftNotification->SetActive(_currentState != MapHudState::Shop &&
+                               !Ask(_sources.shopItemOnSale) && _hourlyGiftDue &&
+                               highest > MapHudController::kGiftBadgeAfterLevel);
   _questsNotification->SetActive(Ask(_sources.questRewardReady));
   _settingsNotification->SetActive(Ask(_settingsHint));
 }
@@ -376,6 +388,13 @@ void MapHUDPopup::RefreshCounters() {
 void MapHUDPopup::Update() {
   if (!IsShowed()) return;
   RefreshCounters();
+  // The hourly gift comes due with the time, which raises no event: its badge looks once a
+  // second and the badges are worked out again when it has changed.
+  _hourlyGiftPollSeconds += engine::kStepSeconds;
+  if (_hourlyGiftPollSeconds >= kHourlyGiftPollSeconds - 1e-9) {
+    _hourlyGiftPollSeconds = 0;
+    if (Ask(_sources.hourlyRewardAvailable) != _hourlyGiftDue) UpdateNotifications();
+  }
   if (_activeEffectsRoutineStarted) {
     _activeEffectsPollSeconds += engine::kStepSeconds;
     if (_activeEffectsPollSeconds >= kActiveEffectsPollSeconds - 1e-9) {

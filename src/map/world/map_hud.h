@@ -196,6 +196,9 @@ class MapHUDPopup : public core::AbstractPopupBase {
   /// hides it and ends the watch until the map tab is shown again.
   bool _activeEffectsRoutineStarted = false;
   double _activeEffectsPollSeconds = 0;
+  /// Whether the hourly gift was due when the badges were last worked out.
+  bool _hourlyGiftDue = false;
+  double _hourlyGiftPollSeconds = 0;
 };
 
 /// The HUD's logic: locks and hides tabs by progress and feature switches and shows the screen
