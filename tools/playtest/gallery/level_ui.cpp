@@ -107,6 +107,19 @@ const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
                                    driver.Advance(2.1);
                                  }};
 
+const GalleryRegistrar kWinOneStar{"level_win_one_star", [](Driver& driver) {
+                                     // A first win with the one star the level's goals pay: two
+                                     // stars stay dark.
+                                     battle::GameEnded record = Result(true);
+                                     record.PreviousStarsCount = 0;
+                                     record.StarsCount = 1;
+                                     record.ScoreCount = 4210;
+                                     record.GoldCount = 15;
+                                     Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
+                                                                           record);
+                                     driver.Advance(6);
+                                   }};
+
 const GalleryRegistrar kWinFirst{"level_win_first_level", [](Driver& driver) {
                                    // A chapter's first level, which offers no replay: Next alone.
                                    battle::GameEnded record = Result(true);
