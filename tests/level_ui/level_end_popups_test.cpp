@@ -394,6 +394,7 @@ TEST_F(LevelEndPopupsTest, APvpResultsCaptionSaysTheOutcomeItReports) {
     const char* line;  // empty: the line is hidden and the long description shows instead
   } kCases[] = {
       {"a regular win", Outcome::Win, 1, false, "Level complete!", "Won one"},
+      {"a two-star win", Outcome::Win, 2, false, "Level complete!", "Won two"},
       {"a glorious win", Outcome::Win, 3, false, "Level complete!", "Won three"},
       {"a draw pays stars as a win does", Outcome::Tie, 3, false, "A draw", "Better luck"},
       {"a first-time match lost pays three", Outcome::Loss, 3, false, "Defeat", "Better luck"},
