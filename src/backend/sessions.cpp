@@ -49,7 +49,14 @@ std::string Sessions::Issue(std::int64_t userId, std::int64_t ttlSeconds) {
   const std::string token = RandomToken();
   _database.Run("INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?, ?, ?)",
                 {Digest(token), userId, _clock.NowSeconds() + ttlSeconds});
+  KeepLatestTokens(_database, "sessions", userId);
   return token;
+}
+
+void KeepLatestTokens(Database& database, const std::string& table, std::int64_t userId) {
+  database.Run("DELETE FROM " + table + " WHERE user_id = ? AND rowid NOT IN (SELECT rowid FROM " +
+                   table + " WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)",
+               {userId, userId, kTokensKeptPerUser});
 }
 
 Session Sessions::Require(const ApiRequest& request) const {

@@ -46,4 +46,12 @@ std::string RandomToken();
 /// The SHA-256 digest of a text as hexadecimal digits.
 std::string Digest(const std::string& text);
 
+/// How many tokens of one kind a user keeps: far more than the devices and restarts of one
+/// player hold at once. Each sign-in adds a token, so a client signing in again and again would
+/// otherwise grow the database without end; the oldest go first.
+inline constexpr std::int64_t kTokensKeptPerUser = 32;
+/// Drops all but the user's latest `kTokensKeptPerUser` rows of a token `table` (one of the
+/// server's own table names, never outside text).
+void KeepLatestTokens(Database& database, const std::string& table, std::int64_t userId);
+
 }  // namespace backend

@@ -612,6 +612,37 @@ TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   std::filesystem::remove_all(folder);
 }
 
+// Each sign-in adds a session and a refresh token, each registration a login token: a player keeps
+// only its latest, and the oldest no longer sign it in.
+TEST(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tarnwick-tokens-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
+  server.Start();
+  const std::string base = server.BaseUrl();
+  const Registration first = RegisterDevice(base, "guid-of-a-restless-player");
+  ASSERT_EQ(first.status, 200);
+  Registration latest = first;
+  for (int i = 0; i < 40; ++i) {
+    latest = RegisterDevice(base, "guid-of-a-restless-player", first.installationToken);
+    ASSERT_EQ(latest.status, 200);
+  }
+  const std::string userId = UserOf(base, latest.sessionToken);
+  Database db((folder / "backend.sqlite3").string());
+  // Login tokens are spent as they sign in; sessions and refresh tokens stay until they expire.
+  for (const char* table : {"sessions", "refresh_tokens"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(AsInt(db.Query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?",
+                             {std::stoll(userId)})
+                        .at(0)
+                        .at(0)),
+              32);
+  }
+  EXPECT_EQ(Send("GET", base + "login-service/me", "", first.sessionToken).status, 401);
+  std::filesystem::remove_all(folder);
+}
+
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
 // largest messages; a user that acknowledges nothing keeps only its latest messages.
 TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {

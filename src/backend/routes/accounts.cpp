@@ -67,6 +67,7 @@ ApiResponse Registered(Services& services, std::int64_t userId, bool first,
       " VALUES (?, ?, ?, ?)",
       {Digest(loginToken), userId,
        services.Time.NowSeconds() + Ttl(services, "loginTokenTtlSeconds", 300), credentialType});
+  KeepLatestTokens(services.Db, "login_tokens", userId);
   return ApiResponse::FromJson(
       Json{{"loginToken", loginToken},
            {"firstRegistration", first},
@@ -112,6 +113,7 @@ ApiResponse IssueSession(Services& services, std::int64_t userId,
       "INSERT INTO refresh_tokens (token_digest, user_id, expires_at, credential_type)"
       " VALUES (?, ?, ?, ?)",
       {Digest(refresh), userId, services.Time.NowSeconds() + refreshTtl, credentialType});
+  KeepLatestTokens(services.Db, "refresh_tokens", userId);
   services.Db.Run(
       "UPDATE account_users SET credential_type = ?, session_digest = ? WHERE user_id = ?",
       {credentialType, Digest(session), userId});
