@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
@@ -233,6 +235,36 @@ TEST_F(OffersControllerTest, TheMapAndPvpOffersArePickedByTrigger) {
   EXPECT_EQ(controller.BattlegroundsOffer()->SalesID, "known");
   EXPECT_EQ(controller.BattlegroundsOffer()->ProductInfo->IsoCurrencyCode, "GBP");
   EXPECT_FALSE(controller.AllOffers()[0]->ProductInfo);
+}
+
+TEST_F(OffersControllerTest, TheLaunchLogsEveryMemberOfEachOffer) {
+  std::ostringstream text;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
+  sink->set_pattern("%v");
+  spdlog::default_logger()->sinks().push_back(sink);
+  spdlog::set_level(spdlog::level::info);
+  source.offers = {OfferOf("known", Trigger::Login, 100, 7)};
+  source.offers[0].MobileProductName = "known";
+  Launch();
+  spdlog::default_logger()->sinks().pop_back();
+  spdlog::set_level(spdlog::level::off);
+  const std::string logged = text.str();
+  const std::string prefix = "OnPersonalOffersSuccess: ";
+  const size_t at = logged.find(prefix);
+  ASSERT_NE(at, std::string::npos) << logged;
+  const std::string line =
+      logged.substr(at + prefix.size(), logged.find('\n', at) - at - prefix.size());
+  const auto offers = nlohmann::ordered_json::parse(line);
+  ASSERT_EQ(offers.size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : offers[0].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "TriggerType", "SalesType", "SalesID", "MobileProductName", "Price",
+                      "CrossedOutPrice", "Discount", "Duration", "PageAttributeId", "PageTypeId",
+                      "RewardArray", "ProductInfo", "IconId", "Name", "NotificationEndID",
+                      "Description", "QuantityOfView", "LaunchTime", "IsShopDisplayed"}));
+  EXPECT_EQ(offers[0]["PageAttributeId"], 7);
+  EXPECT_EQ(offers[0]["ProductInfo"]["IsoCurrencyCode"], "GBP");
 }
 
 TEST_F(OffersControllerTest, LifetimesRunOutTickByTick) {

@@ -7,13 +7,17 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "battle/attacks/attack_events.h"
 #include "battle/boosters/booster_component.h"
 #include "battle/loop/battle_services.h"
+#include "battle/moves/move_events.h"
 #include "core/audio/audio_manager.h"
 #include "engine/localization.h"
 #include "level/constants/audio_constants.h"
+#include "level/elements/enum_names.h"
 #include "level/pvp/pvp_game_data_io.h"
 #include "level/pvp/pvp_level_model.h"
+#include "level/tiles/tile.h"
 #include "net/messaging/game/messaging_observers.h"
 #include "platform/device_facts.h"
 #include "player_data/ntp_client.h"
@@ -63,6 +67,34 @@ void PvpTurnAndRoundComponentClientLog(std::string_view handler, const std::stri
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
     telemetry->AddClientLog(fmt::format("PvPTurnAndRoundComponent.{}", handler), text);
   }
+}
+
+/// A handler's event as the client log takes it: the whole event as one line of JSON, the bus's
+/// three base properties first (board objects by their cell).
+engine::json::Value ClientLogBase(const core::EventData& event) {
+  engine::json::Value json = engine::json::Value::object();
+  json["EventDataType"] = event.EventDataType();
+  json["IsLocalEvent"] = event.IsLocalEvent;
+  json["SequentialId"] = event.SequentialId;
+  return json;
+}
+
+std::string ClientLogLine(const battle::PlayerSwipedEvent& event) {
+  engine::json::Value json = ClientLogBase(event);
+  json["CatColor"] = level::NameOrNumber(event.CatColor);
+  json["CatsMatched"] = event.CatsMatched;
+  return json.dump();
+}
+
+std::string ClientLogLine(const battle::UnitMatchedEventData& event) {
+  engine::json::Value json = ClientLogBase(event);
+  json["Count"] = event.Count;
+  json["UnitType"] = level::NameOrNumber(event.UnitType);
+  json["CenterTile"] = event.CenterTile
+                           ? engine::json::Value::array({event.CenterTile->IndexInMatrix.X,
+                                                         event.CenterTile->IndexInMatrix.Y})
+                           : engine::json::Value(nullptr);
+  return json.dump();
 }
 
 void PlaySound(std::string_view id) {
@@ -536,8 +568,7 @@ bool PVPTurnAndRoundComponent::IsPastTimerGracePeriod() const {
 }
 
 void PVPTurnAndRoundComponent::OnManualMatched(battle::PlayerSwipedEvent& event) {
-  PvpTurnAndRoundComponentClientLog("OnManualMatched",
-                                    fmt::format("{{\"CatsMatched\":{}}}", event.CatsMatched));
+  PvpTurnAndRoundComponentClientLog("OnManualMatched", ClientLogLine(event));
   if (event.CatsMatched <= 2) return;
   const auto game = Game();
   if (!game) return;
@@ -547,7 +578,7 @@ void PVPTurnAndRoundComponent::OnManualMatched(battle::PlayerSwipedEvent& event)
 }
 
 void PVPTurnAndRoundComponent::OnUnitMatched(battle::UnitMatchedEventData& event) {
-  PvpTurnAndRoundComponentClientLog("OnUnitMatched", fmt::format("{{\"Count\":{}}}", event.Count));
+  PvpTurnAndRoundComponentClientLog("OnUnitMatched", ClientLogLine(event));
   const auto game = Game();
   if (!game || !_stateMachine.IsManualMatch || _stateMachine.HasGivenExtraMove) return;
   if (event.Count < game->Game.GameConfig.ExtraMoveMatchThreshold) return;
@@ -656,9 +687,8 @@ void PVPTurnAndRoundComponent::SetLocalPlayerDisconnectedValue(bool value) {
 
 void PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged(
     net::messaging::PVPMessagingServiceStatusChanged& event) {
-  PvpTurnAndRoundComponentClientLog(
-      "OnReceivedMessagingServiceStatusChanged",
-      fmt::format("{{\"Status\":{}}}", static_cast<int>(event.Status)));
+  PvpTurnAndRoundComponentClientLog("OnReceivedMessagingServiceStatusChanged",
+                                    level::WriteEventRecord(event).dump());
   switch (event.Status) {
     case MessagingClientState::Connected:
     case MessagingClientState::Reconnected:
@@ -674,10 +704,8 @@ void PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged(
 }
 
 void PVPTurnAndRoundComponent::OnTimerPausedEventTriggered(PVPTimerPausedEvent& event) {
-  PvpTurnAndRoundComponentClientLog(
-      "OnTimerPausedEventTriggered",
-      fmt::format("{{\"IsAutoplayPaused\":{},\"IsCurrentPlayerTimerPaused\":{}}}",
-                  event.IsAutoplayPaused, event.IsCurrentPlayerTimerPaused));
+  PvpTurnAndRoundComponentClientLog("OnTimerPausedEventTriggered",
+                                    level::WriteEventRecord(event).dump());
   _isTimerPaused = event.IsCurrentPlayerTimerPaused;
 }
 

@@ -1,7 +1,5 @@
 #include "pvp/ftue/pvp_ftue_manager.h"
 
-#include <spdlog/spdlog.h>
-
 #include <stdexcept>
 
 #include "engine/enum_names.h"
@@ -176,7 +174,6 @@ void PVPFtueManager::SetNextStep() {
     _showInApps = true;
     SaveStep(PVPFtueStep::Complete);
   }
-  spdlog::info("PVP first-time step: {}", engine::EnumName(_currentStep));
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddPVPFTUEStageChanged(position, next, std::string(engine::EnumName(_currentStep)));
   }

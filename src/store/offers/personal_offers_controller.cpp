@@ -6,6 +6,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
+#include "engine/json.h"
 #include "player_data/timer.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "telemetry/analytics/analytics_utils.h"
@@ -19,15 +20,34 @@ using core::PopupType;
 constexpr PopupType kRefreshingScreens[] = {PopupType::Offer, PopupType::ShopPopup,
                                             PopupType::ShopScreen, PopupType::EnergyShop};
 
+/// The launch's log of the offers: every member of each record, in the record's order.
 std::string OffersAsJson(const std::vector<PersonalOfferPtr>& offers) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const PersonalOfferPtr& offer : offers) {
-    list.push_back({{"SalesID", offer->SalesID},
-                    {"TriggerType", static_cast<int>(offer->TriggerType)},
+    nlohmann::ordered_json productInfo = nullptr;
+    if (offer->ProductInfo) {
+      productInfo = {{"LocalizedPrice", offer->ProductInfo->LocalizedPrice},
+                     {"IsoCurrencyCode", offer->ProductInfo->IsoCurrencyCode}};
+    }
+    list.push_back({{"TriggerType", static_cast<int>(offer->TriggerType)},
+                    {"SalesType", static_cast<int>(offer->SalesType)},
+                    {"SalesID", offer->SalesID},
                     {"MobileProductName", offer->MobileProductName},
                     {"Price", offer->Price},
+                    {"CrossedOutPrice", offer->CrossedOutPrice},
+                    {"Discount", offer->Discount},
                     {"Duration", offer->Duration},
-                    {"PageAttributeId", offer->PageAttributeId}});
+                    {"PageAttributeId", offer->PageAttributeId},
+                    {"PageTypeId", offer->PageTypeId},
+                    {"RewardArray", engine::json::Write(offer->RewardArray)},
+                    {"ProductInfo", std::move(productInfo)},
+                    {"IconId", offer->IconId},
+                    {"Name", offer->Name},
+                    {"NotificationEndID", offer->NotificationEndID},
+                    {"Description", offer->Description},
+                    {"QuantityOfView", offer->QuantityOfView},
+                    {"LaunchTime", offer->LaunchTime.ToIso8601()},
+                    {"IsShopDisplayed", offer->IsShopDisplayed}});
   }
   return list.dump();
 }

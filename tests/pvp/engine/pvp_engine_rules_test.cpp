@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/attacks/attack_events.h"
 #include "battle/boosters/booster_events.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/battle_services.h"
@@ -272,6 +273,51 @@ TEST(PVPScore, KillsOfListedEnemiesScoreForThePlayerWhoseTurnItIs) {
   EXPECT_EQ(telemetry.lines[5],
             R"({"EventDataType":"ElementHitEvent","IsLocalEvent":true,"SequentialId":0,)"
             R"("HitCount":2})");
+}
+
+/// The turn machine's client log lines, by handler.
+class TurnLogTelemetry : public ScoreLogTelemetry {
+ public:
+  void AddClientLog(const std::string& context, const std::string& text) override {
+    if (context.starts_with("PvPTurnAndRoundComponent.On")) lines.push_back(context + " " + text);
+  }
+};
+
+TEST(PVPTurnLog, EachHandlerWritesItsWholeEventAsJson) {
+  TurnLogTelemetry telemetry;
+  battle::BattleServicesScope services({.Telemetry = &telemetry});
+  PVPClient client("me", kLevel, kSeed);
+  client.StartHeldMatch();
+  client.World.Advance(1);
+  telemetry.lines.clear();
+  battle::PlayerSwipedEvent swiped;
+  swiped.CatColor = level::ColorType::Color2;
+  swiped.CatsMatched = 2;
+  client.World.Bus.SendEvent(swiped);
+  battle::UnitMatchedEventData matched;
+  matched.Count = 3;
+  client.World.Bus.SendEvent(matched);
+  PVPTimerPausedEvent paused;
+  paused.IsCurrentPlayerTimerPaused = true;
+  client.World.Bus.SendEvent(paused);
+  paused.IsCurrentPlayerTimerPaused = false;
+  client.World.Bus.SendEvent(paused);
+  const std::string base = R"("IsLocalEvent":true,"SequentialId":0,)";
+  EXPECT_EQ(telemetry.lines,
+            (std::vector<std::string>{
+                "PvPTurnAndRoundComponent.OnManualMatched "
+                R"({"EventDataType":"PlayerSwipedEvent",)" +
+                    base + R"("CatColor":"Color2","CatsMatched":2})",
+                "PvPTurnAndRoundComponent.OnUnitMatched "
+                R"({"EventDataType":"UnitMatchedEventData",)" +
+                    base + R"("Count":3,"UnitType":"Unknown","CenterTile":null})",
+                "PvPTurnAndRoundComponent.OnTimerPausedEventTriggered "
+                R"({"EventDataType":"PVPTimerPausedEvent",)" +
+                    base + R"("IsAutoplayPaused":false,"IsCurrentPlayerTimerPaused":true})",
+                "PvPTurnAndRoundComponent.OnTimerPausedEventTriggered "
+                R"({"EventDataType":"PVPTimerPausedEvent",)" +
+                    base + R"("IsAutoplayPaused":false,"IsCurrentPlayerTimerPaused":false})",
+            }));
 }
 
 }  // namespace
