@@ -150,6 +150,28 @@ TEST(RunningGame, AFeaturesFailedCallShowsTheGenericError) {
   EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Piggy));
 }
 
+// The anonymous pre-login switches cannot be had at the start: the start stops with the shared
+// message, and its button starts the launch again, which then reaches the map.
+TEST(RunningGame, AFailedPreLoginFetchStopsTheStartUntilTheRetry) {
+  DataFolder data;
+  backend::LocalBackend server({.DataDir = (data.path / "backend").string(),
+                                .TestHooks = true,
+                                .CdnDir = (DefaultContentDir() / "cdn").string()});
+  server.Start();
+  // Every try of the fetch fails, retries included, until the reset below.
+  ASSERT_EQ(Post(server.BaseUrl() +
+                 "_test/fail?count=1000&status=500&path=/assets-service/public/non-authenticated"),
+            204);
+  playtest::ExpectProcessError("Internal server error");
+  playtest::Driver game(
+      {.DataDir = data.path / "game", .ConsentGiven = true, .BackendUrl = server.BaseUrl()});
+  game.WaitText(kMessage, "Something went wrong. Please try again.");
+  EXPECT_FALSE(game.Shows(kPlay));
+  ASSERT_EQ(Post(server.BaseUrl() + "_test/reset"), 204);
+  game.Tap(kConfirm);
+  game.WaitFor(kPlay);
+}
+
 // The phone's data folder, where the account library keeps its records, is the run's own.
 TEST(RunningGame, TheAccountRecordsStayInTheRunsDataFolder) {
   DataFolder data;

@@ -234,18 +234,12 @@ engine::Task<> LoadingStage::GetNonAuthConfig() {
   if (!assets) co_return;
   engine::CancellationToken token;
   if (_cancellationTokenSource) token = _cancellationTokenSource->Token();
-  try {
-    const std::vector<net::assets::AssetDto> answer =
-        co_await assets->FetchAssetsByIds({kPreloginAsset}, token, false);
-    if (answer.empty() || answer.front().data.empty()) co_return;
-    const engine::json::Json& value = answer.front().data.front().data.Value();
-    ReadPreloginSwitches(value.is_string() ? value.get<std::string>() : value.dump());
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (const std::exception& failure) {
-    // As if no answer had come: the switches keep their values and the login goes on.
-    spdlog::warn("The pre-login switches cannot be read: {}", failure.what());
-  }
+  // A failed fetch or an unreadable document ends the sequence; the launch then offers a retry.
+  const std::vector<net::assets::AssetDto> answer =
+      co_await assets->FetchAssetsByIds({kPreloginAsset}, token, false);
+  if (answer.empty() || answer.front().data.empty()) co_return;
+  const engine::json::Json& value = answer.front().data.front().data.Value();
+  ReadPreloginSwitches(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 engine::Task<> LoadingStage::LoginKIV() {

@@ -47,7 +47,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   /// compared as integers from the left, a missing or empty one counting as 0).
   static bool IsVersionAtLeast(const std::string& version, const std::string& minimum);
   /// Whether the app must be updated before it may run: `appVersion` is below `forcedVersion`,
-  /// both as the numbers of ApiUtils::ConvertVersionToLong, compared in 64 bits.
+  /// both as the numbers of ApiUtils::ConvertVersionToLong, compared in 64 bits (in 32 they would
+  /// wrap from major version 22 on, and an old app would pass as new).
   static bool IsUpdateForced(const std::string& appVersion, const std::string& forcedVersion);
   /// Sets the tracking pre-prompt's and the limited login's switches from the pre-login
   /// document (JSON text): each is on only when both of its keys are there, it is enabled and
@@ -58,7 +59,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   engine::Task<> SceneStep();
   engine::Task<> LaunchOnce();
   engine::Task<> EnterMainGameSequence();
-  /// Reads the anonymous pre-login switches; without an answer they keep their values.
+  /// Reads the anonymous pre-login switches; an empty answer leaves them as they are, a failed
+  /// fetch fails the task.
   engine::Task<> GetNonAuthConfig();
   engine::Task<> TryShowPolicyPopup();
   engine::Task<> TryShowIDFAPopup();
