@@ -71,6 +71,10 @@ constexpr glm::vec2 kSubmitSize{720, 210};
 constexpr glm::vec2 kColorBombPosition{-260, -630};
 constexpr glm::vec2 kAvatarPosition{-430, -630};
 constexpr glm::vec2 kAvatarSize{150, 150};
+/// The avatars are the knights' rig, scaled into the frame with their feet low in it.
+constexpr const char* kAvatarRig = "cat_knight";
+constexpr float kAvatarRigScale = 0.6f;
+constexpr glm::vec2 kAvatarRigOffset{0, 40};
 constexpr glm::vec2 kGoldPosition{0, -650};
 // Below the right end of the currency row, above the board's corner.
 constexpr glm::vec2 kStageSignPosition{440, -545};
@@ -113,62 +117,49 @@ const std::vector<UserCustomizableItem>& UserCustomizablesAsset() {
   return kAvatars;
 }
 
-AvatarView::AvatarView(std::string name, std::string_view sprite, glm::vec2 size)
+const char* AvatarClipName(AvatarAnimType type) {
+  switch (type) {
+    case AvatarAnimType::Excited:
+      return "Excited";
+    case AvatarAnimType::Happy:
+      return "Happy";
+    case AvatarAnimType::Neutral:
+      return "Neutral";
+    case AvatarAnimType::Idle:
+      return "Idle";
+    case AvatarAnimType::Disappointed:
+      return "Disappointed";
+    case AvatarAnimType::Scared:
+      return "Scared";
+    case AvatarAnimType::Angry:
+      return "Angry";
+    case AvatarAnimType::Surprised:
+      return "Surprised";
+    case AvatarAnimType::Response:
+      return "Response";
+  }
+  return "Idle";
+}
+
+AvatarView::AvatarView(std::string name, const UserCustomizableItem& item, glm::vec2 frame)
     : Node(std::move(name)) {
-  _portrait = &widgets::AddImage(*this, "Portrait", sprite, size);
+  SetClipsChildren(true);
+  SetSize(frame);
+  _rig = &AddChild<engine::Rig>("Rig", engine::RigData::Load(kAvatarRig));
+  // The avatars are the knights of the six colours, in the catalogue's order.
+  _rig->SetSkin("Color" + std::to_string(item.Id + 1));
+  _rig->SetScale(kAvatarRigScale);
+  _rig->SetPosition(kAvatarRigOffset);
 }
 
 void AvatarView::Play(AvatarAnimType type, std::function<void()> finished) {
-  ++_generation;
   _current = type;
-  engine::KillTweens(*_portrait);
-  _portrait->SetScale(1.0f);
-  _portrait->SetRotation(0);
-  _portrait->SetPosition(glm::vec2(0));
-  PlayRoutine(type, std::move(finished));
-}
-
-engine::Task<> AvatarView::PlayRoutine(AvatarAnimType type, std::function<void()> finished) {
-  const int generation = _generation;
-  engine::Node& face = *_portrait;
-  // Each reaction is a short motion of the portrait that reads at a glance.
-  switch (type) {
-    case AvatarAnimType::Excited:
-      co_await engine::JumpTo(face, glm::vec2(face.WorldPosition()), 40, 2, 0.8).Completion();
-      break;
-    case AvatarAnimType::Happy:
-      co_await engine::PunchScale(face, {0.18f, 0.18f}, 0.6, 6).Completion();
-      break;
-    case AvatarAnimType::Neutral:
-      co_await engine::PunchRotation(face, 8, 0.8, 4).Completion();
-      break;
-    case AvatarAnimType::Idle:
-      co_await engine::ScaleTo(face, glm::vec2(1.0f, 1.04f), 1.0)
-          .SetEase(engine::Ease::InOutSine)
-          .SetLoops(2, engine::LoopType::Yoyo)
-          .Completion();
-      break;
-    case AvatarAnimType::Disappointed:
-      co_await engine::MoveLocalTo(face, glm::vec2(0, 14), 0.5).Completion();
-      co_await engine::MoveLocalTo(face, glm::vec2(0, 0), 0.5).Completion();
-      break;
-    case AvatarAnimType::Scared:
-      co_await engine::ShakePosition(face, {14, 4}, 0.7, 18).Completion();
-      break;
-    case AvatarAnimType::Angry:
-      co_await engine::ShakeRotation(face, 10, 0.7, 14).Completion();
-      break;
-    case AvatarAnimType::Surprised:
-      co_await engine::ScaleTo(face, 1.2f, 0.2).Completion();
-      co_await engine::ScaleTo(face, 1.0f, 0.4).Completion();
-      break;
-    case AvatarAnimType::Response:
-      co_await engine::PunchPosition(face, {0, -24}, 0.6, 4).Completion();
-      break;
+  engine::RigEntryPtr entry = _rig->Play(AvatarClipName(type), type == AvatarAnimType::Idle, 0);
+  if (!entry) {
+    if (finished) finished();
+    return;
   }
-  // A newer reaction took over: this one reports nothing.
-  if (generation != _generation) co_return;
-  if (finished) finished();
+  entry->OnComplete = std::move(finished);
 }
 
 ScoreHudView::ScoreHudView(std::string name, float width) : Node(std::move(name)), _width(width) {
@@ -426,8 +417,8 @@ void GameHUDPopup::BuildAvatar() {
                                   [id](const UserCustomizableItem& item) { return item.Id == id; });
   // An avatar id the catalogue does not know shows no avatar.
   if (found == avatars.end()) return;
-  auto& avatar = _avatarContainer->AddChild<AvatarView>("AvatarView", found->UserAvatar,
-                                                        kAvatarSize - glm::vec2(24));
+  auto& avatar =
+      _avatarContainer->AddChild<AvatarView>("AvatarView", *found, kAvatarSize - glm::vec2(12));
   _avatar = engine::NodeHandle<AvatarView>(&avatar);
 }
 

@@ -10,6 +10,7 @@
 #include "battle/loop/game_state.h"
 #include "battle/outcome/thief_spawn_component.h"
 #include "core/popups/popup.h"
+#include "engine/rig/rig.h"
 #include "engine/signal.h"
 #include "engine/task.h"
 #include "engine/tween.h"
@@ -94,8 +95,7 @@ class MissionHudItem : public engine::Node {
   engine::Text* _counter = nullptr;
 };
 
-/// The player's avatar in the HUD: a portrait that plays a reaction (an `AvatarAnimType`) and
-/// reports its end; the idle reaction reports at the end of each loop.
+/// A reaction of the player's avatar; each is the avatar rig's clip of the same name.
 enum class AvatarAnimType {
   Excited = 0,
   Happy = 1,
@@ -117,19 +117,23 @@ struct UserCustomizableItem {
 /// The avatars a player can choose.
 const std::vector<UserCustomizableItem>& UserCustomizablesAsset();
 
+/// The clip of the avatar rig that plays `type` ("Excited", "Idle", ...).
+const char* AvatarClipName(AvatarAnimType type);
+
+/// The player's avatar in the HUD: the knight's rig in the avatar's colour, clipped to its frame.
 class AvatarView : public engine::Node {
  public:
-  AvatarView(std::string name, std::string_view sprite, glm::vec2 size);
-  /// Plays the reaction; `finished` runs at its end (at the end of each loop for `Idle`).
+  /// `item` is the catalogue's avatar; `frame` the size of the frame that clips it.
+  AvatarView(std::string name, const UserCustomizableItem& item, glm::vec2 frame);
+  /// Plays the reaction on the rig's first track, looping only `Idle`; `finished` runs at the
+  /// clip's end (at the end of each loop for `Idle`), at once when the rig lacks the clip.
   void Play(AvatarAnimType type, std::function<void()> finished);
   AvatarAnimType Current() const { return _current; }
+  engine::Rig& GetRig() const { return *_rig; }
 
  private:
-  engine::Task<> PlayRoutine(AvatarAnimType type, std::function<void()> finished);
-
-  engine::Image* _portrait = nullptr;
+  engine::Rig* _rig = nullptr;
   AvatarAnimType _current = AvatarAnimType::Idle;
-  int _generation = 0;
 };
 
 /// The HUD of a single-player level, shown with the level::LevelModel (a pointer) by the level

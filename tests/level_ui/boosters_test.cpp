@@ -10,6 +10,7 @@
 
 #include "../player_data/save_fixture.h"
 #include "battle/moves/move_events.h"
+#include "battle_view/built_content.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
 #include "core/features/feature_segments.h"
@@ -400,6 +401,8 @@ TEST_F(BoostersTest, AHudSlotsPriceStaysOnItsBadgeRightOfTheCoin) {
 }
 
 TEST_F(BoostersTest, TheHudConfirmsTheAimedBoosterThroughTheController) {
+  // The HUD's avatar is a rig of the built content.
+  const battle_view::testing::BuiltContent built;
   auto& hud = root->AddChild<GameHUDPopup>(popups, bus, &controller, &user);
   hud.Show();
   Step();

@@ -93,30 +93,49 @@ class InLevelPopupsTest : public ::testing::Test {
 };
 
 TEST_F(InLevelPopupsTest, TheAvatarPlaysTheMostImportantReactionOfAFrameAfterTheOneBefore) {
+  const battle_view::testing::BuiltContent built;
+  ASSERT_TRUE(built.Found()) << "the content is built with the tree";
+  user.SetSelectedAvatar(2);
   auto& hud = root->AddChild<GameHUDPopup>(popups, bus, nullptr, &user);
   hud.Show();
   AvatarAnimTriggerController avatar(bus);
   avatar.Init(hud);
   Frames(2);
   ASSERT_NE(hud.Avatar(), nullptr);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
+  // The avatar is the knight's rig in the catalogue avatar's colour, breathing in a loop.
+  const engine::Rig& rig = hud.Avatar()->GetRig();
+  EXPECT_EQ(rig.Skin(), "Color3");
+  ASSERT_TRUE(rig.Current());
+  EXPECT_EQ(rig.Current()->Clip, "Idle");
+  EXPECT_TRUE(rig.Current()->Loop);
+  // The reaction that plays next, with the seconds until it started.
+  const auto next = [&](double limit) {
+    const engine::RigEntry* playing = rig.Current().get();
+    double waited = 0;
+    while (rig.Current().get() == playing && waited < limit) {
+      Frames(1);
+      waited += 1.0 / engine::kStepsPerSecond;
+    }
+    return std::pair(hud.Avatar()->Current(), waited);
+  };
 
   // An enemy's death outranks the enemies' action; it waits for the idle loop to end.
   bus.SendEvent(core::EnemyActionEvent{});
   bus.SendEvent(level::KillElementEvent{});
-  Frames(1);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
-  Advance(2.1);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Excited);
+  const double idle = rig.Current()->Duration();
+  auto [first, afterIdle] = next(5);
+  EXPECT_EQ(first, AvatarAnimType::Excited);
+  EXPECT_EQ(rig.Current()->Clip, "Excited");
+  EXPECT_FALSE(rig.Current()->Loop);
+  EXPECT_GT(afterIdle, idle - 0.2) << "the idle loop was not cut short";
 
-  // Taps during a reaction give one answer once it is over.
+  // Taps during a reaction give one answer once it is over, then the avatar breathes again.
   for (int i = 0; i < 3; ++i) hud.OnAvatarClicked.Invoke();
   Frames(1);
   EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Excited);
-  Advance(1.0);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Response);
-  Advance(0.7);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Idle);
+  EXPECT_EQ(next(5).first, AvatarAnimType::Response);
+  EXPECT_EQ(rig.Current()->Clip, "Response");
+  EXPECT_EQ(next(5).first, AvatarAnimType::Idle);
 
   // No moves left in the thief phase is no disappointment; a big figure is a surprise.
   core::TurnsCountChangedEvent thief;
@@ -125,8 +144,8 @@ TEST_F(InLevelPopupsTest, TheAvatarPlaysTheMostImportantReactionOfAFrameAfterThe
   battle::UnitMatchedEventData figure;
   figure.Count = 4;
   bus.SendEvent(figure);
-  Advance(2.1);
-  EXPECT_EQ(hud.Avatar()->Current(), AvatarAnimType::Surprised);
+  EXPECT_EQ(next(5).first, AvatarAnimType::Surprised);
+  EXPECT_EQ(rig.Current()->Clip, "Surprised");
   avatar.DeInit();
 }
 
