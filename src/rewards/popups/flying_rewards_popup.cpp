@@ -144,6 +144,9 @@ FlyingRewardsPopup::FlyingRewardsPopup(core::PopupManager& popups, core::EventAg
   _starBalance = &panel.AddChild<FlyingRewardsTargetView>("StarBalance", "ui/icons/star",
                                                           widgets::top_bar::kStarsWidth);
   _starBalance->SetPosition(kStarsAt);
+  // The PVP tab's picture, at the map HUD's tab and above this popup, for the boosters and medals
+  // to land on. The HUD's tab is a switcher whose looks are its siblings, so it is not lent to
+  // this popup: moving its nodes here and back would also reorder the HUD's tab row.
   _pvpTab = &widgets::AddImage(panel, "PvpTab", "ui/icons/tab_pvp", {150, 150});
   _pvpTab->SetPosition(kPvpTabAt);
   _pvpTab->SetActive(false);

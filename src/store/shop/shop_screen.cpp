@@ -197,6 +197,9 @@ void ShopScreen::OnAwake() {
 
 void ShopScreen::OnShow() {
   _shown = ShowSteps();
+  // Wired at the show rather than once the catalogue has come: a screen hidden during the wait
+  // would otherwise gain the listener after its hide had removed it, and open the energy shop
+  // twice a click once shown again. The Wait popup covers the button meanwhile.
   if (_openEnergyShopButton) {
     _openEnergyShopButton->OnClick.Add(*this, &ShopScreen::OpenEnergyShop);
   }
