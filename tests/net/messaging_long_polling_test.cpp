@@ -334,5 +334,51 @@ TEST(LongPolling, StompSessionRunsOverPollingAndSurvivesACut) {
   EXPECT_EQ(acks, (std::vector<std::string>{"a", "a", "b"}));  // a again after the cut
 }
 
+TEST(LongPolling, AFrameTheSessionCannotReadEndsTheTransportWithThatFailure) {
+  // The server sends what is no STOMP frame: the session's receive loop ends, and the transport
+  // stops with its failure, so that the owner recovers instead of hearing an orderly goodbye.
+  PollingServer server([](const PollingServer::Payload& posted) {
+    auto frame = stomp::StompFrameConverter().GetFrame(posted);
+    std::string reply;
+    if (frame->Command() == stomp::StompCommand::Connect) {
+      reply = StompFrame("CONNECTED", {{"session", "1"}, {"heart-beat", "0,0"}});
+    } else if (auto receipt = frame->Headers.Get("receipt")) {
+      reply = StompFrame("RECEIPT", {{"receipt-id", *receipt}});
+    }
+    std::vector<PollingServer::Payload> replies;
+    if (!reply.empty()) replies.emplace_back(reply.begin(), reply.end());
+    return replies;
+  });
+  Polling polling;
+  stomp::StompProtocolFactory factory(CordaneClientSettings(),
+                                      std::make_shared<stomp::StompMessageHistory>(100),
+                                      LogContext("Messaging"));
+  ConnectionRequest request(Endpoint(server.Port()), CompressionSettings(),
+                            TransportType::HttpLongPolling, TransferMode::Binary, std::nullopt);
+  auto protocol = factory.Create(polling.channel, request);
+  polling.Start(server.Port());
+  protocol->Start("1");
+  server.PushText("MESSAGE\n\nno NUL ends this frame");
+  for (int i = 0; i < 300 && polling.StoppedCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(polling.StoppedCount(), 1u);
+  std::vector<std::string> chain;
+  for (std::exception_ptr error = polling.stopped[0]; error;) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      chain.push_back(e.what());
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      chain.push_back(e.what());
+      error = nullptr;
+    }
+  }
+  EXPECT_EQ(chain,
+            (std::vector<std::string>{"Communication failed", "ConnectionId 1: Receiving failed",
+                                      "Not a STOMP message: no null byte at the end"}));
+  protocol->Stop(false);
+  polling.transport->Stop(false);
+}
+
 }  // namespace
 }  // namespace net::messaging

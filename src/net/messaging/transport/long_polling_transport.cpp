@@ -222,6 +222,8 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
       for (const auto& sent : batch) sent->TryComplete();
       batch.clear();
     }
+    // The protocol side has completed the jobs; a completion with its failure fails the loop.
+    _channel.Jobs->ReaderCompletion().Wait();
   } catch (const OperationCanceledException&) {
     for (const auto& queued : batch) queued->TryCancel();
     kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Send loop canceled");
