@@ -207,6 +207,31 @@ TEST(LongPolling, AFailedPollEndsTheTransportWhileASendWaitsInTheQueue) {
   EXPECT_THROW(second->GetCompletion().Wait(), TransportException);
 }
 
+TEST(LongPolling, AGracefulStopWaitsForAnUnansweredPostNoLongerThanAPoll) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> inFlight = false;
+  PollingServer server([&](const PollingServer::Payload&) {
+    inFlight = true;
+    released.wait();  // the server takes the POST and never answers it
+    return std::vector<PollingServer::Payload>{};
+  });
+  Polling polling;
+  polling.Start(server.Port(), std::vector<TransportSettings>{
+                                   {"long-polling", {}, {{"getPollingTimeoutMs", "300"}}}});
+  auto job = std::make_shared<Job>(Bytes{'a'}, CancellationToken());
+  polling.channel.Jobs->TryWrite(job);
+  for (int i = 0; i < 300 && !inFlight; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(inFlight);
+  auto stop = std::async(std::launch::async, [&] { polling.transport->Stop(true); });
+  const bool stopped = stop.wait_for(3s) == std::future_status::ready;
+  release.set_value();
+  stop.wait();
+  EXPECT_TRUE(stopped) << "the stop waited for an answer that never came";
+  ASSERT_TRUE(job->GetCompletion().WaitFor(1s));
+  EXPECT_THROW(job->GetCompletion().Wait(), OperationCanceledException);
+}
+
 TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {
   // A port that refuses: the first loop to end reports the failed ping.
   int probe = ::socket(AF_INET, SOCK_STREAM, 0);

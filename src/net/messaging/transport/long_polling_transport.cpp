@@ -280,7 +280,13 @@ void LongPollingTransport::Stop(bool graceful) {
   kLongPollingTransportLog.Debug(
       _logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful = {1})",
                                _connectionId, graceful ? "True" : "False"));
-  if (!graceful) _nonGracefulStopCts.Cancel();
+  if (graceful) {
+    // A POST in flight may finish, but for no longer than a poll may take: a server that never
+    // answers it must not hold the stop for ever.
+    _nonGracefulStopCts.CancelAfter(ReceiverTimeout());
+  } else {
+    _nonGracefulStopCts.Cancel();
+  }
   _transportCts.Cancel();
   if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
 }
