@@ -207,6 +207,31 @@ TEST(LongPolling, AFailedPollEndsTheTransportWhileASendWaitsInTheQueue) {
   EXPECT_THROW(second->GetCompletion().Wait(), TransportException);
 }
 
+TEST(LongPolling, AGracefulStopWaitsForAnUnansweredPostNoLongerThanAPoll) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> inFlight = false;
+  PollingServer server([&](const PollingServer::Payload&) {
+    inFlight = true;
+    released.wait();  // the server takes the POST and never answers it
+    return std::vector<PollingServer::Payload>{};
+  });
+  Polling polling;
+  polling.Start(server.Port(), std::vector<TransportSettings>{
+                                   {"long-polling", {}, {{"getPollingTimeoutMs", "300"}}}});
+  auto job = std::make_shared<Job>(Bytes{'a'}, CancellationToken());
+  polling.channel.Jobs->TryWrite(job);
+  for (int i = 0; i < 300 && !inFlight; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(inFlight);
+  auto stop = std::async(std::launch::async, [&] { polling.transport->Stop(true); });
+  const bool stopped = stop.wait_for(3s) == std::future_status::ready;
+  release.set_value();
+  stop.wait();
+  EXPECT_TRUE(stopped) << "the stop waited for an answer that never came";
+  ASSERT_TRUE(job->GetCompletion().WaitFor(1s));
+  EXPECT_THROW(job->GetCompletion().Wait(), OperationCanceledException);
+}
+
 TEST(LongPolling, StartFailsOrIsCancelledWithoutAnAnswer) {
   // A port that refuses: the first loop to end reports the failed ping.
   int probe = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -332,6 +357,52 @@ TEST(LongPolling, StompSessionRunsOverPollingAndSurvivesACut) {
   session({"a", "b"}, 2, 3);
   EXPECT_EQ(received, (std::vector<std::string>{"body a", "body b"}));
   EXPECT_EQ(acks, (std::vector<std::string>{"a", "a", "b"}));  // a again after the cut
+}
+
+TEST(LongPolling, AFrameTheSessionCannotReadEndsTheTransportWithThatFailure) {
+  // The server sends what is no STOMP frame: the session's receive loop ends, and the transport
+  // stops with its failure, so that the owner recovers instead of hearing an orderly goodbye.
+  PollingServer server([](const PollingServer::Payload& posted) {
+    auto frame = stomp::StompFrameConverter().GetFrame(posted);
+    std::string reply;
+    if (frame->Command() == stomp::StompCommand::Connect) {
+      reply = StompFrame("CONNECTED", {{"session", "1"}, {"heart-beat", "0,0"}});
+    } else if (auto receipt = frame->Headers.Get("receipt")) {
+      reply = StompFrame("RECEIPT", {{"receipt-id", *receipt}});
+    }
+    std::vector<PollingServer::Payload> replies;
+    if (!reply.empty()) replies.emplace_back(reply.begin(), reply.end());
+    return replies;
+  });
+  Polling polling;
+  stomp::StompProtocolFactory factory(CordaneClientSettings(),
+                                      std::make_shared<stomp::StompMessageHistory>(100),
+                                      LogContext("Messaging"));
+  ConnectionRequest request(Endpoint(server.Port()), CompressionSettings(),
+                            TransportType::HttpLongPolling, TransferMode::Binary, std::nullopt);
+  auto protocol = factory.Create(polling.channel, request);
+  polling.Start(server.Port());
+  protocol->Start("1");
+  server.PushText("MESSAGE\n\nno NUL ends this frame");
+  for (int i = 0; i < 300 && polling.StoppedCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(polling.StoppedCount(), 1u);
+  std::vector<std::string> chain;
+  for (std::exception_ptr error = polling.stopped[0]; error;) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      chain.push_back(e.what());
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      chain.push_back(e.what());
+      error = nullptr;
+    }
+  }
+  EXPECT_EQ(chain,
+            (std::vector<std::string>{"Communication failed", "ConnectionId 1: Receiving failed",
+                                      "Not a STOMP message: no null byte at the end"}));
+  protocol->Stop(false);
+  polling.transport->Stop(false);
 }
 
 }  // namespace

@@ -373,6 +373,9 @@ TEST(StompSession, UndecodablePayloadEndsTheReceiveLoop) {
   session.protocol->Start("1");
   session.server->Push("garbage without a NUL");
   EXPECT_TRUE(session.WaitUntil([&] { return session.channel.Jobs->IsCompleted(); }));
+  // The jobs end with the failure, so that the transport stops with it rather than in order.
+  EXPECT_EQ(InnermostMessage(session.channel.Jobs->ReaderCompletion().Error()),
+            "Not a STOMP message: no null byte at the end");
 }
 
 TEST(StompSession, AutoStrategyAsksForNoReceiptsAndSendsNoAcks) {

@@ -171,6 +171,8 @@ TEST(WebSocketFraming, MalformedFramesCloseWithTheRightCodeAndSayWhy) {
       {"bad UTF-8", Bytes({0x81, 0x02, 0xC3, 0x28}), 1007, "invalid UTF-8 in a text message"},
       {"text ends inside a character", Bytes({0x81, 0x01, 0xC3}), 1007,
        "invalid UTF-8 in a text message"},
+      {"text ends inside a character in an empty last frame",
+       Bytes({0x01, 0x01, 0xC3, 0x80, 0x00, 0x88, 0x00}), 1007, "invalid UTF-8 in a text message"},
       {"surrogate", Bytes({0x81, 0x03, 0xED, 0xA0, 0x80}), 1007, "invalid UTF-8 in a text message"},
       {"overlong", Bytes({0x81, 0x02, 0xC0, 0x80}), 1007, "invalid UTF-8 in a text message"},
   };

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "net/messaging/transport/protocol/protocol_exception.h"
 #include "net/messaging/transport/websocket/connector.h"
 #include "net/messaging/transport/websocket_transport.h"
 #include "net/support/echo_server.h"
@@ -173,6 +174,21 @@ TEST(WebSocketTransport, ServerCloseWithAnErrorStatusReachesTheChannelAfterWhatC
     ASSERT_EQ(connection.StoppedCount(), 1u);
     EXPECT_EQ(Chain(connection.stopped[0]), expected);
   }
+}
+
+TEST(WebSocketTransport, AFailureTheJobsEndWithStopsTheTransportWithIt) {
+  // The protocol side ends its jobs with a failure (a frame it could not read): the transport
+  // closes, Beast answers the close with 1000, and the owner still hears the failure.
+  EchoServer server({});
+  Connection connection;
+  connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", false);
+  connection.channel.Jobs->TryComplete(
+      std::make_exception_ptr(ProtocolException("ConnectionId 1: Receiving failed")));
+  EXPECT_EQ(connection.Receive(), "<completed>");
+  connection.transport->Stop(true);
+  ASSERT_EQ(connection.StoppedCount(), 1u);
+  EXPECT_EQ(Chain(connection.stopped[0]),
+            (std::vector<std::string>{"Communication failed", "ConnectionId 1: Receiving failed"}));
 }
 
 /// One unmasked frame with RSV1 set (compressed), as a server sends it: binary (0xC2) unless

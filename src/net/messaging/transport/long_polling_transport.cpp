@@ -222,6 +222,8 @@ void LongPollingTransport::SendLoop(Uri sendUri) {
       for (const auto& sent : batch) sent->TryComplete();
       batch.clear();
     }
+    // The protocol side has completed the jobs; a completion with its failure fails the loop.
+    _channel.Jobs->ReaderCompletion().Wait();
   } catch (const OperationCanceledException&) {
     for (const auto& queued : batch) queued->TryCancel();
     kLongPollingTransportLog.Debug(_logContext, Prefix() + ": Send loop canceled");
@@ -278,7 +280,13 @@ void LongPollingTransport::Stop(bool graceful) {
   kLongPollingTransportLog.Debug(
       _logContext, fmt::format("ConnectionId {0}: Transport stopping (graceful = {1})",
                                _connectionId, graceful ? "True" : "False"));
-  if (!graceful) _nonGracefulStopCts.Cancel();
+  if (graceful) {
+    // A POST in flight may finish, but for no longer than a poll may take: a server that never
+    // answers it must not hold the stop for ever.
+    _nonGracefulStopCts.CancelAfter(ReceiverTimeout());
+  } else {
+    _nonGracefulStopCts.Cancel();
+  }
   _transportCts.Cancel();
   if (std::this_thread::get_id() != _runningId.load()) JoinRunning();
 }

@@ -402,10 +402,12 @@ void WebSocketTransport::StopHandling() {
     kWebSocketTransportLog.Error(_logContext, Prefix() + ": Transport stopped.", failure);
     auto reported = AsTransportFailure(failure);
     // The channel's reader learns the cause too, so that a pending answer fails with it inside.
+    // A channel that a server's Close completed first (often the answer to the close that this
+    // failure made) still ends with Stopped: with the Close's error, or else with the failure.
     if (_channel.Received->TryComplete(reported)) {
       InvokeStopped(reported);
-    } else if (_closeError) {
-      InvokeStopped(_closeError);
+    } else {
+      InvokeStopped(_closeError ? _closeError : reported);
     }
   } else {
     kWebSocketTransportLog.Info(_logContext, Prefix() + ": Transport stopped.");

@@ -87,7 +87,10 @@ class AbstractProtocolOverChannel : public AbstractProtocol<TMessage, Bytes> {
       Log().Info(context, this->Prefix() + ": Receive loop canceled");
       this->EndWaiting(std::current_exception());
     } catch (...) {
-      _channel.Jobs->TryComplete();
+      // The transport ends with this failure instead of as an orderly close, so that the owner
+      // hears what happened (and recovers) rather than taking it for the server's goodbye.
+      _channel.Jobs->TryComplete(std::make_exception_ptr(
+          ProtocolException(this->Prefix() + ": Receiving failed", std::current_exception())));
       Log().Error(context, this->Prefix() + ": Error receiving message", std::current_exception());
       // A pending handshake learns at once why its answer will not come.
       this->EndWaiting(std::make_exception_ptr(

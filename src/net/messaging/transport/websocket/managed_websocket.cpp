@@ -349,8 +349,16 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
     WebSocketMessageType type =
         header.Opcode == kText ? WebSocketMessageType::Text : WebSocketMessageType::Binary;
     if (header.PayloadLength == 0 || size == 0) {
+      const bool endOfMessage = header.Fin && header.PayloadLength == 0;
+      // An empty last frame still ends the text: a character left open before it is invalid.
+      if (endOfMessage && header.Opcode == kText && !_receivingCompressedMessage &&
+          !TryValidateUtf8(nullptr, 0, true, _utf8TextState)) {
+        CloseWithReceiveErrorAndThrow(static_cast<int>(WebSocketCloseStatus::InvalidPayloadData),
+                                      WebSocketError::Faulted, "invalid UTF-8 in a text message",
+                                      token);
+      }
       _lastReceiveHeader = header;
-      return {0, type, header.Fin && header.PayloadLength == 0, false, std::nullopt, std::nullopt};
+      return {0, type, endOfMessage, false, std::nullopt, std::nullopt};
     }
 
     size_t take = static_cast<size_t>(std::min<int64_t>(header.PayloadLength, int64_t(size)));
