@@ -10,10 +10,12 @@ namespace {
 
 namespace widgets = core::widgets;
 
-/// The caption stands inside the strip, over the rows.
+/// The caption stands inside the strip, over the rows; the rows' pictures and times stand under
+/// it, all clear of the strip's edges (a line's letters sit below its box's middle).
 constexpr float kStripHeight = 136;
-constexpr float kCaptionY = -48;
-constexpr float kRowsY = 20;
+constexpr float kCaptionY = -54;
+constexpr float kCaptionFont = 26;
+constexpr float kRowsY = 10;
 /// The rows keep clear of the strip's rounded ends.
 constexpr float kRowsMargin = 40;
 
@@ -25,7 +27,7 @@ ActiveEffectsListView::ActiveEffectsListView(std::string name, float width,
   _content = &AddChild<engine::Node>("Content");
   widgets::AddInset(*_content, "Back", {width, kStripHeight});
   widgets::AddLabel(*_content, "Caption",
-                    engine::Localization::Current().Get("activebuffs_caption"), {width, 36}, 28,
+                    engine::Localization::Current().Get("activebuffs_caption"), {width, 32}, kCaptionFont,
                     widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, kCaptionY));
   _holder = &AddChild<engine::Node>("Holder");

@@ -444,6 +444,21 @@ std::shared_ptr<rewards::ActiveEffect> LevelBuff(level::ActiveEffectType type,
   return rewards::ActiveEffect::WithExpiry(entity, expiry);
 }
 
+/// A node's box on the screen of its scene.
+engine::Rect BoxOnScreen(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 min = node.LocalToWorld(local.Min);
+  return {min, node.LocalToWorld(local.Min + local.Size) - min};
+}
+
+/// Where a one-line label's letters stand: below its box's middle, by about a quarter of its
+/// height (the descenders' room stays empty under capitals and figures).
+engine::Rect LettersOnScreen(const engine::Text& label) {
+  engine::Rect box = BoxOnScreen(label);
+  box.Min.y += box.Size.y / 4;
+  return box;
+}
+
 // The level popup and the lose popup list the running buffs in the buffs popup's own list:
 // every buff (more than a row's six), soonest-ending first, the time counting down and its last
 // two minutes in the ending style; the strip goes with the last buff and stays away with the
@@ -495,6 +510,16 @@ TEST_F(InLevelPopupsTest, TheLevelScreensListEveryRunningBuffSoonestFirstAndCoun
     // Seven rows fit the strip's width.
     const float wide = rows.back()->Position().x - rows.front()->Position().x + rows[0]->Size().x;
     EXPECT_LE(wide * strip->Holder().Scale().x, 820.0f);
+    // The pictures stand under the caption and the times inside the strip, above its lower edge
+    // (where the level popup's energy price begins).
+    const engine::Rect back = BoxOnScreen(*strip->Content().FindChild("Back"));
+    const auto& caption = *dynamic_cast<engine::Text*>(strip->Content().FindChild("Caption"));
+    for (const auto& row : rows) {
+      const engine::Rect icon = BoxOnScreen(*row->FindChild("Icon"));
+      EXPECT_LE(LettersOnScreen(caption).Max().y, icon.Min.y) << popup->Name();
+      EXPECT_LE(LettersOnScreen(row->TimerText()).Max().y, back.Max().y) << popup->Name();
+      EXPECT_LE(icon.Max().y, LettersOnScreen(row->TimerText()).Min.y) << popup->Name();
+    }
   }
 
   // The time counts down as it runs.

@@ -35,11 +35,11 @@ ActiveEffectRowLayout ActiveEffectRowLayout::Compact() {
   constexpr glm::vec2 kSize{110, 100};
   return {.Size = kSize,
           .Step = {kSize.x + 8, 0},
-          .IconSize = 64,
+          .IconSize = 52,
           .IconAt = {0, -12},
-          .TimerSize = {kSize.x + 14, 32},
-          .TimerAt = {0, 32},
-          .TimerFont = 26,
+          .TimerSize = {kSize.x + 14, 30},
+          .TimerAt = {0, 24},
+          .TimerFont = 24,
           .Texts = false,
           .Back = false,
           .Centred = true};
