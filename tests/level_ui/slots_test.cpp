@@ -630,5 +630,24 @@ TEST_F(SlotsTest, TheSlotsButtonsFollowTheMachine) {
   EXPECT_FALSE(hud->SlotsPanel().IsActiveSelf());
 }
 
+/// A node's box on the screen of its scene.
+engine::Rect MachineBoxOnScreen(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 min = node.LocalToWorld(local.Min);
+  return {min, node.LocalToWorld(local.Min + local.Size) - min};
+}
+
+// The machine plays over the board with the HUD's avatar and counters in sight above it (its
+// wins fly to the coin counter): its body begins below the avatar's frame.
+TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatar) {
+  level.LevelId = 2020;
+  Start(2020);
+  ASSERT_TRUE(popup->IsShowed());
+  const engine::Node* body = popup->Find("Panel/Machine/Body");
+  const engine::Node* avatar = hud->Find("Panel/Avatar");
+  ASSERT_TRUE(body && avatar);
+  EXPECT_GE(MachineBoxOnScreen(*body).Min.y, MachineBoxOnScreen(*avatar).Max().y);
+}
+
 }  // namespace
 }  // namespace level_ui

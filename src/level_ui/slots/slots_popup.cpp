@@ -35,8 +35,10 @@ namespace {
 namespace widgets = core::widgets;
 using level::ReelElement;
 
-/// The machine, in reference pixels about the screen's centre.
-constexpr glm::vec2 kMachinePosition{0, -20};
+/// The machine, in reference pixels about the screen's centre. It stands below the level HUD's
+/// avatar and currency row, which stay in sight over the board while it plays (its wins fly to
+/// the coin counter).
+constexpr glm::vec2 kMachinePosition{0, 40};
 constexpr glm::vec2 kMachineSize{980, 1180};
 constexpr float kReelsY = -150;
 constexpr float kReelSpacing = 262;
