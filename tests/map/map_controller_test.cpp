@@ -329,6 +329,33 @@ TEST_F(MapLogicTest, TheAvatarWalksFromThePlayedLevelToTheNewOne) {
   EXPECT_NEAR(view->PagePosition().y, to.y, 0.01);
 }
 
+/// A node's box on the screen of its scene.
+engine::Rect AvatarTestBox(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 min = node.LocalToWorld(local.Min);
+  return {min, node.LocalToWorld(local.Min + local.Size) - min};
+}
+
+// The map's avatar, made from its template as the map makes it, stands its pin on the top of its
+// level's button: the level's number stays in sight under it.
+TEST_F(MapLogicTest, TheAvatarsPinLeavesItsLevelsNumberInSight) {
+  SetFrontier(1005);
+  progress.LastPlayedLevel(1005);
+  ChapterPageView& page = Page(1005);
+  avatar.SetupAvatar(page.AvatarLayer(), page.Height());
+  PlayerAvatarView* view = avatar.GetAvatarView();
+  ASSERT_NE(view, nullptr);
+  const LevelButton* level = nullptr;
+  for (LevelButton* button : page.GetLevelButtons()) {
+    if (1000 + button->Index == 1005) level = button;
+  }
+  ASSERT_NE(level, nullptr);
+  const engine::Rect pin = AvatarTestBox(*view->FindChild("Frame"));
+  const engine::Rect number = AvatarTestBox(*level->FindChild("Caption"));
+  EXPECT_LE(pin.Max().y, number.Min.y);
+  EXPECT_GE(pin.Max().y, AvatarTestBox(*level).Min.y - 10) << "the pin still points at its level";
+}
+
 TEST_F(MapLogicTest, AReplayOfTheLevelBelowTheFrontierDoesNotWalk) {
   SetFrontier(1005);
   progress.LastPlayedLevel(1004);

@@ -14,8 +14,12 @@ namespace {
 
 /// The frame, a ring on a pin, drawn in its own proportions: the picture shows through the ring,
 /// whose centre lies 20 above the frame's. The picture stands 4 above the avatar's centre, so the
-/// pin's tip falls just above the level, the default offset below.
+/// pin's tip falls 116 below it.
 constexpr glm::vec2 kFrameSize{170, 200};
+/// The map's avatar stands this far above its level: the pin's tip rests on the top of the level's
+/// button, so the level's number and stars stay in sight under it (the default offset put the tip
+/// on the number itself).
+constexpr glm::vec2 kTemplateOffset{0, 166};
 constexpr float kFrameDrop = 20 - 4;
 constexpr float kPictureSize = 128;
 /// Over the page's buttons while it stands on the page.
@@ -156,8 +160,11 @@ void PlayerAvatarController::UnloadAvatar() {
 bool PlayerAvatarController::IsAvatarActive() const { return _view && _view->IsShown(); }
 
 void RegisterPlayerAvatarTemplate() {
-  AdvancedResourceLoader::Register(PlayerAvatarController::kTemplatePath,
-                                   [] { return std::make_unique<PlayerAvatarView>(); });
+  AdvancedResourceLoader::Register(PlayerAvatarController::kTemplatePath, [] {
+    auto view = std::make_unique<PlayerAvatarView>();
+    view->Offset = kTemplateOffset;
+    return view;
+  });
 }
 
 }  // namespace map
