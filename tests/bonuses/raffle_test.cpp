@@ -311,6 +311,67 @@ TEST_F(RaffleScreenTest, TheCountersStandOnABarOverTheMapHudsBar) {
   }
 }
 
+/// The server's raffle with only the bags whose rewards the filter keeps.
+class FilteredRaffle : public engine::Owner, public IThiefRaffleDataSource {
+ public:
+  FilteredRaffle(IThiefRaffleDataSource& inner, std::function<bool(int)> keepSku)
+      : _inner(inner), _keepSku(std::move(keepSku)) {}
+  engine::Task<ThiefRaffleState> GetCurrentState() override {
+    co_return co_await _inner.GetCurrentState();
+  }
+  engine::Task<ThiefRaffleConfig> GetConfig() override {
+    ThiefRaffleConfig config = co_await _inner.GetConfig();
+    std::erase_if(config.RemainingRewards, [this](const ThiefRaffleRewardsDetails& bag) {
+      return !bag.Rewards.empty() && !_keepSku(bag.Rewards.front().skuId);
+    });
+    co_return config;
+  }
+  engine::Task<ThiefRaffleRewardsDetails> SelectOption(
+      ThiefRaffleSelectOptionRequestBody body) override {
+    co_return co_await _inner.SelectOption(std::move(body));
+  }
+  engine::Task<ThiefRaffleState> CreateGame(ThiefRaffleCreateGameRequestBody body) override {
+    co_return co_await _inner.CreateGame(std::move(body));
+  }
+
+ private:
+  IThiefRaffleDataSource& _inner;
+  std::function<bool(int)> _keepSku;
+};
+
+// The offer's last slot shows the pictures of the buffs the bags hold: side by side about the
+// middle of its card, whichever of the three kinds are there (the server's bags hold one of each;
+// here the splash and boosted attacks' bags are left out, as a deal without them would be).
+TEST_F(RaffleScreenTest, TheOffersBuffPicturesStandInTheMiddleOfTheirCard) {
+  constexpr int kSplashSku = 4500210;
+  constexpr int kBoostedSku = 4500211;
+  FilteredRaffle oneBuff(*source, [](int sku) { return sku != kSplashSku && sku != kBoostedSku; });
+  controller->UseDataSource(&oneBuff);
+  Offer();
+  const engine::Node* slot = popup->FindInDescendants("Prize3");
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(slot->IsActiveSelf()) << "the bags hold buffs";
+  const engine::Rect card = RaffleRect(*slot->FindChild("Frame"));
+  float left = card.Max().x;
+  float right = card.Min.x;
+  int shown = 0;
+  for (int e = 0; e < 3; ++e) {
+    const engine::Node& icon = *slot->FindChild("Effect" + std::to_string(e));
+    if (!icon.IsActiveSelf()) continue;
+    ++shown;
+    const engine::Rect rect = RaffleRect(icon);
+    left = std::min(left, rect.Min.x);
+    right = std::max(right, rect.Max().x);
+    EXPECT_GE(rect.Min.x, card.Min.x) << e;
+    EXPECT_LE(rect.Max().x, card.Max().x) << e;
+    EXPECT_GE(rect.Min.y, card.Min.y) << e;
+    EXPECT_LE(rect.Max().y, RaffleRect(*slot->FindChild("Amount")).Max().y) << e;
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_NEAR((left + right) / 2, card.Min.x + card.Size.x / 2, 1.0f);
+  controller->UseDataSource(nullptr);
+}
+
 TEST_F(RaffleScreenTest, AGameKilledAfterOneBagResumesWithItOpenAndPaysEveryBagOnce) {
   Accept();
   Pick(2);

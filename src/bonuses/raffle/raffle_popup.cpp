@@ -43,6 +43,13 @@ constexpr float kHudBarY = -5;
 constexpr glm::vec2 kBagSize{180, 200};
 constexpr float kBagColumnStep = 196;
 constexpr float kBagRowStep = 250;
+/// The buffs' slot: the pictures of the buffs the bags hold stand side by side in the middle of
+/// its card, over the duration (the middle one of three a little lower); a lone one larger.
+constexpr float kEffectIconSize = 84;
+constexpr float kLoneEffectIconSize = 120;
+constexpr float kEffectIconStep = 52;
+constexpr float kEffectIconY = -20;
+constexpr float kMiddleEffectDrop = 30;
 
 const engine::Localization& RafflePopupTexts() { return engine::Localization::Current(); }
 
@@ -387,6 +394,22 @@ void ThiefRafflePopup::SetPrizeSlots() {
   }
   _rewardContainers[3]->SetActive(anyEffect);
   _rewardAmounts[3]->SetText(std::to_string(longest) + "m");
+  PlaceEffectIcons();
+}
+
+void ThiefRafflePopup::PlaceEffectIcons() {
+  std::vector<engine::Image*> shown;
+  for (engine::Image* icon : _rewardActiveEffectsIcons) {
+    if (icon->IsActiveSelf()) shown.push_back(icon);
+  }
+  const float size = shown.size() == 1 ? kLoneEffectIconSize : kEffectIconSize;
+  const float first = -kEffectIconStep * static_cast<float>(shown.size() - 1) / 2;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool middleOfThree = shown.size() == 3 && i == 1;
+    shown[i]->SetSize({size, size});
+    shown[i]->SetPosition({first + kEffectIconStep * static_cast<float>(i),
+                           kEffectIconY + (middleOfThree ? kMiddleEffectDrop : 0)});
+  }
 }
 
 void ThiefRafflePopup::AddListenersToOfferBtns() {

@@ -111,6 +111,8 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
   void SetupOffer();
   void SetOfferTexts();
   void SetPrizeSlots();
+  /// The shown buffs' pictures, side by side in the middle of their slot.
+  void PlaceEffectIcons();
   void SetCounterShown(engine::Node& counter, bool shown);
   void RefreshCounters();
   void ConnectBags();
