@@ -26,6 +26,7 @@
 #include "level/file/level_text.h"
 #include "level/model/level_model.h"
 #include "level_ui/game_hud_popup.h"
+#include "telemetry/ads/placeholder_video_view.h"
 
 namespace level_ui {
 namespace {
@@ -239,6 +240,22 @@ TEST_F(GameHudTest, TheBoardsFlightsToTheMovesAndTheColourBombLandOnThem) {
         << name << " stands at (" << middle.x << ", " << middle.y << "); the flight lands at ("
         << lands.x << ", " << lands.y << ")";
   }
+}
+
+// The desktop's stand-in video plays over a level (for more moves, say): its screen, ribbon and
+// close button stand below the HUD's avatar and counters, which it would otherwise cut through.
+TEST_F(GameHudTest, TheStandInVideoStandsBelowTheHudsAvatarRow) {
+  auto& video =
+      app.Scenes().Find("Popups")->Root().AddChild<telemetry::PlaceholderVideoView>();
+  video.Present("OutMoves", 5);
+  Advance(0.1);
+  const float rowBottom = RectOnScreen(*hud->Find("Panel/Avatar")).Max().y;
+  for (const char* part : {"AdScreen", "AdScreen/AdRibbon", "AdScreen/AdClose"}) {
+    const engine::Node* node = video.Find(part);
+    ASSERT_NE(node, nullptr) << part;
+    EXPECT_GE(RectOnScreen(*node).Min.y, rowBottom) << part;
+  }
+  video.Dismiss();
 }
 
 }  // namespace

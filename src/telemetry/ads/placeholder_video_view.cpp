@@ -13,7 +13,10 @@
 namespace telemetry {
 namespace {
 
-constexpr glm::vec2 kScreenSize{920, 1180};
+/// The screen stands a little below the middle, clear of the level HUD's avatar and counters above
+/// it (they end 555 above the centre), its ribbon and close button included.
+constexpr glm::vec2 kScreenSize{920, 1080};
+constexpr glm::vec2 kScreenPosition{0, 40};
 constexpr glm::vec2 kBarSize{700, 56};
 
 std::string Localized(std::string_view key) { return engine::Localization::Current().Get(key); }
@@ -24,19 +27,20 @@ PlaceholderVideoView::PlaceholderVideoView() : engine::Node(kName) {
   namespace widgets = core::widgets;
   widgets::AddDimmer(*this, "AdBackground");
   engine::Image& screen = widgets::AddPanel(*this, "AdScreen", kScreenSize);
+  screen.SetPosition(kScreenPosition);
   widgets::AddRibbon(screen, "AdRibbon", Localized("adVideoRibbon"), 700)
-      .SetPosition(glm::vec2(0, -520));
+      .SetPosition(glm::vec2(0, -470));
   widgets::AddLabel(screen, "AdTitle", Localized("adVideoTitle"), {760, 120}, 64,
                     widgets::LabelStyle::Title)
-      .SetPosition(glm::vec2(0, -300));
+      .SetPosition(glm::vec2(0, -270));
   widgets::AddImage(screen, "AdPicture", "ui/icons/video", {260, 260})
-      .SetPosition(glm::vec2(0, -60));
+      .SetPosition(glm::vec2(0, -50));
   _placement = &widgets::AddLabel(screen, "AdPlacement", "", {760, 80}, 40);
-  _placement->SetPosition(glm::vec2(0, 150));
+  _placement->SetPosition(glm::vec2(0, 140));
   _bar = &screen.AddChild<widgets::ProgressBar>("AdProgress", kBarSize);
-  _bar->SetPosition(glm::vec2(0, 300));
+  _bar->SetPosition(glm::vec2(0, 280));
   _countdown = &widgets::AddLabel(screen, "AdCountdown", "", {760, 90}, 48);
-  _countdown->SetPosition(glm::vec2(0, 400));
+  _countdown->SetPosition(glm::vec2(0, 380));
   engine::Button& close = widgets::AddCloseButton(screen, "AdClose");
   close.SetPosition(glm::vec2(kScreenSize.x * 0.5f - 40, -kScreenSize.y * 0.5f + 40));
   close.OnClick.Add(*this, [] { platform::TovPlugin::CloseVideo(); });
