@@ -17,6 +17,10 @@
 namespace level_ui {
 namespace {
 
+/// The hint's panel stands this far below the middle, so that its ribbon and close button stay
+/// clear of the level HUD's avatar and counters (their row ends 555 above the middle).
+constexpr float kHintPanelDrop = 110;
+
 namespace widgets = core::widgets;
 
 constexpr float kIconSize = 150;
@@ -219,6 +223,7 @@ HintPopup::HintPopup(core::PopupManager& popups) : AbstractPopupBase("HintPopup"
   SetDarkBackground(widgets::AddDimmer(*this));
   const glm::vec2 size{920, 1180};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
+  panel.SetPosition(glm::vec2(0, kHintPanelDrop));
   SetPanel(panel);
   widgets::AddRibbon(panel, "Header", InLevelPopupsLocalized("hint_title"), 690)
       .SetPosition(glm::vec2(0, -size.y / 2));

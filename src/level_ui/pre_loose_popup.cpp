@@ -29,6 +29,9 @@ namespace widgets = core::widgets;
 using telemetry::PlacementType;
 
 constexpr glm::vec2 kPreLoosePopupPanelSize{920, 1060};
+/// The panel stands this far below the middle, so that its ribbon stays clear of the level HUD's
+/// avatar and counters (their row ends 555 above the middle).
+constexpr float kPreLoosePanelDrop = 50;
 constexpr glm::vec2 kPreLoosePopupButtonSize{360, 140};
 constexpr float kBonusRowHeight = 86;
 
@@ -83,6 +86,7 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
                                     .GiveUp = texts.Get("preloose_give_up"),
                                     .PlayOn = texts.Get("preloose_play_on")});
   _rvMovesCount = widgets::ButtonLabel(*_rvButton);
+  panel.SetPosition(glm::vec2(0, kPreLoosePanelDrop));
   widgets::AddLabel(panel, "Message", texts.Get("preloose_text"), {760, 120}, 52)
       .SetPosition(glm::vec2(0, -340));
   _movesCount = &widgets::AddLabel(panel, "Moves", "", {400, 160}, 130, widgets::LabelStyle::Title);

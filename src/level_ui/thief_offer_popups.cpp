@@ -13,6 +13,10 @@ namespace {
 namespace widgets = core::widgets;
 
 constexpr glm::vec2 kThiefOfferPopupsPanelSize{900, 1180};
+/// The panels stand this far below the middle, so that their ribbons stay clear of the level
+/// HUD's avatar and counters (their row ends 555 above the middle).
+constexpr float kChallengePanelDrop = 110;
+constexpr float kCongratulationPanelDrop = 30;
 
 std::string ThiefOfferPopupsLocalized(std::string_view key) {
   return engine::Localization::Current().Get(key);
@@ -25,6 +29,7 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
     : AbstractPopupBase("ThiefOfferChallengePopup", popups), _thiefOfferController(manager) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kThiefOfferPopupsPanelSize);
+  panel.SetPosition(glm::vec2(0, kChallengePanelDrop));
   SetPanel(panel);
   auto& ribbon = widgets::AddRibbon(panel, "Header", "", 760);
   ribbon.SetPosition(glm::vec2(0, -kThiefOfferPopupsPanelSize.y / 2));
@@ -123,6 +128,7 @@ ThiefOfferCongratulationPopup::ThiefOfferCongratulationPopup(core::PopupManager&
   SetDarkBackground(widgets::AddDimmer(*this));
   const glm::vec2 size{880, 1000};
   auto& panel = widgets::AddPanel(*this, "Panel", size);
+  panel.SetPosition(glm::vec2(0, kCongratulationPanelDrop));
   SetPanel(panel);
   widgets::AddRibbon(panel, "Header", ThiefOfferPopupsLocalized("thief_offer_won_title"), 740)
       .SetPosition(glm::vec2(0, -size.y / 2));

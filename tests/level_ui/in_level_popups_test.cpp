@@ -41,6 +41,7 @@
 #include "level_ui/in_level_popups.h"
 #include "level_ui/level_popup.h"
 #include "level_ui/loose_popup.h"
+#include "level_ui/pre_loose_popup.h"
 #include "level_ui/thief_offer_popups.h"
 #include "player_data/save/user_model.h"
 #include "rewards/active_effects/active_effects_manager.h"
@@ -300,6 +301,43 @@ TEST_F(InLevelPopupsTest, AFailedPaymentLeavesTheGateOfferAnswerable) {
   EXPECT_EQ(log, std::vector<std::string>{"cancel"}) << "the level's wait can still end";
 }
 
+/// A node's box on the screen of its scene.
+engine::Rect BoxOnScreen(const engine::Node& node) {
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 min = node.LocalToWorld(local.Min);
+  return {min, node.LocalToWorld(local.Min + local.Size) - min};
+}
+
+/// Where a one-line label's letters stand: below its box's middle, by about a quarter of its
+/// height (the descenders' room stays empty under capitals and figures).
+engine::Rect LettersOnScreen(const engine::Text& label) {
+  engine::Rect box = BoxOnScreen(label);
+  box.Min.y += box.Size.y / 4;
+  return box;
+}
+
+// The popups that open over a level's board stand their ribbons and close buttons below the
+// HUD's avatar and counters, which stay in sight above them.
+TEST_F(InLevelPopupsTest, ThePopupsOverTheBoardKeepTheHudsAvatarRowInSight) {
+  core::EventAggregator hudBus;
+  auto& hud = root->AddChild<GameHUDPopup>(popups, hudBus);
+  const float rowBottom = BoxOnScreen(*hud.Find("Panel/Avatar")).Max().y;
+  core::AbstractPopupBase* shown[] = {
+      &root->AddChild<HintPopup>(popups),
+      &root->AddChild<ThiefOfferChallengePopup>(popups, nullptr),
+      &root->AddChild<ThiefOfferCongratulationPopup>(popups, nullptr),
+      &root->AddChild<PreLoosePopup>(popups),
+  };
+  for (core::AbstractPopupBase* popup : shown) {
+    const engine::Node* panel = popup->FindChild("Panel");
+    ASSERT_NE(panel, nullptr) << popup->Name();
+    for (const engine::Node* part : panel->Children()) {
+      if (part->Name() != "Header" && part->Name() != "Close") continue;
+      EXPECT_GE(BoxOnScreen(*part).Min.y, rowBottom) << popup->Name() << " " << part->Name();
+    }
+  }
+}
+
 TEST_F(InLevelPopupsTest, TheChallengeNamesTheMovesGivenUpAndAnswersOnce) {
   auto& challenge = root->AddChild<ThiefOfferChallengePopup>(popups, nullptr);
   challenge.SetChallengePopupText(12, 3, 20);
@@ -442,21 +480,6 @@ std::shared_ptr<rewards::ActiveEffect> LevelBuff(level::ActiveEffectType type,
   entity->_activeEffectType = type;
   entity->_unitColor = color;
   return rewards::ActiveEffect::WithExpiry(entity, expiry);
-}
-
-/// A node's box on the screen of its scene.
-engine::Rect BoxOnScreen(const engine::Node& node) {
-  const engine::Rect local = node.LocalRect();
-  const glm::vec2 min = node.LocalToWorld(local.Min);
-  return {min, node.LocalToWorld(local.Min + local.Size) - min};
-}
-
-/// Where a one-line label's letters stand: below its box's middle, by about a quarter of its
-/// height (the descenders' room stays empty under capitals and figures).
-engine::Rect LettersOnScreen(const engine::Text& label) {
-  engine::Rect box = BoxOnScreen(label);
-  box.Min.y += box.Size.y / 4;
-  return box;
 }
 
 // The level popup and the lose popup list the running buffs in the buffs popup's own list:
