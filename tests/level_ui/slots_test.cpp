@@ -639,7 +639,7 @@ engine::Rect MachineBoxOnScreen(const engine::Node& node) {
 
 // The machine plays over the board with the HUD's avatar and counters in sight above it (its
 // wins fly to the coin counter): its body begins below the avatar's frame.
-TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatar) {
+TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatarAndItsPartsApart) {
   level.LevelId = 2020;
   Start(2020);
   ASSERT_TRUE(popup->IsShowed());
@@ -647,6 +647,13 @@ TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatar) {
   const engine::Node* avatar = hud->Find("Panel/Avatar");
   ASSERT_TRUE(body && avatar);
   EXPECT_GE(MachineBoxOnScreen(*body).Min.y, MachineBoxOnScreen(*avatar).Max().y);
+  // The spin button's kind marks stay off the last win's box above the button.
+  const float lastWin = MachineBoxOnScreen(*popup->Find("Panel/Machine/LastWin")).Max().y;
+  for (const char* badge : {"VideoBadge", "EnergyBadge", "CoinBadge"}) {
+    const engine::Node* mark = popup->Find(std::string("Panel/Machine/SpinButton/") + badge);
+    ASSERT_NE(mark, nullptr) << badge;
+    EXPECT_GE(MachineBoxOnScreen(*mark).Min.y, lastWin) << badge;
+  }
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ constexpr glm::vec2 kReelWindow{236, 470};
 constexpr float kLastWinY = 210;
 constexpr float kPlayButtonY = 380;
 constexpr glm::vec2 kPlayButtonSize{520, 170};
+/// The spin's kind (video, energy or coins) marks the button's left end, low enough to stay clear
+/// of the last win's box above it.
+constexpr glm::vec2 kSpinBadgeAt{-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 35};
 constexpr float kSpinsLeftY = 500;
 constexpr glm::vec2 kMultiplierPosition{330, -520};
 constexpr float kMissionUp = -1250;
@@ -243,11 +246,11 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   _spinButtonText = widgets::ButtonLabel(*playButton);
   playButton->OnClick.Add(*this, [this] { OnSpinButtonClicked.Invoke(); });
   _avImage = &widgets::AddImage(*playButton, "VideoBadge", "ui/icons/video", {96, 96});
-  _avImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
+  _avImage->SetPosition(kSpinBadgeAt);
   _energyImage = &widgets::AddImage(*playButton, "EnergyBadge", "ui/icons/energy", {96, 96});
-  _energyImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
+  _energyImage->SetPosition(kSpinBadgeAt);
   _coinImage = &widgets::AddImage(*playButton, "CoinBadge", "ui/icons/coin", {96, 96});
-  _coinImage->SetPosition(glm::vec2(-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 10));
+  _coinImage->SetPosition(kSpinBadgeAt);
 
   _spinsLeftText =
       &widgets::AddLabel(*_machine, "SpinsLeft", "", {520, 70}, 44, widgets::LabelStyle::Title);
