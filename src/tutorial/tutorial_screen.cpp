@@ -206,6 +206,9 @@ TutorialScreen::TutorialScreen(core::PopupManager& popups, map::MapController* m
 }
 
 void TutorialScreen::OnShow() { Subscribe(true); }
+void TutorialScreen::OnShowLate() {
+  if (_blackFieldWanted) SetAPBlackScreenActive(true);
+}
 void TutorialScreen::OnHide() { Subscribe(false); }
 
 void TutorialScreen::Subscribe(bool on) {
@@ -266,6 +269,10 @@ void TutorialScreen::SetBackgroundMode(TutorialBackgroundMode mode) {
 }
 
 void TutorialScreen::SetAPBlackScreenActive(bool isActive) {
+  _blackFieldWanted = isActive;
+  // The layer is part of the overlay: with the overlay down no lesson speaks over the board (a
+  // replay of a level whose lesson was passed), and a dark board would only hide the play.
+  if (isActive && !IsShowed()) return;
   engine::Node* black = _blackField.Get();
   if (!black && isActive) {
     // The black layer lies on the board itself, on the tutorial layer under the raised units.
@@ -601,6 +608,7 @@ void TutorialScreen::HideOverlay() {
 void TutorialScreen::Clear() {
   DisableHighlightedItems();
   SetBackgroundMode(TutorialBackgroundMode::None);
+  _blackFieldWanted = false;
   if (engine::Node* black = _blackField.Get()) black->SetActive(false);
   _mentorHolder->Clear();
   IsShowingBubble = false;

@@ -155,7 +155,8 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   }
   void SetBackgroundMode(TutorialBackgroundMode mode);
   /// The battle's black layer while the board is blocked; it lies on the board, under the
-  /// lifted units.
+  /// lifted units. It belongs to the overlay: asked for while the overlay is down, it waits for
+  /// the overlay's next show, so a board whose lesson is over is never left dark with no word.
   void SetAPBlackScreenActive(bool isActive);
   void EnableOkButton(bool flag);
   void SetOkButtonText(const std::string& text);
@@ -197,6 +198,7 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
 
  protected:
   void OnShow() override;
+  void OnShowLate() override;
   void OnHide() override;
 
  private:
@@ -217,6 +219,8 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   engine::Text* _okText = nullptr;
   engine::Node* _mentorBottomPanel = nullptr;
   engine::NodeHandle<engine::Node> _blackField;
+  /// The black layer was asked for and not yet taken away.
+  bool _blackFieldWanted = false;
   std::vector<core::TutorialItem> _highlightItems;
   level_ui::BoosterHolderView* _boosterHolderView = nullptr;
   engine::Color _blackColor;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/attacks/attack_events.h"
+#include "battle_view/view_pool.h"
 #include "core/events/stage_events.h"
 #include "tutorial/stages/battle_stages.h"
 #include "tutorial/stages/battle_stages_boosters.h"
@@ -63,6 +64,35 @@ TEST_F(TutorialStagesTest, TheFirstLevelsStartSpeaksAtOnceAndItsThiefWaitsForThe
   Frames(2);
   EXPECT_TRUE(wait.IsDone());
   EXPECT_EQ(passed.back(), ThiefTutorialStage::kId);
+}
+
+TEST_F(TutorialStagesTest, TheBoardIsDarkOnlyWhileTheMentorSpeaksOverIt) {
+  battle_view::ViewPool pool(
+      app.Scenes().AddLoaded("Board").Root().AddChild<engine::Node>("Board"));
+  const auto dark = [&pool] {
+    const engine::Node* black = pool.Board().FindInDescendants("TutorialBlackField");
+    return black && black->IsActiveSelf();
+  };
+  LaunchGame();
+  StartLevel(0);
+  EXPECT_TRUE(dark()) << "the first lesson speaks over the dark board";
+  Ok();
+  battle::UnitMatchedEventData three;
+  three.Count = 3;
+  bus.SendEvent(three);
+  Board(core::BlockFieldEvent::BlockEventType::FieldUnblocked, false);
+  EXPECT_FALSE(dark());
+
+  // A replay after a lost first try: the thief stage darkens the board as the level starts, but
+  // nothing is said until the thief comes, so the board is played in the light.
+  bus.SendEvent(core::RestartMessage{});
+  StartLevel(0);
+  EXPECT_EQ(CurrentId(), -1);
+  EXPECT_FALSE(screen->IsShowed());
+  EXPECT_FALSE(dark()) << "a dark board with no lesson over it";
+  bus.SendEvent(core::ThiefDisplayedEvent{});
+  EXPECT_TRUE(screen->IsShowed());
+  EXPECT_TRUE(dark()) << "the thief's word is said over the dark board";
 }
 
 TEST_F(TutorialStagesTest, AStageArmedInALevelThatEndedBeforeItsTriggerStaysAsleep) {
