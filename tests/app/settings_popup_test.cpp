@@ -76,8 +76,15 @@ class SettingsPopupTest : public ::testing::Test {
     core::AudioManager::Reset();
     user.Load();
     engine::Node& root = app.Scenes().AddLoaded("Popups").Root();
+    SettingsActions actions{.Share =
+                                [this](const std::string&, const std::string& text) {
+                                  shared.push_back(text);
+                                  return sheetTakesIt;
+                                },
+                            .StorePage = "https://store.example/tarnwick",
+                            .BuildSignature = "1.2.3"};
     settings = &root.AddChild<SettingsPopup>(popups, bus, account, user, &features, &economy,
-                                             SettingsActions{.BuildSignature = "1.2.3"});
+                                             std::move(actions));
     confirmation = &root.AddChild<core::ConfirmationPopup>(popups);
     app.Step();
   }
@@ -104,6 +111,8 @@ class SettingsPopupTest : public ::testing::Test {
   Account account;
   SettingsPopup* settings = nullptr;
   core::ConfirmationPopup* confirmation = nullptr;
+  std::vector<std::string> shared;
+  bool sheetTakesIt = true;
 };
 
 TEST_F(SettingsPopupTest, TheSwitchesShowAndStoreTheMuteFlags) {
@@ -131,6 +140,33 @@ TEST_F(SettingsPopupTest, TheSwitchesShowAndStoreTheMuteFlags) {
   settings->SoundToggle().SetIsOn(true);
   EXPECT_FALSE(core::AudioManager::SoundIsMuted());
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SettingsPopupTest, ShareTellsThePlayerWhereTheInvitationWent) {
+  engine::Localization texts;
+  texts.Set("shareText", "Join me!");
+  texts.Set("settings_share_copied", "On the clipboard");
+  texts.Set("settings_share_unavailable", "No sharing here");
+  const struct {
+    bool sheetTakesIt;
+    const char* told;
+  } kCases[] = {{true, "On the clipboard"}, {false, "No sharing here"}};
+  for (const auto& c : kCases) {
+    sheetTakesIt = c.sheetTakesIt;
+    shared.clear();
+    Open();
+    auto* share = dynamic_cast<engine::Button*>(settings->FindInDescendants("Share"));
+    ASSERT_NE(share, nullptr);
+    share->Click();
+    EXPECT_EQ(shared, (std::vector<std::string>{"Join me! https://store.example/tarnwick"}));
+    const engine::Node* notice = settings->FindInDescendants("PageNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsActiveSelf()) << c.told;
+    const auto* label = dynamic_cast<const engine::Text*>(notice->FindInDescendants("Label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), c.told);
+    Button(*settings, "Panel/Close").Click();
+  }
 }
 
 TEST_F(SettingsPopupTest, WithoutSocialFeaturesTheAccountBlockIsHiddenAndDeaf) {

@@ -63,8 +63,15 @@ class InAppActionTargets : public IInAppActionTargets {
   }
   void Share() override {
     const auto& texts = engine::Localization::Current();
-    platform::ShareText(texts.Get("shareTitle"),
-                        texts.Get("shareText") + " " + player_data::ApiUtils::BrowserStoreLink());
+    const bool shared =
+        platform::ShareText(texts.Get("shareTitle"), texts.Get("shareText") + " " +
+                                                         player_data::ApiUtils::BrowserStoreLink());
+    // The desktop's sheet shows nothing of its own: the notice over the screens tells where the
+    // invitation went, as the settings' own share does.
+    auto* links = _services.TryResolve<core::widgets::PageLinks>();
+    if (auto* notice = links ? links->Notice() : nullptr) {
+      notice->Tell(texts.Get(shared ? "settings_share_copied" : "settings_share_unavailable"));
+    }
   }
   std::string UserId() const override {
     auto* account = _services.TryResolve<accounts::KIVAccountFacade>();

@@ -44,7 +44,7 @@ void AddMapDialogs(engine::Node& root, engine::Container& services, core::PopupM
         user, links);
   };
   actions.Share = [](const std::string& title, const std::string& text) {
-    platform::ShareText(title, text);
+    return platform::ShareText(title, text);
   };
   actions.StorePage = player_data::ApiUtils::BrowserStoreLink();
   actions.BuildSignature = VersionFetcher::GetBuildSignatureFromFile();

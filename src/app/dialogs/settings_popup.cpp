@@ -171,10 +171,12 @@ void SettingsPopup::OnShow(const std::any& args) {
     if (_actions.OpenCustomerSupport) _actions.OpenCustomerSupport(*_pageNotice);
   });
   Bind(*_shareButton, [this] {
-    if (_actions.Share) {
-      _actions.Share(SettingsPopupLocalized("shareTitle"),
-                     SettingsPopupLocalized("shareText") + " " + _actions.StorePage);
-    }
+    if (!_actions.Share) return;
+    const bool shared =
+        _actions.Share(SettingsPopupLocalized("shareTitle"),
+                       SettingsPopupLocalized("shareText") + " " + _actions.StorePage);
+    _pageNotice->Tell(
+        SettingsPopupLocalized(shared ? "settings_share_copied" : "settings_share_unavailable"));
   });
   Bind(*_policyButton, [this] {
     Hide();

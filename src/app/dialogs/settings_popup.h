@@ -58,7 +58,9 @@ class ISettingsAccount {
 struct SettingsActions {
   /// Opens the support page; when no browser takes it, tells the player on the given notice.
   std::function<void(core::widgets::PageNotice&)> OpenCustomerSupport;
-  std::function<void(const std::string& title, const std::string& text)> Share;
+  /// Hands the text to the share sheet; false when there is none to take it. The settings tell
+  /// the player on their notice either way, as the desktop's sheet shows nothing of its own.
+  std::function<bool(const std::string& title, const std::string& text)> Share;
   /// The app's store page, named in the share text.
   std::string StorePage;
   /// "Version " and this.
