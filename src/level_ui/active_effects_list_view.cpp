@@ -27,8 +27,8 @@ ActiveEffectsListView::ActiveEffectsListView(std::string name, float width,
   _content = &AddChild<engine::Node>("Content");
   widgets::AddInset(*_content, "Back", {width, kStripHeight});
   widgets::AddLabel(*_content, "Caption",
-                    engine::Localization::Current().Get("activebuffs_caption"), {width, 32}, kCaptionFont,
-                    widgets::LabelStyle::Title)
+                    engine::Localization::Current().Get("activebuffs_caption"), {width, 32},
+                    kCaptionFont, widgets::LabelStyle::Title)
       .SetPosition(glm::vec2(0, kCaptionY));
   _holder = &AddChild<engine::Node>("Holder");
   _holder->SetPosition(glm::vec2(0, kRowsY));

@@ -245,8 +245,7 @@ TEST_F(GameHudTest, TheBoardsFlightsToTheMovesAndTheColourBombLandOnThem) {
 // The desktop's stand-in video plays over a level (for more moves, say): its screen, ribbon and
 // close button stand below the HUD's avatar and counters, which it would otherwise cut through.
 TEST_F(GameHudTest, TheStandInVideoStandsBelowTheHudsAvatarRow) {
-  auto& video =
-      app.Scenes().Find("Popups")->Root().AddChild<telemetry::PlaceholderVideoView>();
+  auto& video = app.Scenes().Find("Popups")->Root().AddChild<telemetry::PlaceholderVideoView>();
   video.Present("OutMoves", 5);
   Advance(0.1);
   const float rowBottom = RectOnScreen(*hud->Find("Panel/Avatar")).Max().y;
