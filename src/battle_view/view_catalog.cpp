@@ -20,6 +20,7 @@
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/overlay_views.h"
 #include "battle_view/skeletal_unit_view.h"
+#include "battle_view/utils/particle_colorizer.h"
 #include "battle_view/view_pool.h"
 #include "battle_view/void_view.h"
 #include "battle_view/zones/zone_views.h"
@@ -514,10 +515,11 @@ const EffectRecipe kEffects[] = {
      {Glow(0xC58CFF, 0.5f, 0.6f, 0.8f), SparkTrail(0xE3C6FF, 50, 0.6)}},
     // PVP: a captain-colour figure's spark flying to its player's booster gauge and its glow on
     // the tile; a killed enemy's points flying to the player's score.
+    // Both are drawn white and take the captain's colour when shown (ColorizedEffect below).
     {GameField::VFX_CaptainTrail,
-     {Glow(0xFFE38A, 0.45f, 0.6f, 0.8f), SparkTrail(0xFFF2C2, 50, 0.6)}},
+     {Glow(0xFFFFFF, 0.45f, 0.6f, 0.8f), SparkTrail(0xFFFFFF, 50, 0.6)}},
     {GameField::VFX_CaptainBurst,
-     {Glow(0xFFE38A, 1.1f, 0.5f, 0.7f), Ring(0xFFF2C2, 0.3f, 1.0f, 0.35f)}},
+     {Glow(0xFFFFFF, 1.1f, 0.5f, 0.7f), Ring(0xFFFFFF, 0.3f, 1.0f, 0.35f)}},
     {GameField::VFX_Score_PVP, {Glow(0x9BE7FF, 0.5f, 0.8f, 0.8f), SparkTrail(0xD6F5FF, 50, 0.8)}},
     // The extra move's paws, walking from the figure to the move it gave back.
     {GameField::VFX_Extra_Move_Paw_Trail_PVP,
@@ -665,6 +667,32 @@ bool IsEffect(std::string_view fileName) {
          fileName == GameField::VFX_Extra_Move_Paw_Trail_PVP;
 }
 
+/// The team colours by colour number (0, no colour, leaves an effect white): the palette of the
+/// effects that take a unit's colour.
+const std::vector<engine::Color> kTeamPalette{ViewCatalogHex(0xFFFFFF), ViewCatalogHex(0x3D8BFD),
+                                              ViewCatalogHex(0xF04438), ViewCatalogHex(0x4FC23A),
+                                              ViewCatalogHex(0x9D4FE2), ViewCatalogHex(0xFFC62A),
+                                              ViewCatalogHex(0xFF6FB4)};
+
+/// The effects recoloured to a unit's colour when they are shown: a PVP captain's trail and glow.
+bool ColorizedEffect(std::string_view fileName) {
+  return fileName == GameField::VFX_CaptainTrail || fileName == GameField::VFX_CaptainBurst;
+}
+
+void CollectColorized(engine::Node& node, ParticleSystemColorizer& colorizer) {
+  if (auto* particles = dynamic_cast<engine::ParticleSystem*>(&node)) {
+    colorizer._particleSystems.push_back(particles);
+  }
+  if (auto* trail = dynamic_cast<engine::Trail*>(&node)) colorizer._trailRenderers.push_back(trail);
+  for (engine::Node* child : node.Children()) CollectColorized(*child, colorizer);
+}
+
+/// Gives a dressed effect its colorizer over every particle system and trail it holds.
+void AddColorizer(BaseView& view) {
+  auto& colorizer = view.AddChild<ParticleSystemColorizer>(kTeamPalette);
+  CollectColorized(view, colorizer);
+}
+
 template <class T, class... Args>
 void Add(ViewPool& pool, std::string_view templateName, Args... args) {
   const std::string fileName(templateName);
@@ -672,6 +700,7 @@ void Add(ViewPool& pool, std::string_view templateName, Args... args) {
     auto view = std::make_unique<T>(fileName, args...);
     if (IsEffect(fileName) && ArtFor(fileName).Sprite.empty()) {
       DressEffect(*view, fileName);
+      if (ColorizedEffect(fileName)) AddColorizer(*view);
     } else if (fileName == GameField::ThiefGold) {
       DressThiefGold(*view);
     } else {

@@ -33,7 +33,7 @@ class Zones : public BoardFixture {
 TEST_F(Zones, AConveyorPieceJoinsItsNeighboursAndTurnsItsFlow) {
   struct Case {
     Direction Previous, Next;
-    engine::Node* ConveyorZoneView::* Shown;
+    engine::Node* ConveyorZoneView::*Shown;
     float Angle;
   };
   const Case kCases[] = {
@@ -158,6 +158,41 @@ TEST(Colorizer, AnEffectTakesOneColourOfItsPaletteFlatAndOpaque) {
   EXPECT_EQ(sparks.GetColor(), palette[1]);
   EXPECT_EQ(trail.StartColor, palette[1]);
   EXPECT_EQ(trail.EndColor, palette[1]);
+}
+
+}  // namespace
+}  // namespace battle_view
+
+namespace battle_view {
+namespace {
+
+class CaptainEffects : public BoardFixture {};
+
+// The captain's trail and glow are shown in the colour of the figure that fed the gauge: every
+// particle the effect throws out is drawn in that team colour.
+TEST_F(CaptainEffects, TakeTheColourTheyAreGiven) {
+  const engine::Color red = engine::Color::FromHex(0xF04438);
+  for (const char* name : {"CaptainTrail", "CaptainGlow"}) {
+    BaseView* effect = pool.GetOrCreateItemView(TemplatePath("Action", name));
+    ASSERT_NE(effect, nullptr) << name;
+    auto* colorizer = effect->FindOfType<ParticleSystemColorizer>();
+    ASSERT_NE(colorizer, nullptr) << name;
+    colorizer->Colorize(static_cast<int>(level::ColorType::Color2));
+    int drawn = 0;
+    for (engine::Node* child : effect->Children()) {
+      auto* particles = dynamic_cast<engine::ParticleSystem*>(child);
+      if (!particles) continue;
+      particles->EmitParticles(1);
+      ASSERT_FALSE(particles->Particles().empty()) << name;
+      const engine::Color seen =
+          particles->GetColor() * particles->ColorOf(particles->Particles().front());
+      EXPECT_NEAR(seen.R, red.R, 1e-3) << name;
+      EXPECT_NEAR(seen.G, red.G, 1e-3) << name;
+      EXPECT_NEAR(seen.B, red.B, 1e-3) << name;
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 0) << name;
+  }
 }
 
 }  // namespace
