@@ -57,7 +57,7 @@ class PVPMedalCounter : public level_ui::PvpMedalCounterView {
   void ShowLoseGlow() override;
   void ResetAnimation();
 
-  /// The server's medal balance; 0 before the first fetch.
+  /// The server's medal balance: -1 before the first fetch, 0 without the balances.
   int CountCurrent() const;
   const std::string& Text() const;
   /// The last trigger fired, for the screens' tests.
