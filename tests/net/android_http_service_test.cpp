@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "net/backend_process.h"
 #include "net/http/android_http_service.h"
 #include "net/http/http_errors.h"
@@ -93,6 +95,48 @@ TEST(NativeAndroidHttpResponse, HeadersMustPairUpAndHaveNames) {
   unnamed.Dispose();
   unnamed.Dispose();
   EXPECT_EQ(FixedResponse::closed, before + 1);
+}
+
+/// Answers every request with a body and tells on which thread each plug-in call ran.
+class ThreadRecordingPlugin : public platform::HttpPluginService {
+ public:
+  class Response : public platform::HttpPluginResponse {
+   public:
+    explicit Response(ThreadRecordingPlugin& plugin) : _plugin(plugin) {}
+    int GetStatusCode() override { return 200; }
+    std::vector<platform::JavaString> GetHeaderKeys() override { return {}; }
+    std::vector<platform::JavaString> GetHeaderValues() override { return {}; }
+    platform::JavaString ReadContentAsString() override {
+      _plugin.readOn = std::this_thread::get_id();
+      return "body";
+    }
+    void Close() override {}
+
+   private:
+    ThreadRecordingPlugin& _plugin;
+  };
+  std::unique_ptr<platform::HttpPluginResponse> GetResponse(
+      const std::string&, const std::string&, const std::vector<std::string>&,
+      const std::vector<std::string>&, int, const platform::JavaString&,
+      const platform::JavaString&, const std::optional<std::vector<std::uint8_t>>&) override {
+    sentOn = std::this_thread::get_id();
+    return std::make_unique<Response>(*this);
+  }
+  std::thread::id sentOn;
+  std::thread::id readOn;
+};
+
+TEST(EngineAndroidHttpService, SendsAndReadsTheBodyOffTheMainThread) {
+  engine::Scheduler scheduler;
+  auto plugin = std::make_shared<ThreadRecordingPlugin>();
+  HttpServicePtr service = std::make_shared<EngineAndroidHttpService>(plugin);
+  HttpStringResponsePtr answer = Await(
+      scheduler,
+      service->GetStringResponseAsync(MakeRequest(HttpMethod::Get, "http://127.0.0.1/x"), {}));
+  EXPECT_EQ(answer->Content(), "body");
+  EXPECT_NE(plugin->sentOn, std::this_thread::get_id());
+  EXPECT_NE(plugin->readOn, std::thread::id());
+  EXPECT_NE(plugin->readOn, std::this_thread::get_id());
 }
 
 }  // namespace

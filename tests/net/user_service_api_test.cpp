@@ -46,6 +46,42 @@ TEST(HttpResponseInfo, AnErrorAnswerIsAFailureThatStillTellsA2xxStatus) {
   }
 }
 
+/// A transport whose every call is cancelled, as when the stack under the request is torn down.
+class CancelledHttp : public IHttpService {
+ public:
+  engine::Task<HttpStringResponsePtr> GetStringResponseAsync(HttpRequestPtr,
+                                                             engine::CancellationToken) override {
+    engine::TaskSource<HttpStringResponsePtr> cancelled;
+    cancelled.SetCancelled();
+    return cancelled.GetTask();
+  }
+  engine::Task<HttpContentResponsePtr> SendRequestAsync(HttpRequestPtr,
+                                                        engine::CancellationToken) override {
+    engine::TaskSource<HttpContentResponsePtr> cancelled;
+    cancelled.SetCancelled();
+    return cancelled.GetTask();
+  }
+  void Dispose() override {}
+};
+
+TEST(HttpResponseInfo, ACancelledRequestIsAnOutcomeLikeAnyOtherFailure) {
+  engine::Scheduler scheduler;
+  Documents documents{"http://127.0.0.1:1/", std::make_shared<CancelledHttp>(),
+                      std::make_shared<JsonDtoFormatter>()};
+  const auto info =
+      testing::Await(scheduler, documents.SendRequest<Echo>(documents.Request("document"), true));
+  EXPECT_TRUE(info.IsError());
+  EXPECT_FALSE(info.IsNetworkError);
+  EXPECT_THROW(std::rethrow_exception(info.Exception()), engine::Cancelled);
+
+  int errors = 0;
+  const engine::Task<> callbacks = documents.SendRequest<Echo>(
+      documents.Request("document"), [](Echo) {}, [&](std::exception_ptr) { ++errors; });
+  testing::Await(scheduler, callbacks);
+  EXPECT_TRUE(callbacks.IsSucceeded());
+  EXPECT_EQ(errors, 1);
+}
+
 TEST_F(UserServiceApiTest, OutcomesAreRecords) {
   const auto ok = Wait(documents.SendRequest<Echo>(documents.Request("_test/echo"), true));
   EXPECT_FALSE(ok.IsError());

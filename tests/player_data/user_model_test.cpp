@@ -65,6 +65,12 @@ TEST(UserModel, NewPlayerIsWrittenBeforeLoadReturns) {
   }
   EXPECT_EQ(saved.LastEventTime.Value, kNow - engine::TimeSpan::FromSeconds(1));
   EXPECT_FALSE(saved.HourlyRewardData->LastCollectTime.IsUtc);
+  // The lists of a new player are written empty, not absent.
+  const auto file = engine::json::Parse(folder.Read("userData.data"));
+  for (const char* list : {"WatchedComics", "CollectedBonusBoxes", "OneTimePurchases",
+                           "BonusBoxStatuses", "PushNotificationCountInADay"}) {
+    EXPECT_TRUE(file[list].empty() && !file[list].is_null()) << list;
+  }
 
   // The next start writes the application's version.
   UserModel again(Settings());

@@ -16,9 +16,9 @@ engine::Task<HttpResponseInfo<T>> HttpResponseInfoUserService::SendRequest(HttpR
     const HttpStringResponsePtr response =
         co_await HttpService()->GetStringResponseAsync(request, {});
     info.Data = ValidateAndParseResponse<T>(response, request ? request->Url() : std::string());
-  } catch (const engine::Cancelled&) {
-    throw;
   } catch (...) {
+    // A cancelled request too: this frame still runs, so its caller still waits and learns of
+    // the cancellation from the record (or the error action) like any other failure.
     failure = std::current_exception();
   }
   if (failure) {
@@ -37,9 +37,9 @@ engine::Task<> HttpResponseInfoUserService::SendRequest(
     const HttpStringResponsePtr response =
         co_await HttpService()->GetStringResponseAsync(request, {});
     if (onSuccess) onSuccess(ValidateAndParseResponse<T>(response, "SendRequest"));
-  } catch (const engine::Cancelled&) {
-    throw;
   } catch (...) {
+    // A cancelled request too: this frame still runs, so its caller still waits and learns of
+    // the cancellation from the record (or the error action) like any other failure.
     failure = std::current_exception();
   }
   if (failure && onError) onError(failure);

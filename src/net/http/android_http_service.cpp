@@ -1,12 +1,75 @@
 #include "net/http/android_http_service.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "net/http/http_errors.h"
 #include "platform/device_facts.h"
 #include "platform/http_plugin.h"
 
 namespace net {
+
+/// The threads that call into the plug-in, each attached to the Android runtime for its call. One
+/// that has ended is joined as the next starts, the rest when the service and every answer it gave
+/// have gone, so that none posts to a main loop that has ended.
+class PluginThreads {
+ public:
+  ~PluginThreads() {
+    std::vector<Worker> workers;
+    {
+      std::lock_guard lock(_mutex);
+      workers.swap(_workers);
+    }
+    for (Worker& worker : workers) worker.Thread.join();
+  }
+
+  /// Runs `job` on a thread of its own and completes on the main loop with its result or its
+  /// failure. Virtual time stands still meanwhile.
+  template <class T>
+  engine::Task<T> Run(std::function<T()> job) {
+    engine::Scheduler& scheduler = engine::Scheduler::Current();
+    engine::TaskSource<T> finished;
+    auto hold = std::make_shared<engine::Scheduler::Hold>(scheduler.HoldTime());
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([&scheduler, finished, hold, done, job = std::move(job)]() mutable {
+      auto result = std::make_shared<std::optional<T>>();
+      std::exception_ptr failure;
+      try {
+        result->emplace(job());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      scheduler.Post([finished, hold, result, failure]() mutable {
+        if (failure) {
+          finished.SetException(failure);
+        } else {
+          finished.SetResult(std::move(**result));
+        }
+      });
+      *done = true;
+    });
+    std::lock_guard lock(_mutex);
+    std::erase_if(_workers, [](Worker& old) {
+      if (!*old.Done) return false;
+      old.Thread.join();
+      return true;
+    });
+    _workers.push_back(Worker{std::move(thread), done});
+    return finished.GetTask();
+  }
+
+ private:
+  struct Worker {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::mutex _mutex;
+  std::vector<Worker> _workers;
+};
+
 namespace {
 
 constexpr int kFirstPluginSdk = 20;
@@ -15,24 +78,24 @@ constexpr int kFirstPluginSdk = 20;
 class EngineAndroidContentResponse final : public HttpContentResponse {
  public:
   EngineAndroidContentResponse(std::shared_ptr<NativeAndroidHttpResponse> response,
-                               HttpRequestPtr request, int status, HttpHeaders headers)
+                               std::shared_ptr<PluginThreads> threads, HttpRequestPtr request,
+                               int status, HttpHeaders headers)
       : HttpContentResponse(status, std::move(request), std::move(headers)),
-        _response(std::move(response)) {}
+        _response(std::move(response)),
+        _threads(std::move(threads)) {}
   bool HasContent() const override { return true; }
 
  protected:
+  // On a worker thread, bound to no token: the body may still be arriving.
   engine::Task<std::string> ReadContentAsStringInternalAsync() override {
-    return engine::FromResult(_response->ReadContentAsString());
+    return _threads->Run<std::string>(
+        [response = _response] { return response->ReadContentAsString(); });
   }
   void DisposeCore() override { _response->Dispose(); }
 
  private:
   std::shared_ptr<NativeAndroidHttpResponse> _response;
-};
-
-struct Sent {
-  std::unique_ptr<platform::HttpPluginResponse> Response;
-  std::exception_ptr Failure;
+  std::shared_ptr<PluginThreads> _threads;
 };
 
 }  // namespace
@@ -87,6 +150,7 @@ NativeAndroidHttpResponse::~NativeAndroidHttpResponse() { Dispose(); }
 int NativeAndroidHttpResponse::GetStatusCode() { return _response->GetStatusCode(); }
 
 std::string NativeAndroidHttpResponse::ReadContentAsString() {
+  std::lock_guard lock(_mutex);
   if (!_response) throw ObjectDisposedError();
   return _response->ReadContentAsString().value_or("");
 }
@@ -108,6 +172,7 @@ HttpHeaders NativeAndroidHttpResponse::GetHeaders() {
 }
 
 void NativeAndroidHttpResponse::Dispose() {
+  std::lock_guard lock(_mutex);
   if (!_response) return;
   _response->Close();
   _response.reset();
@@ -115,17 +180,9 @@ void NativeAndroidHttpResponse::Dispose() {
 
 EngineAndroidHttpService::EngineAndroidHttpService(
     std::shared_ptr<platform::HttpPluginService> nativeInstance)
-    : _nativeInstance(std::move(nativeInstance)) {}
+    : _nativeInstance(std::move(nativeInstance)), _threads(std::make_shared<PluginThreads>()) {}
 
-EngineAndroidHttpService::~EngineAndroidHttpService() {
-  EndOwned();
-  std::vector<Worker> workers;
-  {
-    std::lock_guard lock(_workersMutex);
-    workers.swap(_workers);
-  }
-  for (Worker& worker : workers) worker.Thread.join();
-}
+EngineAndroidHttpService::~EngineAndroidHttpService() { EndOwned(); }
 
 engine::Task<HttpContentResponsePtr> EngineAndroidHttpService::SendRequestInternalAsync(
     HttpRequestPtr request, engine::CancellationToken token) {
@@ -149,40 +206,26 @@ engine::Task<HttpContentResponsePtr> EngineAndroidHttpService::SendRequestIntern
     body = content->Content;
   }
   const int timeout = static_cast<int>(request->Timeout().count());
-  engine::Scheduler& scheduler = engine::Scheduler::Current();
-  engine::TaskSource<std::shared_ptr<Sent>> finished;
-  auto hold = std::make_shared<engine::Scheduler::Hold>(scheduler.HoldTime());
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread worker([&scheduler, finished, hold, done, service = _nativeInstance,
-                      url = request->Url(),
-                      method = std::string(HttpMethodToken(request->Method())), names, values,
-                      timeout, mediaType, charset, body]() mutable {
-    auto sent = std::make_shared<Sent>();
-    try {
-      sent->Response =
-          service->GetResponse(url, method, names, values, timeout, mediaType, charset, body);
-    } catch (...) {
-      sent->Failure = std::current_exception();
-    }
-    scheduler.Post([finished, hold, sent]() mutable { finished.SetResult(sent); });
-    *done = true;
-  });
-  {
-    std::lock_guard lock(_workersMutex);
-    // Threads that have finished are joined as new ones start.
-    std::erase_if(_workers, [](Worker& old) {
-      if (!*old.Done) return false;
-      old.Thread.join();
-      return true;
-    });
-    _workers.push_back(Worker{std::move(worker), done});
+  std::unique_ptr<platform::HttpPluginResponse> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await _threads->Run<std::unique_ptr<platform::HttpPluginResponse>>(
+        [service = _nativeInstance, url = request->Url(),
+         method = std::string(HttpMethodToken(request->Method())), names, values, timeout,
+         mediaType, charset, body] {
+          return service->GetResponse(url, method, names, values, timeout, mediaType, charset,
+                                      body);
+        });
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
   }
-  const std::shared_ptr<Sent> sent = co_await finished.GetTask();
-  if (sent->Failure) throw NoResponseException("Failed to get response.", sent->Failure);
-  auto native = std::make_shared<NativeAndroidHttpResponse>(std::move(sent->Response));
+  if (failure) throw NoResponseException("Failed to get response.", failure);
+  auto native = std::make_shared<NativeAndroidHttpResponse>(std::move(answer));
   const int status = native->GetStatusCode();
   HttpHeaders headers = native->GetHeaders();
-  co_return std::make_shared<EngineAndroidContentResponse>(native, request, status,
+  co_return std::make_shared<EngineAndroidContentResponse>(native, _threads, request, status,
                                                            std::move(headers));
 }
 

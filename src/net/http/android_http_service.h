@@ -1,11 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 #include "net/http/http_service.h"
 #include "net/http/http_service_builder.h"
@@ -16,6 +13,8 @@ class HttpPluginResponse;
 }  // namespace platform
 
 namespace net {
+
+class PluginThreads;
 
 /// The plug-in returned headers that cannot be used. Not a missing answer: never retried.
 class HttpPluginException : public std::runtime_error {
@@ -49,15 +48,17 @@ class NativeAndroidHttpResponse {
   void Dispose();
 
  private:
+  // The body is read on a worker thread; a disposal meanwhile waits for that read.
+  std::mutex _mutex;
   std::unique_ptr<platform::HttpPluginResponse> _response;
 };
 
-/// One plug-in call per request, on a worker thread; the answer comes back on the main loop.
-/// A cancellation after the call has started does not interrupt it: its answer is returned.
+/// One plug-in call per request, on a worker thread; the answer comes back on the main loop, and
+/// its body is read on a worker thread too. A cancellation after the call has started does not
+/// interrupt it: its answer is returned.
 class EngineAndroidHttpService : public HttpService {
  public:
   explicit EngineAndroidHttpService(std::shared_ptr<platform::HttpPluginService> nativeInstance);
-  /// Waits for the calls still on their threads.
   ~EngineAndroidHttpService() override;
 
  protected:
@@ -67,12 +68,8 @@ class EngineAndroidHttpService : public HttpService {
 
  private:
   std::shared_ptr<platform::HttpPluginService> _nativeInstance;
-  std::mutex _workersMutex;
-  struct Worker {
-    std::thread Thread;
-    std::shared_ptr<std::atomic<bool>> Done;
-  };
-  std::vector<Worker> _workers;
+  /// Shared with the answers, whose bodies are read on these threads too.
+  std::shared_ptr<PluginThreads> _threads;
 };
 
 }  // namespace net

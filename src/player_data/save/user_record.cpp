@@ -307,6 +307,7 @@ User NewPlayerRecord(engine::DateTime now, std::string buildSignature) {
   user.UserRateUsData.emplace();
   user.QuestProgressData.emplace();
   user.UserLooseLevelData.emplace();
+  user.CollectedBonusBoxes.emplace();
   user.PushNotificationCountInADay.emplace();
   user.UserAuthenticationData.emplace();
   return user;
