@@ -33,7 +33,7 @@ class Zones : public BoardFixture {
 TEST_F(Zones, AConveyorPieceJoinsItsNeighboursAndTurnsItsFlow) {
   struct Case {
     Direction Previous, Next;
-    engine::Node* ConveyorZoneView::*Shown;
+    engine::Node* ConveyorZoneView::* Shown;
     float Angle;
   };
   const Case kCases[] = {
