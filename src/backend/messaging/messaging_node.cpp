@@ -6,6 +6,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace backend::messaging {
 
@@ -101,18 +102,8 @@ class WebSocketLink final : public Link {
   }
 
   void Send(std::string bytes) override {
-    if (!_open || _overflowed) return;
-    _outboxBytes += bytes.size();
-    if (_outboxBytes > kMaxOutboxBytes) {
-      spdlog::warn("backend: messaging link reads nothing of the {} bytes sent to it, closed",
-                   _outboxBytes);
-      // Closed from the loop, not from inside whoever is sending (the node walks its links).
-      _overflowed = true;
-      asio::post(_ws.get_executor(), [self = Self()] { self->Close(true); });
-      return;
-    }
-    _outbox.push_back(std::move(bytes));
-    if (!_writing) WriteNext();
+    if (!_open) return;
+    if (QueueOrClose(std::move(bytes), "reads", _ws.get_executor()) && !_writing) WriteNext();
   }
 
   void Close(bool abrupt) override {
@@ -160,7 +151,8 @@ class WebSocketLink final : public Link {
 
   void WriteNext() {
     if (!_open) return;
-    if (_outbox.empty()) {
+    const std::string* next = FirstQueued();
+    if (!next) {
       if (_closeAfterWrites) {
         _writing = true;
         _ws.async_close(static_cast<websocket::close_code>(CloseStatus),
@@ -170,17 +162,15 @@ class WebSocketLink final : public Link {
     }
     _writing = true;
     _ws.text(_text);
-    _ws.async_write(asio::buffer(_outbox.front()),
-                    [self = Self()](beast::error_code error, std::size_t) {
-                      self->_writing = false;
-                      if (error) {
-                        self->Closed();
-                        return;
-                      }
-                      self->_outboxBytes -= self->_outbox.front().size();
-                      self->_outbox.pop_front();
-                      self->WriteNext();
-                    });
+    _ws.async_write(asio::buffer(*next), [self = Self()](beast::error_code error, std::size_t) {
+      self->_writing = false;
+      if (error) {
+        self->Closed();
+        return;
+      }
+      self->DropFirstQueued();
+      self->WriteNext();
+    });
   }
 
   void Beat() {
@@ -213,9 +203,6 @@ class WebSocketLink final : public Link {
   asio::steady_timer _beat;
   asio::steady_timer _linger;
   MessagingNode& _node;
-  std::deque<std::string> _outbox;
-  std::size_t _outboxBytes = 0;
-  bool _overflowed = false;
   Clock::time_point _lastHeard = Clock::now();
   bool _open = false;
   bool _writing = false;
@@ -230,17 +217,8 @@ class PollingLink final : public Link {
   explicit PollingLink(MessagingNode& node) : _hold(node.Io()), _beat(node.Io()), _node(node) {}
 
   void Send(std::string bytes) override {
-    if (_closed || _overflowed) return;
-    _outboxBytes += bytes.size();
-    if (_outboxBytes > kMaxOutboxBytes) {
-      spdlog::warn("backend: messaging link polls nothing of the {} bytes sent to it, closed",
-                   _outboxBytes);
-      _overflowed = true;
-      asio::post(_hold.get_executor(), [self = Self()] { self->Close(true); });
-      return;
-    }
-    _outbox.push_back(std::move(bytes));
-    if (_held) Answer();
+    if (_closed) return;
+    if (QueueOrClose(std::move(bytes), "polls", _hold.get_executor()) && _held) Answer();
   }
 
   void Close(bool abrupt) override {
@@ -277,7 +255,7 @@ class PollingLink final : public Link {
     _held = std::move(reply);
     _heldRid = rid;
     const bool newTransport = Clock::now() - _lastAnswer > kPollGap;
-    if (newTransport || !Connected || !_outbox.empty() || _closing) {
+    if (newTransport || !Connected || FirstQueued() || _closing) {
       Answer();
       return;
     }
@@ -318,9 +296,7 @@ class PollingLink final : public Link {
   void Answer() {
     _hold.cancel();
     std::string body;
-    for (const auto& frame : _outbox) PutFrame(body, 1, frame);
-    _outbox.clear();
-    _outboxBytes = 0;
+    for (const auto& frame : TakeQueued()) PutFrame(body, 1, frame);
     bool closed = false;
     if (_closing) {
       PutFrame(body, 0, std::to_string(CloseStatus));
@@ -343,9 +319,6 @@ class PollingLink final : public Link {
   asio::steady_timer _hold;
   asio::steady_timer _beat;
   MessagingNode& _node;
-  std::deque<std::string> _outbox;
-  std::size_t _outboxBytes = 0;
-  bool _overflowed = false;
   std::function<void(ApiResponse)> _held;
   std::int64_t _heldRid = -1;
   std::int64_t _lastRid = -1;
@@ -357,6 +330,31 @@ class PollingLink final : public Link {
 };
 
 }  // namespace
+
+bool Link::QueueOrClose(std::string bytes, std::string_view neglect,
+                        const asio::any_io_executor& loop) {
+  if (_overflowed) return false;
+  _outboxBytes += bytes.size();
+  if (_outboxBytes > kMaxOutboxBytes) {
+    spdlog::warn("backend: messaging link {} nothing of the {} bytes sent to it, closed", neglect,
+                 _outboxBytes);
+    _overflowed = true;
+    asio::post(loop, [self = shared_from_this()] { self->Close(true); });
+    return false;
+  }
+  _outbox.push_back(std::move(bytes));
+  return true;
+}
+
+void Link::DropFirstQueued() {
+  _outboxBytes -= _outbox.front().size();
+  _outbox.pop_front();
+}
+
+std::deque<std::string> Link::TakeQueued() {
+  _outboxBytes = 0;
+  return std::exchange(_outbox, {});
+}
 
 struct MessagingNode::PollingState {
   std::shared_ptr<PollingLink> Link;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/api.h"
@@ -172,6 +173,26 @@ class Link : public std::enable_shared_from_this<Link> {
   std::chrono::milliseconds BeatInterval = kHeartbeatInterval;
   /// The status an orderly close sends.
   int CloseStatus = 1000;
+
+ protected:
+  /// Queues a frame for the client, unless what waits for it would pass the node's cap: a
+  /// client past it reads nothing of what it is sent, so the link is closed abruptly instead,
+  /// from `loop` rather than from inside whoever is sending (the node walks its links), and
+  /// says so, the client's neglect named by `neglect` ("reads", "polls"). False when the frame
+  /// was not queued, also after such a close.
+  bool QueueOrClose(std::string bytes, std::string_view neglect,
+                    const boost::asio::any_io_executor& loop);
+  /// The oldest frame still queued; null when none is.
+  const std::string* FirstQueued() const { return _outbox.empty() ? nullptr : &_outbox.front(); }
+  /// The oldest frame has been written.
+  void DropFirstQueued();
+  /// Every queued frame, oldest first, taken out of the queue.
+  std::deque<std::string> TakeQueued();
+
+ private:
+  std::deque<std::string> _outbox;
+  std::size_t _outboxBytes = 0;
+  bool _overflowed = false;
 };
 
 }  // namespace backend::messaging
