@@ -20,6 +20,7 @@
 #include "level/tiles/tile.h"
 #include "level/tiles/tile_events.h"
 #include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_event_log.h"
 #include "pvp/engine/pvp_events.h"
 #include "pvp/engine/pvp_game_state_machine.h"
 
@@ -33,21 +34,6 @@ void ClientLog(const std::string& text) {
   if (battle::IBattleTelemetry* telemetry = battle::BattleServices::Current().Telemetry) {
     telemetry->AddClientLog(kLogContext, text);
   }
-}
-
-/// The event as the client log takes it, one line of JSON: the bus's three base properties,
-/// then the event's own fields (board objects by their cell or id).
-engine::json::Value ScoreLogBase(const core::EventData& event) {
-  engine::json::Value json = engine::json::Value::object();
-  json["EventDataType"] = event.EventDataType();
-  json["IsLocalEvent"] = event.IsLocalEvent;
-  json["SequentialId"] = event.SequentialId;
-  return json;
-}
-
-engine::json::Value ScoreLogCell(const level::Tile* tile) {
-  if (!tile) return nullptr;
-  return engine::json::Value::array({tile->IndexInMatrix.X, tile->IndexInMatrix.Y});
 }
 
 void ScoreLogFields(engine::json::Value& json, const level::KillElementEvent& event) {
@@ -73,7 +59,7 @@ void ScoreLogFields(engine::json::Value& json, const battle::BoosterStartUsingEv
                             ? engine::json::Value(level::NameOrNumber(event.BoosterItem->Type()))
                             : nullptr;
   engine::json::Value tiles = engine::json::Value::array();
-  for (const level::Tile* tile : event.SelectedTiles) tiles.push_back(ScoreLogCell(tile));
+  for (const level::Tile* tile : event.SelectedTiles) tiles.push_back(EventLogCell(tile));
   json["SelectedTiles"] = std::move(tiles);
 }
 void ScoreLogFields(engine::json::Value& json, const level::ElementHitEvent& event) {
@@ -83,14 +69,14 @@ void ScoreLogFields(engine::json::Value& json, const level::DamageDealtEvent& ev
   json["DamageCount"] = event.DamageCount;
 }
 void ScoreLogFields(engine::json::Value& json, const battle::UnitMatchedEventData& event) {
-  json["Count"] = event.Count;
-  json["UnitType"] = level::NameOrNumber(event.UnitType);
-  json["CenterTile"] = ScoreLogCell(event.CenterTile);
+  EventLogFields(json, event);
 }
 
+/// The event as the client log takes it: the base properties, then the event's own fields (board
+/// objects by their cell or id).
 template <class E>
 std::string ScoreLogLine(const E& event) {
-  engine::json::Value json = ScoreLogBase(event);
+  engine::json::Value json = EventLogBase(event);
   ScoreLogFields(json, event);
   return json.dump();
 }

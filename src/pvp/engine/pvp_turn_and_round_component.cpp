@@ -23,6 +23,7 @@
 #include "player_data/ntp_client.h"
 #include "player_data/time_utils.h"
 #include "pvp/engine/pvp_engine_services.h"
+#include "pvp/engine/pvp_event_log.h"
 #include "pvp/engine/pvp_game_end_component.h"
 #include "pvp/engine/pvp_game_settings.h"
 #include "pvp/engine/pvp_game_state_machine.h"
@@ -69,31 +70,17 @@ void PvpTurnAndRoundComponentClientLog(std::string_view handler, const std::stri
   }
 }
 
-/// A handler's event as the client log takes it: the whole event as one line of JSON, the bus's
-/// three base properties first (board objects by their cell).
-engine::json::Value ClientLogBase(const core::EventData& event) {
-  engine::json::Value json = engine::json::Value::object();
-  json["EventDataType"] = event.EventDataType();
-  json["IsLocalEvent"] = event.IsLocalEvent;
-  json["SequentialId"] = event.SequentialId;
-  return json;
-}
-
+/// A handler's event as the client log takes it: the whole event as one line of JSON.
 std::string ClientLogLine(const battle::PlayerSwipedEvent& event) {
-  engine::json::Value json = ClientLogBase(event);
+  engine::json::Value json = EventLogBase(event);
   json["CatColor"] = level::NameOrNumber(event.CatColor);
   json["CatsMatched"] = event.CatsMatched;
   return json.dump();
 }
 
 std::string ClientLogLine(const battle::UnitMatchedEventData& event) {
-  engine::json::Value json = ClientLogBase(event);
-  json["Count"] = event.Count;
-  json["UnitType"] = level::NameOrNumber(event.UnitType);
-  json["CenterTile"] = event.CenterTile
-                           ? engine::json::Value::array({event.CenterTile->IndexInMatrix.X,
-                                                         event.CenterTile->IndexInMatrix.Y})
-                           : engine::json::Value(nullptr);
+  engine::json::Value json = EventLogBase(event);
+  EventLogFields(json, event);
   return json.dump();
 }
 
