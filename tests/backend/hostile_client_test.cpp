@@ -89,6 +89,34 @@ std::string NewSessionToken(const std::string& baseUrl) {
   return json::parse(Send("POST", baseUrl + "_test/session").body)["sessionToken"];
 }
 
+std::string UserOf(const std::string& base, const std::string& sessionToken) {
+  return json::parse(Send("GET", base + "login-service/me", "", sessionToken).body)["userId"];
+}
+
+/// A socket session of the messaging node for the player, as the game's client gets one: the
+/// match route's access token, authorised at the node's address.
+std::string MessagingSession(const std::string& base, const std::string& sessionToken) {
+  const json match =
+      json::parse(Send("POST", base + "messaging-cordane/public/match", "", sessionToken).body);
+  return json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
+                          json{{"accessToken", match["token"]}}.dump())
+                         .body)["socketSession"];
+}
+
+const std::string kNul(1, '\0');
+
+/// A STOMP session over the node's WebSocket on `port`, its CONNECT answered.
+void OpenStomp(beast::websocket::stream<tcp::socket>& ws, std::uint16_t port,
+               const std::string& socketSession) {
+  ws.next_layer().connect({asio::ip::address_v4::loopback(), port});
+  ws.handshake("127.0.0.1",
+               "/messaging-node?transport_type=websocket&socket_session=" + socketSession);
+  ws.text(true);
+  beast::flat_buffer buffer;
+  ws.write(asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + kNul));
+  ws.read(buffer);
+}
+
 std::string Nested(std::size_t depth, const std::string& inner = "0") {
   return std::string(depth, '[') + inner + std::string(depth, ']');
 }
@@ -96,9 +124,48 @@ std::string Nested(std::size_t depth, const std::string& inner = "0") {
 const std::string kEvents = "client-event-stream/non-authenticated/events";
 const std::string kProfile = "tarnwick-document-service/public/document/profile";
 
-TEST(HostileClients, ADeepDocumentIsRefusedAndTheServerAnswersTheNext) {
-  LocalBackend server({.TestHooks = true});
-  server.Start();
+/// Each case's backend, started by the case: in memory, or on a data folder of the case's own,
+/// emptied before each start and removed at the end whatever the case's outcome.
+class HostileClients : public ::testing::Test {
+ protected:
+  HostileClients()
+      : _folder(std::filesystem::temp_directory_path() /
+                ("tarnwick-hostile-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(::getpid()))) {}
+  ~HostileClients() override {
+    _server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+  }
+
+  /// Starts a backend with `options` (in memory unless they name a folder); one started before
+  /// is stopped first.
+  LocalBackend& Start(BackendOptions options) {
+    _server.reset();
+    _server = std::make_unique<LocalBackend>(std::move(options));
+    _server->Start();
+    return *_server;
+  }
+  /// Starts a backend on the case's folder, emptied first.
+  LocalBackend& StartOnFolder(bool testHooks = true) {
+    _server.reset();
+    std::filesystem::remove_all(_folder);
+    return Start({.DataDir = _folder.string(), .TestHooks = testHooks});
+  }
+  /// Stops the backend, which leaves its state in the folder.
+  void Stop() { _server.reset(); }
+  /// The state that the backend keeps in the case's folder.
+  Database Stored() const { return Database(DatabaseFile().string()); }
+  std::filesystem::path DatabaseFile() const { return _folder / "backend.sqlite3"; }
+
+ private:
+  std::filesystem::path _folder;
+  std::unique_ptr<LocalBackend> _server;
+};
+
+TEST_F(HostileClients, ADeepDocumentIsRefusedAndTheServerAnswersTheNext) {
+  LocalBackend& server = Start({.TestHooks = true});
   const std::string token = NewSessionToken(server.BaseUrl());
   // 800 KB of nesting: within the body limit, and far deeper than any document of the game.
   const std::string deep = Nested(400'000);
@@ -126,24 +193,15 @@ TEST(HostileClients, ADeepDocumentIsRefusedAndTheServerAnswersTheNext) {
 }
 
 // Every number a client sends is checked against its range before it is used.
-TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-numbers-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
-  server.Start();
-  const std::string base = server.BaseUrl();
+TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
+  const std::string base = StartOnFolder().BaseUrl();
   const std::string token = NewSessionToken(base);
   const std::string rival = NewSessionToken(base);
   const std::string matchmaking = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
   ASSERT_EQ(Send("POST", matchmaking, "", token).status, 200);
   ASSERT_EQ(Send("POST", matchmaking, "", rival).status, 200);
-  const std::string game = AsText(Database((folder / "backend.sqlite3").string())
-                                      .Query("SELECT game_id FROM pvp_games")
-                                      .at(0)
-                                      .at(0));
-  const std::string userId =
-      json::parse(Send("GET", base + "login-service/me", "", token).body)["userId"];
+  const std::string game = AsText(Stored().Query("SELECT game_id FROM pvp_games").at(0).at(0));
+  const std::string userId = UserOf(base, token);
   auto submission = [&](const std::string& score) {
     return R"({"turnId":"none","submission":{"playedActionsCount":1,"totalScores":{")" + userId +
            R"(":)" + score + "}}}";
@@ -249,17 +307,15 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   }
   // A profile's item keys are small numbers or names: the largest integer names no item (its
   // stock number would pass the range), and the profile is still taken with what it names.
-  const std::string rivalId =
-      json::parse(Send("GET", base + "login-service/me", "", rival).body)["userId"];
+  const std::string rivalId = UserOf(base, rival);
   const std::string levels =
       R"({"version":0,"content":{"userData":{"UnitsData":{"_unitLevels":{)"
       R"("9223372036854775807":{"Tier":3},"-4500401":{"Tier":4},"Color1":{"Tier":2}}}}}})";
   EXPECT_EQ(Send("PUT", base + kProfile, levels, rival).status, 200);
-  const auto itemLevels = Database((folder / "backend.sqlite3").string())
-                              .Query(
-                                  "SELECT sku_id, level FROM inventory_items WHERE user_id = ?"
-                                  " AND level > 1 ORDER BY sku_id",
-                                  {std::stoll(rivalId)});
+  const auto itemLevels = Stored().Query(
+      "SELECT sku_id, level FROM inventory_items WHERE user_id = ?"
+      " AND level > 1 ORDER BY sku_id",
+      {std::stoll(rivalId)});
   ASSERT_EQ(itemLevels.size(), 1u);
   EXPECT_EQ(AsText(itemLevels[0][0]), "4500401");
   EXPECT_EQ(AsInt(itemLevels[0][1]), 2);
@@ -272,7 +328,6 @@ TEST(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   EXPECT_EQ(Send("POST", base + "_test/echo?status=70000").status, 400);
   EXPECT_EQ(Send("POST", base + "_test/fail?status=5&count=1").status, 400);
   EXPECT_EQ(Send("GET", base + "nowhere").status, 404);
-  std::filesystem::remove_all(folder);
 }
 
 const char* const kClientFields =
@@ -307,13 +362,8 @@ Registration RegisterDevice(const std::string& base, const std::string& guid,
   return result;
 }
 
-std::string UserOf(const std::string& base, const std::string& sessionToken) {
-  return json::parse(Send("GET", base + "login-service/me", "", sessionToken).body)["userId"];
-}
-
-TEST(HostileClients, ADeviceStaysWithItsAccount) {
-  LocalBackend server({});
-  server.Start();
+TEST_F(HostileClients, ADeviceStaysWithItsAccount) {
+  LocalBackend& server = Start({});
   const std::string base = server.BaseUrl();
   const Registration victim = RegisterDevice(base, "guid-of-the-victim");
   const Registration attacker = RegisterDevice(base, "guid-of-the-attacker");
@@ -332,9 +382,8 @@ TEST(HostileClients, ADeviceStaysWithItsAccount) {
   EXPECT_EQ(UserOf(base, own.sessionToken), victimId);
 }
 
-TEST(HostileClients, AnIdleOrHalfSentRequestIsClosedAtItsDeadline) {
-  LocalBackend server({.RequestTimeoutSeconds = 1});
-  server.Start();
+TEST_F(HostileClients, AnIdleOrHalfSentRequestIsClosedAtItsDeadline) {
+  LocalBackend& server = Start({.RequestTimeoutSeconds = 1});
   asio::io_context io;
   for (const std::string sent : {"", "GET /login-service/me HTTP/1.1\r\nHost: 127.0.0.1\r\n"}) {
     SCOPED_TRACE(sent.empty() ? "silent" : "half a header");
@@ -357,18 +406,11 @@ TEST(HostileClients, AnIdleOrHalfSentRequestIsClosedAtItsDeadline) {
   }
 }
 
-TEST(HostileClients, AUserKeepsOnlyItsLatestMessagingSessions) {
-  LocalBackend server({.TestHooks = true});
-  server.Start();
+TEST_F(HostileClients, AUserKeepsOnlyItsLatestMessagingSessions) {
+  LocalBackend& server = Start({.TestHooks = true});
   const std::string token = NewSessionToken(server.BaseUrl());
   std::vector<std::string> sessions;
-  for (int i = 0; i < 20; ++i) {
-    const json match = json::parse(
-        Send("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
-    sessions.push_back(json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
-                                        json{{"accessToken", match["token"]}}.dump())
-                                       .body)["socketSession"]);
-  }
+  for (int i = 0; i < 20; ++i) sessions.push_back(MessagingSession(server.BaseUrl(), token));
   const std::string auth = server.BaseUrl() + "messaging-node/auth?socket_session=";
   EXPECT_EQ(Send("POST", auth + sessions.front(), "{}").status, 401);
   EXPECT_EQ(Send("POST", auth + sessions.back(), "{}").status, 200);
@@ -377,12 +419,7 @@ TEST(HostileClients, AUserKeepsOnlyItsLatestMessagingSessions) {
   // Sessions that polled and then went, their polling cut: what the node holds of them is what
   // it holds of the latest sessions, however many came before.
   for (int i = 0; i < 40; ++i) {
-    const json match = json::parse(
-        Send("POST", server.BaseUrl() + "messaging-cordane/public/match", "", token).body);
-    const std::string session =
-        json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
-                         json{{"accessToken", match["token"]}}.dump())
-                        .body)["socketSession"];
+    const std::string session = MessagingSession(server.BaseUrl(), token);
     ASSERT_EQ(Send("GET",
                    server.BaseUrl() +
                        "messaging-node?transport_type=long-polling&rid=1&socket_session=" + session)
@@ -464,34 +501,21 @@ class BackendChild {
   pid_t _pid = -1;
 };
 
-TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
+TEST_F(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
   BackendChild child({});
   const Registration player = RegisterDevice(child.BaseUrl, "guid-of-a-sender");
   ASSERT_EQ(player.status, 200);
-  const json match = json::parse(
-      Send("POST", child.BaseUrl + "messaging-cordane/public/match", "", player.sessionToken).body);
-  const std::string session =
-      json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
-                       json{{"accessToken", match["token"]}}.dump())
-                      .body)["socketSession"];
-
   asio::io_context io;
   beast::websocket::stream<tcp::socket> ws(io);
-  ws.next_layer().connect({asio::ip::address_v4::loopback(), child.Port});
-  ws.handshake("127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=" + session);
-  ws.text(true);
-  const std::string nul(1, '\0');
+  OpenStomp(ws, child.Port, MessagingSession(child.BaseUrl, player.sessionToken));
   beast::flat_buffer buffer;
-  ws.write(asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + nul));
-  ws.read(buffer);
-  buffer.consume(buffer.size());
   const std::string body(512 * 1024, 'x');
   auto sendMany = [&](int count) {
     for (int i = 0; i < count; ++i) {
       const bool last = i + 1 == count;
       ws.write(asio::buffer("SEND\ndestination:/app/pvp\nmessage-id:m-" + std::to_string(i) +
                             (last ? "\nreceipt:done" : "") + "\ncontent-length:" +
-                            std::to_string(body.size()) + "\n\n" + body + nul));
+                            std::to_string(body.size()) + "\n\n" + body + kNul));
     }
     ws.read(buffer);  // the last one's receipt: every send has been taken
     buffer.consume(buffer.size());
@@ -511,40 +535,27 @@ TEST(HostileClients, LargeSendsLeaveTheMemoryWhereItWasOnceTheSocketCloses) {
 
 // Anyone may send telemetry, and only the test hooks read it: a backend without them takes every
 // batch and keeps none, where it would have kept every one on disk for good.
-TEST(HostileClients, TelemetryBatchesAreKeptOnlyWithTheTestHooks) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-events-" + std::to_string(::getpid()));
+TEST_F(HostileClients, TelemetryBatchesAreKeptOnlyWithTheTestHooks) {
   const std::string batch = R"([{"EventName":"x","padding":")" + std::string(400'000, 'x') + "\"}]";
   for (const bool hooks : {false, true}) {
     SCOPED_TRACE(hooks ? "with the test hooks" : "without them");
-    std::filesystem::remove_all(folder);
-    {
-      LocalBackend server({.DataDir = folder.string(), .TestHooks = hooks});
-      server.Start();
-      for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(Send("POST", server.BaseUrl() + kEvents, batch, "", 10, "r-" + std::to_string(i))
-                      .status,
-                  200);
-      }
+    const std::string base = StartOnFolder(hooks).BaseUrl();
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(Send("POST", base + kEvents, batch, "", 10, "r-" + std::to_string(i)).status, 200);
     }
+    Stop();
     const auto kept =
-        Database((folder / "backend.sqlite3").string())
-            .Query("SELECT COUNT(*), COALESCE(SUM(LENGTH(events)), 0) FROM event_batches");
+        Stored().Query("SELECT COUNT(*), COALESCE(SUM(LENGTH(events)), 0) FROM event_batches");
     EXPECT_EQ(AsInt(kept.at(0).at(0)), hooks ? 20 : 0);
     // 20 batches of 400 KB: 8 MB when kept.
-    if (!hooks) EXPECT_LT(std::filesystem::file_size(folder / "backend.sqlite3"), 1u << 20);
+    if (!hooks) EXPECT_LT(std::filesystem::file_size(DatabaseFile()), 1u << 20);
   }
-  std::filesystem::remove_all(folder);
 }
 
 // A player's view counts are kept for the in-app messages there are, not for every id a client
 // makes up.
-TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-views-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
-  server.Start();
+TEST_F(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
+  LocalBackend& server = StartOnFolder();
   const std::string token = NewSessionToken(server.BaseUrl());
   json ids = json::array({5001});
   for (int id = 100'000; id < 120'000; ++id) ids.push_back(id);
@@ -552,24 +563,17 @@ TEST(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
                  json{{"inAppIds", ids}}.dump(), token)
                 .status,
             200);
-  const auto views = Database((folder / "backend.sqlite3").string())
-                         .Query("SELECT inapp_id, count FROM inapp_views");
+  const auto views = Stored().Query("SELECT inapp_id, count FROM inapp_views");
   ASSERT_EQ(views.size(), 1u);
   EXPECT_EQ(AsInt(views[0][0]), 5001);
   EXPECT_EQ(AsInt(views[0][1]), 1);
-  std::filesystem::remove_all(folder);
 }
 
 // What the backend keeps of a player's requests to know them again (the tracked starts, the
 // searches, the ids that make a repeat pay once) is the latest few, not every one a client makes
 // up.
-TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-requests-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
-  server.Start();
-  const std::string base = server.BaseUrl();
+TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
+  const std::string base = StartOnFolder().BaseUrl();
   const std::string token = NewSessionToken(base);
   const std::string padding(10'000, 'p');
   struct Case {
@@ -593,7 +597,7 @@ TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
        [](int) { return std::string(R"({"pageAttributeId":7011,"transactionId":1})"); },
        "soft_purchase_requests"},
   };
-  Database db((folder / "backend.sqlite3").string());
+  Database db = Stored();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     for (int i = 0; i < 100; ++i) {
@@ -609,18 +613,12 @@ TEST(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   const std::int64_t before = purchases();
   EXPECT_EQ(Send("POST", base + kCases[3].path, kCases[3].body(0), token, 10, "r-99").status, 200);
   EXPECT_EQ(purchases(), before);
-  std::filesystem::remove_all(folder);
 }
 
 // Each sign-in adds a session and a refresh token, each registration a login token: a player keeps
 // only its latest, and the oldest no longer sign it in.
-TEST(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-tokens-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  LocalBackend server({.DataDir = folder.string(), .TestHooks = true});
-  server.Start();
-  const std::string base = server.BaseUrl();
+TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
+  const std::string base = StartOnFolder().BaseUrl();
   const Registration first = RegisterDevice(base, "guid-of-a-restless-player");
   ASSERT_EQ(first.status, 200);
   Registration latest = first;
@@ -629,7 +627,7 @@ TEST(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
     ASSERT_EQ(latest.status, 200);
   }
   const std::string userId = UserOf(base, latest.sessionToken);
-  Database db((folder / "backend.sqlite3").string());
+  Database db = Stored();
   // Login tokens are spent as they sign in; sessions and refresh tokens stay until they expire.
   for (const char* table : {"sessions", "refresh_tokens"}) {
     SCOPED_TRACE(table);
@@ -640,37 +638,21 @@ TEST(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
               32);
   }
   EXPECT_EQ(Send("GET", base + "login-service/me", "", first.sessionToken).status, 401);
-  std::filesystem::remove_all(folder);
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
 // largest messages; a user that acknowledges nothing keeps only its latest messages.
-TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {
-  LocalBackend server({.TestHooks = true});
-  server.Start();
+TEST_F(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {
+  LocalBackend& server = Start({.TestHooks = true});
   const std::string base = server.BaseUrl();
   const std::string token = NewSessionToken(base);
   const std::string userId = UserOf(base, token);
-  const json match =
-      json::parse(Send("POST", base + "messaging-cordane/public/match", "", token).body);
-  const std::string session =
-      json::parse(Send("POST", match["address"].get<std::string>() + "/auth",
-                       json{{"accessToken", match["token"]}}.dump())
-                      .body)["socketSession"];
   asio::io_context io;
   beast::websocket::stream<tcp::socket> ws(io);
-  ws.next_layer().connect(
-      {asio::ip::make_address("127.0.0.1"),
-       static_cast<std::uint16_t>(std::stoi(base.substr(base.rfind(':') + 1)))});
-  ws.handshake("127.0.0.1", "/messaging-node?transport_type=websocket&socket_session=" + session);
-  ws.text(true);
-  const std::string nul(1, '\0');
+  OpenStomp(ws, server.Port(), MessagingSession(base, token));
   beast::flat_buffer buffer;
-  ws.write(asio::buffer("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + nul));
-  ws.read(buffer);
-  buffer.consume(buffer.size());
   ws.write(asio::buffer(
-      "SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\nreceipt:r-1\n\n" + nul));
+      "SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\nreceipt:r-1\n\n" + kNul));
   ws.read(buffer);
   buffer.consume(buffer.size());
 
@@ -698,7 +680,7 @@ TEST(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {
   EXPECT_EQ(sent["pending"], 1024);
 }
 
-TEST(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
+TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
   if (kUnderAddressSanitizer) return;
   BackendChild child({}, 64);
   asio::io_context io;
