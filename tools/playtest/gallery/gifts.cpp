@@ -19,38 +19,8 @@ namespace {
 constexpr const char* kStreakContinue = "CumulativeBonusPopup/Panel/Continue";
 constexpr const char* kInAppClose = "GenericInAppPopup/Panel/Content/Close";
 constexpr const char* kGiftClaim = "BonusRewardsPopup/Panel/Claim";
-constexpr double kGiftsSettleSeconds = 12;
 
 }  // namespace
-
-void DismissLaunchGifts(Driver& driver) {
-  // The streak's bar fills first; the messages' pictures are downloaded before they show. Done
-  // when no message is left in the map's queue and neither screen is up.
-  auto* inApps = driver.GetGame().Services().TryResolve<bonuses::InAppsController>();
-  auto settled = [&driver, inApps] {
-    return (!inApps || (inApps->QueuedCount(false) == 0 && !inApps->IsFetching())) &&
-           !driver.Shows("CumulativeBonusPopup/Panel") && !driver.Shows("GenericInAppPopup/Panel");
-  };
-  for (double waited = 0; waited < kGiftsSettleSeconds; waited += 0.5) {
-    if (driver.CanTap(kStreakContinue)) {
-      driver.Tap(kStreakContinue);
-      waited = 0;
-    } else if (driver.CanTap(kInAppClose)) {
-      driver.Tap(kInAppClose);
-      waited = 0;
-    } else if (driver.CanTap(kGiftClaim)) {
-      // The sign-in gift comes between the streak and the messages.
-      driver.Tap(kGiftClaim);
-      waited = 0;
-    }
-    driver.Advance(0.5);
-    if (settled() && !driver.Shows("BonusRewardsPopup/Panel")) {
-      // The last message's close handler lets the screen settle before the sequence goes on.
-      driver.Advance(0.5);
-      return;
-    }
-  }
-}
 
 namespace {
 
