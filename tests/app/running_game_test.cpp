@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/game.h"
 #include "backend/api.h"
 #include "backend/local_backend.h"
+#include "battle/loop/battle_events.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/popups/popup_manager.h"
@@ -23,8 +25,18 @@
 #include "engine/container.h"
 #include "engine/json_depth.h"
 #include "engine/node.h"
+#include "gallery/to_the_map.h"
+#include "level/boosters/booster_item.h"
+#include "level/economy/meta_economies.h"
+#include "level/pvp/pvp_game_data.h"
+#include "level/pvp/pvp_level_model.h"
+#include "level/pvp/relayed_events.h"
+#include "level_ui/boosters/boosters_controller.h"
+#include "map/world/level_button.h"
 #include "platform/application_data.h"
 #include "player_data/profile_repository.h"
+#include "player_data/save/user_model.h"
+#include "quests/quest_controller.h"
 #include "store/piggy/piggy_controller.h"
 #include "wallet/currencies_controller.h"
 
@@ -72,6 +84,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 constexpr const char* kPlay = "LoginPopup/Panel/Play";
 constexpr const char* kMessage = "SimplePopup/Panel/Message";
 constexpr const char* kConfirm = "SimplePopup/Panel/Buttons/Confirm";
+constexpr const char* kQuests = "QuestPopup/Panel";
 /// A relaunch cancels a messaging connect still in flight, which the client logs as an error.
 constexpr const char* kCancelledConnect = "[MSG] ConnectFailed : The operation was canceled.";
 
@@ -214,6 +227,100 @@ TEST(RunningGame, TheClientLogReportsTheLastRunAndCapturesPastARelaunch) {
   spdlog::error("A failure after the relaunch");
   EXPECT_NE(ReadFile(data.path / "log.data").find("A failure after the relaunch"),
             std::string::npos);
+}
+
+// The win popup asks the quests whether the level just won completed one that waits for it: the
+// quests popup then opens over it, the completed quest's chest to claim.
+TEST(RunningGame, AWinThatCompletesAQuestOpensTheQuestsOverTheWinPopup) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  // Past the quests' unlock, on a level without a lesson.
+  constexpr int kLevel = 1012;
+  playtest::ToTheQuietMap(game, kLevel);
+  engine::Container& services = game.GetGame().Services();
+  auto& quests = services.Resolve<quests::QuestController>();
+  ASSERT_TRUE(quests.IsQuestsUnlocked());
+  // The daily quest in play collects stars and is one short of its goal; the weekly one wants
+  // bosses, which the level has none of.
+  using Task = level::QuestTaskType;
+  quests.SetActiveQuestsByID(
+      {Task::CollectStars, Task::MakeCombos, Task::DefeatEnemies, Task::DefeatOneBoss});
+  quests.CompleteActiveQuest(false, true);
+  ASSERT_EQ(quests.DailyQuests().at(0)->Status(), player_data::QuestStatus::InProgress);
+
+  map::LevelPopupRequest request;
+  request.Button = {.LevelName = "12", .LevelId = kLevel, .ChapterIndex = 1, .EnergyCost = 5};
+  services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+  game.WaitFor("LevelPopup/Panel/Play");
+  game.Tap("LevelPopup/Panel/Play");
+  game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+  // The level-start slot machine: its free spin taken, then closed.
+  game.Advance(6);
+  if (game.CanTap("SpinButton")) {
+    game.Tap("SpinButton");
+    game.Advance(6);
+  }
+  if (game.CanTap("SlotsClose")) game.Tap("SlotsClose");
+  game.Advance(2);
+  ASSERT_FALSE(game.Shows(kQuests));
+  // Won as the developers' win does, in the player's turn.
+  services.Resolve<core::EventAggregator>().SendEvent(battle::DebugWinEvent{});
+  game.WaitFor("WinPopup/Panel/Buttons/Next");
+  game.WaitFor(kQuests, 10);
+  EXPECT_TRUE(game.Shows("WinPopup/Panel/Buttons/Next"));
+  EXPECT_TRUE(game.CanTap("QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton"));
+}
+
+// In a match, confirming a booster looks the running game up: in the player's own turn with no
+// move left the use is dropped, and the booster stays selected and in stock.
+TEST(RunningGame, InAMatchABoosterConfirmedInTheOwnTurnWithNoMoveLeftIsDropped) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToABotMatch(game);
+  engine::Container& services = game.GetGame().Services();
+  auto& games = services.Resolve<level::IPVPGameSource>();
+  const auto ownTurnMovesLeft = [&games]() -> std::optional<int> {
+    const auto match = games.CurrentGameData();
+    if (!match || !match->LocalPlayer ||
+        match->GameState.CurrentTurn.ActivePlayerId != match->LocalPlayer->UserId) {
+      return std::nullopt;
+    }
+    return match->RemainingMoves;
+  };
+  // The hinted moves, a few seconds apart as a player makes them, until the own turn has no move
+  // left (a figure of four gives one more); the turn stays the player's while it is handed over.
+  constexpr double kStep = 0.25;
+  constexpr double kBetweenMoves = 3;
+  double sinceMove = kBetweenMoves;
+  for (double waited = 0; ownTurnMovesLeft() != 0; waited += kStep, sinceMove += kStep) {
+    ASSERT_LT(waited, 240) << "no own turn ran out of moves";
+    auto* board = dynamic_cast<level::PVPLevelModel*>(game.PlayedModel());
+    if (ownTurnMovesLeft() > 0 && sinceMove >= kBetweenMoves && board &&
+        board->TemporaryDataContainer().Tip.ElementMapIndex) {
+      game.SwipeHint();
+      sinceMove = 0;
+    }
+    game.Advance(kStep);
+  }
+
+  // A booster of the player's, selected and confirmed as the match's HUD does.
+  constexpr auto kType = level::BoosterType::LeaderCross;
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddBooster(kType, 1, false);
+  user.SetBoosterAmount(kType, 2);
+  int used = 0;
+  engine::Owner listening;
+  services.Resolve<core::EventAggregator>().Add<level::PVPBoosterStartedUsingEvent>(
+      listening, std::function<void(level::PVPBoosterStartedUsingEvent&)>(
+                     [&used](level::PVPBoosterStartedUsingEvent&) { ++used; }));
+  auto& boosters = services.Resolve<level_ui::BoostersController>();
+  const level::BoosterItemPtr item = level::BoosterFactory::Create(kType);
+  boosters.PromptBoosterUse(item);
+  ASSERT_TRUE(boosters.IsBoosterSelected());
+  boosters.ConfirmBoosterUse(item);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(user.GetBoosterCount(kType), 2);
+  EXPECT_TRUE(boosters.IsBoosterSelected());
+  EXPECT_EQ(ownTurnMovesLeft(), 0) << "the turn was handed over under the confirm";
+  boosters.DeclineBoosterUse(item);
 }
 
 }  // namespace
