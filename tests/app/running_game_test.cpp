@@ -81,6 +81,13 @@ std::string ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
+/// Counts the bus's events of type E while `listening` lives.
+template <class E>
+void CountEvents(engine::Container& services, engine::Owner& listening, int& count) {
+  services.Resolve<core::EventAggregator>().Add<E>(
+      listening, std::function<void(E&)>([&count](E&) { ++count; }));
+}
+
 constexpr const char* kPlay = "LoginPopup/Panel/Play";
 constexpr const char* kMessage = "SimplePopup/Panel/Message";
 constexpr const char* kConfirm = "SimplePopup/Panel/Buttons/Confirm";
@@ -118,9 +125,7 @@ TEST(RunningGame, ACoinEnergyOrStarChangeUploadsTheProfile) {
   const std::uint64_t before = version.GetProfileVersion();
   int synced = 0;
   engine::Owner listening;
-  services.Resolve<core::EventAggregator>().Add<core::UserProfileSyncedEvent>(
-      listening, std::function<void(core::UserProfileSyncedEvent&)>(
-                     [&synced](core::UserProfileSyncedEvent&) { ++synced; }));
+  CountEvents<core::UserProfileSyncedEvent>(services, listening, synced);
 
   auto& wallet = services.Resolve<wallet::CurrenciesController>();
   std::uint64_t last = before;
@@ -308,9 +313,7 @@ TEST(RunningGame, InAMatchABoosterConfirmedInTheOwnTurnWithNoMoveLeftIsDropped) 
   user.SetBoosterAmount(kType, 2);
   int used = 0;
   engine::Owner listening;
-  services.Resolve<core::EventAggregator>().Add<level::PVPBoosterStartedUsingEvent>(
-      listening, std::function<void(level::PVPBoosterStartedUsingEvent&)>(
-                     [&used](level::PVPBoosterStartedUsingEvent&) { ++used; }));
+  CountEvents<level::PVPBoosterStartedUsingEvent>(services, listening, used);
   auto& boosters = services.Resolve<level_ui::BoostersController>();
   const level::BoosterItemPtr item = level::BoosterFactory::Create(kType);
   boosters.PromptBoosterUse(item);
