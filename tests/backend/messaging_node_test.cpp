@@ -1,5 +1,5 @@
 // The messaging node as a client sees it on the wire: its STOMP codec, the matching and
-// authorisation routes, a long-polling session and a refused upgrade.
+// authorisation routes, long-polling sessions and a refused upgrade.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -88,13 +88,17 @@ std::string PollingFrame(const std::string& stomp) {
   return out + stomp;
 }
 
+const std::string kConnect =
+    "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
+
 struct Node {
   LocalBackend server{{.TestHooks = true}};
+  std::string token;
   std::string node;
   std::string session;
   Node() {
     server.Start();
-    const std::string token = nlohmann::json::parse(
+    token = nlohmann::json::parse(
         MessagingNodeCall("POST", server.BaseUrl() + "_test/session").body)["sessionToken"];
     EXPECT_EQ(MessagingNodeCall("POST", server.BaseUrl() + "messaging-cordane/public/match").status,
               401);
@@ -115,6 +119,14 @@ struct Node {
               200);
     EXPECT_EQ(MessagingNodeCall("POST", node + "/auth?socket_session=other", "{}").status, 401);
   }
+  /// Sends STOMP frames over the session's long-polling transport.
+  void PollingSend(const std::string& stomp) {
+    EXPECT_EQ(
+        MessagingNodeCall("POST", node + "?transport_type=long-polling&socket_session=" + session,
+                          PollingFrame(stomp))
+            .status,
+        200);
+  }
   std::string Poll(int rid, const std::string& who = "") {
     Reply reply = MessagingNodeCall(
         "GET",
@@ -130,13 +142,7 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   Node n;
   EXPECT_EQ(n.Poll(7, "unknown"), "status 401");
   EXPECT_EQ(n.Poll(7), "");  // a new transport's first poll is answered at once
-  const std::string connect =
-      "CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + std::string(1, '\0');
-  EXPECT_EQ(
-      MessagingNodeCall("POST", n.node + "?transport_type=long-polling&socket_session=" + n.session,
-                        PollingFrame(connect))
-          .status,
-      200);
+  n.PollingSend(kConnect);
   const std::string answer = n.Poll(8);
   EXPECT_NE(answer.find("CONNECTED\nversion:1.2\nsession:"), std::string::npos);
   EXPECT_EQ(n.Poll(8), answer);  // the client did not get it: the same frames again
@@ -149,6 +155,29 @@ TEST(MessagingNode, PollsAnswerAtOnceThenCarryFramesAndRepeatForTheSameRid) {
   EXPECT_EQ(MessagingNodeCall("POST", n.node + "/auth?socket_session=" + n.session, "{}").status,
             200);
   EXPECT_EQ(n.Poll(9), "");
+}
+
+// A client that subscribes over long polling and then polls nothing is cut off once what waits
+// for it passes a few largest messages, as one that reads nothing of its WebSocket is: its next
+// poll is cut too.
+TEST(MessagingNode, APollingClientThatPollsNothingIsCutOff) {
+  Node n;
+  EXPECT_EQ(n.Poll(1), "");
+  n.PollingSend(kConnect);
+  EXPECT_NE(n.Poll(2).find("CONNECTED"), std::string::npos);
+  n.PollingSend("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\nreceipt:r-1\n\n" +
+                std::string(1, '\0'));
+  EXPECT_NE(n.Poll(3).find("RECEIPT\nreceipt-id:r-1"), std::string::npos);
+  const std::string userId = nlohmann::json::parse(
+      MessagingNodeCall("GET", n.server.BaseUrl() + "login-service/me", "", n.token)
+          .body)["userId"];
+  // 40 MB for a client that polls none of it.
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  const std::string publish =
+      n.server.BaseUrl() + "_test/messaging/publish?type=BIG&userId=" + userId;
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(MessagingNodeCall("POST", publish, body).status, 204);
+  const std::string next = n.Poll(4);
+  EXPECT_TRUE(next == "dropped") << next.size() << " bytes polled after the flood";
 }
 
 TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {
