@@ -9,6 +9,7 @@
 #include "map/notifications/notification_center_handler.h"
 #include "map/notifications/notification_utils.h"
 #include "player_data/save/user_model.h"
+#include "store/offers/personal_offer.h"
 
 namespace map {
 namespace {
@@ -159,7 +160,7 @@ void NotificationManager::SetUpgradeNotification() {
 void NotificationManager::RemoveUpgradeNotification() { Cancel(Id::Upgrade); }
 
 void NotificationManager::SetSaleNotification(const SaleNotificationOffer& offer) {
-  constexpr std::int64_t kWarningSeconds = 600;
+  constexpr std::int64_t kWarningSeconds = store::PersonalOfferConfig::EndSaleSecTime;
   Cancel(Id::Sale);
   const DateTime now = Now();
   const DateTime launch = NotificationUtils::ToLocalTime(offer.LaunchTimeUtc);

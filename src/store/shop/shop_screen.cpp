@@ -6,6 +6,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/localization.h"
 #include "engine/screen.h"
+#include "level/constants/game_constants.h"
 #include "player_data/save/user_model.h"
 #include "store/shop/balance_views.h"
 
@@ -22,8 +23,6 @@ constexpr glm::vec2 kPopupPanel{1040, 1480};
 /// sight; the HUD's screen (the shop tab) covers the bar and shows the balances itself.
 constexpr float kPopupPanelY = 80;
 constexpr float kSectionGap = 24;
-/// Items from this level on see the hourly chest.
-constexpr int kChestFromLevel = 4;
 constexpr float kColumnCellShare = 0.925f;
 /// Where the map HUD's bar stands.
 constexpr float kBalancesY = widgets::top_bar::kY;
@@ -302,7 +301,8 @@ void ShopScreen::Register(const PersonalShopOffer& offer) {
 void ShopScreen::RefreshChest() {
   // The hourly chest, for players past the first levels.
   if (!_shopChestView || !_s.User) return;
-  const bool shown = _s.User->GetLastLevelPassedId() >= kChestFromLevel;
+  const bool shown =
+      _s.User->GetLastLevelPassedId() >= level::ShopConstants::HourlyChestUnlockLevel;
   _shopChestView->SetActive(shown);
   if (shown) _shopChestView->SetHourlyRewardData(_s.User->GetLastHourlyBonusData());
   _shopChestView->Parent()->SetActive(shown);
