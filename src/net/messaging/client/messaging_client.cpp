@@ -1,6 +1,7 @@
 #include "net/messaging/client/messaging_client.h"
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 #include "engine/enum_names.h"
@@ -15,6 +16,51 @@ const Logger kMessagingClientLog("MessagingClient");
 
 constexpr const char* kObjectName = "MessagingClient";
 constexpr const char* kAuthPath = "/auth";
+
+/// Scratch lists for the subscribers of one received message, shared by every client of the
+/// process: a list is taken, filled under the subscription lock and given back after the
+/// dispatch, so that a received message allocates no list of its own once the pool is warm.
+class SubscriberListPool {
+ public:
+  using List = std::vector<std::shared_ptr<IMessagingSubscription>>;
+
+  /// Gives the list back when the dispatch ends, also through an error.
+  class Lease {
+   public:
+    Lease() : _list(Take()) {}
+    ~Lease() { Give(std::move(_list)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    List& operator*() { return _list; }
+    List* operator->() { return &_list; }
+
+   private:
+    List _list;
+  };
+
+ private:
+  /// More lists than receiving threads are never needed at once.
+  static constexpr std::size_t kKept = 8;
+
+  static List Take() {
+    std::lock_guard lock(_mutex);
+    if (_free.empty()) return {};
+    List list = std::move(_free.back());
+    _free.pop_back();
+    return list;
+  }
+
+  static void Give(List list) {
+    // The entries go, the room stays: a list back in the pool keeps no subscription, and so no
+    // handler's captures, alive after it was unsubscribed.
+    list.clear();
+    std::lock_guard lock(_mutex);
+    if (_free.size() < kKept) _free.push_back(std::move(list));
+  }
+
+  static inline std::mutex _mutex;
+  static inline std::vector<List> _free;
+};
 
 bool IsCancellation(const std::exception_ptr& error) {
   try {
@@ -470,21 +516,20 @@ void MessagingClient::OnReceived(const TextMessage& message) {
 }
 
 void MessagingClient::Dispatch(const std::shared_ptr<MessageData>& data) {
-  // One scratch list per receiving thread: a received message allocates none of its own.
-  thread_local std::vector<std::shared_ptr<IMessagingSubscription>> snapshot;
-  snapshot.clear();
+  // The subscribers are copied into a list of the pool (handlers may subscribe and unsubscribe
+  // meanwhile); it goes back to the pool when the dispatch ends.
+  SubscriberListPool::Lease subscriptions;
   {
     std::lock_guard lock(_subscriptionsSync);
     auto found = _subscriptions.find(data->PayloadType);
-    if (found != _subscriptions.end()) snapshot = found->second;
+    if (found != _subscriptions.end()) {
+      subscriptions->assign(found->second.begin(), found->second.end());
+    }
   }
-  if (snapshot.empty()) {
+  if (subscriptions->empty()) {
     UnsubscribedDtoReceived.Raise(data->PayloadType, data->Payload);
     return;
   }
-  // The handlers run on this thread and may receive again: work on a copy of the scratch list.
-  const std::vector<std::shared_ptr<IMessagingSubscription>> subscriptions = std::move(snapshot);
-  snapshot.clear();
 
   // A message without an id cannot be told from another: it is confirmed, but not guarded.
   const bool guarded = data->RequireConfirmation && !data->Id.empty();
@@ -502,7 +547,7 @@ void MessagingClient::Dispatch(const std::shared_ptr<MessageData>& data) {
       });
     };
   }
-  for (const auto& subscription : subscriptions) {
+  for (const auto& subscription : *subscriptions) {
     std::any dto;
     try {
       dto = Deserialize(*_dtoFormatter, subscription->GetDtoType(), data->Payload);
