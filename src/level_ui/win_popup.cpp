@@ -291,6 +291,12 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
     _thiefOfferStars[i] = &star;
   }
   overlay.SetActive(false);
+
+  // Over everything of the popup, the buttons included.
+  _fullscreenLoadingSpinner = &widgets::AddDimmer(*this, "LoadingSpinner");
+  _spinnerIcon =
+      &widgets::AddImage(*_fullscreenLoadingSpinner, "Icon", "ui/icons/search", {160, 160});
+  _fullscreenLoadingSpinner->SetActive(false);
 }
 
 bool WinPopup::IsPvp() const { return level::DamageCalculator::IsPVP(); }
@@ -609,9 +615,11 @@ void WinPopup::OnNextClicked() {
 engine::Task<> WinPopup::OfferThiefRaffle() {
   // One check at a time: a second tap while the server is asked does nothing.
   _offeringRaffle = true;
-  Popups().ShowPopupByType(core::PopupType::Wait);
+  _fullscreenLoadingSpinner->SetActive(true);
+  _spinnerTurn = engine::RotateTo(*_spinnerIcon, 360, 1).SetRelative().SetLoops(-1);
   const bool offered = co_await _thiefRaffle->CanThiefRaffleTrigger();
-  Popups().HidePopupByType(core::PopupType::Wait);
+  _spinnerTurn.Kill();
+  _fullscreenLoadingSpinner->SetActive(false);
   _offeringRaffle = false;
   if (offered) {
     _thiefRaffle->PresentThiefRaffle();

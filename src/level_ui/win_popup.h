@@ -141,6 +141,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node& HudCurrency() const { return *_hudCurrency; }
   engine::Node& BonusAddedMark() const { return *_hudWatchAdBonusAdded; }
   engine::Node& ThiefOfferLoseOverlay() const { return *_thiefOfferLoseOverlay; }
+  /// Covers the whole screen and takes its touches while Next asks whether to offer the raffle.
+  engine::Node& LoadingSpinner() const { return *_fullscreenLoadingSpinner; }
   /// The outcome animation played at the last show.
   const std::string& OutcomeAnimation() const { return _outcomeAnimation; }
   engine::Animator& Animation() const { return *_animation; }
@@ -206,6 +208,9 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node* _medalIcon = nullptr;
   PvpMedalCounterView* _pvpMedalCounter = nullptr;
   engine::Node* _thiefOfferLoseOverlay = nullptr;
+  engine::Node* _fullscreenLoadingSpinner = nullptr;
+  engine::Node* _spinnerIcon = nullptr;
+  engine::Tween _spinnerTurn;
   engine::Text* _thiefOfferBubbleTextStars = nullptr;
   engine::Text* _thiefOfferBubbleTextNextTime = nullptr;
   IWinThiefRaffle* _thiefRaffle = nullptr;

@@ -494,6 +494,50 @@ TEST_F(LevelEndPopupsTest, AReplayWithoutANewStarFliesNothingAndLeavesOnce) {
   EXPECT_TRUE(win.PreventBackButtonToClose());
 }
 
+/// A raffle whose offer check waits until the test answers it.
+class HeldRaffle : public IWinThiefRaffle {
+ public:
+  bool IsFeatureActive() const override { return true; }
+  engine::Task<bool> CanThiefRaffleTrigger() override {
+    ++Checks;
+    return Answer.GetTask();
+  }
+  void PresentThiefRaffle() override { ++Presented; }
+  engine::TaskSource<bool> Answer;
+  int Checks = 0;
+  int Presented = 0;
+};
+
+TEST_F(LevelEndPopupsTest, NextCoversThePopupWithItsOwnSpinnerWhileTheRaffleIsAsked) {
+  auto& win = root->AddChild<WinPopup>(popups);
+  win.OnCancel.Add(listener, [&] { log.push_back("cancel"); });
+  HeldRaffle raffle;
+  win.SetThiefRaffle(&raffle);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(3, 2, 0, 0));
+  Advance(2.5);
+  ASSERT_TRUE(win.IsSequenceDone());
+  EXPECT_FALSE(win.LoadingSpinner().IsActiveInHierarchy());
+
+  win.NextButton().Click();
+  Advance(0.1);
+  EXPECT_EQ(raffle.Checks, 1);
+  EXPECT_TRUE(win.LoadingSpinner().IsActiveInHierarchy());
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Wait)) << "the popup's own spinner";
+  // It takes the touches meant for the buttons under it.
+  const engine::Rect next = WorldRect(win.NextButton());
+  const engine::Node* hit = app.GetInput().HitTest(next.Min + next.Size * 0.5f);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit == &win.LoadingSpinner() || hit->IsUnder(win.LoadingSpinner()));
+  win.NextButton().Click();
+  EXPECT_EQ(raffle.Checks, 1) << "one check at a time";
+
+  raffle.Answer.SetResult(false);
+  Advance(0.1);
+  EXPECT_FALSE(win.LoadingSpinner().IsActiveInHierarchy());
+  EXPECT_EQ(raffle.Presented, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"cancel"}) << "no raffle: on to the map";
+}
+
 TEST_F(LevelEndPopupsTest, TheChaptersFirstLevelHasNoReplayAndNoLevelText) {
   auto& win = root->AddChild<WinPopup>(popups);
   battle::GameEnded record = Won(0, 1, 0, 0);
