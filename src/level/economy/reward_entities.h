@@ -225,7 +225,8 @@ struct ActiveEffectRewardEntity
   std::string GetSprite(const RewardSpriteResolver& sprites) const override;
 
   ColorType _unitColor = ColorType::None;
-  level::ActiveEffectType _activeEffectType = level::ActiveEffectType::BoostedAttack;
+  /// No kind (0) until the builder sets one, so an unset buff matches no picture.
+  level::ActiveEffectType _activeEffectType = level::ActiveEffectType{0};
   float _effectPower = kDefaultEffectPower;
 };
 BOOST_DESCRIBE_STRUCT(ActiveEffectRewardEntity, (RewardDataEntity),
