@@ -294,6 +294,8 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
 
   // Over everything of the popup, the buttons included.
   _fullscreenLoadingSpinner = &widgets::AddDimmer(*this, "LoadingSpinner");
+  // A plate of its own, so that the turning glass reads apart from the texts under it.
+  widgets::AddImage(*_fullscreenLoadingSpinner, "Plate", "ui/panel_inner", {240, 240}, true);
   _spinnerIcon =
       &widgets::AddImage(*_fullscreenLoadingSpinner, "Icon", "ui/icons/search", {160, 160});
   _fullscreenLoadingSpinner->SetActive(false);

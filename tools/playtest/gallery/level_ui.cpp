@@ -21,6 +21,7 @@
 #include "level_ui/level_popup.h"
 #include "level_ui/pause_popup.h"
 #include "level_ui/thief_offer_popups.h"
+#include "level_ui/win_popup.h"
 #include "map/world/level_button.h"
 #include "player_data/level_progress.h"
 #include "player_data/save/user_model.h"
@@ -70,6 +71,19 @@ const GalleryRegistrar kWin{"level_win", [](Driver& driver) {
                               // The stars have popped in and the count-up has finished.
                               driver.Advance(6);
                             }};
+
+const GalleryRegistrar kWinRaffleCheck{
+    "level_win_raffle_check", [](Driver& driver) {
+      // Next pressed: the popup's own spinner covers it while the raffle's offer is asked for
+      // (held open here, as a slow answer would).
+      auto& popups = Popups(driver);
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
+      driver.Advance(6);
+      if (auto* win = popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
+        win->LoadingSpinner().SetActive(true);
+      }
+      driver.Advance(0.2);
+    }};
 
 const GalleryRegistrar kWinVideo{
     "level_win_video", [](Driver& driver) {
