@@ -42,11 +42,23 @@ class SubscriberListPool {
   /// More lists than receiving threads are never needed at once.
   static constexpr std::size_t kKept = 8;
 
+  struct Shelf {
+    std::mutex Mutex;
+    std::vector<List> Free;
+  };
+  /// Made once and never destroyed: a receiving thread may still give a list back while the
+  /// process ends.
+  static Shelf& Lists() {
+    static Shelf* const shelf = new Shelf;
+    return *shelf;
+  }
+
   static List Take() {
-    std::lock_guard lock(_mutex);
-    if (_free.empty()) return {};
-    List list = std::move(_free.back());
-    _free.pop_back();
+    Shelf& shelf = Lists();
+    std::lock_guard lock(shelf.Mutex);
+    if (shelf.Free.empty()) return {};
+    List list = std::move(shelf.Free.back());
+    shelf.Free.pop_back();
     return list;
   }
 
@@ -54,12 +66,10 @@ class SubscriberListPool {
     // The entries go, the room stays: a list back in the pool keeps no subscription, and so no
     // handler's captures, alive after it was unsubscribed.
     list.clear();
-    std::lock_guard lock(_mutex);
-    if (_free.size() < kKept) _free.push_back(std::move(list));
+    Shelf& shelf = Lists();
+    std::lock_guard lock(shelf.Mutex);
+    if (shelf.Free.size() < kKept) shelf.Free.push_back(std::move(list));
   }
-
-  static inline std::mutex _mutex;
-  static inline std::vector<List> _free;
 };
 
 bool IsCancellation(const std::exception_ptr& error) {
