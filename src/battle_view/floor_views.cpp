@@ -191,7 +191,9 @@ void BarricadeView::Initialize(const std::any& data) {
 }
 
 void BarricadeView::ShowLevel(int level) {
-  const auto index = static_cast<std::size_t>(std::max(level, 0));
+  // A barricade stronger than its pictures shows the strongest until it is worn down to them.
+  const int strongest = std::max(static_cast<int>(Sprites.size()), 1) - 1;
+  const auto index = static_cast<std::size_t>(std::clamp(level, 0, strongest));
   const std::string path = index < Sprites.size() ? Sprites[index] : std::string();
   const engine::Color color = Placeholders.empty()
                                   ? engine::Color::FromHex(0x8B5A2B)
@@ -221,11 +223,13 @@ void BarricadeView::SetLayerAndOrder(const std::string& layer, int order) {
 }
 
 MountainView::MountainView(std::string name) : BaseView(std::move(name)) {
+  // A ridge along the edge it stands on, its ground a strip on the floor beneath: the units of
+  // the two cells stay in sight.
   _floorRenderer = &AddChild<engine::Image>("Floor");
-  _floorRenderer->SetSize({1, 1});
+  _floorRenderer->SetSize({1, 0.22f});
   _floorRenderer->SetSorting(layers::kFloor, 1);
   _renderer = &AddChild<engine::Image>("Renderer");
-  _renderer->SetSize({1, 1});
+  _renderer->SetSize({0.96f, 0.38f});
   SetInitialLayerAndOrder();
 }
 

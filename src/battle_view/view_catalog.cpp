@@ -744,6 +744,8 @@ constexpr float kUnitPixelsPerCell = 210;
 constexpr int kUnitKinds = 6;
 /// A barricade has a picture for each of its four levels.
 constexpr int kBarricadeLevels = 4;
+/// A mountain is drawn as one of these ridges, each with its own ground.
+constexpr int kMountainLooks = 2;
 /// What draws an enemy of one cell whose own rig does not play the enemy clips.
 constexpr std::string_view kEnemyRig = "skeleton_guardian";
 /// The enemy kinds of one cell with no view of their own (the body snatchers, the baby dragon
@@ -944,7 +946,19 @@ void RegisterBoardViews(ViewPool& pool) {
   RegisterZoneViews(pool);
   RegisterElementViews(pool);
   RegisterBossViews(pool);
-  pool.Register("Mountain", [] { return std::make_unique<MountainView>("Mountain"); });
+  for (std::string_view mountain : {GameField::MountainVert, GameField::MountainHor}) {
+    const std::string name(mountain);
+    pool.Register(name, [name] {
+      auto view = std::make_unique<MountainView>(name);
+      for (int look = 1; look <= kMountainLooks; ++look) {
+        view->Sprites.push_back("obstacles/mountain_" + std::to_string(look));
+        view->FloorSprites.push_back("obstacles/mountain_ground_" + std::to_string(look));
+      }
+      // Like a barricade, a ridge between two cells of a row stands across the row.
+      if (name == GameField::MountainVert) view->SetRotation(90);
+      return view;
+    });
+  }
   AddNamed<HpBarView>(pool, GameField::HPBar);
   pool.Register(GameField::BigHPBar, [] {
     auto bar = std::make_unique<HpBarView>(std::string(GameField::BigHPBar));

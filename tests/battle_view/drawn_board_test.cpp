@@ -1,5 +1,6 @@
 // A small board drawn through the offscreen renderer with the built content: floors, walls, a
-// gap, the six units, a barricade and a health bar. Skipped without the content next to the binary.
+// gap, the six units, barricades, mountains and a health bar. Skipped without the content next to
+// the binary.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "battle_view/view_pool.h"
 #include "engine/app.h"
 #include "engine/camera.h"
+#include "engine/draw/image.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
 #include "level/tiles/tile.h"
@@ -100,7 +102,27 @@ TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
     auto* barricade = pool.GetOrCreate<BarricadeView>(TemplatePath("Zone", "BarricadeHor"));
     barricade->Initialize(2);
     barricade->SetPosition({2, 6.5f, 0});
+    // Obstacles of any strength and on either edge wear their pictures, not stand-in colours.
+    auto* strong = pool.GetOrCreate<BarricadeView>(TemplatePath("Zone", "BarricadeHor"));
+    strong->Initialize(16);
+    strong->SetPosition({4, 6.5f, 0});
+    std::vector<BaseView*> obstacles{barricade, strong};
+    for (const char* edge : {"MountainHor", "MountainVert"}) {
+      auto* mountain = pool.GetOrCreate<MountainView>(TemplatePath("Zone", edge));
+      ASSERT_NE(mountain, nullptr) << edge;
+      mountain->Initialize({});
+      obstacles.push_back(mountain);
+    }
+    obstacles[2]->SetPosition({5, 2.5f, 0});
+    obstacles[3]->SetPosition({1.5f, 3, 0});
     for (int i = 0; i < 30; ++i) app.RunFrame();
+    for (BaseView* obstacle : obstacles) {
+      for (engine::Node* part : obstacle->Children()) {
+        if (auto* image = dynamic_cast<engine::Image*>(part)) {
+          EXPECT_NE(image->Sprite(), nullptr) << obstacle->Name() << "/" << part->Name();
+        }
+      }
+    }
     // Named by process: other test runs on this machine write their pictures beside it.
     const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) /
                                        ("board_" + std::to_string(::getpid()) + ".png");

@@ -227,7 +227,7 @@ TEST_F(BoardFixture, EveryTemplateOfTheBoardsConstantsThatTheCatalogueDrawsIsThe
       {C::ZonePrefix,
        {C::PatrolZone, C::HugePatrolZone, C::BigZonePart, C::PortalEnter, C::PortalExit,
         C::Conveyor, C::CanyonZone, C::BossMoleZone, C::HighlightZone, C::TutorialHighlightZone}},
-      {C::ElementsPrefix, {C::BarricadeVert, C::BarricadeHor}},
+      {C::ElementsPrefix, {C::BarricadeVert, C::BarricadeHor, C::MountainVert, C::MountainHor}},
   };
   for (const auto& [folder, names] : kFolders) {
     for (std::string_view name : names) {

@@ -398,11 +398,12 @@ class Compiler {
       }
     }
     if (!barricade.contains("pid")) {
-      // Drawn by kind: a barricade between two cells of a column lies along the row edge.
+      // Drawn by kind: an obstacle between two cells of a column lies along the row edge.
       const bool sameColumn = barricade["from"]["x"] == barricade["to"]["x"];
-      barricade["pid"] = mountain     ? std::string_view("Mountain")
-                         : sameColumn ? GameFieldConstants::BarricadeHor
-                                      : GameFieldConstants::BarricadeVert;
+      barricade["pid"] =
+          mountain
+              ? (sameColumn ? GameFieldConstants::MountainHor : GameFieldConstants::MountainVert)
+              : (sameColumn ? GameFieldConstants::BarricadeHor : GameFieldConstants::BarricadeVert);
     }
     Level()["barricades"].push_back(std::move(barricade));
   }
