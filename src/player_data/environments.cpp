@@ -40,8 +40,9 @@ std::string& SupportLinkSetting() {
   return page;
 }
 
-// An absolute URI: a scheme of letters, digits, "+", "-" or "." and then ":".
-bool IsAbsoluteUri(const std::string& text) {
+}  // namespace
+
+bool ApiUtils::IsAbsoluteUri(const std::string& text) {
   const auto colon = text.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   if (!std::isalpha(static_cast<unsigned char>(text[0]))) return false;
@@ -53,8 +54,6 @@ bool IsAbsoluteUri(const std::string& text) {
   }
   return colon + 1 < text.size();
 }
-
-}  // namespace
 
 std::vector<Environment>& ApiUtils::Environments() {
   static std::vector<player_data::Environment> environments = {
@@ -93,11 +92,20 @@ void ApiUtils::SetBrowserStorePage(const std::string& page) {
 
 void ApiUtils::ApplyEnvironment(player_data::Environment& environment) {
   if (!environment.CdnUrl.empty() && environment.CdnUrl.back() != '/') environment.CdnUrl += "/";
-  if (!IsAbsoluteUri(environment.CdnUrl)) {
-    throw std::invalid_argument("Invalid URI: the content address is not absolute");
+  // Every address is checked before any is taken: a refused one leaves them all as they were.
+  const std::pair<const std::string*, const char*> addresses[] = {
+      {&environment.CdnUrl, "content"},
+      {&environment.ServicesBaseUrl, "services"},
+      {&environment.Proxy, "proxy"}};
+  for (const auto& [address, what] : addresses) {
+    const bool mayBeEmpty = address == &environment.Proxy;
+    if ((!mayBeEmpty || !address->empty()) && !IsAbsoluteUri(*address)) {
+      throw std::invalid_argument(std::string("Invalid URI: the ") + what +
+                                  " address is not absolute");
+    }
   }
-  SetServicesEndpoint(environment.ServicesBaseUrl);
   SetCdnEndpoint(environment.CdnUrl);
+  SetServicesEndpoint(environment.ServicesBaseUrl);
   SetProxyEndpoint(environment.Proxy);
 }
 

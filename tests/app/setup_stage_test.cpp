@@ -74,9 +74,11 @@ TEST_F(SetupStageTest, TheEnvironmentGetsATrailingSlashAndBecomesCurrent) {
   stage.SetEnvironment({"Mine", "http://127.0.0.1:9/cdn", "http://127.0.0.1:9", ""});
   EXPECT_EQ(player_data::ApiUtils::GetEndPoint(false), "http://127.0.0.1:9/cdn/");
   EXPECT_EQ(player_data::ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9");
-  // An empty content address stays empty.
-  stage.SetEnvironment({"Mine", "", "http://127.0.0.1:9", ""});
-  EXPECT_EQ(player_data::ApiUtils::GetEndPoint(false), "");
+  // An empty content address gets no slash and is refused, as an address of no use: every address
+  // stays as it was, for the setup screen to name.
+  EXPECT_THROW(stage.SetEnvironment({"Mine", "", "http://127.0.0.1:8", ""}), std::invalid_argument);
+  EXPECT_EQ(player_data::ApiUtils::GetEndPoint(false), "http://127.0.0.1:9/cdn/");
+  EXPECT_EQ(player_data::ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9");
 }
 
 TEST_F(SetupStageTest, ApplyingWithTheSameClientIdKeepsTheAccount) {

@@ -12,8 +12,30 @@ TEST(Environments, TheSetupStageAppliesOne) {
   EXPECT_EQ(ApiUtils::GetEndPoint(false), "http://127.0.0.1:9000/cdn/");
   EXPECT_EQ(ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9001");
   EXPECT_EQ(ApiUtils::GetProxy(), "");
+  // An address that is not absolute is refused and changes none: the content, services or proxy
+  // address of an environment (an empty content address too), or one set alone.
+  const player_data::Environment kRefused[] = {
+      {"Bad", "cdn", "http://127.0.0.1:9002", ""},
+      {"Bad", "", "http://127.0.0.1:9002", ""},
+      {"Bad", "http://127.0.0.1:9002/cdn", "not/absolute", ""},
+      {"Bad", "http://127.0.0.1:9002/cdn", "http://127.0.0.1:9002", "proxy/3128"},
+  };
+  for (player_data::Environment refused : kRefused) {
+    EXPECT_THROW(ApiUtils::ApplyEnvironment(refused), std::invalid_argument) << refused.CdnUrl;
+    EXPECT_EQ(ApiUtils::GetEndPoint(false), "http://127.0.0.1:9000/cdn/");
+    EXPECT_EQ(ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9001");
+    EXPECT_EQ(ApiUtils::GetProxy(), "");
+  }
   EXPECT_THROW(ApiUtils::SetServicesEndpoint("not/absolute"), std::invalid_argument);
+  EXPECT_THROW(ApiUtils::SetCdnEndpoint("cdn/"), std::invalid_argument);
+  EXPECT_THROW(ApiUtils::SetProxyEndpoint("proxy:"), std::invalid_argument);
   EXPECT_EQ(ApiUtils::GetServicesEndPoint(), "http://127.0.0.1:9001");
+  EXPECT_EQ(ApiUtils::GetEndPoint(false), "http://127.0.0.1:9000/cdn/");
+  EXPECT_EQ(ApiUtils::GetProxy(), "");
+  ApiUtils::SetProxyEndpoint("http://127.0.0.1:3128");
+  EXPECT_EQ(ApiUtils::GetProxy(), "http://127.0.0.1:3128");
+  ApiUtils::SetProxyEndpoint("");
+  EXPECT_EQ(ApiUtils::GetProxy(), "");
 
   const auto& environments = ApiUtils::Environments();
   ASSERT_EQ(environments.size(), 4u);

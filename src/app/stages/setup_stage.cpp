@@ -45,11 +45,8 @@ std::vector<devtools::Environment> SetupStage::GetEnvironments() {
 }
 
 void SetupStage::SetEnvironment(devtools::Environment environment) {
-  if (!environment.CdnUrl.empty() && !environment.CdnUrl.ends_with('/')) environment.CdnUrl += '/';
-  // The services address is checked first: a refused one leaves every address as it was.
-  player_data::ApiUtils::SetServicesEndpoint(environment.ServicesBaseUrl);
-  player_data::ApiUtils::SetCdnEndpoint(environment.CdnUrl);
-  player_data::ApiUtils::SetProxyEndpoint(environment.Proxy);
+  // A refused address leaves every address as it was; the setup screen names it.
+  player_data::ApiUtils::ApplyEnvironment(environment);
   spdlog::info("Setup: the game talks to {}", environment.ServicesBaseUrl);
 }
 

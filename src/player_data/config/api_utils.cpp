@@ -33,11 +33,19 @@ Endpoints& Current() {
 }  // namespace
 
 void ApiUtils::SetCdnEndpoint(std::string url) {
-  if (!url.empty() && !url.ends_with('/')) url += '/';
+  if (!IsAbsoluteUri(url)) {
+    throw std::invalid_argument("Invalid URI: the content address is not absolute");
+  }
+  if (!url.ends_with('/')) url += '/';
   Current().Cdn = std::move(url);
 }
 
-void ApiUtils::SetProxyEndpoint(std::string url) { Current().Proxy = std::move(url); }
+void ApiUtils::SetProxyEndpoint(std::string url) {
+  if (!url.empty() && !IsAbsoluteUri(url)) {
+    throw std::invalid_argument("Invalid URI: the proxy address is not absolute");
+  }
+  Current().Proxy = std::move(url);
+}
 
 std::string ApiUtils::GetProxy() { return Current().Proxy; }
 

@@ -51,8 +51,11 @@ class ApiUtils {
   /// byte).
   static constexpr double kDownloadTimeoutSeconds = 10;
 
-  /// The content delivery base; a "/" is added when it does not end in one.
+  /// The content delivery base; a "/" is added when it does not end in one. An address that is
+  /// not absolute throws std::invalid_argument and keeps the old one.
   static void SetCdnEndpoint(std::string url);
+  /// An empty text clears the proxy; an address that is not absolute throws
+  /// std::invalid_argument and keeps the old one.
   static void SetProxyEndpoint(std::string url);
   static std::string GetProxy();
   /// The folder of the files packed with the app; its "Preloaded/" holds the packed content.
@@ -86,8 +89,11 @@ class ApiUtils {
   /// "Prod", "PreProd", "Stage" and "QA3"; their hosts are settings, and "QA3" shares the content
   /// of "PreProd". The setup stage applies one; a normal start keeps "Prod".
   static std::vector<player_data::Environment>& Environments();
-  /// Appends "/" to the record's CDN base when missing, then makes its addresses current.
+  /// Appends "/" to the record's CDN base when missing, then makes its addresses current; when
+  /// one of them is not absolute it throws std::invalid_argument and changes none.
   static void ApplyEnvironment(player_data::Environment& environment);
+  /// A scheme, ":" and more.
+  static bool IsAbsoluteUri(const std::string& text);
   /// The content delivery host's root and the production services host.
   static const std::string& CdnUrl();
   static const std::string& ServicesBaseUrl();

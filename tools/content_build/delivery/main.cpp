@@ -53,8 +53,10 @@ std::string ReadFile(const fs::path& path) {
 
 /// The relative address of an item, as the game forms it.
 std::string RelativeAddress(std::int32_t chapter, CDNContentType type, std::int32_t version) {
-  ApiUtils::SetCdnEndpoint("");
-  return ApiUtils::GetContentUri(chapter, type, version, false);
+  // Formed under a stand-in base that is cut off again.
+  constexpr std::string_view kBase = "cdn:/";
+  ApiUtils::SetCdnEndpoint(std::string(kBase));
+  return ApiUtils::GetContentUri(chapter, type, version, false).substr(kBase.size());
 }
 
 struct Tree {
