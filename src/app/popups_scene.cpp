@@ -260,7 +260,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
       levelPopup.OnShown.Add(levelPopup, [pvpLessons] { pvpLessons->SetShowInApps(true); });
     }
     root.AddChild<level_ui::StartLevelPopup>(popups, missions);
-    root.AddChild<level_ui::BoosterScreen>(popups, boosters);
+    root.AddChild<level_ui::BoosterScreen>(popups, boosters, bus);
     root.AddChild<level_ui::BoosterUnlockedPopup>(popups);
     auto* thiefOffers = services.TryResolve<battle::ThiefOfferManager>();
     root.AddChild<level_ui::ThiefOfferChallengePopup>(popups, thiefOffers);

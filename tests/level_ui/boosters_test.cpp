@@ -13,6 +13,7 @@
 #include "battle_view/built_content.h"
 #include "core/audio/audio_manager.h"
 #include "core/event_aggregator.h"
+#include "core/events/battle_events.h"
 #include "core/features/feature_segments.h"
 #include "core/game_mode_utils.h"
 #include "core/popups/popup.h"
@@ -427,7 +428,7 @@ TEST_F(BoostersTest, TheBoosterScreenEquipsUpToItsSlotsAndCloseUpOnARemoval) {
   user.SetSelectedBoosters({{.Type = BoosterType::LeaderCross},
                             {.Type = BoosterType::ArrowsRain},
                             {.Type = BoosterType::ChainLightning}});
-  auto& screen = root->AddChild<BoosterScreen>(popups, controller);
+  auto& screen = root->AddChild<BoosterScreen>(popups, controller, bus);
   screen.Show();
   auto selected = [&] {
     std::vector<BoosterType> types;
@@ -441,6 +442,17 @@ TEST_F(BoostersTest, TheBoosterScreenEquipsUpToItsSlotsAndCloseUpOnARemoval) {
     }
     return level::BoosterItemPtr{};
   };
+  // The list follows the counts as the bar's slots do.
+  core::BoosterCountChangedEvent spent;
+  spent.item = static_cast<int>(BoosterType::DeadlyWind);
+  spent.Count = 0;
+  bus.SendEvent(spent);
+  for (auto* entry : screen.AvailableItems()) {
+    auto* count = dynamic_cast<engine::Text*>(entry->FindInDescendants("Text"));
+    ASSERT_NE(count, nullptr);
+    const bool deadlyWind = entry->BoosterItem()->Type() == BoosterType::DeadlyWind;
+    EXPECT_EQ(count->GetText() == "0", deadlyWind || entry->BoosterItem()->Count == 0);
+  }
   screen.OnAvailableItemSelectClicked(find(BoosterType::DeadlyWind));
   EXPECT_EQ(screen.FloatingText().GetText(), "boosterscreen_unequip_first");
   screen.OnAvailableItemSelectClicked(find(BoosterType::ArrowsRain));

@@ -94,8 +94,9 @@ void AvailableBoosterItemView::OnHintClicked() {
   if (_boosterItem) ItemHintClicked.Invoke(_boosterItem);
 }
 
-BoosterScreen::BoosterScreen(core::PopupManager& popups, BoostersController& boosters)
-    : AbstractPopupBase("BoosterScreen", popups), _boostersController(boosters) {
+BoosterScreen::BoosterScreen(core::PopupManager& popups, BoostersController& boosters,
+                             core::EventAggregator& bus)
+    : AbstractPopupBase("BoosterScreen", popups), _boostersController(boosters), _bus(bus) {
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = widgets::AddPanel(*this, "Panel", kPanelSize);
   SetPanel(panel);
@@ -165,7 +166,7 @@ void BoosterScreen::InitAvailableItems(const std::vector<level::BoosterItemPtr>&
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (_availableItems.size() < i + 1) {
       auto& entry = _availableItemsHolder->AddChild<AvailableBoosterItemView>(
-          "AvailableBooster" + std::to_string(i), nullptr, kSlot);
+          "AvailableBooster" + std::to_string(i), &_bus, kSlot);
       const int column = static_cast<int>(i) % kColumns;
       const int row = static_cast<int>(i) / kColumns;
       entry.SetPosition(glm::vec2((column - 1) * kSlotSpacing, row * kRowHeight));

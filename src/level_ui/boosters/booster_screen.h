@@ -70,7 +70,9 @@ class BoosterScreen : public core::AbstractPopupBase {
   static constexpr double kMessageSeconds = 1.0;
   static constexpr float kMessageRise = 150;
 
-  BoosterScreen(core::PopupManager& popups, BoostersController& boosters);
+  /// The list's entries follow the booster counts on `bus`.
+  BoosterScreen(core::PopupManager& popups, BoostersController& boosters,
+                core::EventAggregator& bus);
 
   core::PopupType Type() const override { return core::PopupType::BoosterScreen; }
   bool IsTopMost() const override { return true; }
@@ -97,6 +99,7 @@ class BoosterScreen : public core::AbstractPopupBase {
   void Subscribe(bool subscribe);
 
   BoostersController& _boostersController;
+  core::EventAggregator& _bus;
   engine::Button* _closeButton = nullptr;
   BoosterHintView* _hintView = nullptr;
   engine::Text* _floatingText = nullptr;
