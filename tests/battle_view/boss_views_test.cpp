@@ -103,6 +103,16 @@ TEST_F(BossViews, ADeadBossIsNeverIdledAgain) {
   EXPECT_EQ(boss.CurrentAnimation(), "death");
 }
 
+TEST_F(BossViews, AMiniGuardianSleepsAfterItsHitAndStaysBusy) {
+  auto& guardian = Make<BossMiniGuardianView>();
+  guardian.GetDamage(0.5f, 3, false, nullptr);
+  EXPECT_EQ(guardian.CurrentAnimation(), "damage");
+  EXPECT_FALSE(guardian.SkeletonAnimator()->IsFrozen());
+  Seconds(0.6);
+  EXPECT_TRUE(guardian.SkeletonAnimator()->IsFrozen());
+  EXPECT_TRUE(guardian.IsBusy);
+}
+
 TEST_F(BossViews, AFallenPatrolIsHitAndIdlesAsFallenUntilItJumps) {
   auto& patrol = Make<BossHugePatrolView>();
   patrol.Fall();

@@ -223,6 +223,10 @@ void BossMiniGuardianView::GetDamage(float percent, int damage, bool isCrit,
   Act("damage");
 }
 
+void BossMiniGuardianView::OnComplete(const std::string&) {
+  if (engine::Rig* rig = SkeletonAnimator()) rig->SetFrozen(true);
+}
+
 void BossMiniGuardianView::AnimDeath() {
   SetVisibleOutsideField(true);
   BossSkeletalView::AnimDeath();

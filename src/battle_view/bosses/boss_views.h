@@ -119,7 +119,8 @@ class BossMiniGuardianView : public BossSkeletalView {
   void SwitchOn() override { EnemySkeletalView::SwitchOn(); }
 
  protected:
-  void OnComplete(const std::string&) override {}
+  /// Busy stays set; the rig sleeps once the clip is over, as a plain enemy's does.
+  void OnComplete(const std::string&) override;
 };
 
 /// The huge guardian (and Yin and Yang): shoots enemies onto the board.
