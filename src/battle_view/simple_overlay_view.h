@@ -25,6 +25,10 @@ class SimpleOverlayView : public BaseView, public IOverlayView {
   void SwitchOn() override {}
   void SwitchOff() override { DeathSFX(); }
 
+  /// The cell a touch on the overlay stands for: that of the view carrying it, which follows its
+  /// item as it moves; its own for an overlay that no view carries.
+  level::GridCell TouchedCell() const;
+
  protected:
   bool OnPointerClick(const engine::PointerEvent& event) override;
   bool OnPointerEnter(const engine::PointerEvent& event) override;

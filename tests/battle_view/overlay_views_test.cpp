@@ -69,12 +69,17 @@ TEST_F(Overlays, AnOverlayIsFoundByItsTemplateNameAndPassesTouchesToItsCell) {
     using BoxTrapOverlayView::OnPointerDown;
   };
   auto& box = unit.AddChild<Box>("BoxColor2");
+  unit.SetMapIndex({5, 1});
   box.SetMapIndex({5, 1});
   ItemPointerEvent seen;
   bus.Add<ItemPointerEvent>(board, [&](ItemPointerEvent& e) { seen = e; });
   box.OnPointerDown({});
   EXPECT_EQ(seen.Type, ItemPointerEvent::PointerType::Down);
   EXPECT_EQ(seen.MapIndex, (level::GridCell{5, 1}));
+  // The unit falls two cells; its overlay goes with it, and so does a touch on it.
+  unit.SetMapIndex({5, 3});
+  box.OnPointerDown({});
+  EXPECT_EQ(seen.MapIndex, (level::GridCell{5, 3}));
 }
 
 TEST_F(Overlays, ATipMarkerWithNoDirectionStaysHiddenAndOneWithAPulses) {
