@@ -46,33 +46,45 @@ engine::Task<BonusWheelStatusResponse> BonusWheelMigrateRequest::Send(
                                                                   DtoFormatter().Serialize(body));
 }
 
-// Each request object lives in the frame of the call that uses it.
+void BonusWheelKIVService::Setup() {
+  if (_isInitialized) return;
+  const auto http = _platform->HttpServiceWithAuth();
+  const auto formatter = _platform->DtoFormatter();
+  const std::string baseUrl = _platform->GetBaseUrl();
+  _statusRequest = std::make_unique<BonusWheelStatusRequest>(baseUrl, http, formatter);
+  _detailsRequest = std::make_unique<BonusWheelDetailsRequest>(baseUrl, http, formatter);
+  _spinRequest = std::make_unique<BonusWheelSpinRequest>(baseUrl, http, formatter);
+  _purchaseRequest = std::make_unique<BonusWheelPurchaseRequest>(baseUrl, http, formatter);
+  _migrateRequest = std::make_unique<BonusWheelMigrateRequest>(baseUrl, http, formatter);
+  _isInitialized = true;
+}
+
 engine::Task<BonusWheelStatusResponse> BonusWheelKIVService::GetBonusWheelStatuses() {
-  auto request = Make<BonusWheelStatusRequest>();
-  co_return co_await request.Send();
+  Setup();
+  co_return co_await _statusRequest->Send();
 }
 
 engine::Task<BonusWheelDetailsResponse> BonusWheelKIVService::GetBonusWheelDetails(
     std::string wheelId) {
-  auto request = Make<BonusWheelDetailsRequest>();
-  co_return co_await request.Send(std::move(wheelId));
+  Setup();
+  co_return co_await _detailsRequest->Send(std::move(wheelId));
 }
 
 engine::Task<BonusWheelSpinResponse> BonusWheelKIVService::SpinBonusWheel(std::string wheelId) {
-  auto request = Make<BonusWheelSpinRequest>();
-  co_return co_await request.Send(std::move(wheelId));
+  Setup();
+  co_return co_await _spinRequest->Send(std::move(wheelId));
 }
 
 engine::Task<BonusWheelDetailsResponse> BonusWheelKIVService::PurchaseBonusWheel(
     BonusWheelPurchaseRequestBody body) {
-  auto request = Make<BonusWheelPurchaseRequest>();
-  co_return co_await request.Send(body);
+  Setup();
+  co_return co_await _purchaseRequest->Send(body);
 }
 
 engine::Task<BonusWheelStatusResponse> BonusWheelKIVService::MigrateBonusWheel(
     BonusWheelMigrateRequestBody body) {
-  auto request = Make<BonusWheelMigrateRequest>();
-  co_return co_await request.Send(std::move(body));
+  Setup();
+  co_return co_await _migrateRequest->Send(std::move(body));
 }
 
 }  // namespace bonuses

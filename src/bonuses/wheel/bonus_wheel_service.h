@@ -58,8 +58,10 @@ class BonusWheelMigrateRequest : public BonusWheelServiceApiBase {
   engine::Task<BonusWheelStatusResponse> Send(BonusWheelMigrateRequestBody body);
 };
 
-/// The five wheel requests, built on each call from the server platform as it is then (the
-/// platform's container is replaced at every sign-in). Every failure reaches the caller.
+/// The five wheel requests over the server platform. They are made on the first call, with the
+/// platform's authorised service, formatter and base address, and kept for the service's life; a
+/// set-up that fails (a blank address) is tried again on the next call. Every failure reaches
+/// the caller.
 class BonusWheelKIVService : public engine::Owner {
  public:
   explicit BonusWheelKIVService(std::shared_ptr<const wallet::IServerPlatform> platform)
@@ -75,13 +77,15 @@ class BonusWheelKIVService : public engine::Owner {
       BonusWheelMigrateRequestBody body);
 
  private:
-  template <class Request>
-  Request Make() const {
-    return Request(_platform->GetBaseUrl(), _platform->HttpServiceWithAuth(),
-                   _platform->DtoFormatter());
-  }
+  void Setup();
 
   std::shared_ptr<const wallet::IServerPlatform> _platform;
+  std::unique_ptr<BonusWheelStatusRequest> _statusRequest;
+  std::unique_ptr<BonusWheelDetailsRequest> _detailsRequest;
+  std::unique_ptr<BonusWheelSpinRequest> _spinRequest;
+  std::unique_ptr<BonusWheelPurchaseRequest> _purchaseRequest;
+  std::unique_ptr<BonusWheelMigrateRequest> _migrateRequest;
+  bool _isInitialized = false;
 };
 
 }  // namespace bonuses

@@ -90,6 +90,46 @@ TEST_F(BonusWheelServerTest, AWheelIdIsOneEscapedPathSegment) {
   }
 }
 
+/// The platform as the wheel's client reads it: the base address may be blank at first, and
+/// every hand-out of the authorised service is counted.
+class CountingPlatform : public wallet::IServerPlatform {
+ public:
+  explicit CountingPlatform(std::shared_ptr<const wallet::IServerPlatform> inner)
+      : _inner(std::move(inner)) {}
+  net::HttpServicePtr HttpServiceWithAuth() const override {
+    ++services;
+    return _inner->HttpServiceWithAuth();
+  }
+  std::shared_ptr<const net::IDtoFormatter> DtoFormatter() const override {
+    return _inner->DtoFormatter();
+  }
+  std::string GetBaseUrl() const override { return blank ? "" : _inner->GetBaseUrl(); }
+
+  mutable int services = 0;
+  bool blank = true;
+
+ private:
+  std::shared_ptr<const wallet::IServerPlatform> _inner;
+};
+
+TEST_F(BonusWheelServerTest, TheRequestsAreMadeOnceOnFirstUseAndAFailedSetUpIsTriedAgain) {
+  auto counting = std::make_shared<CountingPlatform>(platform);
+  BonusWheelKIVService wheels{counting};
+  try {
+    Wait(wheels.GetBonusWheelStatuses());
+    FAIL() << "a blank address is refused";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("Service url cannot be empty."));
+  }
+  counting->blank = false;
+  const int before = counting->services;
+  Wait(wheels.GetBonusWheelDetails("6"));
+  Wait(wheels.SpinBonusWheel("6"));
+  Wait(wheels.GetBonusWheelStatuses());
+  // One authorised service for all five requests, kept with them.
+  EXPECT_EQ(counting->services, before + 1);
+}
+
 TEST_F(BonusWheelServerTest, MigrationMakesCollectedBoxesSpunAndTheRestUpToTheLastPending) {
   const BonusWheelStatus status = Wait(source.MigrateBonusWheel({{"0", "2", "bad", "-4"}, "3"}));
   EXPECT_EQ(*status.SpunWheelIds, (std::vector<std::string>{"0", "2"}));
