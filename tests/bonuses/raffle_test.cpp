@@ -391,6 +391,7 @@ TEST_F(RaffleScreenTest, AGameKilledAfterOneBagResumesWithItOpenAndPaysEveryBagO
   EXPECT_EQ(Sums({popup->RewardsChosen().front()}), Sums({first}));
   ASSERT_TRUE(popup->BagReward(2).Entity());
   EXPECT_NE(popup->ThiefBubbleText().GetText(), "thiefRaffleThiefBubbleMaxPicks");
+  EXPECT_TRUE(popup->isFreemium) << "a resumed game is the free one, as its bag events say";
   popup->BagButton(2).OnClick.Invoke();  // already open: nothing
   Frames(2);
   EXPECT_EQ(popup->RewardsChosen().size(), 2u);
@@ -464,6 +465,7 @@ TEST_F(RaffleScreenTest, ShortOfTheCostPlayOpensTheShopAndDeclineLeaves) {
   user.energy = 1;
   Accept();
   Frames(2);
+  EXPECT_TRUE(loading.IsShowed()) << "the Loading popup stays beneath the offer";
   EXPECT_TRUE(energyShop.shown) << "Play opens the energy shop instead";
   EXPECT_FALSE(energyShop.lastArgs.has_value()) << "the energy shop as its own button opens it";
   EXPECT_FALSE(popup->clickedOnPlay);

@@ -267,7 +267,7 @@ void ThiefRafflePopup::OnHide() {
   DisconnectBags();
   RecoveryGame = false;
   _fullscreenLoadingSpinner->SetActive(false);
-  Popups().HidePopupByType(core::PopupType::Loading);
+  // The Loading popup shown with the offer stays beneath: the way back to the map goes on under it.
   // The showing turned the music down to the raffle's loop; the map must not keep either.
   core::AudioManager::StopAudio(kMusic, core::PlaybackType::Music);
   core::AudioManager::SetVolume(core::PlaybackType::Music, 1);
@@ -825,7 +825,6 @@ void ThiefRafflePopup::OnAnimationEvent(std::string_view event) {
       space == std::string_view::npos ? std::string_view() : event.substr(space + 1);
   if (name == kAddListenersToOfferBtns) {
     AddListenersToOfferBtns();
-    Popups().HidePopupByType(core::PopupType::Loading);
   } else if (name == kSetupHudCurrencyForFreemiumOffer) {
     SetupHudCurrencyForFreemiumOffer();
   } else if (name == kSetBagsAnimationTrigger) {

@@ -77,7 +77,8 @@ class ThiefRafflePopup : public core::AbstractPopupBase {
 
   bool GameCompleted = false;
   bool RecoveryGame = false;
-  bool isFreemium = false;
+  /// Only the free game is offered, a resumed one included.
+  bool isFreemium = true;
   bool clickedOnPlay = false;
   bool clickedOnCancel = false;
 
