@@ -486,6 +486,7 @@ TEST_F(RaffleScreenTest, ShortOfTheCostPlayOpensTheShopAndDeclineLeaves) {
   popup->CancelButton().OnClick.Invoke();
   ASSERT_TRUE(RunUntil([&] { return !popup->IsShowed(); }));
   EXPECT_FLOAT_EQ(user.energy, 5) << "nothing is charged";
+  EXPECT_FALSE(loading.IsShowed()) << "off a won level nothing leaves for the map under it";
 }
 
 }  // namespace

@@ -808,6 +808,9 @@ void ThiefRafflePopup::PlaySound(std::string_view sound) { core::AudioManager::P
 void ThiefRafflePopup::HideAndGoBackToSagaMap() {
   if (!IsShowed()) return;
   Hide();
+  // Over a won level the Loading popup covers the way to the map; anywhere else nothing leaves,
+  // so it must not stay behind.
+  if (!_overWonLevel) Popups().HidePopupByType(core::PopupType::Loading);
   auto* win = Popups().GetPopupByType<level_ui::WinPopup>(core::PopupType::Win);
   if (!win) return;
   // Showing the raffle closed the win popup with the others, so it is asked to leave directly.
