@@ -76,9 +76,10 @@ ThiefRafflePopup::ThiefRafflePopup(core::PopupManager& popups, ThiefRaffleContro
   SetDarkBackground(widgets::AddDimmer(*this));
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
-  // The thief's den: the map stays faintly visible behind it.
+  // The thief's den, opaque: the Loading screen waits beneath it for the way back to the map, and
+  // its title and tip must not show through.
   widgets::AddImage(panel, "Backdrop", "ui/panel_inner", {1080, 1920}, true)
-      .SetColor(engine::Color::FromHex(0x2a1f3d, 0.9f));
+      .SetColor(engine::Color::FromHex(0x2a1f3d, 1.0f));
   _mainAnimator = &panel.AddChild<engine::Animator>("Animator", RaffleMainClips());
   _mainAnimator->OnEvent.Add(*this, &ThiefRafflePopup::OnAnimationEvent);
 
