@@ -60,6 +60,7 @@ void PictureOverlayView::HideSprite() {
 }
 
 void BaseTrapView::SetEffectLevel(int level) {
+  if (!_hpBar) _fullHealth = std::max(level, 1);
   if (level < 1) {
     HideSprite();
     return;
@@ -88,7 +89,13 @@ void BaseTrapView::GetDamage(float percent, int damage, bool isCrit, const level
     }
   }
   CreateDamageVFX(damager);
-  if (_hpBar) _hpBar->ApplyValue(percent, damage, isCrit, damager);
+  if (_hpBar) _hpBar->ApplyValue(BarValue(percent), damage, isCrit, damager);
+}
+
+float BaseTrapView::BarValue(float percent) const {
+  // A trap reports its health left as a number: its last point would read as a full bar, which
+  // hides, while the trap still stands.
+  return std::clamp(percent / static_cast<float>(_fullHealth), 0.0f, 1.0f);
 }
 
 void BaseTrapView::CreateDamageVFX(const level::Tile* damager) {

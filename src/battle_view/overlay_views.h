@@ -52,14 +52,23 @@ class BaseTrapView : public PictureOverlayView, public IDamageable {
   /// Shows the picture of `data`, the overlay's tier, or the first one without a tier.
   void Initialize(const std::any& data) override;
   void RemoveEffect(int level) override { SetEffectLevel(level); }
+  /// `percent` is what the overlay reports: a trap its health left as a number, which the bar
+  /// shows against the health the trap stood with before its first hit.
   void GetDamage(float percent, int damage, bool isCrit, const level::Tile* damager) override;
   glm::vec2 DamagePosition() const override { return glm::vec2(WorldPosition()); }
   virtual void CreateDeathVFX();
   virtual void CreateDamageVFX(const level::Tile* damager);
   void SwitchOff() override;
+  /// The bar, once the first hit has made it.
+  const HpBarView* HpBar() const { return _hpBar; }
 
  protected:
+  /// What the bar shows for the overlay's `percent`, from 0 to 1.
+  virtual float BarValue(float percent) const;
+
   HpBarView* _hpBar = nullptr;
+  /// The level shown before the first hit: the trap's whole health.
+  int _fullHealth = 1;
 };
 
 /// A box over a unit.
@@ -71,6 +80,10 @@ class BoxTrapOverlayView : public BaseTrapView {
   }
   void CreateDeathVFX() override;
   level::ColorType Color = level::ColorType::None;
+
+ protected:
+  /// A box reports its health as a fraction already.
+  float BarValue(float percent) const override { return percent; }
 };
 
 /// Chains drawn by the hits they have left; the overlay's data decides when they go.

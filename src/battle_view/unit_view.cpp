@@ -14,6 +14,10 @@ UnitView::UnitView(std::string name, level::ElementType unitType)
   // A press finds the unit before the floor under it, as it is drawn.
   OverrideSorting(layers::kElements, 0);
   SetSize({1, 1});
+  // The board's frame hides a unit where its cell reaches beyond the frame (on its way in from
+  // under the board, past the booster bar), but not what pokes out of a unit whose cell lies
+  // within it (a helmet over the top row).
+  SetMaskScope(MaskScope::Inside);
 }
 
 glm::vec2 UnitView::DamagePosition() const { return glm::vec2(WorldPosition()); }

@@ -121,9 +121,10 @@ CardController::CardController(std::string name, const CampServices& services)
   badge.SetPosition(glm::vec2(-kCardSize.x / 2 + 55, -kCardSize.y / 2 + 55));
   _tierText = &widgets::AddLabel(badge, "Tier", "", {80, 60}, 48, widgets::LabelStyle::Number);
   // The power reads as one line beside the picture: a sword, then the number.
-  widgets::AddImage(*this, "PowerIcon", "ui/icons/buff", {76, 76}).SetPosition(glm::vec2(50, -70));
-  _damageText = &widgets::AddLabel(*this, "Damage", "", {140, 70}, 52, widgets::LabelStyle::Number);
-  _damageText->SetPosition(glm::vec2(156, -70));
+  widgets::AddImage(*this, "PowerIcon", "ui/icons/buff", {76, 76}).SetPosition(glm::vec2(40, -70));
+  // Its box ends clear of the card's frame: a booster's "+60%" fills it.
+  _damageText = &widgets::AddLabel(*this, "Damage", "", {130, 70}, 52, widgets::LabelStyle::Number);
+  _damageText->SetPosition(glm::vec2(150, -70));
   _damageText->SetAutoSize(30, 52);
 
   _costParent = &AddChild<engine::Node>("Cost");

@@ -76,7 +76,8 @@ class Collector {
     if (!node.IsActiveInHierarchy()) return;
     if (node.GetMaskScope() == Node::MaskScope::Free) inherited.MaskClip.reset();
     if (node.GetMaskScope() == Node::MaskScope::Inside && _mask) {
-      inherited.MaskClip = OpenAtWholeEdges(*_mask, ScreenBounds(node, _camera));
+      inherited.MaskClip =
+          Intersect(inherited.MaskClip, OpenAtWholeEdges(*_mask, ScreenBounds(node, _camera)));
     }
     const auto& sorting = node.GetSortingOverride();
     if (sorting.Overrides) {

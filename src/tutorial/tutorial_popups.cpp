@@ -26,7 +26,9 @@ MentorRewardPopup::MentorRewardPopup(core::PopupManager& popups)
   SetDarkBackground(core::widgets::AddDimmer(*this));
   const glm::vec2 size{880, 1040};
   auto& panel = core::widgets::AddPanel(*this, "Panel", size);
-  panel.SetPosition(glm::vec2(0, 80));
+  // Low enough that the mentor and his line above it stand under the level HUD's avatar, colour
+  // bomb and counters (they end 555 above the screen's centre), not over them.
+  panel.SetPosition(glm::vec2(0, 240));
   SetPanel(panel);
   _titleText =
       &core::widgets::AddLabel(panel, "Title", "", {760, 90}, 64, core::widgets::LabelStyle::Title);
@@ -45,7 +47,7 @@ MentorRewardPopup::MentorRewardPopup(core::PopupManager& popups)
   // The mentor leans in from above the panel with his line; he belongs to the panel, so that he
   // leaves with it when the popup closes.
   auto& bubble = panel.AddChild<engine::Node>("MentorBubble");
-  bubble.SetPosition(glm::vec2(80, -size.y / 2 - 180));
+  bubble.SetPosition(glm::vec2(80, -size.y / 2 - 140));
   _mentorBubble = &bubble;
   core::widgets::AddImage(bubble, "Mentor", "tutorial/mentor", {260, 260})
       .SetPosition(glm::vec2(-360, 0));

@@ -89,9 +89,12 @@ TEST_F(BossViews, ABossIsHitAtTheMiddleOfItsCellsAndIdlesBetweenItsActions) {
   EXPECT_EQ(boss.CurrentAnimation(), "idle");
   boss.StartAttack({0, 0}, 0.3f, 1);
   EXPECT_TRUE(boss.IsOutsideField());
+  // Reaching past the board's frame, and hidden by it again once back.
+  EXPECT_EQ(boss.GetMaskScope(), engine::Node::MaskScope::Free);
   EXPECT_EQ(boss.CurrentAnimation(), "attack");
   Seconds(0.6);
   EXPECT_FALSE(boss.IsOutsideField());
+  EXPECT_EQ(boss.GetMaskScope(), engine::Node::MaskScope::Inside);
   EXPECT_EQ(boss.CurrentAnimation(), "idle");
 }
 

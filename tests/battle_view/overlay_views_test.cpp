@@ -1,7 +1,11 @@
+#include <any>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "battle_view/board_input_events.h"
 #include "battle_view/effect_view_controller.h"
+#include "battle_view/hp_bar_view.h"
 #include "battle_view/overlay_views.h"
 #include "battle_view/void_view.h"
 #include "board_fixture.h"
@@ -31,6 +35,35 @@ TEST_F(Overlays, ATrapShowsNothingAtLevelZeroAndItsLastPictureAboveItsCount) {
   EXPECT_EQ(trap->ShownSprite(), 2);
   trap->SetEffectLevel(2);
   EXPECT_EQ(trap->ShownSprite(), 1);
+}
+
+// A trap reports the hits it has left as a number, a box the share of its health: either way the
+// bar shows the share left and stays in sight until the obstacle is gone.
+TEST_F(Overlays, AHitTrapOrBoxKeepsABarOfTheShareOfHealthLeft) {
+  struct Case {
+    const char* name;
+    std::any data;  // what the overlay gives its view
+    std::vector<float> reported;
+    std::vector<float> shown;
+  };
+  const Case cases[] = {
+      {"Trap", 3, {2, 1}, {2.0f / 3, 1.0f / 3}},
+      {"Trap", 2, {1}, {0.5f}},
+      {"BoxColor2", std::any(), {0.5f, 0.25f}, {0.5f, 0.25f}},
+  };
+  for (const Case& c : cases) {
+    auto* trap = Take<BaseTrapView>(c.name);
+    ASSERT_NE(trap, nullptr) << c.name;
+    trap->Initialize(c.data);
+    for (std::size_t hit = 0; hit < c.reported.size(); ++hit) {
+      trap->GetDamage(c.reported[hit], 1, false, nullptr);
+      Seconds(1);
+      ASSERT_NE(trap->HpBar(), nullptr) << c.name;
+      EXPECT_TRUE(trap->HpBar()->IsActiveInHierarchy()) << c.name << " hit " << hit;
+      EXPECT_NEAR(trap->HpBar()->Value(), c.shown[hit], 1e-4) << c.name << " hit " << hit;
+    }
+    trap->SwitchOff();
+  }
 }
 
 TEST_F(Overlays, ChainsLoseTwoLevelsToABoostedUnitsFirstHitAndNothingAtTheirLast) {

@@ -3,10 +3,13 @@
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/skeletal_unit_view.h"
 #include "board_fixture.h"
+#include "engine/camera.h"
 #include "engine/draw/sprites.h"
+#include "engine/draw_order.h"
 #include "engine/input.h"
 #include "engine/rig/after_image.h"
 #include "engine/rig/rig.h"
+#include "engine/visual.h"
 #include "level/pvp/relayed_events.h"
 
 namespace battle_view {
@@ -77,6 +80,44 @@ class UnitViews : public BoardFixture {
   engine::SpriteLibrary sprites;
   std::shared_ptr<const engine::RigData> rig = engine::RigData::Parse(RigText(), "unit");
 };
+
+// Units fall in from under the board, where the booster bar is: on their way in the board's
+// frame hides them there, while a unit in the top row still shows its helmet over the frame.
+TEST_F(UnitViews, AUnitComingInFromUnderTheBoardIsHiddenOutsideTheFrameButNotOneInIt) {
+  auto& camera = scene.Root().AddChild<engine::Camera>("MainCamera");
+  camera.SetYUp(true);
+  camera.SetOrthographicSize(7.25f);
+  camera.SetPosition(glm::vec2(3, 4));
+  // Seven by nine cells, cell (0, 0) at the origin, as a level lays its board out.
+  board.SetSize({7, 9});
+  board.SetPivot(glm::vec2(0.5f) / glm::vec2(7, 9));
+  auto& frame = board.AddChild<engine::SpriteMask>("Frame");
+  frame.SetSize({7, 9});
+  frame.SetPosition(glm::vec2(3, 4));
+  TestUnit& entering = Unit(level::ColorType::Color1);
+  entering.SetPosition({2, -0.6f, 0});
+  TestUnit& top = Unit(level::ColorType::Color4);
+  top.SetPosition({4, 8, 0});
+  Frames(1);
+  const engine::CameraView view = engine::CollectViews(scenes).front();
+  const auto clipOf = [&view](const engine::Node& unit) -> std::optional<engine::Rect> {
+    for (const engine::ShownNode& shown : view.Nodes) {
+      for (const engine::Node* up = shown.Target; shown.Drawn && up; up = up->Parent()) {
+        if (up == &unit) return shown.Clip;
+      }
+    }
+    ADD_FAILURE() << unit.Name() << " draws nothing";
+    return std::nullopt;
+  };
+  const float frameBottom = camera.WorldToScreen(glm::vec2(0, -0.5f)).y;
+  const std::optional<engine::Rect> cut = clipOf(entering);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_NEAR(cut->Max().y, frameBottom, 1);
+  const std::optional<engine::Rect> open = clipOf(top);
+  ASSERT_TRUE(open.has_value());
+  EXPECT_LT(open->Min.y, -1e6);
+  EXPECT_GT(open->Max().y, 1e6);
+}
 
 TEST_F(UnitViews, ARangedUnitAttacksWithItsTrailOnTheActionLayerAndAMeleeOneWithout) {
   for (auto [color, trailShown] :

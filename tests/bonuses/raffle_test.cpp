@@ -309,6 +309,10 @@ TEST_F(RaffleScreenTest, TheCountersStandOnABarOverTheMapHudsBar) {
     EXPECT_GE(shown.Min.y, rect.Min.y) << counter;
     EXPECT_LE(shown.Max().y, rect.Max().y) << counter;
   }
+  // The thief's words stand whole under the bar.
+  const engine::Node* bubble = popup->Find("Panel/Animator/Thief/Bubble");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_GE(RaffleRect(*bubble).Min.y, rect.Max().y);
 }
 
 /// The server's raffle with only the bags whose rewards the filter keeps.

@@ -181,6 +181,8 @@ TEST_F(CampTest, ACardsPriceStandsClearOfItsIconsAndOfTheUpgradeButton) {
                                                       << " under the icon's edge, no further";
   }
   EXPECT_LT(bottom(*card.Find("LevelRequired/Text")).y, buttonTop);
+  // The power's box (a booster's "+60%" fills it) ends clear of the card's frame.
+  EXPECT_LE(bottom(*card.FindChild("Damage")).x, bottom(card).x - 20);
 }
 
 TEST_F(CampTest, APlayerShortOfCoinsGoesToTheShopAndABoosterWaitsForItsLevel) {

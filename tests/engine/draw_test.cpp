@@ -204,6 +204,73 @@ TEST_F(DrawTest, ABoardShowsAndTakesTapsOnlyInsideItsFrameButWhatFliesOutIsFree)
   EXPECT_NEAR(open.Max().y, 1410, 1);
 }
 
+// A board the frame's own size is open at every edge, so what pokes out of a cell in its frame
+// shows (a helmet over the top row); a unit whose cell reaches beyond the frame (one sliding in
+// from under the board, where the booster bar is) is cut on that side, and only there.
+TEST_F(DrawTest, AUnitShowsOverTheFramesEdgeFromACellInsideButNotFromOneBeyondIt) {
+  auto renderer = Renderer::Offscreen({108, 192});
+  DrawList list;
+  SpriteMask& frame = root->AddChild<SpriteMask>();
+  frame.SetPosition(glm::vec2(540, 960));
+  frame.SetSize({700, 900});  // 190 to 890 across, 510 to 1410 down
+  Node& board = root->AddChild<Node>("board");
+  board.SetMaskScope(Node::MaskScope::Inside);
+  board.SetSize({700, 900});
+  board.SetPivot({-190.0f / 700, -510.0f / 900});
+  struct Case {
+    const char* name;
+    glm::vec2 cell;  // the middle of the unit's cell, 100 by 100
+    float top, bottom;  // where the frame cuts it, or an open side
+  };
+  constexpr float kOpen = 0;
+  const Case cases[] = {
+      {"in the top row", {540, 560}, kOpen, kOpen},
+      {"in the middle", {340, 960}, kOpen, kOpen},
+      {"half way in from below", {540, 1410}, kOpen, 1410},
+      {"under the board", {840, 1510}, kOpen, 1410},
+      {"coming down from above", {240, 480}, 510, kOpen},
+  };
+  for (const Case& c : cases) {
+    Node& unit = board.AddChild<Node>(c.name);
+    unit.SetMaskScope(Node::MaskScope::Inside);
+    unit.SetSize({100, 100});
+    unit.SetPosition(c.cell);
+    AddImage(unit, "ui/red", {0, -40}, {100, 140});  // a tall helmet
+    renderer->BuildFrame(app.Scenes(), list);
+    ASSERT_EQ(list.DrawCalls(), 1) << c.name;
+    ASSERT_TRUE(list.Commands()[0].Clip.has_value()) << c.name;
+    const Rect clip = *list.Commands()[0].Clip;
+    if (c.top == kOpen) {
+      EXPECT_LT(clip.Min.y, -1e6) << c.name;
+    } else {
+      EXPECT_NEAR(clip.Min.y, c.top, 1) << c.name;
+    }
+    if (c.bottom == kOpen) {
+      EXPECT_GT(clip.Max().y, 1e6) << c.name;
+    } else {
+      EXPECT_NEAR(clip.Max().y, c.bottom, 1) << c.name;
+    }
+    EXPECT_LT(clip.Min.x, -1e6) << c.name;
+    EXPECT_GT(clip.Max().x, 1e6) << c.name;
+    unit.SetActive(false);
+  }
+
+  // A board taller than its frame (rows on to 1510) stays cut at the frame's bottom, also for a
+  // unit in the frame's last row.
+  board.SetSize({700, 1000});
+  board.SetPivot({-190.0f / 700, -510.0f / 1000});
+  Node& unit = board.AddChild<Node>("last row");
+  unit.SetMaskScope(Node::MaskScope::Inside);
+  unit.SetSize({100, 100});
+  unit.SetPosition(glm::vec2(540, 1360));
+  AddImage(unit, "ui/red", {0, 0}, {100, 140});
+  renderer->BuildFrame(app.Scenes(), list);
+  ASSERT_EQ(list.DrawCalls(), 1);
+  ASSERT_TRUE(list.Commands()[0].Clip.has_value());
+  EXPECT_NEAR(list.Commands()[0].Clip->Max().y, 1410, 1);
+  EXPECT_LT(list.Commands()[0].Clip->Min.y, -1e6);
+}
+
 TEST_F(DrawTest, FramesShowTintGroupAlphaAndSlices) {
   Camera& camera = root->AddChild<Camera>("Ui");
   camera.MakeScreenCamera();

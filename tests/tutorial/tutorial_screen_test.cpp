@@ -9,6 +9,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "level_ui/game_hud_popup.h"
 #include "map/world/switcher_view.h"
 #include "tutorial/tutorial_popups.h"
 #include "tutorial_fixture.h"
@@ -296,6 +297,34 @@ TEST_F(TutorialScreenTest, TheRewardPopupShowsOnlyWhatItIsGivenAndCallsBackOnce)
   EXPECT_TRUE(popup.MentorBubble().IsActiveInHierarchy());
   popup.Hide();
   EXPECT_FALSE(popup.MentorBubble().IsActiveInHierarchy());
+}
+
+// The buff's lesson opens this popup over a level: the mentor and his line stand under the HUD's
+// avatar row (its colour bomb and counters), which they would otherwise cover.
+TEST_F(TutorialScreenTest, TheRewardPopupsMentorStandsUnderTheLevelHudsAvatarRow) {
+  auto& hud = PopupRoot().AddChild<level_ui::GameHUDPopup>(popups, bus);
+  auto& popup = PopupRoot().AddChild<MentorRewardPopup>(popups);
+  Frames(1);
+  popups.ShowPopupByType(core::PopupType::GameHUD);
+  popups.ShowPopupByTypeAndArgs(
+      core::PopupType::MentorReward,
+      MentorRewardPopupArgs{.MentorTextKey = std::string("lineTaptoContinue")});
+  Frames(1);
+  const auto rect = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Node* avatar = hud.Find("Panel/Avatar");
+  ASSERT_NE(avatar, nullptr);
+  const float rowBottom = rect(*avatar).Max().y;
+  for (const char* part : {"Mentor", "Bubble"}) {
+    const engine::Node* shown = popup.MentorBubble().FindChild(part);
+    ASSERT_NE(shown, nullptr) << part;
+    EXPECT_GE(rect(*shown).Min.y, rowBottom) << part;
+  }
+  popup.Hide();
 }
 
 }  // namespace

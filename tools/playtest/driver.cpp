@@ -397,6 +397,19 @@ void Driver::Tap(const std::string& name) {
   Advance(0.1);
 }
 
+void Driver::DoubleTap(const std::string& name) {
+  engine::Node& node = WaitFor(name, 5);
+  const auto centre = ScreenCentre(node);
+  if (!centre) throw StepFailure(name + " is shown by no camera");
+  Tap(name);
+  // Tap has waited 0.1 s after the first tap: a quick finger's second one.
+  engine::Input& input = _game->GetApp().GetInput();
+  input.PointerDown(*centre);
+  Frame();
+  input.PointerUp(*centre);
+  Advance(0.1);
+}
+
 void Driver::TapLink(const std::string& name, const std::string& id) {
   engine::Node& node = WaitFor(name, 5);
   auto* text = dynamic_cast<engine::Text*>(&node);

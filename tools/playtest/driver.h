@@ -92,6 +92,8 @@ class Driver {
   /// Presses the visible control `name` where a finger would: its centre on screen. Fails when it
   /// is missing, covered or disabled.
   void Tap(const std::string& name);
+  /// Taps `name`, then at once the same point again, whatever the first tap left there.
+  void DoubleTap(const std::string& name);
   /// Presses the link `id` of the visible text `name` at its centre. Fails when the text has no
   /// such link, or something covers it.
   void TapLink(const std::string& name, const std::string& id);

@@ -70,6 +70,9 @@ int RunScript(Driver& driver, std::istream& script) {
         if (!driver.CanTap(name)) {
           throw StepFailure(name + " not reached in " + std::to_string(kMostSwipes) + " swipes");
         }
+      } else if (verb == "double-tap") {
+        // A quick second tap where the first one landed, on whatever the first one uncovered.
+        driver.DoubleTap(Rest(words));
       } else if (verb == "tap-at") {
         // A touch at a point of the window, for screens that take a tap anywhere.
         float x = 0, y = 0;

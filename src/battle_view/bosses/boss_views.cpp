@@ -207,7 +207,9 @@ void BossSkeletalView::ShowDeathEffects() {
 void BossSkeletalView::SetVisibleOutsideField(bool visible) {
   if (visible == _outsideField) return;
   _outsideField = visible;
-  // The board's mask does not clip what draws on the action layer.
+  // For an attack or a death the boss reaches past the board's frame, which then hides nothing
+  // of it, drawn on the action layer over the board.
+  SetMaskScope(visible ? MaskScope::Free : MaskScope::Inside);
   if (visible) {
     SetLayerAndOrder(kOutsideLayer, kOutsideOrder);
   } else {

@@ -83,8 +83,9 @@ ThiefRafflePopup::ThiefRafflePopup(core::PopupManager& popups, ThiefRaffleContro
   _mainAnimator = &panel.AddChild<engine::Animator>("Animator", RaffleMainClips());
   _mainAnimator->OnEvent.Add(*this, &ThiefRafflePopup::OnAnimationEvent);
 
+  // Low enough that the top of the thief's bubble stands under the counters' bar, not behind it.
   auto& thief = _mainAnimator->AddChild<engine::Node>("Thief");
-  thief.SetPosition({0, -560});
+  thief.SetPosition({0, -500});
   widgets::AddImage(thief, "Figure", "tutorial/thief", {380, 380});
   auto& bubble = widgets::AddTooltip(thief, "Bubble", "", {520, 170});
   bubble.SetPosition({250, -170});

@@ -487,7 +487,8 @@ void GameHUDSlotsPopupPVP::Build() {
   auto& finalRound = widgets::AddLabel(banner, "FinalRound", Localized("pvp_game_final_round"),
                                        {600, 56}, 40, widgets::LabelStyle::Title);
   finalRound.SetColor(widgets::palette::Gold);
-  finalRound.SetPosition(glm::vec2(0, -110));
+  // On the banner's top, above the turn's words: not half over the board above it.
+  finalRound.SetPosition(glm::vec2(0, -66));
   _notificationGroup.FinalRoundText = &finalRound;
   banner.SetAlpha(0);
 

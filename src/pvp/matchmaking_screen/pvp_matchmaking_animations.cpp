@@ -96,9 +96,9 @@ PVPClashOverlay::PVPClashOverlay(std::string name, bool mirrored) : Node(std::mo
   _boosterImage->SetPosition(glm::vec2(100 * side, 40));
   _boosterLevelContainer = &widgets::AddImage(*this, "BoosterLevel", "ui/icons/badge", {64, 64});
   _boosterLevelContainer->SetPosition(glm::vec2(160 * side, -20));
-  _boosterLevelText =
-      &widgets::AddLabel(*this, "BoosterLevelValue", "", {60, 44}, 32, widgets::LabelStyle::Number);
-  _boosterLevelText->SetPosition(glm::vec2(160 * side, -20));
+  // On its badge, and hidden with it for a booster without levels.
+  _boosterLevelText = &widgets::AddLabel(*_boosterLevelContainer, "BoosterLevelValue", "", {60, 44},
+                                         32, widgets::LabelStyle::Number);
 }
 
 void PVPClashOverlay::Setup(const level::PVPPlayerData& player,

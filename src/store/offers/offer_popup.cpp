@@ -27,9 +27,10 @@ constexpr glm::vec2 kItemCard{220, 250};
 constexpr float kItemIcon = 130;
 constexpr float kItemFrame = 150;
 constexpr float kItemIconY = -46;
-constexpr float kQuantityY = 36;
+/// With a former amount under it, the amount stands clear of the picture above.
+constexpr float kQuantityY = 44;
 constexpr float kQuantityAloneY = 70;
-constexpr float kFormerQuantityY = 84;
+constexpr float kFormerQuantityY = 94;
 /// About the width of one character of the former amount's font.
 constexpr float kStrikePerChar = 16;
 constexpr float kMentorX = -290;

@@ -18,10 +18,13 @@ using level::ShopItemType;
 using level::ShortShopOrder;
 
 constexpr glm::vec2 kScreenPanel{1040, 1580};
-constexpr glm::vec2 kPopupPanel{1040, 1480};
-/// A closable shop stands low enough that its ribbon leaves the map HUD's energy countdown in
-/// sight; the HUD's screen (the shop tab) covers the bar and shows the balances itself.
-constexpr float kPopupPanelY = 80;
+/// A closable shop stands low enough that its ribbon leaves in sight the counters that a purchase
+/// changes: the map HUD's bar with its energy countdown, and the coins and energy under a level
+/// HUD's top bar, which end 400 below the screen's top. Its foot stays where it was, over the
+/// edge of the map's tab bar. The HUD's screen (the shop tab) covers the bar and shows the
+/// balances itself.
+constexpr glm::vec2 kPopupPanel{1040, 1330};
+constexpr float kPopupPanelY = 155;
 constexpr float kSectionGap = 24;
 constexpr float kColumnCellShare = 0.925f;
 /// Where the map HUD's bar stands.
@@ -107,6 +110,8 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   }
   auto& backdrop = widgets::AddImage(panel, "Backdrop", "ui/panel", panelSize, true);
   backdrop.SetPosition(glm::vec2(0, layout.Closable ? kPopupPanelY : -20));
+  // A tap on the panel is no tap outside it: it must not reach the dimmer, which closes the shop.
+  backdrop.SetHitTarget(true);
   const float top = backdrop.Position().y - panelSize.y / 2;
   if (!layout.TitleKey.empty()) {
     widgets::AddRibbon(panel, "Title", ShopScreenLocalized(layout.TitleKey), 720)

@@ -41,8 +41,10 @@ PlaceholderVideoView::PlaceholderVideoView() : engine::Node(kName) {
   _bar->SetPosition(glm::vec2(0, 280));
   _countdown = &widgets::AddLabel(screen, "AdCountdown", "", {760, 90}, 48);
   _countdown->SetPosition(glm::vec2(0, 380));
+  // In the screen's top left corner: a popup's own close stands in its top right one, and the
+  // second tap of a quick double tap on this one must not close the shop the video came from.
   engine::Button& close = widgets::AddCloseButton(screen, "AdClose");
-  close.SetPosition(glm::vec2(kScreenSize.x * 0.5f - 40, -kScreenSize.y * 0.5f + 40));
+  close.SetPosition(glm::vec2(-kScreenSize.x * 0.5f + 40, -kScreenSize.y * 0.5f + 40));
   close.OnClick.Add(*this, [] { platform::TovPlugin::CloseVideo(); });
   SetActive(false);
   platform::TovPlugin::SetVideoSurface(this);

@@ -152,6 +152,21 @@ TEST_F(MatchHudTest, ANoticeHoldsTheTimerUntilTheTurnHasSwitched) {
   EXPECT_FALSE(blocked.back());
 }
 
+// The last round's notice says so on its banner, not half over the board above it.
+TEST_F(MatchHudTest, TheFinalRoundLineStandsOnTheTurnBanner) {
+  ShowHud();
+  const auto onScreen = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Rect banner = onScreen(*hud->Notifications().Banner);
+  const engine::Rect line = onScreen(*hud->Notifications().FinalRoundText);
+  EXPECT_GE(line.Min.y, banner.Min.y);
+  EXPECT_LE(line.Max().y, banner.Max().y);
+}
+
 TEST_F(MatchHudTest, ANoticeOfALeftMatchNeverReachesTheNextMatch) {
   ShowHud();
   bus.SendEvent(core::PVPTurnSwitchingEvent{});

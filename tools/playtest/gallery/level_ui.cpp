@@ -384,3 +384,36 @@ const GalleryRegistrar kLevelPopupOnMap{
 
 }  // namespace
 }  // namespace playtest
+
+namespace playtest {
+namespace {
+
+/// A level's HUD with its counters, and the shop that one of its plus buttons opens over it.
+void OpenHudShop(Driver& driver, const std::string& button) {
+  Popups(driver);
+  if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
+    ads->Initialize();
+  }
+  driver.Advance(1);
+  driver.Tap(button);
+  driver.Advance(1.5);
+}
+
+const GalleryRegistrar kHudCoinShop{"level_hud_coin_shop", [](Driver& driver) {
+                                      OpenHudShop(driver, "Coins/ShopButton");
+                                    }};
+
+const GalleryRegistrar kHudEnergyShop{"level_hud_energy_shop", [](Driver& driver) {
+                                        OpenHudShop(driver, "Energy/EnergyShopButton");
+                                      }};
+
+/// The energy shop's video playing over the shop, modal, in a level.
+const GalleryRegistrar kHudEnergyShopVideo{"level_hud_energy_shop_video", [](Driver& driver) {
+                                             OpenHudShop(driver, "Energy/EnergyShopButton");
+                                             driver.Tap("AdItem/BuyButton");
+                                             driver.WaitFor("AdVideo/AdScreen/AdClose", 10);
+                                             driver.Advance(2);
+                                           }};
+
+}  // namespace
+}  // namespace playtest
