@@ -221,10 +221,10 @@ class Node : public Owner {
   /// down to a node that is `Free` (a trail flying from the board to the HUD); `Inherit` takes the
   /// parent's. A side of the mask that reaches the edge of the `Inside` node's own rectangle (the
   /// whole board) does not cut: only what lies beyond the mask within that rectangle is hidden.
-  /// An `Inside` node within another narrows its parent's rule by its own rectangle (a unit's cell):
-  /// while that lies within the mask, what pokes out of it shows; once it reaches beyond (a unit
-  /// sliding in from under the board), the mask cuts it on that side.
-  /// A camera that shows no mask draws the subtree whole.
+  /// An `Inside` node within another narrows its parent's rule by its own rectangle (a unit's
+  /// cell): while that lies within the mask, what pokes out of it shows; once it reaches beyond (a
+  /// unit sliding in from under the board), the mask cuts it on that side. A camera that shows no
+  /// mask draws the subtree whole.
   enum class MaskScope { Inherit, Inside, Free };
   MaskScope GetMaskScope() const { return _maskScope; }
   void SetMaskScope(MaskScope scope) { _maskScope = scope; }

@@ -219,7 +219,7 @@ TEST_F(DrawTest, AUnitShowsOverTheFramesEdgeFromACellInsideButNotFromOneBeyondIt
   board.SetPivot({-190.0f / 700, -510.0f / 900});
   struct Case {
     const char* name;
-    glm::vec2 cell;  // the middle of the unit's cell, 100 by 100
+    glm::vec2 cell;     // the middle of the unit's cell, 100 by 100
     float top, bottom;  // where the frame cuts it, or an open side
   };
   constexpr float kOpen = 0;

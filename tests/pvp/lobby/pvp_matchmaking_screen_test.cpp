@@ -259,7 +259,8 @@ TEST(PVPMatchMakingAnimationsTest, TheOverlayShowsTheBoosterKindAndTheScrollerEn
   EXPECT_TRUE(overlay.WoodenBanner().IsActiveSelf());
   EXPECT_FALSE(overlay.BoosterLevelContainer().IsActiveSelf());
   EXPECT_EQ(overlay.BoosterLevelText().GetText(), "3") << "the level still reads";
-  EXPECT_FALSE(overlay.BoosterLevelText().IsActiveInHierarchy()) << "but is not shown off its badge";
+  EXPECT_FALSE(overlay.BoosterLevelText().IsActiveInHierarchy())
+      << "but is not shown off its badge";
 
   auto& profile = root.AddChild<engine::Node>("Profile");
   auto& scroller =

@@ -399,9 +399,8 @@ void OpenHudShop(Driver& driver, const std::string& button) {
   driver.Advance(1.5);
 }
 
-const GalleryRegistrar kHudCoinShop{"level_hud_coin_shop", [](Driver& driver) {
-                                      OpenHudShop(driver, "Coins/ShopButton");
-                                    }};
+const GalleryRegistrar kHudCoinShop{
+    "level_hud_coin_shop", [](Driver& driver) { OpenHudShop(driver, "Coins/ShopButton"); }};
 
 const GalleryRegistrar kHudEnergyShop{"level_hud_energy_shop", [](Driver& driver) {
                                         OpenHudShop(driver, "Energy/EnergyShopButton");
