@@ -7,7 +7,7 @@
 set -euo pipefail
 playtest=$1
 work=$(mktemp -d)
-trap "cp -r $work /tmp/start_ml; rm -rf $work" EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 printf '%s\n' "wait-for PolicyPopup/Panel/Accept" "tap Accept" "wait-for LoginPopup/Panel/Play" |
@@ -35,7 +35,8 @@ mkfifo "$work/steps"
 game=$!
 exec 3>"$work/steps"
 printf '%s\n' "wait-for LoginPopup/Panel/Play" "locate LoginPopup/Panel/Play" >&3
-for _ in $(seq 1200); do grep -q " at " "$work/third.out" && break; sleep 0.1; done
+# The locate's answer, not a log line that happens to say " at " (the manifest's download does).
+for _ in $(seq 1200); do grep -q "^LoginPopup/Panel/Play at " "$work/third.out" && break; sleep 0.1; done
 rm "$background"
 printf '%s\n' "expect-error cannot be opened" "tap Play" \
   "wait-for SimplePopup/Panel/Buttons/Confirm" \
