@@ -83,6 +83,13 @@ void EngineMainThreadDispatcher::Send(std::function<void()> action) {
   if (error) std::rethrow_exception(error);
 }
 
+void EngineMainThreadDispatcher::Forget(const Scheduler& scheduler) {
+  std::lock_guard lock(gMutex);
+  if (gScheduler != &scheduler) return;
+  gScheduler = nullptr;
+  gMainThread = {};
+}
+
 void EngineMainThreadDispatcher::Reset() {
   std::lock_guard lock(gMutex);
   gScheduler = nullptr;

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Scheduler;
+
 /// Runs actions on the main thread, from any thread. Until the game has loaded its first scene
 /// (OnLoaded) actions wait in a queue; then they go to the main thread's scheduler in the order
 /// they were handed in.
@@ -22,7 +24,12 @@ class EngineMainThreadDispatcher {
   /// (std::logic_error "No Sync Context!" when it has none) and hands it the queued actions.
   static void OnLoaded();
 
-  /// Forgets the scheduler and the queue; for tests and for a scheduler that goes away.
+  /// Called by a scheduler as it ends: when it is the one actions go to, actions handed in from
+  /// then on wait in the queue, as before OnLoaded, instead of reaching a scheduler that is gone
+  /// (threads of their own may still answer after the game has shut down).
+  static void Forget(const Scheduler& scheduler);
+
+  /// Forgets the scheduler and the queue; for tests.
   static void Reset();
 };
 

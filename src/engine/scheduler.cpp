@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/main_thread_dispatcher.h"
+
 namespace engine {
 namespace {
 thread_local Scheduler* tCurrent = nullptr;
@@ -30,6 +32,8 @@ Scheduler::Scheduler() {
 }
 
 Scheduler::~Scheduler() {
+  // First, so that no other thread hands this scheduler anything while it ends.
+  EngineMainThreadDispatcher::Forget(*this);
   _doomed.clear();
   for (auto* timers : {&_scaledTimers, &_unscaledTimers}) {
     for (TimerWait* timer : *timers) timer->_pending = false;

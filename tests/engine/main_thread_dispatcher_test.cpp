@@ -57,6 +57,20 @@ TEST_F(DispatcherTest, SendFromAWorkerWaitsForTheMainThread) {
   EXPECT_EQ(value, 8);
 }
 
+TEST_F(DispatcherTest, ActionsAfterTheSchedulerEndsWaitForTheNextOne) {
+  std::vector<int> ran;
+  {
+    Scheduler first;
+    EngineMainThreadDispatcher::OnLoaded();
+  }
+  std::thread worker([&] { EngineMainThreadDispatcher::Post([&] { ran.push_back(1); }); });
+  worker.join();
+  Scheduler second;
+  EngineMainThreadDispatcher::OnLoaded();
+  second.Pump();
+  EXPECT_EQ(ran, (std::vector<int>{1}));
+}
+
 TEST_F(DispatcherTest, RefusesEmptyActionsAndAMissingContext) {
   try {
     EngineMainThreadDispatcher::Post({});
