@@ -865,8 +865,9 @@ void RegisterElementViews(ViewPool& pool) {
   });
   pool.Register("LogElement", [] {
     auto log = std::make_unique<LogElementView>("LogElement");
-    log->BodyRenderer()->SetColor(engine::Color::FromHex(0x9A7656));
-    log->EndPiece()->SetColor(engine::Color::FromHex(0x66493A));
+    // Lying, standing: the body stretches over the log's cells, the cut end sits on its top cell.
+    log->Sprites = {"obstacles/log_lying", "obstacles/log_standing"};
+    log->_spriteStart = {"obstacles/log_end_lying", "obstacles/log_end_standing"};
     return log;
   });
   pool.Register("BigEnemyPart", [] { return std::make_unique<BigEnemyPartView>("BigEnemyPart"); });
