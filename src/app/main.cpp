@@ -1,4 +1,3 @@
-#include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/windowless_rival.h"
+#include "telemetry/logs/file_logger.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Tarnwick, a puzzle-battle game"};
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     return game.Run();
   } catch (const std::exception& failure) {
-    spdlog::critical("Tarnwick stopped: {}", failure.what());
+    telemetry::LogFatalError(std::string("Tarnwick stopped: ") + failure.what());
     std::fprintf(stderr, "Tarnwick stopped: %s\n", failure.what());
     return 1;
   }

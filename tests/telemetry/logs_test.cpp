@@ -68,6 +68,18 @@ TEST_F(ClientLogTest, TheAnalyzerStopsAtADamagedLineAndIgnoresAMissingFile) {
   EXPECT_NE(lines[0].find("cannot be read"), std::string::npos);
 }
 
+// The failure that ends the run comes after the game, and its logger, have gone: it is kept all
+// the same and reported at the next start.
+TEST_F(ClientLogTest, TheFailureThatEndsTheRunIsReportedAtTheNextStart) {
+  LogFatalError("Tarnwick stopped: out of memory");
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(R"("Type":0)"), std::string::npos);
+  EXPECT_NE(lines[0].find("Tarnwick stopped: out of memory"), std::string::npos);
+  spdlog::error("after the run: not captured");
+  EXPECT_EQ(FileLines().size(), 1u);
+}
+
 // The filter passes a type whose number is at most its own; an exception always passes, a filter of
 // Exception passes nothing else, and a disabled logger passes nothing.
 TEST_F(ClientLogTest, TheFilterAndTheSwitchDecideWhatReachesTheFile) {

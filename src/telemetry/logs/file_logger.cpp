@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <fmt/chrono.h>
@@ -128,6 +129,12 @@ void FileLogger::LogCallback(const std::string& condition, const std::string& st
                              LogType type) {
   if (type != LogType::Error && type != LogType::Exception) return;
   Log(condition + " " + stackTrace, type);
+}
+
+void LogFatalError(const std::string& message) {
+  std::optional<FileLogger> log;
+  if (!core::SaveUtils::PersistentDataPath().empty()) log.emplace();
+  spdlog::critical("{}", message);
 }
 
 bool FileWriter::WriteLine(const std::string& text) {

@@ -74,6 +74,11 @@ class FileLogger : public AbstractLogger {
   std::filesystem::path _logPath;
 };
 
+/// Logs the failure that ends the run as an error. The run's own file logger has gone with the
+/// game by then, so one is made for this line: the next start reports it with the rest. Without
+/// a data folder (the run ended before it was known) the line only reaches the log.
+void LogFatalError(const std::string& message);
+
 /// Appends lines to a file, or empties it.
 class FileWriter {
  public:
