@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "battle_view/built_content.h"
+#include "battle_view/elements/special_element_views.h"
 #include "battle_view/floor_views.h"
 #include "battle_view/hp_bar_view.h"
 #include "battle_view/skeletal_unit_view.h"
@@ -115,6 +116,17 @@ TEST(DrawnBoard, ABoardOfFloorsUnitsAndABarIsDrawn) {
     }
     obstacles[2]->SetPosition({5, 2.5f, 0});
     obstacles[3]->SetPosition({1.5f, 3, 0});
+    // A log lying along a row and one standing along a column.
+    const std::vector<std::vector<level::GridCell>> logs{{{1, 8}, {2, 8}}, {{6, 4}, {6, 5}}};
+    for (const auto& body : logs) {
+      auto* log = pool.GetOrCreate<LogElementView>(TemplatePath("Elements", "LogElement"));
+      ASSERT_NE(log, nullptr);
+      const level::GridCell main{body.front().X - (body.front().Y == body.back().Y ? 1 : 0),
+                                 body.front().Y - (body.front().Y == body.back().Y ? 0 : 1)};
+      log->SetMapIndex(main);
+      log->InitializeBigView(body);
+      obstacles.push_back(log);
+    }
     for (int i = 0; i < 30; ++i) app.RunFrame();
     for (BaseView* obstacle : obstacles) {
       for (engine::Node* part : obstacle->Children()) {
