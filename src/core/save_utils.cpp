@@ -30,6 +30,7 @@ void SaveUtils::SetPersistentDataPath(std::filesystem::path folder) {
 const std::filesystem::path& SaveUtils::PersistentDataPath() { return gDataPath; }
 
 void SaveUtils::SetSaveKeyPrefix(std::string prefix) { gPrefix = std::move(prefix); }
+const std::string& SaveUtils::GetSaveKeyPrefix() { return gPrefix; }
 
 std::string SaveUtils::GetSaveFilePath(std::string_view fileName) { return Key(fileName); }
 

@@ -42,6 +42,7 @@ class SaveUtils {
   static const std::filesystem::path& PersistentDataPath();
 
   static void SetSaveKeyPrefix(std::string prefix);
+  static const std::string& GetSaveKeyPrefix();
   /// The prefix followed by the name when a prefix is set, else the name.
   static std::string GetSaveFilePath(std::string_view fileName);
 

@@ -10,9 +10,9 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
-#include "core/save_utils.h"
 #include "engine/enum_names.h"
 #include "engine/localization.h"
+#include "engine/preferences.h"
 #include "level/economy/global_economy.h"
 #include "level/economy/sku_data.h"
 #include "net/http/auth_decorators.h"
@@ -97,8 +97,9 @@ void AuthenticationManager::CheckFeatureStatus() {
   LogoutWith(AuthVendor::Apple, last == AuthVendor::Apple);
 }
 
+// The sign-in method lives under its bare key, outside the save-key prefix.
 std::pair<AuthVendor, std::string> AuthenticationManager::GetLastConnectedInfo() const {
-  const std::string stored = core::SaveUtils::PlayerPrefs::GetString(KIVLoginMethodPrefix, "");
+  const std::string stored = engine::Preferences::Current().GetString(KIVLoginMethodPrefix, "");
   const std::optional<AuthVendor> vendor = engine::EnumFromName<AuthVendor>(stored);
   if (!vendor) return {AuthVendor::Standalone, ""};
   std::string token = GetTokenFrom(*vendor);
@@ -107,7 +108,7 @@ std::pair<AuthVendor, std::string> AuthenticationManager::GetLastConnectedInfo()
 }
 
 void AuthenticationManager::SetLastConnectedInfo(AuthVendor vendor) {
-  core::SaveUtils::PlayerPrefs::SetString(KIVLoginMethodPrefix, NameOf(vendor));
+  engine::Preferences::Current().SetString(KIVLoginMethodPrefix, NameOf(vendor));
 }
 
 std::string AuthenticationManager::GetTokenFrom(AuthVendor vendor) const {

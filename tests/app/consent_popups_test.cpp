@@ -167,5 +167,23 @@ TEST_F(ConsentTest, ThePrePromptIsNeverAllowedButCountsEachOpening) {
   EXPECT_FALSE(_popups.IsPopupShowed(core::PopupType::IDFA));
 }
 
+TEST_F(ConsentTest, UnderASaveKeyPrefixTheConsentKeysAreStoredBehindIt) {
+  const std::string_view keys[] = {core::prefs::PolicyPopup, core::prefs::IdfaCount,
+                                   core::prefs::IdfaLastTime};
+  for (const std::string_view key : keys) _prefs.DeleteKey(key);
+  core::SaveUtils::SetSaveKeyPrefix("other.");
+  IDFAPopupController controller(_popups);
+  controller.OpenIDFAPopup();
+  _popups.ShowPopupByType(core::PopupType::Policy);
+  _app.Step();
+  dynamic_cast<engine::Button&>(*_policy->Find("Panel/Accept")).OnClick.Invoke();
+  core::SaveUtils::SetSaveKeyPrefix("");
+  for (const std::string_view key :
+       {core::prefs::PolicyPopup, core::prefs::IdfaCount, core::prefs::IdfaLastTime}) {
+    EXPECT_TRUE(_prefs.HasKey("other." + std::string(key))) << key;
+    EXPECT_FALSE(_prefs.HasKey(key)) << key;
+  }
+}
+
 }  // namespace
 }  // namespace app

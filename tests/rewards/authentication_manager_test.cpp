@@ -144,7 +144,7 @@ class AuthenticationManagerTest : public ::testing::Test, public testing::Reward
     for (int i = 0; i < steps; ++i) scheduler.Step();
   }
   std::string Stored() const {
-    return core::SaveUtils::PlayerPrefs::GetString(AuthenticationManager::KIVLoginMethodPrefix);
+    return engine::Preferences::Current().GetString(AuthenticationManager::KIVLoginMethodPrefix);
   }
   void SignInFacebook() {
     manager.LoginWith(AuthVendor::Facebook);
@@ -196,11 +196,13 @@ TEST_F(AuthenticationManagerTest, LastVendorFallsBackToTheGuestWithoutAToken) {
                         {"", true, AuthVendor::Standalone},
                         {"Facebook", true, AuthVendor::Facebook},
                         {"Standalone", false, AuthVendor::Standalone}};
+  // The method is stored under its bare key, whatever the save-key prefix.
+  core::SaveUtils::SetSaveKeyPrefix("other.");
   for (const Case& test : cases) {
     platform::FacebookSdk::LogOut();
     if (test.facebookSignedIn) SignInFacebook();
-    core::SaveUtils::PlayerPrefs::SetString(AuthenticationManager::KIVLoginMethodPrefix,
-                                            test.stored);
+    engine::Preferences::Current().SetString(AuthenticationManager::KIVLoginMethodPrefix,
+                                             test.stored);
     const auto [vendor, token] = manager.GetLastConnectedInfo();
     EXPECT_EQ(vendor, test.vendor) << test.stored;
     if (vendor == AuthVendor::Facebook) {
@@ -209,6 +211,9 @@ TEST_F(AuthenticationManagerTest, LastVendorFallsBackToTheGuestWithoutAToken) {
       EXPECT_EQ(token, "") << test.stored;
     }
   }
+  manager.SetLastConnectedInfo(AuthVendor::Google);
+  EXPECT_EQ(Stored(), "Google");
+  core::SaveUtils::SetSaveKeyPrefix("");
 }
 
 TEST_F(AuthenticationManagerTest, FacebookSignInConnectsTheAccountAndFillsTheSocialData) {

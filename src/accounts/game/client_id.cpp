@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/save_utils.h"
+#include "engine/preferences.h"
 #include "net/http/http_errors.h"
 
 namespace accounts {
@@ -93,26 +93,27 @@ Guid GuidUtils::FromLowerNoDashString(const std::optional<std::string>& text) {
                               "' is not a no-dash lowercase GUID.");
 }
 
+// The chosen id lives under its bare key, outside the save-key prefix.
 ClientIdProvider::ClientIdProvider() {
-  using Prefs = core::SaveUtils::PlayerPrefs;
-  if (!Prefs::HasKey(SaveKeyUserKIVId)) return;
-  std::string stored = Prefs::GetString(SaveKeyUserKIVId);
+  engine::Preferences& prefs = engine::Preferences::Current();
+  if (!prefs.HasKey(SaveKeyUserKIVId)) return;
+  std::string stored = prefs.GetString(SaveKeyUserKIVId);
   if (stored.empty()) {
-    Prefs::DeleteKey(SaveKeyUserKIVId);
+    prefs.DeleteKey(SaveKeyUserKIVId);
     return;
   }
   _clientId = std::move(stored);
 }
 
 void ClientIdProvider::SetClientId(std::optional<std::string> clientId) {
-  using Prefs = core::SaveUtils::PlayerPrefs;
+  engine::Preferences& prefs = engine::Preferences::Current();
   if (!clientId || clientId->empty()) {
     _clientId.reset();
-    Prefs::DeleteKey(SaveKeyUserKIVId);
+    prefs.DeleteKey(SaveKeyUserKIVId);
     return;
   }
   _clientId = std::move(clientId);
-  Prefs::SetString(SaveKeyUserKIVId, *_clientId);
+  prefs.SetString(SaveKeyUserKIVId, *_clientId);
 }
 
 ClientIdAsDeviceGuidProvider::ClientIdAsDeviceGuidProvider(

@@ -9,7 +9,6 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/localization.h"
-#include "engine/preferences.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "platform/activity/activity.h"
@@ -129,7 +128,7 @@ bool PolicyPopup::ClickText(glm::vec2 screen) {
 }
 
 void PolicyPopup::Accept() {
-  engine::Preferences::Current().SetInt(core::prefs::PolicyPopup, 1);
+  core::SaveUtils::PlayerPrefs::SetInt(core::prefs::PolicyPopup, 1);
   _onAcceptbutton.Invoke();
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddGDPR(_urls.Policy, _urls.Terms, kConsentVersion);
@@ -225,24 +224,24 @@ void IDFAPopupController::OpenIDFAPopup() {
 }
 
 int32_t IDFAPopupController::GetIdfaCount() {
-  auto& prefs = engine::Preferences::Current();
-  if (prefs.HasKey(IdfaCountKey)) _idfaCount = prefs.GetInt(IdfaCountKey);
+  using Prefs = core::SaveUtils::PlayerPrefs;
+  if (Prefs::HasKey(IdfaCountKey)) _idfaCount = Prefs::GetInt(IdfaCountKey);
   return _idfaCount;
 }
 
 int32_t IDFAPopupController::GetLastTimeSeen() const {
-  auto& prefs = engine::Preferences::Current();
-  return prefs.HasKey(IdfaLastTimeKey) ? prefs.GetInt(IdfaLastTimeKey) : 0;
+  using Prefs = core::SaveUtils::PlayerPrefs;
+  return Prefs::HasKey(IdfaLastTimeKey) ? Prefs::GetInt(IdfaLastTimeKey) : 0;
 }
 
 void IDFAPopupController::UpdateIdfaCount() {
   _idfaCount = GetIdfaCount() + 1;
-  engine::Preferences::Current().SetInt(IdfaCountKey, _idfaCount);
+  core::SaveUtils::PlayerPrefs::SetInt(IdfaCountKey, _idfaCount);
 }
 
 void IDFAPopupController::UpdateLastTimeSeen() {
   _idfaLastTime = static_cast<int32_t>(std::time(nullptr));
-  engine::Preferences::Current().SetInt(IdfaLastTimeKey, _idfaLastTime);
+  core::SaveUtils::PlayerPrefs::SetInt(IdfaLastTimeKey, _idfaLastTime);
 }
 
 void IDFAPopupController::HidePopup() { _popupManager.HidePopupByType(core::PopupType::IDFA); }

@@ -17,7 +17,6 @@
 #include "engine/crash_reporter.h"
 #include "engine/enum_names.h"
 #include "engine/json.h"
-#include "engine/preferences.h"
 #include "engine/scene.h"
 #include "level/economy/global_economy.h"
 #include "net/http/http_errors.h"
@@ -212,7 +211,7 @@ engine::Task<> LoadingStage::EnterMainGameSequence() {
 }
 
 engine::Task<> LoadingStage::TryShowPolicyPopup() {
-  if (engine::Preferences::Current().HasKey(core::prefs::PolicyPopup)) co_return;
+  if (core::SaveUtils::PlayerPrefs::HasKey(core::prefs::PolicyPopup)) co_return;
   co_await _popups.ShowAndWait(core::PopupType::Policy, {});
 }
 
@@ -298,6 +297,7 @@ void LoadingStage::OnLoginSucceeded(std::shared_ptr<core::Awaiter<>> awaiter) {
 }
 
 void LoadingStage::ShowLoginFailPopup(std::shared_ptr<core::Awaiter<>> awaiter) {
+  core::SaveUtils::SetSaveKeyPrefix("");
   _popups.ShowPopupByTypeAndArgs(core::PopupType::Simple,
                                  player_data::ErrorPopupUtils::FailToLogin([this, awaiter] {
                                    ++currentRetry;

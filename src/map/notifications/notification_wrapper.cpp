@@ -4,8 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/save_utils.h"
 #include "engine/json.h"
-#include "engine/preferences.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace map {
@@ -83,8 +83,8 @@ std::vector<NotificationSave> ReadNotificationSaves(const std::string& text) {
 
 std::vector<NotificationSave>& BaseMobileNotificationWrapper::NotificationSaves() {
   if (_notificationSaves) return *_notificationSaves;
-  auto& preferences = engine::Preferences::Current();
-  const std::string text = preferences.GetString(NotificationSavesKey);
+  using Prefs = core::SaveUtils::PlayerPrefs;
+  const std::string text = Prefs::GetString(NotificationSavesKey);
   _notificationSaves.emplace();
   if (text.empty()) return *_notificationSaves;
   try {
@@ -92,8 +92,8 @@ std::vector<NotificationSave>& BaseMobileNotificationWrapper::NotificationSaves(
   } catch (const std::exception& error) {
     // A queue that cannot be read must not stop the game; the old text is kept for a look.
     spdlog::error("[Notification] the stored queue could not be read: {}", error.what());
-    preferences.SetString(std::string(NotificationSavesKey) + ".unreadable", text);
-    preferences.DeleteKey(NotificationSavesKey);
+    Prefs::SetString(std::string(NotificationSavesKey) + ".unreadable", text);
+    Prefs::DeleteKey(NotificationSavesKey);
   }
   return *_notificationSaves;
 }
@@ -104,10 +104,10 @@ void BaseMobileNotificationWrapper::NotificationSaves(std::vector<NotificationSa
 }
 
 void BaseMobileNotificationWrapper::RewriteData() {
-  auto& preferences = engine::Preferences::Current();
-  preferences.SetString(NotificationSavesKey, WriteNotificationSaves(NotificationSaves()));
+  using Prefs = core::SaveUtils::PlayerPrefs;
+  Prefs::SetString(NotificationSavesKey, WriteNotificationSaves(NotificationSaves()));
   try {
-    preferences.Save();
+    Prefs::Save();
   } catch (const std::exception& error) {
     spdlog::warn("[Notification] the stored queue could not be written: {}", error.what());
   }
@@ -197,11 +197,11 @@ void AndroidNotificationWrapper::Init() {
 }
 
 int AndroidNotificationWrapper::LastNotificationID() const {
-  return engine::Preferences::Current().GetInt(NotificationID, -1);
+  return core::SaveUtils::PlayerPrefs::GetInt(NotificationID, -1);
 }
 
 void AndroidNotificationWrapper::SendNotification(const NotificationData& data) {
-  engine::Preferences::Current().SetInt(NotificationID, data.ID);
+  core::SaveUtils::PlayerPrefs::SetInt(NotificationID, data.ID);
   platform::LocalNotification notification{
       .Title = data.Title,
       .Text = data.Text,
