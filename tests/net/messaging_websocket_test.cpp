@@ -71,6 +71,33 @@ const std::string kMultiByte = [] {
   return text;
 }();
 
+// An interval below zero (other than the infinite -1 ms) is refused with the value it was given.
+TEST(ClientWebSocketOptions, AKeepAliveBelowZeroIsRefusedWithTheValue) {
+  using std::chrono::milliseconds;
+  ClientWebSocketOptions options;
+  for (milliseconds accepted : {milliseconds(-1), milliseconds(0), milliseconds(30000)}) {
+    EXPECT_NO_THROW(options.SetKeepAliveInterval(accepted));
+    EXPECT_EQ(options.KeepAliveInterval(), accepted);
+  }
+  const std::pair<milliseconds, const char*> refused[] = {
+      {milliseconds(-2), "-00:00:00.0020000"},
+      {milliseconds(-5000), "-00:00:05"},
+      {milliseconds(-(90061000 + 250)), "-1.01:01:01.2500000"},
+  };
+  for (const auto& [value, text] : refused) {
+    try {
+      options.SetKeepAliveInterval(value);
+      ADD_FAILURE() << value.count() << " ms taken";
+    } catch (const std::out_of_range& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("The argument must be a value greater than -00:00:00.0010000. "
+                            "(Parameter 'value')\nActual value was ") +
+                    text + ".");
+    }
+  }
+  EXPECT_EQ(options.KeepAliveInterval(), milliseconds(30000));  // a refused value changes nothing
+}
+
 struct EchoCase {
   const char* name;
   bool tls;
