@@ -287,6 +287,32 @@ TEST(WebSocketFraming, AFrameLargerThanTheReadAheadArrivesWholeThroughAnyBuffer)
   }
 }
 
+// Each length around the framing's edges (the 7-, 16- and 64-bit length forms, the 16 KiB send
+// buffer less its 8- or 14-byte header, the 16 KiB read-ahead) goes to Beast and back whole, read
+// through buffers on both sides of the read-ahead's size.
+TEST(WebSocketFraming, EveryLengthAroundTheFramingsEdgesThroughEveryBuffer) {
+  constexpr size_t kKiB = 1024;
+  EchoServer server({});
+  Client client;
+  client.Connect(Url("ws", server.Port()));
+  uint8_t seed = 1;
+  for (size_t edge : {size_t(1), size_t(125), size_t(126), 16 * kKiB - 8, 16 * kKiB, 32 * kKiB - 8,
+                      64 * kKiB - 1, 64 * kKiB, 64 * kKiB + 16 * kKiB - 14}) {
+    for (size_t length : {edge - 1, edge, edge + 1}) {
+      std::string payload(length, '\0');
+      for (size_t i = 0; i < length; ++i) payload[i] = static_cast<char>(i * 31 + seed + i / 253);
+      ++seed;
+      for (size_t bufferSize : {size_t(125), 16 * kKiB - 1, 16 * kKiB, 16 * kKiB + 1}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes through " + std::to_string(bufferSize));
+        client.socket->Send(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
+                            WebSocketMessageType::Binary, true, false, {});
+        EXPECT_TRUE(client.ReceiveMessage(bufferSize) == payload);
+      }
+    }
+  }
+  client.socket->CloseOutput(1000, "", {});
+}
+
 TEST(WebSocketFraming, ServerCloseReportsItsStatusAndReason) {
   ScriptedServer server(Bytes({0x88, 0x05, 0x03, 0xE9, 'b', 'y', 'e'}));
   Client client;
