@@ -181,36 +181,45 @@ TEST_P(BufferEdges, EveryLengthAroundEveryEdgeComesBackWhole) {
 INSTANTIATE_TEST_SUITE_P(, BufferEdges, ::testing::ValuesIn(kEdgePeers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The largest message the client takes comes back whole even when deflate makes it longer on
-// the wire; one byte more fails the connection as too big (1009), not as corrupt.
+// The largest message the client takes comes back whole, also compressed, when deflate makes
+// its random bytes longer on the wire (python3-websockets echoes it compressed); one byte
+// more fails the connection as too big (1009).
 TEST(LargestMessage, IsTakenEvenLongerOnTheWireAndOneByteMoreIsRefused) {
   const size_t max = WebSocketTransport::kMaxMessageSize;
-  for (bool deflate : {true, false}) {
-    SCOPED_TRACE(deflate ? "compressed" : "plain");
-    EchoServer server({.Deflate = deflate});
+  const Bytes largest = EdgeMessage(max, true, 5);
+  {
+    PeerProcess python({"/usr/bin/python3", "tests/net/support/websockets_echo.py"});
+    ASSERT_NE(python.Port(), 0) << "python3-websockets did not start";
     EchoConnection connection;
-    connection.Start(server.Port(), true);
-    const Bytes message = EdgeMessage(max, true, 5);
-    auto echoed = connection.Echo(message);
+    connection.Start(python.Port(), true);
+    ASSERT_TRUE(connection.transport->IncomingDeflateSettings().Enabled);
+    auto echoed = connection.Echo(largest);
     ASSERT_TRUE(echoed);
-    EXPECT_TRUE(*echoed == message);
-    EXPECT_FALSE(connection.Echo(EdgeMessage(max + 1, true, 7)));
-    std::exception_ptr error = connection.StopAndTakeError();
-    ASSERT_NE(error, nullptr);
-    std::string chain;
-    while (error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const CommunicationException& e) {
-        chain += std::string(e.what()) + " | ";
-        error = e.Inner();
-      } catch (const std::exception& e) {
-        chain += e.what();
-        error = nullptr;
-      }
-    }
-    EXPECT_NE(chain.find("too big"), std::string::npos) << chain;
+    EXPECT_TRUE(*echoed == largest);
+    EXPECT_EQ(connection.StopAndTakeError(), nullptr);
   }
+  EchoServer server({});
+  EchoConnection connection;
+  connection.Start(server.Port(), true);
+  auto echoed = connection.Echo(largest);
+  ASSERT_TRUE(echoed);
+  EXPECT_TRUE(*echoed == largest);
+  EXPECT_FALSE(connection.Echo(EdgeMessage(max + 1, true, 7)));
+  std::exception_ptr error = connection.StopAndTakeError();
+  ASSERT_NE(error, nullptr);
+  std::string chain;
+  while (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      chain += std::string(e.what()) + " | ";
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      chain += e.what();
+      error = nullptr;
+    }
+  }
+  EXPECT_NE(chain.find("too big"), std::string::npos) << chain;
 }
 
 }  // namespace
