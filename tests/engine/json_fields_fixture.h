@@ -19,10 +19,10 @@
 #include <type_traits>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <boost/pfr/core.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/enum_names.h"
 #include "engine/json.h"

@@ -22,8 +22,8 @@ struct engine::json_fields::Fields<level::ColorBombData> {
     FillValue(value.ConfigName, filler);
     value.MaxValue = filler.Next();
     value.SetValue(static_cast<float>(value.MaxValue) - 0.5f);
-    for (int32_t* match : {&value.Match3, &value.Match4, &value.Match5, &value.Match6,
-                           &value.Match7}) {
+    for (int32_t* match :
+         {&value.Match3, &value.Match4, &value.Match5, &value.Match6, &value.Match7}) {
       *match = filler.Next();
     }
   }
