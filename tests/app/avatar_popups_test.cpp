@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include "accounts/social/player_name.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/scene.h"
@@ -84,16 +85,41 @@ TEST_F(AvatarPopupsTest, TheOfferedNameClearsOnSelectAndComesBackWhenLeftBlank) 
   EXPECT_EQ(field.Text(), "Tom");
 }
 
-TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelectEvenOneLongerThanTheField) {
+TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelect) {
   selecting->Show();
   AvatarNameField& field = selecting->NameField();
-  // Some first and last names together pass the field's 20 letters and are cut: those too clear.
   for (int draw = 0; draw < 300; ++draw) {
     field.DrawRandomName();
     field.Input().Focus();
     ASSERT_EQ(field.Text(), "") << "draw " << draw;
     field.Input().Unfocus();
   }
+}
+
+// A player is never offered a name that the field cuts, nor one they could not type again.
+TEST_F(AvatarPopupsTest, EveryNameTheGeneratorCanMakeFitsTheNameFieldWhole) {
+  rename->Show(std::any(std::string()));
+  AvatarNameField& field = rename->NameField();
+  std::size_t longest = 0;
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      longest = std::max(longest, name.size());
+      field.SetText(name);
+      ASSERT_EQ(field.Text(), name) << "offered";
+      field.Input().Focus();
+      field.Input().SetText("", true);
+      app.GetInput().TextInput(name);
+      ASSERT_EQ(field.Text(), name) << "typed";
+      field.Input().Unfocus();
+    }
+  }
+  EXPECT_EQ(longest, accounts::kPlayerNameLength);
+  // The validator and the field stop a name at the same length.
+  field.Input().Focus();
+  field.Input().SetText("", true);
+  app.GetInput().TextInput(std::string(accounts::kPlayerNameLength + 5, 'a'));
+  EXPECT_EQ(field.Text().size(), accounts::kPlayerNameLength);
 }
 
 TEST_F(AvatarPopupsTest, TheNameFieldTakesOnlyWhatANameMayHold) {
