@@ -64,6 +64,15 @@ namespace detail {
 
 template <class T, template <class...> class Template>
 struct Is : std::false_type {};
+
+template <class Map>
+std::size_t SizeOf(const Map& map) {
+  if constexpr (requires { map.Size(); }) {
+    return map.Size();
+  } else {
+    return map.size();
+  }
+}
 template <template <class...> class Template, class... Args>
 struct Is<Template<Args...>, Template> : std::true_type {};
 
@@ -128,7 +137,7 @@ void FillValue(T& value, Filler& filler) {
     value.resize(2);
     for (auto& entry : value) FillValue(entry, filler);
   } else if constexpr (detail::Is<T, std::map>::value || detail::Is<T, OrderedMap>::value) {
-    if (value.empty()) {
+    if (detail::SizeOf(value) == 0) {
       typename T::key_type key{};
       FillValue(key, filler);
       FillValue(value[key], filler);
@@ -170,7 +179,7 @@ void ExpectValue(const T& expected, const T& actual, const std::string& path) {
       ExpectValue(expected[i], actual[i], path + "[" + std::to_string(i) + "]");
     }
   } else if constexpr (detail::Is<T, std::map>::value || detail::Is<T, OrderedMap>::value) {
-    ASSERT_EQ(expected.size(), actual.size()) << path;
+    ASSERT_EQ(detail::SizeOf(expected), detail::SizeOf(actual)) << path;
     auto other = actual.begin();
     for (const auto& [key, entry] : expected) {
       ExpectValue(key, other->first, path + " key");
