@@ -7,6 +7,7 @@
 #include "level/boosters/booster_economy.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
+#include "player_data/profile_client.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
 #include "save_fixture.h"
@@ -122,6 +123,22 @@ struct engine::json_fields::Fields<player_data::UserQuestData> {
   }
 };
 
+// The cloud profile carries the save, the level progress and the active effects file.
+template <>
+struct engine::json_fields::Fields<player_data::UserProfileDto> {
+  static void Fill(player_data::UserProfileDto& value, Filler& filler) {
+    FillValue(value.userData, filler);
+    FillValue(value.progressData, filler);
+    FillValue(value.activeEffects, filler);
+  }
+  static void Expect(const player_data::UserProfileDto& expected,
+                     const player_data::UserProfileDto& actual, const std::string& path) {
+    ExpectValue(expected.userData, actual.userData, path + ".userData");
+    ExpectValue(expected.progressData, actual.progressData, path + ".progressData");
+    ExpectValue(expected.activeEffects, actual.activeEffects, path + ".activeEffects");
+  }
+};
+
 namespace player_data {
 namespace {
 
@@ -197,6 +214,10 @@ TEST(UserRecord, EveryFieldSurvivesTheSaveAndTheProfileForm) {
         [tags](const User& user) { return WriteUserText(user, tags); },
         [](const std::string& text) { return ReadUserText(text); });
   }
+  engine::json_fields::ExpectEveryFieldRoundTrips<UserProfileDto>(
+      "profile document",
+      [](const UserProfileDto& profile) { return WriteProfile(profile).dump(); },
+      [](const std::string& text) { return ReadProfile(engine::json::Parse(text)); });
 }
 
 TEST(UserRecord, DatesKeepTheirZoneAndTheZeroDate) {
