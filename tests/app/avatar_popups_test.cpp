@@ -9,6 +9,8 @@
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/scene.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 
@@ -96,10 +98,16 @@ TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelect) {
   }
 }
 
-// A player is never offered a name that the field cuts, nor one they could not type again.
+// A player is never offered a name that the field cuts, nor one they could not type again, and
+// the field shows each on one line.
 TEST_F(AvatarPopupsTest, EveryNameTheGeneratorCanMakeFitsTheNameFieldWhole) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
   rename->Show(std::any(std::string()));
   AvatarNameField& field = rename->NameField();
+  auto* shown = dynamic_cast<engine::Text*>(rename->Find("Panel/Name/NameField/Label"));
+  ASSERT_NE(shown, nullptr);
   std::size_t longest = 0;
   for (const std::string& first : accounts::NameUtil::FirstName()) {
     for (const std::string& last : accounts::NameUtil::LastName()) {
@@ -107,6 +115,9 @@ TEST_F(AvatarPopupsTest, EveryNameTheGeneratorCanMakeFitsTheNameFieldWhole) {
       longest = std::max(longest, name.size());
       field.SetText(name);
       ASSERT_EQ(field.Text(), name) << "offered";
+      ASSERT_EQ(shown->GetText(), name);
+      ASSERT_EQ(shown->Layout().LineCount, 1) << name;
+      ASSERT_LE(shown->Layout().Size.x, shown->Size().x) << name;
       field.Input().Focus();
       field.Input().SetText("", true);
       app.GetInput().TextInput(name);
@@ -120,6 +131,7 @@ TEST_F(AvatarPopupsTest, EveryNameTheGeneratorCanMakeFitsTheNameFieldWhole) {
   field.Input().SetText("", true);
   app.GetInput().TextInput(std::string(accounts::kPlayerNameLength + 5, 'a'));
   EXPECT_EQ(field.Text().size(), accounts::kPlayerNameLength);
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 TEST_F(AvatarPopupsTest, TheNameFieldTakesOnlyWhatANameMayHold) {
