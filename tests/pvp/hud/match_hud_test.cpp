@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "accounts/social/player_name.h"
 #include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
@@ -19,6 +20,8 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "hud_fixture.h"
 #include "level/boosters/booster_item.h"
@@ -219,6 +222,28 @@ TEST_F(MatchHudTest, ATurnChangeFlashesTheTimersGlowAndTheBarStaysWhole) {
   Seconds(0.6);
   EXPECT_LT(glow->Alpha(), 0.05f);
   EXPECT_EQ(hud->PlayerUIView().Shared().TimerGauge->Alpha(), 1);
+}
+
+// A player's name over their panel reads whole, on one line, for every name that the name
+// generator can make (the longest names a player can keep are as long).
+TEST_F(MatchHudTest, EveryGeneratedNameReadsWholeOverThePlayersPanel) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  ShowHud();
+  PVPPlayerUIView& view = hud->PlayerUIView();
+  auto* label = dynamic_cast<engine::Text*>(view.Find("PlayerName"));
+  ASSERT_NE(label, nullptr);
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      view.UpdatePlayerName(name);
+      ASSERT_LE(label->Layout().Size.x, label->Size().x)
+          << name << " at " << label->DrawnFontSize();
+      ASSERT_EQ(label->Layout().LineCount, 1) << name;
+    }
+  }
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 TEST_F(MatchHudTest, ALaterScoreWriteEndsARunningCountUp) {
