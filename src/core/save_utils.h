@@ -55,6 +55,10 @@ class SaveUtils {
   static std::filesystem::path AnalyticsDataVerticaFilePath();
   static std::filesystem::path AnalyticsDataAppsFlyerFilePath();
   static std::filesystem::path LevelProgressObsoleteFilePath();
+  /// A level won whose result is still being completed.
+  static std::filesystem::path WonLevelFilePath();
+  /// A wheel prize paid whose presentation the player has not yet seen.
+  static std::filesystem::path UnseenWheelPrizeFilePath();
 
   /// The stored preferences (engine::Preferences::Current()), each key behind the prefix.
   class PlayerPrefs {

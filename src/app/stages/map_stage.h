@@ -83,6 +83,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   void HandleNewPVPGame(core::PVPNewGameRequestedEvent& event);
   engine::Task<> OpenPVPMatch();
   bool IsTutorialLevelPassed() const;
+  /// Completes a level won in an earlier run that stopped before its result was completed.
+  engine::Task<> CompleteKeptWin();
 
   engine::Container& _services;
   engine::SceneManager& _scenes;
