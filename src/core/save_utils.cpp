@@ -40,6 +40,9 @@ std::filesystem::path SaveUtils::LevelProgressFilePath() { return InData(_levelP
 std::filesystem::path SaveUtils::ActiveEffectsFilePath() { return InData(_activeEffectsFileName); }
 std::filesystem::path SaveUtils::WonLevelFilePath() { return InData("wonLevel.data"); }
 std::filesystem::path SaveUtils::UnseenWheelPrizeFilePath() { return InData("wheelPrize.data"); }
+std::filesystem::path SaveUtils::UnfinishedMatchFilePath() {
+  return InData("matchUnfinished.data");
+}
 std::filesystem::path SaveUtils::AnalyticsDirectorySavePath() {
   return InData(_analyticsDirectoryName);
 }

@@ -9,6 +9,7 @@ Cases:
          the level is won (its stars saved, the next level open)
   comic  on the first lesson's win screen: after the restart the story's first page shows
   wheel  a wheel's spin was paid and its rings still turn: after the restart its prize shows
+  match  in the middle of a first-time match: after the restart the player is told how it ended
 
 A session's script prints a line with "locate" at its moment and then holds the game still on the
 wall clock, so the kill lands at that moment, whatever the machine's speed.
@@ -22,10 +23,12 @@ import tempfile
 from pathlib import Path
 
 CASES = {
-    # session script, restart script
-    "thief": ("kill_in_thief_run.txt", "kill_restart_settle.txt"),
-    "comic": ("kill_on_first_win.txt", "after_kill_comic.txt"),
-    "wheel": ("kill_mid_spin.txt", "after_kill_wheel.txt"),
+    # session script, restart script, the session's own arguments
+    "thief": ("kill_in_thief_run.txt", "kill_restart_settle.txt", []),
+    "comic": ("kill_on_first_win.txt", "after_kill_comic.txt", []),
+    "wheel": ("kill_mid_spin.txt", "after_kill_wheel.txt", []),
+    # The developer's start reaches the Arena's first-time matches quickly.
+    "match": ("kill_mid_match.txt", "after_kill_match.txt", ["--dev"]),
 }
 SECOND_LEVEL = 1
 
@@ -44,16 +47,16 @@ def frontier(data_dir):
     return int((read_json(data_dir / "userData.data") or {}).get("LastLevelUnlocked", 0))
 
 
-def kill_at_moment(playtest, scripts, script, data_dir):
+def kill_at_moment(playtest, scripts, script, arguments, data_dir):
     """Plays the session until its script says "locate", then kills it."""
-    session = subprocess.Popen([playtest, "--data-dir", str(data_dir), "script",
+    session = subprocess.Popen([playtest, *arguments, "--data-dir", str(data_dir), "script",
                                 str(scripts / script)],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     seen = []
     for line in session.stdout:
         seen.append(line)
-        # "locate" prints the control's place: "NAME x y" or similar, the only line starting so.
-        if line.startswith(("SkipThief", "WinPopup/", "BonusWheelPopup/")):
+        # "locate" prints the control's place, "NAME at X Y": the only line that starts so.
+        if line.startswith(("SkipThief", "WinPopup/", "BonusWheelPopup/", "GameHUDSlotsPopupPVP/")):
             session.send_signal(signal.SIGKILL)
             break
     session.wait()
@@ -72,10 +75,10 @@ def restart(playtest, scripts, script, data_dir):
 
 def main():
     playtest, scripts, case = sys.argv[1], Path(sys.argv[2]), sys.argv[3]
-    session, settle = CASES[case]
+    session, settle, arguments = CASES[case]
     data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-moment-"))
     try:
-        kill_at_moment(playtest, scripts, session, data_dir)
+        kill_at_moment(playtest, scripts, session, arguments, data_dir)
         if case == "thief":
             before = stars(data_dir).get(SECOND_LEVEL, 0)
             if before:

@@ -19,6 +19,7 @@
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/streak/cumulative_bonus_popup.h"
 #include "bonuses/wheel/bonus_wheel_controller.h"
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/map_events.h"
@@ -26,9 +27,12 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
+#include "engine/files.h"
 #include "engine/json.h"
+#include "engine/localization.h"
 #include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
@@ -135,6 +139,22 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
   }
 }
 
+engine::Task<> MapStage::TellUnfinishedMatch() {
+  // A match the app stopped in (killed) has ended without the player: the server counts the
+  // player who has gone as the loser, and a first-time match against the local rival is gone.
+  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
+  if (!engine::files::Read(path)) co_return;
+  try {
+    engine::files::Remove(path);
+  } catch (const std::exception& failure) {
+    spdlog::error("The unfinished match's mark could not be removed: {}", failure.what());
+  }
+  core::SimplePopupArgs args;
+  args.IsOneButtonPopup = true;
+  args.MessageText = engine::Localization::Current().Get("pvp_match_unfinished");
+  co_await _popups.ShowAndWait(PopupType::Simple, args);
+}
+
 engine::Task<> MapStage::CompleteKeptWin() {
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
   std::optional<int> won;
@@ -210,6 +230,7 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   if (_gameLaunchDone) co_return;
   _gameLaunchDone = true;
   ShowEnergyTimers(_services, false);
+  co_await TellUnfinishedMatch();
   co_await *ProcessDeeplink();
   // A thief raffle left unfinished when the app stopped.
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
