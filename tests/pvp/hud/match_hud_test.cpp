@@ -327,11 +327,11 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
-  // Before the first round every pip is small and covered.
+  // Before the first round every pip is small and none is marked as played.
   for (const auto* pip : pips) {
     if (!pip->IsActiveSelf()) continue;
     EXPECT_EQ(pip->Size().x, 56);
-    EXPECT_TRUE(pip->Overlay()->IsActiveSelf());
+    EXPECT_FALSE(pip->Overlay()->IsActiveSelf());
   }
   Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);
