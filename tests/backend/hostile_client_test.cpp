@@ -13,6 +13,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -584,7 +586,9 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   };
   const Case kCases[] = {
       {"tracked starts", "login-tracking-service/public/v2/track/android",
-       [&](int) { return json{{"clientType", "tarnwick"}, {"link", padding}}.dump(); },
+       [&](int) {
+         return json{{"clientType", "tarnwick"}, {"link", padding}}.dump();
+       },
        "login_tracking"},
       {"piggy contributions", "qel-piggy-bank-service/public/contribute",
        [&](int i) {
@@ -678,6 +682,134 @@ TEST_F(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded)
   }
   const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
   EXPECT_EQ(sent["pending"], 1024);
+}
+
+// What waits is bounded in bytes as well as in counts, for one player and for all: a player's
+// many links that read nothing hold a few links' worth, not each a link's worth, and the
+// unacknowledged queues of many players hold what the node's bound allows.
+TEST_F(HostileClients, WhatWaitsIsBoundedInBytesPerPlayerAndInTotal) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string hooks = base + "_test/messaging/";
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  const auto publish = [&](const std::string& userId, int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(Send("POST", hooks + "publish?type=BIG&userId=" + userId, body).status, 204);
+    }
+  };
+  const auto held = [&] { return json::parse(Send("GET", hooks + "held").body); };
+
+  // Twelve links of one player, each subscribed and reading nothing.
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 12; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+    ws.write(
+        asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" + kNul));
+  }
+  publish(userId, 80);  // 40 MB, sent to every link
+  const json linked = held();
+  EXPECT_LE(linked["links"].get<int>(), 8) << linked;
+  EXPECT_LE(linked["linkBytes"].get<std::size_t>(), 16u << 20) << linked;
+  // The queue keeps its latest few megabytes of what was never acknowledged.
+  const json mine = json::parse(Send("GET", hooks + "sent?userId=" + userId).body);
+  EXPECT_LE(mine["pending"].get<int>(), 8);
+  EXPECT_GE(mine["pending"].get<int>(), 4);
+  links.clear();
+
+  // Twenty players who acknowledge nothing: 100 MB sent, the node's bound kept.
+  for (int player = 0; player < 20; ++player) publish(UserOf(base, NewSessionToken(base)), 10);
+  const json queued = held();
+  EXPECT_LE(queued["waitingBytes"].get<std::size_t>(), 64u << 20) << queued;
+  EXPECT_GE(queued["waitingBytes"].get<std::size_t>(), 48u << 20) << queued;
+}
+
+/// The longest wait of a client's requests, made one after another while `attack` runs and for
+/// a while after it (what it sent may still be worked through).
+double LongestWaitDuring(const std::string& url, const std::string& sessionToken,
+                         const std::function<void()>& attack) {
+  std::atomic<bool> done = false;
+  std::thread attacker([&] {
+    attack();
+    done = true;
+  });
+  double longest = 0;
+  auto until = std::chrono::steady_clock::time_point::max();
+  int answered = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done && until == std::chrono::steady_clock::time_point::max()) {
+      until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send("GET", url, "", sessionToken, 60).status, 200);
+    ++answered;
+    longest = std::max(
+        longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  attacker.join();
+  EXPECT_GT(answered, 5);
+  return longest;
+}
+
+// A SUBSCRIBE sends the player's unacknowledged queue again: with a full queue, a long-polling
+// POST of many of them, or many links with one each, must not hold the loop that answers every
+// other client.
+TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Send("POST", base + "_test/messaging/publish?type=BIG&userId=" + userId, body).status,
+              204);
+  }
+  const std::string other = NewSessionToken(base);
+  const std::string probe = base + "login-service/me";
+  const double limit = kUnderAddressSanitizer ? 0.3 : 0.1;
+
+  // One POST: a CONNECT and as many SUBSCRIBE frames as a request may carry.
+  const std::string session = MessagingSession(base, token);
+  const std::string polling =
+      base + "messaging-node?transport_type=long-polling&socket_session=" + session;
+  ASSERT_EQ(Send("GET", polling + "&rid=1").status, 200);
+  const auto frame = [](const std::string& stomp) {
+    std::string out;
+    for (std::uint32_t value : {1u, static_cast<std::uint32_t>(stomp.size())}) {
+      for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 255);
+    }
+    return out + stomp;
+  };
+  std::string post = frame("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + kNul);
+  for (int i = 0; i < 255; ++i) {
+    post += frame("SUBSCRIBE\nid:sub-" + std::to_string(i) +
+                  "\ndestination:/user/queue/events\nack:client\n\n" + kNul);
+  }
+  const double polled = LongestWaitDuring(
+      probe, other, [&] { EXPECT_EQ(Send("POST", polling, post, "", 60).status, 200); });
+  RecordProperty("polling_longest_wait_ms", std::to_string(polled * 1000));
+  EXPECT_LT(polled, limit);
+
+  // Sixty links, each subscribing once, all at once.
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 60; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+  }
+  const double linked = LongestWaitDuring(probe, other, [&] {
+    for (auto& ws : links) {
+      beast::error_code ignored;  // the player's oldest links have been cut
+      ws->write(asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" +
+                             kNul),
+                ignored);
+    }
+  });
+  RecordProperty("websocket_longest_wait_ms", std::to_string(linked * 1000));
+  EXPECT_LT(linked, limit);
 }
 
 TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {

@@ -117,6 +117,8 @@ class MessagingNode {
   /// How many links the node holds, and how many bytes wait on them (for the tests).
   std::size_t LinksHeld() const { return _links.size(); }
   std::size_t BytesHeld() const { return _heldTotal; }
+  /// The bytes of every player's unacknowledged messages together (for the tests).
+  std::size_t WaitingBytesHeld() const { return _waitingBytesTotal; }
 
  private:
   struct Pending {
