@@ -812,6 +812,132 @@ TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
   EXPECT_LT(linked, limit);
 }
 
+/// One STOMP frame of the node: its command, its "message-type" header and its body.
+struct NodeFrame {
+  std::string command;
+  std::string type;
+  std::string body;
+};
+
+NodeFrame ReadNodeFrame(beast::websocket::stream<tcp::socket>& ws) {
+  beast::flat_buffer buffer;
+  ws.read(buffer);
+  const std::string bytes = beast::buffers_to_string(buffer.data());
+  NodeFrame frame;
+  frame.command = bytes.substr(0, bytes.find('\n'));
+  const auto type = bytes.find("\nmessage-type:");
+  if (type != std::string::npos) {
+    const auto from = type + 14;
+    frame.type = bytes.substr(from, bytes.find('\n', from) - from);
+  }
+  const auto blank = bytes.find("\n\n");
+  if (blank != std::string::npos) frame.body = bytes.substr(blank + 2, bytes.size() - blank - 3);
+  return frame;
+}
+
+/// The body of the next message of `type` on the link, the others skipped.
+json NextMessage(beast::websocket::stream<tcp::socket>& ws, const std::string& type) {
+  for (;;) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    if (frame.command == "MESSAGE" && frame.type == type) return json::parse(frame.body);
+  }
+}
+
+void Subscribe(beast::websocket::stream<tcp::socket>& ws, const char* ack) {
+  ws.write(asio::buffer(std::string("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:") +
+                        ack + "\n\n" + kNul));
+}
+
+// A rival pads each PVP action with most of a megabyte of members nobody reads, and the other
+// player holds many links that read nothing: what reaches those links (and the queue behind them)
+// is the move as the reader takes it, and the backend's memory stays within its bounds.
+TEST_F(HostileClients, ManyLinksThatReadNothingAndPaddedActionsKeepTheMemoryBounded) {
+  BackendChild child({});
+  const std::string base = child.BaseUrl;
+  const Registration players[2] = {RegisterDevice(base, "guid-of-a-padder"),
+                                   RegisterDevice(base, "guid-of-a-hoarder")};
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> readers;
+  for (const Registration& player : players) {
+    ASSERT_EQ(player.status, 200);
+    auto& ws = *readers.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, player.sessionToken));
+    Subscribe(ws, "auto");
+  }
+  const std::string search = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", search, "", player.sessionToken).status, 200);
+  }
+  const std::string gameId = NextMessage(*readers[0], "GAME_CREATED")["gameId"];
+  const std::string games = base + "tarnwick-pvp-service/public/games/" + gameId;
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", games + "/ready", "", player.sessionToken).status, 200);
+  }
+  const json turn = NextMessage(*readers[0], "GAME_STARTED")["gameState"]["currentTurn"];
+  const bool firstActs = turn["activePlayerId"] == UserOf(base, players[0].sessionToken);
+  const Registration& sender = players[firstActs ? 0 : 1];
+  const Registration& hoarder = players[firstActs ? 1 : 0];
+  readers.clear();
+
+  // A hundred links of the hoarder, each subscribed and reading nothing.
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> silent;
+  for (int i = 0; i < 100; ++i) {
+    auto& ws = *silent.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+    Subscribe(ws, "client");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long before = child.ResidentKiB();
+  const std::string padding(220'000, 'p');  // four of them: 880 KB an action
+  for (int number = 1; number <= 16; ++number) {
+    const json action = {
+        {"EventDataType", "PVPPlayerActionMessagePayload"},
+        {"IsLocalEvent", true},
+        {"SequentialId", number},
+        {"actionId", "1f0c5c2e-7a3b-4e59-9d1a-" + std::to_string(100000000000 + number)},
+        {"payload",
+         {{"Event",
+           {{"EventDataType", "ValidSwipeStartEvent"},
+            {"IsLocalEvent", true},
+            {"SequentialId", number},
+            {"MapIndex", {{"x", number % 8}, {"y", 2}, {"z", padding}}},
+            {"Direction", {{"x", 0}, {"y", 1}}},
+            {"Padding", padding}}},
+          {"Padding", padding}}},
+        {"turnId", turn["id"]},
+        {"sequentialActionId", number},
+        {"padding", padding}};
+    ASSERT_EQ(Send("POST", games + "/action/", action.dump(), sender.sessionToken).status, 200);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long after = child.ResidentKiB();
+  RecordProperty("growth_kib", std::to_string(after - before));
+  // 16 actions of 900 KB to each of 100 links: relayed whole, a link's 8 MB each.
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(after - before, 24 * 1024)
+        << "before " << before << " KiB, after " << after << " KiB";
+  }
+
+  // A new link of the hoarder gets the queue again: the moves, as the reader takes them.
+  silent.clear();
+  beast::websocket::stream<tcp::socket> ws(io);
+  OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+  Subscribe(ws, "client");
+  for (int number = 1; number <= 16; ++number) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    ASSERT_EQ(frame.type, "PLAYER_ACTION");
+    EXPECT_LT(frame.body.size(), 400u) << frame.body.substr(0, 400);
+    const json move = json::parse(frame.body);
+    EXPECT_EQ(move["sequentialActionId"], number);
+    EXPECT_EQ(move["turnId"], turn["id"]);
+    EXPECT_EQ(move["payload"]["Event"], (json{{"EventDataType", "ValidSwipeStartEvent"},
+                                              {"IsLocalEvent", true},
+                                              {"SequentialId", number},
+                                              {"MapIndex", {{"x", number % 8}, {"y", 2}}},
+                                              {"Direction", {{"x", 0}, {"y", 1}}}}));
+  }
+}
+
 TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
   if (kUnderAddressSanitizer) return;
   BackendChild child({}, 64);
