@@ -727,6 +727,51 @@ TEST_F(HostileClients, WhatWaitsIsBoundedInBytesPerPlayerAndInTotal) {
   EXPECT_GE(queued["waitingBytes"].get<std::size_t>(), 48u << 20) << queued;
 }
 
+// Each player holds a few links, its newest, and the node a bounded number in all: past that a
+// new one is refused, and taken again once one has gone.
+TEST_F(HostileClients, TheNodeHoldsABoundedNumberOfLinks) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  const auto open = [&](const std::string& session) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    ws.next_layer().connect({asio::ip::address_v4::loopback(), server.Port()});
+    beast::websocket::response_type answer;
+    beast::error_code error;
+    ws.handshake(answer, "127.0.0.1",
+                 "/messaging-node?transport_type=websocket&socket_session=" + session, error);
+    return answer.result_int();
+  };
+  const auto held = [&] {
+    return json::parse(Send("GET", base + "_test/messaging/held").body)["links"].get<int>();
+  };
+  const std::string restless = MessagingSession(base, NewSessionToken(base));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(open(restless), 101u);
+  EXPECT_EQ(held(), 8);
+  beast::flat_buffer buffer;
+  beast::error_code cut;
+  links.front()->read(buffer, cut);  // the first of the twelve, cut as the ninth came
+  EXPECT_TRUE(cut);
+  for (int player = 0; player < 31; ++player) {
+    const std::string session = MessagingSession(base, NewSessionToken(base));
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(open(session), 101u);
+  }
+  EXPECT_EQ(held(), 256);
+  const std::string late = MessagingSession(base, NewSessionToken(base));
+  EXPECT_EQ(open(late), 503u);
+  EXPECT_EQ(
+      Send("GET", base + "messaging-node?transport_type=long-polling&rid=1&socket_session=" + late)
+          .status,
+      503);
+  links.pop_back();  // the refused one
+  links.back()->close(beast::websocket::close_code::normal);
+  for (int i = 0; i < 50 && held() == 256; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(open(late), 101u);
+}
+
 /// The longest wait of a client's requests, made one after another while `attack` runs and for
 /// a while after it (what it sent may still be worked through).
 double LongestWaitDuring(const std::string& url, const std::string& sessionToken,
