@@ -934,21 +934,38 @@ TEST_F(HostileClients, ManyLinksThatReadNothingAndPaddedActionsKeepTheMemoryBoun
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const long before = child.ResidentKiB();
   const std::string padding(220'000, 'p');  // four of them: 880 KB an action
+  // The moves, the last a booster; padded, each member the reader takes carries more beside it.
+  const auto move = [&](int number, bool padded) {
+    json event = {{"EventDataType", "ValidSwipeStartEvent"},
+                  {"IsLocalEvent", true},
+                  {"SequentialId", number},
+                  {"MapIndex", {{"x", number % 8}, {"y", 2}}},
+                  {"Direction", {{"x", 0}, {"y", 1}}}};
+    if (number == 16) {
+      event = {{"EventDataType", "PVPBoosterStartedUsingEvent"},
+               {"IsLocalEvent", true},
+               {"SequentialId", number},
+               {"TilePositions", json::array({{{"x", 1}, {"y", 2}}, {{"x", 3}, {"y", 4}}})},
+               {"BoosterItem", {{"Type", 102}}}};
+    }
+    if (padded) {
+      event["Padding"] = padding;
+      if (number == 16) {
+        event["TilePositions"][0]["z"] = std::string(1000, 'z');
+        event["BoosterItem"]["Count"] = 5;
+      } else {
+        event["MapIndex"]["z"] = padding;
+      }
+    }
+    return event;
+  };
   for (int number = 1; number <= 16; ++number) {
     const json action = {
         {"EventDataType", "PVPPlayerActionMessagePayload"},
         {"IsLocalEvent", true},
         {"SequentialId", number},
         {"actionId", "1f0c5c2e-7a3b-4e59-9d1a-" + std::to_string(100000000000 + number)},
-        {"payload",
-         {{"Event",
-           {{"EventDataType", "ValidSwipeStartEvent"},
-            {"IsLocalEvent", true},
-            {"SequentialId", number},
-            {"MapIndex", {{"x", number % 8}, {"y", 2}, {"z", padding}}},
-            {"Direction", {{"x", 0}, {"y", 1}}},
-            {"Padding", padding}}},
-          {"Padding", padding}}},
+        {"payload", {{"Event", move(number, true)}, {"Padding", padding}}},
         {"turnId", turn["id"]},
         {"sequentialActionId", number},
         {"padding", padding}};
@@ -972,14 +989,10 @@ TEST_F(HostileClients, ManyLinksThatReadNothingAndPaddedActionsKeepTheMemoryBoun
     const NodeFrame frame = ReadNodeFrame(ws);
     ASSERT_EQ(frame.type, "PLAYER_ACTION");
     EXPECT_LT(frame.body.size(), 400u) << frame.body.substr(0, 400);
-    const json move = json::parse(frame.body);
-    EXPECT_EQ(move["sequentialActionId"], number);
-    EXPECT_EQ(move["turnId"], turn["id"]);
-    EXPECT_EQ(move["payload"]["Event"], (json{{"EventDataType", "ValidSwipeStartEvent"},
-                                              {"IsLocalEvent", true},
-                                              {"SequentialId", number},
-                                              {"MapIndex", {{"x", number % 8}, {"y", 2}}},
-                                              {"Direction", {{"x", 0}, {"y", 1}}}}));
+    const json relayed = json::parse(frame.body);
+    EXPECT_EQ(relayed["sequentialActionId"], number);
+    EXPECT_EQ(relayed["turnId"], turn["id"]);
+    EXPECT_EQ(relayed["payload"], (json{{"Event", move(number, false)}}));
   }
 }
 

@@ -29,8 +29,9 @@ inline constexpr std::size_t kMaxFramesPerPost = 256;
 /// few reconnections in a row may overlap. A new link past this cuts the player's oldest.
 inline constexpr std::size_t kMaxLinksPerUser = 8;
 /// How many links the node holds in all: every player's few, for far more players than meet at
-/// one stand-in. Each holds a read buffer of up to `kMaxMessageBytes`. Past it a new link is
-/// refused (503) and the client tries again later.
+/// one stand-in. Each holds a read buffer of a few KiB between messages and, while a message
+/// arrives, up to `kMaxMessageBytes`. Past it a new link is refused (503) and the client tries
+/// again later.
 inline constexpr std::size_t kMaxLinks = 256;
 
 // --- what waits to be sent --------------------------------------------------------------------

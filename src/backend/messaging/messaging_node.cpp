@@ -26,6 +26,8 @@ constexpr std::chrono::seconds kDisconnectLinger{2};
 /// A poll that follows its predecessor's answer after longer than this opens a new transport,
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
+/// What a link's read buffer keeps between messages.
+constexpr std::size_t kKeptReadBufferBytes = 64 * 1024;
 /// What a waiting message counts for beyond its body and type: its ids and bookkeeping.
 constexpr std::size_t kWaitingOverhead = 96;
 /// How often the node asks the client to beat.
@@ -140,6 +142,8 @@ class WebSocketLink final : public Link {
       self->_text = self->_ws.got_text();
       const std::string bytes = beast::buffers_to_string(self->_buffer.data());
       self->_buffer.consume(self->_buffer.size());
+      // A link keeps a small buffer between messages, whatever the largest it was sent.
+      if (self->_buffer.capacity() > kKeptReadBufferBytes) self->_buffer.shrink_to_fit();
       self->_node.OnFrame(self, bytes);
       if (self->_open) self->Read();
     });

@@ -40,8 +40,9 @@ class Link;
 
 /// The real-time messaging node: grants socket sessions for access tokens from the matching
 /// route, and speaks STOMP over WebSocket or long polling. Every user has one queue of messages
-/// that lasts across connections: a message stays in it until acknowledged, and every new
-/// subscription gets the unacknowledged ones again, under the same ack ids. The queues, access
+/// that lasts across connections: a message stays in it until acknowledged, and the first
+/// subscription of every STOMP session gets the unacknowledged ones again, under the same ack ids
+/// (a later one on the same session gets only what it was not sent). The queues, access
 /// tokens and socket sessions (their digests) are kept in the backend's database, so that a
 /// restarted node goes on where it stopped. Runs on the backend's one I/O thread, so it takes no
 /// locks. What it holds is bounded per player and in total (limits.h).
