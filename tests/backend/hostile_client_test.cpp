@@ -816,7 +816,7 @@ TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
   const std::string probe = base + "login-service/me";
   const double limit = kUnderAddressSanitizer ? 0.3 : 0.1;
 
-  // One POST: a CONNECT and as many SUBSCRIBE frames as a request may carry.
+  // One POST: a CONNECT and 400 SUBSCRIBE frames.
   const std::string session = MessagingSession(base, token);
   const std::string polling =
       base + "messaging-node?transport_type=long-polling&socket_session=" + session;
@@ -829,7 +829,7 @@ TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
     return out + stomp;
   };
   std::string post = frame("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + kNul);
-  for (int i = 0; i < 255; ++i) {
+  for (int i = 0; i < 400; ++i) {
     post += frame("SUBSCRIBE\nid:sub-" + std::to_string(i) +
                   "\ndestination:/user/queue/events\nack:client\n\n" + kNul);
   }

@@ -180,7 +180,7 @@ TEST(MessagingNode, APollingClientThatPollsNothingIsCutOff) {
   EXPECT_TRUE(next == "dropped") << next.size() << " bytes polled after the flood";
 }
 
-// A POST carries at most 256 frames, checked before any is taken: one more refuses the whole
+// A POST carries at most 2048 frames, checked before any is taken: one more refuses the whole
 // body, so its CONNECT is not answered either.
 TEST(MessagingNode, APollingPostCarriesABoundedNumberOfFrames) {
   Node n;
@@ -189,7 +189,7 @@ TEST(MessagingNode, APollingPostCarriesABoundedNumberOfFrames) {
   const struct {
     int frames;
     long status;
-  } kCases[] = {{257, 413}, {256, 200}};
+  } kCases[] = {{2049, 413}, {2048, 200}};
   for (const auto& c : kCases) {
     std::string body = PollingFrame(kConnect);
     for (int i = 1; i < c.frames; ++i) body += PollingFrame("\n");  // heart-beats

@@ -73,7 +73,7 @@ class WebSocketLink final : public Link {
     websocket::permessage_deflate deflate;
     deflate.server_enable = true;
     _ws.set_option(deflate);
-    _ws.read_message_max(kMaxMessageBytes);
+    _ws.read_message_max(limits::kMessageBytes);
     const bool asksStomp =
         std::string(request[http::field::sec_websocket_protocol]).find(kSubProtocol) !=
         std::string::npos;
@@ -344,7 +344,7 @@ class PollingLink final : public Link {
 
 bool Link::QueueOrClose(std::string bytes) {
   if (!Accepting()) return false;
-  if (_held + bytes.size() > kMaxOutboxBytes) {
+  if (_held + bytes.size() > limits::kOutboxBytesPerLink) {
     Overflow("its link's", _node.FirstLinkOverflow());
     return false;
   }
@@ -444,7 +444,7 @@ void MessagingNode::KeepCredential(const std::string& digest, const char* kind,
   }
   auto& order = _credentialOrder[{userId, kind}];
   order.push_back(digest);
-  while (order.size() > kMaxCredentialsPerUser) {
+  while (order.size() > limits::kNodeCredentialsPerUser) {
     const std::string oldest = std::move(order.front());
     order.pop_front();
     map.erase(oldest);
@@ -530,9 +530,10 @@ void MessagingNode::AcceptWebSocket(tcp::socket socket, http::request<http::stri
 }
 
 bool MessagingNode::HasRoomForLink() {
-  if (_links.size() < kMaxLinks) return true;
+  if (_links.size() < limits::kMessagingLinks) return true;
   if (!std::exchange(_linkCountTold, true)) {
-    spdlog::warn("backend: the messaging node holds {} links; new ones are refused", kMaxLinks);
+    spdlog::warn("backend: the messaging node holds {} links; new ones are refused",
+                 limits::kMessagingLinks);
   }
   return false;
 }
@@ -546,9 +547,9 @@ void MessagingNode::Admit(const std::shared_ptr<Link>& link) {
     if (!oldest || other->Opened < oldest->Opened) oldest = other;
   }
   // The newest link is the one the client uses; the oldest has long been left.
-  if (held >= kMaxLinksPerUser) {
+  if (held >= limits::kMessagingLinksPerUser) {
     spdlog::debug("backend: a player opened more than {} messaging links; the oldest is cut",
-                  kMaxLinksPerUser);
+                  limits::kMessagingLinksPerUser);
     oldest->Close(true);
   }
   link->Opened = ++_linksOpened;
@@ -604,11 +605,12 @@ void MessagingNode::HandlePolling(const ApiRequest& request,
     at += 8;
     if (length > body.size() - at) break;  // a cut last frame is dropped, as the client does
     if (type == 1) {
-      if (frames.size() == kMaxFramesPerPost || length > kMaxMessageBytes) {
+      if (frames.size() == limits::kPollingFramesPerPost || length > limits::kMessageBytes) {
         reply(ApiResponse::FromJson(
             Json{{"code", 413},
-                 {"message", "At most " + std::to_string(kMaxFramesPerPost) + " frames of " +
-                                 std::to_string(kMaxMessageBytes) + " bytes a request"}},
+                 {"message", "At most " + std::to_string(limits::kPollingFramesPerPost) +
+                                 " frames of " + std::to_string(limits::kMessageBytes) +
+                                 " bytes a request"}},
             413));
         return;
       }
@@ -711,8 +713,8 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
       queue.Sent.push_back(
           {Json{{"headers", headers}, {"body", frame.Body}}, size, id ? *id : std::string()});
       queue.SentBytes += size;
-      while (queue.Sent.size() > kMaxSentKeptPerUser ||
-             queue.SentBytes > kMaxSentBytesKeptPerUser) {
+      while (queue.Sent.size() > limits::kKeptSendsPerUser ||
+             queue.SentBytes > limits::kKeptSendBytesPerUser) {
         queue.SentBytes -= queue.Sent.front().Bytes;
         queue.SentIds.erase(queue.Sent.front().Id);
         queue.Sent.pop_front();
@@ -807,23 +809,24 @@ void MessagingNode::Keep(std::int64_t userId, Pending message, bool store) {
   _waitingBytesTotal += size;
   _waitingOrder.emplace(message.Sequence, userId);
   queue.Waiting.push_back(std::move(message));
-  while (queue.Waiting.size() > kMaxWaitingPerUser ||
-         queue.WaitingBytes > kMaxWaitingBytesPerUser) {
+  while (queue.Waiting.size() > limits::kWaitingMessagesPerUser ||
+         queue.WaitingBytes > limits::kWaitingBytesPerUser) {
     if (!std::exchange(queue.DropsTold, true)) {
       spdlog::warn(
           "backend: user {} leaves more than {} messages or {} bytes unacknowledged; the oldest "
           "are dropped",
-          userId, kMaxWaitingPerUser, kMaxWaitingBytesPerUser);
+          userId, limits::kWaitingMessagesPerUser, limits::kWaitingBytesPerUser);
     }
     Forget(userId, queue.Waiting.begin(), queue.Waiting.begin() + 1);
   }
-  while (_waitingOrder.size() > kMaxWaitingTotal || _waitingBytesTotal > kMaxWaitingBytesTotal) {
+  while (_waitingOrder.size() > limits::kWaitingMessages ||
+         _waitingBytesTotal > limits::kWaitingBytes) {
     // A user's queue is in the order of its sequence, so the node's oldest is at its front.
     const std::int64_t oldestUser = _waitingOrder.begin()->second;
     if (!std::exchange(_queueTotalTold, true)) {
       spdlog::warn(
           "backend: more than {} messages or {} bytes wait unacknowledged; the oldest are dropped",
-          kMaxWaitingTotal, kMaxWaitingBytesTotal);
+          limits::kWaitingMessages, limits::kWaitingBytes);
     }
     auto& oldest = _queues[oldestUser].Waiting;
     Forget(oldestUser, oldest.begin(), oldest.begin() + 1);
@@ -839,9 +842,9 @@ void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
   message.Type = messageType;
   // The client ignores a message without a body.
   message.Body = body.empty() ? "{}" : body;
-  if (message.Body.size() + message.Type.size() > kMaxMessageBytes) {
+  if (message.Body.size() + message.Type.size() > limits::kMessageBytes) {
     spdlog::warn("backend: a {} message of {} bytes for user {} is past {} bytes; dropped",
-                 messageType.substr(0, 32), message.Body.size(), userId, kMaxMessageBytes);
+                 messageType.substr(0, 32), message.Body.size(), userId, limits::kMessageBytes);
     return;
   }
   bool automatic = false;
@@ -900,11 +903,11 @@ void MessagingNode::CloseWith(int status, std::optional<std::int64_t> userId) {
 void MessagingNode::OnHeld(const Link& link, std::size_t bytes) {
   const std::size_t mine = _heldByUser[link.UserId] += bytes;
   _heldTotal += bytes;
-  if (mine > kMaxOutboxBytesPerUser) {
-    CutLargest(link.UserId, kMaxOutboxBytesPerUser, "its player's", _userBoundTold);
+  if (mine > limits::kOutboxBytesPerUser) {
+    CutLargest(link.UserId, limits::kOutboxBytesPerUser, "its player's", _userBoundTold);
   }
-  if (_heldTotal > kMaxOutboxBytesTotal) {
-    CutLargest(0, kMaxOutboxBytesTotal, "the node's", _totalBoundTold);
+  if (_heldTotal > limits::kOutboxBytes) {
+    CutLargest(0, limits::kOutboxBytes, "the node's", _totalBoundTold);
   }
 }
 

@@ -360,7 +360,7 @@ void CheckMove(const Json& event, std::int64_t maxCell) {
 void CopyRecordBase(const Json& from, Json& to) {
   if (const auto type = from.find("EventDataType");
       type != from.end() && type->is_string() &&
-      type->get_ref<const std::string&>().size() <= messaging::kMaxActionIdBytes) {
+      type->get_ref<const std::string&>().size() <= limits::kActionIdBytes) {
     to["EventDataType"] = *type;
   }
   if (const auto local = from.find("IsLocalEvent"); local != from.end() && local->is_boolean()) {
@@ -400,10 +400,9 @@ Json RelayedAction(const Json& body) {
   Json action = Json::object();
   CopyRecordBase(body, action);
   if (const auto id = body.find("actionId"); id != body.end()) {
-    if (!id->is_string() ||
-        id->get_ref<const std::string&>().size() > messaging::kMaxActionIdBytes) {
-      BadAction("actionId must be a text of at most " +
-                std::to_string(messaging::kMaxActionIdBytes) + " characters");
+    if (!id->is_string() || id->get_ref<const std::string&>().size() > limits::kActionIdBytes) {
+      BadAction("actionId must be a text of at most " + std::to_string(limits::kActionIdBytes) +
+                " characters");
     }
     action["actionId"] = *id;
   }
@@ -485,9 +484,8 @@ void AddPVPGameRoutes(Router& router, Services& services) {
     }
     CheckMove((*payload)["Event"], rules.value("maxBoardCell", 64));
     const std::string relayed = RelayedAction(body).dump();
-    if (relayed.size() > messaging::kMaxRelayedActionBytes) {
-      BadAction("the action is past " + std::to_string(messaging::kMaxRelayedActionBytes) +
-                " bytes");
+    if (relayed.size() > limits::kRelayedActionBytes) {
+      BadAction("the action is past " + std::to_string(limits::kRelayedActionBytes) + " bytes");
     }
 
     if (game.Status() != "STARTED") throw ApiError(409, kNotRunning, "The game is not running");
