@@ -727,6 +727,36 @@ TEST_F(HostileClients, WhatWaitsIsBoundedInBytesPerPlayerAndInTotal) {
   EXPECT_GE(queued["waitingBytes"].get<std::size_t>(), 48u << 20) << queued;
 }
 
+// A queue stored past the bounds (by a backend that kept more) comes back within them at the
+// next start, its oldest messages deleted from the store as well.
+TEST_F(HostileClients, AStoredQueuePastItsBoundsComesBackWithinThem) {
+  const std::string first = StartOnFolder().BaseUrl();
+  const std::string userId = UserOf(first, NewSessionToken(first));
+  Stop();
+  {
+    Database db = Stored();
+    const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+    for (std::int64_t seq = 1; seq <= 40; ++seq) {
+      db.Run(
+          "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, "
+          "?, ?, ?, 'BIG', ?)",
+          {seq, std::stoll(userId), "old-" + std::to_string(seq), "m-" + std::to_string(seq),
+           body});
+    }
+  }
+  const std::string base =
+      Start({.DataDir = DatabaseFile().parent_path().string(), .TestHooks = true}).BaseUrl();
+  const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
+  EXPECT_LE(sent["pending"].get<int>(), 8);
+  EXPECT_GE(sent["pending"].get<int>(), 4);
+  Stop();
+  const auto kept =
+      Stored().Query("SELECT COUNT(*), MIN(seq), SUM(LENGTH(body)) FROM messaging_queue");
+  EXPECT_EQ(AsInt(kept.at(0).at(0)), sent["pending"].get<int>());
+  EXPECT_GE(AsInt(kept.at(0).at(1)), 33);  // the latest are kept
+  EXPECT_LE(AsInt(kept.at(0).at(2)), 4 << 20);
+}
+
 // Each player holds a few links, its newest, and the node a bounded number in all: past that a
 // new one is refused, and taken again once one has gone.
 TEST_F(HostileClients, TheNodeHoldsABoundedNumberOfLinks) {
