@@ -586,9 +586,7 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   };
   const Case kCases[] = {
       {"tracked starts", "login-tracking-service/public/v2/track/android",
-       [&](int) {
-         return json{{"clientType", "tarnwick"}, {"link", padding}}.dump();
-       },
+       [&](int) { return json{{"clientType", "tarnwick"}, {"link", padding}}.dump(); },
        "login_tracking"},
       {"piggy contributions", "qel-piggy-bank-service/public/contribute",
        [&](int i) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The messaging node's and the PVP relay's share of the backend's bounds: what they take and hold
-// at most, in bytes and in counts, per player and in total, with the reason for each. Two players share one backend: a client that misbehaves
-// must not freeze it or exhaust its memory or disk for the other. What passes a bound is refused
-// or dropped, and said once in the log.
+// at most, in bytes and in counts, per player and in total, with the reason for each. Two players
+// share one backend: a client that misbehaves must not freeze it or exhaust its memory or disk for
+// the other. What passes a bound is refused or dropped, and said once in the log.
 
 #include <cstddef>
 
