@@ -912,9 +912,11 @@ void MessagingNode::OnHeld(const Link& link, std::size_t bytes) {
 }
 
 void MessagingNode::OnReleased(const Link& link, std::size_t bytes) {
-  auto found = _heldByUser.find(link.UserId);
-  if (found != _heldByUser.end() && (found->second -= bytes) == 0) _heldByUser.erase(found);
   _heldTotal -= bytes;
+  auto found = _heldByUser.find(link.UserId);
+  if (found == _heldByUser.end()) return;
+  found->second -= bytes;
+  if (found->second == 0) _heldByUser.erase(found);
 }
 
 void MessagingNode::CutLargest(std::int64_t userId, std::size_t bound, const char* whose,
