@@ -23,8 +23,8 @@
 #include "core/events/stage_events.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/container.h"
-#include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
@@ -51,9 +51,8 @@ int ChapterOf(int levelId) { return levelId / 1000; }
 
 }  // namespace
 
-APStage::APStage(engine::Container& services, engine::SceneManager& scenes)
+APStage::APStage(engine::Container& services)
     : _services(services),
-      _scenes(scenes),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()) {}
 
@@ -285,10 +284,10 @@ engine::Task<> APStage::DoRestartLevel() {
   // A restart costs the level's energy again (a cost of 0 writes the balance back).
   co_await PayLevelEnergy(_services,
                           _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0);
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
-  _scenes.SetActive(StageController::kLevelScene);
-  if (engine::Node* camera = FindBoardCamera(_scenes); camera && background && _args) {
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
+  if (engine::Node* camera = FindBoardCamera(); camera && background && _args) {
     _args->BackgroundView = &camera->Adopt(std::move(background));
   }
   co_await StartLevel();
@@ -321,9 +320,9 @@ void APStage::ExitToMap(bool startNextLevel) {
 engine::Task<> APStage::LeaveForMap() {
   // The battle lets go of the scene's views before the scene goes.
   EndBattle();
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kMapScene);
-  _scenes.SetActive(StageController::kMapScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Map);
+  core::SceneLoader::SetActiveScene(core::Scenes::Map);
   Deinit();
   auto next = std::make_shared<MapStageArgs>();
   next->IsStartingNextLevel = _startNextLevel;

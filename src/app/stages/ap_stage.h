@@ -21,7 +21,6 @@ class StartGameMessage;
 }  // namespace core
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 namespace level {
 class LevelData;
@@ -45,7 +44,7 @@ namespace app {
 /// restarts or leaves for the map when the level screens ask.
 class APStage : public AbstractStageBase, public ILevelModelHolder {
  public:
-  APStage(engine::Container& services, engine::SceneManager& scenes);
+  APStage(engine::Container& services);
   ~APStage() override;
 
   std::string TriggerBy() const override { return "in game"; }
@@ -86,7 +85,6 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   void EndBattle();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;
   StageCallback _callback;

@@ -24,10 +24,10 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
 #include "engine/json.h"
-#include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
 #include "level/model/level_ids.h"
@@ -74,9 +74,8 @@ void MapStageRecordFunnel(Funnel state, bool flush) {
 
 }  // namespace
 
-MapStage::MapStage(engine::Container& services, engine::SceneManager& scenes)
+MapStage::MapStage(engine::Container& services)
     : _services(services),
-      _scenes(scenes),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()) {}
 
@@ -385,7 +384,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   // A second Play while a level is already on its way (a quick second tap, the lesson's paw over
   // a popup shown again meanwhile) opens nothing: the map it would leave is going or gone, and
   // the energy was paid once.
-  if (_openingLevel || !_scenes.IsLoaded(StageController::kMapScene)) {
+  if (_openingLevel || !core::SceneLoader::IsSceneLoaded(core::Scenes::Map)) {
     spdlog::info("Level {} is not opened: another level is on its way", button.LevelId);
     co_return;
   }
@@ -410,14 +409,14 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   }
   MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
   _currentLevel = button;
-  co_await _scenes.UnloadAsync(StageController::kMapScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
   co_await OnLevelSceneLoaded();
 }
 
 engine::Task<> MapStage::OnLevelSceneLoaded() {
   MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
-  _scenes.SetActive(StageController::kLevelScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
   auto& loader = _services.Resolve<player_data::ChapterLoader>();
   auto args = std::make_shared<APStageArgs>();
   args->Chapter = _currentLevel.ChapterIndex;
@@ -433,7 +432,7 @@ engine::Task<> MapStage::OnLevelSceneLoaded() {
         throw std::runtime_error("No economy row of level " + std::to_string(args->Level));
       }
     }
-    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+    if (engine::Node* camera = FindBoardCamera()) {
       args->BackgroundView = &camera->Adopt(std::move(background));
     }
   } catch (const std::exception& error) {
@@ -484,16 +483,16 @@ engine::Task<> MapStage::OpenPVPMatch() {
     _popups.HidePopupByType(type);
   }
   MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
-  co_await _scenes.UnloadAsync(StageController::kMapScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
   MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
-  _scenes.SetActive(StageController::kLevelScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
   auto args = std::make_shared<PVPStageArgs>();
   std::string failure;
   try {
     // PVP matches stand on the scenery of the first chapter.
     auto background = MakeBackground(0);
-    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+    if (engine::Node* camera = FindBoardCamera()) {
       args->BackgroundView = &camera->Adopt(std::move(background));
     }
   } catch (const std::exception& error) {
@@ -512,7 +511,7 @@ engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
   // once the message is read. A new player's map opens the first level again at once, so
   // reloading before that would try again and again behind the Loading popup.
   spdlog::error("{}", what);
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
   auto read = std::make_shared<core::Awaiter<>>();
   read->AddRef();
   _popups.ShowPopupByTypeAndArgs(

@@ -21,7 +21,6 @@ class BackgroundView;
 }
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 
 namespace quests {
@@ -36,7 +35,7 @@ namespace app {
 /// tutorial level goes straight into it.
 class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
  public:
-  MapStage(engine::Container& services, engine::SceneManager& scenes);
+  MapStage(engine::Container& services);
 
   std::string TriggerBy() const override { return "on map"; }
   engine::Task<> Init(std::shared_ptr<StageArgs> data, StageCallback callback) override;
@@ -85,7 +84,6 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   bool IsTutorialLevelPassed() const;
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;
   StageCallback _callback;

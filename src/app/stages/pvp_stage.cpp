@@ -13,6 +13,7 @@
 #include "core/features/feature_utils.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -81,9 +82,8 @@ class StageMatchClock final : public pvp::IPVPMatchClock {
 
 }  // namespace
 
-PVPStage::PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks)
+PVPStage::PVPStage(engine::Container& services, PVPStageHooks hooks)
     : _services(services),
-      _scenes(scenes),
       _hooks(std::move(hooks)),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()),
@@ -183,13 +183,13 @@ void PVPStage::ExitToMap(bool) {
 engine::Task<> PVPStage::LeaveForMap() {
   // The battle lets go of the scene's views before the scene goes.
   EndBattle();
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kMapScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Map);
   co_await OnMapLoaded();
 }
 
 engine::Task<> PVPStage::OnMapLoaded() {
-  _scenes.SetActive(StageController::kMapScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Map);
   Deinit();
   if (_hooks.RefreshMedalTrack) {
     try {

@@ -18,7 +18,6 @@ class StartGameMessage;
 }  // namespace core
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 namespace level {
 class PVPLevelModel;
@@ -53,7 +52,7 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   static constexpr int kPVPLevelId = 10000000;
   static constexpr int kPVPChapterId = -1;
 
-  PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks);
+  PVPStage(engine::Container& services, PVPStageHooks hooks);
   ~PVPStage() override;
 
   std::string TriggerBy() const override { return "in game"; }
@@ -80,7 +79,6 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   void EndBattle();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   PVPStageHooks _hooks;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;

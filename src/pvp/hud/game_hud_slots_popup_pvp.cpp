@@ -565,6 +565,9 @@ void GameHUDSlotsPopupPVP::Build() {
       {.HighlightType = Highlight::HUDContainer1, .Items = {&top}},
       {.HighlightType = Highlight::PVPTimerBar, .Items = {&timer}},
   };
+  // What the first match's lesson lifts over its overlay, the header last: the timer, the round
+  // pips and both panels.
+  _ftueItemsToHighlight = {&timer, _roundsContainer, _opponentUIView, _playerUIView};
 }
 
 PVPGaugeView& GameHUDSlotsPopupPVP::ColorBombGaugePlayer() const {

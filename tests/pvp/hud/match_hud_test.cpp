@@ -13,6 +13,8 @@
 #include "battle_view/utils/hud_signs.h"
 #include "battle_view/utils/viewport_utils.h"
 #include "core/events/battle_events.h"
+#include "core/events/tutorial_events.h"
+#include "core/ui_helpers/engine_ui_utils.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
@@ -29,6 +31,7 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "pvp/engine/pvp_events.h"
+#include "pvp/ftue/pvp_tutorial_points.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_presenter.h"
@@ -129,6 +132,25 @@ class MatchHudTest : public ::testing::Test {
   GameHUDSlotsPopupPVP* hud = nullptr;
   engine::App app{{.Windowless = true}};
 };
+
+TEST_F(MatchHudTest, TheFirstMatchsLessonLiftsTheHudsItemsWithThePlayersPanelHighest) {
+  ShowHud();
+  core::EngineUIUtils ui;
+  auto bubble = std::make_shared<tutorial::MentorBubble>();
+  bubble->Messages.resize(1);
+  auto point = std::make_shared<PVPInGameTutorialPoint>(bus, bubble, popups, &ui, 0);
+  point->Enable();
+  const std::vector<engine::Node*>& items = hud->FtueItemsToHighlight();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items.back(), &hud->PlayerUIView());
+  for (engine::Node* item : items) {
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->GetSortingOverride().Overrides) << item->Name();
+  }
+  EXPECT_GT(items.back()->GetSortingOverride().Order, items.front()->GetSortingOverride().Order);
+  bus.SendEvent(core::MentorBubbleHide{});
+  for (engine::Node* item : items) EXPECT_FALSE(item->GetSortingOverride().Overrides);
+}
 
 TEST_F(MatchHudTest, ANoticeHoldsTheTimerUntilTheTurnHasSwitched) {
   ShowHud();
