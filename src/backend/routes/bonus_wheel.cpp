@@ -3,6 +3,7 @@
 // more wedges golden and adds a super spin to the player's last spun wheel.
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "backend/services.h"
 
@@ -292,15 +293,23 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
     const std::int64_t maxId = services.Rule.Get("bonus_wheel").value("maxWheelId", 999);
-    Database::Transaction transaction(services.Db);
-    for (const Json& text : body.value("spunWheelIds", Json::array())) {
+    const Json spunIds = body.value("spunWheelIds", Json::array());
+    if (!spunIds.is_array() || spunIds.size() > limits::kWheelIdsPerMigration) {
+      throw ApiError(400, 400,
+                     "spunWheelIds must be a list of at most " +
+                         std::to_string(limits::kWheelIdsPerMigration) + " ids");
+    }
+    // Each wheel once, however often the list names it: the work is bounded by the map's boxes.
+    std::set<std::int64_t> spun;
+    for (const Json& text : spunIds) {
       if (!text.is_string()) continue;
-      std::int64_t id = -1;
       try {
-        id = WheelIdOf(services, text.get<std::string>());
+        spun.insert(WheelIdOf(services, text.get<std::string>()));
       } catch (const ApiError&) {
-        continue;
       }
+    }
+    Database::Transaction transaction(services.Db);
+    for (const std::int64_t id : spun) {
       Wheel wheel = Load(services, session.UserId, id);
       if (!wheel.Spun) {
         wheel.Spun = true;

@@ -114,7 +114,11 @@ void AddInAppRoutes(Router& router, Services& services) {
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
     const Json ids = body.value("inAppIds", Json::array());
-    if (!ids.is_array()) throw ApiError(400, 400, "inAppIds must be a list");
+    if (!ids.is_array() || ids.size() > limits::kInAppIdsPerReport) {
+      throw ApiError(400, 400,
+                     "inAppIds must be a list of at most " +
+                         std::to_string(limits::kInAppIdsPerReport) + " ids");
+    }
     for (const Json& id : ids) {
       if (!IsIntegerIn(id, 0, std::numeric_limits<std::int64_t>::max())) {
         throw ApiError(400, 400, "An in-app message id is a whole number, not below 0");

@@ -33,7 +33,7 @@ std::string IdentityOf(Services& services, const ServiceCodes& codes, const std:
   if (token.empty() || dot == std::string::npos || dot == 0) {
     throw ApiError(401, codes.InvalidToken, "Token malformed");
   }
-  const std::string id = token.substr(0, dot);
+  const std::string id = RequireAtMost(token.substr(0, dot), limits::kIdBytes, "The token's id");
   if (Digest(services.SocialTokenSecret + "|" + codes.Name + "|" + id) != token.substr(dot + 1)) {
     throw ApiError(401, codes.InvalidToken, "Token invalid");
   }
@@ -186,7 +186,8 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
   });
   // An external id is linked as given: it is the outside system's name for the player.
   router.Add("POST", external + "/connect", [&services](ApiRequest& request) {
-    const std::string id = SocialAccountsText(request.JsonBody(), "externalId");
+    const std::string id = RequireAtMost(SocialAccountsText(request.JsonBody(), "externalId"),
+                                         limits::kIdBytes, "externalId");
     if (id.empty()) throw ApiError(400, kExternal.InvalidToken, "externalId is missing");
     return Connect(services, request, kExternal, id);
   });
