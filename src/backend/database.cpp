@@ -26,8 +26,10 @@ constexpr int kPageCacheKiB = 256;
 /// the connection each, then a pause for the requests (a large file takes a few seconds).
 constexpr int kCopyStepPages = 64;
 constexpr int kCopyPauseMs = 2;
-/// Steps written between two flushes of the copy: 4 MiB.
-constexpr int kCopyStepsPerFlush = 16;
+/// Steps written between two flushes of the copy: 1 MiB. A commit of the database waits for what
+/// the copy has written and not yet flushed (the file system orders the two): at 4 MiB, answers
+/// still waited up to half a second on a busy disk.
+constexpr int kCopyStepsPerFlush = 4;
 }  // namespace
 
 namespace {
@@ -129,7 +131,7 @@ void Database::KeepCopy() {
   const std::string aside = copy + ".tmp";
   std::error_code ignored;
   std::filesystem::remove(aside, ignored);
-  // The copy is flushed a few megabytes at a time as it is written. Left to the system, the whole
+  // The copy is flushed a megabyte at a time as it is written. Left to the system, the whole
   // file was written out at its rename over the last copy, and the database's next commit (a full
   // sync) waited behind all of it.
   sqlite3* target = nullptr;

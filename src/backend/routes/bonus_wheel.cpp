@@ -191,7 +191,8 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS last_spun_wheels (user_id INTEGER PRIMARY KEY,"
       " wheel_id INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS wheel_purchases (ticket INTEGER PRIMARY KEY,"
-      " user_id INTEGER NOT NULL);");
+      " user_id INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS wheel_purchases_of_user ON wheel_purchases (user_id);");
   CountWheelsFromZero(services, keptFromBefore);
 
   router.Add("GET", kBonusWheelRoot + "wheels", [&services](ApiRequest& request) {
@@ -256,7 +257,8 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     Wheel wheel = Load(services, session.UserId, id);
     const auto unused = services.Db.Query(
         "SELECT ticket, sku_amounts FROM transactions WHERE user_id = ? AND page_type_id = ?"
-        " AND status = 'OK' AND ticket NOT IN (SELECT ticket FROM wheel_purchases)"
+        " AND status = 'OK' AND NOT EXISTS (SELECT 1 FROM wheel_purchases"
+        " WHERE wheel_purchases.ticket = transactions.ticket)"
         " ORDER BY ticket LIMIT 1",
         {session.UserId, pageType});
     if (unused.empty()) {

@@ -114,6 +114,12 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS pvp_rival_calls (token TEXT PRIMARY KEY, session_id TEXT NOT"
       " NULL, made_ms INTEGER NOT NULL)");
+  // Searches are found by player and by what waits in a bracket, rival calls by their search: a
+  // look-up each, however many searches are kept.
+  services.Db.Exec(
+      "CREATE INDEX IF NOT EXISTS pvp_searches_of_user ON pvp_searches (user_id);"
+      "CREATE INDEX IF NOT EXISTS pvp_searches_waiting ON pvp_searches (state, bracket);"
+      "CREATE INDEX IF NOT EXISTS pvp_rival_calls_of_search ON pvp_rival_calls (session_id);");
 
   router.Add("POST", kPvpMatchmakingRoot + "enter", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);

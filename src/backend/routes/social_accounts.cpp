@@ -104,7 +104,8 @@ std::string QueryToken(ApiRequest& request, const char* key) {
 void AddSocialAccountRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS social_identities (service TEXT, external_id TEXT,"
-      " user_id INTEGER, PRIMARY KEY (service, external_id));");
+      " user_id INTEGER, PRIMARY KEY (service, external_id));"
+      "CREATE INDEX IF NOT EXISTS social_identities_of_user ON social_identities (user_id);");
 
   const std::string facebook = "/facebook-user-registration-service";
   const std::pair<const char*, const char*> forms[] = {{"accesstoken", "facebookAccessToken"},
