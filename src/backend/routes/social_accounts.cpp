@@ -185,7 +185,10 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
         services, kExternal,
         IdentityOf(services, kExternal, SocialAccountsText(request.JsonBody(), "externalToken")));
   });
-  // An external id is linked as given: it is the outside system's name for the player.
+  // An external id is linked as given: it is the outside system's name for the player, and the
+  // game sends nothing else to prove it (no flow of the game links one). The stand-in has no
+  // outside system to ask, so, like the player's own totals, it takes the client's word; a later
+  // signed sign-in with that id reaches the account that linked it.
   router.Add("POST", external + "/connect", [&services](ApiRequest& request) {
     const std::string id = RequireAtMost(SocialAccountsText(request.JsonBody(), "externalId"),
                                          limits::kIdBytes, "externalId");
