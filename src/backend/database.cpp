@@ -123,43 +123,56 @@ Database::~Database() { Close(); }
 void Database::KeepCopy() {
   if (_path.empty()) return;
   const std::lock_guard lock(_copying);
-  // Read before the copy's snapshot: a change after it is copied too, and copied once more next
-  // time, never missed.
+  // Read before the copy's snapshot: a change after it is copied the next time, never missed.
   const std::int64_t changes = sqlite3_total_changes64(_db);
   if (_copiedChanges == changes) return;
   const std::string copy = CopyOf(_path);
   const std::string aside = copy + ".tmp";
   std::error_code ignored;
   std::filesystem::remove(aside, ignored);
-  // The copy is flushed a megabyte at a time as it is written. Left to the system, the whole
-  // file was written out at its rename over the last copy, and the database's next commit (a full
-  // sync) waited behind all of it.
+  // The copy reads through a connection of its own, inside one read transaction: one snapshot of
+  // the write-ahead log, which the database's own connection goes on writing past meanwhile. (A
+  // copy through that connection itself started again at every rolled-back request, and under a
+  // steady stream of them never ended.)
+  sqlite3* source = nullptr;
   sqlite3* target = nullptr;
   int flushed = -1;
   std::string failure;
-  if (sqlite3_open_v2(aside.c_str(), &target,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  auto errorOf = [](sqlite3* db) { return std::string(db ? sqlite3_errmsg(db) : "out of memory"); };
+  if (sqlite3_open_v2(_path.c_str(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
-    failure = target ? sqlite3_errmsg(target) : "out of memory";
+    failure = errorOf(source);
+  } else if (sqlite3_busy_timeout(source, kBusyTimeoutMs);
+             sqlite3_exec(source, "BEGIN; SELECT COUNT(*) FROM sqlite_schema;", nullptr, nullptr,
+                          nullptr) != SQLITE_OK) {
+    failure = errorOf(source);
+  } else if (sqlite3_open_v2(aside.c_str(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr) != SQLITE_OK) {
+    failure = errorOf(target);
   } else if (sqlite3_exec(target, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-             sqlite3_backup* backup = sqlite3_backup_init(target, "main", _db, "main")) {
-    // A few pages at a time, each step holding the connection only briefly, with a pause
-    // between: the statements of the requests go on meanwhile, and what they change is carried
-    // into the copy under way (the copy reads through the same connection).
+             sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+    // A few pages at a time with a pause between, flushed a megabyte at a time. Left to the
+    // system, the whole file was written out at its rename over the last copy, and the
+    // database's next commit (a full sync) waited behind all of it.
     for (int steps = 1;; ++steps) {
       const int step = sqlite3_backup_step(backup, kCopyStepPages);
       if (flushed < 0) flushed = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
       if (step == SQLITE_DONE) break;
-      if (step != SQLITE_OK && step != SQLITE_BUSY && step != SQLITE_LOCKED) break;
+      if (step != SQLITE_OK && step != SQLITE_BUSY && step != SQLITE_LOCKED) {
+        failure = sqlite3_errstr(step);
+        break;
+      }
       if (steps % kCopyStepsPerFlush == 0 && flushed >= 0) ::fdatasync(flushed);
       sqlite3_sleep(kCopyPauseMs);
     }
     sqlite3_backup_finish(backup);
-    if (sqlite3_errcode(target) != SQLITE_OK) failure = sqlite3_errmsg(target);
+    if (failure.empty() && sqlite3_errcode(target) != SQLITE_OK) failure = errorOf(target);
   } else {
-    failure = sqlite3_errmsg(target);
+    failure = errorOf(target);
   }
   sqlite3_close(target);
+  sqlite3_close(source);  // ends its read transaction
   if (flushed >= 0) {
     if (failure.empty() && ::fdatasync(flushed) != 0) failure = std::strerror(errno);
     ::close(flushed);

@@ -39,9 +39,9 @@ class Database {
 
   /// Copies the whole database to "NAME.bak" (into a file beside it, then renamed) when rows
   /// changed since the last copy: what the constructor brings back after damage. Nothing for a
-  /// database in memory. Throws when the copy cannot be made. Made from any thread but the one
-  /// that runs the statements, it holds them up only briefly: it copies a few pages at a time,
-  /// and what they change meanwhile is carried into the copy. Two copies never overlap.
+  /// database in memory. Throws when the copy cannot be made. Safe from any thread: it reads one
+  /// snapshot through a connection of its own, a few pages at a time, so the statements of this
+  /// one go on meanwhile (they are not in the copy). Two copies never overlap.
   void KeepCopy();
 
   /// Everything inside one transaction: committed together or not at all.

@@ -83,8 +83,8 @@ TEST_F(DatabaseFile, WithoutAGoodCopyTheDatabaseStartsEmptyAndTheFileIsKept) {
   EXPECT_EQ(std::filesystem::last_write_time(Path() + ".bak"), written);
 }
 
-// The copy is made on another thread while the database's own goes on writing: it is a whole
-// database, with every row committed before it began.
+// The copy is made on another thread while the database's own goes on committing and rolling
+// back: it ends, and it is a whole database as it stood between two commits.
 TEST_F(DatabaseFile, ACopyMadeWhileRowsAreWrittenIsWhole) {
   Database db(Path());
   db.Exec("CREATE TABLE filler (n INTEGER, text TEXT);");
@@ -101,8 +101,15 @@ TEST_F(DatabaseFile, ACopyMadeWhileRowsAreWrittenIsWhole) {
   });
   int written = 0;
   for (int i = 4000; !copied; ++i, ++written) {
-    db.Run("INSERT INTO filler VALUES (?, ?);", {i, std::string(1000, 'y')});
-    db.Run("DELETE FROM filler WHERE n = ?;", {i - 4000});
+    {
+      Database::Transaction kept(db);
+      db.Run("INSERT INTO filler VALUES (?, ?);", {i, std::string(1000, 'y')});
+      db.Run("DELETE FROM filler WHERE n = ?;", {i - 4000});
+      kept.Commit();
+    }
+    // A refused request's writes are undone.
+    Database::Transaction undone(db);
+    db.Run("INSERT INTO filler VALUES (?, ?);", {-1, std::string(1000, 'z')});
   }
   copier.join();
   EXPECT_GT(written, 0) << "no row was written while the copy was made";
