@@ -34,8 +34,8 @@ inline constexpr std::size_t kEventsPerBatch = 20;
 // --- Texts a client sends that the backend keeps -----------------------------------------------
 
 /// Ids a client makes: event ids (UUIDs, 36 characters), request ids, raffle trace ids, device
-/// GUIDs, client type names, outside systems' ids of a player. Four times the longest the game
-/// sends; a longer one is refused.
+/// GUIDs, client type names, outside systems' ids of a player, and the name of the action taken
+/// on an in-app message. Four times the longest the game sends; a longer one is refused.
 inline constexpr std::size_t kIdBytes = 256;
 /// The texts of a tracked start (client type, client time, platform, the deep link it came by):
 /// a deep link may carry a few arguments.

@@ -805,6 +805,13 @@ TEST_F(HostileClients, EveryKeptTextHasALargestSize) {
                      json{{"clientTypeName", "tarnwick"}, {"guid", text}}.dump());
        },
        "SELECT COUNT(*) FROM device_credentials WHERE length(guid) > 256"},
+      {"the action of an in-app message", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM user_bonuses");
+         return Send("POST", base + "inapps/public/client/5001/action",
+                     json{{"action", text}, {"value", 1}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM user_bonuses WHERE length(additional_data) > 300"},
       {"a soft purchase's request id", 256,
        [&](const std::string& text) {
          return Send("POST", base + "qel-internal-currency-payment-service/public/payment/purchase",

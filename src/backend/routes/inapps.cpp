@@ -151,10 +151,11 @@ void AddInAppRoutes(Router& router, Services& services) {
       if (message.value("id", 0) != id) continue;
       if (!message.contains("actionBonus")) return ApiResponse::FromJson(Json::object());
       const Json& bonus = message["actionBonus"];
-      Json granted =
-          GrantUserBonus(services, session.UserId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
-                         Json{{"inApp", id}, {"action", action.value("action", "")}},
-                         "inapp-" + std::to_string(id), 86400 * 7);
+      Json granted = GrantUserBonus(
+          services, session.UserId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
+          Json{{"inApp", id},
+               {"action", RequireAtMost(action.value("action", ""), limits::kIdBytes, "action")}},
+          "inapp-" + std::to_string(id), 86400 * 7);
       Json rewards = Json::array();
       for (const Json& unit : bonus["skuUnits"]) {
         rewards.push_back(Json{{"skuId", unit.value("skuId", 0)},
