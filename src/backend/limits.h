@@ -4,7 +4,9 @@
 // backend, so no client may freeze or exhaust it for the other: every request carries a bounded
 // amount, every stored text has a largest size, every store keeps a bounded count per player, and
 // the database and the requests in flight have a bound in total. What passes a bound is refused
-// (a 4xx or 5xx the client sees) or, where a store keeps only the latest, the oldest is dropped.
+// (a 4xx or 5xx the client sees; a refusal for a total is also logged, once) or, where a store
+// keeps only the latest, the oldest is dropped (logged once for each store). The messaging node's
+// own bounds (links, queues, sends) are beside it, in messaging/.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace backend::limits {
 // --- One request ------------------------------------------------------------------------------
 
 /// The largest request body. The largest the game sends is a profile document (a few hundred KB
-/// for a player at the end of the map); a megabyte leaves it room to grow.
+/// for a player at the end of the map); a megabyte leaves it room to grow. It is also what bounds
+/// a stored document, below the rules' own "maxDocumentBytes".
 inline constexpr std::size_t kBodyBytes = std::size_t{1} << 20;
 /// The largest request head (request line and headers). The game's heads are well under 2 KB.
 inline constexpr std::size_t kHeaderBytes = 16 * 1024;
@@ -53,6 +56,9 @@ inline constexpr std::int64_t kTrackedStartsPerUser = 64;
 /// Ids that make a repeated request count once (piggy contributions, soft purchases): a repeat
 /// follows its lost answer at once, so the latest are enough.
 inline constexpr std::int64_t kRememberedRequestsPerUser = 64;
+/// PVP searches: a new search replaces the one before, so the older ones are only ever asked
+/// about by a check that was already on its way.
+inline constexpr std::int64_t kSearchesPerUser = 64;
 /// Soft purchases kept as the player's record of them.
 inline constexpr std::int64_t kSoftPurchasesPerUser = 256;
 /// Store transactions never paid (pending or closed): a purchase is finished or dropped within
