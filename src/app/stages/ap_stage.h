@@ -11,6 +11,7 @@ class DifficultySystemController;
 class GameEnded;
 class GameStateMachine;
 class LooseLevelDataController;
+class StartThiefEvent;
 class ThiefOfferManager;
 }  // namespace battle
 namespace battle_view {}
@@ -81,6 +82,9 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   /// A level that cannot be built: logged, the player is told, and the map comes back.
   engine::Task<> ReturnToMapAfterFailure(std::string what);
   void OnShowEndGamePopup(battle::GameEnded& record);
+  /// The goal is met: from now on the level counts as won, whatever stops the game.
+  void OnGoalMet(battle::StartThiefEvent& event);
+  void ForgetKeptWin();
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   void EndBattle();
 

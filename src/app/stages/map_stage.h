@@ -82,6 +82,10 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   void HandleNewPVPGame(core::PVPNewGameRequestedEvent& event);
   engine::Task<> OpenPVPMatch();
   bool IsTutorialLevelPassed() const;
+  /// Completes a level won in an earlier run that stopped before its result was completed.
+  engine::Task<> CompleteKeptWin();
+  /// Tells the player of a match that an earlier run stopped in before its result showed.
+  engine::Task<> TellUnfinishedMatch();
 
   engine::Container& _services;
   core::EventAggregator& _bus;

@@ -1,5 +1,8 @@
 #include "app/stages/pvp_stage.h"
 
+#include "core/save_utils.h"
+#include "engine/files.h"
+
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_stage_common.h"
@@ -129,6 +132,7 @@ void PVPStage::StartLevel() {
   const std::string name = games->CurrentGameData()->Game.LevelId;
   _levelModel = _services.Resolve<player_data::ChapterLoader>().GetPVPLevelModel(name);
   _levelModel->Init(_bus, *games);
+  MarkMatchUnfinished(true);
   if (_args) _levelModel->BackgroundView = dynamic_cast<level::IView*>(_args->BackgroundView);
   _levelModel->LevelId = kPVPLevelId;
   level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
@@ -158,7 +162,22 @@ void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
   level_stage::AnnounceColorBombStart(_bus, _levelModel.get());
 }
 
+void PVPStage::MarkMatchUnfinished(bool unfinished) {
+  // A match stopped before its result showed (the app killed) is told at the next start.
+  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
+  try {
+    if (unfinished) {
+      engine::files::WriteAtomically(path, "1", {.KeepCopy = false});
+    } else {
+      engine::files::Remove(path);
+    }
+  } catch (const std::exception& failure) {
+    spdlog::error("The match's unfinished mark could not be changed: {}", failure.what());
+  }
+}
+
 void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
+  MarkMatchUnfinished(false);
   // Counted for the attribution milestones, which report the 3rd, 10th and 50th match.
   telemetry::AppsFlyerService::InvokePVPMatchCompleted();
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
@@ -168,6 +187,8 @@ void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
 void PVPStage::ExitToMap(bool) {
   if (_leaving) return;
   _leaving = true;
+  // Left by the player (a surrender, or after the result): nothing to tell later.
+  MarkMatchUnfinished(false);
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
   if (_battle) _battle->IsGameFinished = true;
   if (_hooks.LeaveMatch) _hooks.LeaveMatch();

@@ -73,6 +73,8 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   void StartLevel();
   engine::Task<> WaitAndStartLevel();
   void OnShowEndGamePopup(battle::GameEnded& record);
+  /// Whether the match is begun and its result not yet shown, kept in a file across a stop.
+  static void MarkMatchUnfinished(bool unfinished);
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   engine::Task<> LeaveForMap();
   engine::Task<> OnMapLoaded();

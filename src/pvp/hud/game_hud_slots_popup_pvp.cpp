@@ -707,7 +707,8 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
     view->SetActiveScoreAddedContainer(false);
   }
   _playerUIView->DisableBothBoosterHolders();
-  _s.Panels.InactiveAllRoundCounters();
+  // Before the first round no pip is marked: a marked pip reads as a round already played.
+  _s.Panels.RevertAllRoundCounters();
   // The overlay's own alpha, taken once: later fades change it.
   if (!_darkOverlayAlphaTaken) {
     _darkOverlayAlphaTaken = true;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "accounts/social/player_name.h"
 #include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
@@ -19,6 +20,8 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "hud_fixture.h"
 #include "level/boosters/booster_item.h"
@@ -221,6 +224,28 @@ TEST_F(MatchHudTest, ATurnChangeFlashesTheTimersGlowAndTheBarStaysWhole) {
   EXPECT_EQ(hud->PlayerUIView().Shared().TimerGauge->Alpha(), 1);
 }
 
+// A player's name over their panel reads whole, on one line, for every name that the name
+// generator can make (the longest names a player can keep are as long).
+TEST_F(MatchHudTest, EveryGeneratedNameReadsWholeOverThePlayersPanel) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  ShowHud();
+  PVPPlayerUIView& view = hud->PlayerUIView();
+  auto* label = dynamic_cast<engine::Text*>(view.Find("PlayerName"));
+  ASSERT_NE(label, nullptr);
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      view.UpdatePlayerName(name);
+      ASSERT_LE(label->Layout().Size.x, label->Size().x)
+          << name << " at " << label->DrawnFontSize();
+      ASSERT_EQ(label->Layout().LineCount, 1) << name;
+    }
+  }
+  engine::FontLibrary::SetCurrent(previous);
+}
+
 TEST_F(MatchHudTest, ALaterScoreWriteEndsARunningCountUp) {
   ShowHud();
   PVPScoreCountChanged score;
@@ -302,11 +327,11 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
-  // Before the first round every pip is small and covered.
+  // Before the first round every pip is small and none is marked as played.
   for (const auto* pip : pips) {
     if (!pip->IsActiveSelf()) continue;
     EXPECT_EQ(pip->Size().x, 56);
-    EXPECT_TRUE(pip->Overlay()->IsActiveSelf());
+    EXPECT_FALSE(pip->Overlay()->IsActiveSelf());
   }
   Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);
