@@ -28,6 +28,8 @@ class EchoServer {
     bool ServerNoContextTakeover = false;
     /// Serves a certificate that names another host than the one connected to.
     bool WrongHostCertificate = false;
+    /// Sends each echo of two bytes or more as two frames with a ping between them.
+    bool PingInsideMessages = false;
   };
   explicit EchoServer(Options options);
   ~EchoServer();
