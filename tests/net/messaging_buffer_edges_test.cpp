@@ -101,7 +101,8 @@ class PieceConnector : public websocket::IWebSocketConnector {
         _connector->ConnectInternal(uri.Host, uri.EffectivePort(), token);
     if (uri.Scheme == "wss") {
       stream = std::make_unique<websocket::TlsStream>(
-          std::unique_ptr<websocket::TcpStream>(static_cast<websocket::TcpStream*>(stream.release())),
+          std::unique_ptr<websocket::TcpStream>(
+              static_cast<websocket::TcpStream*>(stream.release())),
           uri.Host, websocket::TlsSettings{testing_support::TestCertificates::Get().CaFile});
     }
     auto response = _communicator.Handshake(uri, *stream, options, token);
@@ -123,8 +124,8 @@ struct EchoConnection {
   std::mutex mutex;
   std::vector<std::exception_ptr> stopped;
 
-  explicit EchoConnection(std::shared_ptr<websocket::IWebSocketConnector> connector =
-                              DefaultConnector()) {
+  explicit EchoConnection(
+      std::shared_ptr<websocket::IWebSocketConnector> connector = DefaultConnector()) {
     transport = std::make_shared<WebSocketTransport>(
         std::make_shared<websocket::CustomClientWebSocket>(connector), LogContext("Messaging"),
         500ms);
@@ -134,11 +135,11 @@ struct EchoConnection {
     });
   }
   void Start(int port, bool compression, bool tls = false) {
-    TransportRequest request(std::make_shared<testing_support::TestEndpoint>(
-                                 std::string(tls ? "https" : "http") + "://127.0.0.1:" +
-                                     std::to_string(port) + "/ws",
-                                 "session"),
-                             CompressionSettings(compression));
+    TransportRequest request(
+        std::make_shared<testing_support::TestEndpoint>(
+            std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port) + "/ws",
+            "session"),
+        CompressionSettings(compression));
     request.WithSubProtocol("v12.stomp").WithTransportType(TransportType::WebSocket);
     transport->Start(request, channel, TransferMode::Binary, "1", {});
   }
@@ -251,8 +252,8 @@ TEST(BufferPieces, FramesReadInPiecesOfAnySizeComeBackWhole) {
        {.Tls = true, .Deflate = true, .PingInsideMessages = true}},
       {"python_deflate", true, {}},
   };
-  const size_t lengths[] = {0,     1,     2,     124,   125,   126,   127,   4095,
-                            4096,  4097,  16383, 16384, 16385, 65535, 65536, 65537};
+  const size_t lengths[] = {0,    1,    2,     124,   125,   126,   127,   4095,
+                            4096, 4097, 16383, 16384, 16385, 65535, 65536, 65537};
   for (const Peer& peer : peers) {
     std::unique_ptr<PeerProcess> python;
     std::unique_ptr<EchoServer> beast;

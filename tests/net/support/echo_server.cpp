@@ -101,18 +101,18 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   void WriteAroundAPing() {
     const size_t half = _buffer.size() / 2;
     auto first = asio::buffer(_buffer.data().data(), half);
-    _ws.async_write_some(false, first, [self = this->shared_from_this(), half](
-                                           beast::error_code ec, size_t) {
-      if (ec) return;
-      self->_ws.async_ping("inside", [self, half](beast::error_code pingError) {
-        if (pingError) return;
-        auto rest = asio::buffer(static_cast<const char*>(self->_buffer.data().data()) + half,
-                                 self->_buffer.size() - half);
-        self->_ws.async_write_some(true, rest, [self](beast::error_code writeError, size_t) {
-          if (!writeError) self->Read();
+    _ws.async_write_some(
+        false, first, [self = this->shared_from_this(), half](beast::error_code ec, size_t) {
+          if (ec) return;
+          self->_ws.async_ping("inside", [self, half](beast::error_code pingError) {
+            if (pingError) return;
+            auto rest = asio::buffer(static_cast<const char*>(self->_buffer.data().data()) + half,
+                                     self->_buffer.size() - half);
+            self->_ws.async_write_some(true, rest, [self](beast::error_code writeError, size_t) {
+              if (!writeError) self->Read();
+            });
+          });
         });
-      });
-    });
   }
 
   websocket::stream<Stream> _ws;
