@@ -326,28 +326,36 @@ TEST(LargestMessage, IsTakenEvenLongerOnTheWireAndOneByteMoreIsRefused) {
     EXPECT_TRUE(*echoed == largest);
     EXPECT_EQ(connection.StopAndTakeError(), nullptr);
   }
-  EchoServer server({});
-  EchoConnection connection;
-  connection.Start(server.Port(), true);
-  auto echoed = connection.Echo(largest);
-  ASSERT_TRUE(echoed);
-  EXPECT_TRUE(*echoed == largest);
-  EXPECT_FALSE(connection.Echo(EdgeMessage(max + 1, true, 7)));
-  std::exception_ptr error = connection.StopAndTakeError();
-  ASSERT_NE(error, nullptr);
-  std::string chain;
-  while (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const CommunicationException& e) {
-      chain += std::string(e.what()) + " | ";
-      error = e.Inner();
-    } catch (const std::exception& e) {
-      chain += e.what();
-      error = nullptr;
+  // Beast sends it back in one frame, or in frames of 1 MiB (the limit holds over them all),
+  // plain or compressed.
+  const EchoServer::Options answers[] = {
+      {}, {.FragmentSize = 1 << 20}, {.Deflate = true, .FragmentSize = 1 << 20}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(std::string(answer.Deflate ? "compressed" : "plain") + " in frames of " +
+                 std::to_string(answer.FragmentSize));
+    EchoServer server(answer);
+    EchoConnection connection;
+    connection.Start(server.Port(), true);
+    auto echoed = connection.Echo(largest);
+    ASSERT_TRUE(echoed);
+    EXPECT_TRUE(*echoed == largest);
+    EXPECT_FALSE(connection.Echo(EdgeMessage(max + 1, true, 7)));
+    std::exception_ptr error = connection.StopAndTakeError();
+    ASSERT_NE(error, nullptr);
+    std::string chain;
+    while (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const CommunicationException& e) {
+        chain += std::string(e.what()) + " | ";
+        error = e.Inner();
+      } catch (const std::exception& e) {
+        chain += e.what();
+        error = nullptr;
+      }
     }
+    EXPECT_NE(chain.find("too big"), std::string::npos) << chain;
   }
-  EXPECT_NE(chain.find("too big"), std::string::npos) << chain;
 }
 
 }  // namespace
