@@ -177,11 +177,12 @@ EchoServer::~EchoServer() {
 }
 
 ScriptedServer::ScriptedServer(std::vector<uint8_t> script, std::string extensions,
-                               std::string answer, bool hangUp)
+                               std::string answer, bool hangUp, std::string extraLine)
     : _script(std::move(script)),
       _extensions(std::move(extensions)),
       _answer(std::move(answer)),
-      _hangUp(hangUp) {
+      _hangUp(hangUp),
+      _extraLine(std::move(extraLine)) {
   _listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -266,6 +267,7 @@ void ScriptedServer::Run() {
       "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
       accept + "\r\n";
   if (!_extensions.empty()) answer += "Sec-WebSocket-Extensions: " + _extensions + "\r\n";
+  if (!_extraLine.empty()) answer += _extraLine + "\r\n";
   answer += "\r\n";
   if (!_answer.empty()) answer = _answer;
   ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
