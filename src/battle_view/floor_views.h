@@ -54,7 +54,9 @@ class TileView : public engine::Node, public virtual IView, public IEffectable {
   void SetViewActive(bool isActive) override { SetActive(isActive); }
   void SetParent(engine::Node& parent) override { engine::Node::SetParent(parent, true); }
   /// Shows one of the floor variants, drawn for the looks, and, when `data` is TileNeighbours
-  /// and the tile's units fall another way than up the screen, the mark of that way.
+  /// and the tile's units fall another way than up the screen, the mark of that way. The floor
+  /// pictures show no direction, and a player should see before a move which way such a tile
+  /// refills.
   void Initialize(const std::any& data) override;
   /// The sprite that marks the way a tile's units fall; empty for the default, up the screen.
   static std::string FallMark(level::GridCell gravity);

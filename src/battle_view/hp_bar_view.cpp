@@ -106,7 +106,9 @@ void HpBarView::Show(float value) {
 }
 
 void HpBarView::ApplyValue(float to, int damage, bool isCrit, const level::Tile* damager) {
-  // A tween under way is redirected from where the bar stands now.
+  // A tween under way is redirected from where the bar stands now. It is ended and one tween
+  // started in its place: a redirected tween beside a new one would both drive the slider, and
+  // the first to finish would hide or reset the bar under the other.
   _tweener.Kill();
   _tweener = engine::TweenValue(*this, _value, to, kTweenSeconds, [this](float v) {
                Show(v);

@@ -87,6 +87,8 @@ class BoxTrapOverlayView : public BaseTrapView {
 };
 
 /// Chains drawn by the hits they have left; the overlay's data decides when they go.
+/// No overlay kind names a template of this view, so none is registered with the pool: a level
+/// cannot place it yet, and it stands ready for a kind that does.
 class TapItemOverlayView : public BaseTrapView {
  public:
   using BaseTrapView::BaseTrapView;

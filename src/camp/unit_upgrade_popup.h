@@ -48,7 +48,9 @@ struct UnitUpgradeLayout {
 
 /// One unit colour up close: its figure, name, title, class, story and power, and the upgrade
 /// to its next tier with what it costs and adds. Shown with the colour's
-/// CampCalculatedUpgradeData; it reports the player's choice and closes.
+/// CampCalculatedUpgradeData; it reports the player's choice and closes. (The popup takes that
+/// record whole; a smaller record of a colour's level, cost and damage step alone would have no
+/// sender and no reader here, so there is none.)
 class UnitUpgradePopup : public core::AbstractPopupBase {
  public:
   /// The class pictures: index 0 for ranged units, 1 for melee units.

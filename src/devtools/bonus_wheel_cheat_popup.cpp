@@ -284,7 +284,9 @@ void BonusWheelCheatPopup::GoToBonusWheel() {
   _cheatDataSource.BonusWheelDetails = Fill_BonusWheelDetails();
   _cheatDataSource.BonusWheelSpinDetails = Fill_BonusWheelSpinDetails();
   // The controller plays the panel's wheels until this wheel closes; the container keeps the
-  // game's own source, which the controller takes again then.
+  // game's own source, which the controller takes again then. Handed over directly rather than
+  // bound in the container: nothing else that asks for the source meanwhile gets the panel's,
+  // and no binding is left behind should the wheel's close never come.
   _controller->UseDataSource(_cheatDataSource);
   if (_closeSubscription) wheel->OnClosePopup.Remove(_closeSubscription);
   _closeSubscription = wheel->OnClosePopup.Add(*this, [this] { RestoreDataSource(); });

@@ -32,7 +32,9 @@ class MockBonusWheelDataSource : public engine::Owner, public bonuses::IBonusWhe
 };
 
 /// Answers whatever the developer last chose in the wheel's panel, and lets three requests
-/// succeed, fail or behave as offline.
+/// succeed, fail or behave as offline. The answers are copies of the panel's records, not the
+/// records themselves: whatever the wheel does with an answer leaves the panel's choice as the
+/// developer set it, for the next request too.
 class BonusWheelCheatDataSource : public engine::Owner, public bonuses::IBonusWheelDataSource {
  public:
   enum class RequestStatusType { Success = 0, Fail = 1, Offline = 2 };

@@ -49,7 +49,9 @@ class PausePopup : public core::AbstractPopupBase {
   /// The developer's win button: the level ends as won.
   engine::Signal<> PressToWinClicked;
 
-  /// The developer's win button stays hidden unless a developer start shows it.
+  /// The developer's win button stays hidden unless a developer start shows it. The developer's
+  /// cheats are reached there and nowhere else, and a level passed at one tap is what a tester
+  /// needs to reach what follows it; a player's start never shows it.
   void ShowPressToWinButton(bool shown);
   /// The level's name and cost; a chapter's first level has no restart and no level line.
   void SetLevelInfo(const level::LevelData& levelData);

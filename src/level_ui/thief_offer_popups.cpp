@@ -72,6 +72,9 @@ ThiefOfferChallengePopup::ThiefOfferChallengePopup(core::PopupManager& popups,
 }
 
 void ThiefOfferChallengePopup::SetChallengePopupText(int moves, int stars, int levelConfigMoves) {
+  // The words around the numbers are whole sentences of the texts here, with the numbers put in
+  // (the level's moves, the stars to earn), not fixed words of the popup's layout beside bare
+  // numbers: so every language orders them as it must.
   const engine::Localization& texts = engine::Localization::Current();
   _messagePart1->SetText(texts.Get("thief_offer_challenge_1"));
   _messagePart3->SetText(texts.Format("thief_offer_challenge_3", {levelConfigMoves}));
@@ -147,6 +150,7 @@ ThiefOfferCongratulationPopup::ThiefOfferCongratulationPopup(core::PopupManager&
 }
 
 void ThiefOfferCongratulationPopup::SetStars(int starsWon) {
+  // A sentence of the texts with the count put in, as on the challenge, not a bare number.
   _challengeExtraStars->SetText(
       engine::Localization::Current().Format("thief_offer_congratulation", {starsWon}));
 }

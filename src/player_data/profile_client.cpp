@@ -223,7 +223,8 @@ engine::Task<std::shared_ptr<UserProfileTypedGetResult>> UserProfileServiceData:
       if (json->ServiceDto->content) typed->content = ReadProfile(*json->ServiceDto->content);
       result->ServiceDto = typed;
     } catch (const std::exception&) {
-      // A document that is not a profile of this form counts as no answer.
+      // A document that is not a profile of this form counts as no answer: a failed read that
+      // the sync handles as any other, rather than a throw out of the start or half a profile.
       result->Result = player_data::Result::Error;
       result->Error = ResultError::Unknown;
       result->Exception = std::current_exception();

@@ -129,6 +129,8 @@ void QuestController::Init() {
     _subscribed = true;
   }
   // The server clock is known from the start here, so the saved check times are compared at once.
+  // Nor is its first server time listened for: that report comes on the HTTP layer's thread, and
+  // each show, and the quests' timer once a quest runs out, looks for new quests anyway.
   const auto& progress = _s.User.GetQuestProgressData();
   CheckExpired(progress.DailyQuestInitTime.Value, progress.WeeklyQuestInitTime.Value);
 }

@@ -48,6 +48,7 @@ struct ChanceDraw {
 
 RewardChestType DailyChest(int position) { return static_cast<RewardChestType>(position); }
 
+// By its number: a mode outside the table has no name to print, which is why it is here.
 std::string UnknownMode(QuestGenerator::QuestGenerateMode mode) {
   return "Can't handle " + std::to_string(static_cast<int>(mode)) + " quest generating mode!";
 }

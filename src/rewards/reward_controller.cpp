@@ -160,6 +160,8 @@ void RewardController::SetNewHourlyRewardDataInView() {
       spdlog::error("{}", error.what());
     }
   }
+  // Saved, not handed to the shop's hourly chest: the shop sits above the rewards and reads the
+  // saved record again at each of its shows, so it never shows a chest older than this one.
   _s.User.SetLastHourlyBonusData(record);
 }
 

@@ -47,6 +47,8 @@ TutorialUIPointer::TutorialUIPointer() : Node("Pointer") {
 }
 
 void TutorialUIPointer::OnEnable() {
+  // The pulse is the paw's own loop, built at its first show, rather than a separate part on the
+  // paw: nothing else pulses so, and played and paused with the paw's showing it needs no wiring.
   if (!_pulse.IsValid()) {
     engine::Sequence pulse(*this);
     pulse.Append(engine::ScaleTo(*_pointerImage, kPulseScale, kPulseSeconds))

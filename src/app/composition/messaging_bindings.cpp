@@ -17,7 +17,9 @@ namespace {
 
 using namespace net::messaging;
 
-/// The messaging library's lines in the engine's log, each with its tag.
+/// The messaging library's lines in the engine's log, each with its tag. Installed by the game:
+/// without a handler the library's warnings and errors (a lost connection, a refused frame)
+/// would be dropped, and a match that fails would leave nothing to tell why.
 class EngineMessagingLog final : public ILogHandler {
  public:
   void Log(int level, const LogContext&, const std::string& tag, const std::string& message,

@@ -91,7 +91,9 @@ class IapStoreFront : public engine::Owner, public store::IStoreFront {
 };
 
 /// Hands the purchase service's reports to the offers and the piggy bank, which recognise their
-/// own purchases.
+/// own purchases. One subscriber for the container's life, rather than each feature subscribing
+/// as it sets up: a feature set up again never hears a report twice, and the piggy bank knows a
+/// purchase only as its own small record, not the purchase service itself.
 class StorePurchaseReports : public engine::Owner,
                              public engine::IInitializable,
                              public engine::IDisposable {

@@ -108,7 +108,8 @@ void MatchAttackComponent::Clear(Tile& tile, int iteration) {
   Tile* place = &tile;
   Actions(iteration).EndAttackAction.push_back([this, unit, place] {
     ItemGenerator::DestroyItemView(_stageMap.GetView(unit->ElementID()));
-    // The unit stays on its tile until now; nothing else comes there during the playback.
+    // The unit stays on its tile until now. Only its own tile is emptied: should anything have
+    // taken the place since, that item is not lost with the unit.
     if (place->CurrentItem == unit) place->CurrentItem = nullptr;
     return engine::CompletedTask();
   });

@@ -138,7 +138,9 @@ void BoosterRules::Strike(level::IStageMap& stage, Tile& struckTile,
       const std::shared_ptr<level::ITargetable> keep = record.Target;
       auto* bigZone = dynamic_cast<level::BigZone*>(zone);
       if (bigBodies && bigZone) {
-        // The big zone's position is a whole-grid cell.
+        // A big zone's position is a whole-grid cell in this model (its loader sets it so), so
+        // it is carried into the stage first; taken as a stage index it would name another tile
+        // on every stage but the first.
         Tile* home = stage.TryGetTile(stage.IndexInStageMatrix(bigZone->Position));
         if (home) {
           level::EffectResolverUtil::DiffuseTileOverlay(*home, *zone);

@@ -196,7 +196,9 @@ engine::Task<> ArrowsRainBoosterComponent::Effect() {
   Tile* centre = _stageMap.GetCenterTile();
   if (!centre) co_return;
   const int centreRow = centre->IndexInMatrix.Y;
-  // Columns are stage columns; the arrows fly in whole-grid coordinates.
+  // Columns are stage columns, carried into the whole grid that targets and arrows live in: on a
+  // stage that does not start at the grid's first column, one arrow per stage column would
+  // otherwise fly past the stage and miss the targets standing in it.
   const int firstColumn = centre->IndexInMatrix.X - StageIndexOf(*centre).X;
   float longest = 0;
   for (int c = 0; c < _stageMap.Width(); ++c) {

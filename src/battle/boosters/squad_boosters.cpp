@@ -162,7 +162,9 @@ engine::Task<> SurpriseSkirmishBoosterComponent::Effect() {
     core::AudioManager::PlayAudio(level::AudioConstants::positive_magic_1,
                                   core::AudioPlayMode::StopSameLayer, 1);
   }
-  // The dice goes, the picked units glow, then they strike. Engine time, not the pause gate.
+  // The dice goes, the picked units glow, then they strike. Engine time, not the pause gate. The
+  // wait counts the animation's own lengths on the clock instead of awaiting its end: the same
+  // timing with or without a dice, and no wait left hanging when the dice's node goes first.
   if (engine::Node* dice = _dice.Get()) {
     engine::Sequence out(*dice);
     out.Append(engine::ScaleTo(*dice, kDiceOutScale, kDiceOutSeconds))
@@ -239,6 +241,7 @@ engine::Task<> RollingReinforcementsBoosterComponent::Effect() {
                         static_cast<float>((*left)->IndexInMatrix.Y));
     engine::MoveTo(*trail, end, kRollSeconds);
   }
+  // On the clock for the animation's length, as with the dice: the trail may be missing or gone.
   co_await engine::Delay(kRollSeconds + kAfterRollSeconds);
   LightUp(_stageMap, _savedTiles);
   co_await engine::Delay(kGlowSeconds);

@@ -81,7 +81,8 @@ engine::Task<> BossSiegeMasterComponent::Split(std::shared_ptr<level::BossSiegeM
   for (size_t i = 0; i < boss->Parts.size() && i < positions.size(); ++i) {
     level::Tile* tile = _stageMap.TryGetTile(positions[i]);
     if (!tile) continue;
-    // Each surviving piece keeps its own kind and health from split to split.
+    // Each surviving piece keeps its own kind and health from split to split: once a piece has
+    // died the list is shorter, and kinds taken by place would turn a defender into a spawner.
     const std::shared_ptr<level::Enemy> old = boss->Parts[i];
     auto piece = SpawnUtil::SpawnEnemy(old->ElementType(), 1, *tile, _stageMap);
     piece->SetMaxHealth(old->MaxHealth());

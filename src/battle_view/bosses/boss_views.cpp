@@ -408,6 +408,9 @@ void BossHugeChameleonView::SetColor(level::ColorType color) {
 
 void BossHugeChameleonView::OnComplete(const std::string& name) {
   if (name == "color_change") {
+    // A pooled one-shot in place of an effect object kept in the boss's own template: it plays
+    // and goes back by itself, so there is nothing to hide at the next change, and the boss's
+    // view carries no child effect that would be left shown when it is released mid-change.
     ShowActionEffect("VFX_ChameleonColorChange", At(_damagePosition));
     ShowColor(_pendingColor);
   }
@@ -733,6 +736,8 @@ void BossVultureView::GetDamage(float percent, int damage, bool isCrit,
 }
 
 void BossVultureView::AnimDeath() {
+  // The base starts "death" without the table's sounds, so its own sound plays here, once:
+  // through both, the one cry would be heard twice over itself.
   BossSkeletalView::AnimDeath();
   Sound("SFX_VultureDeath");
 }

@@ -180,7 +180,8 @@ class BossPatternZoneView : public SimpleOverlayView, public IDamageable {
 class HighlightZoneView : public SimpleOverlayView {
  public:
   HighlightZoneView(std::string name, engine::Color tint, std::string sprite = {});
-  /// A highlight shows its frame from the moment it is placed.
+  /// A highlight shows its frame from the moment it is placed: the selections that place one
+  /// set no level on it (a highlight has no health), so waiting for that would leave it unseen.
   void SwitchOn() override;
   void SetEffectLevel(int) override;
   void RemoveEffect(int) override;

@@ -72,7 +72,9 @@ std::string MaskCouponTokens(std::string text) {
 // --- the service
 
 std::shared_ptr<net::inapps::InAppsClient> InAppsKIVService::MakeClient() const {
-  // The base address, "inapps" after it; the client adds "/public/client".
+  // The base address, "inapps" after it; the client adds "/public/client". Made for each call
+  // from the server platform in force, not once for the service's life: a new sign-in replaces
+  // the authorised stack, and a client kept from the first call would go on with the old one.
   std::string base = _platform->GetBaseUrl();
   if (!base.ends_with('/')) base += '/';
   return std::make_shared<net::inapps::InAppsClient>(

@@ -109,6 +109,8 @@ struct QuestData {
   std::vector<QuestEconomyReward> _rewardArray;
 
   /// A copy with a goal count of its own; its reward options share their entities with these.
+  /// The option list itself is copied with it, as a value: a list shared between the pool and a
+  /// player's quest would let a change to one reach the other, and the saved quest with it.
   QuestData Clone() const { return *this; }
 };
 BOOST_DESCRIBE_STRUCT(QuestData, (),

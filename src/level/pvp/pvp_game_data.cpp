@@ -94,6 +94,9 @@ std::shared_ptr<PVPGameModel> PVPGameCreatedMessagePayload::GetPVPGameModel(
   }
   if (!remote) throw std::runtime_error("The PVP game " + GameId + " has no rival");
 
+  // The game data and state are copies: a message is a value that is copied on its way (into
+  // events, among others), so there is no one message object to share them with, and whoever
+  // keeps the model writes each later state into it (the players, held by pointer, are shared).
   auto model = std::make_shared<PVPGameModel>();
   model->Game = Game;
   model->Game.GameId = GameId;

@@ -47,6 +47,8 @@ void EnergyCounter::Init() {
     _energyAddRate =
         engine::TimeSpan::FromSeconds(static_cast<double>(energy->GetEnergyFillingRate().count()));
   }
+  // An interval of nothing or less from the economy file is a broken file, not a rule: taken as
+  // it stands, every tick would count endless intervals and fill the energy at once.
   if (_energyAddRate.Ticks <= 0) _energyAddRate = engine::TimeSpan::FromMinutes(10);
 
   engine::DateTime last = _userModel.GetLastEventTime();

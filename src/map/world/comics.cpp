@@ -113,6 +113,8 @@ void ComicsPage::ShowComics(bool animated) {
     SetImagesVisible(true);
     return;
   }
+  // A page without panels has nothing to fade in: its animation ends at once, as no panel would
+  // ever report and the screen would wait for ever on a page whose tap only skips.
   if (_comicsParts.empty()) {
     AnimationEnded.Invoke();
     return;

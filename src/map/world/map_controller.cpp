@@ -435,7 +435,9 @@ engine::Task<> MapController::DoorClickedTask(int target, std::optional<ChapterT
     }
     if (popup) co_await popup->PlayTransitionAnimation(false, up);
     if (_s.popups) _s.popups->HidePopupByType(core::PopupType::ChapterTransition);
-    // Only a page that really switched counts as a successful move.
+    // Only a page that really switched counts as a successful move: a move allowed to go on can
+    // still find no page to show (a chapter whose content is missing), and the success event
+    // would then tell the attribution service of a chapter the player never reached.
     if (switched) {
       if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
         analytics->AddMapTransitionSuccess(current, target);

@@ -68,7 +68,8 @@ engine::Task<> PlayerAvatarView::Move(glm::vec3 from, glm::vec3 to) {
   SetPosition(from);
   co_await engine::Delay(kMovePause);
   double t = 0;
-  // The walk's last step lands on the level itself rather than a frame short of it.
+  // The walk's last step lands on the level itself rather than a frame short of it: the avatar
+  // then stands where it would be placed afresh, and a later placement shows no jump.
   while (run == _moveRun) {
     const float factor = static_cast<float>(std::min(2 * t, 1.0));
     SetPosition(from + (to - from) * factor);

@@ -20,7 +20,8 @@ class DtoFormatterException : public ChainedError {
 };
 
 /// Specialise as true for a record that carries tokens or credentials: a failure to read one
-/// then masks the input in its message instead of quoting it.
+/// then masks the input in its message instead of quoting it, as failure messages are logged and
+/// may be shown, and a token must appear in neither.
 template <class T>
 struct HoldsCredentials {
   static constexpr bool value = false;

@@ -34,7 +34,8 @@ class IPersistentStorage {
 };
 
 /// The store over one folder. Files are written aside, flushed and renamed, then given mode
-/// 0600. A key is a file name: one holding "/" or naming "." or ".." is refused.
+/// 0600, as they hold the player's tokens. A key is a file name: one holding "/" or naming "." or
+/// ".." is refused, so that no key, wherever it comes from, reads or writes outside the folder.
 class FilePersistentStorage : public IPersistentStorage {
  public:
   FilePersistentStorage(std::string persistentDataPath,

@@ -68,7 +68,9 @@ class DownloadClient : public engine::Owner {
 
   /// `Get` that tries again after a transient failure (no answer, or a 5xx status) up to
   /// kDownloadRetries more times, pausing 1, 2 and 4 s as the server calls do. Other failures, a
-  /// sink's own exception and a cancelled `token` end it at once with their error.
+  /// sink's own exception and a cancelled `token` end it at once with their error. Files are
+  /// fetched at start-up, where one dropped connection would otherwise fail the whole check and
+  /// keep the old files until the next start; a failure that a retry cannot mend is not repeated.
   engine::Task<DownloadAnswer> GetRetrying(std::string url, SinkMaker makeSink, double stallSeconds,
                                            engine::CancellationToken token);
 

@@ -174,6 +174,8 @@ engine::Task<bool> UpdateReceiver::UpdateDataAsync(std::shared_ptr<Manifest> cur
   } catch (...) {
     failure = std::current_exception();
   }
+  // The lines carry the error's message alone: a C++ exception holds no stack trace to append,
+  // and the message already names what failed.
   std::string message = "unknown error";
   try {
     std::rethrow_exception(failure);

@@ -173,6 +173,9 @@ class UserModel : public engine::Owner, public IUserModel, public level::IUserUn
   void SetLastEventTime(engine::DateTime time);
   engine::DateTime GetInstallDateTime() const { return _currentUser->InstallDateTime; }
   void SetInstallDateTime(engine::DateTime time);
+  /// The last purchase's time has only its setter, and the record's A/B group no accessors: both
+  /// are kept in the save and synced with the profile, but nothing in the game reads them, and an
+  /// accessor nobody calls would only look like a rule that is not there.
   void SetLastTimePurchase(engine::DateTime time);
   std::string GetUserID() const { return _currentUser->ID.value_or(""); }
   std::string GetSessionId() const { return _currentUser->SessionId.value_or(""); }

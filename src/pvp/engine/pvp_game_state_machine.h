@@ -42,6 +42,10 @@ MatchClock MatchClockOfThisApp();
 /// bot's autoplay), drops the components the level never needs and runs the loop until the
 /// game end answers Exit. The flags below are shared by the turn machine, the PVP components,
 /// the game end and the HUD.
+///
+/// It derives from the single-player machine rather than standing beside it: a match runs the
+/// same loop, states and components, which are written against that machine, so sharing it
+/// keeps one loop to mend instead of two copies that would drift apart.
 class PVPGameStateMachine final : public battle::GameStateMachine {
  public:
   explicit PVPGameStateMachine(MatchClock clock = MatchClockOfThisApp());

@@ -105,7 +105,8 @@ void PVPMatchLessonStage::DetachHandlers() {
 }
 
 void PVPScriptedMatchLessonStage::CompleteStepOnce() {
-  // A surrender and the clearing after it both end the lesson; the step moves once.
+  // A surrender and the clearing after it both end the lesson; the step moves once, as a second
+  // move would skip the next scripted match and its lessons.
   if (_stepCompleted) return;
   _stepCompleted = true;
   _s.Ftue.CurrentStepComplete();

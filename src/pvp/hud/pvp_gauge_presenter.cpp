@@ -162,7 +162,8 @@ PVPGaugeView* PVPGaugePresenter::GaugeFor(const PVPGaugeChangedEvent& event) con
 void PVPGaugePresenter::OnGaugeFilling(PVPGaugeChangedEvent& event) {
   if (event.Action != PVPGaugeChangedEvent::ActionType::Filling) return;
   PVPGaugeView* gauge = GaugeFor(event);
-  // The engine gives the fill's time in milliseconds.
+  // The engine gives the fill's time in milliseconds; read as seconds, the fill would show
+  // minutes after the points came.
   if (gauge) gauge->ShowFilling(event.ProcessTime / 1000.0f);
 }
 

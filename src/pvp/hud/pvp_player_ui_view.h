@@ -24,7 +24,8 @@ class PVPGaugeView;
 class PVPPlayerPortrait;
 
 /// The turn timer and the darkening of the gauges: one set in the HUD, which both panels write.
-/// The rival's panel writes last, so the shared parts show whose turn it is.
+/// The rival's panel writes last, so the shared parts show whose turn it is. One set, not one a
+/// panel: only one turn runs at a time, and a second timer would only stand still beside it.
 struct PVPTurnParts {
   engine::Node* TimerObject = nullptr;
   /// The bar that shrinks as the turn runs out; mirrored in the rival's turn.

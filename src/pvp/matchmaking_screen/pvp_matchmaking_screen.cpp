@@ -219,7 +219,9 @@ engine::Task<> PVPMatchMakingScreen::RunWaitingAnimation(int search) {
 }
 
 void PVPMatchMakingScreen::DoWaitingAnimations() {
-  // The app's own clock, which a windowless run advances as it plays.
+  // The app's own clock, which a windowless run advances as it plays, rather than the local
+  // wall clock: the search's one-second steps run on the app's clock, and a windowless run on a
+  // sped-up clock would otherwise show a timer that stands nearly still while the search goes on.
   const long seconds =
       static_cast<long>(engine::Scheduler::Current().Seconds() - _timeUserEnteredWaitingQueue);
   _timerText->SetText(fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));

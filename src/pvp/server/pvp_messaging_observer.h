@@ -81,6 +81,9 @@ class PVPMessagingObserver : public engine::Owner, public level::IPVPGameSource 
   engine::Task<> SendWithRetry(std::shared_ptr<core::EventData> event, bool retry);
   /// Numbers the move and queues its post; throws while there is no game model.
   void SendGameActionToSocket(core::EventData& event, bool retry);
+  /// Posts the queued actions one at a time, in order, each until accepted: the rival replays a
+  /// turn's moves in the order they arrive, and posts sent side by side could overtake each
+  /// other, or a failed one be retried behind a later move.
   engine::Task<> DrainPosts();
   bool IsCurrentGame(const std::string& gameId) const;
   /// Runs `action` on the main thread, unless the observer is gone by then.

@@ -26,7 +26,9 @@ struct PVPLocalPlayerFacts {
   std::function<int(level::BoosterType)> BoosterTier;
   std::function<bool(level::BoosterType)> IsBoosterUpgradable;
 
-  /// Throws std::runtime_error without a signed-in player.
+  /// Throws std::runtime_error without a signed-in player: an empty id would key the local
+  /// player's entry as "", and the match's model, which finds the local player by the id,
+  /// would fail later and farther from the cause.
   std::string RequireUserId() const;
   level::ColorType Captain() const;
   level::BoosterType Booster() const;

@@ -25,7 +25,8 @@ engine::Task<> PersonalOffersPresenter::TryShowOffer(bool isPVP) {
   co_await AwaitFetching();
   // The same record, even when a fetch has replaced the list meanwhile.
   co_await ShowOfferPopup(offer);
-  // The reminder counts the offer's time left from now.
+  // The reminder counts the offer's time left from now. Nothing else sets the launch time, and
+  // counted from its empty value the offer would read as long over and get no reminder at all.
   offer->LaunchTime = player_data::TimeUtils::CurrentTime();
   _reminders.SetSaleNotification(*offer);
 }

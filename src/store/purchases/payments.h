@@ -55,7 +55,8 @@ struct GetTransactionResult {
   /// Every bundle entry, also those that grant nothing.
   std::vector<level::SkuData> Skus;
   /// The server could not answer (a 5xx): the status is the controller's stand-in, no verdict of
-  /// the server's on the purchase.
+  /// the server's on the purchase. Told apart so that a purchase already paid for is asked about
+  /// again, not ended as refused on a status the server never gave.
   bool ServerFailed = false;
 };
 

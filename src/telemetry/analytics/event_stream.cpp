@@ -142,6 +142,7 @@ ManagedHandlerVertica::ManagedHandlerVertica(const IAnalyticsGameState& state, b
     spdlog::error("The telemetry queue {} cannot be read: {}", _filePath.filename().string(),
                   failure.what());
     _eventLogs.clear();
+    // Set aside, not overwritten by the next save: the events it holds stay there for a look.
     try {
       engine::files::SetAside(_filePath);
     } catch (const std::exception& aside) {

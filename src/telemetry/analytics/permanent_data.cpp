@@ -54,7 +54,8 @@ Value WriteFlags(const std::map<int, bool>& flags) {
   return out;
 }
 
-/// The parsed file, or nothing when it is missing; an unreadable file is kept aside.
+/// The parsed file, or nothing when it is missing; an unreadable file is kept aside, so that the
+/// fresh record saved in its place does not destroy what it held.
 std::optional<Value> ReadFile(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);

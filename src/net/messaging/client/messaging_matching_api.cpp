@@ -92,6 +92,8 @@ MessagingMatchResponse MessagingMatchingApi::Exchange(const std::string& matchin
     std::rethrow_exception(error);
   }
   const std::string body(response.Body.begin(), response.Body.end());
+  // What the observer and the error carry is the body with its token masked: both end in the
+  // log, and the token opens the match's node to whoever reads it.
   const std::string shown = MaskMatchToken(body);
 
   std::optional<MessagingMatchResponse> answer;

@@ -18,7 +18,8 @@ class PrimitiveTypeDtoFormatter final : public IDtoFormatter {
   /// The inner formatter's text, unchanged.
   std::string Write(const engine::json::Json& value) const override;
   /// "String", "Boolean", "Int16", "Int32", "Int64" and "Double" are read here; any other type
-  /// by the inner formatter.
+  /// by the inner formatter. There is no "Decimal": C++ has no 128-bit decimal type that a
+  /// caller could ask for, and no payload of the game carries one.
   engine::json::Json Parse(std::string_view text, std::string_view typeName,
                            bool masked) const override;
 

@@ -54,7 +54,9 @@ struct ChannelConnection {
 };
 
 /// Writes `payload` unless the channel is closed (then it is dropped and false is returned).
-/// A cancelled token ends it with OperationCanceledException.
+/// A cancelled token ends it with OperationCanceledException. The channels hold any number of
+/// items, so a write never waits for room: there is no wait to make cancellable, and none left
+/// behind whose later failure would need a watcher to log it.
 template <class T>
 bool WritePayload(Channel<T>& channel, T payload, const CancellationToken& token) {
   token.ThrowIfCancellationRequested();

@@ -78,7 +78,9 @@ class TarnwickMessagingMatchingApiObserver final : public IMessagingMatchingApiO
              std::exception_ptr e) override;
 };
 
-/// The text of a failure for a log line: the message with every credential masked.
+/// The text of a failure for a log line: the message with every credential masked. The service's
+/// and the observers' lines pass payloads and error texts through these, as both can carry the
+/// session's or a match's token, and a log is no place for a key to the player's session.
 std::string MaskedMessage(const std::exception_ptr& error);
 /// `text` with credential arguments and "token" members masked.
 std::string MaskedText(const std::string& text);

@@ -62,6 +62,9 @@ void Connection::Start(const ConnectionRequest& request, const CancellationToken
   if (request.Endpoint->HasProxy()) {
     transportRequest.WithProxy(request.Endpoint->ProxyHost(), request.Endpoint->ProxyPort());
   }
+  // Nothing watches the two channels' completion on its own: a channel completed with a fault
+  // fails its reader, the protocol or the transport, which logs that and stops, and its stop
+  // reaches this connection; a watcher would only log the same fault a second time.
   ChannelConnection channel;
 
   try {

@@ -52,7 +52,8 @@ void MessageSender::Start() {
   CancellationToken changedToken;
   {
     std::lock_guard lock(_loopMutex);
-    // One loop at a time: a loop still running is ended before the new one starts.
+    // One loop at a time: a loop still running is ended before the new one starts, as two loops
+    // over one queue would send messages out of order, or one message twice.
     if (_stopCts) _stopCts->Cancel();
     _connectionChangedCts.Cancel();
   }

@@ -26,7 +26,9 @@ class CookieContainer {
   std::map<std::string, std::string> _cookies;
 };
 
-/// The options of a client WebSocket; they become read-only once connecting starts.
+/// The options of a client WebSocket; they become read-only once connecting starts. There is no
+/// collection of client certificates: no server of the game asks for one, and the connection
+/// would send none, so a collection that could be filled would only promise what never goes out.
 class ClientWebSocketOptions {
  public:
   static constexpr std::chrono::milliseconds kDefaultKeepAlive{30000};
