@@ -69,6 +69,14 @@ inline constexpr std::int64_t kOffersPerUser = 64;
 
 // --- In total -----------------------------------------------------------------------------------
 
+/// Accounts the backend holds. A registration with a new device GUID makes one, and a client can
+/// make hundreds a second, each with its rows and its messaging credentials (kept in memory and
+/// loaded back at start); without a bound one client would fill the database for everyone. Two
+/// players share the stand-in, and a player makes one account for each installation, so ten
+/// thousand is far more than it ever serves. Past it a new account is refused with a 507 (logged
+/// once); the accounts that exist sign in and play as before.
+inline constexpr std::int64_t kAccounts = 10000;
+
 /// The database file. A player's rows are bounded by the counts and sizes above (a profile
 /// document of 4 MB at most, and well under a megabyte besides), so this is room for a few hundred
 /// players: far more than the stand-in ever serves. Past it a write is refused with a 507, and

@@ -674,6 +674,27 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
             32);
 }
 
+// A new device GUID makes a new account, hundreds a second: the accounts have a bound in total,
+// past which a new one is refused while the players who have one go on signing in.
+TEST_F(HostileClients, NewAccountsPastTheirBoundAreRefusedAndTheOthersPlayOn) {
+  const std::string base = StartOnFolder(false).BaseUrl();
+  const Registration player = RegisterDevice(base, "guid-of-a-player");
+  ASSERT_EQ(player.status, 200);
+  // The rest of the bound, one short, as a registering client would have made them.
+  Stored().Run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+      " INSERT INTO users (created_at) SELECT 0 FROM n",
+      {limits::kAccounts - 2});
+  EXPECT_EQ(RegisterDevice(base, "guid-of-the-last-account").status, 200);
+  for (const char* guid : {"guid-one-too-many", "guid-two-too-many"}) {
+    EXPECT_EQ(RegisterDevice(base, guid).status, 507) << guid;
+  }
+  EXPECT_EQ(AsInt(Stored().Query("SELECT COUNT(*) FROM users").at(0).at(0)), limits::kAccounts);
+  const Registration again = RegisterDevice(base, "guid-of-a-player", player.installationToken);
+  ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(UserOf(base, again.sessionToken), UserOf(base, player.sessionToken));
+}
+
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
 // largest messages; a user that acknowledges nothing keeps only its latest messages.
 TEST_F(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded) {
