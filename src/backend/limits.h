@@ -66,6 +66,10 @@ inline constexpr std::int64_t kSoftPurchasesPerUser = 256;
 inline constexpr std::int64_t kUnpaidTransactionsPerUser = 64;
 /// Personal offers: a trigger makes a few, and the store shows the active ones.
 inline constexpr std::int64_t kOffersPerUser = 64;
+/// PVP games a player was matched to: a player plays one match at a time, so a game 64 matches
+/// back is long over. Two accounts of one client pair in a few milliseconds, so without it they
+/// would grow the games without end.
+inline constexpr std::int64_t kPvpGamesPerUser = 64;
 
 // --- In total -----------------------------------------------------------------------------------
 

@@ -674,6 +674,31 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
             32);
 }
 
+// Two accounts of one client pair again and again, each time a new game: a player keeps only its
+// latest games, and the latest still plays.
+TEST_F(HostileClients, PlayersPairingAgainAndAgainKeepOnlyTheirLatestGames) {
+  const std::string base = StartOnFolder().BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string rival = NewSessionToken(base);
+  const std::string enter = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  Database db = Stored();
+  const auto games = [&db] {
+    return AsInt(db.Query("SELECT COUNT(*) FROM pvp_games").at(0).at(0));
+  };
+  std::string first;
+  for (int i = 0; i < limits::kPvpGamesPerUser + 6; ++i) {
+    ASSERT_EQ(Send("POST", enter, "", token).status, 200);
+    ASSERT_EQ(Send("POST", enter, "", rival).status, 200);
+    ASSERT_EQ(games(), std::min<std::int64_t>(i + 1, limits::kPvpGamesPerUser));
+    if (i == 0) first = AsText(db.Query("SELECT game_id FROM pvp_games").at(0).at(0));
+  }
+  const std::string latest =
+      AsText(db.Query("SELECT game_id FROM pvp_games ORDER BY rowid DESC LIMIT 1").at(0).at(0));
+  const std::string gamesRoot = base + "tarnwick-pvp-service/public/games/";
+  EXPECT_EQ(Send("POST", gamesRoot + first + "/ready", "", token).status, 404);
+  EXPECT_EQ(Send("POST", gamesRoot + latest + "/ready", "", token).status, 200);
+}
+
 // A new device GUID makes a new account, hundreds a second: the accounts have a bound in total,
 // past which a new one is refused while the players who have one go on signing in.
 TEST_F(HostileClients, NewAccountsPastTheirBoundAreRefusedAndTheOthersPlayOn) {
