@@ -26,6 +26,12 @@ inline constexpr std::size_t kHeaderBytes = 16 * 1024;
 /// a megabyte each until their deadline (300 connections, 300 MB). A request whose body would pass
 /// it is answered 503 at once, and its connection closed.
 inline constexpr std::size_t kBodyBytesInFlight = 64 * kBodyBytes;
+/// What the members of one document's objects may cost its parse. Objects keep their members in
+/// order, so each new member is compared with those before it: an object of n members costs
+/// n(n-1)/2, and one flat object of 20,000 members held every other request for over a second.
+/// This is one object of 4096 members (four times the map's thousand boxes, should a document key
+/// anything by box), or many smaller ones: about 60 ms of parsing at most.
+inline constexpr std::uint64_t kJsonMemberComparisons = std::uint64_t{4096} * 4095 / 2;
 /// The most wheel ids one bonus-wheel migration may carry: four times the map's thousand boxes.
 /// Each id costs the request a look-up, so a longer list is refused rather than walked.
 inline constexpr std::size_t kWheelIdsPerMigration = 4096;

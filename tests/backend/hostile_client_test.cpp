@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/api.h"
 #include "backend/database.h"
 #include "backend/local_backend.h"
 #include "backend/sessions.h"
@@ -672,6 +673,44 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
                       .at(0)
                       .at(0)),
             32);
+}
+
+// Objects keep their members in order, so each member parsed is compared with those before it: a
+// wide object costs its parse the square of its members. What a document's members may cost is
+// counted before it is parsed, outside texts and not in arrays, and a wide flat body is refused at
+// once, even on a route without a session; a profile with an object of 4000 members is kept.
+TEST_F(HostileClients, ObjectsOfTooManyMembersAreRefusedBeforeTheyAreParsed) {
+  const struct {
+    const char* text;
+    std::uint64_t comparisons;
+  } kCounts[] = {{"{}", 0},
+                 {R"({"a":1,"b":2,"c":3})", 3},
+                 {R"({"a":{"x":1,"y":2},"b":[{"p":1},{"q":2}]})", 2},
+                 {R"({"a:b":"c:d","e\":":1})", 1},
+                 {R"([1,2,3,{"a":1}])", 0}};
+  for (const auto& c : kCounts) EXPECT_EQ(JsonMemberComparisons(c.text), c.comparisons) << c.text;
+
+  const std::string base = StartOnFolder().BaseUrl();
+  const auto flat = [](int members) {
+    std::string body = "{";
+    for (int i = 0; i < members; ++i) body += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return body + "}";
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Send("POST", base + "mobile-user-registration-service/migration/registration/android",
+                 flat(50000))
+                .status,
+            400);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+  const std::string token = NewSessionToken(base);
+  const std::string profile = base + "tarnwick-document-service/public/document/profile";
+  EXPECT_EQ(
+      Send("PUT", profile, R"({"version":0,"content":{"wide":)" + flat(4000) + "}}", token).status,
+      200);
+  EXPECT_EQ(
+      Send("PUT", profile, R"({"version":1,"content":{"wide":)" + flat(4097) + "}}", token).status,
+      400);
 }
 
 // Two accounts of one client pair again and again, each time a new game: a player keeps only its
