@@ -407,6 +407,34 @@ TEST(RunningGame, ATapOnAMapPopupsOwnPanelLeavesItOpen) {
   ExpectPanelKeepsItsTaps(game, core::PopupType::UnitUnlocked, "UnitUnlockedPopup/Panel");
 }
 
+// A popup that closes by itself (the wait indicator, once its request is answered) while the
+// player's finger is down where it covered the settings gear: the release is a tap on the gear,
+// which the popup has just uncovered, and the settings open.
+TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheQuietMap(game, 1004);
+  auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
+  const engine::Node& gear = game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
+  engine::Camera* camera = nullptr;
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == gear.GetScene() && shown->Shows(gear.Layer())) camera = shown;
+  }
+  ASSERT_NE(camera, nullptr);
+  const glm::vec2 at = camera->WorldToScreen(gear.LocalToWorld(gear.LocalRect().Center()));
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+
+  popups.ShowPopupByType(core::PopupType::Wait);
+  game.Advance(0.5);
+  input.PointerMove(at);
+  input.PointerDown(at);
+  game.Advance(0.05);
+  popups.HidePopupByType(core::PopupType::Wait);
+  game.Advance(0.05);
+  input.PointerUp(at);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+}
+
 // In a level: the pause popup, and a dialog.
 TEST(RunningGame, ATapOnALevelPopupsOwnPanelLeavesItOpen) {
   playtest::Driver game({.ConsentGiven = true});
