@@ -13,6 +13,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -678,6 +680,348 @@ TEST_F(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded)
   }
   const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
   EXPECT_EQ(sent["pending"], 1024);
+}
+
+// What waits is bounded in bytes as well as in counts, for one player and for all: a player's
+// many links that read nothing hold a few links' worth, not each a link's worth, and the
+// unacknowledged queues of many players hold what the node's bound allows.
+TEST_F(HostileClients, WhatWaitsIsBoundedInBytesPerPlayerAndInTotal) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string hooks = base + "_test/messaging/";
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  const auto publish = [&](const std::string& userId, int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(Send("POST", hooks + "publish?type=BIG&userId=" + userId, body).status, 204);
+    }
+  };
+  const auto held = [&] { return json::parse(Send("GET", hooks + "held").body); };
+
+  // Twelve links of one player, each subscribed and reading nothing.
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 12; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+    ws.write(
+        asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" + kNul));
+  }
+  publish(userId, 80);  // 40 MB, sent to every link
+  const json linked = held();
+  EXPECT_LE(linked["links"].get<int>(), 8) << linked;
+  EXPECT_LE(linked["linkBytes"].get<std::size_t>(), 16u << 20) << linked;
+  // The queue keeps its latest few megabytes of what was never acknowledged.
+  const json mine = json::parse(Send("GET", hooks + "sent?userId=" + userId).body);
+  EXPECT_LE(mine["pending"].get<int>(), 8);
+  EXPECT_GE(mine["pending"].get<int>(), 4);
+  links.clear();
+
+  // Twenty players who acknowledge nothing: 100 MB sent, the node's bound kept.
+  for (int player = 0; player < 20; ++player) publish(UserOf(base, NewSessionToken(base)), 10);
+  const json queued = held();
+  EXPECT_LE(queued["waitingBytes"].get<std::size_t>(), 64u << 20) << queued;
+  EXPECT_GE(queued["waitingBytes"].get<std::size_t>(), 48u << 20) << queued;
+}
+
+// A queue stored past the bounds (by a backend that kept more) comes back within them at the
+// next start, its oldest messages deleted from the store as well.
+TEST_F(HostileClients, AStoredQueuePastItsBoundsComesBackWithinThem) {
+  const std::string first = StartOnFolder().BaseUrl();
+  const std::string userId = UserOf(first, NewSessionToken(first));
+  Stop();
+  {
+    Database db = Stored();
+    const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+    for (std::int64_t seq = 1; seq <= 40; ++seq) {
+      db.Run(
+          "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, "
+          "?, ?, ?, 'BIG', ?)",
+          {seq, std::stoll(userId), "old-" + std::to_string(seq), "m-" + std::to_string(seq),
+           body});
+    }
+  }
+  const std::string base =
+      Start({.DataDir = DatabaseFile().parent_path().string(), .TestHooks = true}).BaseUrl();
+  const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
+  EXPECT_LE(sent["pending"].get<int>(), 8);
+  EXPECT_GE(sent["pending"].get<int>(), 4);
+  Stop();
+  const auto kept =
+      Stored().Query("SELECT COUNT(*), MIN(seq), SUM(LENGTH(body)) FROM messaging_queue");
+  EXPECT_EQ(AsInt(kept.at(0).at(0)), sent["pending"].get<int>());
+  EXPECT_GE(AsInt(kept.at(0).at(1)), 33);  // the latest are kept
+  EXPECT_LE(AsInt(kept.at(0).at(2)), 4 << 20);
+}
+
+// Each player holds a few links, its newest, and the node a bounded number in all: past that a
+// new one is refused, and taken again once one has gone.
+TEST_F(HostileClients, TheNodeHoldsABoundedNumberOfLinks) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  const auto open = [&](const std::string& session) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    ws.next_layer().connect({asio::ip::address_v4::loopback(), server.Port()});
+    beast::websocket::response_type answer;
+    beast::error_code error;
+    ws.handshake(answer, "127.0.0.1",
+                 "/messaging-node?transport_type=websocket&socket_session=" + session, error);
+    return answer.result_int();
+  };
+  const auto held = [&] {
+    return json::parse(Send("GET", base + "_test/messaging/held").body)["links"].get<int>();
+  };
+  const std::string restless = MessagingSession(base, NewSessionToken(base));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(open(restless), 101u);
+  EXPECT_EQ(held(), 8);
+  beast::flat_buffer buffer;
+  beast::error_code cut;
+  links.front()->read(buffer, cut);  // the first of the twelve, cut as the ninth came
+  EXPECT_TRUE(cut);
+  for (int player = 0; player < 31; ++player) {
+    const std::string session = MessagingSession(base, NewSessionToken(base));
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(open(session), 101u);
+  }
+  EXPECT_EQ(held(), 256);
+  const std::string late = MessagingSession(base, NewSessionToken(base));
+  EXPECT_EQ(open(late), 503u);
+  EXPECT_EQ(
+      Send("GET", base + "messaging-node?transport_type=long-polling&rid=1&socket_session=" + late)
+          .status,
+      503);
+  links.pop_back();  // the refused one
+  links.back()->close(beast::websocket::close_code::normal);
+  for (int i = 0; i < 50 && held() == 256; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(open(late), 101u);
+}
+
+/// The longest wait of a client's requests, made one after another while `attack` runs and for
+/// a while after it (what it sent may still be worked through).
+double LongestWaitDuring(const std::string& url, const std::string& sessionToken,
+                         const std::function<void()>& attack) {
+  std::atomic<bool> done = false;
+  std::thread attacker([&] {
+    attack();
+    done = true;
+  });
+  double longest = 0;
+  auto until = std::chrono::steady_clock::time_point::max();
+  int answered = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done && until == std::chrono::steady_clock::time_point::max()) {
+      until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send("GET", url, "", sessionToken, 60).status, 200);
+    ++answered;
+    longest = std::max(
+        longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  attacker.join();
+  EXPECT_GT(answered, 5);
+  return longest;
+}
+
+// A SUBSCRIBE sends the player's unacknowledged queue again: with a full queue, a long-polling
+// POST of many of them, or many links with one each, must not hold the loop that answers every
+// other client.
+TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Send("POST", base + "_test/messaging/publish?type=BIG&userId=" + userId, body).status,
+              204);
+  }
+  const std::string other = NewSessionToken(base);
+  const std::string probe = base + "login-service/me";
+  const double limit = kUnderAddressSanitizer ? 0.3 : 0.1;
+
+  // One POST: a CONNECT and 400 SUBSCRIBE frames.
+  const std::string session = MessagingSession(base, token);
+  const std::string polling =
+      base + "messaging-node?transport_type=long-polling&socket_session=" + session;
+  ASSERT_EQ(Send("GET", polling + "&rid=1").status, 200);
+  const auto frame = [](const std::string& stomp) {
+    std::string out;
+    for (std::uint32_t value : {1u, static_cast<std::uint32_t>(stomp.size())}) {
+      for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 255);
+    }
+    return out + stomp;
+  };
+  std::string post = frame("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + kNul);
+  for (int i = 0; i < 400; ++i) {
+    post += frame("SUBSCRIBE\nid:sub-" + std::to_string(i) +
+                  "\ndestination:/user/queue/events\nack:client\n\n" + kNul);
+  }
+  const double polled = LongestWaitDuring(
+      probe, other, [&] { EXPECT_EQ(Send("POST", polling, post, "", 60).status, 200); });
+  RecordProperty("polling_longest_wait_ms", std::to_string(polled * 1000));
+  EXPECT_LT(polled, limit);
+
+  // Sixty links, each subscribing once, all at once.
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 60; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+  }
+  const double linked = LongestWaitDuring(probe, other, [&] {
+    for (auto& ws : links) {
+      beast::error_code ignored;  // the player's oldest links have been cut
+      ws->write(asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" +
+                             kNul),
+                ignored);
+    }
+  });
+  RecordProperty("websocket_longest_wait_ms", std::to_string(linked * 1000));
+  EXPECT_LT(linked, limit);
+}
+
+/// One STOMP frame of the node: its command, its "message-type" header and its body.
+struct NodeFrame {
+  std::string command;
+  std::string type;
+  std::string body;
+};
+
+NodeFrame ReadNodeFrame(beast::websocket::stream<tcp::socket>& ws) {
+  beast::flat_buffer buffer;
+  ws.read(buffer);
+  const std::string bytes = beast::buffers_to_string(buffer.data());
+  NodeFrame frame;
+  frame.command = bytes.substr(0, bytes.find('\n'));
+  const auto type = bytes.find("\nmessage-type:");
+  if (type != std::string::npos) {
+    const auto from = type + 14;
+    frame.type = bytes.substr(from, bytes.find('\n', from) - from);
+  }
+  const auto blank = bytes.find("\n\n");
+  if (blank != std::string::npos) frame.body = bytes.substr(blank + 2, bytes.size() - blank - 3);
+  return frame;
+}
+
+/// The body of the next message of `type` on the link, the others skipped.
+json NextMessage(beast::websocket::stream<tcp::socket>& ws, const std::string& type) {
+  for (;;) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    if (frame.command == "MESSAGE" && frame.type == type) return json::parse(frame.body);
+  }
+}
+
+void Subscribe(beast::websocket::stream<tcp::socket>& ws, const char* ack) {
+  ws.write(asio::buffer(std::string("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:") +
+                        ack + "\n\n" + kNul));
+}
+
+// A rival pads each PVP action with most of a megabyte of members nobody reads, and the other
+// player holds many links that read nothing: what reaches those links (and the queue behind them)
+// is the move as the reader takes it, and the backend's memory stays within its bounds.
+TEST_F(HostileClients, ManyLinksThatReadNothingAndPaddedActionsKeepTheMemoryBounded) {
+  BackendChild child({});
+  const std::string base = child.BaseUrl;
+  const Registration players[2] = {RegisterDevice(base, "guid-of-a-padder"),
+                                   RegisterDevice(base, "guid-of-a-hoarder")};
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> readers;
+  for (const Registration& player : players) {
+    ASSERT_EQ(player.status, 200);
+    auto& ws = *readers.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, player.sessionToken));
+    Subscribe(ws, "auto");
+  }
+  const std::string search = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", search, "", player.sessionToken).status, 200);
+  }
+  const std::string gameId = NextMessage(*readers[0], "GAME_CREATED")["gameId"];
+  const std::string games = base + "tarnwick-pvp-service/public/games/" + gameId;
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", games + "/ready", "", player.sessionToken).status, 200);
+  }
+  const json turn = NextMessage(*readers[0], "GAME_STARTED")["gameState"]["currentTurn"];
+  const bool firstActs = turn["activePlayerId"] == UserOf(base, players[0].sessionToken);
+  const Registration& sender = players[firstActs ? 0 : 1];
+  const Registration& hoarder = players[firstActs ? 1 : 0];
+  readers.clear();
+
+  // A hundred links of the hoarder, each subscribed and reading nothing.
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> silent;
+  for (int i = 0; i < 100; ++i) {
+    auto& ws = *silent.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+    Subscribe(ws, "client");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long before = child.ResidentKiB();
+  const std::string padding(220'000, 'p');  // four of them: 880 KB an action
+  // The moves, the last a booster; padded, each member the reader takes carries more beside it.
+  const auto move = [&](int number, bool padded) {
+    json event = {{"EventDataType", "ValidSwipeStartEvent"},
+                  {"IsLocalEvent", true},
+                  {"SequentialId", number},
+                  {"MapIndex", {{"x", number % 8}, {"y", 2}}},
+                  {"Direction", {{"x", 0}, {"y", 1}}}};
+    if (number == 16) {
+      event = {{"EventDataType", "PVPBoosterStartedUsingEvent"},
+               {"IsLocalEvent", true},
+               {"SequentialId", number},
+               {"TilePositions", json::array({{{"x", 1}, {"y", 2}}, {{"x", 3}, {"y", 4}}})},
+               {"BoosterItem", {{"Type", 102}}}};
+    }
+    if (padded) {
+      event["Padding"] = padding;
+      if (number == 16) {
+        event["TilePositions"][0]["z"] = std::string(1000, 'z');
+        event["BoosterItem"]["Count"] = 5;
+      } else {
+        event["MapIndex"]["z"] = padding;
+      }
+    }
+    return event;
+  };
+  for (int number = 1; number <= 16; ++number) {
+    const json action = {
+        {"EventDataType", "PVPPlayerActionMessagePayload"},
+        {"IsLocalEvent", true},
+        {"SequentialId", number},
+        {"actionId", "1f0c5c2e-7a3b-4e59-9d1a-" + std::to_string(100000000000 + number)},
+        {"payload", {{"Event", move(number, true)}, {"Padding", padding}}},
+        {"turnId", turn["id"]},
+        {"sequentialActionId", number},
+        {"padding", padding}};
+    ASSERT_EQ(Send("POST", games + "/action/", action.dump(), sender.sessionToken).status, 200);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long after = child.ResidentKiB();
+  RecordProperty("growth_kib", std::to_string(after - before));
+  // 16 actions of 900 KB to each of 100 links: relayed whole, a link's 8 MB each.
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(after - before, 24 * 1024)
+        << "before " << before << " KiB, after " << after << " KiB";
+  }
+
+  // A new link of the hoarder gets the queue again: the moves, as the reader takes them.
+  silent.clear();
+  beast::websocket::stream<tcp::socket> ws(io);
+  OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+  Subscribe(ws, "client");
+  for (int number = 1; number <= 16; ++number) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    ASSERT_EQ(frame.type, "PLAYER_ACTION");
+    EXPECT_LT(frame.body.size(), 400u) << frame.body.substr(0, 400);
+    const json relayed = json::parse(frame.body);
+    EXPECT_EQ(relayed["sequentialActionId"], number);
+    EXPECT_EQ(relayed["turnId"], turn["id"]);
+    EXPECT_EQ(relayed["payload"], (json{{"Event", move(number, false)}}));
+  }
 }
 
 TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
