@@ -29,6 +29,7 @@
 
 #include "backend/database.h"
 #include "backend/local_backend.h"
+#include "backend/sessions.h"
 
 namespace backend {
 namespace {
@@ -238,6 +239,7 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   };
   const std::string bundles = "bundles/public?bundleIds=";
   const std::string document = kProfile;
+  const std::string create = "transaction-service/public/transaction/create";
   struct Case {
     const char* what;
     std::string path;
@@ -298,6 +300,16 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
       {"a document's first version", document, R"({"version":0,"content":{}})", 200, "PUT"},
       {"a version yet to come", document, R"({"version":7,"content":{}})", 409, "PUT"},
       {"in-app ids", viewed, R"({"inAppIds":[1,2]})", 200},
+      {"a transaction source type", create, "pageAttributeId=101&transactionSourceTypeId=7", 200},
+      {"the largest source type", create, "pageAttributeId=101&transactionSourceTypeId=2147483647",
+       200},
+      {"a source type past 32 bits", create,
+       "pageAttributeId=101&transactionSourceTypeId=2147483648", 400},
+      {"a source type past a double's whole numbers", create,
+       "pageAttributeId=101&transactionSourceTypeId=9007199254740993", 400},
+      {"the largest integer for a source type", create,
+       "pageAttributeId=101&transactionSourceTypeId=9223372036854775807", 400},
+      {"a negative source type", create, "pageAttributeId=101&transactionSourceTypeId=-1", 400},
       {"a negative in-app id", viewed, R"({"inAppIds":[-3]})", 400},
       {"a fractional in-app id", viewed, R"({"inAppIds":[1.5]})", 400},
       {"a text for an in-app id", viewed, R"({"inAppIds":["1"]})", 400},
@@ -306,6 +318,10 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
     SCOPED_TRACE(c.what);
     const HostileReply reply = Send(c.method, base + c.path, c.body, token);
     EXPECT_EQ(reply.status, c.status) << reply.body;
+  }
+  // Only the source types in range were kept.
+  for (const auto& row : Stored().Query("SELECT source_type FROM transactions")) {
+    EXPECT_TRUE(AsInt(row[0]) == 7 || AsInt(row[0]) == 2147483647) << AsInt(row[0]);
   }
   // A profile's item keys are small numbers or names: the largest integer names no item (its
   // stock number would pass the range), and the profile is still taken with what it names.
@@ -560,7 +576,7 @@ TEST_F(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
   LocalBackend& server = StartOnFolder();
   const std::string token = NewSessionToken(server.BaseUrl());
   json ids = json::array({5001});
-  for (int id = 100'000; id < 120'000; ++id) ids.push_back(id);
+  for (int id = 100'000; id < 101'000; ++id) ids.push_back(id);
   EXPECT_EQ(Send("POST", server.BaseUrl() + "inapps/public/client/viewed",
                  json{{"inAppIds", ids}}.dump(), token)
                 .status,
@@ -577,7 +593,9 @@ TEST_F(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
 TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   const std::string base = StartOnFolder().BaseUrl();
   const std::string token = NewSessionToken(base);
-  const std::string padding(10'000, 'p');
+  // As long as each text may be.
+  const std::string link(2048, 'p');
+  const std::string id(250, 'p');
   struct Case {
     const char* what;
     std::string path;
@@ -586,13 +604,15 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   };
   const Case kCases[] = {
       {"tracked starts", "login-tracking-service/public/v2/track/android",
-       [&](int) { return json{{"clientType", "tarnwick"}, {"link", padding}}.dump(); },
+       [&](int) { return json{{"clientType", "tarnwick"}, {"link", link}}.dump(); },
        "login_tracking"},
       {"piggy contributions", "qel-piggy-bank-service/public/contribute",
        [&](int i) {
-         return json{{"amount", 1}, {"eventStreamEventId", padding + std::to_string(i)}}.dump();
+         return json{{"amount", 1}, {"eventStreamEventId", id + std::to_string(i)}}.dump();
        },
        "piggy_contributions"},
+      {"transactions never paid", "transaction-service/public/transaction/create",
+       [](int) { return std::string("apiVersion=3.0&pageAttributeId=101"); }, "transactions"},
       {"PVP searches", "tarnwick-matchmaking-service/public/matchmaking/enter",
        [](int) { return std::string(); }, "pvp_searches"},
       {"soft purchases", "qel-internal-currency-payment-service/public/payment/purchase",
@@ -613,7 +633,7 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
     return AsInt(db.Query("SELECT COUNT(*) FROM soft_purchases").at(0).at(0));
   };
   const std::int64_t before = purchases();
-  EXPECT_EQ(Send("POST", base + kCases[3].path, kCases[3].body(0), token, 10, "r-99").status, 200);
+  EXPECT_EQ(Send("POST", base + kCases[4].path, kCases[4].body(0), token, 10, "r-99").status, 200);
   EXPECT_EQ(purchases(), before);
 }
 
@@ -631,7 +651,7 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
   const std::string userId = UserOf(base, latest.sessionToken);
   Database db = Stored();
   // Login tokens are spent as they sign in; sessions and refresh tokens stay until they expire.
-  for (const char* table : {"sessions", "refresh_tokens"}) {
+  for (const char* table : {"sessions", "refresh_tokens", "installation_tokens"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(AsInt(db.Query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?",
                              {std::stoll(userId)})
@@ -640,6 +660,18 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
               32);
   }
   EXPECT_EQ(Send("GET", base + "login-service/me", "", first.sessionToken).status, 401);
+
+  // Devices too: each new one joins the account through the latest installation token.
+  for (int i = 0; i < 40; ++i) {
+    latest = RegisterDevice(base, "guid-" + std::to_string(i), latest.installationToken);
+    ASSERT_EQ(latest.status, 200);
+    ASSERT_EQ(UserOf(base, latest.sessionToken), userId);
+  }
+  EXPECT_EQ(AsInt(db.Query("SELECT COUNT(*) FROM device_credentials WHERE user_id = ?",
+                           {std::stoll(userId)})
+                      .at(0)
+                      .at(0)),
+            32);
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
@@ -1046,6 +1078,203 @@ TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
            "", 5);
   EXPECT_EQ(answer.status, 200);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+// Every text a player sends that the backend keeps has a largest size: at it the request is
+// taken, one byte past it refused, and nothing of the refused text is kept.
+TEST_F(HostileClients, EveryKeptTextHasALargestSize) {
+  const std::string base = StartOnFolder().BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string track = "login-tracking-service/public/v2/track/";
+  // A token of the social stand-ins: the id, ".", and the digest that signs it.
+  auto signedToken = [](const std::string& id) {
+    return id + "." + Digest("tarnwick-local-social|external|" + id);
+  };
+  struct Case {
+    const char* what;
+    std::size_t largest;
+    std::function<HostileReply(const std::string&)> send;
+    const char* stored;  ///< counts the rows that hold the text
+  };
+  const Case kCases[] = {
+      {"a piggy contribution's event id", 256,
+       [&](const std::string& text) {
+         return Send("POST", base + "qel-piggy-bank-service/public/contribute",
+                     json{{"amount", 1}, {"eventStreamEventId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM piggy_contributions WHERE length(event_id) > 256"},
+      {"a tracked start's link", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"link", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(link) > 2048"},
+      {"a tracked start's client type", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"clientType", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(client_type) > 2048"},
+      {"a tracked start's client time", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"clientTime", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(client_time) > 2048"},
+      {"a tracked start's platform", 2048,
+       [&](const std::string& text) { return Send("POST", base + track + text, "{}", token); },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(platform) > 2048"},
+      {"a raffle's trace id", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM raffle_games");
+         return Send("POST", base + "qel-raffle-bonus-service/public/bonus/create",
+                     json{{"raffleTraceId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM raffle_games WHERE length(trace_id) > 256"},
+      {"an external id linked", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM social_identities");
+         return Send("POST", base + "external-user-registration-service/public/connect",
+                     json{{"externalId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM social_identities WHERE length(external_id) > 256"},
+      {"the id of a signed external token", 256,
+       [&](const std::string& text) {
+         return Send("POST",
+                     base + "external-user-registration-service/public/registration/external-token",
+                     json{{"externalToken", signedToken(text)}}.dump());
+       },
+       "SELECT COUNT(*) FROM social_identities WHERE length(external_id) > 256"},
+      {"a device GUID", 256,
+       [&](const std::string& text) {
+         return Send("POST",
+                     base + "mobile-user-registration-service/migration/registration/android",
+                     json{{"clientTypeName", "tarnwick"}, {"guid", text}}.dump());
+       },
+       "SELECT COUNT(*) FROM device_credentials WHERE length(guid) > 256"},
+      {"the action of an in-app message", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM user_bonuses");
+         return Send("POST", base + "inapps/public/client/5001/action",
+                     json{{"action", text}, {"value", 1}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM user_bonuses WHERE length(additional_data) > 300"},
+      {"a soft purchase's request id", 256,
+       [&](const std::string& text) {
+         return Send("POST", base + "qel-internal-currency-payment-service/public/payment/purchase",
+                     R"({"pageAttributeId":7011,"transactionId":1})", token, 10, text);
+       },
+       "SELECT COUNT(*) FROM soft_purchase_requests WHERE length(request_id) > 256"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t size : {c.largest - 1, c.largest, c.largest + 1}) {
+      SCOPED_TRACE(size);
+      const HostileReply reply = c.send(std::string(size, 'a'));
+      EXPECT_EQ(reply.status, size > c.largest ? 400 : 200) << reply.body;
+    }
+    EXPECT_EQ(AsInt(Stored().Query(c.stored).at(0).at(0)), 0);
+  }
+}
+
+// A request carries a bounded list, and each of its items costs the request once at most.
+TEST_F(HostileClients, ALongListInOneRequestIsRefusedBeforeItIsWalked) {
+  const std::string base = Start({.TestHooks = true}).BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string migrate = base + "qel-bonus-wheel-service/public/migrate";
+  auto wheels = [](std::size_t count) {
+    json ids = json::array();
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(std::to_string(i % 1000));
+    return json{{"spunWheelIds", ids}, {"lastUnlockedWheelId", "0"}}.dump();
+  };
+  EXPECT_EQ(Send("PUT", migrate, wheels(4097), token).status, 400);
+  // The longest list names each of the map's thousand boxes four times: each is one wheel.
+  const HostileReply migrated = Send("PUT", migrate, wheels(4096), token);
+  ASSERT_EQ(migrated.status, 200) << migrated.body;
+  EXPECT_EQ(json::parse(migrated.body)["spunWheelIds"].size(), 1000u);
+
+  const std::string viewed = base + "inapps/public/client/viewed";
+  auto views = [](std::size_t count) {
+    return json{{"inAppIds", std::vector<int>(count, 5001)}}.dump();
+  };
+  EXPECT_EQ(Send("POST", viewed, views(1025), token).status, 400);
+  EXPECT_EQ(Send("POST", viewed, views(1024), token).status, 200);
+}
+
+// Bodies that connections have begun to send are bounded in total, not only each: once a
+// connection's body would pass the bound, it is refused at once, and requests without a body (or
+// once the others are read) are answered as ever.
+TEST_F(HostileClients, BodiesHalfSentOnManyConnectionsAreBoundedInTotal) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::uint16_t port = server.Port();
+  asio::io_context io;
+  const std::string head =
+      "POST /client-event-stream/non-authenticated/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "request_id: r-1\r\nContent-Length: 1048576\r\n\r\n[";
+  auto halfSent = [&] {
+    tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), port});
+    asio::write(socket, asio::buffer(head + std::string(4096, ' ')));
+    return socket;
+  };
+  const std::string bodiless = base + "assets-service/public/non-authenticated/assets?assetIds=x";
+  std::vector<tcp::socket> held;
+  for (int i = 0; i < 64; ++i) held.push_back(halfSent());
+  // The server reads the heads in the order the connections came: once a later request is
+  // answered, all 64 bodies are under way.
+  ASSERT_EQ(Send("GET", bodiless).status, 200);
+  tcp::socket refused = halfSent();
+  const timeval wait{.tv_sec = 5, .tv_usec = 0};
+  setsockopt(refused.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char answer[64] = {};
+  const ssize_t received = recv(refused.native_handle(), answer, sizeof answer - 1, 0);
+  ASSERT_GT(received, 0) << "no answer to a body past the bound";
+  EXPECT_TRUE(std::string(answer).starts_with("HTTP/1.1 503")) << answer;
+  EXPECT_EQ(Send("GET", bodiless).status, 200);
+
+  for (tcp::socket& socket : held) socket.close();
+  held.clear();
+  bool taken = false;
+  for (int i = 0; i < 50 && !taken; ++i) {
+    taken = Send("POST", base + kEvents, R"([{"EventName":"x"}])").status == 200;
+    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(taken) << "bodies still refused once the others were gone";
+}
+
+// The kept copy of a large database is made while other requests are answered: none waits for it.
+TEST_F(HostileClients, TheKeptCopyIsTakenWhileRequestsAreAnswered) {
+  const std::string token = NewSessionToken(StartOnFolder().BaseUrl());
+  Stop();
+  {
+    // 96 MB of rows beside the state, as a long-played backend holds.
+    Database db = Stored();
+    db.Exec(
+        "CREATE TABLE ballast (b BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1536)"
+        " INSERT INTO ballast SELECT randomblob(65536) FROM n;");
+  }
+  std::filesystem::remove(DatabaseFile().string() + ".bak");
+  const std::string base =
+      Start({.DataDir = DatabaseFile().parent_path().string(), .TestHooks = true}).BaseUrl();
+  // Every tracked start changes the database, so a copy follows each second of them. The first
+  // request after the start reads the cold file; the copies come a second later.
+  ASSERT_EQ(
+      Send("POST", base + "login-tracking-service/public/v2/track/android", "{}", token).status,
+      200);
+  double slowest = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3500)) {
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(
+        Send("POST", base + "login-tracking-service/public/v2/track/android", "{}", token).status,
+        200);
+    slowest = std::max(
+        slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count());
+  }
+  RecordProperty("slowest_answer_ms", std::to_string(slowest * 1000));
+  EXPECT_LT(slowest, 0.1);
+  std::error_code missing;
+  EXPECT_GT(std::filesystem::file_size(DatabaseFile().string() + ".bak", missing), 96u << 20)
+      << "no copy was made";
 }
 
 }  // namespace

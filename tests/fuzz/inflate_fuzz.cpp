@@ -42,6 +42,12 @@ struct Reference {
   Reference() { inflateInit2(&stream, -15); }
   ~Reference() { inflateEnd(&stream); }
   Outcome Inflate(std::vector<uint8_t> compressed, std::vector<uint8_t>& out, bool& ended) {
+    // No data at all is the empty message; the tail alone would only begin a block.
+    if (compressed.empty()) {
+      out.clear();
+      ended = false;
+      return Outcome::Message;
+    }
     compressed.insert(compressed.end(), std::begin(kTail), std::end(kTail));
     out.assign(kMaxMessage + 1, 0);
     stream.next_in = compressed.data();

@@ -360,6 +360,28 @@ TEST(WebSocketHandshake, RefusedAnswers) {
   }
 }
 
+// An answer line may be as long as the limit of 16 KiB, its line end aside; one more character
+// is refused.
+TEST(WebSocketHandshake, AnAnswerLineAsLongAsTheLimitIsRead) {
+  constexpr size_t kLimit = 16 * 1024;
+  const std::string name = "X-Filler: ";
+  for (size_t length : {kLimit - 1, kLimit, kLimit + 1}) {
+    SCOPED_TRACE(length);
+    ScriptedServer server({}, "", "", false, name + std::string(length - name.size(), 'f'));
+    Client client;
+    if (length <= kLimit) {
+      EXPECT_NO_THROW(client.Connect(Url("ws", server.Port())));
+      continue;
+    }
+    try {
+      client.Connect(Url("ws", server.Port()));
+      ADD_FAILURE() << "connected";
+    } catch (const WebSocketException& e) {
+      EXPECT_EQ(e.Error(), WebSocketError::HeaderError);
+    }
+  }
+}
+
 TEST(WebSocketHandshake, RequestCarriesTheOffersAndTheDefaultPort) {
   ScriptedServer server({}, "permessage-deflate; client_no_context_takeover");
   Client client;

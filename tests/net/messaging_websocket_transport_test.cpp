@@ -265,6 +265,23 @@ TEST(WebSocketTransport, ACompressedMessageThatCannotBeTakenClosesAndSaysWhy) {
   }
 }
 
+// RSV1 on a first frame that carries nothing still marks the message compressed: its data follows
+// in the continuation. An empty compressed message is empty, and what comes after is untouched.
+TEST(WebSocketTransport, ACompressedMessageWhoseFirstFrameIsEmptyIsInflated) {
+  const std::string text = Compressible();
+  std::vector<uint8_t> script = {0x42, 0x00};
+  const auto data = CompressedFrame(Deflated({text.begin(), text.end()}), 0x80);
+  script.insert(script.end(), data.begin(), data.end());
+  script.insert(script.end(), {0xC2, 0x00, 0x82, 0x02, 'o', 'k'});
+  ScriptedServer server(script, "permessage-deflate; client_no_context_takeover");
+  Connection connection;
+  connection.Start("http://127.0.0.1:" + std::to_string(server.Port()) + "/ws", true);
+  EXPECT_TRUE(connection.Receive() == text);  // not the deflated bytes
+  EXPECT_EQ(connection.Receive(), "");
+  EXPECT_EQ(connection.Receive(), "ok");
+  connection.transport->Stop(false);
+}
+
 TEST(WebSocketTransport, AnInflatedTextMessageIsCheckedAsUtf8) {
   const std::string valid = "PLAYER_ACTION h\xC3\xA9ros \xF0\x9F\x90\xB1";
   struct Case {

@@ -19,7 +19,7 @@
 
 #include "backend/api.h"
 #include "backend/database.h"
-#include "backend/messaging/limits.h"
+#include "backend/limits.h"
 #include "backend/messaging/stomp_codec.h"
 
 namespace backend::messaging {

@@ -88,10 +88,31 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return;  // closed (Beast answers the close itself) or broken
       self->_ws.text(self->_ws.got_text());
+      if (self->_options.PingInsideMessages && self->_buffer.size() >= 2) {
+        self->WriteAroundAPing();
+        return;
+      }
       self->_ws.async_write(self->_buffer.data(), [self](beast::error_code writeError, size_t) {
         if (!writeError) self->Read();
       });
     });
+  }
+  // The first half of the message, a ping, then the rest as its continuation.
+  void WriteAroundAPing() {
+    const size_t half = _buffer.size() / 2;
+    auto first = asio::buffer(_buffer.data().data(), half);
+    _ws.async_write_some(
+        false, first, [self = this->shared_from_this(), half](beast::error_code ec, size_t) {
+          if (ec) return;
+          self->_ws.async_ping("inside", [self, half](beast::error_code pingError) {
+            if (pingError) return;
+            auto rest = asio::buffer(static_cast<const char*>(self->_buffer.data().data()) + half,
+                                     self->_buffer.size() - half);
+            self->_ws.async_write_some(true, rest, [self](beast::error_code writeError, size_t) {
+              if (!writeError) self->Read();
+            });
+          });
+        });
   }
 
   websocket::stream<Stream> _ws;
@@ -156,11 +177,12 @@ EchoServer::~EchoServer() {
 }
 
 ScriptedServer::ScriptedServer(std::vector<uint8_t> script, std::string extensions,
-                               std::string answer, bool hangUp)
+                               std::string answer, bool hangUp, std::string extraLine)
     : _script(std::move(script)),
       _extensions(std::move(extensions)),
       _answer(std::move(answer)),
-      _hangUp(hangUp) {
+      _hangUp(hangUp),
+      _extraLine(std::move(extraLine)) {
   _listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -245,6 +267,7 @@ void ScriptedServer::Run() {
       "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
       accept + "\r\n";
   if (!_extensions.empty()) answer += "Sec-WebSocket-Extensions: " + _extensions + "\r\n";
+  if (!_extraLine.empty()) answer += _extraLine + "\r\n";
   answer += "\r\n";
   if (!_answer.empty()) answer = _answer;
   ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);

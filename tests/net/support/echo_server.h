@@ -28,6 +28,8 @@ class EchoServer {
     bool ServerNoContextTakeover = false;
     /// Serves a certificate that names another host than the one connected to.
     bool WrongHostCertificate = false;
+    /// Sends each echo of two bytes or more as two frames with a ping between them.
+    bool PingInsideMessages = false;
   };
   explicit EchoServer(Options options);
   ~EchoServer();
@@ -52,9 +54,10 @@ class ScriptedServer {
     std::vector<uint8_t> Payload;
   };
   /// `extensions` is the Sec-WebSocket-Extensions answer ("" for none); a non-empty `answer`
-  /// replaces the whole upgrade answer; `hangUp` closes the connection after the script.
+  /// replaces the whole upgrade answer; `hangUp` closes the connection after the script;
+  /// `extraLine` is one more header line of the upgrade answer, without its line end.
   explicit ScriptedServer(std::vector<uint8_t> script, std::string extensions = "",
-                          std::string answer = "", bool hangUp = false);
+                          std::string answer = "", bool hangUp = false, std::string extraLine = "");
   ~ScriptedServer();
   int Port() const { return _port; }
   /// Waits up to five seconds for the client's close frame; -1 when none came.
@@ -70,6 +73,7 @@ class ScriptedServer {
   std::string _extensions;
   std::string _answer;
   bool _hangUp;
+  std::string _extraLine;
   std::mutex _mutex;
   std::vector<Frame> _frames;
   std::string _request;

@@ -87,6 +87,9 @@ void DeflateMessageAccumulator::ResetInflater(bool keepWindow) {
 }
 
 std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
+  // A compressed message without a byte of data is empty. The tail alone would begin a block it
+  // cannot finish; it changes no window, so it is not fed at all.
+  if (_compressed.empty()) return {};
   _compressed.insert(_compressed.end(), std::begin(kFrameTail), std::end(kFrameTail));
   if (!_inflater) {
     _inflater = std::make_unique<z_stream>();

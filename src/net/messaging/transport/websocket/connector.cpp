@@ -174,10 +174,11 @@ std::string HttpCommunicator::ReadLine(ByteStream& stream) {
       line.pop_back();
       return line;
     }
-    line += static_cast<char>(byte);
-    if (line.size() > kMaxLineLength) {
+    // The CR that may end the line does not count: a line of the full length is read.
+    if (line.size() == kMaxLineLength + 1 || (line.size() == kMaxLineLength && byte != '\r')) {
       throw WebSocketException(WebSocketError::HeaderError);
     }
+    line += static_cast<char>(byte);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;

@@ -358,7 +358,9 @@ ExtWebSocketReceiveResult ManagedWebSocket::ReceiveCore(uint8_t* buffer, size_t 
                                       token);
       }
       _lastReceiveHeader = header;
-      return {0, type, endOfMessage, false, std::nullopt, std::nullopt};
+      // The compressed bit is the frame's even without bytes: a peer may start a compressed
+      // message with an empty frame, and its owner takes the flag from the first piece.
+      return {0, type, endOfMessage, _isDeflateOn && header.Rsv1, std::nullopt, std::nullopt};
     }
 
     size_t take = static_cast<size_t>(std::min<int64_t>(header.PayloadLength, int64_t(size)));
