@@ -53,8 +53,8 @@ engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
   _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", kBannerWidth);
   _thiefOfferBanner->SetPosition(glm::vec2(60, layout.PanelSize.y / 2 + 100));
   const glm::vec2 videoSize{layout.ButtonSize.x, kVideoHeight};
-  _rvButton = &widgets::AddButton(buttons, "Video", widgets::ButtonColor::Blue, layout.Video,
-                                  videoSize);
+  _rvButton =
+      &widgets::AddButton(buttons, "Video", widgets::ButtonColor::Blue, layout.Video, videoSize);
   const float iconX = -videoSize.x / 2 + layout.VideoIcon / 2 + 16;
   widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", glm::vec2(layout.VideoIcon))
       .SetPosition(glm::vec2(iconX, -4));
