@@ -25,7 +25,7 @@ constexpr float kBannerWidth = 640;
 /// above the give-up button: the two ways on share a line, each over the button beside it, so
 /// that neither covers the other nor what the panel lists above them.
 constexpr float kAboveButtons = 125;
-constexpr float kVideoHeight = 100;
+constexpr float kVideoHeight = 90;
 
 }  // namespace
 
