@@ -22,6 +22,7 @@
 #include "core/event_aggregator.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/scene_loader.h"
 #include "core/ui_helpers/engine_ui_utils.h"
 #include "devtools/game_setup.h"
 #include "engine/app.h"
@@ -187,7 +188,6 @@ engine::Container& Game::Services() { return _services->Current(); }
 
 void Game::Compose() {
   StageHost host;
-  host.Scenes = &_app->Scenes();
   host.ProcessOwner = this;
   // The Loading popup is the splash: the relaunch shows it again itself.
   host.SetSplash = [](bool shown) {
@@ -208,11 +208,8 @@ void Game::Compose() {
       authentication->LogoutAll(false);
     }
   };
-  _services = std::make_unique<engine::ContainerHost>(
-      ProjectInstallers(CompositionContext{.Scenes = &_app->Scenes(),
-                                           .Host = host,
-                                           .BackendUrl = _options.BackendUrl,
-                                           .Dev = _options.Dev}));
+  _services = std::make_unique<engine::ContainerHost>(ProjectInstallers(
+      CompositionContext{.Host = host, .BackendUrl = _options.BackendUrl, .Dev = _options.Dev}));
   _services->Build();
 
   RegisterPopupsScene(_app->Scenes(), *_activity, _options.Dev);
@@ -245,7 +242,7 @@ std::string Game::Start() {
 }
 
 engine::Task<> Game::Launch() {
-  co_await _app->Scenes().LoadAsync(std::string(kLoadingScene));
+  co_await core::SceneLoader::LoadSceneAsync(core::Scenes::Loading);
   // From the first scene on, work handed to the main thread runs there.
   engine::EngineMainThreadDispatcher::OnLoaded();
   // The loading screen plays the first chapter's music.

@@ -31,6 +31,7 @@
 #include "core/event_aggregator.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "core/widgets/page_notice.h"
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
@@ -169,7 +170,7 @@ void AddFriendsToTheHud(engine::Node& root, engine::Container& services) {
 
 void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& activity,
                          bool developer) {
-  scenes.Register(std::string(kPopupsScene), [&scenes, &activity, developer](engine::Scene& scene) {
+  scenes.Register(std::string(kPopupsScene), [&activity, developer](engine::Scene& scene) {
     // Made from the services of the day: a soft relaunch loads the scene again from new ones.
     engine::Container& services = engine::ProjectContainer();
     auto& camera = scene.Root().AddChild<engine::Camera>("PopupsCamera");
@@ -279,7 +280,7 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
     // The gifts: the in-app messages, the login streak and the friend invite, under the shops,
     // chests and rewards that they open.
     AddGiftPopups(root, services,
-                  [&scenes] { return scenes.IsLoaded(StageController::kMapScene); });
+                  [] { return core::SceneLoader::IsSceneLoaded(core::Scenes::Map); });
     // The shop popup and the energy shop, over the map and the level's screens.
     store::AddShopPopups(root, services);
     // The bonus wheel, under the rewards that fly out of it.

@@ -76,6 +76,15 @@ Json ParseJson(std::string_view text, std::string_view what) {
   return parsed;
 }
 
+const std::string& RequireAtMost(const std::string& text, std::size_t maxBytes,
+                                 std::string_view what) {
+  if (text.size() > maxBytes) {
+    throw ApiError(400, 400,
+                   std::string(what) + " is longer than " + std::to_string(maxBytes) + " bytes");
+  }
+  return text;
+}
+
 Json ParseJsonOrDiscarded(std::string_view text) {
   if (JsonDepth(text) > kMaxJsonDepth) return Json(Json::value_t::discarded);
   return Json::parse(text, nullptr, false);

@@ -85,6 +85,11 @@ std::int64_t ParseInt(const std::string& text, std::string_view what);
 std::int64_t RequireIntArgument(const std::multimap<std::string, std::string>& arguments,
                                 const std::string& name);
 
+/// `text` itself when it is at most `maxBytes` long; a longer text from outside, which the backend
+/// would keep, is a 400 that names `what`.
+const std::string& RequireAtMost(const std::string& text, std::size_t maxBytes,
+                                 std::string_view what);
+
 /// Percent-decoding; with `plusIsSpace`, "+" is a blank as in forms and queries.
 std::string PercentDecode(std::string_view text, bool plusIsSpace);
 std::multimap<std::string, std::string> ParseQuery(std::string_view query);

@@ -3,7 +3,15 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "backend/limits.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +22,14 @@ constexpr int kBusyTimeoutMs = 5000;
 /// process, whose memory a phone's servers never share: its cache is kept small, and the files
 /// are read again from the page cache of the system instead.
 constexpr int kPageCacheKiB = 256;
+/// The kept copy's steps: at SQLite's page size of 4 KiB, 256 KiB a step, some milliseconds of
+/// the connection each, then a pause for the requests (a large file takes a few seconds).
+constexpr int kCopyStepPages = 64;
+constexpr int kCopyPauseMs = 2;
+/// Steps written between two flushes of the copy: 1 MiB. A commit of the database waits for what
+/// the copy has written and not yet flushed (the file system orders the two): at 4 MiB, answers
+/// still waited up to half a second on a busy disk.
+constexpr int kCopyStepsPerFlush = 4;
 }  // namespace
 
 namespace {
@@ -87,6 +103,9 @@ void Database::Open(const std::string& path) {
   sqlite3_busy_timeout(_db, kBusyTimeoutMs);
   Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   Exec("PRAGMA cache_size=-" + std::to_string(kPageCacheKiB) + ";");
+  // The bound of the whole file; a write past it fails with SQLITE_FULL (DatabaseFull).
+  const std::int64_t pageSize = AsInt(Query("PRAGMA page_size;").at(0).at(0));
+  Exec("PRAGMA max_page_count=" + std::to_string(limits::kDatabaseBytes / pageSize) + ";");
   // A file cut short or overwritten may still open: the quick check reads every page.
   const std::vector<Row> check = Query("PRAGMA quick_check;");
   if (check.size() != 1 || AsText(check[0].at(0)) != "ok") {
@@ -103,29 +122,61 @@ Database::~Database() { Close(); }
 
 void Database::KeepCopy() {
   if (_path.empty()) return;
+  const std::lock_guard lock(_copying);
+  // Read before the copy's snapshot: a change after it is copied the next time, never missed.
   const std::int64_t changes = sqlite3_total_changes64(_db);
   if (_copiedChanges == changes) return;
   const std::string copy = CopyOf(_path);
   const std::string aside = copy + ".tmp";
   std::error_code ignored;
   std::filesystem::remove(aside, ignored);
-  // The copy is not flushed: it stands in for a damaged file, never for a lost write, which the
-  // database's own log (synchronous FULL) keeps. A flush at every change doubled the time a
-  // session spends waiting on the backend.
+  // The copy reads through a connection of its own, inside one read transaction: one snapshot of
+  // the write-ahead log, which the database's own connection goes on writing past meanwhile. (A
+  // copy through that connection itself started again at every rolled-back request, and under a
+  // steady stream of them never ended.)
+  sqlite3* source = nullptr;
   sqlite3* target = nullptr;
+  int flushed = -1;
   std::string failure;
-  if (sqlite3_open_v2(aside.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+  auto errorOf = [](sqlite3* db) { return std::string(db ? sqlite3_errmsg(db) : "out of memory"); };
+  if (sqlite3_open_v2(_path.c_str(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
-    failure = target ? sqlite3_errmsg(target) : "out of memory";
+    failure = errorOf(source);
+  } else if (sqlite3_busy_timeout(source, kBusyTimeoutMs);
+             sqlite3_exec(source, "BEGIN; SELECT COUNT(*) FROM sqlite_schema;", nullptr, nullptr,
+                          nullptr) != SQLITE_OK) {
+    failure = errorOf(source);
+  } else if (sqlite3_open_v2(aside.c_str(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr) != SQLITE_OK) {
+    failure = errorOf(target);
   } else if (sqlite3_exec(target, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-             sqlite3_backup* backup = sqlite3_backup_init(target, "main", _db, "main")) {
-    sqlite3_backup_step(backup, -1);
+             sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+    // A few pages at a time with a pause between, flushed a megabyte at a time. Left to the
+    // system, the whole file was written out at its rename over the last copy, and the
+    // database's next commit (a full sync) waited behind all of it.
+    for (int steps = 1;; ++steps) {
+      const int step = sqlite3_backup_step(backup, kCopyStepPages);
+      if (flushed < 0) flushed = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_OK && step != SQLITE_BUSY && step != SQLITE_LOCKED) {
+        failure = sqlite3_errstr(step);
+        break;
+      }
+      if (steps % kCopyStepsPerFlush == 0 && flushed >= 0) ::fdatasync(flushed);
+      sqlite3_sleep(kCopyPauseMs);
+    }
     sqlite3_backup_finish(backup);
-    if (sqlite3_errcode(target) != SQLITE_OK) failure = sqlite3_errmsg(target);
+    if (failure.empty() && sqlite3_errcode(target) != SQLITE_OK) failure = errorOf(target);
   } else {
-    failure = sqlite3_errmsg(target);
+    failure = errorOf(target);
   }
   sqlite3_close(target);
+  sqlite3_close(source);  // ends its read transaction
+  if (flushed >= 0) {
+    if (failure.empty() && ::fdatasync(flushed) != 0) failure = std::strerror(errno);
+    ::close(flushed);
+  }
   if (failure.empty()) {
     std::filesystem::rename(aside, copy, ignored);
     if (ignored) failure = ignored.message();
@@ -139,9 +190,11 @@ void Database::KeepCopy() {
 
 void Database::Exec(const std::string& sql) {
   char* error = nullptr;
-  if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  if (const int result = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error);
+      result != SQLITE_OK) {
     const std::string message = error ? error : "unknown error";
     sqlite3_free(error);
+    if (result == SQLITE_FULL) throw DatabaseFull("SQL failed: " + message);
     throw std::runtime_error("SQL failed: " + message);
   }
 }
@@ -175,6 +228,7 @@ std::vector<Database::Row> Database::Query(const std::string& sql,
   for (;;) {
     const int step = sqlite3_step(statement);
     if (step == SQLITE_DONE) break;
+    if (step == SQLITE_FULL) throw DatabaseFull(std::string("SQL failed: ") + sqlite3_errmsg(_db));
     if (step != SQLITE_ROW)
       throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(_db));
     Row row;

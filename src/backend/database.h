@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,9 +37,11 @@ class Database {
   int Run(const std::string& sql, const std::vector<Value>& parameters = {});
   std::int64_t LastInsertId() const;
 
-  /// Copies the whole database to "NAME.bak" (into a file beside it, flushed, then renamed) when
-  /// rows changed since the last copy: what the constructor brings back after damage. Nothing
-  /// for a database in memory. Throws when the copy cannot be made.
+  /// Copies the whole database to "NAME.bak" (into a file beside it, then renamed) when rows
+  /// changed since the last copy: what the constructor brings back after damage. Nothing for a
+  /// database in memory. Throws when the copy cannot be made. Safe from any thread: it reads one
+  /// snapshot through a connection of its own, a few pages at a time, so the statements of this
+  /// one go on meanwhile (they are not in the copy). Two copies never overlap.
   void KeepCopy();
 
   /// Everything inside one transaction: committed together or not at all.
@@ -60,6 +64,14 @@ class Database {
   sqlite3* _db = nullptr;
   /// The count of changed rows when the last copy was made; none before the first.
   std::optional<std::int64_t> _copiedChanges;
+  std::mutex _copying;
+};
+
+/// A write refused because the database has reached its largest size (limits::kDatabaseBytes),
+/// or the disk is full.
+class DatabaseFull : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 std::int64_t AsInt(const Database::Value& value);

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "backend/limits.h"
 #include "backend/messaging/messaging_node.h"
 #include "backend/services.h"
 
@@ -26,8 +29,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-constexpr std::size_t kBodyLimit = 1 << 20;
-constexpr int kMaxHeaderBytes = 16 * 1024;
 /// After a failed accept (above all for want of descriptors, which the failure does not free), the
 /// next is tried after a pause that doubles up to the longest, rather than at once and for ever.
 constexpr std::chrono::milliseconds kFirstAcceptPause{5};
@@ -55,9 +56,72 @@ ApiResponse ErrorResponse(int status, const Json& code, const std::string& messa
 /// How long after a request the database's copy is made (once for every request in between).
 constexpr std::chrono::seconds kCopyDelay{1};
 
+namespace {
+
+/// Makes the database's kept copy now, on the calling thread; a failure is logged.
+void KeepCopyLogged(Database& database) {
+  try {
+    database.KeepCopy();
+  } catch (const std::exception& error) {
+    spdlog::error("backend: {}", error.what());
+  }
+}
+
+/// Makes the database's kept copy on a thread of its own, so that however large the file, the
+/// requests are answered meanwhile: a whole copy of a large file on the I/O thread held every
+/// answer for seconds. Asked again while copying, it copies once more after.
+class CopyKeeper {
+ public:
+  explicit CopyKeeper(Database& database) : _database(database), _thread([this] { Run(); }) {}
+  ~CopyKeeper() {
+    {
+      const std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_one();
+    _thread.join();
+  }
+  CopyKeeper(const CopyKeeper&) = delete;
+  CopyKeeper& operator=(const CopyKeeper&) = delete;
+
+  /// Asks for a copy; answers at once.
+  void Request() {
+    {
+      const std::lock_guard lock(_mutex);
+      _wanted = true;
+    }
+    _wake.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return _wanted || _stopping; });
+      // What is left at a stop is copied by the backend's own end, after the last request.
+      if (_stopping) return;
+      _wanted = false;
+      lock.unlock();
+      KeepCopyLogged(_database);
+      lock.lock();
+    }
+  }
+
+  Database& _database;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _wanted = false;
+  bool _stopping = false;
+  std::thread _thread;
+};
+
+}  // namespace
+
 struct LocalBackend::Impl {
   BackendOptions Options;
   std::unique_ptr<Database> Db;
+  /// Made with the database and ended before it.
+  std::unique_ptr<CopyKeeper> Copies;
   Clock Time;
   std::unique_ptr<Sessions> Auth;
   std::unique_ptr<Rules> Rule;
@@ -69,6 +133,11 @@ struct LocalBackend::Impl {
   tcp::acceptor Acceptor{Io};
   asio::steady_timer AcceptPause{Io};
   std::chrono::milliseconds NextAcceptPause = kFirstAcceptPause;
+  /// What the connections have taken of limits::kBodyBytesInFlight for the bodies they read or
+  /// hold. Only the I/O thread touches it.
+  std::size_t BodyBytesInFlight = 0;
+  /// Whether the refusals since the last body taken were told (once).
+  bool BodyRefusalTold = false;
   std::thread Thread;
 
   void Accept();
@@ -78,23 +147,18 @@ struct LocalBackend::Impl {
   /// whole file cost a session as much again in waiting. A stop copies what is left.
   asio::steady_timer CopyTimer{Io};
   bool CopyDue = false;
+  /// Whether a write refused for the database's size was told (once).
+  bool FullTold = false;
 
   void KeepCopySoon() {
-    if (CopyDue) return;
+    if (CopyDue || !Copies) return;
     CopyDue = true;
     CopyTimer.expires_after(kCopyDelay);
     CopyTimer.async_wait([this](beast::error_code error) {
       if (error) return;
       CopyDue = false;
-      KeepCopy();
+      Copies->Request();
     });
-  }
-  void KeepCopy() {
-    try {
-      Db->KeepCopy();
-    } catch (const std::exception& error) {
-      spdlog::error("backend: {}", error.what());
-    }
   }
 };
 
@@ -107,18 +171,54 @@ class Connection : public std::enable_shared_from_this<Connection> {
         _timer(_socket.get_executor()),
         _deadline(_socket.get_executor()),
         _backend(backend) {}
+  ~Connection() { ReleaseBody(); }
 
   void Read() {
+    ReleaseBody();
     _parser.emplace();
-    _parser->body_limit(kBodyLimit);
-    _parser->header_limit(kMaxHeaderBytes);
+    _parser->body_limit(limits::kBodyBytes);
+    _parser->header_limit(static_cast<std::uint32_t>(limits::kHeaderBytes));
     ArmDeadline();
+    http::async_read_header(_socket, _buffer, *_parser,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              self->OnHeader(error);
+                            });
+  }
+
+ private:
+  /// The head is read: the body, if any, is read only once its bytes fit into what all
+  /// connections together may hold; else the request is refused at once.
+  void OnHeader(beast::error_code error) {
+    if (error || _parser->is_done()) {
+      OnRead(error);
+      return;
+    }
+    const auto length = _parser->content_length();
+    const std::size_t body = length ? static_cast<std::size_t>(*length) : limits::kBodyBytes;
+    if (body > limits::kBodyBytesInFlight - _backend.BodyBytesInFlight) {
+      _deadline.cancel();
+      if (!std::exchange(_backend.BodyRefusalTold, true)) {
+        spdlog::warn(
+            "backend: {} bytes of request bodies in flight; bodies past the bound of {}"
+            " are refused until some are read",
+            _backend.BodyBytesInFlight, limits::kBodyBytesInFlight);
+      }
+      Write(ErrorResponse(503, 503, "The server is busy: send again later"), false);
+      return;
+    }
+    _reservedBody = body;
+    _backend.BodyBytesInFlight += body;
+    _backend.BodyRefusalTold = false;
     http::async_read(
         _socket, _buffer, *_parser,
         [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
- private:
+  void ReleaseBody() {
+    _backend.BodyBytesInFlight -= _reservedBody;
+    _reservedBody = 0;
+  }
+
   /// Closes the connection when the read or write under way has not ended in time; the closing
   /// ends that operation with an error.
   void ArmDeadline() {
@@ -264,6 +364,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer _buffer;
   std::optional<http::request_parser<http::string_body>> _parser;
   LocalBackend::Impl& _backend;
+  /// This connection's share of LocalBackend::Impl::BodyBytesInFlight.
+  std::size_t _reservedBody = 0;
 };
 
 }  // namespace
@@ -282,6 +384,13 @@ ApiResponse LocalBackend::Impl::Answer(ApiRequest& request, const Faults::Decisi
       response = ErrorResponse(error.Status(), error.Code(), error.what());
     } catch (const Json::exception& error) {
       response = ErrorResponse(400, 400, std::string("Bad request: ") + error.what());
+    } catch (const DatabaseFull& error) {
+      // The whole request's writes are undone with its transaction; what is stored stays.
+      if (!std::exchange(FullTold, true)) {
+        spdlog::warn("backend: the database has reached its largest size; writes are refused ({})",
+                     error.what());
+      }
+      response = ErrorResponse(507, 507, "The server's storage is full");
     } catch (const std::exception& error) {
       spdlog::error("backend: {} {} failed: {}", request.Method, request.Path, error.what());
       response = ErrorResponse(500, 500, "Internal server error");
@@ -334,6 +443,7 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
     path = (std::filesystem::path(impl.Options.DataDir) / "backend.sqlite3").string();
   }
   impl.Db = std::make_unique<Database>(path);
+  if (!impl.Options.DataDir.empty()) impl.Copies = std::make_unique<CopyKeeper>(*impl.Db);
   impl.Auth = std::make_unique<Sessions>(*impl.Db, impl.Time);
   impl.Messaging.SetKeepingSent(impl.Options.TestHooks);
   impl.Messaging.UseDatabase(*impl.Db);
@@ -395,8 +505,9 @@ LocalBackend::LocalBackend(BackendOptions options) : _impl(std::make_unique<Impl
 LocalBackend::~LocalBackend() {
   Stop();
   if (_impl->Thread.joinable()) _impl->Thread.join();
+  _impl->Copies.reset();
   // What the messaging node stored since the last request.
-  _impl->KeepCopy();
+  KeepCopyLogged(*_impl->Db);
 }
 
 std::uint16_t LocalBackend::Port() const { return _impl->Acceptor.local_endpoint().port(); }

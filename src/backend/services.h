@@ -6,6 +6,7 @@
 #include "backend/clock.h"
 #include "backend/database.h"
 #include "backend/faults.h"
+#include "backend/limits.h"
 #include "backend/router.h"
 #include "backend/rules.h"
 #include "backend/sessions.h"
@@ -131,6 +132,12 @@ std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64
 void CreditServerGoods(Services& services, std::int64_t userId, const Json& bundles);
 /// The payment page option of a page attribute id; null when none.
 const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId);
+
+/// The largest transaction source type: the transaction's details carry it as a 32-bit integer.
+inline constexpr std::int64_t kMaxTransactionSourceType = 2147483647;
+/// A transaction source type that outside text holds: a whole number from 0 to
+/// kMaxTransactionSourceType, else a 400.
+std::int64_t ParseSourceType(const std::string& text);
 
 /// A pending purchase of the payment page option `pageAttributeId`; answers its ticket.
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,

@@ -2,7 +2,10 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <spdlog/spdlog.h>
 
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 namespace backend {
@@ -37,7 +40,10 @@ Sessions::Sessions(Database& database, const Clock& clock) : _database(database)
       " created_at INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS sessions (token_digest TEXT PRIMARY KEY,"
       " user_id INTEGER NOT NULL REFERENCES users(id), expires_at INTEGER NOT NULL,"
-      " revoked_code INTEGER);");
+      " revoked_code INTEGER);"
+      // A player's tokens are trimmed to its latest at every sign-in: through this index, that
+      // costs the same however many players there are.
+      "CREATE INDEX IF NOT EXISTS sessions_of_user ON sessions (user_id);");
 }
 
 std::int64_t Sessions::CreateUser() {
@@ -54,9 +60,27 @@ std::string Sessions::Issue(std::int64_t userId, std::int64_t ttlSeconds) {
 }
 
 void KeepLatestTokens(Database& database, const std::string& table, std::int64_t userId) {
-  database.Run("DELETE FROM " + table + " WHERE user_id = ? AND rowid NOT IN (SELECT rowid FROM " +
-                   table + " WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)",
-               {userId, userId, kTokensKeptPerUser});
+  KeepLatestRows(database, table, "user_id", userId, limits::kTokensPerUser);
+}
+
+int KeepLatestRows(Database& database, const std::string& table, const std::string& column,
+                   const Database::Value& value, std::int64_t keep) {
+  // The rows past the latest are found through the index of `column` from the newest down, so
+  // the work is the count kept plus the one or two dropped, whatever the table holds.
+  const int dropped = database.Run("DELETE FROM " + table + " WHERE " + column +
+                                       " = ? AND rowid < (SELECT rowid FROM " + table + " WHERE " +
+                                       column + " = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)",
+                                   {value, value, keep - 1});
+  if (dropped > 0) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    const std::lock_guard lock(mutex);
+    if (warned.insert(table).second) {
+      spdlog::warn("backend: a player passed the {} rows that {} keeps; its oldest are dropped",
+                   keep, table);
+    }
+  }
+  return dropped;
 }
 
 Session Sessions::Require(const ApiRequest& request) const {

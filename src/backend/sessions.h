@@ -7,6 +7,7 @@
 #include "backend/api.h"
 #include "backend/clock.h"
 #include "backend/database.h"
+#include "backend/limits.h"
 
 namespace backend {
 
@@ -46,12 +47,15 @@ std::string RandomToken();
 /// The SHA-256 digest of a text as hexadecimal digits.
 std::string Digest(const std::string& text);
 
-/// How many tokens of one kind a user keeps: far more than the devices and restarts of one
-/// player hold at once. Each sign-in adds a token, so a client signing in again and again would
-/// otherwise grow the database without end; the oldest go first.
-inline constexpr std::int64_t kTokensKeptPerUser = 32;
-/// Drops all but the user's latest `kTokensKeptPerUser` rows of a token `table` (one of the
-/// server's own table names, never outside text).
+/// Drops all but the user's latest `limits::kTokensPerUser` rows of a token `table` (one of the
+/// server's own table names, never outside text). Each sign-in adds a token, so a client signing
+/// in again and again would otherwise grow the database without end; the oldest go first.
 void KeepLatestTokens(Database& database, const std::string& table, std::int64_t userId);
+
+/// Drops all but the latest `keep` rows (by rowid) of `table` whose `column` equals `value`; the
+/// first time rows are dropped from a table, one warning says so. `table` and `column` are the
+/// server's own names, never outside text. Answers the rows dropped.
+int KeepLatestRows(Database& database, const std::string& table, const std::string& column,
+                   const Database::Value& value, std::int64_t keep);
 
 }  // namespace backend

@@ -38,6 +38,11 @@ std::filesystem::path SaveUtils::UserModelPath() { return InData(_userModelFileN
 std::filesystem::path SaveUtils::DocumentServicePath() { return InData(_documentServiceFileName); }
 std::filesystem::path SaveUtils::LevelProgressFilePath() { return InData(_levelProgressFileName); }
 std::filesystem::path SaveUtils::ActiveEffectsFilePath() { return InData(_activeEffectsFileName); }
+std::filesystem::path SaveUtils::WonLevelFilePath() { return InData("wonLevel.data"); }
+std::filesystem::path SaveUtils::UnseenWheelPrizeFilePath() { return InData("wheelPrize.data"); }
+std::filesystem::path SaveUtils::UnfinishedMatchFilePath() {
+  return InData("matchUnfinished.data");
+}
 std::filesystem::path SaveUtils::AnalyticsDirectorySavePath() {
   return InData(_analyticsDirectoryName);
 }

@@ -55,6 +55,12 @@ class SaveUtils {
   static std::filesystem::path AnalyticsDataVerticaFilePath();
   static std::filesystem::path AnalyticsDataAppsFlyerFilePath();
   static std::filesystem::path LevelProgressObsoleteFilePath();
+  /// A level won whose result is still being completed.
+  static std::filesystem::path WonLevelFilePath();
+  /// A wheel prize paid whose presentation the player has not yet seen.
+  static std::filesystem::path UnseenWheelPrizeFilePath();
+  /// A match begun whose result the player has not yet seen.
+  static std::filesystem::path UnfinishedMatchFilePath();
 
   /// The stored preferences (engine::Preferences::Current()), each key behind the prefix.
   class PlayerPrefs {

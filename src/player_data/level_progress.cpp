@@ -159,6 +159,44 @@ engine::Task<> LevelsProgressController::CompleteLevel(int levelId, int stars, i
   co_await SetLevelUnlocked(NextLevelOf(levelId));
 }
 
+void LevelsProgressController::KeepWonLevel(int levelId, int stars, int score) {
+  engine::files::WriteAtomically(core::SaveUtils::WonLevelFilePath(),
+                                 engine::json::ToText(ProgressData{levelId, stars, score},
+                                                      core::SaveUtils::SerializerSettings()));
+}
+
+void LevelsProgressController::ForgetWonLevel() {
+  engine::files::Remove(core::SaveUtils::WonLevelFilePath());
+}
+
+std::optional<int> LevelsProgressController::KeptWonLevelId() const {
+  const auto text = engine::files::Read(core::SaveUtils::WonLevelFilePath());
+  if (!text) return std::nullopt;
+  try {
+    return engine::json::FromText<ProgressData>(*text).LevelId;
+  } catch (const engine::json::JsonError&) {
+    return std::nullopt;
+  }
+}
+
+engine::Task<std::optional<int>> LevelsProgressController::CompleteKeptWin() {
+  const auto path = core::SaveUtils::WonLevelFilePath();
+  const auto text = engine::files::Read(path);
+  if (!text) co_return std::nullopt;
+  ProgressData won;
+  try {
+    won = engine::json::FromText<ProgressData>(*text);
+  } catch (const engine::json::JsonError& failure) {
+    spdlog::error("The kept win cannot be read: {}", failure.what());
+    engine::files::SetAside(path);
+    co_return std::nullopt;
+  }
+  spdlog::info("Completing level {} won before the last stop ({} stars)", won.LevelId, won.Stars);
+  co_await CompleteLevel(won.LevelId, won.Stars, won.Score);
+  ForgetWonLevel();
+  co_return won.LevelId;
+}
+
 engine::Task<> LevelsProgressController::SetLevelData(int levelId, int stars, int score) {
   const auto entry = Find(levelId);
   if (!entry) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <boost/describe/class.hpp>
@@ -80,6 +81,19 @@ class LevelsProgressController : public engine::Owner,
   /// Grants the coins of the stars gained, records the result and unlocks the next level. A level
   /// without an economy row fails before anything is granted or stored.
   engine::Task<> CompleteLevel(int levelId, int stars, int score);
+
+  /// Keeps a level whose goal is met as won with `stars` and `score`, in a file of its own, until
+  /// its result is completed or given up: a stop before then (the thief still running off with
+  /// the moves left) loses no win. A write failure throws engine::files::FileError.
+  void KeepWonLevel(int levelId, int stars, int score);
+  /// The level of the kept win; none when there is none or it cannot be read.
+  std::optional<int> KeptWonLevelId() const;
+  /// The kept win is completed or given up.
+  void ForgetWonLevel();
+  /// Completes a win kept by an earlier run that stopped before its result was completed, and
+  /// answers its level id; nothing (and no id) when there is none. A kept file that cannot be
+  /// read is set aside.
+  engine::Task<std::optional<int>> CompleteKeptWin();
   engine::Task<> SetLevelUnlocked(int levelId);
   engine::Task<> SetLevelData(int levelId, int stars, int score);
   engine::Task<> SetStars(std::shared_ptr<ProgressData> entry, int stars);

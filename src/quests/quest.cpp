@@ -166,6 +166,8 @@ QuestPtr MakeQuest(QuestContext context, UserQuestDataPtr record,
           ctx, record, timeline, QuestType::Gameplay, Check::WinPopup,
           [](Quest&, battle::GameEnded& e) { return e.StarsCount; });
     case QuestTaskType::OpenStarChest:
+      // Nothing publishes ClaimMapChestEvent: a bonus box pays through the bonus wheel's reward,
+      // which claims no map chest, so a quest of this kind waits and never advances.
       return Make<Quest, core::ClaimMapChestEvent>(
           ctx, record, timeline, QuestType::Gameplay, Check::Instant,
           [](Quest&, core::ClaimMapChestEvent&) { return 1; });

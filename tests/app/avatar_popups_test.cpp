@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include "accounts/social/player_name.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
 #include "engine/scene.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 
@@ -84,16 +87,51 @@ TEST_F(AvatarPopupsTest, TheOfferedNameClearsOnSelectAndComesBackWhenLeftBlank) 
   EXPECT_EQ(field.Text(), "Tom");
 }
 
-TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelectEvenOneLongerThanTheField) {
+TEST_F(AvatarPopupsTest, EveryOfferedNameClearsOnSelect) {
   selecting->Show();
   AvatarNameField& field = selecting->NameField();
-  // Some first and last names together pass the field's 20 letters and are cut: those too clear.
   for (int draw = 0; draw < 300; ++draw) {
     field.DrawRandomName();
     field.Input().Focus();
     ASSERT_EQ(field.Text(), "") << "draw " << draw;
     field.Input().Unfocus();
   }
+}
+
+// A player is never offered a name that the field cuts, nor one they could not type again, and
+// the field shows each on one line.
+TEST_F(AvatarPopupsTest, EveryNameTheGeneratorCanMakeFitsTheNameFieldWhole) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  rename->Show(std::any(std::string()));
+  AvatarNameField& field = rename->NameField();
+  auto* shown = dynamic_cast<engine::Text*>(rename->Find("Panel/Name/NameField/Label"));
+  ASSERT_NE(shown, nullptr);
+  std::size_t longest = 0;
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      longest = std::max(longest, name.size());
+      field.SetText(name);
+      ASSERT_EQ(field.Text(), name) << "offered";
+      ASSERT_EQ(shown->GetText(), name);
+      ASSERT_EQ(shown->Layout().LineCount, 1) << name;
+      ASSERT_LE(shown->Layout().Size.x, shown->Size().x) << name;
+      field.Input().Focus();
+      field.Input().SetText("", true);
+      app.GetInput().TextInput(name);
+      ASSERT_EQ(field.Text(), name) << "typed";
+      field.Input().Unfocus();
+    }
+  }
+  EXPECT_EQ(longest, accounts::kPlayerNameLength);
+  // The validator and the field stop a name at the same length.
+  field.Input().Focus();
+  field.Input().SetText("", true);
+  app.GetInput().TextInput(std::string(accounts::kPlayerNameLength + 5, 'a'));
+  EXPECT_EQ(field.Text().size(), accounts::kPlayerNameLength);
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 TEST_F(AvatarPopupsTest, TheNameFieldTakesOnlyWhatANameMayHold) {

@@ -1,6 +1,6 @@
 // Leaving a match: the PVP stage goes back to the map on its PVP screen, with no next-level offer,
 // and the medal track is fetched again on the way; a track that cannot be fetched does not keep
-// the map from showing.
+// the map from showing, and a map scene that cannot load is reported by the scene loader.
 #include "app/stages/pvp_stage.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "core/event_aggregator.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/scene.h"
@@ -42,8 +43,8 @@ struct Leaving {
   int refreshes = 0;
   bool leftTheMatch = false;
 
-  explicit Leaving(bool trackFails) {
-    app.Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
+  explicit Leaving(bool trackFails, bool mapBuilt = true) {
+    if (mapBuilt) app.Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
     app.Scenes().Register(StageController::kLevelScene, [](engine::Scene&) {});
     // The match is played in the Level scene.
     app.Scenes().LoadAsync(StageController::kLevelScene);
@@ -56,7 +57,7 @@ struct Leaving {
     hooks.RefreshMedalTrack = [this, trackFails]() -> engine::Task<> {
       return trackFails ? FailingRefresh(owner) : Refresh(owner, &refreshes);
     };
-    stage = std::make_unique<PVPStage>(services, app.Scenes(), std::move(hooks));
+    stage = std::make_unique<PVPStage>(services, std::move(hooks));
     stage->OnStageLoaded.Add(owner, [this](IStage*, const StageCallbackEventArgs& args) {
       handedOver = std::dynamic_pointer_cast<MapStageArgs>(args.ObjArgs);
     });
@@ -94,6 +95,23 @@ TEST(PVPStage, ATrackThatCannotBeFetchedStillLetsTheMapShow) {
   ASSERT_TRUE(leaving.handedOver);
   EXPECT_TRUE(leaving.handedOver->IsPvp);
   EXPECT_NE(text.str().find("the track service is down"), std::string::npos) << text.str();
+}
+
+TEST(PVPStage, AMapSceneThatCannotLoadIsLoggedAndHandsNothingOver) {
+  std::ostringstream text;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
+  spdlog::default_logger()->sinks().push_back(sink);
+  Leaving leaving(false, /*mapBuilt=*/false);
+  leaving.stage->ExitToMap(true);
+  leaving.Frames(120);
+  spdlog::default_logger()->sinks().pop_back();
+  // The scene loader reports the failed load and runs no completion: the stage stays as it was,
+  // and no map stage is shown over a map that is not there.
+  EXPECT_TRUE(leaving.leftTheMatch);
+  EXPECT_FALSE(leaving.handedOver);
+  EXPECT_EQ(leaving.refreshes, 0);
+  EXPECT_NE(text.str().find("Loading the scene Map failed"), std::string::npos) << text.str();
+  EXPECT_FALSE(core::SceneLoader::IsSceneLoaded(core::Scenes::Level));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Segments : public core::IFeatureSegments {
 class Account : public ISettingsAccount {
  public:
   std::string UserId() const override { return "42"; }
-  std::string DisplayName() const override { return "Whiskers"; }
+  std::string DisplayName() const override { return displayName; }
   bool IsSignedInWith(AuthVendor vendor) const override { return signedIn.contains(vendor); }
   void LoginWith(AuthVendor vendor) override { logins.push_back(vendor); }
   void LogoutAll() override { ++logouts; }
@@ -53,6 +53,7 @@ class Account : public ISettingsAccount {
   std::vector<AuthVendor> logins;
   int logouts = 0;
   int bonuses = 0;
+  std::string displayName = "Whiskers";
 };
 
 class Economy : public level::IEconomySource {
@@ -140,6 +141,21 @@ TEST_F(SettingsPopupTest, TheSwitchesShowAndStoreTheMuteFlags) {
   settings->SoundToggle().SetIsOn(true);
   EXPECT_FALSE(core::AudioManager::SoundIsMuted());
   EXPECT_EQ(changes, 1);
+}
+
+// The badge shows the name's first letter whole, also one of two bytes.
+TEST_F(SettingsPopupTest, TheBadgeShowsTheNamesFirstLetterWhole) {
+  for (const auto& [name, letter] :
+       {std::pair<std::string, std::string>{"Tomcat", "T"}, {"\xC3\x89mile Paws", "\xC3\x89"}}) {
+    account.displayName = name;
+    Open();
+    auto* badge = dynamic_cast<engine::Text*>(
+        settings->Find("Panel/Profile/Avatar/Picture/AvatarDefault/Letter"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetText(), letter) << name;
+    Button(*settings, "Panel/Close").Click();
+    app.Step();
+  }
 }
 
 TEST_F(SettingsPopupTest, ShareTellsThePlayerWhereTheInvitationWent) {

@@ -66,7 +66,7 @@ class SetupStageTest : public ::testing::Test {
   CountingUserService users;
   accounts::ABGroupManager groups;
   accounts::ClientIdProvider clientId;
-  SetupStage stage{app.Scenes(), users, groups, &clientId};
+  SetupStage stage{users, groups, &clientId};
   int loaded = 0;
 };
 

@@ -63,7 +63,6 @@ class StageControllerTest : public ::testing::Test {
     _app.Scenes().Register(StageController::kMapScene, [](engine::Scene&) {});
     _app.Scenes().Register(StageController::kLevelScene, [](engine::Scene&) {});
     _app.Scenes().Register("Popups", [](engine::Scene&) {});
-    _host.Scenes = &_app.Scenes();
     _host.ProcessOwner = &_processOwner;
     _host.RebuildContainer = [this]() -> engine::Container& { return _containers->Rebuild(); };
     _containers = std::make_unique<engine::ContainerHost>(

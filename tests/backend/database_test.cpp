@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "backend/limits.h"
 
 namespace backend {
 namespace {
@@ -77,6 +81,63 @@ TEST_F(DatabaseFile, WithoutAGoodCopyTheDatabaseStartsEmptyAndTheFileIsKept) {
   const auto written = std::filesystem::last_write_time(Path() + ".bak");
   db.KeepCopy();
   EXPECT_EQ(std::filesystem::last_write_time(Path() + ".bak"), written);
+}
+
+// The copy is made on another thread while the database's own goes on committing and rolling
+// back: it ends, and it is a whole database as it stood between two commits.
+TEST_F(DatabaseFile, ACopyMadeWhileRowsAreWrittenIsWhole) {
+  Database db(Path());
+  db.Exec("CREATE TABLE filler (n INTEGER, text TEXT);");
+  {
+    Database::Transaction transaction(db);
+    for (int i = 0; i < 4000; ++i)
+      db.Run("INSERT INTO filler VALUES (?, ?);", {i, std::string(1000, 'x')});
+    transaction.Commit();
+  }
+  std::atomic<bool> copied = false;
+  std::thread copier([&] {
+    db.KeepCopy();
+    copied = true;
+  });
+  int written = 0;
+  for (int i = 4000; !copied; ++i, ++written) {
+    {
+      Database::Transaction kept(db);
+      db.Run("INSERT INTO filler VALUES (?, ?);", {i, std::string(1000, 'y')});
+      db.Run("DELETE FROM filler WHERE n = ?;", {i - 4000});
+      kept.Commit();
+    }
+    // A refused request's writes are undone.
+    Database::Transaction undone(db);
+    db.Run("INSERT INTO filler VALUES (?, ?);", {-1, std::string(1000, 'z')});
+  }
+  copier.join();
+  EXPECT_GT(written, 0) << "no row was written while the copy was made";
+  Database copy(Path() + ".bak");
+  EXPECT_EQ(AsText(copy.Query("PRAGMA integrity_check;").at(0).at(0)), "ok");
+  EXPECT_EQ(AsInt(copy.Query("SELECT COUNT(*) FROM filler;").at(0).at(0)), 4000);
+}
+
+// The file has a largest size: a write past it is refused as such, and what was stored stays.
+TEST_F(DatabaseFile, AWritePastTheLargestSizeIsRefusedAndTheRestIsKept) {
+  Database db(Path());
+  const std::int64_t pageSize = AsInt(db.Query("PRAGMA page_size;").at(0).at(0));
+  EXPECT_EQ(AsInt(db.Query("PRAGMA max_page_count;").at(0).at(0)),
+            limits::kDatabaseBytes / pageSize);
+  Store(db, 50);
+  // A bound a test can reach; the same refusal as at the real one.
+  db.Exec("PRAGMA max_page_count=64;");
+  db.Exec("CREATE TABLE filler (text TEXT);");
+  EXPECT_THROW(
+      {
+        Database::Transaction transaction(db);
+        for (int i = 0; i < 1000; ++i)
+          db.Run("INSERT INTO filler VALUES (?);", {std::string(4000, 'x')});
+        transaction.Commit();
+      },
+      DatabaseFull);
+  EXPECT_EQ(Coins(db), 50);
+  EXPECT_EQ(AsInt(db.Query("SELECT COUNT(*) FROM filler;").at(0).at(0)), 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -27,6 +29,7 @@
 
 #include "backend/database.h"
 #include "backend/local_backend.h"
+#include "backend/sessions.h"
 
 namespace backend {
 namespace {
@@ -236,6 +239,7 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
   };
   const std::string bundles = "bundles/public?bundleIds=";
   const std::string document = kProfile;
+  const std::string create = "transaction-service/public/transaction/create";
   struct Case {
     const char* what;
     std::string path;
@@ -296,6 +300,16 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
       {"a document's first version", document, R"({"version":0,"content":{}})", 200, "PUT"},
       {"a version yet to come", document, R"({"version":7,"content":{}})", 409, "PUT"},
       {"in-app ids", viewed, R"({"inAppIds":[1,2]})", 200},
+      {"a transaction source type", create, "pageAttributeId=101&transactionSourceTypeId=7", 200},
+      {"the largest source type", create, "pageAttributeId=101&transactionSourceTypeId=2147483647",
+       200},
+      {"a source type past 32 bits", create,
+       "pageAttributeId=101&transactionSourceTypeId=2147483648", 400},
+      {"a source type past a double's whole numbers", create,
+       "pageAttributeId=101&transactionSourceTypeId=9007199254740993", 400},
+      {"the largest integer for a source type", create,
+       "pageAttributeId=101&transactionSourceTypeId=9223372036854775807", 400},
+      {"a negative source type", create, "pageAttributeId=101&transactionSourceTypeId=-1", 400},
       {"a negative in-app id", viewed, R"({"inAppIds":[-3]})", 400},
       {"a fractional in-app id", viewed, R"({"inAppIds":[1.5]})", 400},
       {"a text for an in-app id", viewed, R"({"inAppIds":["1"]})", 400},
@@ -304,6 +318,10 @@ TEST_F(HostileClients, NumbersOutOfTheirRangeAreRefused) {
     SCOPED_TRACE(c.what);
     const HostileReply reply = Send(c.method, base + c.path, c.body, token);
     EXPECT_EQ(reply.status, c.status) << reply.body;
+  }
+  // Only the source types in range were kept.
+  for (const auto& row : Stored().Query("SELECT source_type FROM transactions")) {
+    EXPECT_TRUE(AsInt(row[0]) == 7 || AsInt(row[0]) == 2147483647) << AsInt(row[0]);
   }
   // A profile's item keys are small numbers or names: the largest integer names no item (its
   // stock number would pass the range), and the profile is still taken with what it names.
@@ -558,7 +576,7 @@ TEST_F(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
   LocalBackend& server = StartOnFolder();
   const std::string token = NewSessionToken(server.BaseUrl());
   json ids = json::array({5001});
-  for (int id = 100'000; id < 120'000; ++id) ids.push_back(id);
+  for (int id = 100'000; id < 101'000; ++id) ids.push_back(id);
   EXPECT_EQ(Send("POST", server.BaseUrl() + "inapps/public/client/viewed",
                  json{{"inAppIds", ids}}.dump(), token)
                 .status,
@@ -575,7 +593,9 @@ TEST_F(HostileClients, ViewsOfMadeUpInAppMessagesAreNotKept) {
 TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   const std::string base = StartOnFolder().BaseUrl();
   const std::string token = NewSessionToken(base);
-  const std::string padding(10'000, 'p');
+  // As long as each text may be.
+  const std::string link(2048, 'p');
+  const std::string id(250, 'p');
   struct Case {
     const char* what;
     std::string path;
@@ -584,13 +604,15 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
   };
   const Case kCases[] = {
       {"tracked starts", "login-tracking-service/public/v2/track/android",
-       [&](int) { return json{{"clientType", "tarnwick"}, {"link", padding}}.dump(); },
+       [&](int) { return json{{"clientType", "tarnwick"}, {"link", link}}.dump(); },
        "login_tracking"},
       {"piggy contributions", "qel-piggy-bank-service/public/contribute",
        [&](int i) {
-         return json{{"amount", 1}, {"eventStreamEventId", padding + std::to_string(i)}}.dump();
+         return json{{"amount", 1}, {"eventStreamEventId", id + std::to_string(i)}}.dump();
        },
        "piggy_contributions"},
+      {"transactions never paid", "transaction-service/public/transaction/create",
+       [](int) { return std::string("apiVersion=3.0&pageAttributeId=101"); }, "transactions"},
       {"PVP searches", "tarnwick-matchmaking-service/public/matchmaking/enter",
        [](int) { return std::string(); }, "pvp_searches"},
       {"soft purchases", "qel-internal-currency-payment-service/public/payment/purchase",
@@ -611,7 +633,7 @@ TEST_F(HostileClients, WhatAPlayerKeepsOfItsRequestsIsTheLatest) {
     return AsInt(db.Query("SELECT COUNT(*) FROM soft_purchases").at(0).at(0));
   };
   const std::int64_t before = purchases();
-  EXPECT_EQ(Send("POST", base + kCases[3].path, kCases[3].body(0), token, 10, "r-99").status, 200);
+  EXPECT_EQ(Send("POST", base + kCases[4].path, kCases[4].body(0), token, 10, "r-99").status, 200);
   EXPECT_EQ(purchases(), before);
 }
 
@@ -629,7 +651,7 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
   const std::string userId = UserOf(base, latest.sessionToken);
   Database db = Stored();
   // Login tokens are spent as they sign in; sessions and refresh tokens stay until they expire.
-  for (const char* table : {"sessions", "refresh_tokens"}) {
+  for (const char* table : {"sessions", "refresh_tokens", "installation_tokens"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(AsInt(db.Query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?",
                              {std::stoll(userId)})
@@ -638,6 +660,18 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
               32);
   }
   EXPECT_EQ(Send("GET", base + "login-service/me", "", first.sessionToken).status, 401);
+
+  // Devices too: each new one joins the account through the latest installation token.
+  for (int i = 0; i < 40; ++i) {
+    latest = RegisterDevice(base, "guid-" + std::to_string(i), latest.installationToken);
+    ASSERT_EQ(latest.status, 200);
+    ASSERT_EQ(UserOf(base, latest.sessionToken), userId);
+  }
+  EXPECT_EQ(AsInt(db.Query("SELECT COUNT(*) FROM device_credentials WHERE user_id = ?",
+                           {std::stoll(userId)})
+                      .at(0)
+                      .at(0)),
+            32);
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few
@@ -680,6 +714,348 @@ TEST_F(HostileClients, WhatWaitsForAClientThatNeverReadsOrAcknowledgesIsBounded)
   EXPECT_EQ(sent["pending"], 1024);
 }
 
+// What waits is bounded in bytes as well as in counts, for one player and for all: a player's
+// many links that read nothing hold a few links' worth, not each a link's worth, and the
+// unacknowledged queues of many players hold what the node's bound allows.
+TEST_F(HostileClients, WhatWaitsIsBoundedInBytesPerPlayerAndInTotal) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string hooks = base + "_test/messaging/";
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  const auto publish = [&](const std::string& userId, int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(Send("POST", hooks + "publish?type=BIG&userId=" + userId, body).status, 204);
+    }
+  };
+  const auto held = [&] { return json::parse(Send("GET", hooks + "held").body); };
+
+  // Twelve links of one player, each subscribed and reading nothing.
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 12; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+    ws.write(
+        asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" + kNul));
+  }
+  publish(userId, 80);  // 40 MB, sent to every link
+  const json linked = held();
+  EXPECT_LE(linked["links"].get<int>(), 8) << linked;
+  EXPECT_LE(linked["linkBytes"].get<std::size_t>(), 16u << 20) << linked;
+  // The queue keeps its latest few megabytes of what was never acknowledged.
+  const json mine = json::parse(Send("GET", hooks + "sent?userId=" + userId).body);
+  EXPECT_LE(mine["pending"].get<int>(), 8);
+  EXPECT_GE(mine["pending"].get<int>(), 4);
+  links.clear();
+
+  // Twenty players who acknowledge nothing: 100 MB sent, the node's bound kept.
+  for (int player = 0; player < 20; ++player) publish(UserOf(base, NewSessionToken(base)), 10);
+  const json queued = held();
+  EXPECT_LE(queued["waitingBytes"].get<std::size_t>(), 64u << 20) << queued;
+  EXPECT_GE(queued["waitingBytes"].get<std::size_t>(), 48u << 20) << queued;
+}
+
+// A queue stored past the bounds (by a backend that kept more) comes back within them at the
+// next start, its oldest messages deleted from the store as well.
+TEST_F(HostileClients, AStoredQueuePastItsBoundsComesBackWithinThem) {
+  const std::string first = StartOnFolder().BaseUrl();
+  const std::string userId = UserOf(first, NewSessionToken(first));
+  Stop();
+  {
+    Database db = Stored();
+    const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+    for (std::int64_t seq = 1; seq <= 40; ++seq) {
+      db.Run(
+          "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, "
+          "?, ?, ?, 'BIG', ?)",
+          {seq, std::stoll(userId), "old-" + std::to_string(seq), "m-" + std::to_string(seq),
+           body});
+    }
+  }
+  const std::string base =
+      Start({.DataDir = DatabaseFile().parent_path().string(), .TestHooks = true}).BaseUrl();
+  const json sent = json::parse(Send("GET", base + "_test/messaging/sent?userId=" + userId).body);
+  EXPECT_LE(sent["pending"].get<int>(), 8);
+  EXPECT_GE(sent["pending"].get<int>(), 4);
+  Stop();
+  const auto kept =
+      Stored().Query("SELECT COUNT(*), MIN(seq), SUM(LENGTH(body)) FROM messaging_queue");
+  EXPECT_EQ(AsInt(kept.at(0).at(0)), sent["pending"].get<int>());
+  EXPECT_GE(AsInt(kept.at(0).at(1)), 33);  // the latest are kept
+  EXPECT_LE(AsInt(kept.at(0).at(2)), 4 << 20);
+}
+
+// Each player holds a few links, its newest, and the node a bounded number in all: past that a
+// new one is refused, and taken again once one has gone.
+TEST_F(HostileClients, TheNodeHoldsABoundedNumberOfLinks) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  const auto open = [&](const std::string& session) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    ws.next_layer().connect({asio::ip::address_v4::loopback(), server.Port()});
+    beast::websocket::response_type answer;
+    beast::error_code error;
+    ws.handshake(answer, "127.0.0.1",
+                 "/messaging-node?transport_type=websocket&socket_session=" + session, error);
+    return answer.result_int();
+  };
+  const auto held = [&] {
+    return json::parse(Send("GET", base + "_test/messaging/held").body)["links"].get<int>();
+  };
+  const std::string restless = MessagingSession(base, NewSessionToken(base));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(open(restless), 101u);
+  EXPECT_EQ(held(), 8);
+  beast::flat_buffer buffer;
+  beast::error_code cut;
+  links.front()->read(buffer, cut);  // the first of the twelve, cut as the ninth came
+  EXPECT_TRUE(cut);
+  for (int player = 0; player < 31; ++player) {
+    const std::string session = MessagingSession(base, NewSessionToken(base));
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(open(session), 101u);
+  }
+  EXPECT_EQ(held(), 256);
+  const std::string late = MessagingSession(base, NewSessionToken(base));
+  EXPECT_EQ(open(late), 503u);
+  EXPECT_EQ(
+      Send("GET", base + "messaging-node?transport_type=long-polling&rid=1&socket_session=" + late)
+          .status,
+      503);
+  links.pop_back();  // the refused one
+  links.back()->close(beast::websocket::close_code::normal);
+  for (int i = 0; i < 50 && held() == 256; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(open(late), 101u);
+}
+
+/// The longest wait of a client's requests, made one after another while `attack` runs and for
+/// a while after it (what it sent may still be worked through).
+double LongestWaitDuring(const std::string& url, const std::string& sessionToken,
+                         const std::function<void()>& attack) {
+  std::atomic<bool> done = false;
+  std::thread attacker([&] {
+    attack();
+    done = true;
+  });
+  double longest = 0;
+  auto until = std::chrono::steady_clock::time_point::max();
+  int answered = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done && until == std::chrono::steady_clock::time_point::max()) {
+      until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send("GET", url, "", sessionToken, 60).status, 200);
+    ++answered;
+    longest = std::max(
+        longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  attacker.join();
+  EXPECT_GT(answered, 5);
+  return longest;
+}
+
+// A SUBSCRIBE sends the player's unacknowledged queue again: with a full queue, a long-polling
+// POST of many of them, or many links with one each, must not hold the loop that answers every
+// other client.
+TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string userId = UserOf(base, token);
+  const std::string body = "\"" + std::string(512 * 1024, 'x') + "\"";
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Send("POST", base + "_test/messaging/publish?type=BIG&userId=" + userId, body).status,
+              204);
+  }
+  const std::string other = NewSessionToken(base);
+  const std::string probe = base + "login-service/me";
+  const double limit = kUnderAddressSanitizer ? 0.3 : 0.1;
+
+  // One POST: a CONNECT and 400 SUBSCRIBE frames.
+  const std::string session = MessagingSession(base, token);
+  const std::string polling =
+      base + "messaging-node?transport_type=long-polling&socket_session=" + session;
+  ASSERT_EQ(Send("GET", polling + "&rid=1").status, 200);
+  const auto frame = [](const std::string& stomp) {
+    std::string out;
+    for (std::uint32_t value : {1u, static_cast<std::uint32_t>(stomp.size())}) {
+      for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 255);
+    }
+    return out + stomp;
+  };
+  std::string post = frame("CONNECT\naccept-version:1.2\nheart-beat:0,0\n\n" + kNul);
+  for (int i = 0; i < 400; ++i) {
+    post += frame("SUBSCRIBE\nid:sub-" + std::to_string(i) +
+                  "\ndestination:/user/queue/events\nack:client\n\n" + kNul);
+  }
+  const double polled = LongestWaitDuring(
+      probe, other, [&] { EXPECT_EQ(Send("POST", polling, post, "", 60).status, 200); });
+  RecordProperty("polling_longest_wait_ms", std::to_string(polled * 1000));
+  EXPECT_LT(polled, limit);
+
+  // Sixty links, each subscribing once, all at once.
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> links;
+  for (int i = 0; i < 60; ++i) {
+    auto& ws = *links.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, server.Port(), MessagingSession(base, token));
+  }
+  const double linked = LongestWaitDuring(probe, other, [&] {
+    for (auto& ws : links) {
+      beast::error_code ignored;  // the player's oldest links have been cut
+      ws->write(asio::buffer("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:client\n\n" +
+                             kNul),
+                ignored);
+    }
+  });
+  RecordProperty("websocket_longest_wait_ms", std::to_string(linked * 1000));
+  EXPECT_LT(linked, limit);
+}
+
+/// One STOMP frame of the node: its command, its "message-type" header and its body.
+struct NodeFrame {
+  std::string command;
+  std::string type;
+  std::string body;
+};
+
+NodeFrame ReadNodeFrame(beast::websocket::stream<tcp::socket>& ws) {
+  beast::flat_buffer buffer;
+  ws.read(buffer);
+  const std::string bytes = beast::buffers_to_string(buffer.data());
+  NodeFrame frame;
+  frame.command = bytes.substr(0, bytes.find('\n'));
+  const auto type = bytes.find("\nmessage-type:");
+  if (type != std::string::npos) {
+    const auto from = type + 14;
+    frame.type = bytes.substr(from, bytes.find('\n', from) - from);
+  }
+  const auto blank = bytes.find("\n\n");
+  if (blank != std::string::npos) frame.body = bytes.substr(blank + 2, bytes.size() - blank - 3);
+  return frame;
+}
+
+/// The body of the next message of `type` on the link, the others skipped.
+json NextMessage(beast::websocket::stream<tcp::socket>& ws, const std::string& type) {
+  for (;;) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    if (frame.command == "MESSAGE" && frame.type == type) return json::parse(frame.body);
+  }
+}
+
+void Subscribe(beast::websocket::stream<tcp::socket>& ws, const char* ack) {
+  ws.write(asio::buffer(std::string("SUBSCRIBE\nid:sub-0\ndestination:/user/queue/events\nack:") +
+                        ack + "\n\n" + kNul));
+}
+
+// A rival pads each PVP action with most of a megabyte of members nobody reads, and the other
+// player holds many links that read nothing: what reaches those links (and the queue behind them)
+// is the move as the reader takes it, and the backend's memory stays within its bounds.
+TEST_F(HostileClients, ManyLinksThatReadNothingAndPaddedActionsKeepTheMemoryBounded) {
+  BackendChild child({});
+  const std::string base = child.BaseUrl;
+  const Registration players[2] = {RegisterDevice(base, "guid-of-a-padder"),
+                                   RegisterDevice(base, "guid-of-a-hoarder")};
+  asio::io_context io;
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> readers;
+  for (const Registration& player : players) {
+    ASSERT_EQ(player.status, 200);
+    auto& ws = *readers.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, player.sessionToken));
+    Subscribe(ws, "auto");
+  }
+  const std::string search = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", search, "", player.sessionToken).status, 200);
+  }
+  const std::string gameId = NextMessage(*readers[0], "GAME_CREATED")["gameId"];
+  const std::string games = base + "tarnwick-pvp-service/public/games/" + gameId;
+  for (const Registration& player : players) {
+    ASSERT_EQ(Send("POST", games + "/ready", "", player.sessionToken).status, 200);
+  }
+  const json turn = NextMessage(*readers[0], "GAME_STARTED")["gameState"]["currentTurn"];
+  const bool firstActs = turn["activePlayerId"] == UserOf(base, players[0].sessionToken);
+  const Registration& sender = players[firstActs ? 0 : 1];
+  const Registration& hoarder = players[firstActs ? 1 : 0];
+  readers.clear();
+
+  // A hundred links of the hoarder, each subscribed and reading nothing.
+  std::vector<std::unique_ptr<beast::websocket::stream<tcp::socket>>> silent;
+  for (int i = 0; i < 100; ++i) {
+    auto& ws = *silent.emplace_back(std::make_unique<beast::websocket::stream<tcp::socket>>(io));
+    OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+    Subscribe(ws, "client");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long before = child.ResidentKiB();
+  const std::string padding(220'000, 'p');  // four of them: 880 KB an action
+  // The moves, the last a booster; padded, each member the reader takes carries more beside it.
+  const auto move = [&](int number, bool padded) {
+    json event = {{"EventDataType", "ValidSwipeStartEvent"},
+                  {"IsLocalEvent", true},
+                  {"SequentialId", number},
+                  {"MapIndex", {{"x", number % 8}, {"y", 2}}},
+                  {"Direction", {{"x", 0}, {"y", 1}}}};
+    if (number == 16) {
+      event = {{"EventDataType", "PVPBoosterStartedUsingEvent"},
+               {"IsLocalEvent", true},
+               {"SequentialId", number},
+               {"TilePositions", json::array({{{"x", 1}, {"y", 2}}, {{"x", 3}, {"y", 4}}})},
+               {"BoosterItem", {{"Type", 102}}}};
+    }
+    if (padded) {
+      event["Padding"] = padding;
+      if (number == 16) {
+        event["TilePositions"][0]["z"] = std::string(1000, 'z');
+        event["BoosterItem"]["Count"] = 5;
+      } else {
+        event["MapIndex"]["z"] = padding;
+      }
+    }
+    return event;
+  };
+  for (int number = 1; number <= 16; ++number) {
+    const json action = {
+        {"EventDataType", "PVPPlayerActionMessagePayload"},
+        {"IsLocalEvent", true},
+        {"SequentialId", number},
+        {"actionId", "1f0c5c2e-7a3b-4e59-9d1a-" + std::to_string(100000000000 + number)},
+        {"payload", {{"Event", move(number, true)}, {"Padding", padding}}},
+        {"turnId", turn["id"]},
+        {"sequentialActionId", number},
+        {"padding", padding}};
+    ASSERT_EQ(Send("POST", games + "/action/", action.dump(), sender.sessionToken).status, 200);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long after = child.ResidentKiB();
+  RecordProperty("growth_kib", std::to_string(after - before));
+  // 16 actions of 900 KB to each of 100 links: relayed whole, a link's 8 MB each.
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(after - before, 24 * 1024)
+        << "before " << before << " KiB, after " << after << " KiB";
+  }
+
+  // A new link of the hoarder gets the queue again: the moves, as the reader takes them.
+  silent.clear();
+  beast::websocket::stream<tcp::socket> ws(io);
+  OpenStomp(ws, child.Port, MessagingSession(base, hoarder.sessionToken));
+  Subscribe(ws, "client");
+  for (int number = 1; number <= 16; ++number) {
+    const NodeFrame frame = ReadNodeFrame(ws);
+    ASSERT_EQ(frame.type, "PLAYER_ACTION");
+    EXPECT_LT(frame.body.size(), 400u) << frame.body.substr(0, 400);
+    const json relayed = json::parse(frame.body);
+    EXPECT_EQ(relayed["sequentialActionId"], number);
+    EXPECT_EQ(relayed["turnId"], turn["id"]);
+    EXPECT_EQ(relayed["payload"], (json{{"Event", move(number, false)}}));
+  }
+}
+
 TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
   if (kUnderAddressSanitizer) return;
   BackendChild child({}, 64);
@@ -702,6 +1078,203 @@ TEST_F(HostileClients, AtTheFileLimitAcceptWaitsAndAnswersOnceDescriptorsFree) {
            "", 5);
   EXPECT_EQ(answer.status, 200);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+// Every text a player sends that the backend keeps has a largest size: at it the request is
+// taken, one byte past it refused, and nothing of the refused text is kept.
+TEST_F(HostileClients, EveryKeptTextHasALargestSize) {
+  const std::string base = StartOnFolder().BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string track = "login-tracking-service/public/v2/track/";
+  // A token of the social stand-ins: the id, ".", and the digest that signs it.
+  auto signedToken = [](const std::string& id) {
+    return id + "." + Digest("tarnwick-local-social|external|" + id);
+  };
+  struct Case {
+    const char* what;
+    std::size_t largest;
+    std::function<HostileReply(const std::string&)> send;
+    const char* stored;  ///< counts the rows that hold the text
+  };
+  const Case kCases[] = {
+      {"a piggy contribution's event id", 256,
+       [&](const std::string& text) {
+         return Send("POST", base + "qel-piggy-bank-service/public/contribute",
+                     json{{"amount", 1}, {"eventStreamEventId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM piggy_contributions WHERE length(event_id) > 256"},
+      {"a tracked start's link", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"link", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(link) > 2048"},
+      {"a tracked start's client type", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"clientType", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(client_type) > 2048"},
+      {"a tracked start's client time", 2048,
+       [&](const std::string& text) {
+         return Send("POST", base + track + "android", json{{"clientTime", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(client_time) > 2048"},
+      {"a tracked start's platform", 2048,
+       [&](const std::string& text) { return Send("POST", base + track + text, "{}", token); },
+       "SELECT COUNT(*) FROM login_tracking WHERE length(platform) > 2048"},
+      {"a raffle's trace id", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM raffle_games");
+         return Send("POST", base + "qel-raffle-bonus-service/public/bonus/create",
+                     json{{"raffleTraceId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM raffle_games WHERE length(trace_id) > 256"},
+      {"an external id linked", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM social_identities");
+         return Send("POST", base + "external-user-registration-service/public/connect",
+                     json{{"externalId", text}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM social_identities WHERE length(external_id) > 256"},
+      {"the id of a signed external token", 256,
+       [&](const std::string& text) {
+         return Send("POST",
+                     base + "external-user-registration-service/public/registration/external-token",
+                     json{{"externalToken", signedToken(text)}}.dump());
+       },
+       "SELECT COUNT(*) FROM social_identities WHERE length(external_id) > 256"},
+      {"a device GUID", 256,
+       [&](const std::string& text) {
+         return Send("POST",
+                     base + "mobile-user-registration-service/migration/registration/android",
+                     json{{"clientTypeName", "tarnwick"}, {"guid", text}}.dump());
+       },
+       "SELECT COUNT(*) FROM device_credentials WHERE length(guid) > 256"},
+      {"the action of an in-app message", 256,
+       [&](const std::string& text) {
+         Stored().Run("DELETE FROM user_bonuses");
+         return Send("POST", base + "inapps/public/client/5001/action",
+                     json{{"action", text}, {"value", 1}}.dump(), token);
+       },
+       "SELECT COUNT(*) FROM user_bonuses WHERE length(additional_data) > 300"},
+      {"a soft purchase's request id", 256,
+       [&](const std::string& text) {
+         return Send("POST", base + "qel-internal-currency-payment-service/public/payment/purchase",
+                     R"({"pageAttributeId":7011,"transactionId":1})", token, 10, text);
+       },
+       "SELECT COUNT(*) FROM soft_purchase_requests WHERE length(request_id) > 256"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t size : {c.largest - 1, c.largest, c.largest + 1}) {
+      SCOPED_TRACE(size);
+      const HostileReply reply = c.send(std::string(size, 'a'));
+      EXPECT_EQ(reply.status, size > c.largest ? 400 : 200) << reply.body;
+    }
+    EXPECT_EQ(AsInt(Stored().Query(c.stored).at(0).at(0)), 0);
+  }
+}
+
+// A request carries a bounded list, and each of its items costs the request once at most.
+TEST_F(HostileClients, ALongListInOneRequestIsRefusedBeforeItIsWalked) {
+  const std::string base = Start({.TestHooks = true}).BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string migrate = base + "qel-bonus-wheel-service/public/migrate";
+  auto wheels = [](std::size_t count) {
+    json ids = json::array();
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(std::to_string(i % 1000));
+    return json{{"spunWheelIds", ids}, {"lastUnlockedWheelId", "0"}}.dump();
+  };
+  EXPECT_EQ(Send("PUT", migrate, wheels(4097), token).status, 400);
+  // The longest list names each of the map's thousand boxes four times: each is one wheel.
+  const HostileReply migrated = Send("PUT", migrate, wheels(4096), token);
+  ASSERT_EQ(migrated.status, 200) << migrated.body;
+  EXPECT_EQ(json::parse(migrated.body)["spunWheelIds"].size(), 1000u);
+
+  const std::string viewed = base + "inapps/public/client/viewed";
+  auto views = [](std::size_t count) {
+    return json{{"inAppIds", std::vector<int>(count, 5001)}}.dump();
+  };
+  EXPECT_EQ(Send("POST", viewed, views(1025), token).status, 400);
+  EXPECT_EQ(Send("POST", viewed, views(1024), token).status, 200);
+}
+
+// Bodies that connections have begun to send are bounded in total, not only each: once a
+// connection's body would pass the bound, it is refused at once, and requests without a body (or
+// once the others are read) are answered as ever.
+TEST_F(HostileClients, BodiesHalfSentOnManyConnectionsAreBoundedInTotal) {
+  LocalBackend& server = Start({.TestHooks = true});
+  const std::string base = server.BaseUrl();
+  const std::uint16_t port = server.Port();
+  asio::io_context io;
+  const std::string head =
+      "POST /client-event-stream/non-authenticated/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "request_id: r-1\r\nContent-Length: 1048576\r\n\r\n[";
+  auto halfSent = [&] {
+    tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), port});
+    asio::write(socket, asio::buffer(head + std::string(4096, ' ')));
+    return socket;
+  };
+  const std::string bodiless = base + "assets-service/public/non-authenticated/assets?assetIds=x";
+  std::vector<tcp::socket> held;
+  for (int i = 0; i < 64; ++i) held.push_back(halfSent());
+  // The server reads the heads in the order the connections came: once a later request is
+  // answered, all 64 bodies are under way.
+  ASSERT_EQ(Send("GET", bodiless).status, 200);
+  tcp::socket refused = halfSent();
+  const timeval wait{.tv_sec = 5, .tv_usec = 0};
+  setsockopt(refused.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char answer[64] = {};
+  const ssize_t received = recv(refused.native_handle(), answer, sizeof answer - 1, 0);
+  ASSERT_GT(received, 0) << "no answer to a body past the bound";
+  EXPECT_TRUE(std::string(answer).starts_with("HTTP/1.1 503")) << answer;
+  EXPECT_EQ(Send("GET", bodiless).status, 200);
+
+  for (tcp::socket& socket : held) socket.close();
+  held.clear();
+  bool taken = false;
+  for (int i = 0; i < 50 && !taken; ++i) {
+    taken = Send("POST", base + kEvents, R"([{"EventName":"x"}])").status == 200;
+    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(taken) << "bodies still refused once the others were gone";
+}
+
+// The kept copy of a large database is made while other requests are answered: none waits for it.
+TEST_F(HostileClients, TheKeptCopyIsTakenWhileRequestsAreAnswered) {
+  const std::string token = NewSessionToken(StartOnFolder().BaseUrl());
+  Stop();
+  {
+    // 96 MB of rows beside the state, as a long-played backend holds.
+    Database db = Stored();
+    db.Exec(
+        "CREATE TABLE ballast (b BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1536)"
+        " INSERT INTO ballast SELECT randomblob(65536) FROM n;");
+  }
+  std::filesystem::remove(DatabaseFile().string() + ".bak");
+  const std::string base =
+      Start({.DataDir = DatabaseFile().parent_path().string(), .TestHooks = true}).BaseUrl();
+  // Every tracked start changes the database, so a copy follows each second of them. The first
+  // request after the start reads the cold file; the copies come a second later.
+  ASSERT_EQ(
+      Send("POST", base + "login-tracking-service/public/v2/track/android", "{}", token).status,
+      200);
+  double slowest = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3500)) {
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(
+        Send("POST", base + "login-tracking-service/public/v2/track/android", "{}", token).status,
+        200);
+    slowest = std::max(
+        slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count());
+  }
+  RecordProperty("slowest_answer_ms", std::to_string(slowest * 1000));
+  EXPECT_LT(slowest, 0.1);
+  std::error_code missing;
+  EXPECT_GT(std::filesystem::file_size(DatabaseFile().string() + ".bak", missing), 96u << 20)
+      << "no copy was made";
 }
 
 }  // namespace

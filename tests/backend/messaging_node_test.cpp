@@ -180,6 +180,26 @@ TEST(MessagingNode, APollingClientThatPollsNothingIsCutOff) {
   EXPECT_TRUE(next == "dropped") << next.size() << " bytes polled after the flood";
 }
 
+// A POST carries at most 2048 frames, checked before any is taken: one more refuses the whole
+// body, so its CONNECT is not answered either.
+TEST(MessagingNode, APollingPostCarriesABoundedNumberOfFrames) {
+  Node n;
+  const std::string url = n.node + "?transport_type=long-polling&socket_session=" + n.session;
+  EXPECT_EQ(n.Poll(1), "");
+  const struct {
+    int frames;
+    long status;
+  } kCases[] = {{2049, 413}, {2048, 200}};
+  for (const auto& c : kCases) {
+    std::string body = PollingFrame(kConnect);
+    for (int i = 1; i < c.frames; ++i) body += PollingFrame("\n");  // heart-beats
+    EXPECT_EQ(MessagingNodeCall("POST", url, body).status, c.status) << c.frames;
+  }
+  const std::string answer = n.Poll(2);
+  EXPECT_EQ(answer.find("CONNECTED"), answer.rfind("CONNECTED")) << "answered twice";
+  EXPECT_NE(answer.find("CONNECTED"), std::string::npos);
+}
+
 TEST(MessagingNode, RefusesAnUpgradeWithoutASession) {
   Node n;
   namespace beast = boost::beast;

@@ -3,7 +3,11 @@
 #include "core/json_derived_class_converter.h"
 #include "core/localization_utils.h"
 #include "core/string_extensions.h"
+#include "core/widgets/widgets.h"
+#include "engine/app.h"
 #include "engine/localization.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 
 namespace core {
 namespace {
@@ -26,6 +30,31 @@ TEST(StringExtensions, Balances) {
   EXPECT_EQ(StringExtensions::AddSeparatorToBigNumber(-1234), "-1,234");
   EXPECT_EQ(StringExtensions::AddSeparatorToBigNumber(9'000'000'000'000'000'001),
             "9,000,000,000,000,000,001");
+}
+
+// Every balance reads whole in a counter as narrow as the top bar's stars (the narrowest that
+// shows one): the widest text of each of the format's ranges, and of the ratio of two.
+TEST(StringExtensions, TheWidestBalanceFitsANarrowCounter) {
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  engine::App app{{.Windowless = true}};
+  auto& root = app.Scenes().AddLoaded("Ui").Root();
+  auto& counter =
+      root.AddChild<widgets::Counter>("Stars", "ui/icons/star", widgets::top_bar::kStarsWidth);
+  std::size_t widest = 0;
+  for (std::int64_t balance = 1; balance <= INT32_MAX; balance = balance * 10 + 9) {
+    widest = std::max(
+        widest, StringExtensions::GetConvertedBalance(static_cast<std::int32_t>(balance)).size());
+  }
+  EXPECT_EQ(widest, 7u);
+  for (const std::int32_t balance : {99'999, 88'888, 99'999'999, 88'888'888, INT32_MAX}) {
+    const std::string text = StringExtensions::GetConvertedBalance(balance);
+    counter.SetValue(text);
+    const engine::Text& label = counter.Label();
+    EXPECT_LE(label.Layout().Size.x, label.Size().x) << text << " at " << label.DrawnFontSize();
+    EXPECT_EQ(label.Layout().LineCount, 1) << text;
+  }
+  engine::FontLibrary::SetCurrent(nullptr);
 }
 
 TEST(StringExtensions, NamesAndSizes) {

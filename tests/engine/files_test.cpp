@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/preferences.h"
 
@@ -140,6 +143,39 @@ TEST_F(TempFolder, ReadsWholeFilesWithoutSpareRoom) {
   const auto status = files::Read("/proc/self/status");
   ASSERT_TRUE(status);
   EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
+// Past the size that a file tells (none, for a pipe), the rest comes in pieces of 16 KiB: every
+// length around a piece arrives whole from the standard library's writer, and so does a saved
+// file of that length through its kept copy.
+TEST_F(TempFolder, EveryLengthAroundTheReadPiecesArrivesWhole) {
+  constexpr std::size_t kPiece = 16 * 1024;
+  std::filesystem::create_directories(folder);
+  std::uint32_t seed = 3;
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, kPiece - 1, kPiece, kPiece + 1,
+                                   2 * kPiece - 1, 2 * kPiece, 2 * kPiece + 1, 10 * kPiece + 3}) {
+    SCOPED_TRACE(length);
+    std::string bytes(length, '\0');
+    for (char& byte : bytes) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const auto pipe = folder / ("pipe" + std::to_string(length));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+      std::ofstream out(pipe, std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+    const auto piped = files::Read(pipe);
+    writer.join();
+    ASSERT_TRUE(piped);
+    EXPECT_EQ(piped->size(), length);
+    EXPECT_TRUE(*piped == bytes);
+
+    const auto saved = folder / "userData.data";
+    files::WriteAtomically(saved, bytes);
+    EXPECT_TRUE(files::Read(saved) == bytes);
+    // Cut one byte short: the kept copy brings back the whole.
+    std::filesystem::resize_file(saved, length > 0 ? length - 1 : 0);
+    if (length > 0) EXPECT_TRUE(files::Read(saved) == bytes);
+  }
 }
 
 TEST_F(TempFolder, SetsAsideWithoutOverwritingEarlierOnes) {

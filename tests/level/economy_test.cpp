@@ -4,6 +4,7 @@
 
 #include "board_fixture.h"
 #include "engine/json.h"
+#include "engine/json_fields_fixture.h"
 #include "level/boosters/booster_economy.h"
 #include "level/economy/economy_reader.h"
 #include "level/economy/global_economy.h"
@@ -13,8 +14,93 @@
 #include "level/model/feature_data.h"
 #include "level/shipped_economy.h"
 
+// The colour-bomb presets have a reader and writer of their own: the fill sits behind its
+// clamping setter, and the turn flags and targets are the battle's, never stored.
+template <>
+struct engine::json_fields::Fields<level::ColorBombData> {
+  static void Fill(level::ColorBombData& value, Filler& filler) {
+    FillValue(value.ConfigName, filler);
+    value.MaxValue = filler.Next();
+    value.SetValue(static_cast<float>(value.MaxValue) - 0.5f);
+    for (int32_t* match :
+         {&value.Match3, &value.Match4, &value.Match5, &value.Match6, &value.Match7}) {
+      *match = filler.Next();
+    }
+  }
+  static void Expect(const level::ColorBombData& expected, const level::ColorBombData& actual,
+                     const std::string& path) {
+    ExpectValue(expected.ConfigName, actual.ConfigName, path + ".ConfigName");
+    ExpectValue(expected.MaxValue, actual.MaxValue, path + ".MaxValue");
+    ExpectValue(expected.Value(), actual.Value(), path + ".Value");
+    ExpectValue(expected.Match3, actual.Match3, path + ".Match3");
+    ExpectValue(expected.Match4, actual.Match4, path + ".Match4");
+    ExpectValue(expected.Match5, actual.Match5, path + ".Match5");
+    ExpectValue(expected.Match6, actual.Match6, path + ".Match6");
+    ExpectValue(expected.Match7, actual.Match7, path + ".Match7");
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<level::ColorBombConfigsData> {
+  static void Fill(level::ColorBombConfigsData& value, Filler& filler) {
+    FillValue(value._colorBombDataPresets, filler);
+    FillValue(value._chainCascadeBonus, filler);
+  }
+  static void Expect(const level::ColorBombConfigsData& expected,
+                     const level::ColorBombConfigsData& actual, const std::string& path) {
+    ExpectValue(expected._colorBombDataPresets, actual._colorBombDataPresets,
+                path + "._colorBombDataPresets");
+    ExpectValue(expected._chainCascadeBonus, actual._chainCascadeBonus,
+                path + "._chainCascadeBonus");
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<level::ThiefOfferGlobalConfigData> {
+  static void Fill(level::ThiefOfferGlobalConfigData& value, Filler& filler) {
+    value.MinSkip = filler.Next();
+    value.MaxSkip = filler.Next();
+  }
+  static void Expect(const level::ThiefOfferGlobalConfigData& expected,
+                     const level::ThiefOfferGlobalConfigData& actual, const std::string& path) {
+    ExpectValue(expected.MinSkip, actual.MinSkip, path + ".MinSkip");
+    ExpectValue(expected.MaxSkip, actual.MaxSkip, path + ".MaxSkip");
+  }
+};
+
+// A thief offer's name and per-show id belong to the run, not to the file.
+template <>
+struct engine::json_fields::Unstored<level::ThiefOfferData> {
+  static constexpr std::size_t kCount = 2;
+};
+
 namespace level {
 namespace {
+
+template <class T>
+void ExpectEconomyRoundTrips() {
+  engine::json_fields::ExpectEveryFieldRoundTrips<T>(
+      std::string(T::kTypeName), [](const T& record) { return engine::json::ToText(record); },
+      [](const std::string& text) { return ReadEconomy(T::kTypeName, text); });
+}
+
+TEST(EconomyFiles, EveryRecordKeepsEveryFieldThroughItsWriterAndReader) {
+  ExpectEconomyRoundTrips<GlobalEconomy>();
+  ExpectEconomyRoundTrips<EnergyEconomy>();
+  ExpectEconomyRoundTrips<LevelEconomy>();
+  ExpectEconomyRoundTrips<LevelScoringEconomy>();
+  ExpectEconomyRoundTrips<MovesBuyEconomy>();
+  ExpectEconomyRoundTrips<BoosterEconomy>();
+  ExpectEconomyRoundTrips<BoosterUpgradeEconomy>();
+  ExpectEconomyRoundTrips<UnitUpgradeEconomy>();
+  ExpectEconomyRoundTrips<QuestEconomy>();
+  ExpectEconomyRoundTrips<SlotsEconomy>();
+  ExpectEconomyRoundTrips<AdMonetizationEconomy>();
+  engine::json_fields::ExpectEveryFieldRoundTrips<ChapterEconomyData>(
+      "ChapterEconomyData",
+      [](const ChapterEconomyData& record) { return engine::json::ToText(record); },
+      [](const std::string& text) { return ReadChapterEconomy(text); });
+}
 
 TEST(EconomyFiles, EveryShippedFileReadsIntoItsRecord) {
   for (std::string_view name : kEconomyTypeNames) {

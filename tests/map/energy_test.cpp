@@ -9,11 +9,13 @@
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "map/map_fixture.h"
 #include "map/time/energy_counter.h"
 #include "map/time/energy_item.h"
 #include "player_data/ntp_client.h"
+#include "player_data/time_utils.h"
 #include "player_data/timer.h"
 #include "wallet/currencies_controller.h"
 #include "wallet/user_model_wallet.h"
@@ -218,6 +220,28 @@ TEST_F(EnergyTest, TheViewShowsTheCountTheBarAndTheGlow) {
   // The view leaves the counter it registered with while the counter still lives.
   item.Destroy();
   app.Step();
+}
+
+// The countdown under the bar reads whole for any interval that an economy file can set (a whole
+// number of seconds in 32 bits): the widest text of each range of its format up to that bound.
+TEST_F(EnergyTest, TheWidestCountdownFitsUnderTheBar) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  auto& item = app.Scenes().AddLoaded("Hud").Root().AddChild<EnergyItem>("Energy", counter,
+                                                                         EnergyItemType::Map);
+  for (const std::int64_t seconds : {std::int64_t{59 * 60 + 59}, std::int64_t{23 * 3600 + 3599},
+                                     std::int64_t{99 * 86400 + 86399}, std::int64_t{INT32_MAX}}) {
+    const std::string text = player_data::TimeUtils::TimeSpanToString(
+        TimeSpan::FromSeconds(static_cast<double>(seconds)));
+    item.UpdateEnergyTimer(text);
+    const engine::Text& label = item.TimerText();
+    EXPECT_LE(label.Layout().Size.x, label.Size().x) << text << " at " << label.DrawnFontSize();
+    EXPECT_EQ(label.Layout().LineCount, 1) << text;
+  }
+  item.Destroy();
+  app.Step();
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/widgets/widgets.h"
 #include "engine/camera.h"
 #include "engine/text/text.h"
+#include "engine/ui/anchor_layout.h"
 #include "map/world/chapter_transition_popup.h"
 #include "map/world/comics.h"
 #include "map/world/level_button.h"
@@ -99,6 +100,29 @@ TEST(RendererUtils, CountsVisibleCornersAndTheOffsetBackOnScreen) {
   const glm::vec2 offset = RendererUtils::GetFullyVisibleOffset(rect, camera, screen);
   EXPECT_NEAR(offset.x, -30, 0.01);
   EXPECT_NEAR(offset.y, 0, 0.01);
+}
+
+TEST(TransformUtil, CopiesAnchorsPivotScaleAndPositionOfARectangle) {
+  engine::AnchorLayout layout("Layout");
+  layout.SetSize({400, 300});
+  auto& from = layout.AddChild<engine::Node>("From");
+  auto& to = layout.AddChild<engine::Node>("To");
+  from.SetPivot({0, 1});
+  from.SetScale(glm::vec2(2, 3));
+  layout.SetAnchor(from, {.Min = {1, 0}, .Max = {1, 0}, .Offset = {-60, 40}});
+  layout.Layout();
+  TransformUtil::CopyRectTransformValuesFrom(to, from);
+  ASSERT_NE(layout.FindAnchor(to), nullptr);
+  EXPECT_EQ(layout.FindAnchor(to)->Min, glm::vec2(1, 0));
+  EXPECT_EQ(layout.FindAnchor(to)->Offset, glm::vec2(-60, 40));
+  EXPECT_EQ(to.Pivot(), glm::vec2(0, 1));
+  EXPECT_EQ(to.Scale(), glm::vec2(2, 3));
+  EXPECT_EQ(to.Position(), from.Position());
+  // Outside a layout only the pivot, scale and position travel.
+  engine::Node loose("Loose");
+  TransformUtil::CopyRectTransformValuesFrom(loose, from);
+  EXPECT_EQ(loose.Scale(), glm::vec2(2, 3));
+  EXPECT_EQ(loose.Position(), from.Position());
 }
 
 TEST(AdvancedResourceLoader, LooksAPathUpOnceAndRefusesAMissingOne) {

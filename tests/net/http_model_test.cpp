@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include "net/http/http_errors.h"
 #include "net/http/http_response.h"
 #include "net/http/object_pool.h"
@@ -60,6 +62,24 @@ TEST(UriEncode, EscapesAllButUnreservedAndFormsUsePlus) {
   const std::string longText(40000, 'x');
   EXPECT_EQ(UriEncode(longText, false), longText);
   EXPECT_EQ(UriEncode(std::string(40000, ' '), true), std::string(40000, '+'));
+}
+
+// Long texts are escaped in pieces of 32766 UTF-16 units: around the edge (ASCII, and a
+// four-byte character, two units, lying across it), the result is libcurl's own escaping.
+TEST(UriEncode, EveryLengthAroundTheEscapePieceMatchesLibcurl) {
+  constexpr std::size_t kPiece = 32766;
+  CURL* curl = curl_easy_init();
+  ASSERT_NE(curl, nullptr);
+  for (const std::size_t before : {kPiece - 2, kPiece - 1, kPiece, kPiece + 1, 2 * kPiece - 1}) {
+    for (const std::string_view tail : {"", "\xF0\x9F\x90\xB1", "\xC3\xA9 /"}) {
+      const std::string text = std::string(before, 'a') + std::string(tail) + " z";
+      char* expected = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
+      ASSERT_NE(expected, nullptr);
+      EXPECT_EQ(UriEncode(text, false), expected) << before << " " << tail.size();
+      curl_free(expected);
+    }
+  }
+  curl_easy_cleanup(curl);
 }
 
 enum class QueryKind { A = 0, B = 3 };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "net/backend_process.h"
 #include "net/http/http_errors.h"
 #include "net/http/http_service_builder.h"
@@ -213,6 +218,41 @@ class EchoClient : public ApiServiceBase {
     co_return ParseStringResponse<Page>(response);
   }
 };
+
+// The transport hands a body over in pieces of up to 16 KiB: every length around a piece arrives
+// whole, as the backend's server sent it from the disk.
+TEST(HttpBodies, EveryLengthAroundTheTransfersPiecesArrivesWhole) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tw-bodies-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::size_t lengths[] = {0,          1,          kPiece - 1,     kPiece,
+                                 kPiece + 1, 2 * kPiece, 4 * kPiece + 1, 1024 * 1024 + 3};
+  std::uint32_t seed = 5;
+  std::vector<std::string> bodies;
+  for (const std::size_t length : lengths) {
+    std::string bytes(length, '\0');
+    for (char& byte : bytes) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::ofstream(folder / std::to_string(length), std::ios::binary) << bytes;
+    bodies.push_back(std::move(bytes));
+  }
+  {
+    engine::Scheduler scheduler;
+    testing::BackendProcess backend({"--cdn-dir", folder.string()});
+    HttpServicePtr service = testing::MakeHttpService();
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+      SCOPED_TRACE(lengths[i]);
+      const auto answer = Await(
+          scheduler,
+          service->GetStringResponseAsync(
+              MakeRequest(HttpMethod::Get, backend.Url("cdn/" + std::to_string(lengths[i]))), {}));
+      ASSERT_EQ(answer->StatusCode(), 200);
+      EXPECT_EQ(answer->Content().size(), lengths[i]);
+      EXPECT_TRUE(answer->Content() == bodies[i]) << "the bytes differ";
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
 
 TEST_F(HttpServiceTest, MalformedAndBrokenOffAnswers) {
   EchoClient client(backend.BaseUrl(), testing::MakeHttpService(),

@@ -10,6 +10,7 @@
 #include "net/messaging/transport/long_polling_transport.h"
 #include "net/messaging/transport/polling_http_handler.h"
 #include "net/messaging/transport/stomp/stomp_protocol.h"
+#include "net/messaging/transport/websocket_transport.h"
 #include "net/support/polling_server.h"
 #include "net/support/test_endpoint.h"
 
@@ -171,6 +172,69 @@ TEST(LongPolling, ServerCloseEndsQuietlyAndErrorsAreReported) {
   EXPECT_EQ(What(failed.stopped[0]), "Communication failed");
   // The channel's reader learns it too, so that an answer waited for fails with it inside.
   EXPECT_EQ(What(failed.channel.Received->ReaderCompletion().Error()), "Communication failed");
+}
+
+// Each length around the body's edges (an empty and a one-byte frame, bodies on both sides of
+// the 16 KiB pieces the HTTP client hands over, and far past them) goes out in a POST to the
+// Beast node and comes back whole in a poll; frames that share a body stay apart.
+TEST(LongPolling, EveryLengthAroundTheBodysEdgesComesBackWhole) {
+  constexpr size_t kKiB = 1024;
+  PollingServer server([](const PollingServer::Payload& posted) {
+    return std::vector<PollingServer::Payload>{posted};
+  });
+  Polling polling;
+  polling.Start(server.Port());
+  auto message = [](size_t length) {
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(i * 7 + length + i / 251);
+    return text;
+  };
+  for (size_t edge : {size_t(1), 16 * kKiB - 8, 16 * kKiB, 32 * kKiB - 8, 64 * kKiB, 1024 * kKiB}) {
+    for (size_t length : {edge - 1, edge, edge + 1}) {
+      SCOPED_TRACE(length);
+      const std::string text = message(length);
+      auto job = std::make_shared<Job>(Bytes(text.begin(), text.end()), CancellationToken());
+      polling.channel.Jobs->TryWrite(job);
+      EXPECT_TRUE(job->GetCompletion().WaitFor(5s));
+      EXPECT_TRUE(polling.Receive() == text);
+    }
+  }
+  for (size_t length : {16 * kKiB - 9, 16 * kKiB - 8, 16 * kKiB - 7}) {
+    server.PushText(message(length));
+  }
+  for (size_t length : {16 * kKiB - 9, 16 * kKiB - 8, 16 * kKiB - 7}) {
+    EXPECT_TRUE(polling.Receive() == message(length)) << length;
+  }
+  polling.transport->Stop(true);
+}
+
+// A poll answer of the largest body (the largest message the WebSocket transport takes, in one
+// frame) is read whole; one byte more fails the transport as too big.
+TEST(LongPolling, TheLargestBodyIsReadAndOneByteMoreIsRefused) {
+  const size_t max = PollingHttpHandler::kMaxBodySize;
+  ASSERT_EQ(max - 8, WebSocketTransport::kMaxMessageSize);
+  PollingServer server;
+  Polling polling;
+  polling.Start(server.Port());
+  server.Push(PollingServer::Payload(max - 8, 'x'));
+  EXPECT_EQ(polling.Receive().size(), max - 8);
+  server.Push(PollingServer::Payload(max - 7, 'y'));
+  EXPECT_EQ(polling.Receive(), "<completed>");
+  polling.transport->Stop(true);
+  ASSERT_EQ(polling.StoppedCount(), 1u);
+  std::string chain;
+  for (std::exception_ptr error = polling.stopped[0]; error;) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CommunicationException& e) {
+      chain += std::string(e.what()) + " | ";
+      error = e.Inner();
+    } catch (const std::exception& e) {
+      chain += e.what();
+      error = nullptr;
+    }
+  }
+  EXPECT_NE(chain.find("too big"), std::string::npos) << chain;
 }
 
 TEST(LongPolling, AFailedPollEndsTheTransportWhileASendWaitsInTheQueue) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "net/messaging/transport/stomp/stomp_frame.h"
 #include "net/messaging/transport/stomp/stomp_frame_converter.h"
@@ -77,6 +82,71 @@ TEST(StompFrame, ReadsFramesAsTheWireHasThem) {
   EXPECT_NE(dynamic_cast<StompGenericFrame*>(begin.get()), nullptr);
   // Malformed UTF-8 does not fail; it becomes replacement characters.
   EXPECT_EQ(Read(std::string("SEND\n\n\xFF\0", 8))->Body, "\xEF\xBF\xBD");
+}
+
+// What Python's own UTF-8 decoder makes of each text (hex in, hex out), replacing each broken
+// sequence with U+FFFD as the reader does.
+std::vector<std::string> PythonDecoded(const std::vector<std::string>& texts) {
+  char path[] = "/tmp/stomp-utf8-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return {};
+  std::string lines;
+  static const char kHex[] = "0123456789abcdef";
+  for (const auto& text : texts) {
+    for (unsigned char c : text) lines += {kHex[c >> 4], kHex[c & 15]};
+    lines += '\n';
+  }
+  const bool written = ::write(fd, lines.data(), lines.size()) == ssize_t(lines.size());
+  ::close(fd);
+  std::vector<std::string> decoded;
+  const std::string command =
+      std::string(
+          "/usr/bin/python3 -c \"import sys\nfor line in open(sys.argv[1]):\n"
+          "  print(bytes.fromhex(line.strip()).decode('utf-8', 'replace')"
+          ".encode('utf-8').hex())\" ") +
+      path;
+  if (FILE* python = written ? ::popen(command.c_str(), "r") : nullptr) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, python)) {
+      std::string hex(line);
+      std::string bytes;
+      for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+      }
+      decoded.push_back(bytes);
+    }
+    ::pclose(python);
+  }
+  ::unlink(path);
+  return decoded;
+}
+
+// Every sequence of up to three bytes of the kinds that matter (ASCII, continuation bytes at the
+// edges of their ranges, each kind of lead byte, bytes no UTF-8 has), at the end of a body where
+// the NUL cuts it and before a following character, reads as Python's decoder reads it.
+TEST(StompFrame, BrokenCharactersAtTheBodysEndReadAsAnIndependentDecoderReadsThem) {
+  const unsigned char kinds[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  std::vector<std::string> texts;
+  for (unsigned char a : kinds) {
+    texts.push_back(std::string(1, char(a)));
+    for (unsigned char b : kinds) {
+      texts.push_back({char(a), char(b)});
+      for (unsigned char c : kinds) {
+        texts.push_back({char(a), char(b), char(c)});
+        texts.push_back({char(a), char(b), char(c), '\xBF'});
+        texts.push_back(std::string{char(a), char(b), char(c)} + "\xE2\x82\xAC");
+      }
+    }
+  }
+  const auto expected = PythonDecoded(texts);
+  ASSERT_EQ(expected.size(), texts.size()) << "python3 did not decode";
+  size_t differing = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const auto body = Read("SEND\n\n" + texts[i] + '\0')->Body;
+    if (body != expected[i] && ++differing <= 5) ADD_FAILURE() << "case " << i;
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(StompFrame, WritesHeadersInOrderAndEscaped) {

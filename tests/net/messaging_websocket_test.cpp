@@ -71,6 +71,33 @@ const std::string kMultiByte = [] {
   return text;
 }();
 
+// An interval below zero (other than the infinite -1 ms) is refused with the value it was given.
+TEST(ClientWebSocketOptions, AKeepAliveBelowZeroIsRefusedWithTheValue) {
+  using std::chrono::milliseconds;
+  ClientWebSocketOptions options;
+  for (milliseconds accepted : {milliseconds(-1), milliseconds(0), milliseconds(30000)}) {
+    EXPECT_NO_THROW(options.SetKeepAliveInterval(accepted));
+    EXPECT_EQ(options.KeepAliveInterval(), accepted);
+  }
+  const std::pair<milliseconds, const char*> refused[] = {
+      {milliseconds(-2), "-00:00:00.0020000"},
+      {milliseconds(-5000), "-00:00:05"},
+      {milliseconds(-(90061000 + 250)), "-1.01:01:01.2500000"},
+  };
+  for (const auto& [value, text] : refused) {
+    try {
+      options.SetKeepAliveInterval(value);
+      ADD_FAILURE() << value.count() << " ms taken";
+    } catch (const std::out_of_range& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("The argument must be a value greater than -00:00:00.0010000. "
+                            "(Parameter 'value')\nActual value was ") +
+                    text + ".");
+    }
+  }
+  EXPECT_EQ(options.KeepAliveInterval(), milliseconds(30000));  // a refused value changes nothing
+}
+
 struct EchoCase {
   const char* name;
   bool tls;
@@ -258,6 +285,32 @@ TEST(WebSocketFraming, AFrameLargerThanTheReadAheadArrivesWholeThroughAnyBuffer)
     EXPECT_EQ(type, WebSocketMessageType::Text);
     client.socket->CloseOutput(1000, "", {});
   }
+}
+
+// Each length around the framing's edges (the 7-, 16- and 64-bit length forms, the 16 KiB send
+// buffer less its 8- or 14-byte header, the 16 KiB read-ahead) goes to Beast and back whole, read
+// through buffers on both sides of the read-ahead's size.
+TEST(WebSocketFraming, EveryLengthAroundTheFramingsEdgesThroughEveryBuffer) {
+  constexpr size_t kKiB = 1024;
+  EchoServer server({});
+  Client client;
+  client.Connect(Url("ws", server.Port()));
+  uint8_t seed = 1;
+  for (size_t edge : {size_t(1), size_t(125), size_t(126), 16 * kKiB - 8, 16 * kKiB, 32 * kKiB - 8,
+                      64 * kKiB - 1, 64 * kKiB, 64 * kKiB + 16 * kKiB - 14}) {
+    for (size_t length : {edge - 1, edge, edge + 1}) {
+      std::string payload(length, '\0');
+      for (size_t i = 0; i < length; ++i) payload[i] = static_cast<char>(i * 31 + seed + i / 253);
+      ++seed;
+      for (size_t bufferSize : {size_t(125), 16 * kKiB - 1, 16 * kKiB, 16 * kKiB + 1}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes through " + std::to_string(bufferSize));
+        client.socket->Send(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
+                            WebSocketMessageType::Binary, true, false, {});
+        EXPECT_TRUE(client.ReceiveMessage(bufferSize) == payload);
+      }
+    }
+  }
+  client.socket->CloseOutput(1000, "", {});
 }
 
 TEST(WebSocketFraming, ServerCloseReportsItsStatusAndReason) {

@@ -15,6 +15,7 @@
 #include "level/model/level_model.h"
 #include "player_data/config/api_utils.h"
 #include "player_data/content/cdn_utils.h"
+#include "player_data/content/content_receivers.h"
 #include "player_data/content_fixture.h"
 
 namespace player_data {
@@ -155,6 +156,61 @@ TEST(ContentDelivery, AnEconomyDownloadThatFailsOnceIsFetchedAgainWhole) {
         *engine::files::Read(delivery.Data() / ConfigurationLocalDataSource::kFileName));
     EXPECT_EQ(list->ConfigurationInfos.Size(), 11u);
   }
+}
+
+// The receivers hand an item to its file in blocks: the one from the network gathers the pieces
+// that the transfer hands over (up to 16 KiB each), the one from the packed copy cuts the file.
+// Every length around both edges arrives whole, as the backend's server sent it from the disk.
+TEST(ContentDelivery, AnItemOfEveryLengthAroundTheBlockAndPieceEdgesArrivesWhole) {
+  Delivery delivery;
+  ApiUtils::SetStreamingAssetsPath(delivery.Data() / "packed");
+  constexpr std::size_t kBlock = ContentReceiverBase::kCopyBufferBytes;
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::size_t lengths[] = {
+      0,          1,      kPiece - 1, kPiece,     kPiece + 1,
+      kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, 2 * kBlock + kPiece + 1};
+  HttpContentReceiver network;
+  FileContentReceiver packed;
+  std::uint32_t seed = 7;
+  int version = 900;
+  for (const std::size_t length : lengths) {
+    for (const bool local : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << length << (local ? " packed" : " network"));
+      DownloadableContentData item{.Name = "GlobalEconomy",
+                                   .Type = CDNContentType::GlobalEconomy,
+                                   .Version = ++version,
+                                   .ChapterId = -1,
+                                   .Size = static_cast<std::int64_t>(length)};
+      std::string bytes(length, '\0');
+      for (char& byte : bytes) {
+        byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+      }
+      const std::string base = ApiUtils::GetEndPoint(local);
+      const std::string url = ApiUtils::GetContentUri(-1, item.Type, item.Version, local);
+      ASSERT_TRUE(url.starts_with(base)) << url;
+      const auto source = local ? PackedFilePath(url) : delivery.Cdn() / url.substr(base.size());
+      std::filesystem::create_directories(source.parent_path());
+      engine::files::WriteAtomically(source, bytes, {.KeepCopy = false});
+
+      const auto target = delivery.Data() / ("received-" + std::to_string(version));
+      auto stream = std::make_shared<FileWriteStream>(target);
+      std::vector<float> shares;
+      ContentReceiverBase& receiver = local ? static_cast<ContentReceiverBase&>(packed) : network;
+      delivery.Wait(
+          receiver.GetContentAsync(item, stream, [&](float share) { shares.push_back(share); }));
+      stream->Close();
+      const auto received = engine::files::Read(target);
+      ASSERT_TRUE(received);
+      EXPECT_EQ(received->size(), length);
+      EXPECT_TRUE(*received == bytes) << "the bytes differ";
+      // By the end of the wait the whole has been reported.
+      if (length > 0) {
+        ASSERT_FALSE(shares.empty());
+        EXPECT_EQ(shares.back(), 1.0f);
+      }
+    }
+  }
+  ApiUtils::SetStreamingAssetsPath(TARNWICK_BUILT_CONTENT);
 }
 
 TEST(ContentDelivery, AChapterItemCutOffOnceIsFetchedAgainWhole) {

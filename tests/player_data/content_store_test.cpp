@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <fmt/format.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -11,16 +12,66 @@
 
 #include "core/save_utils.h"
 #include "engine/files.h"
+#include "engine/json_fields_fixture.h"
 #include "level/pvp/pvp_level_model.h"
 #include "player_data/config/api_utils.h"
+#include "player_data/config/configuration_info.h"
 #include "player_data/content/cdn_utils.h"
 #include "player_data/content/chapter_loader.h"
 #include "player_data/content/content_installer.h"
 #include "player_data/content/manifest.h"
 #include "player_data/content_fixture.h"
+#include "player_data/level_progress.h"
+
+// The list of economy files keeps everything but the download address, which each check is
+// given anew.
+template <>
+struct engine::json_fields::Fields<player_data::ConfigurationInfoManifest> {
+  static void Fill(player_data::ConfigurationInfoManifest& value, Filler& filler) {
+    for (const char* key : {"GlobalEconomy", "QuestEconomy"}) {
+      player_data::ConfigurationInfo info;
+      FillValue(info.Name, filler);
+      FillValue(info.Size, filler);
+      FillValue(info.Checksum, filler);
+      FillValue(info.Hash, filler);
+      FillValue(info.ResourceFileName, filler);
+      value.ConfigurationInfos.Insert(key, info);
+    }
+  }
+  static void Expect(const player_data::ConfigurationInfoManifest& expected,
+                     const player_data::ConfigurationInfoManifest& actual,
+                     const std::string& path) {
+    ASSERT_EQ(expected.ConfigurationInfos.Size(), actual.ConfigurationInfos.Size()) << path;
+    auto other = actual.ConfigurationInfos.begin();
+    for (const auto& [key, info] : expected.ConfigurationInfos) {
+      const std::string at = path + "." + key;
+      ExpectValue(key, other->first, at);
+      ExpectValue(info.Name, other->second.Name, at + ".Name");
+      ExpectValue(info.Size, other->second.Size, at + ".Size");
+      ExpectValue(info.Checksum, other->second.Checksum, at + ".Checksum");
+      ExpectValue(info.Hash, other->second.Hash, at + ".Hash");
+      ExpectValue(info.ResourceFileName, other->second.ResourceFileName, at + ".ResourceFileName");
+      ++other;
+    }
+  }
+};
 
 namespace player_data {
 namespace {
+
+TEST(ContentStore, TheManifestTheEconomyListAndTheProgressKeepEveryField) {
+  engine::json_fields::ExpectEveryFieldRoundTrips<Manifest>(
+      "LocalManifest.json", [](const Manifest& manifest) { return WriteManifest(manifest); },
+      [](const std::string& text) { return ReadManifest(text); });
+  engine::json_fields::ExpectEveryFieldRoundTrips<ConfigurationInfoManifest>(
+      "configInfoManifest.data",
+      [](const ConfigurationInfoManifest& list) { return WriteConfigurationList(list); },
+      [](const std::string& text) { return ReadConfigurationList(text); });
+  engine::json_fields::ExpectEveryFieldRoundTrips<std::vector<ProgressData>>(
+      "progressData.data",
+      [](const std::vector<ProgressData>& progress) { return WriteProgressText(progress); },
+      [](const std::string& text) { return ReadProgressText(text); });
+}
 
 TEST(ContentStore, VersionsCompareByNumericPieces) {
   struct Case {
@@ -140,6 +191,40 @@ TEST(ContentStore, ALevelArchiveReplacesTheLevelsOnlyWhenWholeAndSafe) {
   engine::files::WriteAtomically(archive, whole.substr(0, whole.size() / 2));
   EXPECT_ANY_THROW(installer.ProcessDownloadedContent(levels));
   EXPECT_EQ(engine::files::Read(folder / "Level003001.json"), "new one");
+}
+
+// Entries are unpacked in blocks of 64 KiB: every length around a block comes out as libzip's
+// writer put it in, stored or deflated.
+TEST(ContentStore, ALevelOfEveryLengthAroundTheUnpackBlockComesOutWhole) {
+  testing::DataFolder data;
+  ContentInstaller installer;
+  const DownloadableContentData levels{
+      .Name = "Levels3", .Type = CDNContentType::Levels, .ChapterId = 3};
+  const auto archive = CDNUtils::GetContentFilePath(3, "Levels3", CDNContentType::Levels, true);
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<Entry> entries;
+  std::uint32_t seed = 11;
+  int index = 0;
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1,
+                                   2 * kBlock, 3 * kBlock + 7}) {
+    for (const bool random : {true, false}) {
+      std::string bytes(length, 'a');
+      if (random) {
+        for (char& byte : bytes) {
+          byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+        }
+      }
+      entries.push_back({fmt::format("Level003{:03}.json", ++index), std::move(bytes)});
+    }
+  }
+  WriteArchive(archive, entries);
+  installer.ProcessDownloadedContent(levels);
+  for (const Entry& entry : entries) {
+    const auto unpacked = engine::files::Read(CDNUtils::GetChapterPath(3) / entry.Name);
+    ASSERT_TRUE(unpacked) << entry.Name;
+    EXPECT_EQ(unpacked->size(), entry.Bytes.size()) << entry.Name;
+    EXPECT_TRUE(*unpacked == entry.Bytes) << entry.Name;
+  }
 }
 
 TEST(ContentStore, AChapterIsInstalledOnlyWithAllFiveItems) {

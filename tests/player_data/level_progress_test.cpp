@@ -176,5 +176,43 @@ TEST(LevelProgress, ReloadAfterADownloadForgetsTheCachedFrontier) {
   EXPECT_EQ(p.store.LastPlayedLevel(), 1002);
 }
 
+// A level won while its result was still being completed (the app stopped in the thief's run):
+// the next start completes it once, paying as a win would, and an unreadable kept win is set
+// aside without failing the start.
+TEST(LevelProgress, AKeptWinIsCompletedOnceAtTheNextStart) {
+  Progress p;
+  const auto completeKept = [&p](LevelsProgressController& store) {
+    auto task = store.CompleteKeptWin();
+    p.scheduler.Pump();
+    EXPECT_TRUE(task.IsDone());
+    return task.Result();
+  };
+  auto unlock = p.store.SetLevelUnlocked(1);
+  p.scheduler.Pump();
+  EXPECT_EQ(completeKept(p.store), std::nullopt);
+  p.store.KeepWonLevel(1, 2, 300);
+  EXPECT_EQ(p.store.KeptWonLevelId(), 1);
+
+  // The next run, on the same files.
+  UserModel user;
+  user.Load();
+  LevelsProgressController next{user, p.economy, &p.rewards, &p.stars};
+  next.Load();
+  EXPECT_EQ(completeKept(next), 1);
+  EXPECT_EQ(next.GetStars(1), 2);
+  EXPECT_EQ(next.GetScore(1), 300);
+  EXPECT_EQ(p.rewards.coins.back(), std::make_pair(1, 30));
+  EXPECT_EQ(p.stars.balance, 2);
+  EXPECT_EQ(next.LastPassedLevel(), 2);
+  EXPECT_FALSE(p.folder.Has("wonLevel.data"));
+  EXPECT_EQ(completeKept(next), std::nullopt);
+  EXPECT_EQ(p.rewards.coins.size(), 1u);
+
+  p.folder.Write("wonLevel.data", "{not json");
+  EXPECT_EQ(completeKept(next), std::nullopt);
+  EXPECT_FALSE(p.folder.Has("wonLevel.data"));
+  EXPECT_EQ(next.LastPassedLevel(), 2);
+}
+
 }  // namespace
 }  // namespace player_data

@@ -3,12 +3,141 @@
 #include <tuple>
 
 #include "engine/json.h"
+#include "engine/json_fields_fixture.h"
 #include "level/boosters/booster_economy.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
+#include "player_data/profile_client.h"
 #include "player_data/save/user_model.h"
 #include "player_data/save/user_record_io.h"
 #include "save_fixture.h"
+
+// The parts of the save that have a reader and writer of their own.
+template <>
+struct engine::json_fields::Fields<player_data::SaveDateTime> {
+  static void Fill(player_data::SaveDateTime& value, Filler& filler) {
+    value.Value = engine::DateTime::FromParts(2020, 1 + filler.Next() % 12, 1 + filler.Next() % 28,
+                                              filler.Next() % 24, filler.Next() % 60,
+                                              filler.Next() % 60, 1 + filler.Next() % 999);
+    value.IsUtc = !value.IsUtc;
+  }
+  static void Expect(const player_data::SaveDateTime& expected,
+                     const player_data::SaveDateTime& actual, const std::string& path) {
+    EXPECT_EQ(expected.Value.Ticks, actual.Value.Ticks) << path;
+    EXPECT_EQ(expected.IsUtc, actual.IsUtc) << path;
+  }
+};
+
+// An inventory entry is made by its kind; a selected or unlocked booster keeps only its type.
+template <>
+struct engine::json_fields::Fields<player_data::UserBoostersData> {
+  static void Fill(player_data::UserBoostersData& value, Filler& filler) {
+    for (auto type : {level::BoosterType::ArrowsRain, level::BoosterType::ColorBomb}) {
+      auto item = level::BoosterFactory::Create(type);
+      item->Count = filler.Next();
+      item->IsAdditionalBooster = true;
+      item->IsFreeBooster = true;
+      value._itemsList.push_back(item);
+      value._selectedBoostersData.emplace_back().Type = type;
+    }
+    value._unlockedBoostersData.emplace_back().Type = level::BoosterType::DeadlyWind;
+  }
+  static void Expect(const player_data::UserBoostersData& expected,
+                     const player_data::UserBoostersData& actual, const std::string& path) {
+    ASSERT_EQ(expected._itemsList.size(), actual._itemsList.size()) << path;
+    for (std::size_t i = 0; i < expected._itemsList.size(); ++i) {
+      const level::BoosterItem& want = *expected._itemsList[i];
+      const level::BoosterItem& got = *actual._itemsList[i];
+      EXPECT_EQ(want.Type(), got.Type()) << path << "._itemsList";
+      EXPECT_EQ(want.Count, got.Count) << path << "._itemsList";
+      EXPECT_EQ(want.IsAdditionalBooster, got.IsAdditionalBooster) << path << "._itemsList";
+      EXPECT_EQ(want.IsFreeBooster, got.IsFreeBooster) << path << "._itemsList";
+    }
+    for (auto list : {&player_data::UserBoostersData::_selectedBoostersData,
+                      &player_data::UserBoostersData::_unlockedBoostersData}) {
+      ASSERT_EQ((expected.*list).size(), (actual.*list).size()) << path;
+      for (std::size_t i = 0; i < (expected.*list).size(); ++i) {
+        EXPECT_EQ((expected.*list)[i].Type, (actual.*list)[i].Type) << path;
+      }
+    }
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<player_data::UserBoosterUpgradeData> {
+  static void Fill(player_data::UserBoosterUpgradeData& value, Filler& filler) {
+    FillValue(value._boostersData, filler);
+  }
+  static void Expect(const player_data::UserBoosterUpgradeData& expected,
+                     const player_data::UserBoosterUpgradeData& actual, const std::string& path) {
+    ExpectValue(expected._boostersData, actual._boostersData, path + "._boostersData");
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<player_data::UserUnitsData> {
+  static void Fill(player_data::UserUnitsData& value, Filler& filler) {
+    FillValue(value._unitLevels, filler);
+  }
+  static void Expect(const player_data::UserUnitsData& expected,
+                     const player_data::UserUnitsData& actual, const std::string& path) {
+    ExpectValue(expected._unitLevels, actual._unitLevels, path + "._unitLevels");
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<player_data::SavedRewardArray> {
+  static void Fill(player_data::SavedRewardArray& value, Filler& filler) {
+    FillValue(value.Value, filler);
+  }
+  static void Expect(const player_data::SavedRewardArray& expected,
+                     const player_data::SavedRewardArray& actual, const std::string& path) {
+    ExpectValue(expected.Value, actual.Value, path);
+  }
+};
+
+template <>
+struct engine::json_fields::Fields<player_data::UserQuestData> {
+  static void Fill(player_data::UserQuestData& value, Filler& filler) {
+    FillValue(value.QuestSaveId, filler);
+    FillValue(value.QuestData, filler);
+    FillValue(value.CurrentCount, filler);
+    FillValue(value.ChestType, filler);
+    FillValue(value.Status, filler);
+    FillValue(value.FinishTime, filler);
+    FillValue(value.CurrentRewardData, filler);
+    FillValue(value.IsFirstQuest, filler);
+    FillValue(value.SequentialId, filler);
+  }
+  static void Expect(const player_data::UserQuestData& expected,
+                     const player_data::UserQuestData& actual, const std::string& path) {
+    ExpectValue(expected.QuestSaveId, actual.QuestSaveId, path + ".QuestSaveId");
+    ExpectValue(expected.QuestData, actual.QuestData, path + ".QuestData");
+    ExpectValue(expected.CurrentCount, actual.CurrentCount, path + ".CurrentCount");
+    ExpectValue(expected.ChestType, actual.ChestType, path + ".ChestType");
+    ExpectValue(expected.Status, actual.Status, path + ".Status");
+    ExpectValue(expected.FinishTime, actual.FinishTime, path + ".FinishTime");
+    ExpectValue(expected.CurrentRewardData, actual.CurrentRewardData, path + ".CurrentRewardData");
+    ExpectValue(expected.IsFirstQuest, actual.IsFirstQuest, path + ".IsFirstQuest");
+    ExpectValue(expected.SequentialId, actual.SequentialId, path + ".SequentialId");
+  }
+};
+
+// The cloud profile carries the save, the level progress and the active effects file.
+template <>
+struct engine::json_fields::Fields<player_data::UserProfileDto> {
+  static void Fill(player_data::UserProfileDto& value, Filler& filler) {
+    FillValue(value.userData, filler);
+    FillValue(value.progressData, filler);
+    FillValue(value.activeEffects, filler);
+  }
+  static void Expect(const player_data::UserProfileDto& expected,
+                     const player_data::UserProfileDto& actual, const std::string& path) {
+    ExpectValue(expected.userData, actual.userData, path + ".userData");
+    ExpectValue(expected.progressData, actual.progressData, path + ".progressData");
+    ExpectValue(expected.activeEffects, actual.activeEffects, path + ".activeEffects");
+  }
+};
 
 namespace player_data {
 namespace {
@@ -76,6 +205,19 @@ TEST(UserModel, NewPlayerIsWrittenBeforeLoadReturns) {
   UserModel again(Settings());
   again.Load();
   EXPECT_EQ(again.GetUser().GameVersion, "1.4.2");
+}
+
+TEST(UserRecord, EveryFieldSurvivesTheSaveAndTheProfileForm) {
+  for (const BoosterTags tags : {BoosterTags::Written, BoosterTags::Left}) {
+    engine::json_fields::ExpectEveryFieldRoundTrips<User>(
+        tags == BoosterTags::Written ? "userData.data" : "profile userData",
+        [tags](const User& user) { return WriteUserText(user, tags); },
+        [](const std::string& text) { return ReadUserText(text); });
+  }
+  engine::json_fields::ExpectEveryFieldRoundTrips<UserProfileDto>(
+      "profile document",
+      [](const UserProfileDto& profile) { return WriteProfile(profile).dump(); },
+      [](const std::string& text) { return ReadProfile(engine::json::Parse(text)); });
 }
 
 TEST(UserRecord, DatesKeepTheirZoneAndTheZeroDate) {

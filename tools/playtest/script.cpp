@@ -1,5 +1,7 @@
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -101,6 +103,12 @@ int RunScript(Driver& driver, std::istream& script) {
         double seconds = 0;
         if (!(words >> seconds) || seconds < 0) throw StepFailure("usage: advance SECONDS");
         driver.Advance(seconds);
+      } else if (verb == "hold") {
+        // The wall clock runs while the game's stands still: a test stops the game from outside
+        // at a known moment.
+        double seconds = 0;
+        if (!(words >> seconds) || seconds < 0) throw StepFailure("usage: hold SECONDS");
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
       } else if (verb == "shot") {
         driver.Shot(Rest(words));
       } else if (verb == "wait-log") {

@@ -7,6 +7,10 @@
 
 namespace accounts {
 
+/// The most characters a player's name holds, in the name fields and so in the record: the longest
+/// name that NameUtil makes ("Meonasaurus Scratchitelly") fits whole.
+inline constexpr std::size_t kPlayerNameLength = 25;
+
 /// Random display names from two tables of name parts: "Tomcat von Whiskers".
 class NameUtil {
  public:
@@ -20,8 +24,7 @@ class NameUtil {
 /// Decides, character by character, what the player may type into a name field.
 class NameValidator {
  public:
-  /// The letters of the Latin alphabets and the blank; texts up to 25 characters (the longest
-  /// generated name, "Meonasaurus Scratchitelly", has 25).
+  /// The letters of the Latin alphabets and the blank; texts up to kPlayerNameLength characters.
   NameValidator();
 
   /// Answers the inserted character, or u'\0' when refused. A text longer than the limit takes
@@ -32,7 +35,8 @@ class NameValidator {
   void AddChars(std::initializer_list<char16_t> characters);
 
   std::vector<char16_t> ValidChars;
-  int _characterLimit = 24;
+  /// One below the name's length, since a text of exactly the limit still takes one more.
+  int _characterLimit = static_cast<int>(kPlayerNameLength) - 1;
 };
 
 }  // namespace accounts

@@ -174,15 +174,14 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     return std::make_unique<IDFAPopupController>(container.Resolve<core::PopupManager>());
   });
   if (context.Dev) {
-    services.Bind<SetupStage>([scenes = context.Scenes](engine::Container& container) {
-      return std::make_unique<SetupStage>(*scenes, container.Resolve<accounts::IUserService>(),
+    services.Bind<SetupStage>([](engine::Container& container) {
+      return std::make_unique<SetupStage>(container.Resolve<accounts::IUserService>(),
                                           container.Resolve<accounts::ABGroupManager>(),
                                           container.TryResolve<accounts::IClientIdProvider>());
     });
   }
-  services.Bind<LoadingStage>([scenes = context.Scenes](engine::Container& container) {
-    return std::make_unique<LoadingStage>(container, *scenes);
-  });
+  services.Bind<LoadingStage>(
+      [](engine::Container& container) { return std::make_unique<LoadingStage>(container); });
   services.BindWithInterfaces<player_data::UserModel, player_data::IUserModel,
                               level::IUserUnitsDataProvider>([](engine::Container& container) {
     player_data::UserModelSettings settings;
@@ -208,10 +207,9 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
         &container.Resolve<player_data::IStarWallet>());
   });
   services.BindWithInterfaces<player_data::TimeTicker, engine::ITickable, engine::IDisposable>();
-  services.Bind<APStage>([scenes = context.Scenes](engine::Container& container) {
-    return std::make_unique<APStage>(container, *scenes);
-  });
-  services.Bind<PVPStage>([scenes = context.Scenes](engine::Container& container) {
+  services.Bind<APStage>(
+      [](engine::Container& container) { return std::make_unique<APStage>(container); });
+  services.Bind<PVPStage>([](engine::Container& container) {
     PVPStageHooks hooks;
     if (auto* observer = container.TryResolve<pvp::PVPMessagingObserver>()) {
       hooks.LeaveMatch = [observer] { observer->OnClear(); };
@@ -219,13 +217,11 @@ void GameInstaller(engine::Container& services, const CompositionContext& contex
     if (auto* track = container.TryResolve<pvp::PvpRewardProgressionController>()) {
       hooks.RefreshMedalTrack = [track]() -> engine::Task<> { return RefreshTrack(*track); };
     }
-    return std::make_unique<PVPStage>(container, *scenes, std::move(hooks));
+    return std::make_unique<PVPStage>(container, std::move(hooks));
   });
   BindPVPEngineServices(services);
   services.BindWithInterfaces<MapStage, map::ILevelPopupPresenter>(
-      [scenes = context.Scenes](engine::Container& container) {
-        return std::make_unique<MapStage>(container, *scenes);
-      });
+      [](engine::Container& container) { return std::make_unique<MapStage>(container); });
   map::MapInstaller(services);
   services.Bind<core::IBackButtonFeatures, BackButtonFeatures>(
       [](engine::Container& container) { return std::make_unique<BackButtonFeatures>(container); });

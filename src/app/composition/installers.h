@@ -13,7 +13,6 @@ namespace app {
 
 /// What the installers take from the program around them.
 struct CompositionContext {
-  engine::SceneManager* Scenes = nullptr;
   StageHost Host;
   /// The backend's address: the event stream goes there.
   std::string BackendUrl;

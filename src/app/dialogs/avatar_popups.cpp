@@ -39,7 +39,8 @@ AvatarNameField::AvatarNameField(engine::Node& parent, glm::vec2 size) {
   auto& inset = widgets::AddInset(parent, "NameField", size);
   _input = &inset.AddChild<engine::TextInput>("Input");
   _input->SetSize(size);
-  _input->CharacterLimit = 20;
+  // As long as the validator lets a name grow, which every name of the generator fits.
+  _input->CharacterLimit = accounts::kPlayerNameLength;
   // What the player may type into a name.
   _input->Validator = [validator = accounts::NameValidator()](std::u16string& text, int& caret,
                                                               char16_t typed) {
@@ -70,7 +71,6 @@ void AvatarNameField::Unbind() {
 void AvatarNameField::DrawRandomName() {
   _isRandomName = true;
   _input->SetText(accounts::NameUtil::GetRandomName(), true);
-  // The offered name as the field holds it: a long one is cut at the field's limit.
   _randomName = _input->Text();
   Refresh();
 }

@@ -11,6 +11,7 @@
 #include "engine/localization.h"
 #include "engine/resources.h"
 #include "engine/text/text.h"
+#include "engine/text/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "level/economy/economy_source.h"
@@ -327,7 +328,8 @@ void SettingsPopup::RefreshUserName() {
   // A player who has not chosen a name yet is greeted by rank.
   if (name.empty()) name = SettingsPopupLocalized("settings_no_name");
   _userNameText->SetText(name);
-  _avatarLetter->SetText(name.substr(0, 1));
+  // The first character whole: a name may begin with a letter of two bytes ("Élise").
+  _avatarLetter->SetText(name.empty() ? name : name.substr(0, engine::ReadUtf8(name, 0).Bytes));
   // The player's chosen cat, when the avatar table has a picture of it; else the initial.
   if (!_avatars) {
     const auto text = engine::Resources::Current().LoadText(

@@ -4,6 +4,8 @@
 #include "level/constants/action_stage_constants.h"
 #include "quests/quest_controller.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_scene.h"
@@ -12,6 +14,7 @@
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state_machine.h"
 #include "battle/outcome/thief_offer_manager.h"
+#include "battle/outcome/win_component.h"
 #include "battle/setup/difficulty.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_catalog.h"
@@ -23,8 +26,8 @@
 #include "core/events/stage_events.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/container.h"
-#include "engine/scene.h"
 #include "level/economy/level_economy.h"
 #include "level/model/level_ids.h"
 #include "level/model/level_model.h"
@@ -51,9 +54,8 @@ int ChapterOf(int levelId) { return levelId / 1000; }
 
 }  // namespace
 
-APStage::APStage(engine::Container& services, engine::SceneManager& scenes)
+APStage::APStage(engine::Container& services)
     : _services(services),
-      _scenes(scenes),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()) {}
 
@@ -66,6 +68,7 @@ engine::Task<> APStage::Init(std::shared_ptr<StageArgs> data, StageCallback call
   if (!_subscribed) {
     _bus.Add(*this, &APStage::OnShowEndGamePopup);
     _bus.Add(*this, &APStage::OnFillColorBombStartValue);
+    _bus.Add(*this, &APStage::OnGoalMet);
     _subscribed = true;
   }
   if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Init();
@@ -176,6 +179,35 @@ void APStage::OnFillColorBombStartValue(core::StartGameMessage&) {
 
 void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(record); }
 
+void APStage::OnGoalMet(battle::StartThiefEvent&) {
+  if (!_args || !_levelModel) return;
+  // The thief's run and the result screens take a while; a stop during them (the app killed)
+  // must not take the win away. The next map start completes the kept win.
+  const level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
+  // What the win is worth when the thief's run plays out: each move left strikes the thief once,
+  // scoring the strike and the jump after it (and at least what a skip pays a move).
+  const int moves = std::max(_levelModel->LooseProvider().TurnsCount, 0);
+  int perMove = battle::WinComponent::kPointsPerMove;
+  if (auto scoring =
+          _services.Resolve<player_data::ChapterLoader>().GetEconomy<level::LevelScoringEconomy>();
+      scoring && scoring->LevelScoringParams()) {
+    const level::LevelScoringParams& params = *scoring->LevelScoringParams();
+    perMove = std::max(perMove, params.ThiefScore() + params.ThiefJumpScore());
+  }
+  const int score = data.ScoreCount + perMove * moves;
+  const level::StarsData& thresholds = _levelModel->Stars;
+  const int earned = score >= thresholds.Scores3   ? 3
+                     : score >= thresholds.Scores2 ? 2
+                     : score >= thresholds.Scores1 ? 1
+                                                   : 0;
+  try {
+    _services.Resolve<player_data::LevelsProgressController>().KeepWonLevel(
+        _args->Level, std::max(earned, data.StarsCollected), score);
+  } catch (const std::exception& failure) {
+    spdlog::error("The won level could not be kept: {}", failure.what());
+  }
+}
+
 engine::Task<> APStage::ShowEndGamePopup(battle::GameEnded record) {
   _popups.ShowPopupByTypeAndArgs(record.Win ? core::PopupType::Win : core::PopupType::Loose,
                                  record);
@@ -229,6 +261,7 @@ engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
     piggy->AddCoins(record.GoldCount, wonEventId, "level_end");
   }
   co_await progress.CompleteLevel(levelId, record.StarsCount, record.ScoreCount);
+  ForgetKeptWin();
   const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);
   if (const auto building = BuildingForLevelNumber(number)) {
     user.SetLastBuildingOpenedId(std::to_string(*building));
@@ -237,6 +270,15 @@ engine::Task<> APStage::ApplyLevelProgress(battle::GameEnded record) {
 }
 
 void APStage::OnRestartLevel() { RestartOrOfferEnergy(); }
+
+void APStage::ForgetKeptWin() {
+  // A win completed, or given up by the player's restart or quit: nothing is left to complete.
+  try {
+    _services.Resolve<player_data::LevelsProgressController>().ForgetWonLevel();
+  } catch (const std::exception& failure) {
+    spdlog::error("The kept win could not be forgotten: {}", failure.what());
+  }
+}
 
 engine::Task<> APStage::RestartOrOfferEnergy() {
   if (!HasEnergyForRestart()) {
@@ -271,6 +313,7 @@ engine::Task<> APStage::DoRestartLevel() {
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
   EndBattle();
+  ForgetKeptWin();
   // The background lives on the level scene, which is made anew: the new scene gets a copy.
   std::unique_ptr<battle_view::BackgroundView> background;
   if (auto* old =
@@ -285,10 +328,10 @@ engine::Task<> APStage::DoRestartLevel() {
   // A restart costs the level's energy again (a cost of 0 writes the balance back).
   co_await PayLevelEnergy(_services,
                           _args && _args->LevelData ? _args->LevelData->EnergyCost() : 0);
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
-  _scenes.SetActive(StageController::kLevelScene);
-  if (engine::Node* camera = FindBoardCamera(_scenes); camera && background && _args) {
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
+  if (engine::Node* camera = FindBoardCamera(); camera && background && _args) {
     _args->BackgroundView = &camera->Adopt(std::move(background));
   }
   co_await StartLevel();
@@ -300,6 +343,7 @@ engine::Task<> APStage::DoRestartLevel() {
 void APStage::ExitToMap(bool startNextLevel) {
   auto& user = _services.Resolve<player_data::UserModel>();
   user.ResetBoosters();
+  ForgetKeptWin();
   _popups.CloseAllPopups();
   _popups.ShowPopupByType(core::PopupType::Loading);
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
@@ -321,9 +365,9 @@ void APStage::ExitToMap(bool startNextLevel) {
 engine::Task<> APStage::LeaveForMap() {
   // The battle lets go of the scene's views before the scene goes.
   EndBattle();
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kMapScene);
-  _scenes.SetActive(StageController::kMapScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Map);
+  core::SceneLoader::SetActiveScene(core::Scenes::Map);
   Deinit();
   auto next = std::make_shared<MapStageArgs>();
   next->IsStartingNextLevel = _startNextLevel;
@@ -354,6 +398,7 @@ void APStage::Deinit() {
   if (_subscribed) {
     _bus.Remove(*this, &APStage::OnShowEndGamePopup);
     _bus.Remove(*this, &APStage::OnFillColorBombStartValue);
+    _bus.Remove(*this, &APStage::OnGoalMet);
     _subscribed = false;
   }
   if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Deinit();

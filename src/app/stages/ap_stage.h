@@ -11,6 +11,7 @@ class DifficultySystemController;
 class GameEnded;
 class GameStateMachine;
 class LooseLevelDataController;
+class StartThiefEvent;
 class ThiefOfferManager;
 }  // namespace battle
 namespace battle_view {}
@@ -21,7 +22,6 @@ class StartGameMessage;
 }  // namespace core
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 namespace level {
 class LevelData;
@@ -45,7 +45,7 @@ namespace app {
 /// restarts or leaves for the map when the level screens ask.
 class APStage : public AbstractStageBase, public ILevelModelHolder {
  public:
-  APStage(engine::Container& services, engine::SceneManager& scenes);
+  APStage(engine::Container& services);
   ~APStage() override;
 
   std::string TriggerBy() const override { return "in game"; }
@@ -82,11 +82,13 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   /// A level that cannot be built: logged, the player is told, and the map comes back.
   engine::Task<> ReturnToMapAfterFailure(std::string what);
   void OnShowEndGamePopup(battle::GameEnded& record);
+  /// The goal is met: from now on the level counts as won, whatever stops the game.
+  void OnGoalMet(battle::StartThiefEvent& event);
+  void ForgetKeptWin();
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   void EndBattle();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;
   StageCallback _callback;

@@ -5,6 +5,7 @@
 #include "battle_view/base_view.h"
 #include "battle_view/view_catalog.h"
 #include "battle_view/view_pool.h"
+#include "core/scene_loader.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/visual.h"
@@ -49,8 +50,8 @@ void RegisterLevelScene(engine::SceneManager& scenes) {
   });
 }
 
-engine::Node* FindBoardCamera(engine::SceneManager& scenes) {
-  engine::Scene* scene = scenes.Find(StageController::kLevelScene);
+engine::Node* FindBoardCamera() {
+  engine::Scene* scene = FindLoadedScene(core::Scenes::Level);
   return scene ? scene->Root().FindChild("MainCamera") : nullptr;
 }
 

@@ -31,6 +31,6 @@ class BoardRoot : public engine::Node {
 void RegisterLevelScene(engine::SceneManager& scenes);
 
 /// The board's camera of the loaded Level scene, or null; the level's background rides on it.
-engine::Node* FindBoardCamera(engine::SceneManager& scenes);
+engine::Node* FindBoardCamera();
 
 }  // namespace app

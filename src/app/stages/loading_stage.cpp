@@ -11,13 +11,13 @@
 #include "core/launchables.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
+#include "core/scene_loader.h"
 #include "core/widgets/page_notice.h"
 #include "engine/app.h"
 #include "engine/container.h"
 #include "engine/crash_reporter.h"
 #include "engine/enum_names.h"
 #include "engine/json.h"
-#include "engine/scene.h"
 #include "level/economy/global_economy.h"
 #include "net/http/http_errors.h"
 #include "net/messaging/game/messaging_controller.h"
@@ -117,9 +117,8 @@ bool LoadingStage::IsUpdateForced(const std::string& appVersion, const std::stri
   return app < forced;
 }
 
-LoadingStage::LoadingStage(engine::Container& services, engine::SceneManager& scenes)
+LoadingStage::LoadingStage(engine::Container& services)
     : _services(services),
-      _scenes(scenes),
       _popups(services.Resolve<core::PopupManager>()),
       _idfa(services.Resolve<IDFAPopupController>()) {}
 
@@ -127,14 +126,15 @@ engine::Task<> LoadingStage::Init(std::shared_ptr<StageArgs>, StageCallback call
   _launchTries = 0;
   _callback = std::move(callback);
   RecordFunnel(telemetry::LoadingFunnelState::LoadScenePopupsStart);
-  co_await _scenes.LoadAsync(std::string(kPopupsScene));
+  co_await LoadSceneWithCallback(*this, core::Scenes::Popups);
   co_await SceneStep();
 }
 
 engine::Task<> LoadingStage::SceneStep() {
   RecordFunnel(telemetry::LoadingFunnelState::LoadScenePopupsComplete);
-  _scenes.SetActive(kPopupsScene);
-  co_await _scenes.LoadAsync(StageController::kMapScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Popups);
+  _sceneLoadAsync = core::SceneLoader::LoadSceneAsync(core::Scenes::Map);
+  co_await _sceneLoadAsync;
   co_await Launch();
   GotoNextScene();
 }
@@ -543,7 +543,7 @@ void LoadingStage::ShowNoContentPopup() {
 }
 
 void LoadingStage::GotoNextScene() {
-  _scenes.SetActive(StageController::kMapScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Map);
   StageLoaded(this, StageCallbackEventArgs{_callback, nullptr});
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->TryEnableAnalyticsHandlers();

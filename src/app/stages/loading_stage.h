@@ -14,7 +14,6 @@ class PopupManager;
 }
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 
 namespace app {
@@ -31,7 +30,7 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   static constexpr int waitTimeSpan = 50;
   static constexpr int maxRetry = 3;
 
-  LoadingStage(engine::Container& services, engine::SceneManager& scenes);
+  explicit LoadingStage(engine::Container& services);
 
   std::string TriggerBy() const override { return "loading"; }
   /// The whole loading run; completes once the hand-over to the map has begun.
@@ -96,7 +95,8 @@ class LoadingStage : public AbstractStageBase, public ILaunchingStage {
   void GotoNextScene();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
+  /// The Map scene's load, started once the Popups scene has come.
+  engine::Task<> _sceneLoadAsync;
   core::PopupManager& _popups;
   IDFAPopupController& _idfa;
   StageCallback _callback;

@@ -4,9 +4,11 @@
 #include <spdlog/spdlog.h>
 
 #include "app/dialogs/rate_us.h"
+#include "app/stages/ap_stage.h"
 #include "app/stages/level_scene.h"
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
+#include "battle/setup/difficulty.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_catalog.h"
 #include "bonuses/coupons/coupons.h"
@@ -17,6 +19,7 @@
 #include "bonuses/raffle/raffle_controller.h"
 #include "bonuses/streak/cumulative_bonus_popup.h"
 #include "bonuses/wheel/bonus_wheel_controller.h"
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/events/map_events.h"
@@ -24,10 +27,13 @@
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "core/scene_loader.h"
 #include "core/tutorials/tutorial_controller.h"
 #include "engine/container.h"
+#include "engine/files.h"
 #include "engine/json.h"
-#include "engine/scene.h"
+#include "engine/localization.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/sku_data.h"
 #include "level/model/level_ids.h"
@@ -74,9 +80,8 @@ void MapStageRecordFunnel(Funnel state, bool flush) {
 
 }  // namespace
 
-MapStage::MapStage(engine::Container& services, engine::SceneManager& scenes)
+MapStage::MapStage(engine::Container& services)
     : _services(services),
-      _scenes(scenes),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()) {}
 
@@ -104,6 +109,7 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _subscribed = true;
   }
   SetUpRemindersAndEnergy(_services);
+  co_await CompleteKeptWin();
   _services.Resolve<core::ITutorialController>().MapInit();
   if (IsTutorialLevelPassed()) {
     // The ads SDK starts loading videos now, so that the first offer finds one ready.
@@ -129,6 +135,49 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
     _services.Resolve<map::MapHudController>().SetupUserDefaultName();
     _services.Resolve<map::LevelController>().InitRewards(0);
     co_await OpenLevel(level::LevelButtonData{.LevelId = 0, .ChapterIndex = 0, .EnergyCost = 0});
+  }
+}
+
+engine::Task<> MapStage::TellUnfinishedMatch() {
+  // A match the app stopped in (killed) has ended without the player: the server counts the
+  // player who has gone as the loser, and a first-time match against the local rival is gone.
+  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
+  if (!engine::files::Read(path)) co_return;
+  try {
+    engine::files::Remove(path);
+  } catch (const std::exception& failure) {
+    spdlog::error("The unfinished match's mark could not be removed: {}", failure.what());
+  }
+  core::SimplePopupArgs args;
+  args.IsOneButtonPopup = true;
+  args.MessageText = engine::Localization::Current().Get("pvp_match_unfinished");
+  co_await _popups.ShowAndWait(PopupType::Simple, args);
+}
+
+engine::Task<> MapStage::CompleteKeptWin() {
+  auto& progress = _services.Resolve<player_data::LevelsProgressController>();
+  std::optional<int> won;
+  try {
+    // The level's coins are paid through its chapter's reward handlers, which the map's page
+    // registers only later.
+    if (const auto kept = progress.KeptWonLevelId()) {
+      _services.Resolve<map::LevelController>().InitRewards(
+          level::LevelUtils::GetLevelsIdsData(*kept).Chapter);
+    }
+    won = co_await progress.CompleteKeptWin();
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    spdlog::error("The level won before the last stop could not be completed: {}", failure.what());
+  }
+  if (!won) co_return;
+  if (auto* losses = _services.TryResolve<battle::LooseLevelDataController>()) {
+    losses->LevelWon(*won);
+  }
+  auto& user = _services.Resolve<player_data::UserModel>();
+  const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);
+  if (const auto building = APStage::BuildingForLevelNumber(number)) {
+    user.SetLastBuildingOpenedId(std::to_string(*building));
   }
 }
 
@@ -180,6 +229,7 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   if (_gameLaunchDone) co_return;
   _gameLaunchDone = true;
   ShowEnergyTimers(_services, false);
+  co_await TellUnfinishedMatch();
   co_await *ProcessDeeplink();
   // A thief raffle left unfinished when the app stopped.
   if (auto* raffle = _services.TryResolve<bonuses::ThiefRaffleController>()) {
@@ -190,6 +240,7 @@ engine::Task<> MapStage::TriggerGameLaunchPopups() {
   // offered once a run, and one server's failure must not take them away until a relaunch.
   if (auto* wheel = _services.TryResolve<bonuses::BonusWheelController>()) {
     try {
+      co_await wheel->ShowUnseenPrize();
       co_await wheel->ShowPendingGoldenWheels();
     } catch (const engine::Cancelled&) {
       throw;
@@ -232,9 +283,12 @@ engine::Task<> MapStage::TriggerFullScreenPopups() {
     co_await *score->TryShowScoreProgress();
   }
   const int played = progress.LastPlayedLevel();
-  if (played < progress.LastPassedLevel()) {
-    co_await *_services.Resolve<map::ComicsController>().TryShowComics(played);
-  }
+  const int passed = progress.LastPassedLevel();
+  // The page of the level just played; without one played below the frontier (the first map of
+  // a run), that of the level just below it: a run stopped on that level's win screen never
+  // came back to the map to show it. A page seen once is skipped.
+  const int comic = played < passed ? played : passed - 1;
+  if (comic >= 0) co_await *_services.Resolve<map::ComicsController>().TryShowComics(comic);
   ShowEnergyTimers(_services, true);
 }
 
@@ -385,7 +439,7 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   // A second Play while a level is already on its way (a quick second tap, the lesson's paw over
   // a popup shown again meanwhile) opens nothing: the map it would leave is going or gone, and
   // the energy was paid once.
-  if (_openingLevel || !_scenes.IsLoaded(StageController::kMapScene)) {
+  if (_openingLevel || !core::SceneLoader::IsSceneLoaded(core::Scenes::Map)) {
     spdlog::info("Level {} is not opened: another level is on its way", button.LevelId);
     co_return;
   }
@@ -410,14 +464,14 @@ engine::Task<> MapStage::OpenLevel(level::LevelButtonData button) {
   }
   MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
   _currentLevel = button;
-  co_await _scenes.UnloadAsync(StageController::kMapScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
   co_await OnLevelSceneLoaded();
 }
 
 engine::Task<> MapStage::OnLevelSceneLoaded() {
   MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
-  _scenes.SetActive(StageController::kLevelScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
   auto& loader = _services.Resolve<player_data::ChapterLoader>();
   auto args = std::make_shared<APStageArgs>();
   args->Chapter = _currentLevel.ChapterIndex;
@@ -433,7 +487,7 @@ engine::Task<> MapStage::OnLevelSceneLoaded() {
         throw std::runtime_error("No economy row of level " + std::to_string(args->Level));
       }
     }
-    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+    if (engine::Node* camera = FindBoardCamera()) {
       args->BackgroundView = &camera->Adopt(std::move(background));
     }
   } catch (const std::exception& error) {
@@ -484,16 +538,16 @@ engine::Task<> MapStage::OpenPVPMatch() {
     _popups.HidePopupByType(type);
   }
   MapStageRecordFunnel(Funnel::LoadSceneLevelStart, true);
-  co_await _scenes.UnloadAsync(StageController::kMapScene);
-  co_await _scenes.LoadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Level);
   MapStageRecordFunnel(Funnel::LoadSceneLevelComplete, true);
-  _scenes.SetActive(StageController::kLevelScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Level);
   auto args = std::make_shared<PVPStageArgs>();
   std::string failure;
   try {
     // PVP matches stand on the scenery of the first chapter.
     auto background = MakeBackground(0);
-    if (engine::Node* camera = FindBoardCamera(_scenes)) {
+    if (engine::Node* camera = FindBoardCamera()) {
       args->BackgroundView = &camera->Adopt(std::move(background));
     }
   } catch (const std::exception& error) {
@@ -512,7 +566,7 @@ engine::Task<> MapStage::ReturnToMapAfterFailure(std::string what) {
   // once the message is read. A new player's map opens the first level again at once, so
   // reloading before that would try again and again behind the Loading popup.
   spdlog::error("{}", what);
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
   auto read = std::make_shared<core::Awaiter<>>();
   read->AddRef();
   _popups.ShowPopupByTypeAndArgs(

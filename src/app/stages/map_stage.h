@@ -21,7 +21,6 @@ class BackgroundView;
 }
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 
 namespace quests {
@@ -36,7 +35,7 @@ namespace app {
 /// tutorial level goes straight into it.
 class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
  public:
-  MapStage(engine::Container& services, engine::SceneManager& scenes);
+  MapStage(engine::Container& services);
 
   std::string TriggerBy() const override { return "on map"; }
   engine::Task<> Init(std::shared_ptr<StageArgs> data, StageCallback callback) override;
@@ -83,9 +82,12 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   void HandleNewPVPGame(core::PVPNewGameRequestedEvent& event);
   engine::Task<> OpenPVPMatch();
   bool IsTutorialLevelPassed() const;
+  /// Completes a level won in an earlier run that stopped before its result was completed.
+  engine::Task<> CompleteKeptWin();
+  /// Tells the player of a match that an earlier run stopped in before its result showed.
+  engine::Task<> TellUnfinishedMatch();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;
   StageCallback _callback;

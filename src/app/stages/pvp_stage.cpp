@@ -1,5 +1,8 @@
 #include "app/stages/pvp_stage.h"
 
+#include "core/save_utils.h"
+#include "engine/files.h"
+
 #include <spdlog/spdlog.h>
 
 #include "app/stages/level_stage_common.h"
@@ -13,6 +16,7 @@
 #include "core/features/feature_utils.h"
 #include "core/pause.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -81,9 +85,8 @@ class StageMatchClock final : public pvp::IPVPMatchClock {
 
 }  // namespace
 
-PVPStage::PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks)
+PVPStage::PVPStage(engine::Container& services, PVPStageHooks hooks)
     : _services(services),
-      _scenes(scenes),
       _hooks(std::move(hooks)),
       _bus(services.Resolve<core::EventAggregator>()),
       _popups(services.Resolve<core::PopupManager>()),
@@ -129,6 +132,7 @@ void PVPStage::StartLevel() {
   const std::string name = games->CurrentGameData()->Game.LevelId;
   _levelModel = _services.Resolve<player_data::ChapterLoader>().GetPVPLevelModel(name);
   _levelModel->Init(_bus, *games);
+  MarkMatchUnfinished(true);
   if (_args) _levelModel->BackgroundView = dynamic_cast<level::IView*>(_args->BackgroundView);
   _levelModel->LevelId = kPVPLevelId;
   level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
@@ -158,7 +162,22 @@ void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
   level_stage::AnnounceColorBombStart(_bus, _levelModel.get());
 }
 
+void PVPStage::MarkMatchUnfinished(bool unfinished) {
+  // A match stopped before its result showed (the app killed) is told at the next start.
+  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
+  try {
+    if (unfinished) {
+      engine::files::WriteAtomically(path, "1", {.KeepCopy = false});
+    } else {
+      engine::files::Remove(path);
+    }
+  } catch (const std::exception& failure) {
+    spdlog::error("The match's unfinished mark could not be changed: {}", failure.what());
+  }
+}
+
 void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
+  MarkMatchUnfinished(false);
   // Counted for the attribution milestones, which report the 3rd, 10th and 50th match.
   telemetry::AppsFlyerService::InvokePVPMatchCompleted();
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
@@ -168,6 +187,8 @@ void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
 void PVPStage::ExitToMap(bool) {
   if (_leaving) return;
   _leaving = true;
+  // Left by the player (a surrender, or after the result): nothing to tell later.
+  MarkMatchUnfinished(false);
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();
   if (_battle) _battle->IsGameFinished = true;
   if (_hooks.LeaveMatch) _hooks.LeaveMatch();
@@ -183,13 +204,13 @@ void PVPStage::ExitToMap(bool) {
 engine::Task<> PVPStage::LeaveForMap() {
   // The battle lets go of the scene's views before the scene goes.
   EndBattle();
-  co_await _scenes.UnloadAsync(StageController::kLevelScene);
-  co_await _scenes.LoadAsync(StageController::kMapScene);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await LoadSceneWithCallback(*this, core::Scenes::Map);
   co_await OnMapLoaded();
 }
 
 engine::Task<> PVPStage::OnMapLoaded() {
-  _scenes.SetActive(StageController::kMapScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Map);
   Deinit();
   if (_hooks.RefreshMedalTrack) {
     try {

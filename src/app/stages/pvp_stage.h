@@ -18,7 +18,6 @@ class StartGameMessage;
 }  // namespace core
 namespace engine {
 class Container;
-class SceneManager;
 }  // namespace engine
 namespace level {
 class PVPLevelModel;
@@ -53,7 +52,7 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   static constexpr int kPVPLevelId = 10000000;
   static constexpr int kPVPChapterId = -1;
 
-  PVPStage(engine::Container& services, engine::SceneManager& scenes, PVPStageHooks hooks);
+  PVPStage(engine::Container& services, PVPStageHooks hooks);
   ~PVPStage() override;
 
   std::string TriggerBy() const override { return "in game"; }
@@ -74,13 +73,14 @@ class PVPStage : public AbstractStageBase, public ILevelModelHolder {
   void StartLevel();
   engine::Task<> WaitAndStartLevel();
   void OnShowEndGamePopup(battle::GameEnded& record);
+  /// Whether the match is begun and its result not yet shown, kept in a file across a stop.
+  static void MarkMatchUnfinished(bool unfinished);
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   engine::Task<> LeaveForMap();
   engine::Task<> OnMapLoaded();
   void EndBattle();
 
   engine::Container& _services;
-  engine::SceneManager& _scenes;
   PVPStageHooks _hooks;
   core::EventAggregator& _bus;
   core::PopupManager& _popups;

@@ -5,13 +5,14 @@
 #include "accounts/game/client_id.h"
 #include "accounts/game/client_identity.h"
 #include "accounts/game/user_service.h"
+#include "core/scene_loader.h"
 #include "engine/scene.h"
 
 namespace app {
 
-SetupStage::SetupStage(engine::SceneManager& scenes, accounts::IUserService& users,
-                       accounts::ABGroupManager& groups, accounts::IClientIdProvider* clientId)
-    : _scenes(scenes), _users(users), _groups(groups), _clientIdProvider(clientId) {}
+SetupStage::SetupStage(accounts::IUserService& users, accounts::ABGroupManager& groups,
+                       accounts::IClientIdProvider* clientId)
+    : _users(users), _groups(groups), _clientIdProvider(clientId) {}
 
 engine::Task<> SetupStage::Init(std::shared_ptr<StageArgs>, StageCallback callback) {
   _callback = std::move(callback);
@@ -20,7 +21,7 @@ engine::Task<> SetupStage::Init(std::shared_ptr<StageArgs>, StageCallback callba
 }
 
 engine::Task<> SetupStage::LoadScene() {
-  co_await _scenes.LoadAsync(devtools::kSetupScene);
+  co_await LoadSceneWithCallback(*this, core::Scenes::SetupScene);
   OnSceneLoaded();
 }
 
@@ -28,8 +29,8 @@ void SetupStage::OnSceneLoaded() {
   try {
     _clientIdAtStart =
         _clientIdProvider ? _clientIdProvider->GetClientId() : std::optional<std::string>();
-    _scenes.SetActive(devtools::kSetupScene);
-    engine::Scene* scene = _scenes.Find(devtools::kSetupScene);
+    core::SceneLoader::SetActiveScene(core::Scenes::SetupScene);
+    engine::Scene* scene = FindLoadedScene(core::Scenes::SetupScene);
     _setup = scene ? scene->Root().FindOfType<devtools::GameSetup>() : nullptr;
     if (!_setup) throw std::runtime_error("the setup scene has no setup screen");
     _setup->OnSetupDone.Add(*this, &SetupStage::OnSetupDone);
@@ -58,7 +59,7 @@ void SetupStage::OnSetupDone() {
   // The next login must use the new identity.
   if (clientId != _clientIdAtStart) _users.Logout({}, {});
   StageLoaded(this, {_callback, nullptr});
-  _scenes.UnloadAsync(devtools::kSetupScene);
+  core::SceneLoader::UnloadSceneAsync(core::Scenes::SetupScene);
 }
 
 }  // namespace app

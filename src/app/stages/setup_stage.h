@@ -13,9 +13,7 @@ class ABGroupManager;
 class IClientIdProvider;
 class IUserService;
 }  // namespace accounts
-namespace engine {
-class SceneManager;
-}
+namespace engine {}
 
 namespace app {
 
@@ -25,8 +23,8 @@ namespace app {
 class SetupStage : public AbstractStageBase, public devtools::IEnvironmentsProvider {
  public:
   /// `clientId` may be null.
-  SetupStage(engine::SceneManager& scenes, accounts::IUserService& users,
-             accounts::ABGroupManager& groups, accounts::IClientIdProvider* clientId);
+  SetupStage(accounts::IUserService& users, accounts::ABGroupManager& groups,
+             accounts::IClientIdProvider* clientId);
 
   std::string TriggerBy() const override { return "setup"; }
   /// Keeps the callback and loads the setup scene; the screen is handed its providers then.
@@ -44,7 +42,6 @@ class SetupStage : public AbstractStageBase, public devtools::IEnvironmentsProvi
   void OnSceneLoaded();
   void OnSetupDone();
 
-  engine::SceneManager& _scenes;
   accounts::IUserService& _users;
   accounts::ABGroupManager& _groups;
   accounts::IClientIdProvider* _clientIdProvider;

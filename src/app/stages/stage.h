@@ -14,9 +14,13 @@
 
 namespace engine {
 class Node;
-}
+class Scene;
+}  // namespace engine
 namespace level {
 class LevelData;
+}
+namespace core {
+enum class Scenes;
 }
 
 namespace app {
@@ -91,5 +95,13 @@ struct MapStageArgs : StageArgs {
   /// True from a match, false from a level.
   bool IsPvp = false;
 };
+
+/// Loads `scene` additively through the scene loader, with a completion callback, and completes
+/// once the loader has run it. A load that fails is logged by the loader and runs no callback, so
+/// the wait lasts until `owner` ends: the stage stays where it was, behind what it showed.
+engine::Task<> LoadSceneWithCallback(engine::Owner& owner, core::Scenes scene);
+/// The first loaded scene of `scene`'s name, among the scene loader's loaded scenes; null when
+/// none is loaded.
+engine::Scene* FindLoadedScene(core::Scenes scene);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "core/events/account_events.h"
 #include "core/events/stage_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/scene_loader.h"
 #include "engine/container.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -116,13 +117,12 @@ level::LevelModel* StageController::GetLevelModel() const {
 void StageController::ReloadMapHandler(core::ReloadMapEvent&) { ReloadMap(); }
 
 engine::Task<> StageController::ReloadMap() {
-  engine::SceneManager& scenes = *_host.Scenes;
-  if (scenes.IsLoaded(kMapScene)) {
+  if (core::SceneLoader::IsSceneLoaded(core::Scenes::Map)) {
     if (_stages.Map) _stages.Map->Deinit();
-    scenes.UnloadAsync(kMapScene);
+    core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
   }
   // The load completes on a later frame; the stage is shown once it has.
-  co_await scenes.LoadAsync(kMapScene);
+  co_await core::SceneLoader::LoadSceneAsync(core::Scenes::Map);
   co_await ShowStage(_stages.Map, nullptr);
 }
 
@@ -138,7 +138,7 @@ void StageController::SoftRelaunchingHandler(core::SoftRelaunchingEvent& event) 
 engine::Task<> StageController::Relaunch() {
   core::AudioManager::StopAll(core::PlaybackType::Music);
   core::AudioManager::PlayAudioLoop(kRelaunchMusic, false, true, core::PlaybackType::Music);
-  _host.Scenes->SetActive(kPopupsScene);
+  core::SceneLoader::SetActiveScene(core::Scenes::Popups);
   if (_host.OnGameLaunch) _host.OnGameLaunch();
   if (auto* launching = dynamic_cast<ILaunchingStage*>(_stages.Loading)) {
     try {
@@ -154,7 +154,6 @@ engine::Task<> StageController::Relaunch() {
 engine::Task<> SoftRelaunch(engine::Owner& owner, StageSet stages, StageHost host,
                             core::EventAggregator* bus, core::PopupManager* popups,
                             bool syncProfile, bool logoutAll) {
-  (void)owner;
   if (host.DisconnectMessaging) host.DisconnectMessaging();
   const bool wasMuted = core::AudioManager::SoundIsMuted();
   core::AudioManager::SetMuted(core::PlaybackType::Sound, true);
@@ -174,21 +173,17 @@ engine::Task<> SoftRelaunch(engine::Owner& owner, StageSet stages, StageHost hos
 
   // Recreate: the old stages let go, the scenes of the old services go, and the container is
   // built anew; the Popups scene is made again from the new services.
-  engine::SceneManager& scenes = *host.Scenes;
   // A match lets go of its board before the level scene, which holds the board's views, goes.
   if (stages.PVP) stages.PVP->Deinit();
   if (stages.AP) stages.AP->Deinit();
   if (stages.Map) stages.Map->Deinit();
   if (host.SetSplash) host.SetSplash(true);
-  if (scenes.IsLoaded(StageController::kLevelScene)) {
-    co_await scenes.UnloadAsync(StageController::kLevelScene);
-  }
-  if (scenes.IsLoaded(StageController::kMapScene)) {
-    co_await scenes.UnloadAsync(StageController::kMapScene);
-  }
+  // The loader starts no unload of a scene that is not loaded; awaiting that is no wait.
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Level);
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Map);
   engine::Container& fresh = host.RebuildContainer();
-  if (scenes.IsLoaded(kPopupsScene)) co_await scenes.UnloadAsync(kPopupsScene);
-  co_await scenes.LoadAsync(std::string(kPopupsScene));
+  co_await core::SceneLoader::UnloadSceneAsync(core::Scenes::Popups);
+  co_await LoadSceneWithCallback(owner, core::Scenes::Popups);
 
   auto& controller = fresh.Resolve<StageController>();
   controller.Relaunch();

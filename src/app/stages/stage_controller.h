@@ -51,11 +51,10 @@ struct StageSet {
   AbstractStageBase* Map = nullptr;
 };
 
-/// What the controller needs of the app around it: the scenes, and the entry component's splash
+/// What the controller needs of the app around it: the entry component's splash
 /// and game-launch hooks (the entry lives for the whole process, so the soft relaunch runs in
 /// its lifetime rather than in the container it tears down).
 struct StageHost {
-  engine::SceneManager* Scenes = nullptr;
   /// Lives for the process; the soft relaunch runs as one of its tasks.
   engine::Owner* ProcessOwner = nullptr;
   std::function<void(bool)> SetSplash;

@@ -26,17 +26,10 @@ constexpr std::chrono::seconds kDisconnectLinger{2};
 /// A poll that follows its predecessor's answer after longer than this opens a new transport,
 /// whose first poll the client waits for before it starts its session: it is answered at once.
 constexpr std::chrono::milliseconds kPollGap{500};
-constexpr std::size_t kMaxMessageBytes = 1 << 20;
-/// What may wait on one link for a client that does not read: a few largest messages. A client
-/// past it reads nothing of what it is sent, and is cut off rather than grow the node.
-constexpr std::size_t kMaxOutboxBytes = 8 * kMaxMessageBytes;
-/// How many unacknowledged messages a user keeps: far more than a reconnection ever finds
-/// waiting. Past it the oldest go, so a client that never acknowledges (or a rival that sends
-/// action after action to it) cannot grow the node or its database without end.
-constexpr std::size_t kMaxWaitingPerUser = 1024;
-/// How many access tokens, and how many socket sessions, a user keeps at once: more than any
-/// client holds, as each reconnection takes a new pair and the older ones fall out of use.
-constexpr std::size_t kMaxCredentialsPerUser = 16;
+/// What a link's read buffer keeps between messages.
+constexpr std::size_t kKeptReadBufferBytes = 64 * 1024;
+/// What a waiting message counts for beyond its body and type: its ids and bookkeeping.
+constexpr std::size_t kWaitingOverhead = 96;
 /// How often the node asks the client to beat.
 constexpr std::chrono::milliseconds kClientBeatWish{10000};
 constexpr std::chrono::milliseconds kShortestBeat{100};
@@ -74,13 +67,13 @@ std::uint32_t GetUint32(std::string_view bytes, std::size_t at) {
 class WebSocketLink final : public Link {
  public:
   WebSocketLink(tcp::socket socket, MessagingNode& node)
-      : _ws(std::move(socket)), _beat(node.Io()), _linger(node.Io()), _node(node) {}
+      : Link(node), _ws(std::move(socket)), _beat(node.Io()), _linger(node.Io()) {}
 
   void Run(http::request<http::string_body> request) {
     websocket::permessage_deflate deflate;
     deflate.server_enable = true;
     _ws.set_option(deflate);
-    _ws.read_message_max(kMaxMessageBytes);
+    _ws.read_message_max(limits::kMessageBytes);
     const bool asksStomp =
         std::string(request[http::field::sec_websocket_protocol]).find(kSubProtocol) !=
         std::string::npos;
@@ -103,12 +96,13 @@ class WebSocketLink final : public Link {
 
   void Send(std::string bytes) override {
     if (!_open) return;
-    if (QueueOrClose(std::move(bytes), "reads", _ws.get_executor()) && !_writing) WriteNext();
+    if (QueueOrClose(std::move(bytes)) && !_writing) WriteNext();
   }
 
   void Close(bool abrupt) override {
-    if (!_open) return;
     if (abrupt) {
+      // Also while the handshake is under way: a link cut for its player's newer ones ends now.
+      if (_closedReported) return;
       _open = false;
       beast::error_code ignored;
       beast::get_lowest_layer(_ws).shutdown(tcp::socket::shutdown_both, ignored);
@@ -116,6 +110,7 @@ class WebSocketLink final : public Link {
       Closed();
       return;
     }
+    if (!_open) return;
     _closeAfterWrites = true;
     if (!_writing) WriteNext();
   }
@@ -130,6 +125,9 @@ class WebSocketLink final : public Link {
   }
 
  private:
+  bool IsOpen() const override { return !_closedReported; }
+  const char* Neglect() const override { return "reads"; }
+
   std::shared_ptr<WebSocketLink> Self() {
     return std::static_pointer_cast<WebSocketLink>(shared_from_this());
   }
@@ -144,6 +142,8 @@ class WebSocketLink final : public Link {
       self->_text = self->_ws.got_text();
       const std::string bytes = beast::buffers_to_string(self->_buffer.data());
       self->_buffer.consume(self->_buffer.size());
+      // A link keeps a small buffer between messages, whatever the largest it was sent.
+      if (self->_buffer.capacity() > kKeptReadBufferBytes) self->_buffer.shrink_to_fit();
       self->_node.OnFrame(self, bytes);
       if (self->_open) self->Read();
     });
@@ -151,8 +151,7 @@ class WebSocketLink final : public Link {
 
   void WriteNext() {
     if (!_open) return;
-    const std::string* next = FirstQueued();
-    if (!next) {
+    if (!HasQueued()) {
       if (_closeAfterWrites) {
         _writing = true;
         _ws.async_close(static_cast<websocket::close_code>(CloseStatus),
@@ -161,14 +160,16 @@ class WebSocketLink final : public Link {
       return;
     }
     _writing = true;
+    _inFlight = TakeFirst();
     _ws.text(_text);
-    _ws.async_write(asio::buffer(*next), [self = Self()](beast::error_code error, std::size_t) {
+    _ws.async_write(asio::buffer(_inFlight), [self = Self()](beast::error_code error, std::size_t) {
       self->_writing = false;
+      self->Release(self->_inFlight.size());
+      self->_inFlight = std::string();
       if (error) {
         self->Closed();
         return;
       }
-      self->DropFirstQueued();
       self->WriteNext();
     });
   }
@@ -202,7 +203,7 @@ class WebSocketLink final : public Link {
   beast::flat_buffer _buffer;
   asio::steady_timer _beat;
   asio::steady_timer _linger;
-  MessagingNode& _node;
+  std::string _inFlight;  // the frame being written; held until it is
   Clock::time_point _lastHeard = Clock::now();
   bool _open = false;
   bool _writing = false;
@@ -214,11 +215,11 @@ class WebSocketLink final : public Link {
 /// The long-polling side of one socket session: frames wait in an outbox for the next poll.
 class PollingLink final : public Link {
  public:
-  explicit PollingLink(MessagingNode& node) : _hold(node.Io()), _beat(node.Io()), _node(node) {}
+  explicit PollingLink(MessagingNode& node) : Link(node), _hold(node.Io()), _beat(node.Io()) {}
 
   void Send(std::string bytes) override {
     if (_closed) return;
-    if (QueueOrClose(std::move(bytes), "polls", _hold.get_executor()) && _held) Answer();
+    if (QueueOrClose(std::move(bytes)) && _held) Answer();
   }
 
   void Close(bool abrupt) override {
@@ -255,7 +256,7 @@ class PollingLink final : public Link {
     _held = std::move(reply);
     _heldRid = rid;
     const bool newTransport = Clock::now() - _lastAnswer > kPollGap;
-    if (newTransport || !Connected || FirstQueued() || _closing) {
+    if (newTransport || !Connected || HasQueued() || _closing) {
       Answer();
       return;
     }
@@ -283,6 +284,9 @@ class PollingLink final : public Link {
   }
 
  private:
+  bool IsOpen() const override { return !_closed; }
+  const char* Neglect() const override { return "polls"; }
+
   std::shared_ptr<PollingLink> Self() {
     return std::static_pointer_cast<PollingLink>(shared_from_this());
   }
@@ -296,7 +300,11 @@ class PollingLink final : public Link {
   void Answer() {
     _hold.cancel();
     std::string body;
-    for (const auto& frame : TakeQueued()) PutFrame(body, 1, frame);
+    std::size_t taken = 0;
+    for (const auto& frame : TakeQueued()) {
+      PutFrame(body, 1, frame);
+      taken += frame.size();
+    }
     bool closed = false;
     if (_closing) {
       PutFrame(body, 0, std::to_string(CloseStatus));
@@ -309,7 +317,11 @@ class PollingLink final : public Link {
     // A client does not count the poll that brought the close, so its next transport polls with
     // the same rid: that poll begins anew instead of getting the close again.
     _lastRid = closed ? -1 : _heldRid;
+    // The answer is kept until the next poll, in case the client did not get it: it counts as
+    // held in place of the frames it carries.
+    Release(taken + (_lastBody ? _lastBody->size() : 0));
     _lastBody = closed ? std::nullopt : std::optional<std::string>(body);
+    if (_lastBody) Hold(_lastBody->size());
     _lastAnswer = Clock::now();
     auto reply = std::move(_held);
     _held = nullptr;
@@ -318,7 +330,6 @@ class PollingLink final : public Link {
 
   asio::steady_timer _hold;
   asio::steady_timer _beat;
-  MessagingNode& _node;
   std::function<void(ApiResponse)> _held;
   std::int64_t _heldRid = -1;
   std::int64_t _lastRid = -1;
@@ -331,29 +342,62 @@ class PollingLink final : public Link {
 
 }  // namespace
 
-bool Link::QueueOrClose(std::string bytes, std::string_view neglect,
-                        const asio::any_io_executor& loop) {
-  if (_overflowed) return false;
-  _outboxBytes += bytes.size();
-  if (_outboxBytes > kMaxOutboxBytes) {
-    spdlog::warn("backend: messaging link {} nothing of the {} bytes sent to it, closed", neglect,
-                 _outboxBytes);
-    _overflowed = true;
-    asio::post(loop, [self = shared_from_this()] { self->Close(true); });
+bool Link::QueueOrClose(std::string bytes) {
+  if (!Accepting()) return false;
+  if (_held + bytes.size() > limits::kOutboxBytesPerLink) {
+    Overflow("its link's", _node.FirstLinkOverflow());
     return false;
   }
+  const std::size_t size = bytes.size();
   _outbox.push_back(std::move(bytes));
-  return true;
+  _queuedBytes += size;
+  Hold(size);  // may cut this link, for its player's or the node's bound
+  return !_overflowed;
 }
 
-void Link::DropFirstQueued() {
-  _outboxBytes -= _outbox.front().size();
+std::string Link::TakeFirst() {
+  std::string first = std::move(_outbox.front());
   _outbox.pop_front();
+  _queuedBytes -= first.size();
+  return first;
 }
 
 std::deque<std::string> Link::TakeQueued() {
-  _outboxBytes = 0;
+  _queuedBytes = 0;
   return std::exchange(_outbox, {});
+}
+
+void Link::Hold(std::size_t bytes) {
+  _held += bytes;
+  if (!_detached) _node.OnHeld(*this, bytes);
+}
+
+void Link::Release(std::size_t bytes) {
+  _held -= bytes;
+  if (!_detached) _node.OnReleased(*this, bytes);
+}
+
+void Link::Overflow(const char* bound, bool tell) {
+  if (_overflowed) return;
+  _overflowed = true;
+  const std::size_t waiting = _held;
+  _outbox.clear();
+  Release(std::exchange(_queuedBytes, 0));
+  if (tell) {
+    spdlog::warn(
+        "backend: a messaging link {} nothing of the {} bytes sent to it, past {} bound; "
+        "cut",
+        Neglect(), waiting, bound);
+  } else {
+    spdlog::debug("backend: a messaging link past {} bound, cut", bound);
+  }
+  asio::post(_node.Io(), [self = shared_from_this()] { self->Close(true); });
+}
+
+void Link::Detach() {
+  if (_detached) return;
+  _node.OnReleased(*this, _held);
+  _detached = true;
 }
 
 struct MessagingNode::PollingState {
@@ -373,12 +417,14 @@ void MessagingNode::UseDatabase(Database& database) {
       "NULL);"
       "CREATE TABLE IF NOT EXISTS messaging_credentials (digest TEXT PRIMARY KEY, kind TEXT NOT "
       "NULL, user_id INTEGER NOT NULL);");
+  // Taken up under the same bounds as when they were queued: a store from before them (or from
+  // larger ones) comes back as much as they keep, the rest deleted.
   for (const auto& row : _db->Query("SELECT seq, user_id, ack_id, message_id, type, body FROM "
                                     "messaging_queue ORDER BY seq")) {
     Pending message{static_cast<std::uint64_t>(AsInt(row[0])), AsText(row[2]), AsText(row[3]),
                     AsText(row[4]), AsText(row[5])};
     _sequence = std::max(_sequence, message.Sequence);
-    _queues[AsInt(row[1])].Waiting.push_back(std::move(message));
+    Keep(AsInt(row[1]), std::move(message), false);
   }
   for (const auto& row :
        _db->Query("SELECT digest, kind, user_id FROM messaging_credentials ORDER BY rowid")) {
@@ -398,7 +444,7 @@ void MessagingNode::KeepCredential(const std::string& digest, const char* kind,
   }
   auto& order = _credentialOrder[{userId, kind}];
   order.push_back(digest);
-  while (order.size() > kMaxCredentialsPerUser) {
+  while (order.size() > limits::kNodeCredentialsPerUser) {
     const std::string oldest = std::move(order.front());
     order.pop_front();
     map.erase(oldest);
@@ -453,14 +499,25 @@ void MessagingNode::AcceptWebSocket(tcp::socket socket, http::request<http::stri
                                                    : ParseQuery(target.substr(question + 1));
   auto session = query.find("socket_session");
   const std::int64_t userId = session == query.end() ? 0 : UserOfSession(session->second);
-  if (userId == 0 || _upgradesRefused) {
-    // No session (or no WebSockets at all), no upgrade: the client falls back or authorises
-    // anew.
-    auto refusal = std::make_shared<http::response<http::string_body>>(
-        _upgradesRefused ? http::status::not_found : http::status::unauthorized, request.version());
+  if (userId != 0 && !_upgradesRefused && HasRoomForLink()) {
+    auto link = std::make_shared<WebSocketLink>(std::move(socket), *this);
+    link->UserId = userId;
+    link->SocketSession = session->second;
+    Admit(link);
+    link->Run(std::move(request));
+    return;
+  }
+  {
+    // No session (or no WebSockets at all, or no room for one more), no upgrade: the client falls
+    // back, authorises anew or tries again later.
+    const auto status = _upgradesRefused ? http::status::not_found
+                        : userId == 0    ? http::status::unauthorized
+                                         : http::status::service_unavailable;
+    auto refusal = std::make_shared<http::response<http::string_body>>(status, request.version());
     refusal->set(http::field::content_type, "application/json");
     refusal->body() = _upgradesRefused ? R"({"code":404,"message":"No WebSockets here"})"
-                                       : R"({"code":401,"message":"Unknown socket session"})";
+                      : userId == 0    ? R"({"code":401,"message":"Unknown socket session"})"
+                                       : R"({"code":503,"message":"Too many connections"})";
     refusal->keep_alive(false);
     refusal->prepare_payload();
     auto owned = std::make_shared<tcp::socket>(std::move(socket));
@@ -469,13 +526,34 @@ void MessagingNode::AcceptWebSocket(tcp::socket socket, http::request<http::stri
       owned->shutdown(tcp::socket::shutdown_both, ignored);
       owned->close(ignored);
     });
-    return;
   }
-  auto link = std::make_shared<WebSocketLink>(std::move(socket), *this);
-  link->UserId = userId;
-  link->SocketSession = session->second;
+}
+
+bool MessagingNode::HasRoomForLink() {
+  if (_links.size() < limits::kMessagingLinks) return true;
+  if (!std::exchange(_linkCountTold, true)) {
+    spdlog::warn("backend: the messaging node holds {} links; new ones are refused",
+                 limits::kMessagingLinks);
+  }
+  return false;
+}
+
+void MessagingNode::Admit(const std::shared_ptr<Link>& link) {
+  std::size_t held = 0;
+  std::shared_ptr<Link> oldest;
+  for (const auto& other : _links) {
+    if (other->UserId != link->UserId) continue;
+    ++held;
+    if (!oldest || other->Opened < oldest->Opened) oldest = other;
+  }
+  // The newest link is the one the client uses; the oldest has long been left.
+  if (held >= limits::kMessagingLinksPerUser) {
+    spdlog::debug("backend: a player opened more than {} messaging links; the oldest is cut",
+                  limits::kMessagingLinksPerUser);
+    oldest->Close(true);
+  }
+  link->Opened = ++_linksOpened;
   _links.insert(link);
-  link->Run(std::move(request));
 }
 
 void MessagingNode::HandlePolling(const ApiRequest& request,
@@ -492,18 +570,21 @@ void MessagingNode::HandlePolling(const ApiRequest& request,
     reply(ApiResponse::Empty(-1));
     return;
   }
-  auto& state = _polling[*session];
-  if (!state) {
-    state = std::make_shared<PollingState>();
-  }
-  if (!state->Link) {
+  auto found = _polling.find(*session);
+  if (found == _polling.end()) {
+    if (!HasRoomForLink()) {
+      reply(ApiResponse::FromJson(Json{{"code", 503}, {"message", "Too many connections"}}, 503));
+      return;
+    }
+    auto state = std::make_shared<PollingState>();
     state->Link = std::make_shared<PollingLink>(*this);
     state->Link->UserId = userId;
     state->Link->SocketSession = *session;
-    _links.insert(state->Link);
+    found = _polling.emplace(*session, state).first;
+    Admit(state->Link);
     state->Link->StartBeats();
   }
-  std::shared_ptr<PollingLink> link = state->Link;
+  std::shared_ptr<PollingLink> link = found->second->Link;
   if (request.Method == "GET") {
     const std::string* rid = request.QueryValue("rid");
     link->Poll(rid ? ParseInt(*rid, "rid") : 0, std::move(reply));
@@ -514,15 +595,32 @@ void MessagingNode::HandlePolling(const ApiRequest& request,
     return;
   }
   link->Heard();
+  // The frames, checked whole before any is taken: a body of more than a client sends is refused
+  // rather than worked through.
   const std::string_view body = request.Body;
-  std::size_t at = 0;
-  while (body.size() - at >= 8) {
+  std::vector<std::string_view> frames;
+  for (std::size_t at = 0; body.size() - at >= 8;) {
     const std::uint32_t type = GetUint32(body, at);
     const std::uint32_t length = GetUint32(body, at + 4);
     at += 8;
-    if (length > body.size() - at) break;
-    if (type == 1) OnFrame(link, body.substr(at, length));
+    if (length > body.size() - at) break;  // a cut last frame is dropped, as the client does
+    if (type == 1) {
+      if (frames.size() == limits::kPollingFramesPerPost || length > limits::kMessageBytes) {
+        reply(ApiResponse::FromJson(
+            Json{{"code", 413},
+                 {"message", "At most " + std::to_string(limits::kPollingFramesPerPost) +
+                                 " frames of " + std::to_string(limits::kMessageBytes) +
+                                 " bytes a request"}},
+            413));
+        return;
+      }
+      frames.push_back(body.substr(at, length));
+    }
     at += length;
+  }
+  for (const std::string_view frame : frames) {
+    if (!link->Accepting()) break;  // cut meanwhile: the rest would go nowhere
+    OnFrame(link, frame);
   }
   reply(ApiResponse::Empty(200));
 }
@@ -561,6 +659,7 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
   if (frame.Command == "CONNECT" || frame.Command == "STOMP") {
     link->Connected = true;
     link->SubscriptionId.clear();
+    link->DeliveredThrough = 0;
     link->BeatInterval = BeatIntervalFor(frame.Header("heart-beat"));
     StompFrame connected;
     connected.Command = "CONNECTED";
@@ -586,10 +685,15 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
     const std::string* ack = frame.Header("ack");
     link->AckMode = ack ? *ack : "auto";
     receipt();
-    // Whatever is still unacknowledged goes out again, under its ack id.
-    auto& queue = _queues[link->UserId];
-    const std::deque<Pending> waiting = queue.Waiting;
-    for (const auto& message : waiting) Deliver(link, message);
+    // Whatever is still unacknowledged goes out again, under its ack id, once a STOMP session: a
+    // second subscription on it gets only what it has not been sent. What goes out is bounded by
+    // the queue's bounds, and stops once the link is cut.
+    auto found = _queues.find(link->UserId);
+    if (found == _queues.end()) return;
+    for (const Pending& message : found->second.Waiting) {
+      if (!link->Accepting()) break;
+      if (message.Sequence > link->DeliveredThrough) Deliver(link, message);
+    }
     return;
   }
   if (frame.Command == "SEND") {
@@ -601,8 +705,20 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
     const std::string* id = frame.Header("message-id");
     if (!id || queue.SentIds.insert(*id).second) {
       Json headers = Json::object();
-      for (const auto& [key, value] : frame.Headers) headers[key] = value;
-      queue.Sent.push_back(Json{{"headers", headers}, {"body", frame.Body}});
+      std::size_t size = frame.Body.size();
+      for (const auto& [key, value] : frame.Headers) {
+        headers[key] = value;
+        size += key.size() + value.size();
+      }
+      queue.Sent.push_back(
+          {Json{{"headers", headers}, {"body", frame.Body}}, size, id ? *id : std::string()});
+      queue.SentBytes += size;
+      while (queue.Sent.size() > limits::kKeptSendsPerUser ||
+             queue.SentBytes > limits::kKeptSendBytesPerUser) {
+        queue.SentBytes -= queue.Sent.front().Bytes;
+        queue.SentIds.erase(queue.Sent.front().Id);
+        queue.Sent.pop_front();
+      }
     }
     receipt();
     return;
@@ -634,6 +750,8 @@ void MessagingNode::HandleStomp(const std::shared_ptr<Link>& link, const StompFr
 }
 
 void MessagingNode::Deliver(const std::shared_ptr<Link>& link, const Pending& message) {
+  if (!link->Accepting()) return;
+  link->DeliveredThrough = std::max(link->DeliveredThrough, message.Sequence);
   StompFrame frame;
   frame.Command = "MESSAGE";
   frame.With("destination", kDestination)
@@ -655,17 +773,64 @@ void MessagingNode::Acknowledge(std::int64_t userId, const std::string& ackId, b
                             [&](const Pending& message) { return message.AckId == ackId; });
   if (found == waiting.end()) return;
   // A cumulative acknowledgement covers every older message too.
-  const auto begin = cumulative ? waiting.begin() : found;
-  const auto end = found + 1;
-  if (_db) {
-    Database::Transaction transaction(*_db);
-    for (auto it = begin; it != end; ++it) {
+  Forget(userId, cumulative ? waiting.begin() : found, found + 1);
+}
+
+void MessagingNode::Forget(std::int64_t userId, std::deque<Pending>::iterator begin,
+                           std::deque<Pending>::iterator end) {
+  UserQueue& queue = _queues[userId];
+  std::optional<Database::Transaction> transaction;
+  if (_db && end - begin > 1) transaction.emplace(*_db);
+  for (auto it = begin; it != end; ++it) {
+    if (_db) {
       _db->Run("DELETE FROM messaging_queue WHERE seq = ?",
                {static_cast<std::int64_t>(it->Sequence)});
     }
-    transaction.Commit();
+    const std::size_t size = it->Body.size() + it->Type.size() + kWaitingOverhead;
+    queue.WaitingBytes -= size;
+    _waitingBytesTotal -= size;
+    _waitingOrder.erase(it->Sequence);
   }
-  waiting.erase(begin, end);
+  if (transaction) transaction->Commit();
+  queue.Waiting.erase(begin, end);
+}
+
+void MessagingNode::Keep(std::int64_t userId, Pending message, bool store) {
+  if (store && _db) {
+    _db->Run(
+        "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, ?, "
+        "?, ?, ?, ?)",
+        {static_cast<std::int64_t>(message.Sequence), userId, message.AckId, message.MessageId,
+         message.Type, message.Body});
+  }
+  UserQueue& queue = _queues[userId];
+  const std::size_t size = message.Body.size() + message.Type.size() + kWaitingOverhead;
+  queue.WaitingBytes += size;
+  _waitingBytesTotal += size;
+  _waitingOrder.emplace(message.Sequence, userId);
+  queue.Waiting.push_back(std::move(message));
+  while (queue.Waiting.size() > limits::kWaitingMessagesPerUser ||
+         queue.WaitingBytes > limits::kWaitingBytesPerUser) {
+    if (!std::exchange(queue.DropsTold, true)) {
+      spdlog::warn(
+          "backend: user {} leaves more than {} messages or {} bytes unacknowledged; the oldest "
+          "are dropped",
+          userId, limits::kWaitingMessagesPerUser, limits::kWaitingBytesPerUser);
+    }
+    Forget(userId, queue.Waiting.begin(), queue.Waiting.begin() + 1);
+  }
+  while (_waitingOrder.size() > limits::kWaitingMessages ||
+         _waitingBytesTotal > limits::kWaitingBytes) {
+    // A user's queue is in the order of its sequence, so the node's oldest is at its front.
+    const std::int64_t oldestUser = _waitingOrder.begin()->second;
+    if (!std::exchange(_queueTotalTold, true)) {
+      spdlog::warn(
+          "backend: more than {} messages or {} bytes wait unacknowledged; the oldest are dropped",
+          limits::kWaitingMessages, limits::kWaitingBytes);
+    }
+    auto& oldest = _queues[oldestUser].Waiting;
+    Forget(oldestUser, oldest.begin(), oldest.begin() + 1);
+  }
 }
 
 void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
@@ -677,6 +842,11 @@ void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
   message.Type = messageType;
   // The client ignores a message without a body.
   message.Body = body.empty() ? "{}" : body;
+  if (message.Body.size() + message.Type.size() > limits::kMessageBytes) {
+    spdlog::warn("backend: a {} message of {} bytes for user {} is past {} bytes; dropped",
+                 messageType.substr(0, 32), message.Body.size(), userId, limits::kMessageBytes);
+    return;
+  }
   bool automatic = false;
   for (const auto& link : _links) {
     if (link->UserId != userId || link->SubscriptionId.empty()) continue;
@@ -684,35 +854,14 @@ void MessagingNode::Publish(std::int64_t userId, const std::string& messageType,
     automatic = automatic || link->AckMode == "auto";
   }
   if (automatic) return;
-  if (_db) {
-    _db->Run(
-        "INSERT INTO messaging_queue (seq, user_id, ack_id, message_id, type, body) VALUES (?, ?, "
-        "?, ?, ?, ?)",
-        {static_cast<std::int64_t>(message.Sequence), userId, message.AckId, message.MessageId,
-         message.Type, message.Body});
-  }
-  UserQueue& queue = _queues[userId];
-  auto& waiting = queue.Waiting;
-  waiting.push_back(std::move(message));
-  if (waiting.size() > kMaxWaitingPerUser) {
-    if (!queue.DropsTold) {
-      queue.DropsTold = true;
-      spdlog::warn("backend: user {} leaves {} messages unacknowledged; the oldest are dropped",
-                   userId, kMaxWaitingPerUser);
-    }
-    if (_db) {
-      _db->Run("DELETE FROM messaging_queue WHERE seq = ?",
-               {static_cast<std::int64_t>(waiting.front().Sequence)});
-    }
-    waiting.pop_front();
-  }
+  Keep(userId, std::move(message), true);
 }
 
 Json MessagingNode::SentBy(std::int64_t userId) const {
   auto found = _queues.find(userId);
   Json sent = Json::array();
   if (found != _queues.end()) {
-    for (const auto& entry : found->second.Sent) sent.push_back(entry);
+    for (const auto& entry : found->second.Sent) sent.push_back(entry.Entry);
   }
   return sent;
 }
@@ -751,7 +900,47 @@ void MessagingNode::CloseWith(int status, std::optional<std::int64_t> userId) {
   }
 }
 
+void MessagingNode::OnHeld(const Link& link, std::size_t bytes) {
+  const std::size_t mine = _heldByUser[link.UserId] += bytes;
+  _heldTotal += bytes;
+  if (mine > limits::kOutboxBytesPerUser) {
+    CutLargest(link.UserId, limits::kOutboxBytesPerUser, "its player's", _userBoundTold);
+  }
+  if (_heldTotal > limits::kOutboxBytes) {
+    CutLargest(0, limits::kOutboxBytes, "the node's", _totalBoundTold);
+  }
+}
+
+void MessagingNode::OnReleased(const Link& link, std::size_t bytes) {
+  _heldTotal -= bytes;
+  auto found = _heldByUser.find(link.UserId);
+  if (found == _heldByUser.end()) return;
+  found->second -= bytes;
+  if (found->second == 0) _heldByUser.erase(found);
+}
+
+void MessagingNode::CutLargest(std::int64_t userId, std::size_t bound, const char* whose,
+                               bool& told) {
+  const auto held = [&] {
+    if (userId == 0) return _heldTotal;
+    auto found = _heldByUser.find(userId);
+    return found == _heldByUser.end() ? std::size_t{0} : found->second;
+  };
+  // The link with the most waiting is the one whose client reads least: a dead connection, or
+  // one that reads nothing at all.
+  while (held() > bound) {
+    Link* largest = nullptr;
+    for (const auto& link : _links) {
+      if (userId != 0 && link->UserId != userId) continue;
+      if (link->Accepting() && (!largest || link->Held() > largest->Held())) largest = link.get();
+    }
+    if (!largest) return;  // what is left is being written, and goes when it has been
+    largest->Overflow(whose, !std::exchange(told, true));
+  }
+}
+
 void MessagingNode::OnLinkClosed(const std::shared_ptr<Link>& link) {
+  link->Detach();
   _links.erase(link);
   for (auto it = _polling.begin(); it != _polling.end(); ++it) {
     if (it->second->Link == link) {

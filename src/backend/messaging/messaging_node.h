@@ -14,10 +14,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/api.h"
 #include "backend/database.h"
+#include "backend/limits.h"
 #include "backend/messaging/stomp_codec.h"
 
 namespace backend::messaging {
@@ -38,11 +40,12 @@ class Link;
 
 /// The real-time messaging node: grants socket sessions for access tokens from the matching
 /// route, and speaks STOMP over WebSocket or long polling. Every user has one queue of messages
-/// that lasts across connections: a message stays in it until acknowledged, and every new
-/// subscription gets the unacknowledged ones again, under the same ack ids. The queues, access
+/// that lasts across connections: a message stays in it until acknowledged, and the first
+/// subscription of every STOMP session gets the unacknowledged ones again, under the same ack ids
+/// (a later one on the same session gets only what it was not sent). The queues, access
 /// tokens and socket sessions (their digests) are kept in the backend's database, so that a
 /// restarted node goes on where it stopped. Runs on the backend's one I/O thread, so it takes no
-/// locks.
+/// locks. What it holds is bounded per player and in total (limits.h).
 class MessagingNode {
  public:
   explicit MessagingNode(boost::asio::io_context& io);
@@ -106,6 +109,17 @@ class MessagingNode {
   void OnFrame(const std::shared_ptr<Link>& link, std::string_view bytes);
   void OnLinkClosed(const std::shared_ptr<Link>& link);
   boost::asio::io_context& Io() { return _io; }
+  /// What a link holds for its client grew or shrank by `bytes`; growth past a player's or the
+  /// node's bound cuts the links with the most waiting.
+  void OnHeld(const Link& link, std::size_t bytes);
+  void OnReleased(const Link& link, std::size_t bytes);
+  /// True the first time a link passes its own bound, so that a flood is said once.
+  bool FirstLinkOverflow() { return !std::exchange(_linkBoundTold, true); }
+  /// How many links the node holds, and how many bytes wait on them (for the tests).
+  std::size_t LinksHeld() const { return _links.size(); }
+  std::size_t BytesHeld() const { return _heldTotal; }
+  /// The bytes of every player's unacknowledged messages together (for the tests).
+  std::size_t WaitingBytesHeld() const { return _waitingBytesTotal; }
 
  private:
   struct Pending {
@@ -117,7 +131,14 @@ class MessagingNode {
   };
   struct UserQueue {
     std::deque<Pending> Waiting;
-    std::vector<Json> Sent;
+    std::size_t WaitingBytes = 0;
+    struct Kept {
+      Json Entry;  ///< {headers, body}
+      std::size_t Bytes;
+      std::string Id;  ///< its message id, empty without one
+    };
+    std::deque<Kept> Sent;
+    std::size_t SentBytes = 0;
     std::set<std::string> SentIds;  ///< a message sent again after a cut counts once
     bool DropsTold = false;         ///< the first dropped message was logged
   };
@@ -127,6 +148,17 @@ class MessagingNode {
   void Deliver(const std::shared_ptr<Link>& link, const Pending& message);
   void Acknowledge(std::int64_t userId, const std::string& ackId, bool cumulative);
   void Fail(const std::shared_ptr<Link>& link, const std::string& message);
+  /// Keeps a message for the user until it is acknowledged, dropping the oldest past the bounds.
+  void Keep(std::int64_t userId, Pending message, bool store);
+  /// Forgets the user's waiting messages [begin, end) in memory and in the database.
+  void Forget(std::int64_t userId, std::deque<Pending>::iterator begin,
+              std::deque<Pending>::iterator end);
+  /// False (said once) when the node holds as many links as it may.
+  bool HasRoomForLink();
+  /// Takes a new link of a user in, cutting the user's oldest past the user's bound.
+  void Admit(const std::shared_ptr<Link>& link);
+  /// Cuts the link with the most waiting among `userId`'s (or all, for 0) until the bound holds.
+  void CutLargest(std::int64_t userId, std::size_t bound, const char* whose, bool& told);
   std::int64_t UserOfSession(const std::string& socketSession) const;
   /// Keeps a credential of a user, forgetting the user's oldest of that kind past the bound.
   void KeepCredential(const std::string& digest, const char* kind, std::int64_t userId);
@@ -142,6 +174,17 @@ class MessagingNode {
   std::map<std::pair<std::int64_t, std::string>, std::deque<std::string>> _credentialOrder;
   std::map<std::int64_t, UserQueue> _queues;
   std::set<std::shared_ptr<Link>> _links;
+  std::uint64_t _linksOpened = 0;
+  std::map<std::int64_t, std::size_t> _heldByUser;  // bytes waiting on each user's links
+  std::size_t _heldTotal = 0;
+  // Every waiting message's user by sequence, oldest first: what goes first past the total.
+  std::map<std::uint64_t, std::int64_t> _waitingOrder;
+  std::size_t _waitingBytesTotal = 0;
+  bool _linkBoundTold = false;
+  bool _linkCountTold = false;
+  bool _userBoundTold = false;
+  bool _totalBoundTold = false;
+  bool _queueTotalTold = false;
   std::map<std::string, std::shared_ptr<PollingState>> _polling;  // by socket session
   // Socket sessions (their digests) whose polling transport was cut: their requests are cut too
   // until the client prolongs the session for a new transport.
@@ -173,26 +216,50 @@ class Link : public std::enable_shared_from_this<Link> {
   std::chrono::milliseconds BeatInterval = kHeartbeatInterval;
   /// The status an orderly close sends.
   int CloseStatus = 1000;
+  /// The newest message sent on this STOMP session: a second SUBSCRIBE sends only what came
+  /// after it, never the whole queue again.
+  std::uint64_t DeliveredThrough = 0;
+  /// The order in which the node took its links in.
+  std::uint64_t Opened = 0;
+
+  /// False once the link is closed or cut: nothing more is built for it.
+  bool Accepting() const { return !_overflowed && IsOpen(); }
+  /// The bytes waiting on the link for its client.
+  std::size_t Held() const { return _held; }
+  /// Cuts the link for a client that takes nothing of what it is sent: what waits is let go at
+  /// once and the link is closed from the loop (the node may be walking its links). Says so, at
+  /// warning level when `tell`, naming the client's neglect and the bound that was passed.
+  void Overflow(const char* bound, bool tell);
+  /// The link has ended: what it still holds no longer counts against its player (for the node).
+  void Detach();
 
  protected:
-  /// Queues a frame for the client, unless what waits for it would pass the node's cap: a
-  /// client past it reads nothing of what it is sent, so the link is closed abruptly instead,
-  /// from `loop` rather than from inside whoever is sending (the node walks its links), and
-  /// says so, the client's neglect named by `neglect` ("reads", "polls"). False when the frame
-  /// was not queued, also after such a close.
-  bool QueueOrClose(std::string bytes, std::string_view neglect,
-                    const boost::asio::any_io_executor& loop);
-  /// The oldest frame still queued; null when none is.
-  const std::string* FirstQueued() const { return _outbox.empty() ? nullptr : &_outbox.front(); }
-  /// The oldest frame has been written.
-  void DropFirstQueued();
-  /// Every queued frame, oldest first, taken out of the queue.
+  explicit Link(MessagingNode& node) : _node(node) {}
+  virtual bool IsOpen() const = 0;
+  virtual const char* Neglect() const = 0;
+  /// Queues a frame for the client, unless what waits for it would pass the link's, the
+  /// player's or the node's bound: a client past it reads nothing of what it is sent, so a link
+  /// is cut instead (`Overflow`). False when the frame was not queued, also after such a cut.
+  bool QueueOrClose(std::string bytes);
+  /// True while a frame is queued.
+  bool HasQueued() const { return !_outbox.empty(); }
+  /// The oldest frame, out of the queue; it counts as held until `Release` of its size.
+  std::string TakeFirst();
+  /// Every queued frame, oldest first, out of the queue; they count as held until released.
   std::deque<std::string> TakeQueued();
+  /// Counts bytes the link keeps for its client outside its queue (a frame being written, an
+  /// answer kept to be sent again), and lets them go.
+  void Hold(std::size_t bytes);
+  void Release(std::size_t bytes);
+
+  MessagingNode& _node;
 
  private:
   std::deque<std::string> _outbox;
-  std::size_t _outboxBytes = 0;
+  std::size_t _queuedBytes = 0;
+  std::size_t _held = 0;  // queued and otherwise kept
   bool _overflowed = false;
+  bool _detached = false;
 };
 
 }  // namespace backend::messaging

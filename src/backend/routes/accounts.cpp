@@ -16,8 +16,6 @@ constexpr int kUnknownClientType = 10107;
 constexpr int kCredentialDoesNotExist = -186003;
 /// The stand-in's own: the device belongs to another account than the installation token's.
 constexpr int kCredentialTaken = 409;
-/// How many of a player's starts the login tracking keeps.
-constexpr std::int64_t kTrackedStartsPerUser = 64;
 
 const char* const kClientFields[] = {"clientType",   "clientVersion", "clientLanguage", "timeZone",
                                      "platformType", "containerType", "marketType"};
@@ -42,6 +40,8 @@ std::string IssueInstallationToken(Services& services, std::int64_t userId) {
   const std::string token = RandomToken();
   services.Db.Run("INSERT INTO installation_tokens (token_digest, user_id) VALUES (?, ?)",
                   {Digest(token), userId});
+  // The game keeps the latest it was given; every registration and refresh makes one more.
+  KeepLatestTokens(services.Db, "installation_tokens", userId);
   return token;
 }
 
@@ -76,8 +76,9 @@ ApiResponse Registered(Services& services, std::int64_t userId, bool first,
 
 ApiResponse RegisterDevice(Services& services, ApiRequest& request, const std::string& platform) {
   const Json body = request.JsonBody();
-  const std::string guid = Text(body, "guid");
-  const std::string clientType = Text(body, "clientTypeName");
+  const std::string guid = RequireAtMost(Text(body, "guid"), limits::kIdBytes, "guid");
+  const std::string clientType =
+      RequireAtMost(Text(body, "clientTypeName"), limits::kIdBytes, "clientTypeName");
   if (guid.empty()) throw ApiError(400, kCredentialDoesNotExist, "guid is missing");
   Database::Transaction transaction(services.Db);
   const auto owners = services.Db.Query(
@@ -97,6 +98,7 @@ ApiResponse RegisterDevice(Services& services, ApiRequest& request, const std::s
       "INSERT OR IGNORE INTO device_credentials (platform, client_type, guid, user_id) VALUES (?, "
       "?, ?, ?)",
       {platform, clientType, guid, userId});
+  KeepLatestRows(services.Db, "device_credentials", "user_id", userId, limits::kDevicesPerUser);
   ApiResponse response = Registered(services, userId, first, "device");
   transaction.Commit();
   return response;
@@ -167,13 +169,18 @@ void AddAccountRoutes(Router& router, Services& services) {
       " user_id INTEGER, PRIMARY KEY (platform, client_type, guid));"
       "CREATE TABLE IF NOT EXISTS installation_tokens (token_digest TEXT PRIMARY KEY, user_id "
       "INTEGER);"
+      "CREATE INDEX IF NOT EXISTS installation_tokens_of_user ON installation_tokens (user_id);"
+      "CREATE INDEX IF NOT EXISTS device_credentials_of_user ON device_credentials (user_id);"
       "CREATE TABLE IF NOT EXISTS login_tokens (token_digest TEXT PRIMARY KEY, user_id INTEGER,"
       " expires_at INTEGER, credential_type TEXT);"
       "CREATE TABLE IF NOT EXISTS refresh_tokens (token_digest TEXT PRIMARY KEY, user_id INTEGER,"
       " expires_at INTEGER, credential_type TEXT);"
       "CREATE TABLE IF NOT EXISTS login_tracking (id INTEGER PRIMARY KEY AUTOINCREMENT,"
       " user_id INTEGER, platform TEXT, client_type TEXT, client_time TEXT, link TEXT, at "
-      "INTEGER);");
+      "INTEGER);"
+      "CREATE INDEX IF NOT EXISTS login_tokens_of_user ON login_tokens (user_id);"
+      "CREATE INDEX IF NOT EXISTS refresh_tokens_of_user ON refresh_tokens (user_id);"
+      "CREATE INDEX IF NOT EXISTS login_tracking_of_user ON login_tracking (user_id);");
 
   const std::string mobile = "/mobile-user-registration-service";
   for (const char* platform : {"android", "apple", "windows"}) {
@@ -252,17 +259,20 @@ void AddAccountRoutes(Router& router, Services& services) {
       [&services](ApiRequest& request) {
         const Session session = services.Auth.Require(request);
         const Json body = request.JsonBody();
+        auto text = [&body](const char* name) {
+          return RequireAtMost(Text(body, name), limits::kTrackingTextBytes, name);
+        };
+        const std::string platform =
+            RequireAtMost(request.Params["platform"], limits::kTrackingTextBytes, "The platform");
         services.Db.Run(
             "INSERT INTO login_tracking (user_id, platform, client_type, client_time, link, at)"
             " VALUES (?, ?, ?, ?, ?, ?)",
-            {session.UserId, request.Params["platform"], Text(body, "clientType"),
-             Text(body, "clientTime"), Text(body, "link"), services.Time.NowSeconds()});
+            {session.UserId, platform, text("clientType"), text("clientTime"), text("link"),
+             services.Time.NowSeconds()});
         // A player's latest starts are what the record is for; a client that tracks again and
         // again, each time with texts of its own choosing, must not grow it for good.
-        services.Db.Run(
-            "DELETE FROM login_tracking WHERE user_id = ? AND id NOT IN (SELECT id FROM"
-            " login_tracking WHERE user_id = ? ORDER BY id DESC LIMIT ?)",
-            {session.UserId, session.UserId, kTrackedStartsPerUser});
+        KeepLatestRows(services.Db, "login_tracking", "user_id", session.UserId,
+                       limits::kTrackedStartsPerUser);
         return ApiResponse::Empty(200);
       });
 }

@@ -3,6 +3,7 @@
 // more wedges golden and adds a super spin to the player's last spun wheel.
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "backend/services.h"
 
@@ -190,7 +191,8 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
       "CREATE TABLE IF NOT EXISTS last_spun_wheels (user_id INTEGER PRIMARY KEY,"
       " wheel_id INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS wheel_purchases (ticket INTEGER PRIMARY KEY,"
-      " user_id INTEGER NOT NULL);");
+      " user_id INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS wheel_purchases_of_user ON wheel_purchases (user_id);");
   CountWheelsFromZero(services, keptFromBefore);
 
   router.Add("GET", kBonusWheelRoot + "wheels", [&services](ApiRequest& request) {
@@ -255,7 +257,8 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     Wheel wheel = Load(services, session.UserId, id);
     const auto unused = services.Db.Query(
         "SELECT ticket, sku_amounts FROM transactions WHERE user_id = ? AND page_type_id = ?"
-        " AND status = 'OK' AND ticket NOT IN (SELECT ticket FROM wheel_purchases)"
+        " AND status = 'OK' AND NOT EXISTS (SELECT 1 FROM wheel_purchases"
+        " WHERE wheel_purchases.ticket = transactions.ticket)"
         " ORDER BY ticket LIMIT 1",
         {session.UserId, pageType});
     if (unused.empty()) {
@@ -292,15 +295,23 @@ void AddBonusWheelRoutes(Router& router, Services& services) {
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
     const std::int64_t maxId = services.Rule.Get("bonus_wheel").value("maxWheelId", 999);
-    Database::Transaction transaction(services.Db);
-    for (const Json& text : body.value("spunWheelIds", Json::array())) {
+    const Json spunIds = body.value("spunWheelIds", Json::array());
+    if (!spunIds.is_array() || spunIds.size() > limits::kWheelIdsPerMigration) {
+      throw ApiError(400, 400,
+                     "spunWheelIds must be a list of at most " +
+                         std::to_string(limits::kWheelIdsPerMigration) + " ids");
+    }
+    // Each wheel once, however often the list names it: the work is bounded by the map's boxes.
+    std::set<std::int64_t> spun;
+    for (const Json& text : spunIds) {
       if (!text.is_string()) continue;
-      std::int64_t id = -1;
       try {
-        id = WheelIdOf(services, text.get<std::string>());
+        spun.insert(WheelIdOf(services, text.get<std::string>()));
       } catch (const ApiError&) {
-        continue;
       }
+    }
+    Database::Transaction transaction(services.Db);
+    for (const std::int64_t id : spun) {
       Wheel wheel = Load(services, session.UserId, id);
       if (!wheel.Spun) {
         wheel.Spun = true;

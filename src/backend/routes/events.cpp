@@ -5,9 +5,6 @@
 #include "backend/services.h"
 
 namespace backend {
-namespace {
-constexpr std::size_t kMaxEventsPerBatch = 20;
-}  // namespace
 
 void AddEventRoutes(Router& router, Services& services) {
   services.Db.Exec(
@@ -16,10 +13,11 @@ void AddEventRoutes(Router& router, Services& services) {
 
   router.Add("POST", "/client-event-stream/non-authenticated/events",
              [&services](ApiRequest& request) {
-               const std::string requestId = request.Header("request_id");
+               const std::string requestId =
+                   RequireAtMost(request.Header("request_id"), limits::kIdBytes, "request_id");
                if (requestId.empty()) throw ApiError(400, 400, "request_id is missing");
                const Json batch = request.JsonBody();
-               if (!batch.is_array() || batch.empty() || batch.size() > kMaxEventsPerBatch) {
+               if (!batch.is_array() || batch.empty() || batch.size() > limits::kEventsPerBatch) {
                  throw ApiError(400, 400, "A batch is an array of 1 to 20 events");
                }
                for (const Json& event : batch) {

@@ -114,7 +114,11 @@ void AddInAppRoutes(Router& router, Services& services) {
     const Json body = request.JsonBody();
     if (!body.is_object()) throw ApiError(400, 400, "The body is not an object");
     const Json ids = body.value("inAppIds", Json::array());
-    if (!ids.is_array()) throw ApiError(400, 400, "inAppIds must be a list");
+    if (!ids.is_array() || ids.size() > limits::kInAppIdsPerReport) {
+      throw ApiError(400, 400,
+                     "inAppIds must be a list of at most " +
+                         std::to_string(limits::kInAppIdsPerReport) + " ids");
+    }
     for (const Json& id : ids) {
       if (!IsIntegerIn(id, 0, std::numeric_limits<std::int64_t>::max())) {
         throw ApiError(400, 400, "An in-app message id is a whole number, not below 0");
@@ -147,10 +151,11 @@ void AddInAppRoutes(Router& router, Services& services) {
       if (message.value("id", 0) != id) continue;
       if (!message.contains("actionBonus")) return ApiResponse::FromJson(Json::object());
       const Json& bonus = message["actionBonus"];
-      Json granted =
-          GrantUserBonus(services, session.UserId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
-                         Json{{"inApp", id}, {"action", action.value("action", "")}},
-                         "inapp-" + std::to_string(id), 86400 * 7);
+      Json granted = GrantUserBonus(
+          services, session.UserId, bonus.value("bonusTypeId", 0), bonus["skuUnits"],
+          Json{{"inApp", id},
+               {"action", RequireAtMost(action.value("action", ""), limits::kIdBytes, "action")}},
+          "inapp-" + std::to_string(id), 86400 * 7);
       Json rewards = Json::array();
       for (const Json& unit : bonus["skuUnits"]) {
         rewards.push_back(Json{{"skuId", unit.value("skuId", 0)},

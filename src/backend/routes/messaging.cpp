@@ -65,7 +65,11 @@ void AddMessagingTestHookRoutes(Router& router, Services& services) {
                                       {"pending", Node(services).PendingFor(userId)}});
   });
   router.Add("GET", prefix + "held", [&services](ApiRequest&) {
-    return ApiResponse::FromJson(Json{{"sessionStates", Node(services).SessionStatesHeld()}});
+    const messaging::MessagingNode& node = Node(services);
+    return ApiResponse::FromJson(Json{{"sessionStates", node.SessionStatesHeld()},
+                                      {"links", node.LinksHeld()},
+                                      {"linkBytes", node.BytesHeld()},
+                                      {"waitingBytes", node.WaitingBytesHeld()}});
   });
   router.Add("POST", prefix + "cut", [&services](ApiRequest& request) {
     if (const std::string* status = request.QueryValue("status")) {

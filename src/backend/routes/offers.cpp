@@ -62,7 +62,8 @@ void AddOfferRoutes(Router& router, Services& services) {
       " asset_id TEXT, active_option_id INTEGER, ends_at INTEGER, take_or_leave INTEGER,"
       " state TEXT NOT NULL DEFAULT 'active');"
       "CREATE TABLE IF NOT EXISTS offer_triggers (user_id INTEGER, trigger_id INTEGER,"
-      " rests_until INTEGER, PRIMARY KEY (user_id, trigger_id));");
+      " rests_until INTEGER, PRIMARY KEY (user_id, trigger_id));"
+      "CREATE INDEX IF NOT EXISTS offers_of_user ON offers (user_id);");
 
   router.Add("GET", kOffersRoot + "activeOffers", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
@@ -111,6 +112,8 @@ void AddOfferRoutes(Router& router, Services& services) {
               .front(),
           now));
     }
+    // A trigger without a cooldown may be pulled again and again: the latest offers are kept.
+    KeepLatestRows(services.Db, "offers", "user_id", session.UserId, limits::kOffersPerUser);
     transaction.Commit();
     return created.empty() ? ApiResponse::Empty(204) : ApiResponse::FromJson(created);
   });
@@ -132,9 +135,8 @@ void AddOfferRoutes(Router& router, Services& services) {
         {*offerId, session.UserId, services.Time.NowSeconds()});
     if (rows.empty()) return ApiResponse::Text("No such offer", 404);
     const std::string* source = request.QueryValue("transactionSourceTypeId");
-    const std::int64_t ticket =
-        CreatePaymentTransaction(services, session.UserId, attribute,
-                                 source ? ParseInt(*source, "transactionSourceTypeId") : 0);
+    const std::int64_t ticket = CreatePaymentTransaction(services, session.UserId, attribute,
+                                                         source ? ParseSourceType(*source) : 0);
     return ApiResponse::Text(std::to_string(ticket));
   });
 

@@ -143,6 +143,16 @@ const Json* FindPaymentOption(const Rules& rules, std::int64_t pageAttributeId) 
   return FindOption(rules.Get("payments"), pageAttributeId, nullptr);
 }
 
+std::int64_t ParseSourceType(const std::string& text) {
+  const std::int64_t type = ParseInt(text, "transactionSourceTypeId");
+  if (type < 0 || type > kMaxTransactionSourceType) {
+    throw ApiError(
+        400, 400,
+        "transactionSourceTypeId must be from 0 to " + std::to_string(kMaxTransactionSourceType));
+  }
+  return type;
+}
+
 std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
                                       std::int64_t pageAttributeId, std::int64_t sourceType) {
   const Json* page = nullptr;
@@ -160,7 +170,15 @@ std::int64_t CreatePaymentTransaction(Services& services, std::int64_t userId,
       {userId, pageAttributeId, sourceType, page->value("pageId", 0), option->value("optionId", 0),
        page->value("pageTypeId", 0), option->value("cost", 0.0),
        option->value("mobileProductName", ""), amounts.dump(), services.Time.NowSeconds()});
-  return services.Db.LastInsertId();
+  const std::int64_t ticket = services.Db.LastInsertId();
+  // A client may create transactions it never pays for; the latest unpaid are kept (a purchase is
+  // finished or dropped within minutes), and every paid one, which a receipt granted.
+  services.Db.Run(
+      "DELETE FROM transactions WHERE user_id = ? AND status <> 'OK' AND ticket < (SELECT ticket"
+      " FROM transactions WHERE user_id = ? AND status <> 'OK' ORDER BY ticket DESC LIMIT 1"
+      " OFFSET ?)",
+      {userId, userId, limits::kUnpaidTransactionsPerUser - 1});
+  return ticket;
 }
 
 void AddPaymentRoutes(Router& router, Services& services) {
@@ -169,7 +187,8 @@ void AddPaymentRoutes(Router& router, Services& services) {
       " user_id INTEGER NOT NULL, page_attribute_id INTEGER NOT NULL, source_type INTEGER,"
       " page_id INTEGER, option_id INTEGER, page_type_id INTEGER, cost REAL, product TEXT,"
       " sku_amounts TEXT, status TEXT NOT NULL, created_at INTEGER);"
-      "CREATE TABLE IF NOT EXISTS receipts (digest TEXT PRIMARY KEY, ticket INTEGER NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS receipts (digest TEXT PRIMARY KEY, ticket INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS transactions_of_user ON transactions (user_id, status);");
 
   router.Add("GET", kPages, [&services](ApiRequest& request) {
     services.Auth.Require(request);
@@ -195,8 +214,7 @@ void AddPaymentRoutes(Router& router, Services& services) {
     const auto form = request.Form();
     const std::int64_t attribute = RequireIntArgument(form, "pageAttributeId");
     const auto source = form.find("transactionSourceTypeId");
-    const std::int64_t sourceType =
-        source == form.end() ? 0 : ParseInt(source->second, "transactionSourceTypeId");
+    const std::int64_t sourceType = source == form.end() ? 0 : ParseSourceType(source->second);
     // A personal offer sells only while it is the player's: bought or run out, it is gone.
     const Json* page = nullptr;
     if (FindOption(services.Rule.Get("payments"), attribute, &page) &&

@@ -11,8 +11,6 @@ constexpr std::int64_t kCoinSku = 4500001;
 constexpr std::int64_t kMaxContribution = std::int64_t{1} << 40;
 /// Tiers past the rules' last one take its capacity; a tier this high comes from no client.
 constexpr std::int64_t kMaxPiggyTier = 1000;
-/// How many of a player's latest contributions are remembered, so that a repeat pays once.
-constexpr std::int64_t kRememberedContributions = 64;
 
 struct Piggy {
   std::string Id;
@@ -86,7 +84,8 @@ void AddPiggyRoutes(Router& router, Services& services) {
                          std::to_string(kMaxContribution) + " and tier from 0 to " +
                          std::to_string(kMaxPiggyTier));
     }
-    const std::string eventId = body.value("eventStreamEventId", std::string());
+    const std::string eventId = RequireAtMost(body.value("eventStreamEventId", std::string()),
+                                              limits::kIdBytes, "eventStreamEventId");
     Database::Transaction transaction(services.Db);
     Piggy piggy = PiggyLoad(services, session.UserId);
     piggy.Tier = std::max<std::int64_t>(piggy.Tier, tier.get<std::int64_t>());
@@ -102,10 +101,8 @@ void AddPiggyRoutes(Router& router, Services& services) {
         services.Db.Run("INSERT INTO piggy_contributions VALUES (?, ?)", {session.UserId, eventId});
         // A repeat follows its lost answer at once: the latest ids are enough to pay each once,
         // and a client that makes up new ones must not grow the player's rows for good.
-        services.Db.Run(
-            "DELETE FROM piggy_contributions WHERE user_id = ? AND rowid NOT IN (SELECT rowid"
-            " FROM piggy_contributions WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)",
-            {session.UserId, session.UserId, kRememberedContributions});
+        KeepLatestRows(services.Db, "piggy_contributions", "user_id", session.UserId,
+                       limits::kRememberedRequestsPerUser);
       }
     }
     if (counted) {

@@ -6,7 +6,8 @@
 //   not both ready within "opponentReadyTimeoutMs" is cancelled for both (nobody wins or loses),
 //   and a ready for a game that is over is refused, so that a late client ends the match too.
 // - A move is taken only from the game's player whose turn it is, for the current turn, once per
-//   (turn id, number); it reaches only the other player.
+//   (turn id, number); it reaches only the other player, rebuilt from the members that the
+//   other's client reads (whatever else a sender adds is not relayed).
 // - A turn switches when both players have submitted the same count of played actions, or when
 //   the grace for the submissions ("opponentTurnSubmissionTimeoutMs") has run out after the first
 //   submission. Submitting again replaces the earlier submission. A player who has not submitted
@@ -352,6 +353,65 @@ void CheckMove(const Json& event, std::int64_t maxCell) {
   }
 }
 
+// --- what is relayed of an action -------------------------------------------------------------
+
+/// The members every relayed record carries, when they are of their kind: its class name, whether
+/// it is the sender's own, and its number in the turn.
+void CopyRecordBase(const Json& from, Json& to) {
+  if (const auto type = from.find("EventDataType");
+      type != from.end() && type->is_string() &&
+      type->get_ref<const std::string&>().size() <= limits::kActionIdBytes) {
+    to["EventDataType"] = *type;
+  }
+  if (const auto local = from.find("IsLocalEvent"); local != from.end() && local->is_boolean()) {
+    to["IsLocalEvent"] = *local;
+  }
+  if (const auto number = from.find("SequentialId");
+      number != from.end() && IsIntegerIn(*number, std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::int32_t>::max())) {
+    to["SequentialId"] = *number;
+  }
+}
+
+/// A checked {x, y} pair as the rival reads it: "x" and "y" only.
+Json RelayedCell(const Json& cell) { return Json{{"x", cell["x"]}, {"y", cell["y"]}}; }
+
+/// The action as the rival's client reads it, rebuilt from its checked move: the members the
+/// reader takes and nothing else, so that what a sender pads an action with never reaches the
+/// rival, the queue or the database.
+Json RelayedAction(const Json& body) {
+  const Json& event = body["payload"]["Event"];
+  Json move = Json::object();
+  CopyRecordBase(event, move);
+  if (event["EventDataType"] == "ValidSwipeStartEvent") {
+    move["MapIndex"] = RelayedCell(event["MapIndex"]);
+    move["Direction"] = RelayedCell(event["Direction"]);
+  } else {
+    const auto tiles = event.find("TilePositions");
+    if (tiles == event.end() || tiles->is_null()) {
+      move["TilePositions"] = nullptr;
+    } else {
+      Json cells = Json::array();
+      for (const Json& cell : *tiles) cells.push_back(RelayedCell(cell));
+      move["TilePositions"] = std::move(cells);
+    }
+    move["BoosterItem"] = Json{{"Type", event["BoosterItem"]["Type"]}};
+  }
+  Json action = Json::object();
+  CopyRecordBase(body, action);
+  if (const auto id = body.find("actionId"); id != body.end()) {
+    if (!id->is_string() || id->get_ref<const std::string&>().size() > limits::kActionIdBytes) {
+      BadAction("actionId must be a text of at most " + std::to_string(limits::kActionIdBytes) +
+                " characters");
+    }
+    action["actionId"] = *id;
+  }
+  action["payload"] = Json{{"Event", std::move(move)}};
+  action["turnId"] = body["turnId"];
+  action["sequentialActionId"] = body["sequentialActionId"];
+  return action;
+}
+
 ApiResponse PvpGamesDone() { return ApiResponse::FromJson(Json::object()); }
 
 }  // namespace
@@ -423,6 +483,10 @@ void AddPVPGameRoutes(Router& router, Services& services) {
       BadAction("payload.Event is missing");
     }
     CheckMove((*payload)["Event"], rules.value("maxBoardCell", 64));
+    const std::string relayed = RelayedAction(body).dump();
+    if (relayed.size() > limits::kRelayedActionBytes) {
+      BadAction("the action is past " + std::to_string(limits::kRelayedActionBytes) + " bytes");
+    }
 
     if (game.Status() != "STARTED") throw ApiError(409, kNotRunning, "The game is not running");
     if (turnId->get<std::string>() != game.State.value("turnId", "")) {
@@ -436,7 +500,8 @@ void AddPVPGameRoutes(Router& router, Services& services) {
       return PvpGamesDone();  // a repeat
     seen.push_back(number);
     StoreGame(services, game);
-    Publish(services, game.Other(session.UserId), "PLAYER_ACTION", body);
+    if (services.Messaging)
+      services.Messaging->Publish(game.Other(session.UserId), "PLAYER_ACTION", relayed);
     return PvpGamesDone();
   });
 

@@ -18,9 +18,6 @@ constexpr std::int64_t kPvpMatchmakingMedalSku = 4500009;
 constexpr int kNoSuchSearch = 4401;
 /// A search whose player has not asked for this many check delays is left alone.
 constexpr std::int64_t kStaleChecks = 5;
-/// How many of a player's latest searches are kept; a new search replaces the one before, so
-/// the older ones are only ever asked about by a check that was already on its way.
-constexpr std::int64_t kKeptSearchesPerUser = 64;
 
 const Json& MatchRules(const Services& services) { return services.Rule.Get("pvp_matchmaking"); }
 
@@ -114,6 +111,12 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS pvp_rival_calls (token TEXT PRIMARY KEY, session_id TEXT NOT"
       " NULL, made_ms INTEGER NOT NULL)");
+  // Searches are found by player and by what waits in a bracket, rival calls by their search: a
+  // look-up each, however many searches are kept.
+  services.Db.Exec(
+      "CREATE INDEX IF NOT EXISTS pvp_searches_of_user ON pvp_searches (user_id);"
+      "CREATE INDEX IF NOT EXISTS pvp_searches_waiting ON pvp_searches (state, bracket);"
+      "CREATE INDEX IF NOT EXISTS pvp_rival_calls_of_search ON pvp_rival_calls (session_id);");
 
   router.Add("POST", kPvpMatchmakingRoot + "enter", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
@@ -133,7 +136,7 @@ void AddPVPMatchMakingRoutes(Router& router, Services& services) {
         "SELECT session_id FROM pvp_searches WHERE user_id = ? AND rowid NOT IN (SELECT rowid"
         " FROM pvp_searches WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)";
     const std::vector<Database::Value> player = {session.UserId, session.UserId,
-                                                 kKeptSearchesPerUser};
+                                                 limits::kSearchesPerUser};
     services.Db.Run("DELETE FROM pvp_rival_calls WHERE session_id IN (" + older + ")", player);
     services.Db.Run("DELETE FROM pvp_searches WHERE session_id IN (" + older + ")", player);
     const bool paired =

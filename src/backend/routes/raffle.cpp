@@ -82,7 +82,7 @@ std::string TraceIdOf(const ApiRequest& request) {
   if (!trace.is_string() || trace.get<std::string>().empty()) {
     throw ApiError(400, 400, "raffleTraceId is missing");
   }
-  return trace.get<std::string>();
+  return RequireAtMost(trace.get<std::string>(), limits::kIdBytes, "raffleTraceId");
 }
 
 }  // namespace

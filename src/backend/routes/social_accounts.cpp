@@ -33,7 +33,7 @@ std::string IdentityOf(Services& services, const ServiceCodes& codes, const std:
   if (token.empty() || dot == std::string::npos || dot == 0) {
     throw ApiError(401, codes.InvalidToken, "Token malformed");
   }
-  const std::string id = token.substr(0, dot);
+  const std::string id = RequireAtMost(token.substr(0, dot), limits::kIdBytes, "The token's id");
   if (Digest(services.SocialTokenSecret + "|" + codes.Name + "|" + id) != token.substr(dot + 1)) {
     throw ApiError(401, codes.InvalidToken, "Token invalid");
   }
@@ -104,7 +104,8 @@ std::string QueryToken(ApiRequest& request, const char* key) {
 void AddSocialAccountRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS social_identities (service TEXT, external_id TEXT,"
-      " user_id INTEGER, PRIMARY KEY (service, external_id));");
+      " user_id INTEGER, PRIMARY KEY (service, external_id));"
+      "CREATE INDEX IF NOT EXISTS social_identities_of_user ON social_identities (user_id);");
 
   const std::string facebook = "/facebook-user-registration-service";
   const std::pair<const char*, const char*> forms[] = {{"accesstoken", "facebookAccessToken"},
@@ -184,9 +185,13 @@ void AddSocialAccountRoutes(Router& router, Services& services) {
         services, kExternal,
         IdentityOf(services, kExternal, SocialAccountsText(request.JsonBody(), "externalToken")));
   });
-  // An external id is linked as given: it is the outside system's name for the player.
+  // An external id is linked as given: it is the outside system's name for the player, and the
+  // game sends nothing else to prove it (no flow of the game links one). The stand-in has no
+  // outside system to ask, so, like the player's own totals, it takes the client's word; a later
+  // signed sign-in with that id reaches the account that linked it.
   router.Add("POST", external + "/connect", [&services](ApiRequest& request) {
-    const std::string id = SocialAccountsText(request.JsonBody(), "externalId");
+    const std::string id = RequireAtMost(SocialAccountsText(request.JsonBody(), "externalId"),
+                                         limits::kIdBytes, "externalId");
     if (id.empty()) throw ApiError(400, kExternal.InvalidToken, "externalId is missing");
     return Connect(services, request, kExternal, id);
   });

@@ -11,7 +11,6 @@ constexpr std::int64_t kSoftPaymentMedalSku = 4500009;
 constexpr std::int64_t kSkuBase = 4500000;
 /// How many of a player's latest purchase request ids are remembered, so that a resend is
 /// charged once.
-constexpr std::int64_t kRememberedRequests = 64;
 /// Boosters and the colour bomb: the inventory keeps their stock.
 bool IsBoosterSku(std::int64_t sku) {
   return sku == kSkuBase + 6 || (sku > kSkuBase + 100 && sku < kSkuBase + 200);
@@ -53,7 +52,8 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
       " user_id INTEGER NOT NULL, page_attribute_id INTEGER NOT NULL,"
       " transaction_id INTEGER NOT NULL, created_at INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS soft_purchase_requests (user_id INTEGER NOT NULL,"
-      " request_id TEXT NOT NULL, PRIMARY KEY (user_id, request_id));");
+      " request_id TEXT NOT NULL, PRIMARY KEY (user_id, request_id));"
+      "CREATE INDEX IF NOT EXISTS soft_purchases_of_user ON soft_purchases (user_id);");
 
   router.Add("POST", kPurchase, [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
@@ -68,7 +68,8 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
 
     Database::Transaction transaction(services.Db);
     // A resent request (its answer was lost on the way) is answered again and charged once.
-    const std::string requestId = request.Header("request_id");
+    const std::string requestId =
+        RequireAtMost(request.Header("request_id"), limits::kIdBytes, "request_id");
     if (!requestId.empty()) {
       if (services.Db.Run("INSERT OR IGNORE INTO soft_purchase_requests VALUES (?, ?)",
                           {session.UserId, requestId}) == 0) {
@@ -77,10 +78,8 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
       }
       // A resend follows its lost answer at once: the latest ids are enough to charge each once,
       // and a client that makes up new ones must not grow the player's rows for good.
-      services.Db.Run(
-          "DELETE FROM soft_purchase_requests WHERE user_id = ? AND rowid NOT IN (SELECT rowid"
-          " FROM soft_purchase_requests WHERE user_id = ? ORDER BY rowid DESC LIMIT ?)",
-          {session.UserId, session.UserId, kRememberedRequests});
+      KeepLatestRows(services.Db, "soft_purchase_requests", "user_id", session.UserId,
+                     limits::kRememberedRequestsPerUser);
     }
     // Coins, energy and stars live in the game: only the server's own balances are charged.
     if (currency == kSoftPaymentMedalSku) {
@@ -95,6 +94,8 @@ void AddSoftPaymentRoutes(Router& router, Services& services) {
         "INSERT INTO soft_purchases (user_id, page_attribute_id, transaction_id, created_at)"
         " VALUES (?, ?, ?, ?)",
         {session.UserId, pageAttributeId, transactionId, services.Time.NowSeconds()});
+    KeepLatestRows(services.Db, "soft_purchases", "user_id", session.UserId,
+                   limits::kSoftPurchasesPerUser);
     transaction.Commit();
     return ApiResponse::FromJson(Json::object());
   });

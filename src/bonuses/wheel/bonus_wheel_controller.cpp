@@ -16,6 +16,7 @@
 #include "engine/container.h"
 #include "level/model/level_ids.h"
 #include "player_data/save/user_model.h"
+#include "rewards/popups/reward_popup_args.h"
 #include "telemetry/analytics/analytics_manager.h"
 
 namespace bonuses {
@@ -267,6 +268,18 @@ void BonusWheelController::OnPurchaseFailed(const platform::billing::Product& pr
   if (auto* popup = _popups.GetPopupByType<BonusWheelPopup>(core::PopupType::BonusWheel)) {
     popup->DisableLoadingSpinner();
   }
+}
+
+engine::Task<> BonusWheelController::ShowUnseenPrize() {
+  const auto prize = BonusWheelPopup::UnseenPrize();
+  if (!prize) co_return;
+  // Paid already, before the stop: shown, never paid again.
+  BonusWheelPopup::ForgetUnseenPrize();
+  std::vector<level::RewardEntityPtr> rewards = BonusWheelPopup::MergedRewards(*prize);
+  if (rewards.empty()) co_return;
+  co_await _popups.ShowAndWait(
+      core::PopupType::FlyingRewards,
+      rewards::FlyingRewardPopupArgs{.Rewards = level::SkuDataUtil::GetOrderedEntities(rewards)});
 }
 
 engine::Task<> BonusWheelController::ShowPendingGoldenWheels() {

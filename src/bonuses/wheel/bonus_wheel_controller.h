@@ -68,6 +68,9 @@ class BonusWheelController : public engine::Owner, public core::ILaunchable {
 
   /// Opens the wheel of the first pending super spin and completes when it has closed.
   engine::Task<> ShowPendingGoldenWheels();
+  /// Shows the prize of a spin that was paid and stopped (the app killed) before it showed, and
+  /// completes when that presentation has closed; at once when there is none.
+  engine::Task<> ShowUnseenPrize();
   /// Takes the data source the project's container binds now.
   void RebindDataSource();
   /// Takes `source` until told otherwise: the developer panel plays its own wheels for a while

@@ -9,8 +9,11 @@
 #include "core/event_aggregator.h"
 #include "core/events/map_events.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
 #include "core/widgets/widgets.h"
 #include "engine/draw/image.h"
+#include "engine/files.h"
+#include "engine/json.h"
 #include "engine/localization.h"
 #include "engine/node_tweens.h"
 #include "engine/text/text.h"
@@ -285,6 +288,7 @@ engine::Task<> BonusWheelPopup::TriggerSpinRequest() {
     }
     RebuildCurrentRewards();
     // Granted before the rings turn: they only show what the server decided.
+    KeepUnseenPrize(_bonusWheelSpinDetails.Rewards);
     for (const level::RewardEntityPtr& entity : _currentRewards) {
       co_await _resolver.ApplyRewardEntity(entity, false);
     }
@@ -302,23 +306,58 @@ engine::Task<> BonusWheelPopup::TriggerSpinRequest() {
 }
 
 void BonusWheelPopup::RebuildCurrentRewards() {
-  _currentRewards.clear();
-  for (const level::SkuData& sku : _bonusWheelSpinDetails.Rewards) {
+  _currentRewards = MergedRewards(_bonusWheelSpinDetails.Rewards);
+}
+
+std::vector<level::RewardEntityPtr> BonusWheelPopup::MergedRewards(
+    const std::vector<level::SkuData>& skus) {
+  std::vector<level::RewardEntityPtr> rewards;
+  for (const level::SkuData& sku : skus) {
     level::RewardEntityPtr entity = level::SkuDataUtil::BuildEntityFromSkuData(&sku);
     if (!entity) continue;
     bool merged = false;
-    for (std::size_t i = 0; i < _currentRewards.size() && !merged; ++i) {
-      if (_currentRewards[i]->RewardEntityType() != entity->RewardEntityType()) continue;
+    for (std::size_t i = 0; i < rewards.size() && !merged; ++i) {
+      if (rewards[i]->RewardEntityType() != entity->RewardEntityType()) continue;
       level::RewardEntityPtr sum;
-      if (!level::SkuDataUtil::TryMergeRewardDataEntities(_currentRewards[i].get(), entity.get(),
-                                                          sum)) {
+      if (!level::SkuDataUtil::TryMergeRewardDataEntities(rewards[i].get(), entity.get(), sum)) {
         continue;
       }
-      _currentRewards.erase(_currentRewards.begin() + static_cast<std::ptrdiff_t>(i));
-      _currentRewards.push_back(std::move(sum));
+      rewards.erase(rewards.begin() + static_cast<std::ptrdiff_t>(i));
+      rewards.push_back(std::move(sum));
       merged = true;
     }
-    if (!merged) _currentRewards.push_back(std::move(entity));
+    if (!merged) rewards.push_back(std::move(entity));
+  }
+  return rewards;
+}
+
+void BonusWheelPopup::KeepUnseenPrize(const std::vector<level::SkuData>& skus) {
+  try {
+    engine::files::WriteAtomically(core::SaveUtils::UnseenWheelPrizeFilePath(),
+                                   engine::json::ToText(skus));
+  } catch (const std::exception& failure) {
+    spdlog::error("The wheel's prize could not be kept until it shows: {}", failure.what());
+  }
+}
+
+void BonusWheelPopup::ForgetUnseenPrize() {
+  try {
+    engine::files::Remove(core::SaveUtils::UnseenWheelPrizeFilePath());
+  } catch (const std::exception& failure) {
+    spdlog::error("The wheel's shown prize could not be forgotten: {}", failure.what());
+  }
+}
+
+std::optional<std::vector<level::SkuData>> BonusWheelPopup::UnseenPrize() {
+  const auto path = core::SaveUtils::UnseenWheelPrizeFilePath();
+  const auto text = engine::files::Read(path);
+  if (!text) return std::nullopt;
+  try {
+    return engine::json::FromText<std::vector<level::SkuData>>(*text);
+  } catch (const engine::json::JsonError& failure) {
+    spdlog::error("The wheel's unseen prize cannot be read: {}", failure.what());
+    engine::files::SetAside(path);
+    return std::nullopt;
   }
 }
 
@@ -363,6 +402,7 @@ engine::Task<> BonusWheelPopup::TriggerRewardAnimation() {
   Popups().ShowPopupByTypeAndArgs(
       core::PopupType::FlyingRewards,
       rewards::FlyingRewardPopupArgs{.Rewards = level::SkuDataUtil::GetOrderedEntities(rewards)});
+  ForgetUnseenPrize();
 }
 
 // --- the golden offer

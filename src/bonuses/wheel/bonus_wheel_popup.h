@@ -114,6 +114,16 @@ class BonusWheelPopup : public core::AbstractPopupBase {
       const std::vector<int>& oldOuter, const std::vector<int>& oldInner, bool jackpot,
       const BonusWheelSpinDetails& lastSpin) const;
 
+  /// The rewards of a spin's SKU records, merged by kind as the screen presents them.
+  static std::vector<level::RewardEntityPtr> MergedRewards(const std::vector<level::SkuData>& skus);
+
+  /// A paid prize is kept until its presentation shows, so that a stop during the spin (the app
+  /// killed) leaves it to be shown at the next start. Failures are logged.
+  static void KeepUnseenPrize(const std::vector<level::SkuData>& skus);
+  static void ForgetUnseenPrize();
+  /// The prize a stopped spin paid and never showed; none when there is none.
+  static std::optional<std::vector<level::SkuData>> UnseenPrize();
+
  protected:
   void OnShow(const std::any& args) override;
   void OnShow() override { OnShow(std::any()); }

@@ -63,15 +63,31 @@ void ReadMember(const nlohmann::ordered_json& json, std::string_view key, T& fie
   }
 }
 
+// Keys apply in document order, as in a level file's colour bomb: a "Value" is clamped by the
+// "MaxValue" read before it (the writer puts "MaxValue" first).
 void ReadPreset(const nlohmann::ordered_json& json, level::ColorBombData& preset) {
   if (!json.is_object()) engine::json::detail::ThrowExpected("an object", json);
-  ReadMember(json, "ConfigName", preset.ConfigName);
-  ReadMember(json, "MaxValue", preset.MaxValue);
-  ReadMember(json, "Match3", preset.Match3);
-  ReadMember(json, "Match4", preset.Match4);
-  ReadMember(json, "Match5", preset.Match5);
-  ReadMember(json, "Match6", preset.Match6);
-  ReadMember(json, "Match7", preset.Match7);
+  for (const auto& [key, value] : json.items()) {
+    if (key == "ConfigName") {
+      ReadMember(json, key, preset.ConfigName);
+    } else if (key == "MaxValue") {
+      ReadMember(json, key, preset.MaxValue);
+    } else if (key == "Value") {
+      float fill = 0;
+      ReadMember(json, key, fill);
+      preset.SetValue(fill);
+    } else if (key == "Match3") {
+      ReadMember(json, key, preset.Match3);
+    } else if (key == "Match4") {
+      ReadMember(json, key, preset.Match4);
+    } else if (key == "Match5") {
+      ReadMember(json, key, preset.Match5);
+    } else if (key == "Match6") {
+      ReadMember(json, key, preset.Match6);
+    } else if (key == "Match7") {
+      ReadMember(json, key, preset.Match7);
+    }
+  }
 }
 
 }  // namespace
@@ -112,6 +128,7 @@ nlohmann::ordered_json engine::json::Converter<level::ColorBombConfigsData>::Wri
   for (const level::ColorBombData& preset : value._colorBombDataPresets) {
     presets.push_back({{"ConfigName", preset.ConfigName},
                        {"MaxValue", preset.MaxValue},
+                       {"Value", preset.Value()},
                        {"Match3", preset.Match3},
                        {"Match4", preset.Match4},
                        {"Match5", preset.Match5},

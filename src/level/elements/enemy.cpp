@@ -26,6 +26,8 @@ float Enemy::GetHealthPercent() const {
 }
 
 bool Enemy::TryApplyDamage(int power, IMapElement*, bool) {
+  // A kill counts once, the event's own default: the level's score and a match's score give every
+  // enemy kill `count x kill score`, so a count of 0 here would make every kill worth nothing.
   return ApplyEnemyHit(power, KillElementEvent{}.ScoreCount);
 }
 

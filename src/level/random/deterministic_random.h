@@ -24,7 +24,8 @@ class DeterministicRandom final : public IRandom {
   /// Throws std::out_of_range for a negative bound (the draw is still counted).
   int32_t Next(int32_t exclusiveMax) override;
 
-  /// Draws made since the last Initialize: calls, not samples.
+  /// Draws made since the last Initialize: calls, not samples. Readable only: nothing in the game
+  /// sets the count, and a count set from outside would no longer tell the draws made.
   int32_t CurrentRandomCount() const { return _count; }
 
  private:

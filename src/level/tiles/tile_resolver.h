@@ -27,7 +27,8 @@ class TileResolverUtil {
   static bool HasBlock(const Tile& tile);
   static bool HasBarricadeBeetween(const Tile& first, const Tile& second,
                                    const BarricadeList& barricades);
-  /// The barricades on an edge of the tile, in list order.
+  /// The barricades on an edge of the tile, in list order, taken at the call rather than walked
+  /// lazily: every caller walks the answer at once without changing the list, so both read alike.
   static std::vector<std::shared_ptr<Mountain>> GetBarricadesInTile(
       const Tile& tile, const BarricadeList& barricades);
   static bool HasBarricadeInDirection(const Tile& tile, GridCell direction,

@@ -143,8 +143,7 @@ void BonusBoxView::InstantiateNewCounter() {
   engine::Node* placeholder = FindChild(CounterName);
   auto& counter = AddChild<BonusBoxCounterView>(CounterName);
   if (placeholder) {
-    counter.SetPosition(placeholder->Position());
-    counter.SetScale(placeholder->Scale());
+    TransformUtil::CopyRectTransformValuesFrom(counter, *placeholder);
     placeholder->Destroy();
   }
   counter.SetAsLastSibling();
@@ -159,7 +158,7 @@ void BonusBoxView::InstantiateRewardsHintView(engine::Camera* renderCamera) {
   auto& hint = AddChild<BonusBoxRewardsHintView>("RewardsHint");
   // Where the reached chest shows, on the building itself: the pages keep buildings clear of the
   // level buttons, while a hint over the counter would cover the buttons above the building.
-  hint.SetPosition(_vfxHolderReached->Position());
+  TransformUtil::CopyRectTransformValuesFrom(hint, *_vfxHolderReached);
   hint.InitCamera(renderCamera);
   hint.SetLayerInChildren(Layer());
   hint.SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/draw/image.h"
 #include "engine/draw/sprites.h"
 #include "engine/missing_assets.h"
+#include "engine/ui/anchor_layout.h"
 
 namespace map {
 namespace {
@@ -140,6 +141,17 @@ engine::Image& AddMapImage(engine::Node& parent, std::string name, std::string_v
   }
   image.SetPosition(position);
   return image;
+}
+
+void TransformUtil::CopyRectTransformValuesFrom(engine::Node& to, const engine::Node& from) {
+  auto* layout = dynamic_cast<engine::AnchorLayout*>(to.Parent());
+  const engine::Anchor* anchor =
+      layout && from.Parent() == to.Parent() ? layout->FindAnchor(from) : nullptr;
+  if (anchor) layout->SetAnchor(to, *anchor);
+  to.SetPivot(from.Pivot());
+  to.SetScale(from.Scale());
+  to.SetPosition(from.Position());
+  if (anchor) engine::ApplyAnchor(*layout, to, *anchor);
 }
 
 }  // namespace map

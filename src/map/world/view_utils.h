@@ -64,6 +64,20 @@ struct RendererUtils {
                                          glm::vec2 screenSize);
 };
 
+/// Rectangle values carried from one view to another.
+struct TransformUtil {
+  /// Copies onto `to`, in this order: the anchors (when both hang in one anchoring layout and
+  /// `from` has an anchor there), the pivot, the local scale and the position (a pinned anchor's
+  /// offset moves with it).
+  static void CopyRectTransformValuesFrom(engine::Node& to, const engine::Node& from);
+};
+
+// The map's views need no glow setter (its pictures carry no material whose shadow-light size a
+// component could set), no toggle animator or animation randomizer (no map view plays key-frame
+// animations from a toggle or in copies), no progress hint view (nothing shows one) and no
+// bundle fixer (reassigning shaders of loaded bundles is an editor's concern; content here is
+// built into atlases, so there is nothing to reassign).
+
 /// "#rrggbb" or "#rrggbbaa"; `fallback` for an empty or malformed text.
 engine::Color ParseColor(std::string_view text, engine::Color fallback = engine::Color::White());
 

@@ -34,21 +34,31 @@ class BlockWriter {
     }
   }
 
-  /// Writes what is left; on the main thread, after the transfer.
+  /// Writes what is left and reports the whole share at once: on the main thread, after the
+  /// transfer, while the download's waiter still waits (a report posted now would run after the
+  /// waiter had let go, so the last share of any length but a whole number of blocks was lost).
+  /// Reports still queued are older and dropped.
   void Finish() {
-    if (!_buffer.empty()) WriteBlock();
+    if (!_buffer.empty()) WriteBlock(false);
+    const ProgressSink sink = *_progress;
+    Detach();
+    if (sink) sink(Share());
   }
 
   /// Later reports are dropped: the download's waiter is gone.
   void Detach() { *_progress = nullptr; }
 
  private:
-  void WriteBlock() {
+  float Share() const {
+    return _total > 0 ? static_cast<float>(_written) / static_cast<float>(_total) : 0;
+  }
+
+  void WriteBlock(bool report = true) {
     _destination->Write(_buffer);
     _written += static_cast<std::int64_t>(_buffer.size());
     _buffer.clear();
-    const float share = _total > 0 ? static_cast<float>(_written) / static_cast<float>(_total) : 0;
-    _scheduler.Post([progress = _progress, share] {
+    if (!report) return;
+    _scheduler.Post([progress = _progress, share = Share()] {
       if (*progress) (*progress)(share);
     });
   }

@@ -11,35 +11,6 @@
 
 namespace player_data {
 
-BOOST_DESCRIBE_STRUCT(BonusBoxClaimStatus, (), (BoxID, ChapterID, State))
-BOOST_DESCRIBE_STRUCT(UserHourlyChestData, (), (LastCollectTime, NextCollectTime, LastCollectedId))
-BOOST_DESCRIBE_STRUCT(BoosterTierData, (), (Tier))
-BOOST_DESCRIBE_STRUCT(UnitExpData, (), (Tier, Experience))
-BOOST_DESCRIBE_STRUCT(UserCustomizableData, (), (Name, SelectedAvatarId))
-BOOST_DESCRIBE_STRUCT(TutorialProgressData, (),
-                      (CurrentTutorialStage, PassedStages, PassedTutorialLevels, IsSkipped))
-BOOST_DESCRIBE_STRUCT(UserRateUsData, (), (WinSequenceCount, HasVoted))
-BOOST_DESCRIBE_STRUCT(QuestProgressData, (),
-                      (DailyQuestInitTime, WeeklyQuestInitTime, DailyQuests, WeeklyQuests))
-BOOST_DESCRIBE_STRUCT(UserLooseLevelData, (), (_looseData))
-BOOST_DESCRIBE_STRUCT(UserAuthenticationData, (),
-                      (HasBeenHintedToLogin, HasBeenLoginWithApple, HasBeenLoginWithFacebook,
-                       HasBeenConnectedKIVWithApple, HasBeenConnectedKIVWithFacebook))
-BOOST_DESCRIBE_STRUCT(ScoreBonusProgressData, (), (Min, Current, Total))
-BOOST_DESCRIBE_STRUCT(
-    User, (),
-    (GameVersion, ID, SessionId, AdvertisingID, Energy, Coins, Medals, MedalBucket, Stars,
-     TotalStars, PiggyTier, LastEventTime, LastLevelUnlocked, LevelCountUntilNextThiefOffer,
-     CurrentOpenedChapter, LastOpenedChapter, ClaimedChaptersRewards, BonusBoxStatuses,
-     MigratedBonusBoxes, WatchedComics, HourlyRewardData, Boosters, BoosterUpgrades,
-     UserCustomizableData, UnitsData, ScoreBonusProgressData, LastScoreBonusRewardOpened,
-     IsScoreBonusRewardOpened, TutorialProgressData, UserRateUsData, QuestProgressData, ABGroup,
-     LastDayOfYear, ActiveDay, TotalPlayedSeconds, TotalActivePlayedSeconds, UserLooseLevelData,
-     OneTimePurchases, LastLevelCompleted, CollectedBonusBoxes, WasUpdatePressedLastTime,
-     LastTimePurchased, LifetimeValue, PushNotificationCountInADay, UserAuthenticationData,
-     InstallDateTime, GeneratedDailyQuestCount, GeneratedWeeklyQuestCount, LastBuildingOpenedId,
-     PVPCurrentFtueStep, IsFirstPVPMatchComplete, GrantedPurchases))
-
 namespace {
 
 using engine::json::JsonError;

@@ -96,7 +96,11 @@ engine::Task<> PVPGameEndComponent::Run() {
 
   const bool winOrTie =
       outcome == level::GameOutcomeType::Win || outcome == level::GameOutcomeType::Tie;
-  const bool firstTime = services.FirstTime && services.FirstTime->OverrideEndMatchStats();
+  // The fixed result of a scripted first-time match is what the result screen pays, and it pays
+  // only a win or a tie: a lost one shows the server's own figures (nothing won) rather than
+  // stars and coins that never arrive.
+  const bool firstTime =
+      winOrTie && services.FirstTime && services.FirstTime->OverrideEndMatchStats();
   battle::GameEnded ended;
   ended.LevelId = _levelModel.LevelId;
   if (const battle::IOutcomeUser* user = battle::OutcomeServices::Current().User) {

@@ -24,16 +24,6 @@ void Add(std::vector<core::TutorialItem>& items, Type type, std::vector<engine::
 
 }  // namespace
 
-std::vector<engine::Node*> MatchHudFtueItems(GameHUDSlotsPopupPVP& hud) {
-  std::vector<engine::Node*> items;
-  for (engine::Node* node : {hud.Find("Panel/Top/Timer"), hud.Find("Panel/Top/Rounds"),
-                             static_cast<engine::Node*>(&hud.OpponentUIView()),
-                             static_cast<engine::Node*>(&hud.PlayerUIView())}) {
-    if (node) items.push_back(node);
-  }
-  return items;
-}
-
 void RegisterMatchHudHighlights(tutorial::TutorialScreen& screen, GameHUDSlotsPopupPVP& hud) {
   std::vector<core::TutorialItem> items;
   Add(items, Type::HUDContainer1, {&hud.OpponentUIView(), &hud.PlayerUIView()});

@@ -15,10 +15,6 @@ class GameHUDSlotsPopupPVP;
 class PVPCaptainPopup;
 class PVPScreen;
 
-/// The match HUD's items that the first lessons of a scripted match lift above the overlay
-/// while the mentor explains them; the last one, which holds the player's score, goes highest.
-std::vector<engine::Node*> MatchHudFtueItems(GameHUDSlotsPopupPVP& hud);
-
 /// Hands the overlay the match HUD's elements that the match lessons point at: both players'
 /// panels, each one's booster gauge and the turn timer.
 void RegisterMatchHudHighlights(tutorial::TutorialScreen& screen, GameHUDSlotsPopupPVP& hud);

@@ -156,7 +156,7 @@ void PVPInGameTutorialPoint::Enable() {
   if (!Highlights() || !_uiUtils) return;
   auto* hud = _popupManager.GetPopupByType<GameHUDSlotsPopupPVP>(core::PopupType::PVP_GameHUD);
   if (!hud) return;
-  const std::vector<engine::Node*> items = MatchHudFtueItems(*hud);
+  const std::vector<engine::Node*>& items = hud->FtueItemsToHighlight();
   for (size_t i = 0; i < items.size(); ++i) {
     const int order = i + 1 == items.size() ? _scoreHeaderSortOrder : _defaultSortOrder;
     _uiUtils->OverrideSort(*items[i], order, false);

@@ -572,6 +572,9 @@ void GameHUDSlotsPopupPVP::Build() {
       {.HighlightType = Highlight::HUDContainer1, .Items = {&top}},
       {.HighlightType = Highlight::PVPTimerBar, .Items = {&timer}},
   };
+  // What the first match's lesson lifts over its overlay, the header last: the timer, the round
+  // pips and both panels.
+  _ftueItemsToHighlight = {&timer, _roundsContainer, _opponentUIView, _playerUIView};
 }
 
 PVPGaugeView& GameHUDSlotsPopupPVP::ColorBombGaugePlayer() const {
@@ -711,7 +714,8 @@ void GameHUDSlotsPopupPVP::OnShow(const std::any& args) {
     view->SetActiveScoreAddedContainer(false);
   }
   _playerUIView->DisableBothBoosterHolders();
-  _s.Panels.InactiveAllRoundCounters();
+  // Before the first round no pip is marked: a marked pip reads as a round already played.
+  _s.Panels.RevertAllRoundCounters();
   // The overlay's own alpha, taken once: later fades change it.
   if (!_darkOverlayAlphaTaken) {
     _darkOverlayAlphaTaken = true;

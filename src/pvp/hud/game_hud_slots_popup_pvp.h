@@ -189,6 +189,14 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   /// The avatar's rig; null before the first show and for an avatar the catalogue lacks.
   engine::Rig* Avatar() const;
   const std::vector<core::TutorialItem>& HighlightItems() const { return _highlightItems; }
+  /// What the first match's lesson raises over its overlay, in order; the last is the header.
+  const std::vector<engine::Node*>& FtueItemsToHighlight() const { return _ftueItemsToHighlight; }
+
+  // Not offered, as nothing on this engine reaches them: the booster position and the moves
+  // counter (the thief's effects start from the level HUD's; a match has no thief phase), the
+  // booster panel and the five slot reward targets (the slot machine flies to the level HUD, and
+  // a match closes it), and an autoplay callback (the autoplay button publishes
+  // AutoplayClickedEvent on the bus, and nothing would raise the callback).
 
  protected:
   /// The thief's phase begins: its gold shows and the skip is offered.
@@ -279,6 +287,7 @@ class GameHUDSlotsPopupPVP : public core::AbstractPopupBase {
   engine::Button* _energyShopButton = nullptr;
   level_ui::BoosterHolderView* _boosterHolderView = nullptr;
   std::vector<core::TutorialItem> _highlightItems;
+  std::vector<engine::Node*> _ftueItemsToHighlight;
   engine::Tween goldTween;
   int _currentGold = 0;
   std::shared_ptr<level::BoosterItem> _selectedItem;

@@ -226,6 +226,10 @@ void PVPPlayerUIPresenter::InactiveAllRoundCounters() {
   for (PVPRoundCounterItem* pip : _roundCounterItems) pip->Inactive();
 }
 
+void PVPPlayerUIPresenter::RevertAllRoundCounters() {
+  for (PVPRoundCounterItem* pip : _roundCounterItems) pip->Revert();
+}
+
 void PVPPlayerUIPresenter::OnPVPTurnNotificationReceived(
     core::PVPTurnNotificationMessageEvent& event) {
   _messageQueue.push_back(event);

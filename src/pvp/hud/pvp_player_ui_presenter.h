@@ -58,6 +58,8 @@ class PVPPlayerUIPresenter : public engine::Owner {
   bool IsTurnNotificationMessageQueueEmpty() const { return _messageQueue.size() < 1; }
   void MoveCounterGlow(int currentActionInTurn, bool enabled);
   void InactiveAllRoundCounters();
+  /// Every pip small and unmarked: no round has been played yet.
+  void RevertAllRoundCounters();
   /// The match ended with this outcome: the result banner shows once the notices are done,
   /// none for a cancelled game. `isLocalEvent` as the message's.
   void OnGameOver(PVPMatchOutcome outcome, bool isLocalEvent = true);

@@ -61,6 +61,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
       deflate.server_enable = true;
       if (_options.ServerMaxWindowBits > 0)
         deflate.server_max_window_bits = _options.ServerMaxWindowBits;
+      deflate.server_no_context_takeover = _options.ServerNoContextTakeover;
       _ws.set_option(deflate);
     }
     if (_options.FragmentSize > 0) {

@@ -24,6 +24,8 @@ class EchoServer {
     size_t FragmentSize = 0;
     /// Compresses with a window of 2^bits bytes and says so in its answer (0: Beast's 15).
     int ServerMaxWindowBits = 0;
+    /// Starts each compressed message afresh and says so (server_no_context_takeover).
+    bool ServerNoContextTakeover = false;
     /// Serves a certificate that names another host than the one connected to.
     bool WrongHostCertificate = false;
   };

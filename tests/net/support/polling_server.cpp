@@ -147,10 +147,13 @@ void PollingServer::Serve(int fd) {
   tcp::socket socket(_impl->io, tcp::v4(), fd);
   beast::flat_buffer buffer;
   for (;;) {
-    http::request<http::vector_body<uint8_t>> request;
+    // Batches as long as the client may send: Beast's own limit for a request body is 1 MiB.
+    http::request_parser<http::vector_body<uint8_t>> parser;
+    parser.body_limit(64 * 1024 * 1024);
     beast::error_code ec;
-    http::read(socket, buffer, request, ec);
+    http::read(socket, buffer, parser, ec);
     if (ec) break;
+    http::request<http::vector_body<uint8_t>> request = parser.release();
     http::response<http::string_body> response{http::status::ok, request.version()};
     response.set(http::field::set_cookie, "node=7; Path=/");
     std::string target(request.target());

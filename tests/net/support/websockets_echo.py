@@ -21,7 +21,7 @@ async def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(sys.argv[1], sys.argv[2])
     async with websockets.serve(echo, "127.0.0.1", 0, ssl=context, subprotocols=["v12.stomp"],
-                                compression="deflate", max_size=2**24) as server:
+                                compression="deflate", max_size=2**25) as server:
         print(server.sockets[0].getsockname()[1], flush=True)
         await asyncio.get_running_loop().run_in_executor(None, sys.stdin.read)
 

@@ -95,8 +95,12 @@ TEST(PVPGameEnd, TheServersOutcomeBecomesTheEndRecordAndTheMatchLeaves) {
       {level::GameOutcomeType::Tie, level::WinType::Regular, false, 1, 12, false},
       {level::GameOutcomeType::Win, level::WinType::Glorious, false, 3, 12, true},
       {level::GameOutcomeType::Loss, level::WinType::Impressive, false, 1, 0, false},
-      // Right after a scripted match: fixed stars and gold, the medals still the server's.
-      {level::GameOutcomeType::Loss, level::WinType::Regular, true, 3, 50, false},
+      // Right after a scripted match: fixed stars and gold for a win or a tie, which the result
+      // screen pays; a loss pays nothing and shows the server's figures. The medals are always
+      // the server's.
+      {level::GameOutcomeType::Win, level::WinType::Regular, true, 3, 50, true},
+      {level::GameOutcomeType::Tie, level::WinType::Regular, true, 3, 50, false},
+      {level::GameOutcomeType::Loss, level::WinType::Regular, true, 0, 0, false},
   };
   for (const Case& c : kCases) {
     PVPClient client("me", kLevel, kSeed);

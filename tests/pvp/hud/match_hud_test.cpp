@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "accounts/social/player_name.h"
 #include "battle/boosters/booster_rules.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
@@ -13,10 +14,14 @@
 #include "battle_view/utils/hud_signs.h"
 #include "battle_view/utils/viewport_utils.h"
 #include "core/events/battle_events.h"
+#include "core/events/tutorial_events.h"
+#include "core/ui_helpers/engine_ui_utils.h"
 #include "engine/camera.h"
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/rig/rig.h"
+#include "engine/text/fonts.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "hud_fixture.h"
 #include "level/boosters/booster_item.h"
@@ -29,6 +34,7 @@
 #include "player_data/save/user_model.h"
 #include "player_data/save_fixture.h"
 #include "pvp/engine/pvp_events.h"
+#include "pvp/ftue/pvp_tutorial_points.h"
 #include "pvp/hud/game_hud_slots_popup_pvp.h"
 #include "pvp/hud/pvp_disconnection_screen.h"
 #include "pvp/hud/pvp_gauge_presenter.h"
@@ -130,6 +136,25 @@ class MatchHudTest : public ::testing::Test {
   engine::App app{{.Windowless = true}};
 };
 
+TEST_F(MatchHudTest, TheFirstMatchsLessonLiftsTheHudsItemsWithThePlayersPanelHighest) {
+  ShowHud();
+  core::EngineUIUtils ui;
+  auto bubble = std::make_shared<tutorial::MentorBubble>();
+  bubble->Messages.resize(1);
+  auto point = std::make_shared<PVPInGameTutorialPoint>(bus, bubble, popups, &ui, 0);
+  point->Enable();
+  const std::vector<engine::Node*>& items = hud->FtueItemsToHighlight();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items.back(), &hud->PlayerUIView());
+  for (engine::Node* item : items) {
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->GetSortingOverride().Overrides) << item->Name();
+  }
+  EXPECT_GT(items.back()->GetSortingOverride().Order, items.front()->GetSortingOverride().Order);
+  bus.SendEvent(core::MentorBubbleHide{});
+  for (engine::Node* item : items) EXPECT_FALSE(item->GetSortingOverride().Overrides);
+}
+
 TEST_F(MatchHudTest, ANoticeHoldsTheTimerUntilTheTurnHasSwitched) {
   ShowHud();
   EXPECT_TRUE(panels->IsTurnNotificationMessageQueueEmpty());
@@ -197,6 +222,28 @@ TEST_F(MatchHudTest, ATurnChangeFlashesTheTimersGlowAndTheBarStaysWhole) {
   Seconds(0.6);
   EXPECT_LT(glow->Alpha(), 0.05f);
   EXPECT_EQ(hud->PlayerUIView().Shared().TimerGauge->Alpha(), 1);
+}
+
+// A player's name over their panel reads whole, on one line, for every name that the name
+// generator can make (the longest names a player can keep are as long).
+TEST_F(MatchHudTest, EveryGeneratedNameReadsWholeOverThePlayersPanel) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  ShowHud();
+  PVPPlayerUIView& view = hud->PlayerUIView();
+  auto* label = dynamic_cast<engine::Text*>(view.Find("PlayerName"));
+  ASSERT_NE(label, nullptr);
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      view.UpdatePlayerName(name);
+      ASSERT_LE(label->Layout().Size.x, label->Size().x)
+          << name << " at " << label->DrawnFontSize();
+      ASSERT_EQ(label->Layout().LineCount, 1) << name;
+    }
+  }
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 TEST_F(MatchHudTest, ALaterScoreWriteEndsARunningCountUp) {
@@ -280,11 +327,11 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
-  // Before the first round every pip is small and covered.
+  // Before the first round every pip is small and none is marked as played.
   for (const auto* pip : pips) {
     if (!pip->IsActiveSelf()) continue;
     EXPECT_EQ(pip->Size().x, 56);
-    EXPECT_TRUE(pip->Overlay()->IsActiveSelf());
+    EXPECT_FALSE(pip->Overlay()->IsActiveSelf());
   }
   Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);

@@ -28,16 +28,16 @@ const GalleryRegistrar kMessage{
       Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
     }};
 
-const GalleryRegistrar kQuestion{
-    "question", [](Driver& driver) {
-      core::SimplePopupArgs args;
-      args.IsOneButtonPopup = false;
-      args.IsCloseButtonShown = true;
-      args.MessageText = "Quit the level? The moves you spent are lost.";
-      args.ConfirmButtonText = "Quit";
-      args.ShowThiefOfferWarning = true;
-      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
-    }};
+const GalleryRegistrar kQuestion{"question", [](Driver& driver) {
+                                   core::SimplePopupArgs args;
+                                   args.IsOneButtonPopup = false;
+                                   args.IsCloseButtonShown = true;
+                                   args.MessageText = "Give up and quit? This try counts as lost.";
+                                   args.ConfirmButtonText = "Quit";
+                                   args.ShowThiefOfferWarning = true;
+                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Simple,
+                                                                         args);
+                                 }};
 
 const GalleryRegistrar kConfirmation{
     "confirmation", [](Driver& driver) {

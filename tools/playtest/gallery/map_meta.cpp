@@ -44,10 +44,11 @@ const GalleryRegistrar kAvatarSelecting{
     "avatar_selecting",
     [](Driver& driver) { Popups(driver).ShowPopupByType(core::PopupType::AvatarSelecting); }};
 
+// The longest name that the name generator makes: the field as full as it gets.
 const GalleryRegistrar kAvatarRename{"avatar_rename", [](Driver& driver) {
                                        Popups(driver).ShowPopupByTypeAndArgs(
                                            core::PopupType::AvatarRename,
-                                           std::string("Sir Whiskers"));
+                                           std::string("Meonasaurus Scratchitelly"));
                                      }};
 
 /// The account block as a player sees it where the server offers the Facebook sign-in.

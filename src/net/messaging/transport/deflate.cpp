@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace net::messaging {
@@ -14,6 +15,11 @@ constexpr size_t kChunk = 16 * 1024;
 // zlib's mark in data_type that inflate stopped at a block boundary.
 constexpr int kBetweenBlocks = 128;
 constexpr const char* kInvalidData = "invalid compressed data";
+
+// The most compressed bytes a message within the limit may come in. A deflater can give more than
+// it was given: stored blocks add five bytes a block, fixed codes take nine bits for some bytes.
+// So a message of the largest size may arrive up to an eighth longer, plus headers and flushes.
+size_t CompressedLimit(size_t maxMessageSize) { return maxMessageSize + maxMessageSize / 8 + 1024; }
 
 }  // namespace
 
@@ -33,15 +39,26 @@ std::optional<std::vector<uint8_t>> DeflateMessageEncoder::Encode(
   std::vector<uint8_t> out(deflateBound(&stream, bytes.size()) + 8);
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
   // RFC 7692's own form: a sync flush, whose closing empty block (00 00 FF FF) is left off for
   // the receiver to put back. A message that ends in a final block instead is refused by some
-  // peers, Boost.Beast among them.
-  int result = deflate(&stream, Z_SYNC_FLUSH);
-  size_t produced = out.size() - stream.avail_out;
+  // peers, Boost.Beast among them. The bound holds for a finished stream, not for a flush, so a
+  // flush that fills the buffer to its last byte may have more to give: it is done only once it
+  // leaves room.
+  size_t produced = 0;
+  int result = Z_OK;
+  for (;;) {
+    stream.next_out = out.data() + produced;
+    stream.avail_out = static_cast<uInt>(out.size() - produced);
+    result = deflate(&stream, Z_SYNC_FLUSH);
+    produced = out.size() - stream.avail_out;
+    if (result != Z_OK || stream.avail_out != 0) break;
+    out.resize(out.size() + kChunk);
+  }
   deflateEnd(&stream);
-  if (result != Z_OK || produced < 4) throw std::runtime_error("deflate failed");
+  if (result != Z_OK || produced < 4 ||
+      !std::equal(std::begin(kFrameTail), std::end(kFrameTail), out.begin() + (produced - 4))) {
+    throw std::runtime_error("deflate failed");
+  }
   out.resize(produced - 4);
   return out;
 }
@@ -85,6 +102,12 @@ std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
   stream.avail_in = static_cast<uInt>(_compressed.size());
   uint8_t chunk[kChunk];
   bool ended = false;
+  // The tail is an empty stored block, so a whole message leaves the inflater between blocks; one
+  // that stops inside a block was cut short, and what came out of it is not the message. Once all
+  // input is read and the stream rests between blocks no further call is made: a call with
+  // nothing to do still steps zlib's state past the boundary and would clear the mark of a whole
+  // message (one whose last chunk of output filled exactly).
+  bool betweenBlocks = false;
   for (;;) {
     stream.next_out = chunk;
     stream.avail_out = sizeof chunk;
@@ -109,11 +132,12 @@ std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
       ResetInflater(false);
       throw InvalidCompressedDataException("inflate failed: " + reason);
     }
-    if (stream.avail_in == 0 && stream.avail_out != 0) break;
+    betweenBlocks = (stream.data_type & kBetweenBlocks) != 0;
+    // All input read: done when the chunk kept room, or when the stream rests between blocks
+    // (nothing can be pending there). Only inside a block can a full chunk hide more output.
+    if (stream.avail_in == 0 && (stream.avail_out != 0 || betweenBlocks)) break;
   }
-  // The tail is an empty stored block, so a whole message leaves the inflater between blocks; one
-  // that stops inside a block was cut short, and what came out of it is not the message.
-  if (!ended && !(stream.data_type & kBetweenBlocks)) {
+  if (!ended && !betweenBlocks) {
     _compressed.clear();
     ResetInflater(false);
     throw InvalidCompressedDataException(std::string("inflate failed: ") + kInvalidData);
@@ -128,13 +152,17 @@ std::vector<uint8_t> DeflateMessageAccumulator::GetNextMessage() {
 
 SelectiveDeflateMessageAccumulator::SelectiveDeflateMessageAccumulator(bool deflateContextTakeover,
                                                                        size_t maxMessageSize)
-    : _deflate(deflateContextTakeover, maxMessageSize), _maxMessageSize(maxMessageSize) {}
+    : _deflate(deflateContextTakeover, maxMessageSize),
+      _maxCompressedSize(CompressedLimit(maxMessageSize)),
+      _maxMessageSize(maxMessageSize) {}
 
 void SelectiveDeflateMessageAccumulator::Accumulate(const uint8_t* data, size_t count,
                                                     bool compressed) {
   if (compressed) {
     _compressedSize += count;
-    if (_compressedSize > _maxMessageSize) throw MessageTooBigException("The message is too big");
+    if (_compressedSize > _maxCompressedSize) {
+      throw MessageTooBigException("The message is too big");
+    }
     _deflate.Accumulate(data, count);
   } else {
     if (_uncompressed.size() + count > _maxMessageSize) {

@@ -88,7 +88,8 @@ class DeflateMessageAccumulator {
 class SelectiveDeflateMessageAccumulator {
  public:
   SelectiveDeflateMessageAccumulator(bool deflateContextTakeover, size_t maxMessageSize);
-  /// Throws MessageTooBigException when a message grows past the limit.
+  /// Throws MessageTooBigException when a message grows past the limit. A compressed one is held
+  /// to the limit once inflated; before, it may take the little more that deflate can add.
   void Accumulate(const uint8_t* data, size_t count, bool compressed);
   std::vector<uint8_t> GetNextMessage(bool compressed);
 
@@ -96,6 +97,7 @@ class SelectiveDeflateMessageAccumulator {
   DeflateMessageAccumulator _deflate;
   std::vector<uint8_t> _uncompressed;
   size_t _compressedSize = 0;
+  size_t _maxCompressedSize;
   size_t _maxMessageSize;
 };
 

@@ -34,8 +34,9 @@ class HttpRequestException : public std::runtime_error {
 /// through it, and an optional proxy. Any thread may send; each call blocks until answered.
 class PollingHttpHandler {
  public:
-  /// The largest body accepted; a longer answer fails the request.
-  static constexpr size_t kMaxBodySize = 16 * 1024 * 1024;
+  /// The largest body accepted; a longer answer fails the request. It holds a message as large as
+  /// the WebSocket transport takes (16 MiB) with its frame's 8-byte header.
+  static constexpr size_t kMaxBodySize = 16 * 1024 * 1024 + 8;
 
   PollingHttpHandler();
   ~PollingHttpHandler();

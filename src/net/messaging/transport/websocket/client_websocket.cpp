@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "net/messaging/transport/websocket/managed_websocket.h"
 
@@ -17,6 +18,33 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 }
 
 constexpr const char* kClassName = "Cordane.WebSockets.CustomClientWebSocket";
+
+// A duration as the error texts write one: [-][d.]hh:mm:ss, and seven fraction digits when the
+// duration has a fraction ("-00:00:00.0010000" for the infinite interval).
+std::string DurationText(std::chrono::milliseconds duration) {
+  int64_t ms = duration.count();
+  const bool negative = ms < 0;
+  uint64_t rest = negative ? 0 - static_cast<uint64_t>(ms) : static_cast<uint64_t>(ms);
+  const uint64_t fraction = rest % 1000;
+  rest /= 1000;
+  const uint64_t seconds = rest % 60, minutes = rest / 60 % 60, hours = rest / 3600 % 24;
+  const uint64_t days = rest / 86400;
+  char text[64];
+  int length = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
+  if (days > 0) {
+    length += std::snprintf(text + length, sizeof text - length, "%llu.",
+                            static_cast<unsigned long long>(days));
+  }
+  length += std::snprintf(text + length, sizeof text - length, "%02llu:%02llu:%02llu",
+                          static_cast<unsigned long long>(hours),
+                          static_cast<unsigned long long>(minutes),
+                          static_cast<unsigned long long>(seconds));
+  if (fraction > 0) {
+    std::snprintf(text + length, sizeof text - length, ".%03llu0000",
+                  static_cast<unsigned long long>(fraction));
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -43,7 +71,8 @@ void ClientWebSocketOptions::SetKeepAliveInterval(std::chrono::milliseconds inte
   if (interval != std::chrono::milliseconds(-1) && interval.count() < 0) {
     throw std::out_of_range(
         "The argument must be a value greater than -00:00:00.0010000. "
-        "(Parameter 'value')");
+        "(Parameter 'value')\nActual value was " +
+        DurationText(interval) + ".");
   }
   _keepAliveInterval = interval;
 }
