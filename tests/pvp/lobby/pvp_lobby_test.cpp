@@ -9,7 +9,9 @@
 #include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/draw/image.h"
+#include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "engine/text/fonts.h"
@@ -468,9 +470,15 @@ TEST_F(PVPLobbyTest, HowToPlaySwipesBetweenThreePages) {
   auto& tutorial = root->AddChild<PVPTutorialPopup>(popups);
   Step();
   tutorial.Show();
+  Step();
+  // Through the pointer, as a finger swipes across the page: the page area takes the press.
+  const engine::Node* area = tutorial.Find("Panel/SwipeArea");
+  ASSERT_NE(area, nullptr);
+  const glm::vec2 centre =
+      engine::Camera::Fallback().WorldToScreen(area->LocalToWorld(area->LocalRect().Center()));
   auto swipe = [&](float dx) {
-    tutorial.OnPointerDownAt({500, 900});
-    tutorial.OnPointerUpAt({500 + dx, 900});
+    app.GetInput().Swipe(centre, centre + glm::vec2(dx, 0));
+    Step();
     return tutorial.Current();
   };
   EXPECT_EQ(swipe(300), "A") << "right on the first page";
