@@ -42,6 +42,7 @@
 #include "level_ui/game_ui_controller.h"
 #include "map/world/level_button.h"
 #include "platform/application_data.h"
+#include "player_data/level_progress.h"
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
@@ -347,9 +348,18 @@ TEST(RunningGame, AStoryPageClosedUnseenIsNotOfferedAtEveryReturnToTheMap) {
   constexpr int kPaged = 5;
   constexpr int kFrontier = 6;
   playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
-  playtest::ToTheMapWithout(game, kFrontier);
+  // A player who won the levels below the frontier, and whose last run stopped before the map
+  // showed the page of the level just below it.
+  game.Advance(8);
   engine::Container& services = game.GetGame().Services();
   auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  auto& progress = services.Resolve<player_data::LevelsProgressController>();
+  for (int level = 1; level < kFrontier; ++level) progress.SetLevelData(level, 3, 1000 * level);
+  for (int level = 0; level < kPaged; ++level) user.SetComicsWatched(level);
+  user.SetLastPassedLevel(kFrontier);
+  progress.Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
   // The launch's gifts and offer are closed as they come; the page as soon as it shows.
   bool paged = false;
   for (double waited = 0; waited < 40 && !paged; waited += 0.25) {
