@@ -232,9 +232,11 @@ void Input::PointerUp(glm::vec2 position, int id) {
   Node* target = pointer.PressTarget.Get();
   // The pressed control went away under the finger before the release (its popup closed by
   // itself, its node was destroyed): the tap belongs to what stands there now, or the player's
-  // tap on the control just uncovered would vanish.
-  const bool vanished =
-      pointer.TakenByLiveTarget && (target == nullptr || !target->IsActiveInHierarchy());
+  // tap on the control just uncovered would vanish. Only a tap's short press counts: a finger
+  // resting on a wait indicator for as long as a hold is no tap on the buy button it uncovers.
+  const bool vanished = pointer.TakenByLiveTarget &&
+                        (target == nullptr || !target->IsActiveInHierarchy()) &&
+                        Now() - pointer.PressTime < kHoldSeconds;
   if (target) target->OnPointerUp(event);
   if (pointer.Dragging) {
     if (Node* drag = pointer.DragTarget.Get()) drag->OnEndDrag(event);

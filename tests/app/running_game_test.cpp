@@ -39,8 +39,10 @@
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/game_ui_controller.h"
 #include "map/world/level_button.h"
 #include "platform/application_data.h"
+#include "player_data/level_progress.h"
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
@@ -335,6 +337,61 @@ TEST(RunningGame, AWinThatCompletesAQuestOpensTheQuestsOverTheWinPopup) {
   game.WaitFor(kQuests, 10);
   EXPECT_TRUE(game.Shows("WinPopup/Panel/Buttons/Next"));
   EXPECT_TRUE(game.CanTap("QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton"));
+}
+
+// The first map of a run offers the page of the level below the frontier when it is still unseen
+// (a stop on that level's win screen never showed it). Closed with the back key before its panels
+// have all shown, it stays unseen, and it is not offered again at every return to the map.
+TEST(RunningGame, AStoryPageClosedUnseenIsNotOfferedAtEveryReturnToTheMap) {
+  constexpr const char* kComics = "ComicsScreen/Panel/Hint";
+  // Past the level whose win has the first chapter's second page.
+  constexpr int kPaged = 5;
+  constexpr int kFrontier = 6;
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  // A player who won the levels below the frontier, and whose last run stopped before the map
+  // showed the page of the level just below it.
+  game.Advance(8);
+  engine::Container& services = game.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  auto& progress = services.Resolve<player_data::LevelsProgressController>();
+  for (int level = 1; level < kFrontier; ++level) progress.SetLevelData(level, 3, 1000 * level);
+  for (int level = 0; level < kPaged; ++level) user.SetComicsWatched(level);
+  user.SetLastPassedLevel(kFrontier);
+  progress.Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+  // The launch's gifts and offer are closed as they come; the page as soon as it shows.
+  bool paged = false;
+  for (double waited = 0; waited < 40 && !paged; waited += 0.25) {
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim", "OfferPopup/Panel/Close"}) {
+      if (game.CanTap(close)) game.Tap(close);
+    }
+    if (game.Shows(kComics)) {
+      game.Key("escape");
+      paged = true;
+    }
+    game.Advance(0.25);
+  }
+  ASSERT_TRUE(paged) << "the first map offered no page";
+  game.WaitGone(kComics);
+  const std::vector<int>& watched = user.GetComicsWatched();
+  ASSERT_EQ(std::find(watched.begin(), watched.end(), kPaged), watched.end());
+
+  // The frontier level entered and left: back on the map, no page.
+  game.RefillEnergy();
+  map::LevelPopupRequest request;
+  request.Button = {.LevelName = "7", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
+  services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+  game.WaitFor("LevelPopup/Panel/Play");
+  game.Tap("LevelPopup/Panel/Play");
+  game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+  game.Advance(2);
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+  game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
+  game.Advance(6);
+  EXPECT_FALSE(game.Shows(kComics));
 }
 
 // In a match, confirming a booster looks the running game up: in the player's own turn with no
