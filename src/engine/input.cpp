@@ -95,6 +95,8 @@ struct Input::Pointer {
   bool Dragging = false;
   bool HoldFired = false;
   bool HoldHandled = false;
+  /// The press was taken by a control that was still there once it had handled it.
+  bool TakenByLiveTarget = false;
   double PressTime = 0;
   NodeHandle<> HoverHit;
   NodeHandle<> Hover;
@@ -215,6 +217,9 @@ void Input::PointerDown(glm::vec2 position, int id, bool targetSeen) {
   pointer.PressHit = NodeHandle<>(event.Hit);
   Node* target = Bubble(event.Hit, &Node::OnPointerDown, event);
   pointer.PressTarget = NodeHandle<>(target ? target : event.Hit);
+  // A control that hides itself as it is pressed has had its tap.
+  Node* taken = pointer.PressTarget.Get();
+  pointer.TakenByLiveTarget = taken && taken->IsActiveInHierarchy();
 }
 
 void Input::PointerUp(glm::vec2 position, int id) {
@@ -225,9 +230,25 @@ void Input::PointerUp(glm::vec2 position, int id) {
   pointer.Down = false;
   if (pointer.Swallowed) return;
   Node* target = pointer.PressTarget.Get();
+  // The pressed control went away under the finger before the release (its popup closed by
+  // itself, its node was destroyed): the tap belongs to what stands there now, or the player's
+  // tap on the control just uncovered would vanish. Only a tap's short press counts: a finger
+  // resting on a wait indicator for as long as a hold is no tap on the buy button it uncovers.
+  const bool vanished = pointer.TakenByLiveTarget &&
+                        (target == nullptr || !target->IsActiveInHierarchy()) &&
+                        Now() - pointer.PressTime < kHoldSeconds;
   if (target) target->OnPointerUp(event);
   if (pointer.Dragging) {
     if (Node* drag = pointer.DragTarget.Get()) drag->OnEndDrag(event);
+  } else if (vanished) {
+    if (!pointer.HoldHandled && event.Hit && event.Hit->IsInteractableInHierarchy()) {
+      const NodeHandle<> hit(event.Hit);
+      Node* now = Bubble(event.Hit, &Node::OnPointerDown, event);
+      if (now && !now->IsDestroyed()) now->OnPointerUp(event);
+      if (Node* still = hit.Get(); still && still->IsInteractableInHierarchy()) {
+        Bubble(still, &Node::OnPointerClick, event);
+      }
+    }
   } else if (!pointer.HoldHandled && target && event.Hit && event.Hit->IsUnder(*target) &&
              event.Hit->IsInteractableInHierarchy()) {
     Bubble(pointer.PressHit.Get(), &Node::OnPointerClick, event);

@@ -6,6 +6,7 @@
 #include "core/pause_utils.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
+#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level_ui/thief_offer_banner.h"
 #include "store/shop/balance_views.h"
@@ -20,7 +21,11 @@ using Currency = battle::IOutcomeWallet::Currency;
 using telemetry::PlacementType;
 
 constexpr float kBannerWidth = 640;
-constexpr glm::vec2 kVideoSize{420, 120};
+/// The price stands this far above the continue button's middle, and the video's way on as far
+/// above the give-up button: the two ways on share a line, each over the button beside it, so
+/// that neither covers the other nor what the panel lists above them.
+constexpr float kAboveButtons = 125;
+constexpr float kVideoHeight = 90;
 
 }  // namespace
 
@@ -44,14 +49,23 @@ engine::Node& ContinueOfferPopup::BuildOffer(const Layout& layout) {
                                         layout.PlayOn, layout.ButtonSize);
   _continueButton->SetPosition(glm::vec2(layout.ButtonX, 0));
   _costText = &store::AddCoinsCostLabel(buttons, "Cost", _coins, 220);
-  _costText->Parent()->SetPosition(glm::vec2(layout.ButtonX, -125));
+  _costText->Parent()->SetPosition(glm::vec2(layout.ButtonX, -kAboveButtons));
   _thiefOfferBanner = &panel.AddChild<ThiefOfferBanner>("ThiefOfferBanner", kBannerWidth);
   _thiefOfferBanner->SetPosition(glm::vec2(60, layout.PanelSize.y / 2 + 100));
+  const glm::vec2 videoSize{layout.ButtonSize.x, kVideoHeight};
   _rvButton =
-      &widgets::AddButton(panel, "Video", widgets::ButtonColor::Blue, layout.Video, kVideoSize);
+      &widgets::AddButton(buttons, "Video", widgets::ButtonColor::Blue, layout.Video, videoSize);
+  const float iconX = -videoSize.x / 2 + layout.VideoIcon / 2 + 16;
   widgets::AddImage(*_rvButton, "Icon", "ui/icons/video", glm::vec2(layout.VideoIcon))
-      .SetPosition(glm::vec2(layout.VideoIcon > 80 ? -140 : -150, -4));
-  _rvButton->SetPosition(glm::vec2(0, layout.VideoY));
+      .SetPosition(glm::vec2(iconX, -4));
+  if (engine::Text* label = widgets::ButtonLabel(*_rvButton)) {
+    // Clear of the icon.
+    const float left = iconX + layout.VideoIcon / 2 + 4;
+    const float right = videoSize.x / 2 - 14;
+    label->SetPosition(glm::vec2((left + right) / 2, label->Position().y));
+    label->SetSize(glm::vec2(right - left, label->Size().y));
+  }
+  _rvButton->SetPosition(glm::vec2(-layout.ButtonX, -kAboveButtons));
   _rvButton->SetActive(false);
   return panel;
 }

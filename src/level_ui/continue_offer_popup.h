@@ -44,8 +44,8 @@ class ContinueOfferPopup : public core::AbstractPopupBase {
     /// The buttons' row, and each button's distance from its middle.
     float ButtonsY = 330;
     float ButtonX = 190;
-    float VideoY = 160;
-    float VideoIcon = 80;
+    /// The video button's icon; the button itself stands over the give-up button.
+    float VideoIcon = 72;
     std::string Title, GiveUp, PlayOn, Video;
   };
 

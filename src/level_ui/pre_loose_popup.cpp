@@ -33,7 +33,9 @@ constexpr glm::vec2 kPreLoosePopupPanelSize{920, 1060};
 /// avatar and counters (their row ends 555 above the middle).
 constexpr float kPreLoosePanelDrop = 50;
 constexpr glm::vec2 kPreLoosePopupButtonSize{360, 140};
-constexpr float kBonusRowHeight = 86;
+/// The bonus rows: four fit between the moves and the line of the two ways on.
+constexpr float kBonusRowHeight = 80;
+constexpr float kBonusY = -56;
 
 std::string BonusName(level::RewardDataEntityType type) {
   using Type = level::RewardDataEntityType;
@@ -80,8 +82,6 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
                                     .ButtonSize = kPreLoosePopupButtonSize,
                                     .ButtonsY = 400,
                                     .ButtonX = 200,
-                                    .VideoY = 230,
-                                    .VideoIcon = 84,
                                     .Title = texts.Get("preloose_title"),
                                     .GiveUp = texts.Get("preloose_give_up"),
                                     .PlayOn = texts.Get("preloose_play_on")});
@@ -93,7 +93,7 @@ PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager*
   _movesCount->SetPosition(glm::vec2(0, -190));
 
   _boosters = &panel.AddChild<engine::Node>("Bonus");
-  _boosters->SetPosition(glm::vec2(0, -40));
+  _boosters->SetPosition(glm::vec2(0, kBonusY));
   for (int i = 0; i < kBonusRows; ++i) {
     auto& row =
         widgets::AddInset(*_boosters, "Row" + std::to_string(i), {600, kBonusRowHeight - 8});

@@ -16,6 +16,7 @@
 #include "engine/node_tweens.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "level/constants/audio_constants.h"
 #include "level/economy/economy_source.h"
 #include "level/economy/meta_economies.h"
@@ -29,6 +30,7 @@
 #include "rewards/authentication_manager.h"
 #include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
+#include "wallet/inventory_service_controller.h"
 
 namespace level_ui {
 namespace {
@@ -70,6 +72,14 @@ constexpr glm::vec2 kHudBarSizePvp{1060, 110};
 /// Where the gold sits in each layout: beside the score line, or alone beside the medals.
 constexpr float kGoldXPve = 90.4f;
 constexpr float kGoldXPvp = -67.9f;
+/// A match without gold (a loss) shows its medals in the middle, and under them the booster
+/// that the loss cost, on a card of its own, so that the result fills its panel.
+constexpr glm::vec2 kMedalsPosition{150, kGoldY};
+constexpr glm::vec2 kMedalsAlonePosition{-40, 20};
+constexpr glm::vec2 kBoosterCardPosition{0, 225};
+constexpr glm::vec2 kBoosterCardSize{200, 200};
+constexpr glm::vec2 kBoosterIconSize{160, 160};
+constexpr glm::vec2 kBoosterBadgeAt{80, -78};
 /// Star marks: the middle one larger and higher.
 constexpr glm::vec2 kStarPositions[] = {{-250, -190}, {0, -245}, {250, -190}};
 constexpr float kStarSizes[] = {210, 260, 210};
@@ -223,12 +233,20 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   _goldText->SetPosition(glm::vec2(-10, 0));
 
   _medalContainer = &panel.AddChild<engine::Node>("Medals");
-  _medalContainer->SetPosition(glm::vec2(150, kGoldY));
+  _medalContainer->SetPosition(kMedalsPosition);
   _medalIcon = &widgets::AddImage(*_medalContainer, "Icon", "rewards/medal", {96, 96});
   _medalIcon->SetPosition(glm::vec2(-80, 0));
   _medalText = &widgets::AddLabel(*_medalContainer, "Value", "0", {200, 90}, 70,
                                   widgets::LabelStyle::Number);
   _medalText->SetPosition(glm::vec2(50, 0));
+
+  _boosterComponent = &widgets::AddInset(panel, "Booster", kBoosterCardSize);
+  _boosterComponent->SetPosition(kBoosterCardPosition);
+  _boosterDeduction = &widgets::AddImage(*_boosterComponent, "Deduction", "", kBoosterIconSize);
+  auto& badge = widgets::AddImage(*_boosterComponent, "Badge", "ui/icons/badge", {90, 90});
+  badge.SetPosition(kBoosterBadgeAt);
+  widgets::AddLabel(badge, "Value", "-1", {80, 60}, 44, widgets::LabelStyle::Number);
+  _boosterComponent->SetActive(false);
 
   _hudWatchAd = &panel.AddChild<engine::Node>("WatchAd");
   _hudWatchAd->SetPosition(glm::vec2(0, kVideoY));
@@ -378,6 +396,7 @@ void WinPopup::SetupWinLosePVE() {
   _scoreText->SetActive(true);
   _headerText->SetText(WinPopupLocalized("winpopupText"));
   PlayOutcomeAnimation(kWinAnimation);
+  _boosterComponent->SetActive(false);
   _medalContainer->SetActive(false);
   const bool firstOfChapter = LevelIndex() == 0;
   _levelId->SetActive(!firstOfChapter);
@@ -401,6 +420,8 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
   const bool hasGold = _data.GoldCount >= 1;
   _goldContainer->SetActive(hasGold);
   _scoreCoinsContainer->SetActive(hasGold);
+  _medalContainer->SetPosition(hasGold ? kMedalsPosition : kMedalsAlonePosition);
+  _boosterComponent->SetActive(false);
   if (_pvpMedalCounter) {
     // Held still while it is set up: once shown, it pauses and counts the change up from 0.
     _pvpMedalCounter->SetActive(false);
@@ -431,6 +452,7 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
       break;
     case Outcome::Loss:
       _hudStarContainer->SetActive(false);
+      ShowBoosterDeduction();
       _headerText->SetText(WinPopupLocalized("pvploseheaderText"));
       PlayOutcomeAnimation(kLoseAnimation);
       _showSound = level::AudioConstants::LevelFailed;
@@ -466,6 +488,16 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
 
   if (addResult) co_await AddToWallet(_data.StarsCount, _data.GoldCount);
   if (!sound.empty()) core::AudioManager::PlayAudio(sound);
+}
+
+void WinPopup::ShowBoosterDeduction() {
+  const level::BoosterType type = wallet::InventoryServiceController::GetEquippedBoosterType();
+  const level::BoostersSpriteResolver* sprites = level::BoardServices::Current().BoosterSprites;
+  // At the player's own tier of it (upgrade level 0 is the current one).
+  const std::string sprite =
+      sprites ? sprites->GetSprite(type, sprites->GetVisualTierForTypeAndLevel(type, 0)) : "";
+  _boosterDeduction->SetSprite(sprite);
+  _boosterComponent->SetActive(!sprite.empty());
 }
 
 void WinPopup::SetPvpMedalCounter(PvpMedalCounterView* counter) {

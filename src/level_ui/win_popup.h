@@ -109,6 +109,9 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   /// The medals of a PVP result: the place that holds them, and the counter that the PVP screens
   /// put there. Without a counter the popup writes the bare number.
   engine::Node& MedalContainer() const { return *_medalContainer; }
+  /// A lost match's booster: the equipped PVP booster, the one the loss costs.
+  engine::Node& BoosterComponent() const { return *_boosterComponent; }
+  engine::Image& BoosterDeduction() const { return *_boosterDeduction; }
   void SetPvpMedalCounter(PvpMedalCounterView* counter);
   void OnReplayClicked();
   /// The level-end video's button: shown only when a video can multiply the gold.
@@ -159,6 +162,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   void SetupWinLosePVE();
   void PlayOutcomeAnimation(const char* animation);
   engine::Task<> SetupWinLosePVP();
+  /// Shows the equipped PVP booster on its card; without a picture for it, no card.
+  void ShowBoosterDeduction();
   engine::Task<> Animate();
   engine::Task<> AnimateTextValues();
   void FlyStar(int index);
@@ -203,6 +208,8 @@ class WinPopup : public core::AbstractPopupBase, public battle::IThiefOutcomeWin
   engine::Node* _goldContainer = nullptr;
   engine::Node* _scoreCoinsContainer = nullptr;
   engine::Node* _lineContainer = nullptr;
+  engine::Node* _boosterComponent = nullptr;
+  engine::Image* _boosterDeduction = nullptr;
   engine::Node* _medalContainer = nullptr;
   engine::Text* _medalText = nullptr;
   engine::Node* _medalIcon = nullptr;

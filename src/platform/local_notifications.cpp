@@ -156,6 +156,12 @@ void DesktopLocalNotifications::Load() {
       c.Name = channel.value("Name", "");
       c.Description = channel.value("Description", "");
       c.Importance = channel.value("Importance", 0);
+      c.CanBypassDnd = channel.value("CanBypassDnd", false);
+      c.CanShowBadge = channel.value("CanShowBadge", false);
+      c.EnableLights = channel.value("EnableLights", false);
+      c.EnableVibration = channel.value("EnableVibration", false);
+      c.VibrationPattern =
+          channel.value("VibrationPattern", Value::array()).get<std::vector<std::int64_t>>();
       c.LockScreenVisibility = channel.value("LockScreenVisibility", 0);
       _channels[c.Id] = c;
     }
@@ -182,6 +188,11 @@ void DesktopLocalNotifications::Save() const {
                              {"Name", c.Name},
                              {"Description", c.Description},
                              {"Importance", c.Importance},
+                             {"CanBypassDnd", c.CanBypassDnd},
+                             {"CanShowBadge", c.CanShowBadge},
+                             {"EnableLights", c.EnableLights},
+                             {"EnableVibration", c.EnableVibration},
+                             {"VibrationPattern", c.VibrationPattern},
                              {"LockScreenVisibility", c.LockScreenVisibility}});
   }
   Value notifications = Value::array();

@@ -157,12 +157,13 @@ void MentorHolder::SetVerticalMentorState(VerticalMentorState state, bool isInst
   if (_currentVerticalState == state) return;
   const int index = static_cast<int>(state);
   if (index >= 0 && index < static_cast<int>(_verticalPlaceholders.size())) {
-    const glm::vec3 target = _verticalPlaceholders[index]->WorldPosition();
+    // The places are the panel's siblings: a shift of the whole holder moves both alike.
+    const glm::vec2 target(_verticalPlaceholders[index]->Position());
     _moveTween.Kill();
     if (isInstant) {
-      _panel->SetWorldPosition(glm::vec2(target));
+      _panel->SetPosition(target);
     } else {
-      _moveTween = engine::MoveTo(*_panel, glm::vec2(target), MoveTime);
+      _moveTween = engine::MoveLocalTo(*_panel, target, MoveTime);
     }
   }
   _currentVerticalState = state;
@@ -175,8 +176,31 @@ void MentorHolder::SetTopUnderLevelHud(bool under) {
   top.SetPosition(glm::vec2(top.Position().x, under ? kTopUnderLevelHud : kHeights[kTop]));
   if (_currentVerticalState == VerticalMentorState::Top) {
     _moveTween.Kill();
-    _panel->SetWorldPosition(glm::vec2(top.WorldPosition()));
+    _panel->SetPosition(glm::vec2(top.Position()));
   }
+}
+
+void MentorHolder::SetShift(float shift) { SetPosition(glm::vec2(0, shift)); }
+
+float MentorHolder::Shift() const { return Position().y; }
+
+engine::Rect MentorHolder::SettledRect(const engine::Node& part) const {
+  // Summed up to the panel at full size: the bubble grows in as it speaks, and the panel as it
+  // shows, so their scales now say nothing of where they end.
+  glm::vec2 at = part.LocalRect().Min;
+  for (const engine::Node* node = &part; node && node != _panel; node = node->Parent()) {
+    at += glm::vec2(node->Position());
+  }
+  glm::vec2 panel(_panel->Position());
+  if (_currentVerticalState) {
+    const auto index = static_cast<std::size_t>(*_currentVerticalState);
+    if (index < _verticalPlaceholders.size()) panel = _verticalPlaceholders[index]->Position();
+  }
+  return {at + panel, part.LocalRect().Size};
+}
+
+glm::vec2 MentorHolder::ToHolderSpace(glm::vec2 world) const {
+  return Parent() ? Parent()->WorldToLocal(world) : world;
 }
 
 void MentorHolder::SetMentorSpeekerState(MentorSpeekerState state) {

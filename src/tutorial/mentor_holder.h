@@ -77,6 +77,17 @@ class MentorHolder : public engine::Node {
   void Clear();
   void SetSpeechBubbleText(std::string text) { _speechBubble->SetText(std::move(text)); }
 
+  /// Moves the whole placement (the panel and the places it goes to) this far down the screen
+  /// (up when negative), so that the screen can keep a bubble in sight and off what it lights.
+  void SetShift(float shift);
+  float Shift() const;
+  /// Where a part of the panel (the bubble, what it holds) stands once the panel has come to its
+  /// place and grown in (a move may be under way), without the shift: in the space of the
+  /// holder's parent, the reference screen.
+  engine::Rect SettledRect(const engine::Node& part) const;
+  /// A point of the world in the space of the holder's parent, whatever the parent's scale.
+  glm::vec2 ToHolderSpace(glm::vec2 world) const;
+
   engine::Node& Panel() const { return *_panel; }
   SpeechBubble& Bubble() const { return *_speechBubble; }
   engine::Image& Portrait() const { return *_mentorImage; }

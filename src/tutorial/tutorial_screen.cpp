@@ -30,6 +30,8 @@ constexpr double kPulseSeconds = 1.0;
 constexpr int kPawSortingOrder = 50;
 constexpr float kPulseScale = 0.75f;
 constexpr glm::vec2 kOkSize{300, 120};
+/// What the bubble keeps between itself, its OK button, the screen's edges and what it lights.
+constexpr float kBubbleGap = 16;
 /// The battle's black layer: big enough to cover any board camera.
 constexpr float kBlackFieldUnits = 400;
 
@@ -245,6 +247,7 @@ void TutorialScreen::ShowBubble(const std::optional<std::string>& text) {
   if (!_highlightItems.empty()) DisableHighlightedItems();
   _mentorHolder->SetSpeechBubbleText(*text);
   PlaceOkButton();
+  KeepBubbleInSight();
 }
 
 void TutorialScreen::PlaceOkButton() {
@@ -312,6 +315,49 @@ level_ui::GameHUDPopup* TutorialScreen::GameHud() {
 void TutorialScreen::EnableOkButton(bool flag) {
   _okButton->SetActive(flag);
   if (level_ui::GameHUDPopup* hud = GameHud()) hud->EnableSettingsButton(flag);
+  KeepBubbleInSight();
+}
+
+void TutorialScreen::KeepBubbleInSight() {
+  const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+  };
+  engine::Rect box = _mentorHolder->SettledRect(_mentorHolder->Bubble());
+  if (_okButton->IsActiveSelf()) {
+    const engine::Rect ok = _mentorHolder->SettledRect(*_okButton);
+    const glm::vec2 min = glm::min(box.Min, ok.Min);
+    box = {min, glm::max(box.Max(), ok.Max()) - min};
+  }
+  const float top = -engine::kReferenceSize.y / 2 + kBubbleGap;
+  const float bottom = engine::kReferenceSize.y / 2 - kBubbleGap;
+  // A bubble never covers what it lights: it goes below the lit element, or above it where the
+  // screen ends first.
+  float shift = 0;
+  for (const HighlightedItem& item : _currentlyHighlightedItems) {
+    const engine::Node* node = item.Transform.Get();
+    if (!node || !node->IsActiveInHierarchy() || !IsOwnDescendant(*node)) continue;
+    const engine::Rect local = node->LocalRect();
+    const glm::vec2 a = _mentorHolder->ToHolderSpace(node->LocalToWorld(local.Min));
+    const glm::vec2 b = _mentorHolder->ToHolderSpace(node->LocalToWorld(local.Max()));
+    const engine::Rect lit{glm::min(a, b), glm::abs(b - a)};
+    engine::Rect moved = box;
+    moved.Min.y += shift;
+    if (!overlap(moved, lit)) continue;
+    const float below = lit.Max().y + kBubbleGap - box.Min.y;
+    const float above = lit.Min.y - kBubbleGap - box.Max().y;
+    shift = box.Max().y + below <= bottom ? below : above;
+  }
+  // Whole on the screen, its OK button included.
+  if (box.Max().y + shift > bottom) shift = bottom - box.Max().y;
+  if (box.Min.y + shift < top) shift = top - box.Min.y;
+  _mentorHolder->SetShift(shift);
+}
+
+bool TutorialScreen::IsOwnDescendant(const engine::Node& node) const {
+  for (const engine::Node* up = node.Parent(); up; up = up->Parent()) {
+    if (up == this) return true;
+  }
+  return false;
 }
 
 void TutorialScreen::SetOkButtonText(const std::string& text) {
@@ -367,6 +413,7 @@ void TutorialScreen::Highlight(TutorialHighlightType type, bool isPawPointer, bo
     Lift(*node, *_background, true);
   }
   engine::Node* first = FirstHighlighted();
+  KeepBubbleInSight();
   if (!first) return;
   if (isAddVFX) _vfxGlowing->SetVFXGlowing(first, true);
   if (isPawPointer) _background->SetPointerToObject(first, "UI");

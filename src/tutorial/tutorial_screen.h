@@ -204,6 +204,10 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
  private:
   const core::TutorialItem* Find(TutorialHighlightType type) const;
   void Record(engine::Node& node, bool withRotationAndScale);
+  /// Shifts the mentor so that the bubble and its OK button stand whole on the screen and off
+  /// the elements lifted above the dim.
+  void KeepBubbleInSight();
+  bool IsOwnDescendant(const engine::Node& node) const;
   void Lift(engine::Node& node, engine::Node& parent, bool withRotationAndScale);
   void DisableHighlightedItems();
   engine::Node* FirstHighlighted() const;

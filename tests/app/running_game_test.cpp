@@ -17,14 +17,21 @@
 #include "backend/api.h"
 #include "backend/local_backend.h"
 #include "battle/loop/battle_events.h"
+#include "battle/loop/game_states.h"
+#include "battle/moves/move_events.h"
+#include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "driver.h"
+#include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/container.h"
+#include "engine/input.h"
 #include "engine/json_depth.h"
 #include "engine/node.h"
+#include "engine/ui/control.h"
 #include "gallery/to_the_map.h"
 #include "level/boosters/booster_item.h"
 #include "level/economy/meta_economies.h"
@@ -32,12 +39,15 @@
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
 #include "level_ui/boosters/boosters_controller.h"
+#include "level_ui/game_ui_controller.h"
 #include "map/world/level_button.h"
 #include "platform/application_data.h"
+#include "player_data/level_progress.h"
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
 #include "store/piggy/piggy_controller.h"
+#include "tutorial/tutorial_popups.h"
 #include "wallet/currencies_controller.h"
 
 namespace app {
@@ -86,6 +96,60 @@ template <class E>
 void CountEvents(engine::Container& services, engine::Owner& listening, int& count) {
   services.Resolve<core::EventAggregator>().Add<E>(
       listening, std::function<void(E&)>([&count](E&) { ++count; }));
+}
+
+/// A point of the popup's panel where no control of the popup is hit: the panel's own blank
+/// spot, or the dimmer behind it when the panel lets the tap through. The panel's middle part,
+/// clear of its rounded rim.
+std::optional<glm::vec2> BlankSpotOf(playtest::Driver& game, const std::string& panelName) {
+  const engine::Node& panel = game.WaitFor(panelName);
+  const auto* popup = dynamic_cast<const core::AbstractPopupBase*>(panel.Parent());
+  engine::Camera* camera = nullptr;
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == panel.GetScene() && shown->Shows(panel.Layer())) camera = shown;
+  }
+  if (!camera || !popup) return std::nullopt;
+  const engine::Rect local = panel.LocalRect();
+  const glm::vec2 a = camera->WorldToScreen(panel.LocalToWorld(local.Min));
+  const glm::vec2 b = camera->WorldToScreen(panel.LocalToWorld(local.Max()));
+  const glm::vec2 min = glm::min(a, b);
+  const glm::vec2 size = glm::abs(b - a);
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  constexpr int kSteps = 24;
+  for (int row = 2; row < kSteps - 2; ++row) {
+    for (int column = 2; column < kSteps - 2; ++column) {
+      const glm::vec2 point = min + size * glm::vec2(column, row) / static_cast<float>(kSteps);
+      engine::Node* hit = input.HitTest(point);
+      if (!hit || !hit->IsUnder(*popup)) continue;
+      bool onControl = false;
+      for (const engine::Node* node = hit; node && node != popup; node = node->Parent()) {
+        if (dynamic_cast<const engine::Control*>(node) && node != popup->DarkBackground()) {
+          onControl = true;
+        }
+      }
+      if (!onControl) return point;
+    }
+  }
+  return std::nullopt;
+}
+
+/// A tap on a blank spot of the shown popup leaves it open; one beside its panel, on the dimmer,
+/// closes it.
+void ExpectPanelKeepsItsTaps(playtest::Driver& game, core::PopupType type,
+                             const std::string& panelName) {
+  SCOPED_TRACE(panelName);
+  auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
+  game.WaitFor(panelName);
+  game.Advance(0.5);
+  const std::optional<glm::vec2> blank = BlankSpotOf(game, panelName);
+  ASSERT_TRUE(blank.has_value()) << "the panel has no spot free of controls";
+  game.TapAt(*blank);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(type)) << "a tap at " << blank->x << "," << blank->y;
+  // Above the panels, under the counters' bar: the dimmer's own place.
+  game.TapAt({engine::kReferenceSize.x / 2, 250});
+  game.Advance(0.5);
+  EXPECT_FALSE(popups.IsPopupShowed(type));
 }
 
 constexpr const char* kPlay = "LoginPopup/Panel/Play";
@@ -275,6 +339,61 @@ TEST(RunningGame, AWinThatCompletesAQuestOpensTheQuestsOverTheWinPopup) {
   EXPECT_TRUE(game.CanTap("QuestPopup/Panel/Daily1/Claim/Pulse/ClaimButton"));
 }
 
+// The first map of a run offers the page of the level below the frontier when it is still unseen
+// (a stop on that level's win screen never showed it). Closed with the back key before its panels
+// have all shown, it stays unseen, and it is not offered again at every return to the map.
+TEST(RunningGame, AStoryPageClosedUnseenIsNotOfferedAtEveryReturnToTheMap) {
+  constexpr const char* kComics = "ComicsScreen/Panel/Hint";
+  // Past the level whose win has the first chapter's second page.
+  constexpr int kPaged = 5;
+  constexpr int kFrontier = 6;
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  // A player who won the levels below the frontier, and whose last run stopped before the map
+  // showed the page of the level just below it.
+  game.Advance(8);
+  engine::Container& services = game.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  auto& progress = services.Resolve<player_data::LevelsProgressController>();
+  for (int level = 1; level < kFrontier; ++level) progress.SetLevelData(level, 3, 1000 * level);
+  for (int level = 0; level < kPaged; ++level) user.SetComicsWatched(level);
+  user.SetLastPassedLevel(kFrontier);
+  progress.Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+  // The launch's gifts and offer are closed as they come; the page as soon as it shows.
+  bool paged = false;
+  for (double waited = 0; waited < 40 && !paged; waited += 0.25) {
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim", "OfferPopup/Panel/Close"}) {
+      if (game.CanTap(close)) game.Tap(close);
+    }
+    if (game.Shows(kComics)) {
+      game.Key("escape");
+      paged = true;
+    }
+    game.Advance(0.25);
+  }
+  ASSERT_TRUE(paged) << "the first map offered no page";
+  game.WaitGone(kComics);
+  const std::vector<int>& watched = user.GetComicsWatched();
+  ASSERT_EQ(std::find(watched.begin(), watched.end(), kPaged), watched.end());
+
+  // The frontier level entered and left: back on the map, no page.
+  game.RefillEnergy();
+  map::LevelPopupRequest request;
+  request.Button = {.LevelName = "7", .LevelId = kFrontier, .ChapterIndex = 0, .EnergyCost = 5};
+  services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+  game.WaitFor("LevelPopup/Panel/Play");
+  game.Tap("LevelPopup/Panel/Play");
+  game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+  game.Advance(2);
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
+  game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
+  game.Advance(6);
+  EXPECT_FALSE(game.Shows(kComics));
+}
+
 // In a match, confirming a booster looks the running game up: in the player's own turn with no
 // move left the use is dropped, and the booster stays selected and in stock.
 TEST(RunningGame, InAMatchABoosterConfirmedInTheOwnTurnWithNoMoveLeftIsDropped) {
@@ -324,6 +443,156 @@ TEST(RunningGame, InAMatchABoosterConfirmedInTheOwnTurnWithNoMoveLeftIsDropped) 
   EXPECT_TRUE(boosters.IsBoosterSelected());
   EXPECT_EQ(ownTurnMovesLeft(), 0) << "the turn was handed over under the confirm";
   boosters.DeclineBoosterUse(item);
+}
+
+// Popups close on a tap on their dimmer, beside their panel; a tap on a blank spot of the panel
+// itself is no such tap. On the map: the settings, the level popup, a lesson card.
+TEST(RunningGame, ATapOnAMapPopupsOwnPanelLeavesItOpen) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheQuietMap(game, 1004);
+  game.Tap("MapHUDPopup/Panel/TopBar/SettingsButton");
+  ExpectPanelKeepsItsTaps(game, core::PopupType::Settings, "SettingsPopup/Panel");
+
+  engine::Container& services = game.GetGame().Services();
+  map::LevelPopupRequest request;
+  request.Button = {.LevelName = "4", .LevelId = 1004, .ChapterIndex = 1, .EnergyCost = 5};
+  services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+  ExpectPanelKeepsItsTaps(game, core::PopupType::Level, "LevelPopup/Panel");
+
+  services.Resolve<core::PopupManager>().ShowPopupByTypeAndArgs(
+      core::PopupType::UnitUnlocked, tutorial::UnitUnlockedArgs{level::ColorType::Color2});
+  ExpectPanelKeepsItsTaps(game, core::PopupType::UnitUnlocked, "UnitUnlockedPopup/Panel");
+}
+
+// A popup that closes by itself (the wait indicator, once its request is answered) while the
+// player's finger is down where it covered the settings gear: the release is a tap on the gear,
+// which the popup has just uncovered, and the settings open.
+TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheQuietMap(game, 1004);
+  auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
+  const engine::Node& gear = game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
+  engine::Camera* camera = nullptr;
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == gear.GetScene() && shown->Shows(gear.Layer())) camera = shown;
+  }
+  ASSERT_NE(camera, nullptr);
+  const glm::vec2 at = camera->WorldToScreen(gear.LocalToWorld(gear.LocalRect().Center()));
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+
+  popups.ShowPopupByType(core::PopupType::Wait);
+  game.Advance(0.5);
+  input.PointerMove(at);
+  input.PointerDown(at);
+  game.Advance(0.05);
+  popups.HidePopupByType(core::PopupType::Wait);
+  game.Advance(0.05);
+  input.PointerUp(at);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+}
+
+// In a level: the pause popup, and a dialog.
+TEST(RunningGame, ATapOnALevelPopupsOwnPanelLeavesItOpen) {
+  playtest::Driver game({.ConsentGiven = true});
+  game.WaitFor(kPlay);
+  game.Tap(kPlay);
+  playtest::ToTheFirstBoard(game);
+  game.Tap("GameHUDPopup/Panel/Settings");
+  ExpectPanelKeepsItsTaps(game, core::PopupType::Pause, "PausePopup/Panel");
+
+  // The message dialog, as the level's quit question shows it: closed by a tap beside it.
+  core::SimplePopupArgs question;
+  question.IsOneButtonPopup = false;
+  question.MessageText = "Quit the level?";
+  game.GetGame().Services().Resolve<core::PopupManager>().ShowPopupByTypeAndArgs(
+      core::PopupType::Simple, question);
+  ExpectPanelKeepsItsTaps(game, core::PopupType::Simple, "SimplePopup/Panel");
+}
+
+// A match hands its turn machine and the player's state one pass each in turn; a swipe of the own
+// turn is taken in whichever pass it comes, the first of a turn and the first after a booster
+// too. Each is made on another tick after the board has settled, so that every place of the
+// passes' cycle is met.
+TEST(RunningGame, InAMatchEverySwipeOfTheOwnTurnIsTaken) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToABotMatch(game);
+  engine::Container& services = game.GetGame().Services();
+  auto& games = services.Resolve<level::IPVPGameSource>();
+  auto& bus = services.Resolve<core::EventAggregator>();
+  engine::Scheduler& clock = game.GetGame().GetApp().GetScheduler();
+  int moves = 0;
+  int boostersUsed = 0;
+  double lastMove = 0;
+  double lastWaiting = 0;
+  engine::Owner listening;
+  bus.Add<battle::PlayerSwipedEvent>(
+      listening, std::function<void(battle::PlayerSwipedEvent&)>([&](battle::PlayerSwipedEvent& e) {
+        if (!e.IsLocalEvent) return;
+        ++moves;
+        lastMove = clock.Seconds();
+      }));
+  bus.Add<battle::WaitingForPlayerInputEvent>(
+      listening, std::function<void(battle::WaitingForPlayerInputEvent&)>(
+                     [&](battle::WaitingForPlayerInputEvent&) { lastWaiting = clock.Seconds(); }));
+  CountEvents<level::PVPBoosterStartedUsingEvent>(services, listening, boostersUsed);
+  const auto ownMovesLeft = [&games]() {
+    const auto match = games.CurrentGameData();
+    if (!match || !match->LocalPlayer ||
+        match->GameState.CurrentTurn.ActivePlayerId != match->LocalPlayer->UserId) {
+      return 0;
+    }
+    return match->RemainingMoves;
+  };
+  auto& user = services.Resolve<player_data::UserModel>();
+  constexpr auto kBooster = level::BoosterType::LeaderCross;
+  user.AddBooster(kBooster, 1, false);
+  user.SetBoosterAmount(kBooster, 5);
+  auto& boosters = services.Resolve<level_ui::BoostersController>();
+
+  // Settled: the player's state polls for input again, a while after the last move or booster.
+  constexpr double kSettled = 1.5;
+  constexpr int kCycle = 4;
+  constexpr int kSwipes = 9;
+  int swipes = 0;
+  int afterBooster = 0;
+  double since = clock.Seconds();
+  bool boosterPending = false;
+  for (double waited = 0; swipes < kSwipes; waited += 0.1) {
+    ASSERT_LT(waited, 400) << "the match gave " << swipes << " swipes";
+    auto* board = dynamic_cast<level::PVPLevelModel*>(game.PlayedModel());
+    ASSERT_NE(board, nullptr) << "the match ended after " << swipes << " swipes";
+    const double now = clock.Seconds();
+    const bool settled = ownMovesLeft() > 0 && now - lastWaiting < 0.2 &&
+                         now - std::max(lastMove, since) > kSettled &&
+                         board->TemporaryDataContainer().Tip.ElementMapIndex.has_value();
+    if (!settled) {
+      game.Advance(0.1);
+      continue;
+    }
+    // Every third swipe comes right after a booster has played out.
+    if (swipes % 3 == 2 && !boosterPending) {
+      const int before = boostersUsed;
+      const level::BoosterItemPtr item = level::BoosterFactory::Create(kBooster);
+      boosters.PromptBoosterUse(item);
+      boosters.ConfirmBoosterUse(item);
+      game.Advance(0.1);
+      ASSERT_EQ(boostersUsed, before + 1) << "the booster was not used";
+      boosterPending = true;
+      since = clock.Seconds();
+      continue;
+    }
+    for (int tick = 0; tick < swipes % kCycle; ++tick) game.Advance(1.0 / 60);
+    const int before = moves;
+    game.SwipeHint();
+    for (double wait = 0; moves == before && wait < 2; wait += 0.1) game.Advance(0.1);
+    EXPECT_EQ(moves, before + 1) << "swipe " << swipes << (boosterPending ? " after a booster" : "")
+                                 << " was dropped";
+    if (boosterPending) ++afterBooster;
+    boosterPending = false;
+    ++swipes;
+  }
+  EXPECT_GE(afterBooster, 2);
 }
 
 }  // namespace

@@ -264,6 +264,25 @@ TEST_F(InAppPopupTest, ButtonsShowWhenTheirPictureLoadsAndTheirPlaceIsGiven) {
   EXPECT_FALSE(popup->PreventBackButtonToClose());
 }
 
+// The message's picture is its panel: a tap on it leaves the message open; one on the dimmer beside
+// it closes a message that can be closed.
+TEST_F(InAppPopupTest, ATapOnTheMessagesPictureLeavesItOpen) {
+  pictures.frame.Pixels.Size = {900, 1400};
+  Show(Json{{"backgroundImage", Asset("http://h/bg.png")},
+            {"cancelButton", Asset("http://h/close.png", 380, -630)}});
+  ASSERT_TRUE(popup->IsShowed());
+  const engine::Node* picture = popup->Find("Panel/Content/Background");
+  ASSERT_NE(picture, nullptr);
+  // Below the picture's middle, away from its close button.
+  const glm::vec2 onPicture = picture->LocalToWorld({0, 300});
+  app.GetInput().Tap(onPicture);
+  Frames(3);
+  EXPECT_TRUE(popup->IsShowed()) << "a tap on the picture";
+  app.GetInput().Tap(onPicture + glm::vec2(0, 800));
+  Frames(3);
+  EXPECT_FALSE(popup->IsShowed()) << "a tap on the dimmer";
+}
+
 TEST_F(InAppPopupTest, ABackgroundThatCannotBeLoadedClosesThePopup) {
   Show(Json{{"backgroundImage", Asset("http://h/missing.png")}});
   EXPECT_FALSE(popup->IsShowed());

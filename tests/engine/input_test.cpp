@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,39 @@ TEST_F(InputTest, APopupShownDuringATapTakesNoneOfIt) {
   input().Tap({670, 1587});
   EXPECT_EQ(log,
             (std::vector<std::string>{"level:enter", "level:down", "level:up", "level:click"}));
+}
+
+// A cover (a wait indicator) that goes away by itself while pressed: a tap's short press is a tap
+// on what it uncovers; a press as long as a hold, a finger resting on it, is none.
+TEST_F(InputTest, AReleaseAfterTheCoverWentAwayIsATapOnlyAfterAShortPress) {
+  struct Case {
+    const char* name;
+    int steps;  // pressed this many 1/60 s steps before the release
+    bool clicks;
+  };
+  const double holdSteps = Input::kHoldSeconds * 60;
+  const Case kCases[] = {
+      {"a quick tap", 6, true},
+      {"just short of a hold", static_cast<int>(holdSteps) - 1, true},
+      {"as long as a hold", static_cast<int>(holdSteps) + 1, false},
+      {"a finger resting for seconds", 180, false},
+  };
+  root->AddChild<Pad>("buy", &log, glm::vec2(540, 960), glm::vec2(520, 150));
+  Pad& wait = root->AddChild<Pad>("wait", &log, glm::vec2(540, 960), glm::vec2(1080, 1920));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    wait.SetActive(true);
+    input().PointerMove({100, 100});
+    log.clear();
+    input().PointerDown({540, 960});
+    for (int i = 0; i < c.steps - 1; ++i) app.Step();
+    wait.SetActive(false);
+    app.Step();
+    input().PointerUp({540, 960});
+    const bool clicked = std::find(log.begin(), log.end(), "buy:click") != log.end();
+    EXPECT_EQ(clicked, c.clicks);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "wait:click"), 0);
+  }
 }
 
 TEST_F(InputTest, DragsAndHoldsReplaceTheClick) {

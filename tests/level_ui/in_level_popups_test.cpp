@@ -338,6 +338,41 @@ TEST_F(InLevelPopupsTest, ThePopupsOverTheBoardKeepTheHudsAvatarRowInSight) {
   }
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+}
+
+// The ways on after a lost battle: the video's offer, shown before any purchase, stands apart
+// from the coin price and the buttons, and from the moves offer's every bonus row, all inside
+// the panel. It once stood over the price.
+TEST_F(InLevelPopupsTest, TheVideoOfferCoversNeitherThePriceNorTheBonusNorTheButtons) {
+  auto& moves = root->AddChild<PreLoosePopup>(popups, &ads);
+  auto& gate = root->AddChild<FixGatePopup>(popups, &ads);
+  for (int i = 0; i < PreLoosePopup::kBonusRows; ++i) moves.BonusRow(i).SetActive(true);
+  for (core::AbstractPopupBase* popup : {static_cast<core::AbstractPopupBase*>(&moves),
+                                         static_cast<core::AbstractPopupBase*>(&gate)}) {
+    const engine::Node* panel = popup->FindChild("Panel");
+    const engine::Node* video = popup->Find("Panel/Buttons/Video");
+    ASSERT_TRUE(panel && video) << popup->Name();
+    const engine::Rect box = BoxOnScreen(*video);
+    const engine::Rect frame = BoxOnScreen(*panel);
+    EXPECT_TRUE(frame.Contains(box.Min) && frame.Contains(box.Max())) << popup->Name();
+    std::vector<const engine::Node*> others = {popup->Find("Panel/Buttons/Cost"),
+                                               popup->Find("Panel/Buttons/Cancel"),
+                                               popup->Find("Panel/Buttons/Continue")};
+    if (popup == &moves) {
+      for (int i = 0; i < PreLoosePopup::kBonusRows; ++i) others.push_back(&moves.BonusRow(i));
+      others.push_back(popup->Find("Panel/Moves"));
+    } else {
+      others.push_back(popup->Find("Panel/Message"));
+    }
+    for (const engine::Node* other : others) {
+      ASSERT_NE(other, nullptr) << popup->Name();
+      EXPECT_FALSE(Overlap(box, BoxOnScreen(*other))) << popup->Name() << " " << other->Name();
+    }
+  }
+}
+
 TEST_F(InLevelPopupsTest, TheChallengeNamesTheMovesGivenUpAndAnswersOnce) {
   auto& challenge = root->AddChild<ThiefOfferChallengePopup>(popups, nullptr);
   challenge.SetChallengePopupText(12, 3, 20);

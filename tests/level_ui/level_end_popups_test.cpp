@@ -15,10 +15,12 @@
 #include "core/popups/popup_manager.h"
 #include "engine/animator.h"
 #include "engine/app.h"
+#include "engine/draw/sprites.h"
 #include "engine/localization.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
+#include "level/boosters/boosters_sprite_resolver.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/elements/board_services.h"
@@ -426,6 +428,54 @@ TEST_F(LevelEndPopupsTest, APvpResultsCaptionSaysTheOutcomeItReports) {
     }
     win.Hide();
     Advance(0.1);
+  }
+  level::DamageCalculator::InitializeDamageCalculation(false);
+}
+
+// A lost match shows, under its medals, the card of the booster that it cost: the equipped PVP
+// booster (Rolling Reinforcements while none is chosen) at the player's tier; no other result
+// and no level shows one. The result panel once stood nearly empty after a loss.
+TEST_F(LevelEndPopupsTest, ALostMatchShowsTheBoosterItCostOnACardOfItsOwn) {
+  using Outcome = battle::GameOutcomeType;
+  engine::SpriteLibrary pictures;
+  engine::SpriteLibrary::SetCurrent(&pictures);
+  pictures.Add({.Path = "boosters/rolling_reinforcements_card_1"});
+  TripleGold economy;
+  player_data::UserModel user;
+  level::BoosterSpriteItemsScriptableObject table;
+  table.Items.emplace().push_back(
+      {.BoosterType = level::BoosterType::RollingReinforcements,
+       .TierItems = {{.Tier = 1, .Sprite = "boosters/rolling_reinforcements_card_1"}}});
+  const level::BoostersSpriteResolver sprites(table, economy, user.GetBoosterUpgradeData());
+  level::BoardServices board = level::BoardServices::Current();
+  board.BoosterSprites = &sprites;
+  level::BoardServicesScope scope(board);
+  auto& win = root->AddChild<WinPopup>(popups);
+  for (const bool pvp : {true, false}) {
+    level::DamageCalculator::InitializeDamageCalculation(pvp);
+    for (const Outcome outcome : {Outcome::Loss, Outcome::Win, Outcome::Tie, Outcome::Cancel}) {
+      battle::GameEnded ended = Won(0, outcome == Outcome::Win ? 2 : 0, 0, 0);
+      ended.Win = outcome == Outcome::Win;
+      ended.OutcomeType = outcome;
+      popups.ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
+      const bool shown = pvp && outcome == Outcome::Loss;
+      EXPECT_EQ(win.BoosterComponent().IsActiveSelf(), shown)
+          << pvp << " " << static_cast<int>(outcome);
+      if (shown) {
+        const engine::SpriteFrame* shownSprite = win.BoosterDeduction().Sprite();
+        EXPECT_EQ(shownSprite ? shownSprite->Path : "", "boosters/rolling_reinforcements_card_1");
+        // Between the stars and the buttons, inside the panel.
+        const engine::Rect card = WorldRect(win.BoosterComponent());
+        for (const char* part :
+             {"Panel/Star0", "Panel/Star1", "Panel/Star2", "Panel/Buttons/Next"}) {
+          EXPECT_FALSE(WinPartsOverlap(card, WorldRect(*win.Find(part)))) << part;
+        }
+        const engine::Rect panel = WorldRect(*win.FindChild("Panel"));
+        EXPECT_TRUE(panel.Contains(card.Min) && panel.Contains(card.Max()));
+      }
+      win.Hide();
+      Advance(0.1);
+    }
   }
   level::DamageCalculator::InitializeDamageCalculation(false);
 }

@@ -647,6 +647,10 @@ TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatarAndItsPartsApart) {
   const engine::Node* avatar = hud->Find("Panel/Avatar");
   ASSERT_TRUE(body && avatar);
   EXPECT_GE(MachineBoxOnScreen(*body).Min.y, MachineBoxOnScreen(*avatar).Max().y);
+  // The sign of a board's rows to come stays in sight above it, whole.
+  const engine::Node* sign = hud->Find("Panel/MultiStageSign/Plate");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_GE(MachineBoxOnScreen(*body).Min.y, MachineBoxOnScreen(*sign).Max().y);
   // The spin button's kind marks stay off the last win's box above the button.
   const float lastWin = MachineBoxOnScreen(*popup->Find("Panel/Machine/LastWin")).Max().y;
   for (const char* badge : {"VideoBadge", "EnergyBadge", "CoinBadge"}) {

@@ -54,5 +54,64 @@ TEST(DesktopLocalNotifications, TheScheduleOutlivesARestartAndFiresOnceDue) {
   spdlog::set_level(spdlog::level::info);
 }
 
+// What the centre keeps comes back whole after a restart, every member set to no default.
+TEST(DesktopLocalNotifications, EveryFieldOfAChannelAndANotificationOutlivesARestart) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tarnwick-notify-fields-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "LocalNotifications.json";
+  const DateTime now = DateTime::FromParts(2026, 12, 28, 10, 0, 0);
+  const NotificationChannel channel{.Id = "tarnwick",
+                                    .Name = "Tarnwick Channel",
+                                    .Description = "Energy and gifts",
+                                    .Importance = 4,
+                                    .CanBypassDnd = true,
+                                    .CanShowBadge = true,
+                                    .EnableLights = true,
+                                    .EnableVibration = true,
+                                    .VibrationPattern = {0, 250, 5000000000},
+                                    .LockScreenVisibility = -1};
+  const LocalNotification sent{.Title = "Full",
+                               .Text = "Energy",
+                               .SmallIcon = "icon_small",
+                               .LargeIcon = "icon_large",
+                               .FireTime = now + TimeSpan::FromHours(1),
+                               .BigTextStyle = true,
+                               .Number = 7,
+                               .ShouldAutoCancel = true,
+                               .IntentData = "energy"};
+  {
+    DesktopLocalNotifications phone(file, [&] { return now; });
+    phone.RegisterNotificationChannel(channel);
+    phone.SendNotificationWithExplicitID(sent, "tarnwick", 12);
+  }
+  DesktopLocalNotifications phone(file, [&] { return now + TimeSpan::FromHours(2); });
+  const NotificationChannel read = phone.GetNotificationChannel("tarnwick");
+  EXPECT_EQ(read.Name, channel.Name);
+  EXPECT_EQ(read.Description, channel.Description);
+  EXPECT_EQ(read.Importance, channel.Importance);
+  EXPECT_EQ(read.CanBypassDnd, channel.CanBypassDnd);
+  EXPECT_EQ(read.CanShowBadge, channel.CanShowBadge);
+  EXPECT_EQ(read.EnableLights, channel.EnableLights);
+  EXPECT_EQ(read.EnableVibration, channel.EnableVibration);
+  EXPECT_EQ(read.VibrationPattern, channel.VibrationPattern);
+  EXPECT_EQ(read.LockScreenVisibility, channel.LockScreenVisibility);
+  ASSERT_TRUE(phone.Open(12));
+  const NotificationIntent intent = *phone.GetLastNotificationIntent();
+  EXPECT_EQ(intent.Id, 12);
+  EXPECT_EQ(intent.Channel, "tarnwick");
+  const LocalNotification& got = intent.Notification;
+  EXPECT_EQ(got.Title, sent.Title);
+  EXPECT_EQ(got.Text, sent.Text);
+  EXPECT_EQ(got.SmallIcon, sent.SmallIcon);
+  EXPECT_EQ(got.LargeIcon, sent.LargeIcon);
+  EXPECT_EQ(got.FireTime, sent.FireTime);
+  EXPECT_EQ(got.BigTextStyle, sent.BigTextStyle);
+  EXPECT_EQ(got.Number, sent.Number);
+  EXPECT_EQ(got.ShouldAutoCancel, sent.ShouldAutoCancel);
+  EXPECT_EQ(got.IntentData, sent.IntentData);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace platform

@@ -327,5 +327,49 @@ TEST_F(TutorialScreenTest, TheRewardPopupsMentorStandsUnderTheLevelHudsAvatarRow
   popup.Hide();
 }
 
+// A long message low on the screen keeps its OK button above the screen's bottom edge, and a
+// message high on the screen stands off the element that it lights for the player to tap, in
+// any order of the requests. Both were once cut or covered (the Arena's first lessons).
+TEST_F(TutorialScreenTest, TheBubbleAndItsOkButtonStandWholeOnTheScreenAndOffWhatTheyLight) {
+  const std::string longText(260, 'w');
+  const auto settle = [&] {
+    Frames(40);  // the panel's move to its place
+  };
+  const float screenBottom = engine::kReferenceSize.y / 2;
+  screen->SetVerticalMentorState(VerticalMentorState::BottomClear, false);
+  screen->SetMentorSpeekerState(MentorSpeekerState::GeneralBottomLeft);
+  screen->ShowBubble(longText);
+  screen->EnableOkButton(true);
+  settle();
+  EXPECT_LE(testing::ScreenRect(screen->OkButton()).Max().y, screenBottom);
+  EXPECT_LE(testing::ScreenRect(screen->Mentor().Bubble()).Max().y, screenBottom);
+
+  // A short message on the same place needs no lift: the mentor stands where it is told.
+  screen->ShowBubble("Short.");
+  screen->EnableOkButton(true);
+  settle();
+  const float shortBottom = testing::ScreenRect(screen->OkButton()).Max().y;
+  EXPECT_LE(shortBottom, screenBottom);
+  EXPECT_FLOAT_EQ(screen->Mentor().Shift(), 0);
+
+  // The lit element stands where the bubble at the top would be.
+  auto& button = holder->AddChild<engine::Node>("Button");
+  button.SetSize({300, 100});
+  button.SetPivot({0.5f, 0.5f});
+  button.SetPosition(glm::vec2(150, -400));
+  items["Button"] = &button;
+  Register(TutorialHighlightType::Camp, {"Button"});
+  screen->SetVerticalMentorState(VerticalMentorState::Top, false);
+  screen->SetMentorSpeekerState(MentorSpeekerState::GeneralTopLeft);
+  screen->ShowBubble("Tap here to choose your captain.");
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+  screen->Highlight(TutorialHighlightType::Camp, true, false);
+  screen->EnableOkButton(false);
+  settle();
+  EXPECT_FALSE(testing::Overlap(testing::ScreenRect(screen->Mentor().Bubble()),
+                                testing::ScreenRect(button)));
+  EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
+}
+
 }  // namespace
 }  // namespace tutorial

@@ -17,6 +17,14 @@ level the bot already loses more often than wanted stays as it is. The chapter t
 in place (only its "moves" lines change); build the levels and play the chapter again to see the
 rates it then gives.
 
+With `--raise` moves only rise: each level gets at least the moves that let the player of the
+campaign output win the share wanted there. Run with `--careless` on levels given plenty of moves
+(`moves 40`), it makes sure that a careless player (any swap that lines up a figure) wins each
+level often enough, so that the bot's curve leaves no wall for a person:
+
+    tools/playtest/hand_moves.py content/levels/chapter_001.txt build/curve/careless_1.txt \
+        --raise --win-rate 0.65 0.5
+
 With `--stars` and the output of a run with the new moves, it sets no moves but the star scores of
 every level not kept, from the scores of the bot's wins, as the authoring tool sets them: one star
 for any win, two for the middle one, three for the best fifth.
@@ -81,6 +89,8 @@ def main():
                         help="set star scores from the bot's wins, moves untouched")
     parser.add_argument("--rate", nargs=2, action="append", default=[], metavar=("N", "SHARE"))
     parser.add_argument("--keep", type=int, action="append", default=[], metavar="N")
+    parser.add_argument("--raise", dest="raise_only", action="store_true",
+                        help="moves only rise, to those the campaign output's player needs")
     parser.add_argument("--dry-run", action="store_true", help="print the changes only")
     args = parser.parse_args()
     if not args.stars and not args.win_rate:
@@ -134,9 +144,15 @@ def main():
         rate = wanted_rate(index, *args.win_rate, count, own)
         wanted = max(1, math.ceil(rate * tries - 1e-9))
         if wanted > len(needed):
-            # The bot already wins fewer tries than wanted: the level keeps its moves.
+            # The player already wins fewer tries than wanted: the level keeps its moves.
+            if args.raise_only:
+                print(f"{level_id}: won {len(needed)} of {tries}, fewer than wanted, left at "
+                      f"{moves} moves", file=sys.stderr)
             continue
-        new = min(moves, max(FEWEST_MOVES, needed[wanted - 1]))
+        if args.raise_only:
+            new = max(moves, needed[wanted - 1])
+        else:
+            new = min(moves, max(FEWEST_MOVES, needed[wanted - 1]))
         if new != moves:
             print(f"{level_id}: {moves} -> {new} moves (wanted {rate:.2f}, "
                   f"won {len(needed)} of {tries})")

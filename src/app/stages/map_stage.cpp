@@ -1,6 +1,8 @@
 #include "app/stages/map_stage.h"
 
 #include <fmt/format.h>
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "app/dialogs/rate_us.h"
@@ -284,10 +286,12 @@ engine::Task<> MapStage::TriggerFullScreenPopups() {
   }
   const int played = progress.LastPlayedLevel();
   const int passed = progress.LastPassedLevel();
-  // The page of the level just played; without one played below the frontier (the first map of
-  // a run), that of the level just below it: a run stopped on that level's win screen never
-  // came back to the map to show it. A page seen once is skipped.
-  const int comic = played < passed ? played : passed - 1;
+  // The page of the level just played; on the first map of a run without one played below the
+  // frontier, that of the level just below it: a run stopped on that level's win screen never
+  // came back to the map to show it. A page seen once is skipped, and one closed unseen (the back
+  // key) is not offered again at every later return to the map.
+  const bool firstMap = !std::exchange(_frontierComicOffered, true);
+  const int comic = played < passed ? played : (firstMap ? passed - 1 : -1);
   if (comic >= 0) co_await *_services.Resolve<map::ComicsController>().TryShowComics(comic);
   ShowEnergyTimers(_services, true);
 }

@@ -96,6 +96,8 @@ class MapStage : public AbstractStageBase, public map::ILevelPopupPresenter {
   int _showCounter = 0;
   bool _sequenceRunning = false;
   bool _gameLaunchDone = false;
+  /// The run's first map has offered the page of the level below the frontier.
+  bool _frontierComicOffered = false;
   std::optional<std::string> _deepLinkParameter;
   bool _subscribed = false;
   bool _mapInitialized = false;

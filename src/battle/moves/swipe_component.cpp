@@ -69,19 +69,18 @@ SwipeComponent::SwipeComponent(level::IStageMap& stageMap, IGameStateMachine& st
   _eventAggregator.Add(*this, &SwipeComponent::SwipeGestured);
   _eventAggregator.Add(*this, &SwipeComponent::SelectingTargetChanged);
   _eventAggregator.Add(*this, &SwipeComponent::OnTurnSwitched);
+  _eventAggregator.Add(*this, &SwipeComponent::OnStateChanged);
 }
 
 void SwipeComponent::UnSubscribe() {
   _eventAggregator.Remove(*this, &SwipeComponent::SwipeGestured);
   _eventAggregator.Remove(*this, &SwipeComponent::SelectingTargetChanged);
   _eventAggregator.Remove(*this, &SwipeComponent::OnTurnSwitched);
+  _eventAggregator.Remove(*this, &SwipeComponent::OnStateChanged);
 }
 
 void SwipeComponent::SwipeGestured(level::SwipeGesturedEvent& event) {
-  if (!IsComponentAlive()) {
-    const IGameState* current = _stateMachine.CurrentGameStage();
-    if (current == nullptr || current->StateName() != GameState::PVPGameLogic) return;
-  }
+  if (!IsComponentAlive() && !TakesGestureBetweenRuns()) return;
   if (event.IsLocalEvent && !_isPlayerTurn) return;
   // One gesture at a time: later ones are dropped, not queued.
   if (_isSwiping || _isSelectingBooster) return;
@@ -90,6 +89,23 @@ void SwipeComponent::SwipeGestured(level::SwipeGesturedEvent& event) {
   _isSwiping = true;
   core::AudioManager::PlayAudio(level::AudioConstants::Swipe, core::AudioPlayMode::Overlay);
 }
+
+bool SwipeComponent::TakesGestureBetweenRuns() const {
+  const IGameState* current = _stateMachine.CurrentGameStage();
+  if (current == nullptr) return false;
+  // A match hands the turn machine and the player's state one pass each in turn, so its gestures
+  // come between the swipe's runs: it carries them out on its next one.
+  if (current->StateName() == GameState::PVPGameLogic) return true;
+  if (!core::GameModeUtils::IsPVP || current->StateName() != GameState::PlayerAction) return false;
+  // The player's state is chosen but not yet started (the battle steps to it on the next tick),
+  // or its other components start or end around the swipe's run: a pass like the turn machine's,
+  // unless this pass began a move or a booster, whose play must not take a gesture made meanwhile.
+  if (_announcedState != GameState::PlayerAction) return true;
+  const GameState result = current->StateResult();
+  return result == GameState::PlayerAction || result == GameState::PVPGameLogic;
+}
+
+void SwipeComponent::OnStateChanged(GameStateChangedEvent& event) { _announcedState = event.State; }
 
 void SwipeComponent::SelectingTargetChanged(SelectingTargetEvent& event) {
   ClientLog(fmt::format("{{\"ActionType\":{}}}", static_cast<int>(event.ActionType)));

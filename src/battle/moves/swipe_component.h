@@ -15,6 +15,7 @@ class PVPTurnSwitchedEvent;
 
 namespace battle {
 
+class GameStateChangedEvent;
 class SelectingTargetEvent;
 
 /// The player's move: a swipe of a unit towards a neighbour. One gesture at a time is taken;
@@ -44,6 +45,9 @@ class SwipeComponent : public BaseComponent {
   void SwipeGestured(level::SwipeGesturedEvent& event);
   void SelectingTargetChanged(SelectingTargetEvent& event);
   void OnTurnSwitched(level::PVPTurnSwitchedEvent& event);
+  void OnStateChanged(GameStateChangedEvent& event);
+  /// Whether a gesture that comes while the component is not alive is kept for its next run.
+  bool TakesGestureBetweenRuns() const;
   void MoveTile(const level::Tile& tile, glm::vec2 position);
   /// False in PVP while it is the local player's turn and its moves are spent: a gesture taken
   /// after the last move of the turn is dropped.
@@ -57,6 +61,8 @@ class SwipeComponent : public BaseComponent {
   std::optional<level::SwipeGesturedEvent> _lastSwipeGesture;
   bool _isPlayerTurn = true;
   bool _isSelectingBooster = false;
+  /// The state the battle announced last (it is announced as it starts).
+  std::optional<GameState> _announcedState;
 };
 
 /// Pointer gestures as board directions.

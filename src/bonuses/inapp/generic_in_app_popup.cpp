@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/popups/popup_manager.h"
+#include "core/widgets/backdrop.h"
 #include "core/widgets/widgets.h"
 #include "engine/json.h"
 #include "player_data/time_utils.h"
@@ -41,6 +42,8 @@ GenericInAppPopup::GenericInAppPopup(core::PopupManager& popups, Services servic
   SetPanel(panel);
   _panelTransparency = &panel.AddChild<engine::Node>("Content");
   _backgroundImage = &widgets::AddImage(*_panelTransparency, "Background", "", {900, 1400});
+  // The message's own picture is its panel: a tap on it is no tap on the dimmer, which closes it.
+  _backgroundImage->SetTag(std::string(widgets::kBackdropTag));
   _actionButton = &_panelTransparency->AddChild<engine::Button>("Action");
   _actionButton->SetSize(kButtonSize);
   _actionImage = &widgets::AddImage(*_actionButton, "Picture", "", kButtonSize);

@@ -4,12 +4,20 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
+#include "core/widgets/backdrop.h"
 #include "engine/animator.h"
 
 namespace core {
 namespace {
 IPopupEventSink* gEventSink = nullptr;
+
+/// The kit's backdrops under `node` take taps; a control on one still gets its own first, as it
+/// stands above it.
+void ClaimBackdropTaps(engine::Node& node) {
+  if (node.Tag() == widgets::kBackdropTag) node.SetHitTarget(true);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) ClaimBackdropTaps(node.Child(i));
 }
+}  // namespace
 
 AbstractPopupBase::AbstractPopupBase(std::string name, PopupManager& popupManager)
     : Node(std::move(name)), _popupManager(popupManager) {}
@@ -65,6 +73,10 @@ void AbstractPopupBase::ShowSteps(const std::any* args) {
   OnShown.Invoke();
   // A top-most popup draws above every other and counts as the last opened.
   if (IsTopMost() && _panel && _panel->Parent()) _panel->Parent()->SetAsLastSibling();
+  // The dimmer answers taps outside the panel (most popups close on it); a tap on a blank spot of
+  // the panel's own backdrop must not fall through to it. Pictures added since the last show
+  // count too.
+  if (_darkBackground && _panel) ClaimBackdropTaps(*_panel);
   if (_darkBackground) _darkBackground->SetActive(true);
   if (_panel) _panel->SetActive(true);
   OnShowLate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/widgets/backdrop.h"
 #include "engine/screen.h"
 
 namespace core::widgets {
@@ -16,6 +17,8 @@ constexpr float kCounterIcon = 100;
 // Titles and numbers carry a dark outline of this many pixels, as the art does.
 constexpr int kTitleOutline = 6;
 constexpr int kNumberOutline = 4;
+constexpr std::string_view kPanelSprite = "ui/panel";
+constexpr std::string_view kInsetSprite = "ui/panel_inner";
 
 std::string_view ButtonSprite(ButtonColor color) {
   switch (color) {
@@ -37,6 +40,7 @@ engine::Image& AddImage(engine::Node& parent, std::string name, std::string_view
                         glm::vec2 size, bool sliced) {
   auto& image = parent.AddChild<engine::Image>(std::move(name));
   if (!sprite.empty()) image.SetSprite(sprite);
+  if (IsBackdropSprite(sprite)) image.SetTag(std::string(kBackdropTag));
   image.SetPivot(kCentre);
   image.SetSize(size);
   if (sliced) image.SetType(engine::Image::Type::Sliced);
@@ -116,12 +120,16 @@ engine::Button& AddCloseButton(engine::Node& parent, std::string name) {
   return button;
 }
 
+bool IsBackdropSprite(std::string_view sprite) {
+  return sprite == kPanelSprite || sprite == kInsetSprite;
+}
+
 engine::Image& AddPanel(engine::Node& parent, std::string name, glm::vec2 size) {
-  return AddImage(parent, std::move(name), "ui/panel", size, true);
+  return AddImage(parent, std::move(name), kPanelSprite, size, true);
 }
 
 engine::Image& AddInset(engine::Node& parent, std::string name, glm::vec2 size) {
-  return AddImage(parent, std::move(name), "ui/panel_inner", size, true);
+  return AddImage(parent, std::move(name), kInsetSprite, size, true);
 }
 
 engine::Image& AddRibbon(engine::Node& parent, std::string name, std::string title, float width) {

@@ -37,8 +37,9 @@ using level::ReelElement;
 
 /// The machine, in reference pixels about the screen's centre. It stands below the level HUD's
 /// avatar and currency row, which stay in sight over the board while it plays (its wins fly to
-/// the coin counter).
-constexpr glm::vec2 kMachinePosition{0, 40};
+/// the coin counter), and below the sign of the rows to come under that row's right end; the
+/// booster bar stays clear under it.
+constexpr glm::vec2 kMachinePosition{0, 110};
 constexpr glm::vec2 kMachineSize{980, 1180};
 constexpr float kReelsY = -150;
 constexpr float kReelSpacing = 262;

@@ -61,6 +61,9 @@ constexpr float kRoundsY = -640;
 constexpr float kRoundsSpacing = 6;
 constexpr int kRoundPips = 5;
 constexpr float kBottomY = 860;
+constexpr glm::vec2 kSubmitBarSize{720, 170};
+/// A little low in the bottom row: the bar's top stays clear of the energy above it.
+constexpr float kSubmitBarY = 10;
 constexpr float kDarkOverlayEndAlpha = 0.83529f;
 constexpr float kBlurAlpha = 0.8f;
 constexpr double kDarkOverlayFadeSeconds = 0.3;
@@ -528,9 +531,12 @@ void GameHUDSlotsPopupPVP::Build() {
   _turnsAddedVfxHolder->SetActive(false);
   moves.SetActive(false);
 
+  // The booster's confirmation stands in the bottom row between the settings and the hint, over
+  // the avatar and the goals, so that it leaves the board's last row in sight and the energy and
+  // the rows to come above it; its back takes the taps meant for what it covers.
   _submitBar = &bottom.AddChild<engine::Node>("SubmitBar");
-  _submitBar->SetPosition(glm::vec2(0, -150));
-  widgets::AddImage(*_submitBar, "Back", "ui/panel_inner", {760, 190}, true);
+  _submitBar->SetPosition(glm::vec2(0, kSubmitBarY));
+  widgets::AddImage(*_submitBar, "Back", "ui/panel_inner", kSubmitBarSize, true).SetHitTarget(true);
   _submitButton = &widgets::AddButton(*_submitBar, "SubmitButton", widgets::ButtonColor::Green,
                                       Localized("pvp_game_use_booster"), {330, 120});
   _submitButton->SetPosition(glm::vec2(-170, 0));
@@ -541,6 +547,7 @@ void GameHUDSlotsPopupPVP::Build() {
   _submitCancelButton->SetPosition(glm::vec2(190, 0));
   _submitBar->SetActive(false);
   BuildBottom(bottom);
+  _submitBar->SetSiblingIndex(static_cast<int>(bottom.ChildCount()) - 1);
 
   _disconnectionScreen =
       &panel.AddChild<PVPDisconnectionScreen>("DisconnectionScreen", _s.MatchClock);

@@ -161,12 +161,14 @@ std::shared_ptr<const engine::AnimatorController> PagesController() {
   return controller;
 }
 
-/// The page area: a press and its release make a swipe.
+/// The page area: a press and its release make a swipe. It takes the press itself, since the
+/// pictures and texts of the pages above it take none.
 class SwipeArea : public engine::Node {
  public:
   SwipeArea(std::string name, PVPTutorialPopup& popup, glm::vec2 size)
       : Node(std::move(name)), _popup(popup) {
     SetSize(size);
+    SetHitTarget(true);
   }
 
  protected:

@@ -110,8 +110,6 @@ ShopScreen::ShopScreen(core::PopupManager& popups, ShopScreenServices services, 
   }
   auto& backdrop = widgets::AddImage(panel, "Backdrop", "ui/panel", panelSize, true);
   backdrop.SetPosition(glm::vec2(0, layout.Closable ? kPopupPanelY : -20));
-  // A tap on the panel is no tap outside it: it must not reach the dimmer, which closes the shop.
-  backdrop.SetHitTarget(true);
   const float top = backdrop.Position().y - panelSize.y / 2;
   if (!layout.TitleKey.empty()) {
     widgets::AddRibbon(panel, "Title", ShopScreenLocalized(layout.TitleKey), 720)

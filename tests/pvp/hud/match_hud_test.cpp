@@ -527,6 +527,41 @@ TEST_F(MatchHudTest, TheBottomRowShowsTheGoalsTheThiefsGoldAndTheRowsToCome) {
   withGoal.DeInit();
 }
 
+// A chosen booster's confirmation covers none of what stays in use while the player aims: the
+// energy, the rows to come, the settings and the hint. The energy once stood over its label.
+TEST_F(MatchHudTest, TheBoosterConfirmationStandsClearOfTheEnergyTheRowsToComeAndTheButtons) {
+  ShowHud();
+  hud->LineCountView().Init(9);
+  battle::SelectingTargetEvent select;
+  select.ActionType = battle::SelectingTargetEvent::SelectingActionType::Select;
+  bus.SendEvent(select);
+  const engine::Node* bar = hud->Find("Panel/Bottom/SubmitBar");
+  ASSERT_TRUE(bar && bar->IsActiveSelf());
+  const auto onScreen = [](const engine::Node& node) {
+    const engine::Rect local = node.LocalRect();
+    const glm::vec2 a = node.LocalToWorld(local.Min);
+    const glm::vec2 b = node.LocalToWorld(local.Max());
+    return engine::Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const engine::Rect back = onScreen(*bar->FindChild("Back"));
+  std::vector<const engine::Node*> kept = {&hud->EnergyItem(),
+                                           hud->Find("Panel/Bottom/SettingsButton"),
+                                           hud->Find("Panel/Bottom/HintButton")};
+  for (const engine::Node* part : hud->LineCountView().Children()) kept.push_back(part);
+  for (const engine::Node* part : kept) {
+    ASSERT_NE(part, nullptr);
+    const engine::Rect other = onScreen(*part);
+    EXPECT_FALSE(back.Min.x < other.Max().x && other.Min.x < back.Max().x &&
+                 back.Min.y < other.Max().y && other.Min.y < back.Max().y)
+        << part->Name();
+  }
+  // Its buttons stand inside it.
+  for (const char* name : {"SubmitButton", "SubmitCancelButton"}) {
+    const engine::Rect button = onScreen(*bar->FindChild(name));
+    EXPECT_TRUE(back.Contains(button.Min) && back.Contains(button.Max())) << name;
+  }
+}
+
 TEST_F(MatchHudTest, TheExtraMoveRisesFromItsFigureAndTheMoveCountWaitsForIt) {
   auto [popupsCamera, board] = Cameras();
   Frames(1);

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include "accounts/social/player_name.h"
 #include "core/event_aggregator.h"
 #include "core/events/pvp_events.h"
 #include "core/popups/popup_manager.h"
 #include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/draw/image.h"
+#include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
+#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/constants/game_constants.h"
@@ -466,9 +470,15 @@ TEST_F(PVPLobbyTest, HowToPlaySwipesBetweenThreePages) {
   auto& tutorial = root->AddChild<PVPTutorialPopup>(popups);
   Step();
   tutorial.Show();
+  Step();
+  // Through the pointer, as a finger swipes across the page: the page area takes the press.
+  const engine::Node* area = tutorial.Find("Panel/SwipeArea");
+  ASSERT_NE(area, nullptr);
+  const glm::vec2 centre =
+      engine::Camera::Fallback().WorldToScreen(area->LocalToWorld(area->LocalRect().Center()));
   auto swipe = [&](float dx) {
-    tutorial.OnPointerDownAt({500, 900});
-    tutorial.OnPointerUpAt({500 + dx, 900});
+    app.GetInput().Swipe(centre, centre + glm::vec2(dx, 0));
+    Step();
     return tutorial.Current();
   };
   EXPECT_EQ(swipe(300), "A") << "right on the first page";
@@ -546,6 +556,29 @@ TEST_F(PVPLobbyTest, TheScreensFirstTimeListIsTheSequencesNextList) {
   const auto listed = types(screen.GetFTUEItems());
   EXPECT_FALSE(listed.empty());
   EXPECT_EQ(listed, types(reference.GetNextBoosterList()));
+}
+
+// Every name the generator makes, with the largest score, stays inside its half of the end panel.
+TEST_F(PVPLobbyTest, EveryGeneratedNameWithTheLargestScoreFitsTheEndPanel) {
+  auto& end = root->AddChild<PVPGameEndPopup>(popups);
+  Step();
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  engine::Text& shown = end.Player1ScoreText();
+  float widest = 0;
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      end.Show(PVPGameEndPopupArgs{
+          .Player1Score = 2147483647, .Player1DisplayName = name, .Player2Score = 0});
+      widest = std::max(widest, shown.Layout().Size.x);
+      ASSERT_LE(shown.Layout().Size.x, shown.Size().x) << name;
+      ASSERT_LE(shown.Layout().Size.y, shown.Size().y) << name;
+    }
+  }
+  EXPECT_GT(widest, 0) << "measured with a font";
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 TEST_F(PVPLobbyTest, TheDeveloperScoreComparisonAndThePauseQuit) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../hud/hud_fixture.h"
+#include "accounts/social/player_name.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/pvp_events.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/image.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
+#include "engine/text/fonts.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/pvp/pvp_game_data.h"
@@ -289,6 +291,40 @@ TEST(PVPMatchMakingAnimationsTest, TheOverlayShowsTheBoosterKindAndTheScrollerEn
   for (int i = 0; i < 30; ++i) app.Step();
   EXPECT_TRUE(profile.IsActiveSelf());
   EXPECT_FALSE(scroller.IsScrolling());
+}
+
+/// The label among `node`'s descendants that shows `text`, or none.
+engine::Text* LabelShowing(const engine::Node& node, const std::string& text) {
+  for (engine::Node* child : node.Children()) {
+    if (auto* label = dynamic_cast<engine::Text*>(child); label && label->GetText() == text)
+      return label;
+    if (engine::Text* found = LabelShowing(*child, text)) return found;
+  }
+  return nullptr;
+}
+
+// Whatever name the player was offered is shown whole, on one line, under their avatar.
+TEST_F(PVPMatchMakingScreenTest, EveryNameTheGeneratorCanMakeFitsThePlayersPanel) {
+  engine::FontLibrary* const previous = engine::FontLibrary::Current();
+  engine::FontLibrary fonts{"/usr/share/fonts/opentype/dosis"};
+  engine::FontLibrary::SetCurrent(&fonts);
+  user.SetName("Meonasaurus Scratchitelly");
+  screen->Show();
+  engine::Text* shown = LabelShowing(*screen, "Meonasaurus Scratchitelly");
+  ASSERT_NE(shown, nullptr);
+  float widest = 0;
+  for (const std::string& first : accounts::NameUtil::FirstName()) {
+    for (const std::string& last : accounts::NameUtil::LastName()) {
+      const std::string name = first + " " + last;
+      shown->SetText(name);
+      widest = std::max(widest, shown->Layout().Size.x);
+      ASSERT_EQ(shown->Layout().LineCount, 1) << name;
+      ASSERT_LE(shown->Layout().Size.x, shown->Size().x) << name;
+      ASSERT_LE(shown->Layout().Size.y, shown->Size().y) << name;
+    }
+  }
+  EXPECT_GT(widest, shown->Size().x / 2) << "measured with a font";
+  engine::FontLibrary::SetCurrent(previous);
 }
 
 }  // namespace

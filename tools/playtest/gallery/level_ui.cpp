@@ -157,17 +157,38 @@ const GalleryRegistrar kLoose{
       Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Loose, record);
     }};
 
-const GalleryRegistrar kPreLoose{"level_out_of_moves", [](Driver& driver) {
-                                   auto offer = std::make_shared<level::MovesBuyData>();
-                                   offer->_cost = 900;
-                                   offer->_moves = 5;
-                                   offer->_bonus = {"4500101:1", "4500102:1"};
-                                   battle::PreLooseStageEntered entered;
-                                   entered.MovesBuy = offer;
-                                   entered.LevelNumber = 8;
-                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose,
-                                                                         entered);
-                                 }};
+/// More losses than the ad economy asks before it offers moves for a video.
+constexpr int kLossesBeforeVideos = 10;
+
+/// The moves offer, a second one (no video), or the first with a video to watch beside it.
+void ShowMovesOffer(Driver& driver, bool video) {
+  if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
+    if (video) {
+      ads->Initialize();
+      // The video's moves are offered only to a player who has lost a few times: each offer
+      // asked for counts one loss.
+      for (int i = 0; i < kLossesBeforeVideos; ++i) {
+        ads->IsAvailableVideoByPlacement(telemetry::PlacementType::OutMoves);
+      }
+    }
+  }
+  // A video takes a while to load before it can be offered.
+  if (video) driver.Advance(6);
+  auto offer = std::make_shared<level::MovesBuyData>();
+  offer->_cost = 900;
+  offer->_moves = 5;
+  offer->_bonus = {"4500101:1", "4500102:1"};
+  battle::PreLooseStageEntered entered;
+  entered.MovesBuy = offer;
+  entered.LevelNumber = 8;
+  entered.BuyCount = video ? 0 : 1;
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
+}
+
+const GalleryRegistrar kPreLoose{"level_out_of_moves",
+                                 [](Driver& driver) { ShowMovesOffer(driver, false); }};
+const GalleryRegistrar kPreLooseVideo{"level_out_of_moves_video",
+                                      [](Driver& driver) { ShowMovesOffer(driver, true); }};
 
 /// A player who owns a few boosters, one of them spent.
 void GiveBoosters(Driver& driver) {
@@ -312,16 +333,34 @@ const GalleryRegistrar kPause{
 namespace playtest {
 namespace {
 
-const GalleryRegistrar kFixGate{"level_fix_gate", [](Driver& driver) {
-                                  auto& popups = Popups(driver);
-                                  auto cost = std::make_shared<level::MovesBuyData>();
-                                  cost->_cost = 600;
-                                  battle::FixGateEvent gate;
-                                  gate.Cost = cost;
-                                  gate.Count = 2;
-                                  gate.LevelNumber = 8;
-                                  popups.ShowPopupByTypeAndArgs(core::PopupType::FixGate, gate);
-                                }};
+/// The gate's repair offer, with its free repair for a video when one can be watched.
+void ShowGateOffer(Driver& driver, bool video) {
+  if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
+    if (video) {
+      ads->Initialize();
+      // The video's moves are offered only to a player who has lost a few times: each offer
+      // asked for counts one loss.
+      for (int i = 0; i < kLossesBeforeVideos; ++i) {
+        ads->IsAvailableVideoByPlacement(telemetry::PlacementType::OutMoves);
+      }
+    }
+  }
+  // A video takes a while to load before it can be offered.
+  if (video) driver.Advance(6);
+  auto cost = std::make_shared<level::MovesBuyData>();
+  cost->_cost = 600;
+  battle::FixGateEvent gate;
+  gate.Cost = cost;
+  gate.Count = 2;
+  gate.LevelNumber = 8;
+  gate.BuyCount = video ? 0 : 1;
+  Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::FixGate, gate);
+}
+
+const GalleryRegistrar kFixGate{"level_fix_gate",
+                                [](Driver& driver) { ShowGateOffer(driver, false); }};
+const GalleryRegistrar kFixGateVideo{"level_fix_gate_video",
+                                     [](Driver& driver) { ShowGateOffer(driver, true); }};
 
 const GalleryRegistrar kThiefChallenge{
     "level_thief_challenge", [](Driver& driver) {

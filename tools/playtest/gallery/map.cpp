@@ -38,5 +38,21 @@ const GalleryRegistrar kComics{
           map::ComicsScreenArgs{.IsNewComics = false, .ComicsPages = {page}});
     }};
 
+/// The pages that the first chapter's levels 5 and 11 show once won, as its bundle has them.
+void ShowChapterPage(Driver& driver, int levelId) {
+  ToTheMap(driver, 6);
+  auto* comics = driver.GetGame().Services().TryResolve<map::ComicsController>();
+  const map::ComicsPageData* page = comics ? comics->GetComicsPageById(levelId) : nullptr;
+  if (!page)
+    throw StepFailure("the first chapter has no page for level " + std::to_string(levelId));
+  Popups(driver).ShowPopupByTypeAndArgs(
+      core::PopupType::Comics, map::ComicsScreenArgs{.IsNewComics = false, .ComicsPages = {*page}});
+}
+
+const GalleryRegistrar kHouseComics{"map_comics_house",
+                                    [](Driver& driver) { ShowChapterPage(driver, 5); }};
+const GalleryRegistrar kBossComics{"map_comics_boss",
+                                   [](Driver& driver) { ShowChapterPage(driver, 11); }};
+
 }  // namespace
 }  // namespace playtest

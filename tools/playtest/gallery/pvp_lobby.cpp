@@ -84,11 +84,24 @@ const GalleryRegistrar kCaptain{
       driver.Advance(0.5);
     }};
 
-const GalleryRegistrar kHowTo{"pvp_how_to_play", [](Driver& driver) {
-                                ToThePvpTab(driver, true);
-                                Popups(driver).ShowPopupByType(core::PopupType::PVP_Tutorial);
-                                driver.Advance(0.5);
-                              }};
+/// How to play on its page `swipes` swipes to the left of the first, turned by a finger.
+void ShowHowToPlay(Driver& driver, int swipes) {
+  ToThePvpTab(driver, true);
+  Popups(driver).ShowPopupByType(core::PopupType::PVP_Tutorial);
+  driver.Advance(0.5);
+  // The page area stands a little above the screen's centre, where the popups stand.
+  constexpr float kPageAreaY = 960 - 60;
+  for (int swipe = 0; swipe < swipes; ++swipe) {
+    driver.Swipe(540 + 150, kPageAreaY, "left");
+    driver.Advance(0.5);
+  }
+}
+
+const GalleryRegistrar kHowTo{"pvp_how_to_play", [](Driver& driver) { ShowHowToPlay(driver, 0); }};
+const GalleryRegistrar kHowToGauges{"pvp_how_to_play_gauges",
+                                    [](Driver& driver) { ShowHowToPlay(driver, 1); }};
+const GalleryRegistrar kHowToMedals{"pvp_how_to_play_medals",
+                                    [](Driver& driver) { ShowHowToPlay(driver, 2); }};
 
 /// The match's own menu, over its board.
 const GalleryRegistrar kPause{"pvp_pause", [](Driver& driver) {

@@ -32,6 +32,9 @@ void ToTheMapWithout(Driver& driver, int frontier) {
   for (int level = 1; level < frontier; ++level) {
     progress.SetLevelData(level, 3 - level % 3, 1000 * level);
   }
+  // A player who won these levels has seen their story pages; the first map shows a page left
+  // unseen below the frontier, which would stand over what these pictures are of.
+  for (int level = 0; level < frontier; ++level) user.SetComicsWatched(level);
   user.SetLastPassedLevel(frontier);
   progress.Load();
   services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(false);
