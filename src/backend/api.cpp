@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <vector>
+
+#include "backend/limits.h"
 
 namespace backend {
 namespace {
@@ -65,11 +68,39 @@ std::size_t JsonDepth(std::string_view text) {
   return deepest;
 }
 
+std::uint64_t JsonMemberComparisons(std::string_view text) {
+  std::vector<std::int64_t> members;  // of each open object; -1 for an array
+  std::uint64_t comparisons = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '{' || c == '[') {
+      members.push_back(c == '{' ? 0 : -1);
+    } else if ((c == '}' || c == ']') && !members.empty()) {
+      members.pop_back();
+    } else if (c == ':' && !members.empty() && members.back() >= 0) {
+      comparisons += static_cast<std::uint64_t>(members.back()++);
+    }
+  }
+  return comparisons;
+}
+
 Json ParseJson(std::string_view text, std::string_view what) {
   if (JsonDepth(text) > kMaxJsonDepth) {
     throw ApiError(
         400, 400,
         std::string(what) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
+  if (JsonMemberComparisons(text) > limits::kJsonMemberComparisons) {
+    throw ApiError(400, 400, std::string(what) + " has objects of too many members");
   }
   Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) throw ApiError(400, 400, std::string(what) + " is not JSON");
@@ -86,7 +117,10 @@ const std::string& RequireAtMost(const std::string& text, std::size_t maxBytes,
 }
 
 Json ParseJsonOrDiscarded(std::string_view text) {
-  if (JsonDepth(text) > kMaxJsonDepth) return Json(Json::value_t::discarded);
+  if (JsonDepth(text) > kMaxJsonDepth ||
+      JsonMemberComparisons(text) > limits::kJsonMemberComparisons) {
+    return Json(Json::value_t::discarded);
+  }
   return Json::parse(text, nullptr, false);
 }
 

@@ -26,6 +26,12 @@ inline constexpr std::size_t kHeaderBytes = 16 * 1024;
 /// a megabyte each until their deadline (300 connections, 300 MB). A request whose body would pass
 /// it is answered 503 at once, and its connection closed.
 inline constexpr std::size_t kBodyBytesInFlight = 64 * kBodyBytes;
+/// What the members of one document's objects may cost its parse. Objects keep their members in
+/// order, so each new member is compared with those before it: an object of n members costs
+/// n(n-1)/2, and one flat object of 20,000 members held every other request for over a second.
+/// This is one object of 4096 members (four times the map's thousand boxes, should a document key
+/// anything by box), or many smaller ones: about 60 ms of parsing at most.
+inline constexpr std::uint64_t kJsonMemberComparisons = std::uint64_t{4096} * 4095 / 2;
 /// The most wheel ids one bonus-wheel migration may carry: four times the map's thousand boxes.
 /// Each id costs the request a look-up, so a longer list is refused rather than walked.
 inline constexpr std::size_t kWheelIdsPerMigration = 4096;
@@ -66,8 +72,20 @@ inline constexpr std::int64_t kSoftPurchasesPerUser = 256;
 inline constexpr std::int64_t kUnpaidTransactionsPerUser = 64;
 /// Personal offers: a trigger makes a few, and the store shows the active ones.
 inline constexpr std::int64_t kOffersPerUser = 64;
+/// PVP games a player was matched to: a player plays one match at a time, so a game 64 matches
+/// back is long over. Two accounts of one client pair in a few milliseconds, so without it they
+/// would grow the games without end.
+inline constexpr std::int64_t kPvpGamesPerUser = 64;
 
 // --- In total -----------------------------------------------------------------------------------
+
+/// Accounts the backend holds. A registration with a new device GUID makes one, and a client can
+/// make hundreds a second, each with its rows and its messaging credentials (kept in memory and
+/// loaded back at start); without a bound one client would fill the database for everyone. Two
+/// players share the stand-in, and a player makes one account for each installation, so ten
+/// thousand is far more than it ever serves. Past it a new account is refused with a 507 (logged
+/// once); the accounts that exist sign in and play as before.
+inline constexpr std::int64_t kAccounts = 10000;
 
 /// The database file. A player's rows are bounded by the counts and sizes above (a profile
 /// document of 4 MB at most, and well under a megabyte besides), so this is room for a few hundred

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace backend {
 namespace {
@@ -47,6 +48,16 @@ Sessions::Sessions(Database& database, const Clock& clock) : _database(database)
 }
 
 std::int64_t Sessions::CreateUser() {
+  // Ids are never reused nor accounts removed, so the largest id is the count, read through the
+  // key in the same time however many there are.
+  const auto largest = _database.Query("SELECT IFNULL(MAX(id), 0) FROM users");
+  if (!largest.empty() && AsInt(largest.front()[0]) >= limits::kAccounts) {
+    if (!std::exchange(_accountBoundTold, true)) {
+      spdlog::warn("backend: {} accounts are held, the most there may be; new ones are refused",
+                   limits::kAccounts);
+    }
+    throw ApiError(507, 507, "The server holds as many accounts as it may");
+  }
   _database.Run("INSERT INTO users (created_at) VALUES (?)", {_clock.NowSeconds()});
   return _database.LastInsertId();
 }

@@ -34,12 +34,13 @@ class Sessions {
   /// True when the token was known.
   bool Expire(const std::string& token);
   bool Revoke(const std::string& token, int code);
-  /// Creates a user and answers its id.
+  /// Creates a user and answers its id; past `limits::kAccounts` a 507.
   std::int64_t CreateUser();
 
  private:
   Database& _database;
   const Clock& _clock;
+  bool _accountBoundTold = false;
 };
 
 /// A random token of 32 bytes as 64 hexadecimal digits.

@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/api.h"
 #include "backend/database.h"
 #include "backend/local_backend.h"
 #include "backend/sessions.h"
@@ -672,6 +673,90 @@ TEST_F(HostileClients, APlayerSigningInAgainAndAgainKeepsOnlyItsLatestTokens) {
                       .at(0)
                       .at(0)),
             32);
+}
+
+// Objects keep their members in order, so each member parsed is compared with those before it: a
+// wide object costs its parse the square of its members. What a document's members may cost is
+// counted before it is parsed, outside texts and not in arrays, and a wide flat body is refused at
+// once, even on a route without a session; a profile with an object of 4000 members is kept.
+TEST_F(HostileClients, ObjectsOfTooManyMembersAreRefusedBeforeTheyAreParsed) {
+  const struct {
+    const char* text;
+    std::uint64_t comparisons;
+  } kCounts[] = {{"{}", 0},
+                 {R"({"a":1,"b":2,"c":3})", 3},
+                 {R"({"a":{"x":1,"y":2},"b":[{"p":1},{"q":2}]})", 2},
+                 {R"({"a:b":"c:d","e\":":1})", 1},
+                 {R"([1,2,3,{"a":1}])", 0}};
+  for (const auto& c : kCounts) EXPECT_EQ(JsonMemberComparisons(c.text), c.comparisons) << c.text;
+
+  const std::string base = StartOnFolder().BaseUrl();
+  const auto flat = [](int members) {
+    std::string body = "{";
+    for (int i = 0; i < members; ++i) body += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return body + "}";
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Send("POST", base + "mobile-user-registration-service/migration/registration/android",
+                 flat(50000))
+                .status,
+            400);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+  const std::string token = NewSessionToken(base);
+  const std::string profile = base + "tarnwick-document-service/public/document/profile";
+  EXPECT_EQ(
+      Send("PUT", profile, R"({"version":0,"content":{"wide":)" + flat(4000) + "}}", token).status,
+      200);
+  EXPECT_EQ(
+      Send("PUT", profile, R"({"version":1,"content":{"wide":)" + flat(4097) + "}}", token).status,
+      400);
+}
+
+// Two accounts of one client pair again and again, each time a new game: a player keeps only its
+// latest games, and the latest still plays.
+TEST_F(HostileClients, PlayersPairingAgainAndAgainKeepOnlyTheirLatestGames) {
+  const std::string base = StartOnFolder().BaseUrl();
+  const std::string token = NewSessionToken(base);
+  const std::string rival = NewSessionToken(base);
+  const std::string enter = base + "tarnwick-matchmaking-service/public/matchmaking/enter";
+  Database db = Stored();
+  const auto games = [&db] {
+    return AsInt(db.Query("SELECT COUNT(*) FROM pvp_games").at(0).at(0));
+  };
+  std::string first;
+  for (int i = 0; i < limits::kPvpGamesPerUser + 6; ++i) {
+    ASSERT_EQ(Send("POST", enter, "", token).status, 200);
+    ASSERT_EQ(Send("POST", enter, "", rival).status, 200);
+    ASSERT_EQ(games(), std::min<std::int64_t>(i + 1, limits::kPvpGamesPerUser));
+    if (i == 0) first = AsText(db.Query("SELECT game_id FROM pvp_games").at(0).at(0));
+  }
+  const std::string latest =
+      AsText(db.Query("SELECT game_id FROM pvp_games ORDER BY rowid DESC LIMIT 1").at(0).at(0));
+  const std::string gamesRoot = base + "tarnwick-pvp-service/public/games/";
+  EXPECT_EQ(Send("POST", gamesRoot + first + "/ready", "", token).status, 404);
+  EXPECT_EQ(Send("POST", gamesRoot + latest + "/ready", "", token).status, 200);
+}
+
+// A new device GUID makes a new account, hundreds a second: the accounts have a bound in total,
+// past which a new one is refused while the players who have one go on signing in.
+TEST_F(HostileClients, NewAccountsPastTheirBoundAreRefusedAndTheOthersPlayOn) {
+  const std::string base = StartOnFolder(false).BaseUrl();
+  const Registration player = RegisterDevice(base, "guid-of-a-player");
+  ASSERT_EQ(player.status, 200);
+  // The rest of the bound, one short, as a registering client would have made them.
+  Stored().Run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+      " INSERT INTO users (created_at) SELECT 0 FROM n",
+      {limits::kAccounts - 2});
+  EXPECT_EQ(RegisterDevice(base, "guid-of-the-last-account").status, 200);
+  for (const char* guid : {"guid-one-too-many", "guid-two-too-many"}) {
+    EXPECT_EQ(RegisterDevice(base, guid).status, 507) << guid;
+  }
+  EXPECT_EQ(AsInt(Stored().Query("SELECT COUNT(*) FROM users").at(0).at(0)), limits::kAccounts);
+  const Registration again = RegisterDevice(base, "guid-of-a-player", player.installationToken);
+  ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(UserOf(base, again.sessionToken), UserOf(base, player.sessionToken));
 }
 
 // A client that subscribes and then reads nothing is cut off once what waits for it passes a few

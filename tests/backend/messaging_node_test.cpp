@@ -2,14 +2,20 @@
 // authorisation routes, long-polling sessions and a refused upgrade.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
+#include "backend/database.h"
 #include "backend/local_backend.h"
+#include "backend/messaging/messaging_node.h"
 #include "backend/messaging/stomp_codec.h"
 
 namespace backend {
@@ -261,6 +267,35 @@ TEST(MessagingNode, LeavesTheCloseToTheClientAfterItsDisconnect) {
   io.run_for(std::chrono::seconds(2));
   EXPECT_TRUE(closed);
   EXPECT_FALSE(closeError) << closeError.message();
+}
+
+// At start the node takes its credentials up from the database as they are, writing nothing: a
+// write for each would make the start grow with every player's rows (and wait on any writer).
+TEST(MessagingNode, TakesUpItsStoredCredentialsWithoutWritingThem) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tw-node-credentials-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "backend.sqlite3").string();
+  std::string token;
+  {
+    Database db(path);
+    boost::asio::io_context io;
+    messaging::MessagingNode node(io);
+    node.UseDatabase(db);
+    token = node.IssueAccessToken(7);
+  }
+  Database db(path);
+  Database writer(path);
+  writer.Exec("BEGIN IMMEDIATE;");
+  boost::asio::io_context io;
+  messaging::MessagingNode node(io);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(node.UseDatabase(db));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  writer.Exec("ROLLBACK;");
+  EXPECT_FALSE(node.Authorize(token).empty());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -428,17 +428,18 @@ void MessagingNode::UseDatabase(Database& database) {
   }
   for (const auto& row :
        _db->Query("SELECT digest, kind, user_id FROM messaging_credentials ORDER BY rowid")) {
+    // Already stored: writing each again would make the start grow with every player's rows.
     KeepCredential(AsText(row[0]), AsText(row[1]) == "session" ? "session" : "access",
-                   AsInt(row[2]));
+                   AsInt(row[2]), false);
   }
 }
 
-void MessagingNode::KeepCredential(const std::string& digest, const char* kind,
-                                   std::int64_t userId) {
+void MessagingNode::KeepCredential(const std::string& digest, const char* kind, std::int64_t userId,
+                                   bool store) {
   const bool session = std::string_view(kind) == "session";
   auto& map = session ? _sockets : _accessTokens;
   if (!map.emplace(digest, userId).second) return;  // taken up again from the database
-  if (_db) {
+  if (_db && store) {
     _db->Run("INSERT OR IGNORE INTO messaging_credentials (digest, kind, user_id) VALUES (?, ?, ?)",
              {digest, std::string(kind), userId});
   }

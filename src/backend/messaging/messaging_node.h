@@ -160,8 +160,10 @@ class MessagingNode {
   /// Cuts the link with the most waiting among `userId`'s (or all, for 0) until the bound holds.
   void CutLargest(std::int64_t userId, std::size_t bound, const char* whose, bool& told);
   std::int64_t UserOfSession(const std::string& socketSession) const;
-  /// Keeps a credential of a user, forgetting the user's oldest of that kind past the bound.
-  void KeepCredential(const std::string& digest, const char* kind, std::int64_t userId);
+  /// Keeps a credential of a user, forgetting the user's oldest of that kind past the bound; it is
+  /// stored unless `store` is false (it is being taken up from the database).
+  void KeepCredential(const std::string& digest, const char* kind, std::int64_t userId,
+                      bool store = true);
 
   boost::asio::io_context& _io;
   std::string _instance;  // keeps ack ids unique across node restarts

@@ -57,9 +57,11 @@ ApiResponse PutProfile(Services& services, const ApiRequest& request) {
       "INSERT INTO profile_documents (user_id, version, content) VALUES (?, ?, ?) "
       "ON CONFLICT(user_id) DO UPDATE SET version = excluded.version, content = excluded.content",
       {session.UserId, static_cast<std::int64_t>(next), body["content"].dump()});
-  transaction.Commit();
-  // The inventory's item levels follow the unit and booster tiers the player uploads.
+  // The inventory's item levels follow the unit and booster tiers the player uploads, in the
+  // same transaction: a document may name thousands of tiers, and a commit of each (with its
+  // sync) held every other request for seconds.
   SyncInventoryLevels(services, session.UserId, body["content"]);
+  transaction.Commit();
   return ApiResponse::FromJson(Json{{"version", next}});
 }
 

@@ -1,4 +1,6 @@
 // The inventory service: the player's PVP cats and boosters and the three equip slots.
+#include <set>
+
 #include "backend/services.h"
 
 #include <cctype>
@@ -133,14 +135,23 @@ const std::vector<std::pair<std::string, int>> kBoosters = {
 void SetLevels(Services& services, std::int64_t userId, const Json* table, std::int64_t skuBase,
                const std::vector<std::pair<std::string, int>>& names) {
   if (!table || !table->is_object()) return;
+  // Only the player's items are updated: a document may name thousands of keys, and a write for
+  // each held every other request for seconds.
+  std::set<std::string> held;
+  for (const auto& row :
+       services.Db.Query("SELECT sku_id FROM inventory_items WHERE user_id = ?", {userId})) {
+    held.insert(AsText(row[0]));
+  }
   for (const auto& [key, entry] : table->items()) {
     const std::optional<std::int64_t> number = KeyNumber(key, names);
     const Json* tier = Member(entry, "Tier");
     // The uploaded profile is the player's own; a tier outside what any item can reach is not
     // taken into the inventory.
     if (!number || !tier || !IsIntegerIn(*tier, 0, kMaxItemLevel)) continue;
+    const std::string sku = std::to_string(skuBase + *number);
+    if (held.count(sku) == 0) continue;
     services.Db.Run("UPDATE inventory_items SET level = ? WHERE user_id = ? AND sku_id = ?",
-                    {tier->get<std::int64_t>(), userId, std::to_string(skuBase + *number)});
+                    {tier->get<std::int64_t>(), userId, sku});
   }
 }
 

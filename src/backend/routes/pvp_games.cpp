@@ -15,6 +15,7 @@
 //   and the other's technical win.
 // - After the last round, or a surrender, GAME_FINISHED goes to each player with that player's
 //   outcome, medals and rewards.
+#include <spdlog/spdlog.h>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "backend/messaging/messaging_node.h"
 #include "backend/services.h"
@@ -414,6 +416,28 @@ Json RelayedAction(const Json& body) {
 
 ApiResponse PvpGamesDone() { return ApiResponse::FromJson(Json::object()); }
 
+/// Notes the game as one of the player's and drops, for both of their players, the player's games
+/// before its latest `limits::kPvpGamesPerUser`: two accounts of one client could otherwise pair
+/// again and again and grow the games without end. Through the index of the player, the work is
+/// the count kept plus the one dropped, however many games there are.
+void KeepLatestGames(Services& services, std::int64_t userId, const std::string& gameId) {
+  services.Db.Run("INSERT INTO pvp_game_players (user_id, game_id) VALUES (?, ?)",
+                  {userId, gameId});
+  const auto older = services.Db.Query(
+      "SELECT game_id FROM pvp_game_players WHERE user_id = ? AND rowid < (SELECT rowid FROM"
+      " pvp_game_players WHERE user_id = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)",
+      {userId, userId, limits::kPvpGamesPerUser - 1});
+  for (const auto& row : older) {
+    services.Db.Run("DELETE FROM pvp_games WHERE game_id = ?", {row[0]});
+    services.Db.Run("DELETE FROM pvp_game_players WHERE game_id = ?", {row[0]});
+  }
+  static bool told = false;
+  if (!older.empty() && !std::exchange(told, true)) {
+    spdlog::warn("backend: a player passed the {} PVP games kept; its oldest are dropped",
+                 limits::kPvpGamesPerUser);
+  }
+}
+
 }  // namespace
 
 std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64_t secondUser) {
@@ -438,6 +462,8 @@ std::string CreatePVPGame(Services& services, std::int64_t firstUser, std::int64
   state["graceMs"] = rules.value("opponentTurnSubmissionTimeoutMs", 12000);
   state["scores"] = Json::object();
   StoreGame(services, game);
+  KeepLatestGames(services, firstUser, game.Id);
+  if (secondUser != firstUser) KeepLatestGames(services, secondUser, game.Id);
   const Json message = GameMessage(services, game);
   Publish(services, firstUser, "GAME_CREATED", message);
   Publish(services, secondUser, "GAME_CREATED", message);
@@ -449,6 +475,12 @@ void AddPVPGameRoutes(Router& router, Services& services) {
   services.Db.Exec(
       "CREATE TABLE IF NOT EXISTS pvp_games (game_id TEXT PRIMARY KEY, state TEXT NOT NULL,"
       " finished INTEGER NOT NULL DEFAULT 0)");
+  // Whose games they are, so that each player keeps only its latest.
+  services.Db.Exec(
+      "CREATE TABLE IF NOT EXISTS pvp_game_players (user_id INTEGER NOT NULL, game_id TEXT NOT"
+      " NULL);"
+      "CREATE INDEX IF NOT EXISTS pvp_game_players_of_user ON pvp_game_players (user_id);"
+      "CREATE INDEX IF NOT EXISTS pvp_game_players_of_game ON pvp_game_players (game_id);");
 
   router.Add("POST", kPvpGamesRoot + "{gameId}/ready", [&services](ApiRequest& request) {
     const Session session = services.Auth.Require(request);
