@@ -46,6 +46,16 @@ constexpr bool kUnderAddressSanitizer = false;
 #else
 constexpr bool kUnderAddressSanitizer = false;
 #endif
+// The thread sanitizer slows every memory access of the backend process several times over.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -959,7 +969,9 @@ TEST_F(HostileClients, ManySubscriptionsOnAFullQueueLeaveOtherClientsAnswered) {
   }
   const std::string other = NewSessionToken(base);
   const std::string probe = base + "login-service/me";
-  const double limit = kUnderAddressSanitizer ? 0.3 : 0.1;
+  // Without the bounds the wait was 18 s and 3.6 s in a plain build; the sanitizers' own slowness
+  // is allowed for on top of the 100 ms (measured under the thread sanitizer: about 350 ms).
+  const double limit = kUnderThreadSanitizer ? 1.0 : kUnderAddressSanitizer ? 0.3 : 0.1;
 
   // One POST: a CONNECT and 400 SUBSCRIBE frames.
   const std::string session = MessagingSession(base, token);
