@@ -141,6 +141,8 @@ TEST_F(ThiefOfferTest, ThreeStarsClaimTheOffersStarsAndFewerEndTheOutcomeAtOnce)
   wallet.Stars = 7;
   engine::Task<> success = manager.TryToShowOutcomePopup();
   ASSERT_TRUE(simple->IsShowed());
+  // Paid as the congratulation tells of them: a stop before the claim keeps them.
+  EXPECT_EQ(wallet.StarWrites, std::vector<int>{9});
   Button(*simple, "Panel/Buttons/Confirm").Click();
   Advance(0.5);
   EXPECT_EQ(wallet.StarWrites, std::vector<int>{9});
