@@ -174,7 +174,8 @@ const GalleryRegistrar kLoose{
 /// More losses than the ad economy asks before it offers moves for a video.
 constexpr int kLossesBeforeVideos = 10;
 
-/// The moves offer, a second one (no video), or the first with a video to watch beside it.
+/// The moves offer, a third one (no video) with the coins and energy that the shipped third offer
+/// adds, or the first with a video to watch beside it.
 void ShowMovesOffer(Driver& driver, bool video) {
   if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
     if (video) {
@@ -189,13 +190,13 @@ void ShowMovesOffer(Driver& driver, bool video) {
   // A video takes a while to load before it can be offered.
   if (video) driver.Advance(6);
   auto offer = std::make_shared<level::MovesBuyData>();
-  offer->_cost = 900;
+  offer->_cost = video ? 900 : 2700;
   offer->_moves = 5;
-  offer->_bonus = {"4500101:1", "4500102:1"};
+  if (!video) offer->_bonus = {"4500001:100", "4500002:5"};
   battle::PreLooseStageEntered entered;
   entered.MovesBuy = offer;
   entered.LevelNumber = 8;
-  entered.BuyCount = video ? 0 : 1;
+  entered.BuyCount = video ? 0 : 2;
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
 }
 
