@@ -358,6 +358,13 @@ std::optional<UnseenWheelPrize> BonusWheelPopup::UnseenPrize() {
   if (!text) return std::nullopt;
   try {
     return engine::json::FromText<UnseenWheelPrize>(*text);
+  } catch (const engine::json::JsonError&) {
+  }
+  try {
+    // The earlier form, a plain list, was written only once the whole prize was granted.
+    UnseenWheelPrize earlier{.Rewards = engine::json::FromText<std::vector<level::SkuData>>(*text)};
+    earlier.Granted = static_cast<std::int32_t>(MergedRewards(earlier.Rewards).size());
+    return earlier;
   } catch (const engine::json::JsonError& failure) {
     spdlog::error("The wheel's unseen prize cannot be read: {}", failure.what());
     engine::files::SetAside(path);

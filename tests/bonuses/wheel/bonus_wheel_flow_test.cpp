@@ -6,7 +6,10 @@
 #include <set>
 
 #include "bonuses/wheel/wheel_fixture.h"
+#include "core/save_utils.h"
 #include "core/widgets/widgets.h"
+#include "engine/files.h"
+#include "engine/json.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/economy/level_economy.h"
@@ -222,6 +225,19 @@ TEST_F(BonusWheelFlowTest, AKeptPrizeShowsWhatWasGrantedAndGrantsWhatWasNot) {
   ShowKeptPrize(*this);
   EXPECT_EQ(flying.shows, shows + 1);
   EXPECT_EQ(Coins() - coinsBefore, prize);
+  KillGame();
+
+  // A prize kept by an earlier version, a plain list, was paid before it was kept: it shows and
+  // pays nothing again.
+  engine::files::WriteAtomically(core::SaveUtils::UnseenWheelPrizeFilePath(),
+                                 engine::json::ToText(rewards));
+  StartGame();
+  shows = flying.shows;
+  ShowKeptPrize(*this);
+  EXPECT_EQ(flying.shows, shows + 1);
+  EXPECT_EQ(FlownCoins(flying), prize);
+  EXPECT_EQ(Coins() - coinsBefore, prize);
+  EXPECT_FALSE(BonusWheelPopup::UnseenPrize().has_value());
 }
 
 TEST_F(BonusWheelFlowTest, AFailedSpinLeavesTheBoxToBeSpunAgainAndShowsTheError) {
