@@ -46,6 +46,7 @@
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
+#include "store/offers/personal_offers_controller.h"
 #include "store/piggy/piggy_controller.h"
 #include "tutorial/tutorial_popups.h"
 #include "wallet/currencies_controller.h"
@@ -131,6 +132,17 @@ std::optional<glm::vec2> BlankSpotOf(playtest::Driver& game, const std::string& 
     }
   }
   return std::nullopt;
+}
+
+/// Where the visible node `name` stands on the screen (its middle).
+glm::vec2 ScreenCentreOf(playtest::Driver& game, const std::string& name) {
+  const engine::Node& node = game.WaitFor(name);
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == node.GetScene() && shown->Shows(node.Layer())) {
+      return shown->WorldToScreen(node.LocalToWorld(node.LocalRect().Center()));
+    }
+  }
+  throw std::runtime_error(name + " is shown by no camera");
 }
 
 /// A tap on a blank spot of the shown popup leaves it open; one beside its panel, on the dimmer,
@@ -471,13 +483,7 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
   playtest::ToTheQuietMap(game, 1004);
   auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
-  const engine::Node& gear = game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
-  engine::Camera* camera = nullptr;
-  for (engine::Camera* shown : engine::Camera::Enabled()) {
-    if (shown->GetScene() == gear.GetScene() && shown->Shows(gear.Layer())) camera = shown;
-  }
-  ASSERT_NE(camera, nullptr);
-  const glm::vec2 at = camera->WorldToScreen(gear.LocalToWorld(gear.LocalRect().Center()));
+  const glm::vec2 at = ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton");
   engine::Input& input = game.GetGame().GetApp().GetInput();
 
   popups.ShowPopupByType(core::PopupType::Wait);
@@ -490,6 +496,57 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   input.PointerUp(at);
   game.Advance(0.5);
   EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+}
+
+// The map's own popups open when a wait or a server's answer ends: the launch's offer, seconds
+// after the map looked free, under a finger on its way to a level. A tap in the moment it appears
+// does not press its Pay; once it has settled its buttons take taps, and after the map's popups
+// the map and a popup opened by a tap take taps at once.
+TEST(RunningGame, AnOfferThatOpensUnderATapDoesNotTakeIt) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheMapWithout(game, 1004);
+  engine::Container& services = game.GetGame().Services();
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& offers = services.Resolve<store::PersonalOffersController>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  // The launch's gifts and messages closed as a quick player closes them, frame by frame, so
+  // that the frame in which the offer appears is seen.
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Offer); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "no offer popped up";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 pay = ScreenCentreOf(game, "OfferPopup/Panel/BuyButton");
+  for (const double after : {0.0, 0.2}) {
+    SCOPED_TRACE(after);
+    game.Advance(after);
+    input.PointerMove(pay);
+    input.PointerDown(pay);
+    game.Advance(0.08);
+    input.PointerUp(pay);
+    game.Advance(kFrame);
+    EXPECT_FALSE(offers.IsPurchasedFromOfferPopup) << "the tap pressed Pay";
+    EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Wait)) << "a purchase began";
+    EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Offer)) << "the tap reached the dimmer";
+  }
+  game.Tap("OfferPopup/Panel/Close");
+  game.WaitGone("OfferPopup/Panel");
+  for (double waited = 0; popups.IsAnyPopupShowed(); waited += 0.5) {
+    ASSERT_LT(waited, 20) << "the map's popups did not end";
+    if (game.CanTap("QuestPopup/Panel/Close")) game.Tap("QuestPopup/Panel/Close");
+    game.Advance(0.5);
+  }
+  game.Advance(1);
+
+  game.TapAt(ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton"));
+  ASSERT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+  game.TapAt({engine::kReferenceSize.x / 2, 250});
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Settings)) << "a tap at once did not close it";
 }
 
 // In a level: the pause popup, and a dialog.
