@@ -549,6 +549,41 @@ TEST(RunningGame, AnOfferThatOpensUnderATapDoesNotTakeIt) {
   EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Settings)) << "a tap at once did not close it";
 }
 
+// After the first level's win the map's popups end with the next level's own, which opens by
+// itself a moment after the offer before it closed. A tap on the Arena tab in that moment lands on
+// its dimmer: it leaves the popup open, where before it closed it unseen and the tab seemed dead.
+TEST(RunningGame, TheNextLevelsPopupThatOpensUnderATapOnATabStaysOpen) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  game.Advance(8);
+  engine::Container& services = game.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  user.SetComicsWatched(0);
+  user.SetLastPassedLevel(1);
+  services.Resolve<player_data::LevelsProgressController>().Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(true);
+  auto& popups = services.Resolve<core::PopupManager>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Level); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "the next level's popup did not open";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim", "OfferPopup/Panel/Close"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 tab = ScreenCentreOf(game, "MapHUDPopup/Panel/Tabs/PVPTab");
+  game.Advance(0.2);
+  input.Tap(tab);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Level));
+  // Seen, the popup closes on a tap beside it, as ever.
+  game.TapAt(tab);
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Level));
+}
+
 // In a level: the pause popup, and a dialog.
 TEST(RunningGame, ATapOnALevelPopupsOwnPanelLeavesItOpen) {
   playtest::Driver game({.ConsentGiven = true});
