@@ -244,6 +244,7 @@ void TutorialScreen::ShowBubble(const std::optional<std::string>& text) {
   }
   IsShowingBubble = true;
   // The elements of the previous message go back before this one lifts its own.
+  _keptClear.clear();
   if (!_highlightItems.empty()) DisableHighlightedItems();
   _mentorHolder->SetSpeechBubbleText(*text);
   PlaceOkButton();
@@ -332,10 +333,17 @@ void TutorialScreen::KeepBubbleInSight() {
   const float bottom = engine::kReferenceSize.y / 2 - kBubbleGap;
   // A bubble never covers what it lights: it goes below the lit element, or above it where the
   // screen ends first.
-  float shift = 0;
+  std::vector<const engine::Node*> lit;
   for (const HighlightedItem& item : _currentlyHighlightedItems) {
     const engine::Node* node = item.Transform.Get();
-    if (!node || !node->IsActiveInHierarchy() || !IsOwnDescendant(*node)) continue;
+    if (node && IsOwnDescendant(*node)) lit.push_back(node);
+  }
+  for (const engine::NodeHandle<engine::Node>& kept : _keptClear) {
+    if (const engine::Node* node = kept.Get()) lit.push_back(node);
+  }
+  float shift = 0;
+  for (const engine::Node* node : lit) {
+    if (!node->IsActiveInHierarchy()) continue;
     const engine::Rect local = node->LocalRect();
     const glm::vec2 a = _mentorHolder->ToHolderSpace(node->LocalToWorld(local.Min));
     const glm::vec2 b = _mentorHolder->ToHolderSpace(node->LocalToWorld(local.Max()));
@@ -351,6 +359,11 @@ void TutorialScreen::KeepBubbleInSight() {
   if (box.Max().y + shift > bottom) shift = bottom - box.Max().y;
   if (box.Min.y + shift < top) shift = top - box.Min.y;
   _mentorHolder->SetShift(shift);
+}
+
+void TutorialScreen::KeepClearOf(engine::Node& node) {
+  _keptClear.emplace_back(node);
+  KeepBubbleInSight();
 }
 
 bool TutorialScreen::IsOwnDescendant(const engine::Node& node) const {
@@ -613,6 +626,7 @@ void TutorialScreen::SetTutorialHighlightItems(const std::vector<core::TutorialI
 }
 
 void TutorialScreen::DisableHighlightedItems() {
+  _keptClear.clear();
   _background->SetPointerToObject(nullptr, "UI");
   if (!_currentlyDuplicatedItems.empty()) {
     std::reverse(_currentlyDuplicatedItems.begin(), _currentlyDuplicatedItems.end());

@@ -179,6 +179,9 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   void HideOverlay();
   /// Back to idle: nothing lifted, no background, no bubble, taps off, paw hidden.
   void Clear();
+  /// An element that a lesson raised above the dim itself (a popup's own badge, not lifted
+  /// here): the bubble stands off it as off what the overlay lifts, until the bubble changes.
+  void KeepClearOf(engine::Node& node);
 
   engine::Signal<> OkClicked;
   engine::Signal<bool> PointerClicked;
@@ -233,6 +236,7 @@ class TutorialScreen : public core::AbstractPopupBase, public core::ITutorialHig
   level_ui::GameHUDPopup* _gameHUDpopup = nullptr;
   std::vector<HighlightedItem> _currentlyHighlightedItems;
   std::vector<engine::NodeHandle<engine::Node>> _currentlyDuplicatedItems;
+  std::vector<engine::NodeHandle<engine::Node>> _keptClear;
   engine::NodeHandle<engine::Node> _metaTutorialPlaceholder;
   engine::SubscriptionId _okSubscription{};
   engine::SubscriptionId _tapSubscription{};

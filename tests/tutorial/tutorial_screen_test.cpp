@@ -371,5 +371,34 @@ TEST_F(TutorialScreenTest, TheBubbleAndItsOkButtonStandWholeOnTheScreenAndOffWha
   EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
 }
 
+// A badge that a lesson raised above the dim itself, on a popup of its own (the Arena's captain
+// badge), draws above the mentor too: the bubble shown before the raise moves off it, and a next
+// message is placed as told again.
+TEST_F(TutorialScreenTest, TheBubbleStandsOffABadgeThatALessonRaisedItself) {
+  auto& badge = holder->AddChild<engine::Node>("Badge");
+  badge.SetSize({300, 240});
+  badge.SetPivot({0.5f, 0.5f});
+  badge.SetPosition(glm::vec2(-150, -420));
+  screen->SetVerticalMentorState(VerticalMentorState::Top, false);
+  screen->SetMentorSpeekerState(MentorSpeekerState::GeneralTopRight);
+  screen->ShowBubble("The blue knight is ready to lead. Tap Equip to make him your captain!");
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+  screen->EnableOkButton(false);
+  Frames(40);
+  ASSERT_TRUE(
+      testing::Overlap(testing::ScreenRect(screen->Mentor().Bubble()), testing::ScreenRect(badge)));
+
+  screen->KeepClearOf(badge);
+  Frames(40);
+  EXPECT_FALSE(
+      testing::Overlap(testing::ScreenRect(screen->Mentor().Bubble()), testing::ScreenRect(badge)));
+  EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
+
+  screen->ShowBubble("Next.");
+  screen->EnableOkButton(true);
+  Frames(40);
+  EXPECT_FLOAT_EQ(screen->Mentor().Shift(), 0);
+}
+
 }  // namespace
 }  // namespace tutorial

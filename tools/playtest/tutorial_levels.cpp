@@ -58,10 +58,12 @@ using BlockType = core::BlockFieldEvent::BlockEventType;
 
 /// One blocked turn of a lesson, written as a word: a "+" for each message that opens the next
 /// group before the player acts, then what the player does there: N (the one swap, which lines up
-/// N units; a colour letter after it names their colour), "*" (any swap, at least one), or a
-/// booster the lesson hands him, aimed at a unit of the open group and confirmed: L (leader
-/// gang), A (arrows rain) or C (chain lightning). A "+" after a booster is a group that the
-/// lesson opens once the booster is aimed.
+/// N units; a colour letter after it names their colour), "*" (any swap, at least one), "."
+/// (nothing: the mentor only speaks over the open group, which points at no swap, and the board
+/// is freed once he has spoken, as the tutorial does when such a lesson ends), or a booster the
+/// lesson hands him, aimed at a unit of the open group and confirmed: L (leader gang), A (arrows
+/// rain) or C (chain lightning). A "+" after a booster is a group that the lesson opens once the
+/// booster is aimed.
 struct LessonTurn {
   int OpensBefore = 0;
   char Action = '*';
@@ -116,9 +118,6 @@ struct Lesson {
   Subject Shows = Subject::None;
   /// The enemy that the mentor names: the lesson's first group lights it.
   level::ElementType Lights = level::ElementType::Unknown;
-  /// The lesson is over before its first swap (it unlocks a colour, or waits for the hint
-  /// button): the level may end with that swap.
-  bool DoneBeforeItsSwap = false;
 };
 
 // What the tutorial stages ask of their levels' first turns, level by level.
@@ -126,23 +125,23 @@ const Lesson kLessons[] = {
     {0, "+3"},
     {1, "4"},
     {2, "5 6"},
-    {3, "3", false, Subject::Traps},
+    {3, ".", false, Subject::Traps},
     {4, "3B"},
-    {5, "3", false, Subject::None, level::ElementType::BossMiniGuardian},
+    {5, ".", false, Subject::None, level::ElementType::BossMiniGuardian},
     {6, "5 5", true},
-    {9, "3P", false, Subject::None, level::ElementType::Unknown, true},
+    {9, "."},
     {10, "7 7"},
-    {11, "3"},
+    {11, ".", false, Subject::None, level::ElementType::Guardian},
     {1001, "+3"},
     {1002, "+L+"},
     {1004, "++3"},
     {1005, "A"},
-    {1006, "3Y", false, Subject::None, level::ElementType::Unknown, true},
+    {1006, "."},
     {1007, "3", false, Subject::Fireworks},
     {1008, "+5"},
     {1010, "+C+"},
     {1011, "4B"},
-    {1013, "3", false, Subject::Conveyor},
+    {1013, ".", false, Subject::Conveyor},
     {1016, "4R"},
     {1021, "4G"},
     {2001, "+3"},
@@ -277,7 +276,7 @@ class LessonCoach : public engine::Owner {
     });
     _bus.Add<battle::BoosterUsedEvent>(*this, [this](battle::BoosterUsedEvent&) { ++_uses; });
     _bus.Add<battle::GameEnded>(*this, [this](battle::GameEnded& event) {
-      if (!_done && !(_lesson.DoneBeforeItsSwap && _turn > 0)) {
+      if (!_done) {
         Fail(fmt::format("the level ends ({}) after turn {}, inside the lesson",
                          event.Win ? "won" : "lost", _turn - 1));
       }
@@ -546,14 +545,35 @@ class LessonCoach : public engine::Owner {
     if (_turn == 0) CheckLitEnemy();
     if (_done) co_return;
     for (int i = 0; i < asked.OpensBefore; ++i) OpenNextGroup();
-    // A booster's group may hold only its targets, the enemies.
+    // A booster's group may hold only its targets, the enemies; a spoken lesson's only what the
+    // mentor speaks of, trapped units among them.
     const bool booster = LessonBooster(asked.Action).has_value();
-    if (!Blocked() || (booster ? OpenCells().empty() : OpenUnits(_model) == 0)) {
+    const bool spoken = asked.Action == '.';
+    if (!Blocked() || (booster || spoken ? OpenCells().empty() : OpenUnits(_model) == 0)) {
       Fail(fmt::format("turn {}: group {} is missing", _turn, _group));
       co_return;
     }
     if (_turn == 0) CheckSubject();
     if (_done) co_return;
+    if (spoken) {
+      if (const std::vector<Swap> tips = Tips(_model, _group); !tips.empty()) {
+        Fail(
+            fmt::format("turn {}: group {} points at a swap from ({},{}), which the lesson never "
+                        "asks for",
+                        _turn, _group, tips[0].From.X, tips[0].From.Y));
+        co_return;
+      }
+      ++_turn;
+      core::BlockFieldEvent freed;
+      freed.EventType = BlockType::ClearBlockField;
+      _bus.SendEvent(freed);
+      if (_turn < static_cast<int>(_turns.size())) {
+        Fail(fmt::format("turn {}: the board is freed, but the lesson asks for more", _turn));
+        co_return;
+      }
+      Finish();
+      co_return;
+    }
     _figures.clear();
     const int movesBefore = _moves;
     ++_turn;

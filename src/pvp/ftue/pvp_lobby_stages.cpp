@@ -131,7 +131,7 @@ tutorial::TutorialPointPtr PVPScreenTutorialStage::BuildPoints(PVPScreen& screen
       Bubble({Message("pvp_captain_intro_1", kTop, kPvpLobbyStagesLeft, kBlack),
               Message("pvp_captain_intro_2", kTop, kPvpLobbyStagesLeft, kBlack,
                       Highlight::PVPScreenSwapBtn, true, true)}),
-      screen, _s.Ftue, captains, _s.UiUtils, true));
+      screen, _s.Ftue, captains, _s.UiUtils, true, Screen()));
   Append(std::make_shared<PVPCaptainPopupTutorialPoint>(
       _s.Bus,
       Bubble({Message("pvp_captain_intro_3", kTop, kPvpLobbyStagesRight, kBlack,

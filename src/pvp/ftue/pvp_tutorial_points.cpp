@@ -412,18 +412,17 @@ void PVPBoosterIntroTutorialPoint::CleanUp() {
 
 // --- the captain -------------------------------------------------------------------------------
 
-PVPCaptainIconTutorialPoint::PVPCaptainIconTutorialPoint(core::EventAggregator& bus,
-                                                         tutorial::MentorBubblePtr bubble,
-                                                         PVPScreen& screen, PVPFtueManager& ftue,
-                                                         PVPCaptainPopup* captainPopup,
-                                                         core::EngineUIUtils* uiUtils,
-                                                         bool isSilhouetteOn)
+PVPCaptainIconTutorialPoint::PVPCaptainIconTutorialPoint(
+    core::EventAggregator& bus, tutorial::MentorBubblePtr bubble, PVPScreen& screen,
+    PVPFtueManager& ftue, PVPCaptainPopup* captainPopup, core::EngineUIUtils* uiUtils,
+    bool isSilhouetteOn, tutorial::TutorialScreen* overlay)
     : PVPTutorialPoint(bus, std::move(bubble)),
       _screen(screen),
       _ftue(ftue),
       _captainPopup(captainPopup),
       _uiUtils(uiUtils),
-      _isSilhouetteOn(isSilhouetteOn) {}
+      _isSilhouetteOn(isSilhouetteOn),
+      _overlay(overlay) {}
 
 void PVPCaptainIconTutorialPoint::Enable() {
   SpeechBubblesTutorialPoint::Enable();
@@ -445,6 +444,8 @@ engine::Task<> PVPCaptainIconTutorialPoint::RaiseSoon() {
   // The popup closed again in the wait: the next point has lowered the badge already.
   if (_captainPopup && _uiUtils && _captainPopup->IsShowed()) {
     _uiUtils->OverrideSort(_captainPopup->FTUECaptain(), kAboveOverlaySortOrder, false);
+    // The raised badge draws above the mentor too: his bubble stands off it.
+    if (_overlay) _overlay->KeepClearOf(_captainPopup->FTUECaptain());
   }
 }
 

@@ -21,6 +21,10 @@ namespace level {
 class PVPGameFinishedMessagePayload;
 }
 
+namespace tutorial {
+class TutorialScreen;
+}  // namespace tutorial
+
 namespace pvp {
 
 class PVPCaptainPopup;
@@ -265,7 +269,7 @@ class PVPCaptainIconTutorialPoint final : public PVPTutorialPoint {
   PVPCaptainIconTutorialPoint(core::EventAggregator& bus, tutorial::MentorBubblePtr bubble,
                               PVPScreen& screen, PVPFtueManager& ftue,
                               PVPCaptainPopup* captainPopup, core::EngineUIUtils* uiUtils,
-                              bool isSilhouetteOn);
+                              bool isSilhouetteOn, tutorial::TutorialScreen* overlay);
 
   void Enable() override;
   void CleanUp() override;
@@ -279,6 +283,8 @@ class PVPCaptainIconTutorialPoint final : public PVPTutorialPoint {
   PVPCaptainPopup* _captainPopup;
   core::EngineUIUtils* _uiUtils;
   bool _isSilhouetteOn;
+  /// The mentor's overlay, whose bubble stands off the raised badge.
+  tutorial::TutorialScreen* _overlay;
   engine::SubscriptionId _shownSubscription = 0;
 };
 
