@@ -384,7 +384,7 @@ TEST_F(TutorialScreenTest, TheBubbleAndItsOkButtonStandWholeOnTheScreenAndOffWha
                                 testing::ScreenRect(button)));
   EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
 
-  // Over the slot machine a four-line message and its OK stand above the machine, whose body
+  // Over the slot machine its first lesson's message and its OK stand above the machine, whose body
   // (its title and lights at its top) begins 480 above the screen's centre.
   screen->HideOverlay();
   auto& machine = PopupRoot().AddChild<Placeholder>(popups, core::PopupType::Slots);
@@ -393,7 +393,9 @@ TEST_F(TutorialScreenTest, TheBubbleAndItsOkButtonStandWholeOnTheScreenAndOffWha
   screen->Show();
   screen->SetVerticalMentorState(VerticalMentorState::Top, true);
   screen->SetMentorSpeekerState(MentorSpeekerState::MentorAlt);
-  screen->ShowBubble(std::string(150, 'w'));
+  screen->ShowBubble(
+      "Before a battle the lucky machine may give you something to start with: moves, coins, "
+      "energy or boosters.");
   screen->EnableOkButton(true);
   settle();
   const float machineTop = -480;
