@@ -324,6 +324,30 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
   EXPECT_FALSE(hud->PlayerUIView().Shared().PlayerDarkenBoosterHolder->IsActiveSelf());
 }
 
+// The turn-and-round logic runs for one pass between any two actions; the dim over the board
+// follows the resolutions, not those passes, so the player's own board stays clear in its turn.
+TEST_F(MatchHudTest, TheBoardStaysClearAllThroughTheOwnTurn) {
+  using battle::GameState;
+  ShowHud();
+  const auto* dim = dynamic_cast<const engine::Visual*>(hud->Find("Panel/EnemyStateBlur"));
+  ASSERT_NE(dim, nullptr);
+  Turn(true);
+  State(GameState::PlayerAction);
+  Seconds(1.5);
+  for (int pass = 0; pass < 6; ++pass) {
+    State(GameState::PVPGameLogic);
+    Frames(10);
+    State(GameState::PlayerAction);
+    Frames(10);
+    EXPECT_LT(dim->GetColor().A, 0.05f) << "pass " << pass;
+  }
+  // A move's resolution dims it, and the logic's pass after it keeps it dimmed.
+  State(GameState::Match);
+  State(GameState::PVPGameLogic);
+  Seconds(1.5);
+  EXPECT_GT(dim->GetColor().A, 0.5f);
+}
+
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
