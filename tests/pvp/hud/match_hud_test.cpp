@@ -351,18 +351,29 @@ TEST_F(MatchHudTest, TheBoardStaysClearAllThroughTheOwnTurn) {
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
-  // Before the first round every pip is small and none is marked as played.
+  // Before the first round every pip is small, unlit, and none is marked as played.
   for (const auto* pip : pips) {
     if (!pip->IsActiveSelf()) continue;
     EXPECT_EQ(pip->Size().x, 56);
     EXPECT_FALSE(pip->Overlay()->IsActiveSelf());
+    EXPECT_FALSE(pip->IsLit());
   }
+  // Round 1: only its own pip shines; the round to come stays unlit.
+  Turn(true, 1);
+  EXPECT_EQ(pips[0]->Size().x, 75);
+  EXPECT_TRUE(pips[0]->IsLit());
+  EXPECT_FALSE(pips[1]->IsLit());
+  EXPECT_FALSE(pips[1]->Overlay()->IsActiveSelf());
+  // Round 3: the rounds played are lit and ticked, the current one large, the rest unlit.
   Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);
   EXPECT_TRUE(pips[0]->Overlay()->IsActiveSelf());
+  EXPECT_TRUE(pips[1]->IsLit());
   EXPECT_EQ(pips[2]->Size().x, 75);
+  EXPECT_TRUE(pips[2]->IsLit());
   EXPECT_FALSE(pips[2]->Overlay()->IsActiveSelf());
   EXPECT_FALSE(pips[3]->Overlay()->IsActiveSelf());
+  EXPECT_FALSE(pips[3]->IsLit());
 }
 
 TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
