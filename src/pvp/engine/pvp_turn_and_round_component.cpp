@@ -283,6 +283,13 @@ void PVPTurnAndRoundComponent::OnGameStarted(level::PVPGameStartedMessagePayload
   SetRemotePlayerDisconnectedValue(false);
   BlockInput(!IsLocalPlayerTurn());
   StartNewRound();
+  // The first turn's banner was raised just now; the input waits for it to leave.
+  if (IsTurnNoticeUp()) BlockInput(true);
+}
+
+bool PVPTurnAndRoundComponent::IsTurnNoticeUp() const {
+  const IPVPMatchHud* hud = PVPEngineServices::Current().Hud;
+  return hud && !hud->IsTurnNotificationMessageQueueEmpty();
 }
 
 void PVPTurnAndRoundComponent::StartNewRound() {
@@ -459,7 +466,10 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
   } else {
     SwitchPlayer(false);
   }
-  BlockInput(!IsLocalPlayerTurn());
+  // A banner that announces the turn holds the input until it has left, and opens it itself
+  // then: opened here, under the banner, the player's first move of the turn came before what
+  // the turn's notice leads to (a lesson's message 500 ms after the notice).
+  BlockInput(!IsLocalPlayerTurn() || IsTurnNoticeUp());
 }
 
 void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {

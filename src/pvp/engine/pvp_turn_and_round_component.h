@@ -110,6 +110,8 @@ class PVPTurnAndRoundComponent final : public battle::BaseComponent {
   void OnTimerPausedEventTriggered(PVPTimerPausedEvent& event);
   engine::Task<> CheckForInternet(std::string actionName);
   void BlockInput(bool blocked);
+  /// A turn notice waits or shows on the HUD.
+  bool IsTurnNoticeUp() const;
 
   std::shared_ptr<level::PVPGameModel> Game() const;
   std::shared_ptr<level::PVPPlayerData> CurrentPlayer() const;
