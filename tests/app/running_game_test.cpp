@@ -609,7 +609,7 @@ std::string FirstArenaStepsUntil(const std::string& last) {
 }
 
 // In the first Arena match the rival begins, and the mentor greets the player's own turn half a
-// second after its banner came in. The banner holds the input until it has left, so that the
+// second after its banner came in. The lesson holds the input from the banner on, so that the
 // player's first move of the game comes after the mentor's word, not before it.
 TEST(RunningGame, InTheFirstArenaMatchTheOwnTurnWaitsForTheMentorsWord) {
   playtest::Driver game({.Dev = true});

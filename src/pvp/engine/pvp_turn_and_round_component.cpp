@@ -117,6 +117,7 @@ PVPTurnAndRoundComponent::PVPTurnAndRoundComponent(PVPGameStateMachine& stateMac
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged);
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnSwipeAction);
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnBoosterAction);
+  _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnTurnStartHeld);
   _subscribed = true;
 
   SetRemotePlayerDisconnectedValue(false);
@@ -136,6 +137,7 @@ void PVPTurnAndRoundComponent::UnSubscribe() {
                             &PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged);
     _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnSwipeAction);
     _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnBoosterAction);
+    _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnTurnStartHeld);
     _subscribed = false;
   }
   // Ends the tick loop. Its frame may never resume (the component goes at the end of the
@@ -283,8 +285,6 @@ void PVPTurnAndRoundComponent::OnGameStarted(level::PVPGameStartedMessagePayload
   SetRemotePlayerDisconnectedValue(false);
   BlockInput(!IsLocalPlayerTurn());
   StartNewRound();
-  // The first turn's banner was raised just now; the input waits for it to leave.
-  if (IsTurnNoticeUp()) BlockInput(true);
 }
 
 bool PVPTurnAndRoundComponent::IsTurnNoticeUp() const {
@@ -466,10 +466,20 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
   } else {
     SwitchPlayer(false);
   }
-  // A banner that announces the turn holds the input until it has left, and opens it itself
-  // then: opened here, under the banner, the player's first move of the turn came before what
-  // the turn's notice leads to (a lesson's message 500 ms after the notice).
-  BlockInput(!IsLocalPlayerTurn() || IsTurnNoticeUp());
+  // A lesson that speaks at this turn's start keeps the input until it has spoken: opened here,
+  // the player's first move came before the lesson's words, half a second after the notice.
+  BlockInput(!IsLocalPlayerTurn() || _isTurnStartHeld);
+}
+
+void PVPTurnAndRoundComponent::OnTurnStartHeld(core::PVPTurnStartHeldEvent& event) {
+  _isTurnStartHeld = event.IsHeld;
+  if (event.IsHeld) {
+    BlockInput(true);
+    return;
+  }
+  // The lesson has spoken. A banner still up opens the input as it leaves; without one, the
+  // player's turn is open now.
+  if (IsLocalPlayerTurn() && !IsTurnNoticeUp()) BlockInput(false);
 }
 
 void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {
