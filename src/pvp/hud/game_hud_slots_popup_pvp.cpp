@@ -833,9 +833,9 @@ void GameHUDSlotsPopupPVP::OnGameStateChanged(battle::GameStateChangedEvent& eve
   const bool action =
       event.State == GameState::PlayerAction || event.State == GameState::PVPOpponentAction;
   // The turn-and-round logic runs for one pass between any two actions, the player's own waits
-  // included; taken as "not an action" it faded the dim back in over the player's own board at
-  // every pass, so the board read as the rival's all through the player's turn. It leaves the
-  // dim as the last action or resolution set it.
+  // included; taken as "not an action" it faded the dim back in at every pass, so the player's
+  // own turn read as a wait all through. It leaves the dim as the last action or resolution set
+  // it.
   if (event.State != GameState::PVPGameLogic && action != _isPlayerAction) {
     _isPlayerAction = action;
     engine::FadeColorTo(*_enemyStateBlurImage, action ? 0 : kBlurAlpha, 1);
