@@ -43,15 +43,19 @@ if(TARNWICK_FUZZ)
   list(APPEND TARNWICK_FILE_BY_FILE net level)
 endif()
 
-# tw_module(NAME [DEPS folder...] [LIBS library...])
+# tw_module(NAME [DEPS folder...] [LIBS library...] [EXCLUDE source...])
 # One folder of src/ is one static library named tw_NAME. Its sources are found by glob, so that
 # nobody edits a shared list to add a file. A file named main.cpp is a program, not part of it.
-# DEPS names lower folders (see tools/check_folder_order).
+# DEPS names lower folders (see tools/check_folder_order). EXCLUDE names sources (relative to the
+# folder) that a library of the folder's own already holds.
 function(tw_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A folder's main.cpp belongs to an executable of its own, not to the library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder whose first files have not arrived yet: its users can already name it.
     add_library(tw_${name} INTERFACE)

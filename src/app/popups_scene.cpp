@@ -236,7 +236,8 @@ void RegisterPopupsScene(engine::SceneManager& scenes, platform::IActivity& acti
         .Wallet = services.TryResolve<wallet::CurrenciesController>(),
         .EnergyUpdated = energy ? &energy->OnEnergyUpdated : nullptr};
     root.AddChild<level_ui::PreLoosePopup>(popups, ads, &services.Resolve<player_data::UserModel>(),
-                                           prices.Wallet);
+                                           prices.Wallet,
+                                           &services.Resolve<rewards::RewardEntityResolver>());
     root.AddChild<level_ui::LoosePopup>(
         popups, &services.Resolve<level_ui::MissionViewController>(),
         services.TryResolve<rewards::ActiveEffectsManager>(), prices);

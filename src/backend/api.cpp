@@ -1,11 +1,11 @@
 #include "backend/api.h"
 
-#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <vector>
 
 #include "backend/limits.h"
+#include "engine/json_depth.h"
 
 namespace backend {
 namespace {
@@ -23,6 +23,10 @@ int HexValue(char c) {
   return -1;
 }
 }  // namespace
+
+// Members are counted only to the engine's nesting limit: a document nested deeper than that must
+// be refused for its depth.
+static_assert(kMaxJsonDepth <= engine::kMaxJsonNesting);
 
 std::string ApiRequest::Header(std::string_view name) const {
   auto found = Headers.find(Lower(name));
@@ -45,61 +49,14 @@ std::multimap<std::string, std::string> ApiRequest::Form() const { return ParseQ
 
 Json ApiRequest::JsonBody() const { return ParseJson(Body); }
 
-std::size_t JsonDepth(std::string_view text) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-std::uint64_t JsonMemberComparisons(std::string_view text) {
-  std::vector<std::int64_t> members;  // of each open object; -1 for an array
-  std::uint64_t comparisons = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '{' || c == '[') {
-      members.push_back(c == '{' ? 0 : -1);
-    } else if ((c == '}' || c == ']') && !members.empty()) {
-      members.pop_back();
-    } else if (c == ':' && !members.empty() && members.back() >= 0) {
-      comparisons += static_cast<std::uint64_t>(members.back()++);
-    }
-  }
-  return comparisons;
-}
-
 Json ParseJson(std::string_view text, std::string_view what) {
-  if (JsonDepth(text) > kMaxJsonDepth) {
+  const engine::JsonShape shape = engine::MeasureJson(text);
+  if (shape.Depth > kMaxJsonDepth) {
     throw ApiError(
         400, 400,
         std::string(what) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
-  if (JsonMemberComparisons(text) > limits::kJsonMemberComparisons) {
+  if (shape.MemberComparisons > limits::kJsonMemberComparisons) {
     throw ApiError(400, 400, std::string(what) + " has objects of too many members");
   }
   Json parsed = Json::parse(text, nullptr, false);
@@ -117,8 +74,8 @@ const std::string& RequireAtMost(const std::string& text, std::size_t maxBytes,
 }
 
 Json ParseJsonOrDiscarded(std::string_view text) {
-  if (JsonDepth(text) > kMaxJsonDepth ||
-      JsonMemberComparisons(text) > limits::kJsonMemberComparisons) {
+  const engine::JsonShape shape = engine::MeasureJson(text);
+  if (shape.Depth > kMaxJsonDepth || shape.MemberComparisons > limits::kJsonMemberComparisons) {
     return Json(Json::value_t::discarded);
   }
   return Json::parse(text, nullptr, false);

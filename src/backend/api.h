@@ -63,14 +63,9 @@ class ApiError : public std::runtime_error {
 /// deeper document is refused before it is parsed.
 inline constexpr std::size_t kMaxJsonDepth = 256;
 
-/// The deepest nesting of arrays and objects outside texts.
-std::size_t JsonDepth(std::string_view text);
-/// What parsing the text costs in its objects' members: each member is compared with those of its
-/// object before it (objects keep their members in order), so an object of n members costs
-/// n(n-1)/2. Counted outside texts, as JsonDepth.
-std::uint64_t JsonMemberComparisons(std::string_view text);
 /// Parses outside text; a document nested deeper than kMaxJsonDepth, one whose members cost more
-/// than limits::kJsonMemberComparisons, or one that is not JSON, is a 400 that names `what`.
+/// than limits::kJsonMemberComparisons (engine::MeasureJson, which counts them in the same pass as
+/// the depth), or one that is not JSON, is a 400 that names `what`.
 Json ParseJson(std::string_view text, std::string_view what = "The body");
 /// The same without a refusal: a discarded value (`is_discarded()`) for malformed or too deep text.
 Json ParseJsonOrDiscarded(std::string_view text);

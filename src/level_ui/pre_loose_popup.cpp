@@ -18,6 +18,7 @@
 #include "level_ui/boosters/booster_holder_view.h"
 #include "level_ui/thief_offer_banner.h"
 #include "player_data/save/user_model.h"
+#include "rewards/reward_entity_resolver.h"
 #include "store/shop/balance_views.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -74,8 +75,9 @@ int MovesPerVideo() {
 }  // namespace
 
 PreLoosePopup::PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
-                             player_data::UserModel* user, wallet::CurrenciesController* coins)
-    : ContinueOfferPopup("PreLoosePopup", popups, ads, coins), _userModel(user) {
+                             player_data::UserModel* user, wallet::CurrenciesController* coins,
+                             rewards::RewardEntityResolver* rewards)
+    : ContinueOfferPopup("PreLoosePopup", popups, ads, coins), _userModel(user), _rewards(rewards) {
   const engine::Localization& texts = engine::Localization::Current();
   // The video layout adds a way on for a video above the coin offer.
   engine::Node& panel = BuildOffer({.PanelSize = kPreLoosePopupPanelSize,
@@ -202,19 +204,33 @@ void PreLoosePopup::OnContinueClicked() {
 engine::Task<> PreLoosePopup::PayAndContinue() {
   const level::MovesBuyData offer = *_preLoseData.MovesBuy;
   co_await PayCoins(offer.Cost());
-  // The bonus boosters go to the inventory; the other bonus kinds are only shown.
-  if (_userModel) {
+  co_await PayBonus(offer);
+  ContinueGame(offer.Moves());
+}
+
+engine::Task<> PreLoosePopup::PayBonus(level::MovesBuyData offer) {
+  // Every row the offer showed is paid with the moves: the boosters go to the inventory, the
+  // coins and the energy to the wallet.
+  std::vector<level::RewardEntityPtr> bonus;
+  try {
+    bonus = offer.Bonus();
+  } catch (const std::exception& error) {
+    spdlog::error("The moves offer's bonus cannot be given: {}", error.what());
+    co_return;
+  }
+  for (const level::RewardEntityPtr& entity : bonus) {
     try {
-      for (const level::RewardEntityPtr& entity : offer.Bonus()) {
-        if (const auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(entity.get())) {
-          _userModel->AddBooster(booster->Booster(), booster->RewardCount(), true);
-        }
+      if (const auto* booster = dynamic_cast<const level::BoosterRewardEntity*>(entity.get())) {
+        if (_userModel) _userModel->AddBooster(booster->Booster(), booster->RewardCount(), true);
+      } else if (_rewards) {
+        co_await _rewards->ApplyRewardEntity(entity, true);
       }
+    } catch (const engine::Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       spdlog::error("The moves offer's bonus cannot be given: {}", error.what());
     }
   }
-  ContinueGame(offer.Moves());
 }
 
 void PreLoosePopup::ContinueGame(int moves) {

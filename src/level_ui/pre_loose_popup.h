@@ -14,6 +14,9 @@ class Text;
 namespace player_data {
 class UserModel;
 }
+namespace rewards {
+class RewardEntityResolver;
+}
 namespace telemetry {
 enum class PlacementType : int32_t;
 }
@@ -27,10 +30,13 @@ class PreLoosePopup : public ContinueOfferPopup {
   /// The bonus rows: at least as many as the longest bonus list of the economy.
   static constexpr int kBonusRows = 4;
 
-  /// Without the ads there is no video offer; without the player record the bonus is only shown.
+  /// Without the ads there is no video offer. A coin continue pays the offer's bonus: its
+  /// boosters into the player record, its other rewards (coins, energy) through the rewards;
+  /// without them that part is only shown.
   explicit PreLoosePopup(core::PopupManager& popups, telemetry::IAdsManager* ads = nullptr,
                          player_data::UserModel* user = nullptr,
-                         wallet::CurrenciesController* coins = nullptr);
+                         wallet::CurrenciesController* coins = nullptr,
+                         rewards::RewardEntityResolver* rewards = nullptr);
 
   core::PopupType Type() const override { return core::PopupType::PreLoose; }
 
@@ -61,7 +67,10 @@ class PreLoosePopup : public ContinueOfferPopup {
 
   void SubscribeAds(bool subscribe);
 
+  engine::Task<> PayBonus(level::MovesBuyData offer);
+
   player_data::UserModel* _userModel;
+  rewards::RewardEntityResolver* _rewards;
   engine::Text* _rvMovesCount = nullptr;
   engine::Text* _movesCount = nullptr;
   std::array<engine::Node*, kBonusRows> _boosterRows{};

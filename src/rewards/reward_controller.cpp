@@ -116,6 +116,9 @@ void RewardController::ClaimHourly(int id) {
       _s.Model.SetMultiplierByType(RewardType::HourlyReward, id, m, kind);
     }
   } else {
+    // The base chest, as the popup lists it: the multipliers of an earlier signed-in claim, or of
+    // a sign-in share, stay on the reward and would pay more than it shows.
+    _s.Model.SetMultiplierByType(RewardType::HourlyReward, id, 1);
     // A sign-in while the chest is open pays the sign-in share of it.
     StopCalibration();
     _calibratingId = id;

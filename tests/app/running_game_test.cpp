@@ -20,6 +20,7 @@
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_states.h"
 #include "battle/moves/move_events.h"
+#include "battle/outcome/outcome_events.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/event_aggregator.h"
 #include "core/events/account_events.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/control.h"
 #include "gallery/to_the_map.h"
 #include "level/boosters/booster_item.h"
+#include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/pvp/pvp_level_model.h"
@@ -701,6 +703,33 @@ TEST(RunningGame, InAMatchTheOwnMovePlaysOutOnABoardInFullLight) {
     EXPECT_GT(playing, 0.8 * atRest)
         << step * 0.5 << " s into the move: " << playing << " against " << atRest << " at rest";
   }
+}
+
+// The game's later moves offers add coins and energy to the moves they sell; the running game's
+// offer pays them with a coin continue.
+TEST(RunningGame, TheMovesOffersBonusCoinsAndEnergyArePaidWithItsMoves) {
+  playtest::Driver game({.ConsentGiven = true});
+  playtest::ToTheFirstBoard(game);
+  engine::Container& services = game.GetGame().Services();
+  auto& wallet = services.Resolve<wallet::CurrenciesController>();
+  using Feature = wallet::CurrenciesController::FeatureType;
+  using level::RewardDataEntityTypes;
+  wallet.SetCurrency(Feature::Default, RewardDataEntityTypes::Coin, 2000, false);
+  const float energy = wallet.GetCurrency(RewardDataEntityTypes::Energy);
+  auto offer = std::make_shared<level::MovesBuyData>();
+  offer->_cost = 1800;
+  offer->_moves = 5;
+  offer->_bonus = {"4500001:100", "4500002:5"};
+  battle::PreLooseStageEntered entered;
+  entered.MovesBuy = offer;
+  entered.BuyCount = 2;
+  services.Resolve<core::PopupManager>().ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
+  game.WaitFor("PreLoosePopup/Panel/Buttons/Continue");
+  game.Advance(0.5);
+  game.Tap("PreLoosePopup/Panel/Buttons/Continue");
+  game.Advance(1);
+  EXPECT_EQ(wallet.GetCurrency(RewardDataEntityTypes::Coin), 2000 - 1800 + 100);
+  EXPECT_EQ(wallet.GetCurrency(RewardDataEntityTypes::Energy), energy + 5);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "backend/database.h"
 #include "backend/local_backend.h"
 #include "backend/sessions.h"
+#include "engine/json_depth.h"
 
 namespace backend {
 namespace {
@@ -698,7 +699,9 @@ TEST_F(HostileClients, ObjectsOfTooManyMembersAreRefusedBeforeTheyAreParsed) {
                  {R"({"a":{"x":1,"y":2},"b":[{"p":1},{"q":2}]})", 2},
                  {R"({"a:b":"c:d","e\":":1})", 1},
                  {R"([1,2,3,{"a":1}])", 0}};
-  for (const auto& c : kCounts) EXPECT_EQ(JsonMemberComparisons(c.text), c.comparisons) << c.text;
+  for (const auto& c : kCounts) {
+    EXPECT_EQ(engine::MeasureJson(c.text).MemberComparisons, c.comparisons) << c.text;
+  }
 
   const std::string base = StartOnFolder().BaseUrl();
   const auto flat = [](int members) {
@@ -721,6 +724,45 @@ TEST_F(HostileClients, ObjectsOfTooManyMembersAreRefusedBeforeTheyAreParsed) {
   EXPECT_EQ(
       Send("PUT", profile, R"({"version":1,"content":{"wide":)" + flat(4097) + "}}", token).status,
       400);
+}
+
+// The limits hold exactly: a body at the deepest nesting or the dearest members is parsed, one a
+// level deeper or one comparison dearer is refused, and what stands in texts counts for nothing.
+TEST(ParseJson, ABodyJustPastItsDepthOrItsMembersCostIsRefused) {
+  const auto flat = [](int members) {
+    std::string body = "{";
+    for (int i = 0; i < members; ++i) body += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return body + "}";
+  };
+  // An object of 4096 members costs exactly what a document may.
+  static_assert(limits::kJsonMemberComparisons == std::uint64_t{4096} * 4095 / 2);
+  const struct {
+    const char* what;
+    std::string body;
+    bool taken;
+  } kBodies[] = {
+      {"one level short of the limit", Nested(kMaxJsonDepth - 1), true},
+      {"at the limit", Nested(kMaxJsonDepth), true},
+      {"a level deeper", Nested(kMaxJsonDepth + 1), false},
+      {"an object at the limit", Nested(kMaxJsonDepth - 1, R"({"a":1,"b":2})"), true},
+      {"an object a level deeper", Nested(kMaxJsonDepth, R"({"a":1,"b":2})"), false},
+      {"one member short", flat(4095), true},
+      {"the dearest object", flat(4096), true},
+      {"one member more", flat(4097), false},
+      {"one comparison more elsewhere", "[" + flat(4096) + R"(,{"a":1,"b":2}])", false},
+      {"the dearest object beside members of none", "[" + flat(4096) + R"(,{"a":[1,2,3]}])", true},
+      {"brackets and colons in a text",
+       R"({"a":")" + std::string(300, '[') + std::string(5000, ':') + R"(\"{"})", true},
+  };
+  for (const auto& c : kBodies) {
+    SCOPED_TRACE(c.what);
+    if (c.taken) {
+      EXPECT_NO_THROW(ParseJson(c.body));
+    } else {
+      EXPECT_THROW(ParseJson(c.body), ApiError);
+    }
+    EXPECT_EQ(ParseJsonOrDiscarded(c.body).is_discarded(), !c.taken);
+  }
 }
 
 // Two accounts of one client pair again and again, each time a new game: a player keeps only its

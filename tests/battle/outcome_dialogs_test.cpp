@@ -141,6 +141,8 @@ TEST_F(ThiefOfferTest, ThreeStarsClaimTheOffersStarsAndFewerEndTheOutcomeAtOnce)
   wallet.Stars = 7;
   engine::Task<> success = manager.TryToShowOutcomePopup();
   ASSERT_TRUE(simple->IsShowed());
+  // Paid as the congratulation tells of them: a stop before the claim keeps them.
+  EXPECT_EQ(wallet.StarWrites, std::vector<int>{9});
   Button(*simple, "Panel/Buttons/Confirm").Click();
   Advance(0.5);
   EXPECT_EQ(wallet.StarWrites, std::vector<int>{9});
@@ -150,6 +152,40 @@ TEST_F(ThiefOfferTest, ThreeStarsClaimTheOffersStarsAndFewerEndTheOutcomeAtOnce)
   EXPECT_EQ(wallet.StarWrites.size(), 1u);
   EXPECT_EQ(analytics.Events,
             (std::vector<std::string>{"failed 1003 InsufficientStars", "success 1003"}));
+}
+
+/// The level screens' congratulation: it keeps the star counts it is told to show.
+class FakeCongratulation : public core::AbstractPopupBase, public IThiefOfferCongratulationPopup {
+ public:
+  explicit FakeCongratulation(core::PopupManager& popups)
+      : AbstractPopupBase("FakeCongratulation", popups) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return core::PopupType::ThiefOfferCongratulation; }
+  void SetStars(int) override {}
+  void SetStarContainerCount(int stars) override { Counts.push_back(stars); }
+  void FlyStar() override { ++Flown; }
+  std::vector<int> Counts;
+  int Flown = 0;
+};
+
+TEST_F(ThiefOfferTest, TheCongratulationCountsUpStarsThatAreAlreadyPaid) {
+  auto& popup = app.Scenes().Find("Popups")->Root().AddChild<FakeCongratulation>(popups);
+  Advance(0.1);
+  level->Stars = {.Scores1 = 100, .Scores2 = 200, .Scores3 = 300};
+  level->TemporaryDataContainer().ScoreCount = 300;
+  wallet.Stars = 7;
+  engine::Task<> outcome = manager.TryToShowOutcomePopup();
+  ASSERT_TRUE(popup.IsShowed());
+  EXPECT_EQ(wallet.StarWrites, std::vector<int>{9}) << "paid before the claim";
+  EXPECT_EQ(popup.Counts, std::vector<int>{7}) << "the counter starts from the stars before";
+  manager.ThiefOfferCongratulationClaimed();
+  Advance(2.5);
+  EXPECT_EQ(popup.Flown, 2);
+  EXPECT_EQ(popup.Counts.back(), 9);
+  EXPECT_EQ(wallet.StarWrites.size(), 1u);
+  EXPECT_TRUE(outcome.IsDone());
+  EXPECT_FALSE(popup.IsShowed());
 }
 
 TEST_F(ThiefOfferTest, NewLevelsCountDownToTheNextOffer) {

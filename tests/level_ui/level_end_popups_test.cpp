@@ -37,9 +37,13 @@
 #include "level_ui/win_popup.h"
 #include "level_ui/win_quest_check.h"
 #include "player_data/save/user_model.h"
+#include "rewards/active_effects/active_effects_manager.h"
+#include "rewards/reward_entity_resolver.h"
+#include "rewards/rewards_fixture.h"
 #include "screen_fixture.h"
 #include "store/shop/balance_views.h"
 #include "wallet/currencies_controller.h"
+#include "wallet/wallet_fixture.h"
 
 namespace level_ui {
 namespace {
@@ -690,7 +694,7 @@ class PreLooseTest : public LevelEndPopupsTest {
  protected:
   void SetUp() override {
     LevelEndPopupsTest::SetUp();
-    popup = &root->AddChild<PreLoosePopup>(popups);
+    popup = &root->AddChild<PreLoosePopup>(popups, nullptr, nullptr, nullptr, &rewards);
     bus.Add<level::AddedStepsEvent>(listener, [&](level::AddedStepsEvent& added) {
       log.push_back("added " + std::to_string(added.Count) + (added.isBought ? " bought" : ""));
     });
@@ -709,7 +713,43 @@ class PreLooseTest : public LevelEndPopupsTest {
   PreLooseController controller{popups, bus};
   PreLoosePopup* popup = nullptr;
   battle::PreLooseStageEntered entered;
+
+  // The rewards that the bonus's coins and energy are paid through, over a player in memory.
+  wallet::testing::FakeSegments segments;
+  core::FeatureUtils features{segments};
+  rewards::testing::TempFolder folder;
+  rewards::ActiveEffectsManager buffs{bus, features,
+                                      [] { return engine::DateTime::FromParts(2026, 12, 28); },
+                                      [] { return false; }, folder.path / "activeEffects.data"};
+  wallet::testing::FakeUserModel player;
+  wallet::CurrenciesLocalDataSource balances{player};
+  wallet::CurrenciesKIVDataSource server;
+  wallet::CurrenciesController currencies{segments, balances, server};
+  rewards::testing::FakePiggy piggy;
+  rewards::testing::FakeEconomy economy;
+  rewards::RewardEntityResolver rewards{currencies, piggy, buffs, economy};
 };
+
+// The shipped second and third continues add coins and energy to their moves: shown as the
+// offer's bonus, they are paid with it, and only by a coin continue.
+TEST_F(PreLooseTest, ACoinContinuePaysTheCoinsAndEnergyItsBonusShows) {
+  auto offer = std::make_shared<level::MovesBuyData>();
+  offer->_cost = 60;
+  offer->_moves = 5;
+  offer->_bonus = {"4500001:100", "4500002:5"};
+  entered.MovesBuy = offer;
+  player.coins = 7;
+  player.energy = 3;
+  controller.Init(entered);
+  ASSERT_TRUE(popup->BonusRow(0).IsActiveSelf());
+  ASSERT_TRUE(popup->BonusRow(1).IsActiveSelf());
+  Continue().Click();
+  Advance(0.1);
+  EXPECT_EQ(wallet.CoinWrites, std::vector<int>{40});
+  EXPECT_EQ(player.coins, 107);
+  EXPECT_FLOAT_EQ(player.energy, 8);
+  EXPECT_EQ(log, (std::vector<std::string>{"added 5 bought", "continue"}));
+}
 
 TEST_F(PreLooseTest, PlayingOnPaysOnceThenSendsTheMovesBeforeTheAnswer) {
   controller.Init(entered);

@@ -129,11 +129,11 @@ TEST_F(RewardControllerTest, FacebookMultipliesTheHourlyChestAndASignInWhileOpen
   EXPECT_FLOAT_EQ(user.energy, 5.0f);
   EXPECT_EQ(std::any_cast<const RewardPopupArgs&>(chest.lastArgs).Rewards[0]->RewardCount(), 100);
 
-  // Not signed in: the base chest, then the chest again at a sign-in while it is open
+  // Signed out again: the base chest (the signed-in claim's multiplier left behind pays no
+  // more than the popup lists), then the chest again at a sign-in while it is open
   // (m - 1 = 1 scales nothing), and nothing at a sign-in after it has closed.
   user.coins = 0;
   user.energy = 0;
-  model.SetMultiplierByType(RewardType::HourlyReward, 1, 1);
   signIn.facebook = false;
   rewards.ShowHourlyChest();
   Settle();

@@ -5,6 +5,7 @@
 #include <random>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "battle/outcome/outcome_services.h"
 #include "battle/outcome/thief_spawn_component.h"
@@ -231,12 +232,14 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
     if (IThiefOfferAnalytics* analytics = Analytics()) {
       analytics->AddThiefOfferSuccessEvent(*_currentThiefOffer, LevelId());
     }
-    IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
-    popup->SetStars(_currentThiefOffer->Stars());
-    popup->SetStarContainerCount(
-        wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0);
     _congratulationShown = true;
-    _popupManager->ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
+    if (co_await PayWonStars()) {
+      popup->SetStars(_currentThiefOffer->Stars());
+      popup->SetStarContainerCount(_starsBeforeOffer);
+      _popupManager->ShowPopupByType(core::PopupType::ThiefOfferCongratulation);
+    } else {
+      awaiter->Release();
+    }
   } else {
     const engine::Localization& texts = engine::Localization::Current();
     core::SimplePopupArgs args;
@@ -248,7 +251,9 @@ engine::Task<> ThiefOfferManager::TryToShowOutcomePopup() {
       analytics->AddThiefOfferSuccessEvent(*_currentThiefOffer, LevelId());
     }
     _congratulationShown = true;
-    if (_popupManager) {
+    if (!co_await PayWonStars()) {
+      awaiter->Release();
+    } else if (_popupManager) {
       _popupManager->ShowPopupByTypeAndArgs(core::PopupType::Simple, args);
     } else {
       awaiter->Release();
@@ -277,14 +282,33 @@ void ThiefOfferManager::ShowAndSetupLoseOutcome(int score) {
 
 void ThiefOfferManager::ThiefOfferCongratulationClaimed() { ClaimRoutine(); }
 
+engine::Task<bool> ThiefOfferManager::PayWonStars() {
+  // The congratulation tells the player the stars are won; a stop before its claim, or during
+  // the stars' flight, must not take them away. The balance is written once, with all of them.
+  IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
+  _starsBeforeOffer =
+      wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
+  if (!wallet) co_return true;
+  try {
+    co_await wallet->SetCurrency(IOutcomeWallet::Currency::Star,
+                                 _starsBeforeOffer + _currentThiefOffer->Stars());
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (const std::exception& failure) {
+    // Stars that were not paid are not shown as won; the win popup goes on without them.
+    spdlog::error("The thief challenge's stars could not be paid: {}", failure.what());
+    co_return false;
+  }
+  co_return true;
+}
+
 engine::Task<> ThiefOfferManager::ClaimRoutine() {
   const std::shared_ptr<core::Awaiter<>> awaiter = _awaiter;
   _currentThiefOffer =
       _levelModel ? _levelModel->TemporaryDataContainer().CurrentThiefOffer : nullptr;
   if (!_currentThiefOffer || !awaiter) co_return;
-  IOutcomeWallet* wallet = OutcomeServices::Current().Wallet;
-  const int old =
-      wallet ? static_cast<int>(wallet->GetCurrency(IOutcomeWallet::Currency::Star)) : 0;
+  // Paid when the congratulation showed: the claim only shows them arrive.
+  const int old = _starsBeforeOffer;
   const int stars = _currentThiefOffer->Stars();
   // The stars fly one by one on real time, whatever the battle's pause says.
   IThiefOfferCongratulationPopup* popup = Congratulation();
@@ -292,7 +316,6 @@ engine::Task<> ThiefOfferManager::ClaimRoutine() {
     if (popup) popup->FlyStar();
     co_await engine::DelayMs(kStarIntervalMilliseconds);
   }
-  if (wallet) co_await wallet->SetCurrency(IOutcomeWallet::Currency::Star, old + stars);
   co_await TweenValue(static_cast<float>(old), static_cast<float>(old + stars),
                       StarTrailAnimationLength, &ThiefOfferManager::UpdateStarContainerCount);
   if (popup) _popupManager->HidePopupByType(core::PopupType::ThiefOfferCongratulation);

@@ -94,6 +94,9 @@ class ThiefOfferManager : public engine::Owner {
  private:
   engine::Task<> AcceptRoutine();
   engine::Task<> ClaimRoutine();
+  /// Adds the won challenge's stars to the wallet, noting the balance before them; false when
+  /// the wallet refused them.
+  engine::Task<bool> PayWonStars();
   /// Runs a float from `from` to `to` over `seconds` of frames, calling `step` with each value.
   engine::Task<> TweenValue(float from, float to, float seconds,
                             void (ThiefOfferManager::*step)(float));
@@ -109,6 +112,8 @@ class ThiefOfferManager : public engine::Owner {
   bool _challengeShown = false;
   bool _congratulationShown = false;
   int _shownStars = 0;
+  /// The star balance before a won challenge's stars, from which its counter counts up.
+  int _starsBeforeOffer = 0;
 };
 
 /// Sixth in the Start state: holds the level's opening until the thief's challenge is answered.

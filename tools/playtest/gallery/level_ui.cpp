@@ -1,4 +1,5 @@
 // The level's screens, each with the result of a believable play.
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "rewards/active_effects/active_effect.h"
 #include "rewards/active_effects/active_effects_manager.h"
 #include "telemetry/ads/ads_manager.h"
+#include "wallet/currencies_controller.h"
 
 namespace playtest {
 namespace {
@@ -65,9 +67,24 @@ battle::GameEnded Result(bool win) {
   return record;
 }
 
+/// A won level's stars before this win: the counter above the result starts from them.
+constexpr int kStarsBeforeWin = 17;
+
+/// Shows the result of a won level as the level stage does: the popup opens, and the stars that
+/// the win adds are then credited, so that the counter they fly to counts them.
+void ShowWin(Driver& driver, const battle::GameEnded& record) {
+  auto& popups = Popups(driver);
+  auto& wallet = driver.GetGame().Services().Resolve<wallet::CurrenciesController>();
+  using Feature = wallet::CurrenciesController::FeatureType;
+  using level::RewardDataEntityTypes;
+  wallet.SetCurrency(Feature::Default, RewardDataEntityTypes::Star, kStarsBeforeWin, false);
+  popups.ShowPopupByTypeAndArgs(core::PopupType::Win, record);
+  const int added = std::max(0, record.StarsCount - record.PreviousStarsCount);
+  wallet.SetCurrency(Feature::Default, RewardDataEntityTypes::Star, kStarsBeforeWin + added, false);
+}
+
 const GalleryRegistrar kWin{"level_win", [](Driver& driver) {
-                              Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
-                                                                    Result(true));
+                              ShowWin(driver, Result(true));
                               // The stars have popped in and the count-up has finished.
                               driver.Advance(6);
                             }};
@@ -76,8 +93,8 @@ const GalleryRegistrar kWinRaffleCheck{
     "level_win_raffle_check", [](Driver& driver) {
       // Next pressed: the popup's own spinner covers it while the raffle's offer is asked for
       // (held open here, as a slow answer would).
+      ShowWin(driver, Result(true));
       auto& popups = Popups(driver);
-      popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
       driver.Advance(6);
       if (auto* win = popups.GetPopupByType<level_ui::WinPopup>(core::PopupType::Win)) {
         win->LoadingSpinner().SetActive(true);
@@ -92,7 +109,7 @@ const GalleryRegistrar kWinVideo{
       if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
         ads->Initialize();
       }
-      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
+      ShowWin(driver, Result(true));
       driver.Advance(6);
     }};
 
@@ -102,7 +119,7 @@ const GalleryRegistrar kWinVideoPaid{
       if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
         ads->Initialize();
       }
-      Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, Result(true));
+      ShowWin(driver, Result(true));
       driver.Advance(6);
       driver.Tap("WinPopup/Panel/WatchAd/Video");
       driver.WaitFor("AdVideo/AdScreen/AdClose", 10);
@@ -114,8 +131,7 @@ const GalleryRegistrar kWinVideoPaid{
     }};
 
 const GalleryRegistrar kWinStars{"level_win_stars", [](Driver& driver) {
-                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
-                                                                         Result(true));
+                                   ShowWin(driver, Result(true));
                                    // Mid-way: the last star pops in while the first flies to the
                                    // counter.
                                    driver.Advance(2.1);
@@ -129,8 +145,7 @@ const GalleryRegistrar kWinOneStar{"level_win_one_star", [](Driver& driver) {
                                      record.StarsCount = 1;
                                      record.ScoreCount = 4210;
                                      record.GoldCount = 15;
-                                     Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
-                                                                           record);
+                                     ShowWin(driver, record);
                                      driver.Advance(6);
                                    }};
 
@@ -140,8 +155,7 @@ const GalleryRegistrar kWinFirst{"level_win_first_level", [](Driver& driver) {
                                    record.LevelId = 0;
                                    record.LevelName = "0";
                                    record.PreviousStarsCount = 0;
-                                   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win,
-                                                                         record);
+                                   ShowWin(driver, record);
                                    driver.Advance(6);
                                  }};
 
@@ -160,7 +174,8 @@ const GalleryRegistrar kLoose{
 /// More losses than the ad economy asks before it offers moves for a video.
 constexpr int kLossesBeforeVideos = 10;
 
-/// The moves offer, a second one (no video), or the first with a video to watch beside it.
+/// The moves offer, a third one (no video) with the coins and energy that the shipped third offer
+/// adds, or the first with a video to watch beside it.
 void ShowMovesOffer(Driver& driver, bool video) {
   if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
     if (video) {
@@ -175,13 +190,13 @@ void ShowMovesOffer(Driver& driver, bool video) {
   // A video takes a while to load before it can be offered.
   if (video) driver.Advance(6);
   auto offer = std::make_shared<level::MovesBuyData>();
-  offer->_cost = 900;
+  offer->_cost = video ? 900 : 2700;
   offer->_moves = 5;
-  offer->_bonus = {"4500101:1", "4500102:1"};
+  if (!video) offer->_bonus = {"4500001:100", "4500002:5"};
   battle::PreLooseStageEntered entered;
   entered.MovesBuy = offer;
   entered.LevelNumber = 8;
-  entered.BuyCount = video ? 0 : 1;
+  entered.BuyCount = video ? 0 : 2;
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
 }
 

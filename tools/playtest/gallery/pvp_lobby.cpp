@@ -293,11 +293,11 @@ void ShowResult(Driver& driver, Result result) {
   ended.Win = result.Outcome == Outcome::Win;
   ended.OutcomeType = result.Outcome;
   ended.Disconnected = result.Disconnected;
-  // A draw pays its stars and coins as a win does; a loss or a cancelled match pays none.
-  const bool pays = result.Outcome == Outcome::Win || result.Outcome == Outcome::Tie;
+  // The figures of the game service's rules: a win adds 20 medals, a loss takes 10, a draw or a
+  // cancelled match moves none; no match pays coins (only the scripted first-time ones do).
   ended.StarsCount = result.Stars;
-  ended.GoldCount = pays ? 40 : 0;
-  ended.MedalCount = result.Outcome == Outcome::Cancel ? 0 : pays ? 32 : 18;
+  ended.GoldCount = 0;
+  ended.MedalCount = result.Outcome == Outcome::Win ? 20 : result.Outcome == Outcome::Loss ? 10 : 0;
   // The popup reads the match's rules while it sets up: the running match has put them in force.
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::Win, ended);
   driver.Advance(6);
@@ -310,9 +310,6 @@ const GalleryRegistrar kResultWonOneStar{
     "pvp_result_won_one_star", [](Driver& driver) { ShowResult(driver, {Outcome::Win, 1}); }};
 const GalleryRegistrar kResultLost{"pvp_result_lost",
                                    [](Driver& driver) { ShowResult(driver, {Outcome::Loss, 0}); }};
-/// The first-time matches pay three stars whatever their end.
-const GalleryRegistrar kResultLostWithStars{
-    "pvp_result_lost_with_stars", [](Driver& driver) { ShowResult(driver, {Outcome::Loss, 3}); }};
 const GalleryRegistrar kResultTied{"pvp_result_tied",
                                    [](Driver& driver) { ShowResult(driver, {Outcome::Tie, 3}); }};
 const GalleryRegistrar kResultCancelled{
