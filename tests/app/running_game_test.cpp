@@ -18,6 +18,7 @@
 #include "backend/api.h"
 #include "backend/local_backend.h"
 #include "battle/loop/battle_events.h"
+#include "battle/loop/game_state.h"
 #include "battle/loop/game_states.h"
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
@@ -38,6 +39,8 @@
 #include "level/boosters/booster_item.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
+#include "level/elements/obstacles.h"
+#include "level/model/level_model.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
@@ -395,6 +398,124 @@ TEST(RunningGame, AStoryPageClosedUnseenIsNotOfferedAtEveryReturnToTheMap) {
   game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
   game.Advance(6);
   EXPECT_FALSE(game.Shows(kComics));
+}
+
+/// What a won level left: its stars, the coins and the piggy bank's coins.
+struct WinResult {
+  int Stars = 0;
+  int Coins = 0;
+  int PiggyCoins = 0;
+};
+
+WinResult ResultOf(engine::Container& services, int levelId) {
+  return {services.Resolve<player_data::LevelsProgressController>().GetStars(levelId),
+          static_cast<int>(services.Resolve<wallet::CurrenciesController>().GetCurrency(
+              level::RewardDataEntityTypes::Coin)),
+          services.Resolve<store::PiggyController>().GetCoinCount()};
+}
+
+/// The files as a kill leaves them now: every save is written whole before it replaces the last.
+void CopyAsKilled(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy(
+      from, to,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+/// A start on a killed game's files, settled on the map: what it completed.
+WinResult RelaunchedResult(const std::filesystem::path& folder, int levelId) {
+  playtest::Driver again({.DataDir = folder, .ConsentGiven = true, .SocialSignIn = true});
+  again.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
+  again.Advance(6);
+  engine::Container& services = again.GetGame().Services();
+  EXPECT_EQ(services.Resolve<player_data::LevelsProgressController>().LastPassedLevel(),
+            levelId + 1);
+  return ResultOf(services, levelId);
+}
+
+// A level whose goal is met, its game killed (the files as the kill leaves them, copied aside)
+// as the thief's run begins and again while the won coins fly into the piggy bank, and the same
+// run played out. After the start again: killed at the run's start, the level keeps what each
+// move left gives as a strike on the thief (its points, its hit paid in thief's gold, the piggy
+// bank filled), never more than playing it out gave, which adds the cascades after the run;
+// killed once all was played and nothing paid, it ends as the run played out ends.
+TEST(RunningGame, AWinKilledInTheThiefsRunEndsAsTheRunPlayedOut) {
+  constexpr int kLevel = 1012;
+  DataFolder played;
+  DataFolder killedAtTheRun;
+  DataFolder killedAtThePiggy;
+  WinResult before;
+  WinResult finished;
+  int strikesCoins = 0;
+  {
+    playtest::Driver game({.DataDir = played.path, .ConsentGiven = true, .SocialSignIn = true});
+    playtest::ToTheQuietMap(game, kLevel);
+    engine::Container& services = game.GetGame().Services();
+    // A player with a piggy bank, whose level coins go into it.
+    services.Resolve<store::PiggyController>().AddTier(1);
+    // The level's own page of the map, whose rewards its button pays.
+    services.Resolve<map::LevelController>().InitRewards(1);
+    game.Advance(2);
+    before = ResultOf(services, kLevel);
+    map::LevelPopupRequest request;
+    request.Button = {.LevelName = "12", .LevelId = kLevel, .ChapterIndex = 1, .EnergyCost = 5};
+    services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+    game.WaitFor("LevelPopup/Panel/Play");
+    game.Tap("LevelPopup/Panel/Play");
+    game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+    game.Advance(6);
+    if (game.CanTap("SpinButton")) {
+      game.Tap("SpinButton");
+      game.Advance(6);
+    }
+    if (game.CanTap("SlotsClose")) game.Tap("SlotsClose");
+    game.Advance(2);
+    ASSERT_TRUE(game.FollowHintsUntil("SkipThief", 40));
+    CopyAsKilled(played.path, killedAtTheRun.path);
+    // What the moves left are sure to pay as strikes: one hit each on the thief.
+    level::LevelModel* model = game.PlayedModel();
+    ASSERT_NE(model, nullptr);
+    const auto& levelData = model->TemporaryDataContainer().LevelData;
+    ASSERT_TRUE(levelData && levelData->Thief());
+    strikesCoins = level::ThiefElement::CalculateThiefGold(model->LooseProvider().TurnsCount,
+                                                           levelData->Thief()->TotalGold());
+    ASSERT_GT(strikesCoins, 0);
+
+    engine::Owner listening;
+    bool won = false;
+    services.Resolve<core::EventAggregator>().Add<battle::GameStateChangedEvent>(
+        listening, std::function<void(battle::GameStateChangedEvent&)>(
+                       [&won](battle::GameStateChangedEvent& changed) {
+                         won = won || changed.State == battle::GameState::Win;
+                       }));
+    for (double waited = 0; waited < 60 && !won; waited += 1.0 / 60) game.Advance(1.0 / 60);
+    ASSERT_TRUE(won);
+    // The coins fly into the piggy bank for two seconds before the win pays.
+    game.Advance(0.5);
+    ASSERT_FALSE(game.Shows("WinPopup/Panel"));
+    CopyAsKilled(played.path, killedAtThePiggy.path);
+    // The level's coins are the player's once the win screen is left.
+    game.WaitFor("WinPopup/Panel/Buttons/Next", 60);
+    game.Advance(4);
+    game.Tap("WinPopup/Panel/Buttons/Next");
+    game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
+    game.Advance(4);
+    finished = ResultOf(services, kLevel);
+  }
+  ASSERT_GT(finished.Stars, 0);
+  ASSERT_GT(finished.PiggyCoins, before.PiggyCoins);
+
+  const WinResult atThePiggy = RelaunchedResult(killedAtThePiggy.path, kLevel);
+  EXPECT_EQ(atThePiggy.Stars, finished.Stars);
+  EXPECT_EQ(atThePiggy.Coins, finished.Coins) << "coins before the level: " << before.Coins;
+  EXPECT_EQ(atThePiggy.PiggyCoins, finished.PiggyCoins);
+
+  const WinResult atTheRun = RelaunchedResult(killedAtTheRun.path, kLevel);
+  EXPECT_GE(atTheRun.Stars, 1);
+  EXPECT_LE(atTheRun.Stars, finished.Stars);
+  EXPECT_GE(atTheRun.Coins - before.Coins, strikesCoins);
+  EXPECT_LE(atTheRun.Coins, finished.Coins);
+  EXPECT_GT(atTheRun.PiggyCoins, before.PiggyCoins);
+  EXPECT_LE(atTheRun.PiggyCoins, finished.PiggyCoins);
 }
 
 // In a match, confirming a booster looks the running game up: in the player's own turn with no
