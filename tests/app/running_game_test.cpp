@@ -508,6 +508,11 @@ TEST(RunningGame, AWinKilledInTheThiefsRunEndsAsTheRunPlayedOut) {
     // The level's coins are the player's once the win screen is left.
     game.WaitFor("WinPopup/Panel/Buttons/Next", 60);
     game.Advance(4);
+    // A daily quest the win completes opens its popup over the win's.
+    if (game.CanTap("QuestPopup/Panel/Close")) {
+      game.Tap("QuestPopup/Panel/Close");
+      game.Advance(2);
+    }
     game.Tap("WinPopup/Panel/Buttons/Next");
     game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
     game.Advance(4);
