@@ -77,7 +77,7 @@ constexpr float kAvatarRigScale = 0.6f;
 constexpr glm::vec2 kAvatarRigOffset{0, 40};
 constexpr glm::vec2 kGoldPosition{0, -650};
 // Below the right end of the currency row, above the board's corner.
-constexpr glm::vec2 kStageSignPosition{440, -525};
+constexpr glm::vec2 kStageSignPosition{440, -530};
 constexpr engine::Color kDisabledTint = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr engine::Color kLit = engine::Color::White();
 constexpr engine::Color kUnlit = engine::Color::FromHex(0x4d3f5e, 0.6f);

@@ -68,21 +68,10 @@ ScreenRect RectOf(const engine::Node& node, const engine::Node& hud) {
   return {min, min + local.Size * scale};
 }
 
-const engine::Node& Find(const engine::Node& node, const std::string& path) {
-  const engine::Node* at = &node;
-  std::size_t from = 0;
-  while (at && from <= path.size()) {
-    const std::size_t to = std::min(path.find('/', from), path.size());
-    const std::string name = path.substr(from, to - from);
-    const engine::Node* next = nullptr;
-    for (engine::Node* child : at->Children()) {
-      if (child->Name() == name) next = child;
-    }
-    at = next;
-    from = to + 1;
-  }
-  EXPECT_TRUE(at) << path;
-  return at ? *at : node;
+const engine::Node& Find(const engine::Node& hud, const std::string& path) {
+  const engine::Node* node = hud.Find(path);
+  EXPECT_TRUE(node) << path;
+  return node ? *node : hud;
 }
 
 void CollectButtons(const engine::Node& node, const engine::Node& hud, std::string path,

@@ -39,7 +39,7 @@ using level::ReelElement;
 /// avatar and currency row, which stay in sight over the board while it plays (its wins fly to
 /// the coin counter), and below the sign of the rows to come under that row's right end; the
 /// booster bar stays clear under it.
-constexpr glm::vec2 kMachinePosition{0, 110};
+constexpr glm::vec2 kMachinePosition{0, 125};
 constexpr glm::vec2 kMachineSize{980, 1180};
 constexpr float kReelsY = -150;
 constexpr float kReelSpacing = 262;
