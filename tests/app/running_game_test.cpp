@@ -51,6 +51,7 @@
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
+#include "store/offers/personal_offers_controller.h"
 #include "store/piggy/piggy_controller.h"
 #include "tutorial/tutorial_popups.h"
 #include "wallet/currencies_controller.h"
@@ -136,6 +137,17 @@ std::optional<glm::vec2> BlankSpotOf(playtest::Driver& game, const std::string& 
     }
   }
   return std::nullopt;
+}
+
+/// Where the visible node `name` stands on the screen (its middle).
+glm::vec2 ScreenCentreOf(playtest::Driver& game, const std::string& name) {
+  const engine::Node& node = game.WaitFor(name);
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == node.GetScene() && shown->Shows(node.Layer())) {
+      return shown->WorldToScreen(node.LocalToWorld(node.LocalRect().Center()));
+    }
+  }
+  throw std::runtime_error(name + " is shown by no camera");
 }
 
 /// A tap on a blank spot of the shown popup leaves it open; one beside its panel, on the dimmer,
@@ -594,13 +606,7 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
   playtest::ToTheQuietMap(game, 1004);
   auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
-  const engine::Node& gear = game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
-  engine::Camera* camera = nullptr;
-  for (engine::Camera* shown : engine::Camera::Enabled()) {
-    if (shown->GetScene() == gear.GetScene() && shown->Shows(gear.Layer())) camera = shown;
-  }
-  ASSERT_NE(camera, nullptr);
-  const glm::vec2 at = camera->WorldToScreen(gear.LocalToWorld(gear.LocalRect().Center()));
+  const glm::vec2 at = ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton");
   engine::Input& input = game.GetGame().GetApp().GetInput();
 
   popups.ShowPopupByType(core::PopupType::Wait);
@@ -613,6 +619,92 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   input.PointerUp(at);
   game.Advance(0.5);
   EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+}
+
+// The map's own popups open when a wait or a server's answer ends: the launch's offer, seconds
+// after the map looked free, under a finger on its way to a level. A tap in the moment it appears
+// does not press its Pay; once it has settled its buttons take taps, and after the map's popups
+// the map and a popup opened by a tap take taps at once.
+TEST(RunningGame, AnOfferThatOpensUnderATapDoesNotTakeIt) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheMapWithout(game, 1004);
+  engine::Container& services = game.GetGame().Services();
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& offers = services.Resolve<store::PersonalOffersController>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  // The launch's gifts and messages closed as a quick player closes them, frame by frame, so
+  // that the frame in which the offer appears is seen.
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Offer); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "no offer popped up";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 pay = ScreenCentreOf(game, "OfferPopup/Panel/BuyButton");
+  for (const double after : {0.0, 0.2}) {
+    SCOPED_TRACE(after);
+    game.Advance(after);
+    input.PointerMove(pay);
+    input.PointerDown(pay);
+    game.Advance(0.08);
+    input.PointerUp(pay);
+    game.Advance(kFrame);
+    EXPECT_FALSE(offers.IsPurchasedFromOfferPopup) << "the tap pressed Pay";
+    EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Wait)) << "a purchase began";
+    EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Offer)) << "the tap reached the dimmer";
+  }
+  game.Tap("OfferPopup/Panel/Close");
+  game.WaitGone("OfferPopup/Panel");
+  for (double waited = 0; popups.IsAnyPopupShowed(); waited += 0.5) {
+    ASSERT_LT(waited, 20) << "the map's popups did not end";
+    if (game.CanTap("QuestPopup/Panel/Close")) game.Tap("QuestPopup/Panel/Close");
+    game.Advance(0.5);
+  }
+  game.Advance(1);
+
+  game.TapAt(ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton"));
+  ASSERT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+  game.TapAt({engine::kReferenceSize.x / 2, 250});
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Settings)) << "a tap at once did not close it";
+}
+
+// After the first level's win the map's popups end with the next level's own, which opens by
+// itself a moment after the offer before it closed. A tap on the Arena tab in that moment lands on
+// its dimmer: it leaves the popup open, where before it closed it unseen and the tab seemed dead.
+TEST(RunningGame, TheNextLevelsPopupThatOpensUnderATapOnATabStaysOpen) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  game.Advance(8);
+  engine::Container& services = game.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  user.SetComicsWatched(0);
+  user.SetLastPassedLevel(1);
+  services.Resolve<player_data::LevelsProgressController>().Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(true);
+  auto& popups = services.Resolve<core::PopupManager>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Level); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "the next level's popup did not open";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim", "OfferPopup/Panel/Close"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 tab = ScreenCentreOf(game, "MapHUDPopup/Panel/Tabs/PVPTab");
+  game.Advance(0.2);
+  input.Tap(tab);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Level));
+  // Seen, the popup closes on a tap beside it, as ever.
+  game.TapAt(tab);
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Level));
 }
 
 // In a level: the pause popup, and a dialog.

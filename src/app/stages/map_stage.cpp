@@ -223,6 +223,9 @@ engine::Task<> MapStage::RunTaskSequence() {
 engine::Task<> MapStage::MapSequence() {
   if (_sequenceRunning) co_return;
   _sequenceRunning = true;
+  // Its popups open when a wait or a server's answer ends, while the map looks free and the
+  // player may be reaching for a level under them.
+  const core::PopupManager::SelfOpeningHold selfOpening(_popups);
   try {
     co_await TriggerGameLaunchPopups();
     co_await TriggerFullScreenPopups();
