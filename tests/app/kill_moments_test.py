@@ -10,6 +10,8 @@ Cases:
   comic  on the first lesson's win screen: after the restart the story's first page shows
   wheel  a wheel's spin was paid and its rings still turn: after the restart its prize shows
   match  in the middle of a first-time match: after the restart the player is told how it ended
+  result a first-time match won, killed after the server's result and before the result screen:
+         after the restart the win is told and its stars and coins paid
 
 A session's script prints a line with "locate" at its moment and then holds the game still on the
 wall clock, so the kill lands at that moment, whatever the machine's speed.
@@ -29,6 +31,7 @@ CASES = {
     "wheel": ("kill_mid_spin.txt", "after_kill_wheel.txt", []),
     # The developer's start reaches the Arena's first-time matches quickly.
     "match": ("kill_mid_match.txt", "after_kill_match.txt", ["--dev"]),
+    "result": ("kill_at_match_result.txt", "after_kill_match_result.txt", ["--dev"]),
 }
 SECOND_LEVEL = 1
 
