@@ -54,17 +54,24 @@ constexpr float kButtonsY = 410;
 /// Replay and Next side by side: their distance from the middle.
 constexpr float kLeadButtonX = 200;
 constexpr double kLeadSlideSeconds = 0.2;
-/// The map's counters, kept on screen above the panel while the stars fly to them: in the level
-/// HUD's top bar, or in a match under the players' panels, whose names and scores stay readable.
-constexpr float kHudY = -860;
+/// The map's counters, kept on screen above the panel while the stars fly to them: in a level on a
+/// bar of their own laid over the level HUD's top bar, so that its moves, score bar and goals do
+/// not show through around them; in a match under the players' panels, whose names and scores stay
+/// readable. A level shows one counter at a time (the stars, or the coins a video paid), in the
+/// bar's middle.
+/// In a level the panel stands higher and wider than in a match, over the HUD's currency row
+/// (avatar, colour bomb, coins, energy), so that nothing of it shows between the bar and the
+/// ribbon, and the bar is no taller than the HUD's top bar it covers.
+constexpr float kPanelYPve = -165;
+constexpr glm::vec2 kPanelPositionPve{0, kPanelYPve};
+constexpr glm::vec2 kWinPopupPanelSizePve{1030, 1080};
+/// In panel coordinates: the bar over the HUD's top bar (1060 x 250, 830 above the middle of the
+/// screen), the counter in the part of it above the ribbon.
+constexpr glm::vec2 kHudBarPosition{0, -830 - kPanelYPve};
+constexpr glm::vec2 kHudBarSize{1060, 256};
+constexpr glm::vec2 kHudCounterPositionPve{0, -862 - kPanelYPve};
 constexpr float kHudYPvp = -680;
 constexpr float kHudX = 300;
-/// In a level the counters stand on a bar of their own, laid over the level HUD's top bar so that
-/// its moves, score bar and goals do not show through between them.
-/// It reaches down to the panel's top, behind the ribbon, so that the level HUD's currency row
-/// (avatar, colour bomb, coins, energy) does not show between the bar and the ribbon either.
-constexpr glm::vec2 kHudBarPosition{0, -750};
-constexpr glm::vec2 kHudBarSize{1060, 410};
 /// In a match the counters' bar fills only the strip between the players' panels, which stay in
 /// sight, and the popup's ribbon: the round pips and the gauges there do not show through the
 /// counters.
@@ -288,9 +295,9 @@ WinPopup::WinPopup(core::PopupManager& popups, telemetry::IAdsManager* ads,
   _hudBar = &widgets::AddPanel(*_hudCurrency, "HudBar", kHudBarSize);
   _hudBar->SetPosition(kHudBarPosition);
   _hudCoinsContainer = &_hudCurrency->AddChild<widgets::Counter>("HudCoins", "ui/icons/coin", 300);
-  _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, kHudY));
+  _hudCoinsContainer->SetPosition(kHudCounterPositionPve);
   _hudStarContainer = &_hudCurrency->AddChild<widgets::Counter>("HudStars", "ui/icons/star", 300);
-  _hudStarContainer->SetPosition(glm::vec2(kHudX, kHudY));
+  _hudStarContainer->SetPosition(kHudCounterPositionPve);
 
   // The failed thief challenge covers the result until it is tapped away.
   auto& overlay = widgets::AddDimmer(panel, "ThiefOfferLoseOverlay");
@@ -340,12 +347,14 @@ engine::Task<> WinPopup::ShowSequence() {
   _thiefOfferLoseOverlay->SetActive(false);
   _hudCurrency->SetActive(false);
   _hudCoinsContainer->SetActive(false);
-  const float hudY = IsPvp() ? kHudYPvp : kHudY;
-  _hudCoinsContainer->SetPosition(glm::vec2(-kHudX, hudY));
-  _hudStarContainer->SetPosition(glm::vec2(kHudX, hudY));
   // A match's counters stand under the players' panels, which stay in sight.
-  _hudBar->SetSize(IsPvp() ? kHudBarSizePvp : kHudBarSize);
-  _hudBar->SetPosition(IsPvp() ? kHudBarPositionPvp : kHudBarPosition);
+  const bool pvp = IsPvp();
+  Panel()->SetPosition(pvp ? glm::vec2(0) : kPanelPositionPve);
+  Panel()->SetSize(pvp ? kWinPopupPanelSize : kWinPopupPanelSizePve);
+  _hudCoinsContainer->SetPosition(pvp ? glm::vec2(-kHudX, kHudYPvp) : kHudCounterPositionPve);
+  _hudStarContainer->SetPosition(pvp ? glm::vec2(kHudX, kHudYPvp) : kHudCounterPositionPve);
+  _hudBar->SetSize(pvp ? kHudBarSizePvp : kHudBarSize);
+  _hudBar->SetPosition(pvp ? kHudBarPositionPvp : kHudBarPosition);
   RefreshStarCounter();
   if (!IsPvp()) {
     SetupWinLosePVE();

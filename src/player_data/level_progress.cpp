@@ -145,7 +145,8 @@ void LevelsProgressController::TryApplyModifiedReward(int levelId,
   if (_rewards) _rewards->ApplyLevelReward(levelId, std::move(rewards));
 }
 
-engine::Task<> LevelsProgressController::CompleteLevel(int levelId, int stars, int score) {
+engine::Task<> LevelsProgressController::CompleteLevel(int levelId, int stars, int score,
+                                                       int extraCoins) {
   const int chapter = level::LevelUtils::GetLevelsIdsData(levelId).Chapter;
   const auto economy = _economy.GetEconomy<level::LevelEconomy>();
   if (!economy) throw std::runtime_error("There is no level economy");
@@ -154,15 +155,14 @@ engine::Task<> LevelsProgressController::CompleteLevel(int levelId, int stars, i
 
   const int previousStars = GetStars(levelId);
   TryApplyModifiedReward(levelId, {std::make_shared<level::CoinsRewardEntity>(
-                                      row->GetNewCoins(stars, previousStars), 0)});
+                                      row->GetNewCoins(stars, previousStars) + extraCoins, 0)});
   co_await SetLevelData(levelId, stars, score);
   co_await SetLevelUnlocked(NextLevelOf(levelId));
 }
 
-void LevelsProgressController::KeepWonLevel(int levelId, int stars, int score) {
+void LevelsProgressController::KeepWonLevel(const KeptWin& won) {
   engine::files::WriteAtomically(core::SaveUtils::WonLevelFilePath(),
-                                 engine::json::ToText(ProgressData{levelId, stars, score},
-                                                      core::SaveUtils::SerializerSettings()));
+                                 engine::json::ToText(won, core::SaveUtils::SerializerSettings()));
 }
 
 void LevelsProgressController::ForgetWonLevel() {
@@ -173,28 +173,29 @@ std::optional<int> LevelsProgressController::KeptWonLevelId() const {
   const auto text = engine::files::Read(core::SaveUtils::WonLevelFilePath());
   if (!text) return std::nullopt;
   try {
-    return engine::json::FromText<ProgressData>(*text).LevelId;
+    return engine::json::FromText<KeptWin>(*text).LevelId;
   } catch (const engine::json::JsonError&) {
     return std::nullopt;
   }
 }
 
-engine::Task<std::optional<int>> LevelsProgressController::CompleteKeptWin() {
+engine::Task<std::optional<KeptWin>> LevelsProgressController::CompleteKeptWin() {
   const auto path = core::SaveUtils::WonLevelFilePath();
   const auto text = engine::files::Read(path);
   if (!text) co_return std::nullopt;
-  ProgressData won;
+  KeptWin won;
   try {
-    won = engine::json::FromText<ProgressData>(*text);
+    won = engine::json::FromText<KeptWin>(*text);
   } catch (const engine::json::JsonError& failure) {
     spdlog::error("The kept win cannot be read: {}", failure.what());
     engine::files::SetAside(path);
     co_return std::nullopt;
   }
-  spdlog::info("Completing level {} won before the last stop ({} stars)", won.LevelId, won.Stars);
-  co_await CompleteLevel(won.LevelId, won.Stars, won.Score);
+  spdlog::info("Completing level {} won before the last stop ({} stars, {} thief's gold)",
+               won.LevelId, won.Stars, won.ThiefGold);
+  co_await CompleteLevel(won.LevelId, won.Stars, won.Score, std::max(won.ThiefGold, 0));
   ForgetWonLevel();
-  co_return won.LevelId;
+  co_return won;
 }
 
 engine::Task<> LevelsProgressController::SetLevelData(int levelId, int stars, int score) {

@@ -31,6 +31,18 @@ struct ProgressData {
 };
 BOOST_DESCRIBE_STRUCT(ProgressData, (), (LevelId, Stars, Score))
 
+/// A level whose goal was met and whose result is still to be completed: what completing it gives.
+struct KeptWin {
+  std::int32_t LevelId = 0;
+  std::int32_t Stars = 0;
+  std::int32_t Score = 0;
+  /// The thief's gold not paid yet; completing pays it with the coins of the stars.
+  std::int32_t ThiefGold = 0;
+  /// The level's coins in all, not put into the piggy bank yet.
+  std::int32_t PiggyCoins = 0;
+};
+BOOST_DESCRIBE_STRUCT(KeptWin, (), (LevelId, Stars, Score, ThiefGold, PiggyCoins))
+
 /// A level's stars grew.
 struct LevelStarsUpdate {
   std::int32_t LevelId = 0;
@@ -78,22 +90,25 @@ class LevelsProgressController : public engine::Owner,
   /// Skips saves until the next Load (the files hold a downloaded profile).
   void HoldSavesUntilLoad() { _holdSaves = true; }
 
-  /// Grants the coins of the stars gained, records the result and unlocks the next level. A level
-  /// without an economy row fails before anything is granted or stored.
-  engine::Task<> CompleteLevel(int levelId, int stars, int score);
+  /// Grants the coins of the stars gained (and `extraCoins` with them), records the result and
+  /// unlocks the next level. A level without an economy row fails before anything is granted or
+  /// stored.
+  engine::Task<> CompleteLevel(int levelId, int stars, int score, int extraCoins = 0);
 
-  /// Keeps a level whose goal is met as won with `stars` and `score`, in a file of its own, until
-  /// its result is completed or given up: a stop before then (the thief still running off with
-  /// the moves left) loses no win. A write failure throws engine::files::FileError.
-  void KeepWonLevel(int levelId, int stars, int score);
+  /// Keeps a level whose goal is met as won, in a file of its own, until its result is completed
+  /// or given up: a stop before then (the thief still running off with the moves left) loses no
+  /// win. Kept again as the end of the level goes on. A write failure throws
+  /// engine::files::FileError.
+  void KeepWonLevel(const KeptWin& won);
   /// The level of the kept win; none when there is none or it cannot be read.
   std::optional<int> KeptWonLevelId() const;
   /// The kept win is completed or given up.
   void ForgetWonLevel();
-  /// Completes a win kept by an earlier run that stopped before its result was completed, and
-  /// answers its level id; nothing (and no id) when there is none. A kept file that cannot be
-  /// read is set aside.
-  engine::Task<std::optional<int>> CompleteKeptWin();
+  /// Completes a win kept by an earlier run that stopped before its result was completed (its
+  /// stars, score, coins and thief's gold), and answers it; nothing when there is none. What the
+  /// piggy bank is still owed is the caller's to put in. A kept file that cannot be read is set
+  /// aside.
+  engine::Task<std::optional<KeptWin>> CompleteKeptWin();
   engine::Task<> SetLevelUnlocked(int levelId);
   engine::Task<> SetLevelData(int levelId, int stars, int score);
   engine::Task<> SetStars(std::shared_ptr<ProgressData> entry, int stars);

@@ -9,6 +9,7 @@ Cases:
          the level is won (its stars saved, the next level open)
   comic  on the first lesson's win screen: after the restart the story's first page shows
   wheel  a wheel's spin was paid and its rings still turn: after the restart its prize shows
+  cheat_wheel  the same on the developers' wheel panel's own wheel, in a developer's start
   match  in the middle of a first-time match: after the restart the player is told how it ended
   result a first-time match won, killed after the server's result and before the result screen:
          after the restart the win is told and its stars and coins paid
@@ -25,13 +26,14 @@ import tempfile
 from pathlib import Path
 
 CASES = {
-    # session script, restart script, the session's own arguments
-    "thief": ("kill_in_thief_run.txt", "kill_restart_settle.txt", []),
-    "comic": ("kill_on_first_win.txt", "after_kill_comic.txt", []),
-    "wheel": ("kill_mid_spin.txt", "after_kill_wheel.txt", []),
+    # session script, restart script, the session's own arguments, the restart's
+    "thief": ("kill_in_thief_run.txt", "kill_restart_settle.txt", [], []),
+    "comic": ("kill_on_first_win.txt", "after_kill_comic.txt", [], []),
+    "wheel": ("kill_mid_spin.txt", "after_kill_wheel.txt", [], []),
+    "cheat_wheel": ("kill_mid_cheat_spin.txt", "after_kill_cheat_wheel.txt", ["--dev"], ["--dev"]),
     # The developer's start reaches the Arena's first-time matches quickly.
-    "match": ("kill_mid_match.txt", "after_kill_match.txt", ["--dev"]),
-    "result": ("kill_at_match_result.txt", "after_kill_match_result.txt", ["--dev"]),
+    "match": ("kill_mid_match.txt", "after_kill_match.txt", ["--dev"], []),
+    "result": ("kill_at_match_result.txt", "after_kill_match_result.txt", ["--dev"], []),
 }
 SECOND_LEVEL = 1
 
@@ -68,8 +70,9 @@ def kill_at_moment(playtest, scripts, script, arguments, data_dir):
         raise AssertionError(f"the session ended before its moment ({session.returncode}):\n{tail}")
 
 
-def restart(playtest, scripts, script, data_dir):
-    run = subprocess.run([playtest, "--data-dir", str(data_dir), "script", str(scripts / script)],
+def restart(playtest, scripts, script, arguments, data_dir):
+    run = subprocess.run([playtest, *arguments, "--data-dir", str(data_dir), "script",
+                          str(scripts / script)],
                          capture_output=True, text=True)
     if run.returncode != 0:
         tail = "\n".join((run.stdout + run.stderr).splitlines()[-15:])
@@ -78,7 +81,7 @@ def restart(playtest, scripts, script, data_dir):
 
 def main():
     playtest, scripts, case = sys.argv[1], Path(sys.argv[2]), sys.argv[3]
-    session, settle, arguments = CASES[case]
+    session, settle, arguments, restart_arguments = CASES[case]
     data_dir = Path(tempfile.mkdtemp(prefix="tarnwick-kill-moment-"))
     try:
         kill_at_moment(playtest, scripts, session, arguments, data_dir)
@@ -86,7 +89,7 @@ def main():
             before = stars(data_dir).get(SECOND_LEVEL, 0)
             if before:
                 raise AssertionError(f"the level's result was saved before the kill ({before})")
-        restart(playtest, scripts, settle, data_dir)
+        restart(playtest, scripts, settle, restart_arguments, data_dir)
         if case == "thief":
             won = stars(data_dir).get(SECOND_LEVEL, 0)
             if won < 1 or frontier(data_dir) <= SECOND_LEVEL:

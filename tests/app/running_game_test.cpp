@@ -17,6 +17,7 @@
 #include "backend/api.h"
 #include "backend/local_backend.h"
 #include "battle/loop/battle_events.h"
+#include "battle/loop/game_state.h"
 #include "battle/loop/game_states.h"
 #include "battle/moves/move_events.h"
 #include "battle/outcome/outcome_events.h"
@@ -37,6 +38,8 @@
 #include "level/boosters/booster_item.h"
 #include "level/economy/level_economy.h"
 #include "level/economy/meta_economies.h"
+#include "level/elements/obstacles.h"
+#include "level/model/level_model.h"
 #include "level/pvp/pvp_game_data.h"
 #include "level/pvp/pvp_level_model.h"
 #include "level/pvp/relayed_events.h"
@@ -48,6 +51,7 @@
 #include "player_data/profile_repository.h"
 #include "player_data/save/user_model.h"
 #include "quests/quest_controller.h"
+#include "store/offers/personal_offers_controller.h"
 #include "store/piggy/piggy_controller.h"
 #include "tutorial/tutorial_popups.h"
 #include "wallet/currencies_controller.h"
@@ -133,6 +137,17 @@ std::optional<glm::vec2> BlankSpotOf(playtest::Driver& game, const std::string& 
     }
   }
   return std::nullopt;
+}
+
+/// Where the visible node `name` stands on the screen (its middle).
+glm::vec2 ScreenCentreOf(playtest::Driver& game, const std::string& name) {
+  const engine::Node& node = game.WaitFor(name);
+  for (engine::Camera* shown : engine::Camera::Enabled()) {
+    if (shown->GetScene() == node.GetScene() && shown->Shows(node.Layer())) {
+      return shown->WorldToScreen(node.LocalToWorld(node.LocalRect().Center()));
+    }
+  }
+  throw std::runtime_error(name + " is shown by no camera");
 }
 
 /// A tap on a blank spot of the shown popup leaves it open; one beside its panel, on the dimmer,
@@ -396,6 +411,124 @@ TEST(RunningGame, AStoryPageClosedUnseenIsNotOfferedAtEveryReturnToTheMap) {
   EXPECT_FALSE(game.Shows(kComics));
 }
 
+/// What a won level left: its stars, the coins and the piggy bank's coins.
+struct WinResult {
+  int Stars = 0;
+  int Coins = 0;
+  int PiggyCoins = 0;
+};
+
+WinResult ResultOf(engine::Container& services, int levelId) {
+  return {services.Resolve<player_data::LevelsProgressController>().GetStars(levelId),
+          static_cast<int>(services.Resolve<wallet::CurrenciesController>().GetCurrency(
+              level::RewardDataEntityTypes::Coin)),
+          services.Resolve<store::PiggyController>().GetCoinCount()};
+}
+
+/// The files as a kill leaves them now: every save is written whole before it replaces the last.
+void CopyAsKilled(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy(
+      from, to,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+/// A start on a killed game's files, settled on the map: what it completed.
+WinResult RelaunchedResult(const std::filesystem::path& folder, int levelId) {
+  playtest::Driver again({.DataDir = folder, .ConsentGiven = true, .SocialSignIn = true});
+  again.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
+  again.Advance(6);
+  engine::Container& services = again.GetGame().Services();
+  EXPECT_EQ(services.Resolve<player_data::LevelsProgressController>().LastPassedLevel(),
+            levelId + 1);
+  return ResultOf(services, levelId);
+}
+
+// A level whose goal is met, its game killed (the files as the kill leaves them, copied aside)
+// as the thief's run begins and again while the won coins fly into the piggy bank, and the same
+// run played out. After the start again: killed at the run's start, the level keeps what each
+// move left gives as a strike on the thief (its points, its hit paid in thief's gold, the piggy
+// bank filled), never more than playing it out gave, which adds the cascades after the run;
+// killed once all was played and nothing paid, it ends as the run played out ends.
+TEST(RunningGame, AWinKilledInTheThiefsRunEndsAsTheRunPlayedOut) {
+  constexpr int kLevel = 1012;
+  DataFolder played;
+  DataFolder killedAtTheRun;
+  DataFolder killedAtThePiggy;
+  WinResult before;
+  WinResult finished;
+  int strikesCoins = 0;
+  {
+    playtest::Driver game({.DataDir = played.path, .ConsentGiven = true, .SocialSignIn = true});
+    playtest::ToTheQuietMap(game, kLevel);
+    engine::Container& services = game.GetGame().Services();
+    // A player with a piggy bank, whose level coins go into it.
+    services.Resolve<store::PiggyController>().AddTier(1);
+    // The level's own page of the map, whose rewards its button pays.
+    services.Resolve<map::LevelController>().InitRewards(1);
+    game.Advance(2);
+    before = ResultOf(services, kLevel);
+    map::LevelPopupRequest request;
+    request.Button = {.LevelName = "12", .LevelId = kLevel, .ChapterIndex = 1, .EnergyCost = 5};
+    services.Resolve<map::ILevelPopupPresenter>().ShowLevelPopup(request);
+    game.WaitFor("LevelPopup/Panel/Play");
+    game.Tap("LevelPopup/Panel/Play");
+    game.WaitFor("GameHUDPopup/Panel/Moves/Count");
+    game.Advance(6);
+    if (game.CanTap("SpinButton")) {
+      game.Tap("SpinButton");
+      game.Advance(6);
+    }
+    if (game.CanTap("SlotsClose")) game.Tap("SlotsClose");
+    game.Advance(2);
+    ASSERT_TRUE(game.FollowHintsUntil("SkipThief", 40));
+    CopyAsKilled(played.path, killedAtTheRun.path);
+    // What the moves left are sure to pay as strikes: one hit each on the thief.
+    level::LevelModel* model = game.PlayedModel();
+    ASSERT_NE(model, nullptr);
+    const auto& levelData = model->TemporaryDataContainer().LevelData;
+    ASSERT_TRUE(levelData && levelData->Thief());
+    strikesCoins = level::ThiefElement::CalculateThiefGold(model->LooseProvider().TurnsCount,
+                                                           levelData->Thief()->TotalGold());
+    ASSERT_GT(strikesCoins, 0);
+
+    engine::Owner listening;
+    bool won = false;
+    services.Resolve<core::EventAggregator>().Add<battle::GameStateChangedEvent>(
+        listening, std::function<void(battle::GameStateChangedEvent&)>(
+                       [&won](battle::GameStateChangedEvent& changed) {
+                         won = won || changed.State == battle::GameState::Win;
+                       }));
+    for (double waited = 0; waited < 60 && !won; waited += 1.0 / 60) game.Advance(1.0 / 60);
+    ASSERT_TRUE(won);
+    // The coins fly into the piggy bank for two seconds before the win pays.
+    game.Advance(0.5);
+    ASSERT_FALSE(game.Shows("WinPopup/Panel"));
+    CopyAsKilled(played.path, killedAtThePiggy.path);
+    // The level's coins are the player's once the win screen is left.
+    game.WaitFor("WinPopup/Panel/Buttons/Next", 60);
+    game.Advance(4);
+    game.Tap("WinPopup/Panel/Buttons/Next");
+    game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
+    game.Advance(4);
+    finished = ResultOf(services, kLevel);
+  }
+  ASSERT_GT(finished.Stars, 0);
+  ASSERT_GT(finished.PiggyCoins, before.PiggyCoins);
+
+  const WinResult atThePiggy = RelaunchedResult(killedAtThePiggy.path, kLevel);
+  EXPECT_EQ(atThePiggy.Stars, finished.Stars);
+  EXPECT_EQ(atThePiggy.Coins, finished.Coins) << "coins before the level: " << before.Coins;
+  EXPECT_EQ(atThePiggy.PiggyCoins, finished.PiggyCoins);
+
+  const WinResult atTheRun = RelaunchedResult(killedAtTheRun.path, kLevel);
+  EXPECT_GE(atTheRun.Stars, 1);
+  EXPECT_LE(atTheRun.Stars, finished.Stars);
+  EXPECT_GE(atTheRun.Coins - before.Coins, strikesCoins);
+  EXPECT_LE(atTheRun.Coins, finished.Coins);
+  EXPECT_GT(atTheRun.PiggyCoins, before.PiggyCoins);
+  EXPECT_LE(atTheRun.PiggyCoins, finished.PiggyCoins);
+}
+
 // In a match, confirming a booster looks the running game up: in the player's own turn with no
 // move left the use is dropped, and the booster stays selected and in stock.
 TEST(RunningGame, InAMatchABoosterConfirmedInTheOwnTurnWithNoMoveLeftIsDropped) {
@@ -473,13 +606,7 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
   playtest::ToTheQuietMap(game, 1004);
   auto& popups = game.GetGame().Services().Resolve<core::PopupManager>();
-  const engine::Node& gear = game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton");
-  engine::Camera* camera = nullptr;
-  for (engine::Camera* shown : engine::Camera::Enabled()) {
-    if (shown->GetScene() == gear.GetScene() && shown->Shows(gear.Layer())) camera = shown;
-  }
-  ASSERT_NE(camera, nullptr);
-  const glm::vec2 at = camera->WorldToScreen(gear.LocalToWorld(gear.LocalRect().Center()));
+  const glm::vec2 at = ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton");
   engine::Input& input = game.GetGame().GetApp().GetInput();
 
   popups.ShowPopupByType(core::PopupType::Wait);
@@ -492,6 +619,92 @@ TEST(RunningGame, ATapOnTheGearThatAClosingPopupUncoversOpensTheSettings) {
   input.PointerUp(at);
   game.Advance(0.5);
   EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+}
+
+// The map's own popups open when a wait or a server's answer ends: the launch's offer, seconds
+// after the map looked free, under a finger on its way to a level. A tap in the moment it appears
+// does not press its Pay; once it has settled its buttons take taps, and after the map's popups
+// the map and a popup opened by a tap take taps at once.
+TEST(RunningGame, AnOfferThatOpensUnderATapDoesNotTakeIt) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToTheMapWithout(game, 1004);
+  engine::Container& services = game.GetGame().Services();
+  auto& popups = services.Resolve<core::PopupManager>();
+  auto& offers = services.Resolve<store::PersonalOffersController>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  // The launch's gifts and messages closed as a quick player closes them, frame by frame, so
+  // that the frame in which the offer appears is seen.
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Offer); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "no offer popped up";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 pay = ScreenCentreOf(game, "OfferPopup/Panel/BuyButton");
+  for (const double after : {0.0, 0.2}) {
+    SCOPED_TRACE(after);
+    game.Advance(after);
+    input.PointerMove(pay);
+    input.PointerDown(pay);
+    game.Advance(0.08);
+    input.PointerUp(pay);
+    game.Advance(kFrame);
+    EXPECT_FALSE(offers.IsPurchasedFromOfferPopup) << "the tap pressed Pay";
+    EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Wait)) << "a purchase began";
+    EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Offer)) << "the tap reached the dimmer";
+  }
+  game.Tap("OfferPopup/Panel/Close");
+  game.WaitGone("OfferPopup/Panel");
+  for (double waited = 0; popups.IsAnyPopupShowed(); waited += 0.5) {
+    ASSERT_LT(waited, 20) << "the map's popups did not end";
+    if (game.CanTap("QuestPopup/Panel/Close")) game.Tap("QuestPopup/Panel/Close");
+    game.Advance(0.5);
+  }
+  game.Advance(1);
+
+  game.TapAt(ScreenCentreOf(game, "MapHUDPopup/Panel/TopBar/SettingsButton"));
+  ASSERT_TRUE(popups.IsPopupShowed(core::PopupType::Settings));
+  game.TapAt({engine::kReferenceSize.x / 2, 250});
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Settings)) << "a tap at once did not close it";
+}
+
+// After the first level's win the map's popups end with the next level's own, which opens by
+// itself a moment after the offer before it closed. A tap on the Arena tab in that moment lands on
+// its dimmer: it leaves the popup open, where before it closed it unseen and the tab seemed dead.
+TEST(RunningGame, TheNextLevelsPopupThatOpensUnderATapOnATabStaysOpen) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  game.Advance(8);
+  engine::Container& services = game.GetGame().Services();
+  auto& user = services.Resolve<player_data::UserModel>();
+  user.AddPassedTutorialStage(0, 0);
+  user.SetComicsWatched(0);
+  user.SetLastPassedLevel(1);
+  services.Resolve<player_data::LevelsProgressController>().Load();
+  services.Resolve<level_ui::GameUIController>().ExitToMap.Invoke(true);
+  auto& popups = services.Resolve<core::PopupManager>();
+  engine::Input& input = game.GetGame().GetApp().GetInput();
+  constexpr double kFrame = 1.0 / 60;
+  for (double waited = 0; !popups.IsPopupShowed(core::PopupType::Level); waited += kFrame) {
+    ASSERT_LT(waited, 40) << "the next level's popup did not open";
+    for (const char* close :
+         {"CumulativeBonusPopup/Panel/Continue", "GenericInAppPopup/Panel/Content/Close",
+          "BonusRewardsPopup/Panel/Claim", "OfferPopup/Panel/Close"}) {
+      if (game.CanTap(close)) input.Tap(ScreenCentreOf(game, close));
+    }
+    game.Advance(kFrame);
+  }
+  const glm::vec2 tab = ScreenCentreOf(game, "MapHUDPopup/Panel/Tabs/PVPTab");
+  game.Advance(0.2);
+  input.Tap(tab);
+  game.Advance(0.5);
+  EXPECT_TRUE(popups.IsPopupShowed(core::PopupType::Level));
+  // Seen, the popup closes on a tap beside it, as ever.
+  game.TapAt(tab);
+  EXPECT_FALSE(popups.IsPopupShowed(core::PopupType::Level));
 }
 
 // In a level: the pause popup, and a dialog.

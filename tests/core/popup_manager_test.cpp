@@ -180,6 +180,40 @@ TEST_F(PopupManagerTest, ShowWithTimerHidesAfterGameTime) {
   EXPECT_FALSE(combo.IsShowed());
 }
 
+// While a flow that opens popups by itself holds the manager, a popup that opens takes no tap
+// for its settle time (0.4 s: 24 steps); one shown again or shown outside a hold takes them at
+// once, and a hide in between ends the settle time it began.
+TEST_F(PopupManagerTest, APopupThatOpensBySelfTakesTapsOnceSettled) {
+  FakePopup& offer = Add(PopupType::Offer);
+  FakePopup& quests = Add(PopupType::Quest);
+  FakePopup& hud = Add(PopupType::MapHUD);
+  {
+    const PopupManager::SelfOpeningHold hold(popups);
+    popups.ShowPopupByType(PopupType::Offer);
+    popups.ShowPopupByType(PopupType::MapHUD);
+    EXPECT_FALSE(offer.IsInteractable());
+    EXPECT_TRUE(hud.IsInteractable()) << "a base screen is no popup that opens over the map";
+    for (int step = 0; step < 23; ++step) RunFrame();
+    popups.ShowPopupByType(PopupType::Offer);
+    EXPECT_FALSE(offer.IsInteractable());
+    RunFrame();
+    EXPECT_TRUE(offer.IsInteractable());
+
+    popups.ShowPopupByType(PopupType::Quest);
+    for (int step = 0; step < 12; ++step) RunFrame();
+    popups.HidePopupByType(PopupType::Quest);
+    EXPECT_TRUE(quests.IsInteractable()) << "hidden while settling";
+    popups.ShowPopupByType(PopupType::Quest);
+    for (int step = 0; step < 13; ++step) RunFrame();
+    EXPECT_FALSE(quests.IsInteractable()) << "the first settle time ended the second";
+    for (int step = 0; step < 11; ++step) RunFrame();
+    EXPECT_TRUE(quests.IsInteractable());
+    popups.HidePopupByType(PopupType::Quest);
+  }
+  popups.ShowPopupByType(PopupType::Quest);
+  EXPECT_TRUE(quests.IsInteractable());
+}
+
 TEST_F(PopupManagerTest, ShowAndWaitCompletesWhenThePopupCloses) {
   FakePopup& reward = Add(PopupType::Reward);
   engine::Task<> wait = popups.ShowAndWait(PopupType::Reward, std::string("chest"));

@@ -201,30 +201,47 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   popups.ShowPopupByType(core::PopupType::GameHUD);
   popups.ShowPopupByTypeAndArgs(core::PopupType::Win, Won(0, 1, 900, 40));
   Advance(6);
-  win.VideoButton().Click();
-  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
-  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
-  Advance(0.5);
 
+  engine::Node* panel = win.Find("Panel");
   engine::Node* bar = win.Find("Panel/HudCurrency/HudBar");
   engine::Node* coins = win.Find("Panel/HudCurrency/HudCoins");
+  engine::Node* stars = win.Find("Panel/HudCurrency/HudStars");
   engine::Node* topBar = hud.Find("Panel/TopBar");
-  ASSERT_TRUE(bar && coins && topBar);
-  ASSERT_TRUE(coins->IsActiveInHierarchy()) << "the video's coins are counted at the top";
-  EXPECT_TRUE(bar->IsActiveInHierarchy());
+  ASSERT_TRUE(panel && bar && coins && stars && topBar);
+  const engine::Rect ribbon = WorldRect(*win.HeaderText().Parent());
+  ASSERT_TRUE(bar->IsActiveInHierarchy());
+  ASSERT_TRUE(stars->IsActiveInHierarchy()) << "the stars fly to it";
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*topBar)))
       << "the moves, the score bar and the goals would show between the counters";
-  // The currency row under the top bar (the avatar reaches lowest) stays behind the bar too, down
-  // to the ribbon, which stands over the bar's lower edge.
-  for (const char* shown : {"Moves", "Score", "Missions", "Avatar"}) {
+  // The bar holds its counter and no empty band: it is the HUD's own top bar, counters in place.
+  EXPECT_LE(WorldRect(*bar).Size.y, WorldRect(*topBar).Size.y + 10);
+  EXPECT_LE(WorldRect(*bar).Min.y, WorldRect(*stars).Min.y);
+  EXPECT_LE(WorldRect(*stars).Max().y, ribbon.Min.y) << "the ribbon would cover the counter";
+  EXPECT_NEAR(WorldRect(*stars).Center().x, WorldRect(*bar).Center().x, 1)
+      << "the one counter shown stands in the bar's middle";
+  // Nothing of the HUD shows between the bar and the panel: the panel meets the bar, and the
+  // currency row under the top bar (the avatar reaches lowest) stands behind the panel.
+  EXPECT_LE(WorldRect(*panel).Min.y, WorldRect(*bar).Max().y);
+  for (const char* shown : {"Moves", "Score", "Missions"}) {
     engine::Node* part = hud.Find(std::string("Panel/") + shown);
     ASSERT_NE(part, nullptr) << shown;
     EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*part))) << shown;
   }
-  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*coins)));
-  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*win.Find("Panel/HudCurrency/HudStars"))));
+  engine::Node* avatar = hud.Find("Panel/Avatar");
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_TRUE(Contains(WorldRect(*panel), WorldRect(*avatar)));
   EXPECT_LT(bar->Parent()->SiblingIndex(), win.HeaderText().Parent()->Parent()->SiblingIndex())
       << "the ribbon is drawn over the bar";
+
+  // The coins a video paid are counted in the star counter's place.
+  win.VideoButton().Click();
+  ads.RewardedEvent().Invoke(PlacementType::LevelEnd);
+  ads.ClosedEvent().Invoke(PlacementType::LevelEnd);
+  Advance(0.5);
+  ASSERT_TRUE(coins->IsActiveInHierarchy()) << "the video's coins are counted at the top";
+  EXPECT_FALSE(stars->IsActiveInHierarchy());
+  EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*coins)));
+  EXPECT_NEAR(WorldRect(*coins).Center().x, WorldRect(*bar).Center().x, 1);
 
   // A match keeps its players' panels in sight (they end 725 above the centre): its bar fills
   // only the strip under them, above the popup's ribbon, where the round pips and the gauges
@@ -236,7 +253,6 @@ TEST_F(LevelEndPopupsTest, TheWinsCountersHideTheLevelHudsTopBarBehindABarOfThei
   match.OutcomeType = battle::GameOutcomeType::Win;
   popups.ShowPopupByTypeAndArgs(core::PopupType::Win, match);
   Advance(2);  // the header has popped in and stands in its place
-  engine::Node* stars = win.Find("Panel/HudCurrency/HudStars");
   ASSERT_TRUE(stars->IsActiveInHierarchy()) << "a won match's stars fly to it";
   ASSERT_TRUE(bar->IsActiveInHierarchy());
   EXPECT_TRUE(Contains(WorldRect(*bar), WorldRect(*stars)));

@@ -177,8 +177,8 @@ TEST(LevelProgress, ReloadAfterADownloadForgetsTheCachedFrontier) {
 }
 
 // A level won while its result was still being completed (the app stopped in the thief's run):
-// the next start completes it once, paying as a win would, and an unreadable kept win is set
-// aside without failing the start.
+// the next start completes it once, paying as a win would (the thief's gold with the coins of the
+// stars), and an unreadable kept win is set aside without failing the start.
 TEST(LevelProgress, AKeptWinIsCompletedOnceAtTheNextStart) {
   Progress p;
   const auto completeKept = [&p](LevelsProgressController& store) {
@@ -190,7 +190,7 @@ TEST(LevelProgress, AKeptWinIsCompletedOnceAtTheNextStart) {
   auto unlock = p.store.SetLevelUnlocked(1);
   p.scheduler.Pump();
   EXPECT_EQ(completeKept(p.store), std::nullopt);
-  p.store.KeepWonLevel(1, 2, 300);
+  p.store.KeepWonLevel({.LevelId = 1, .Stars = 2, .Score = 300, .ThiefGold = 25, .PiggyCoins = 55});
   EXPECT_EQ(p.store.KeptWonLevelId(), 1);
 
   // The next run, on the same files.
@@ -198,10 +198,13 @@ TEST(LevelProgress, AKeptWinIsCompletedOnceAtTheNextStart) {
   user.Load();
   LevelsProgressController next{user, p.economy, &p.rewards, &p.stars};
   next.Load();
-  EXPECT_EQ(completeKept(next), 1);
+  const std::optional<KeptWin> kept = completeKept(next);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->LevelId, 1);
+  EXPECT_EQ(kept->PiggyCoins, 55);
   EXPECT_EQ(next.GetStars(1), 2);
   EXPECT_EQ(next.GetScore(1), 300);
-  EXPECT_EQ(p.rewards.coins.back(), std::make_pair(1, 30));
+  EXPECT_EQ(p.rewards.coins.back(), std::make_pair(1, 30 + 25));
   EXPECT_EQ(p.stars.balance, 2);
   EXPECT_EQ(next.LastPassedLevel(), 2);
   EXPECT_FALSE(p.folder.Has("wonLevel.data"));

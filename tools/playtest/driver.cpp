@@ -54,6 +54,8 @@ namespace {
 // A step that takes longer than this on the wall clock has hung.
 constexpr double kHangSeconds = 120;
 constexpr float kSwipeLength = 160;
+/// How long a tap waits, at most, for a popup that opened by itself to settle.
+constexpr double kPopupSettleSeconds = core::AbstractPopupBase::kSettleSeconds + 0.1;
 
 /// Counts what the game logs at error level or worse, and keeps the latest lines.
 class ErrorCounter : public spdlog::sinks::base_sink<std::mutex> {
@@ -390,7 +392,15 @@ void Driver::ExpectFocus(bool focused) {
 }
 
 void Driver::Tap(const std::string& name) {
-  engine::Node& node = WaitFor(name, 5);
+  engine::Node* shown = &WaitFor(name, 5);
+  // A popup that opened by itself takes taps only once it has settled; a person sees it first.
+  const engine::Scheduler& scheduler = _game->GetApp().GetScheduler();
+  const double settled = scheduler.Seconds() + kPopupSettleSeconds;
+  while (!shown->IsInteractableInHierarchy() && scheduler.Seconds() < settled) {
+    Frame();
+    shown = &WaitFor(name, 5);
+  }
+  engine::Node& node = *shown;
   const auto centre = ScreenCentre(node);
   if (!centre) throw StepFailure(name + " is shown by no camera");
   engine::Input& input = _game->GetApp().GetInput();

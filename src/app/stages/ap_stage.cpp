@@ -11,10 +11,11 @@
 #include "app/stages/level_scene.h"
 #include "app/stages/level_stage_common.h"
 #include "app/stages/map_meta_setup.h"
+#include "battle/attacks/attack_events.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state_machine.h"
 #include "battle/outcome/thief_offer_manager.h"
-#include "battle/outcome/win_component.h"
+#include "battle/outcome/win_forecast.h"
 #include "battle/setup/difficulty.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_catalog.h"
@@ -69,6 +70,9 @@ engine::Task<> APStage::Init(std::shared_ptr<StageArgs> data, StageCallback call
     _bus.Add(*this, &APStage::OnShowEndGamePopup);
     _bus.Add(*this, &APStage::OnFillColorBombStartValue);
     _bus.Add(*this, &APStage::OnGoalMet);
+    _bus.Add(*this, &APStage::OnThiefStrikesLeft);
+    _bus.Add(*this, &APStage::OnScoreChanged);
+    _bus.Add(*this, &APStage::OnSkipThief);
     _subscribed = true;
   }
   if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Init();
@@ -142,6 +146,8 @@ engine::Task<> APStage::StartLevel() {
   }
   level_stage::PlayLevelMusic(_levelModel->MusicName);
 
+  _keepingWin = false;
+  _thiefStrikesLeft = -1;
   _battle = std::make_unique<battle::GameStateMachine>();
   _battle->Start(_levelModel.get(), levelId);
   progress.LastPlayedLevel(levelId);
@@ -177,32 +183,57 @@ void APStage::OnFillColorBombStartValue(core::StartGameMessage&) {
   level_stage::AnnounceColorBombStart(_bus, _levelModel.get());
 }
 
-void APStage::OnShowEndGamePopup(battle::GameEnded& record) { ShowEndGamePopup(record); }
+void APStage::OnShowEndGamePopup(battle::GameEnded& record) {
+  if (record.Win && _keepingWin && _args) {
+    // The win has paid the thief's gold already: what is kept from now on is the result alone,
+    // until its completion below forgets it.
+    _keepingWin = false;
+    try {
+      _services.Resolve<player_data::LevelsProgressController>().KeepWonLevel(
+          {.LevelId = _args->Level, .Stars = record.StarsCount, .Score = record.ScoreCount});
+    } catch (const std::exception& failure) {
+      spdlog::error("The won level could not be kept: {}", failure.what());
+    }
+  }
+  ShowEndGamePopup(record);
+}
 
 void APStage::OnGoalMet(battle::StartThiefEvent&) {
   if (!_args || !_levelModel) return;
   // The thief's run and the result screens take a while; a stop during them (the app killed)
   // must not take the win away. The next map start completes the kept win.
-  const level::TemporaryDataContainer& data = _levelModel->TemporaryDataContainer();
-  // What the win is worth when the thief's run plays out: each move left strikes the thief once,
-  // scoring the strike and the jump after it (and at least what a skip pays a move).
-  const int moves = std::max(_levelModel->LooseProvider().TurnsCount, 0);
-  int perMove = battle::WinComponent::kPointsPerMove;
-  if (auto scoring =
-          _services.Resolve<player_data::ChapterLoader>().GetEconomy<level::LevelScoringEconomy>();
-      scoring && scoring->LevelScoringParams()) {
-    const level::LevelScoringParams& params = *scoring->LevelScoringParams();
-    perMove = std::max(perMove, params.ThiefScore() + params.ThiefJumpScore());
+  _keepingWin = true;
+  KeepForecastWin(_levelModel->TemporaryDataContainer().SkipThief);
+}
+
+void APStage::OnThiefStrikesLeft(battle::ThiefStrikesLeftEvent& event) {
+  _thiefStrikesLeft = event.Count;
+  if (_keepingWin && _levelModel) {
+    KeepForecastWin(_levelModel->TemporaryDataContainer().SkipThief);
   }
-  const int score = data.ScoreCount + perMove * moves;
-  const level::StarsData& thresholds = _levelModel->Stars;
-  const int earned = score >= thresholds.Scores3   ? 3
-                     : score >= thresholds.Scores2 ? 2
-                     : score >= thresholds.Scores1 ? 1
-                                                   : 0;
+}
+
+void APStage::OnScoreChanged(battle::ScoreCountChanged&) {
+  // While the run strikes, a strike's points come in two parts (the hit, then the jump); the
+  // run says when one has landed whole. Before and after the strikes every point is the level's.
+  if (!_keepingWin || !_levelModel || _thiefStrikesLeft > 0) return;
+  KeepForecastWin(_levelModel->TemporaryDataContainer().SkipThief);
+}
+
+void APStage::OnSkipThief(core::SkipThiefEvent&) {
+  if (_keepingWin && _levelModel) KeepForecastWin(true);
+}
+
+void APStage::KeepForecastWin(bool skipped) {
+  const battle::WinForecast forecast =
+      battle::ForecastWin(*_levelModel, _thiefStrikesLeft, skipped);
   try {
     _services.Resolve<player_data::LevelsProgressController>().KeepWonLevel(
-        _args->Level, std::max(earned, data.StarsCollected), score);
+        {.LevelId = _args->Level,
+         .Stars = forecast.Stars,
+         .Score = forecast.Score,
+         .ThiefGold = forecast.ThiefGold,
+         .PiggyCoins = forecast.Gold});
   } catch (const std::exception& failure) {
     spdlog::error("The won level could not be kept: {}", failure.what());
   }
@@ -273,6 +304,7 @@ void APStage::OnRestartLevel() { RestartOrOfferEnergy(); }
 
 void APStage::ForgetKeptWin() {
   // A win completed, or given up by the player's restart or quit: nothing is left to complete.
+  _keepingWin = false;
   try {
     _services.Resolve<player_data::LevelsProgressController>().ForgetWonLevel();
   } catch (const std::exception& failure) {
@@ -399,6 +431,9 @@ void APStage::Deinit() {
     _bus.Remove(*this, &APStage::OnShowEndGamePopup);
     _bus.Remove(*this, &APStage::OnFillColorBombStartValue);
     _bus.Remove(*this, &APStage::OnGoalMet);
+    _bus.Remove(*this, &APStage::OnThiefStrikesLeft);
+    _bus.Remove(*this, &APStage::OnScoreChanged);
+    _bus.Remove(*this, &APStage::OnSkipThief);
     _subscribed = false;
   }
   if (auto* quests = level_stage::QuestsIfOn(_services)) quests->Deinit();

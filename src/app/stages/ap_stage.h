@@ -11,13 +11,16 @@ class DifficultySystemController;
 class GameEnded;
 class GameStateMachine;
 class LooseLevelDataController;
+class ScoreCountChanged;
 class StartThiefEvent;
+class ThiefStrikesLeftEvent;
 class ThiefOfferManager;
 }  // namespace battle
 namespace battle_view {}
 namespace core {
 class EventAggregator;
 class PopupManager;
+class SkipThiefEvent;
 class StartGameMessage;
 }  // namespace core
 namespace engine {
@@ -84,6 +87,12 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   void OnShowEndGamePopup(battle::GameEnded& record);
   /// The goal is met: from now on the level counts as won, whatever stops the game.
   void OnGoalMet(battle::StartThiefEvent& event);
+  /// The end of a won level goes on: what the kept win is worth follows it.
+  void OnThiefStrikesLeft(battle::ThiefStrikesLeftEvent& event);
+  void OnScoreChanged(battle::ScoreCountChanged& event);
+  void OnSkipThief(core::SkipThiefEvent& event);
+  /// Keeps the win as the end of the level would pay it from here on.
+  void KeepForecastWin(bool skipped);
   void ForgetKeptWin();
   void OnFillColorBombStartValue(core::StartGameMessage& message);
   void EndBattle();
@@ -100,6 +109,10 @@ class APStage : public AbstractStageBase, public ILevelModelHolder {
   bool _transitNextChapter = false;
   bool _subscribed = false;
   bool _requestsBound = false;
+  /// The level's goal is met and its result not completed yet: the win is kept through a stop.
+  bool _keepingWin = false;
+  /// What ThiefStrikesLeftEvent said last; -1 before the thief's run counted its attacks.
+  int _thiefStrikesLeft = -1;
 };
 
 }  // namespace app

@@ -62,6 +62,7 @@
 #include "rewards/score_bonus_progress.h"
 #include "store/offers/personal_offers_presenter.h"
 #include "store/piggy/piggy_controller.h"
+#include "store/piggy/piggy_records.h"
 #include "store/shop/energy_shop_args.h"
 #include "telemetry/ads/ads_manager.h"
 #include "telemetry/analytics/analytics_manager.h"
@@ -190,7 +191,7 @@ engine::Task<> MapStage::TellUnfinishedMatch() {
 
 engine::Task<> MapStage::CompleteKeptWin() {
   auto& progress = _services.Resolve<player_data::LevelsProgressController>();
-  std::optional<int> won;
+  std::optional<player_data::KeptWin> won;
   try {
     // The level's coins are paid through its chapter's reward handlers, which the map's page
     // registers only later.
@@ -205,8 +206,15 @@ engine::Task<> MapStage::CompleteKeptWin() {
     spdlog::error("The level won before the last stop could not be completed: {}", failure.what());
   }
   if (!won) co_return;
+  // The piggy bank gets the level's coins as at the end of a level played out; the kept win is
+  // forgotten already, so a stop from here on puts them in no second time.
+  if (auto* piggy = _services.TryResolve<store::PiggyController>();
+      piggy && piggy->IsEnabled() && won->PiggyCoins > 0) {
+    // No level-won event of this run caused it: the zero id.
+    piggy->AddCoins(won->PiggyCoins, std::string(store::kZeroGuid), "level_end");
+  }
   if (auto* losses = _services.TryResolve<battle::LooseLevelDataController>()) {
-    losses->LevelWon(*won);
+    losses->LevelWon(won->LevelId);
   }
   auto& user = _services.Resolve<player_data::UserModel>();
   const int number = level::Validate2Utils::ConvertLevelIdToNumber(user.GetLastLevelPassedId() - 1);
@@ -247,6 +255,9 @@ engine::Task<> MapStage::RunTaskSequence() {
 engine::Task<> MapStage::MapSequence() {
   if (_sequenceRunning) co_return;
   _sequenceRunning = true;
+  // Its popups open when a wait or a server's answer ends, while the map looks free and the
+  // player may be reaching for a level under them.
+  const core::PopupManager::SelfOpeningHold selfOpening(_popups);
   try {
     co_await TriggerGameLaunchPopups();
     co_await TriggerFullScreenPopups();

@@ -2,8 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "battle/loop/battle_services.h"
 #include "battle/outcome/outcome_services.h"
+#include "battle/outcome/win_forecast.h"
 #include "battle/setup/item_generator.h"
 #include "battle_view/view_interfaces.h"
 #include "battle_view/view_pool.h"
@@ -48,6 +51,13 @@ void ReleaseView(level::IStageMap& map, const level::MapElement& item) {
   if (!view) return;
   map.SetElementView(item.ElementID(), nullptr);
   if (battle_view::ViewPool* pool = battle_view::ViewPool::Current()) pool->DestroyItemView(view);
+}
+
+/// What is left of the run, for whoever keeps the level's win through a stop.
+void PublishStrikesLeft(core::EventAggregator& bus, int count) {
+  ThiefStrikesLeftEvent event;
+  event.Count = count;
+  bus.SendEvent(event);
 }
 
 glm::vec3 ThiefSpawnComponentCellPosition(level::GridCell index) {
@@ -186,6 +196,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
   // of the level analysis stands and the moves stay as they were.
   if (availableTiles.empty()) {
     _looseProvider.TurnsCount = movesLeft;
+    PublishStrikesLeft(_eventAggregator, 0);
     co_return;
   }
 
@@ -193,6 +204,9 @@ engine::Task<> ThiefSpawnComponent::Run() {
   level::Tile* thiefTile = availableTiles[placed];
   availableTiles.erase(availableTiles.begin() + placed);
   PlaceThief(*thiefTile);
+  // Each attack marks a unit of its own while there are units left.
+  const int strikes = static_cast<int>(std::min(attacks.size(), availableTiles.size()));
+  PublishStrikesLeft(_eventAggregator, strikes);
 
   co_await core::Pause::Delay(*this, kThiefEntranceMilliseconds);
   _eventAggregator.SendEvent(core::ThiefDisplayedEvent{});
@@ -221,6 +235,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
     Attack(striker, 0, 1);
     Clear(striker, 0);
     co_await AttackRoutine();
+    PublishStrikesLeft(_eventAggregator, std::max(strikes - iter - 1, 0));
   }
 
   if (IsSkipped()) {
@@ -232,6 +247,7 @@ engine::Task<> ThiefSpawnComponent::Run() {
     co_await core::Pause::Delay(*this, ThiefJumpTime);
   }
   if (user) user->ResetBoosters();
+  PublishStrikesLeft(_eventAggregator, 0);
   SetResult(GameState::Fall);
 }
 

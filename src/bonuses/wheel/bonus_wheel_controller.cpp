@@ -271,11 +271,13 @@ void BonusWheelController::OnPurchaseFailed(const platform::billing::Product& pr
 }
 
 engine::Task<> BonusWheelController::ShowUnseenPrize() {
-  const auto prize = BonusWheelPopup::UnseenPrize();
+  auto prize = BonusWheelPopup::UnseenPrize();
   if (!prize) co_return;
-  // Paid already, before the stop: shown, never paid again.
-  BonusWheelPopup::ForgetUnseenPrize();
-  std::vector<level::RewardEntityPtr> rewards = BonusWheelPopup::MergedRewards(*prize);
+  auto* popup = _popups.GetPopupByType<BonusWheelPopup>(core::PopupType::BonusWheel);
+  if (!popup) co_return;
+  // What the stop left ungranted is granted now, once; what shows is what was granted.
+  std::vector<level::RewardEntityPtr> rewards =
+      co_await popup->SettleUnseenPrize(std::move(*prize));
   if (rewards.empty()) co_return;
   co_await _popups.ShowAndWait(
       core::PopupType::FlyingRewards,

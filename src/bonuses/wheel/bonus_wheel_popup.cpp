@@ -287,10 +287,14 @@ engine::Task<> BonusWheelPopup::TriggerSpinRequest() {
       _wheels[i]->Result = landing;
     }
     RebuildCurrentRewards();
-    // Granted before the rings turn: they only show what the server decided.
-    KeepUnseenPrize(_bonusWheelSpinDetails.Rewards);
+    // Granted before the rings turn: they only show what the server decided. What is shown
+    // after a stop is what was granted, the rest granted then.
+    UnseenWheelPrize unseen{.Rewards = _bonusWheelSpinDetails.Rewards};
+    KeepUnseenPrize(unseen);
     for (const level::RewardEntityPtr& entity : _currentRewards) {
       co_await _resolver.ApplyRewardEntity(entity, false);
+      ++unseen.Granted;
+      KeepUnseenPrize(unseen);
     }
     for (BonusWheelStateMachine* ring : _wheels) ring->GoToState<BonusWheelSpinStartState>();
     SendSpinTelemetry();
@@ -331,10 +335,10 @@ std::vector<level::RewardEntityPtr> BonusWheelPopup::MergedRewards(
   return rewards;
 }
 
-void BonusWheelPopup::KeepUnseenPrize(const std::vector<level::SkuData>& skus) {
+void BonusWheelPopup::KeepUnseenPrize(const UnseenWheelPrize& prize) {
   try {
     engine::files::WriteAtomically(core::SaveUtils::UnseenWheelPrizeFilePath(),
-                                   engine::json::ToText(skus));
+                                   engine::json::ToText(prize));
   } catch (const std::exception& failure) {
     spdlog::error("The wheel's prize could not be kept until it shows: {}", failure.what());
   }
@@ -348,17 +352,37 @@ void BonusWheelPopup::ForgetUnseenPrize() {
   }
 }
 
-std::optional<std::vector<level::SkuData>> BonusWheelPopup::UnseenPrize() {
+std::optional<UnseenWheelPrize> BonusWheelPopup::UnseenPrize() {
   const auto path = core::SaveUtils::UnseenWheelPrizeFilePath();
   const auto text = engine::files::Read(path);
   if (!text) return std::nullopt;
   try {
-    return engine::json::FromText<std::vector<level::SkuData>>(*text);
+    return engine::json::FromText<UnseenWheelPrize>(*text);
+  } catch (const engine::json::JsonError&) {
+  }
+  try {
+    // The earlier form, a plain list, was written only once the whole prize was granted.
+    UnseenWheelPrize earlier{.Rewards = engine::json::FromText<std::vector<level::SkuData>>(*text)};
+    earlier.Granted = static_cast<std::int32_t>(MergedRewards(earlier.Rewards).size());
+    return earlier;
   } catch (const engine::json::JsonError& failure) {
     spdlog::error("The wheel's unseen prize cannot be read: {}", failure.what());
     engine::files::SetAside(path);
     return std::nullopt;
   }
+}
+
+engine::Task<std::vector<level::RewardEntityPtr>> BonusWheelPopup::SettleUnseenPrize(
+    UnseenWheelPrize prize) {
+  std::vector<level::RewardEntityPtr> rewards = MergedRewards(prize.Rewards);
+  for (std::size_t i = static_cast<std::size_t>(std::max(prize.Granted, 0)); i < rewards.size();
+       ++i) {
+    co_await _resolver.ApplyRewardEntity(rewards[i], false);
+    prize.Granted = static_cast<std::int32_t>(i + 1);
+    KeepUnseenPrize(prize);
+  }
+  ForgetUnseenPrize();
+  co_return rewards;
 }
 
 void BonusWheelPopup::MarkBonusBoxClaimed() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/class.hpp>
+
 #include "bonuses/wheel/bonus_wheel_controller.h"
 #include "bonuses/wheel/bonus_wheel_states.h"
 #include "core/popups/popup.h"
@@ -28,6 +30,14 @@ class RewardEntityResolver;
 }
 
 namespace bonuses {
+
+/// A spin's prize kept until it has shown: its records, and how many of its rewards (merged as
+/// the screen presents them, in that order) were granted on this device.
+struct UnseenWheelPrize {
+  std::vector<level::SkuData> Rewards;
+  std::int32_t Granted = 0;
+};
+BOOST_DESCRIBE_STRUCT(UnseenWheelPrize, (), (Rewards, Granted))
 
 /// The bonus wheel screen: two rings of eight wedges, each paying a reward. The spin button asks
 /// the server for the result, grants it at once and then spins both rings onto the server's
@@ -118,11 +128,15 @@ class BonusWheelPopup : public core::AbstractPopupBase {
   static std::vector<level::RewardEntityPtr> MergedRewards(const std::vector<level::SkuData>& skus);
 
   /// A paid prize is kept until its presentation shows, so that a stop during the spin (the app
-  /// killed) leaves it to be shown at the next start. Failures are logged.
-  static void KeepUnseenPrize(const std::vector<level::SkuData>& skus);
+  /// killed) leaves it to be shown at the next start; kept again after each of its rewards is
+  /// granted. Failures are logged.
+  static void KeepUnseenPrize(const UnseenWheelPrize& prize);
   static void ForgetUnseenPrize();
   /// The prize a stopped spin paid and never showed; none when there is none.
-  static std::optional<std::vector<level::SkuData>> UnseenPrize();
+  static std::optional<UnseenWheelPrize> UnseenPrize();
+  /// Grants, once, what a stopped spin's prize had not granted yet and forgets the prize: the
+  /// rewards to show, all of them granted.
+  engine::Task<std::vector<level::RewardEntityPtr>> SettleUnseenPrize(UnseenWheelPrize prize);
 
  protected:
   void OnShow(const std::any& args) override;

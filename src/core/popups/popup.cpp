@@ -62,7 +62,8 @@ void AbstractPopupBase::Show() { ShowSteps(nullptr); }
 void AbstractPopupBase::Show(std::any args) { ShowSteps(&args); }
 
 void AbstractPopupBase::ShowSteps(const std::any* args) {
-  if (!IsShowed()) {
+  const bool opening = !IsShowed();
+  if (opening) {
     AudioManager::PlayAudio(ShowSound(), AudioPlayMode::StopSameLayer, 1, PlaybackType::Sound);
   }
   if (args) {
@@ -79,6 +80,10 @@ void AbstractPopupBase::ShowSteps(const std::any* args) {
   if (_darkBackground && _panel) ClaimBackdropTaps(*_panel);
   if (_darkBackground) _darkBackground->SetActive(true);
   if (_panel) _panel->SetActive(true);
+  if (opening && IsShowed() && _popupManager.OpensBySelf() &&
+      PopupsUtils::IsAdditionalPopup(Type())) {
+    Settle();
+  }
   OnShowLate();
   OnShownLate.Invoke();
 }
@@ -98,10 +103,21 @@ engine::Task<> AbstractPopupBase::HideAfter(float seconds) {
   Hide();
 }
 
+engine::Task<> AbstractPopupBase::Settle() {
+  const int settle = ++_settles;
+  SetInteractable(false);
+  co_await engine::Delay(kSettleSeconds, engine::TimeKind::Unscaled);
+  if (settle == _settles) SetInteractable(true);
+}
+
 void AbstractPopupBase::Hide() {
   if (!IsShowed()) return;
   AudioManager::PlayAudio(HideSound(), AudioPlayMode::SkipIfSameLayer, 1, PlaybackType::Sound);
   OnHide();
+  if (!IsInteractable()) {
+    ++_settles;
+    SetInteractable(true);
+  }
   if (_panel) _panel->SetActive(false);
   if (_darkBackground) _darkBackground->SetActive(false);
   OnClosePopup.Invoke();

@@ -53,6 +53,11 @@ class IPopupEventSink {
 /// panel opens.
 class AbstractPopupBase : public engine::Node, public IPopup {
  public:
+  /// Unscaled seconds for which a popup that opens by itself (PopupManager::OpensBySelf) takes no
+  /// tap, its dimmer included: a finger already on its way to what the popup now covers must not
+  /// land on the popup's buttons. About a person's time to see something appear.
+  static constexpr double kSettleSeconds = 0.4;
+
   AbstractPopupBase(std::string name, PopupManager& popupManager);
 
   int ChildIndex() const override { return SiblingIndex(); }
@@ -109,6 +114,8 @@ class AbstractPopupBase : public engine::Node, public IPopup {
  private:
   void ShowSteps(const std::any* args);
   engine::Task<> HideAfter(float seconds);
+  /// Takes no tap until kSettleSeconds have passed or the popup hides.
+  engine::Task<> Settle();
   float FindAnimLength() const;
 
   engine::Node* _panel = nullptr;
@@ -116,6 +123,8 @@ class AbstractPopupBase : public engine::Node, public IPopup {
   PopupManager& _popupManager;
   bool _isInitialized = false;
   bool _shouldAutoCleanup = false;
+  /// Counts settle times begun and ended; one ends only the settle time it began.
+  int _settles = 0;
   mutable float _animLength = 0;
 };
 

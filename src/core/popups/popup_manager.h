@@ -53,6 +53,21 @@ class PopupManager : public engine::Owner {
   /// Shows a popup and completes when it has closed; at once when no popup has that type.
   engine::Task<> ShowAndWait(PopupType type, std::any args);
 
+  /// While a flow runs that opens popups of its own accord (the map's sequence of popups after
+  /// a level or at launch), every popup that opens settles for a moment before it takes taps.
+  /// Holds nest; each ends with its guard.
+  class SelfOpeningHold {
+   public:
+    explicit SelfOpeningHold(PopupManager& popups) : _popups(&popups) { ++_popups->_selfOpening; }
+    ~SelfOpeningHold() { --_popups->_selfOpening; }
+    SelfOpeningHold(const SelfOpeningHold&) = delete;
+    SelfOpeningHold& operator=(const SelfOpeningHold&) = delete;
+
+   private:
+    PopupManager* _popups;
+  };
+  bool OpensBySelf() const { return _selfOpening > 0; }
+
   /// How CloseAllPopups mutes sound meanwhile; set by the audio manager's owner.
   struct SoundMute {
     std::function<bool()> isMuted;
@@ -66,6 +81,7 @@ class PopupManager : public engine::Owner {
 
  private:
   std::map<PopupType, IPopup*> _popups;
+  int _selfOpening = 0;
   SoundMute _soundMute;
   std::function<std::any(std::function<void()>)> _genericErrorArgs;
 };

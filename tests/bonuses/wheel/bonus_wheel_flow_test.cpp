@@ -6,7 +6,10 @@
 #include <set>
 
 #include "bonuses/wheel/wheel_fixture.h"
+#include "core/save_utils.h"
 #include "core/widgets/widgets.h"
+#include "engine/files.h"
+#include "engine/json.h"
 #include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "level/economy/level_economy.h"
@@ -165,6 +168,76 @@ TEST_F(BonusWheelFlowTest, ABoughtGoldenSpinAddsGoldenWedgesAndReopensAtTheNextS
   CloseFlyingRewards();
   ASSERT_TRUE(RunFrames([&] { return !popup->IsShowed(); }, 5));
   EXPECT_TRUE(Wait(controller->GetBonusWheelStatuses()).PendingSuperSpinWheelIds->empty());
+}
+
+/// Shows the prize kept by an earlier run and waits until its flying rewards have shown.
+void ShowKeptPrize(WheelFixture& game) {
+  const int before = game.flying.shows;
+  auto shown = game.controller->ShowUnseenPrize();
+  game.RunFrames([&] { return game.flying.shows > before || shown.IsDone(); }, 5);
+  if (game.flying.shows > before) game.CloseFlyingRewards();
+  game.Wait(shown);
+}
+
+// A spin's prize is kept with how much of it was granted. Killed after keeping it and before
+// granting it, the next start grants it as it shows, once; killed after granting it, the next
+// start shows it and pays nothing again.
+TEST_F(BonusWheelFlowTest, AKeptPrizeShowsWhatWasGrantedAndGrantsWhatWasNot) {
+  StartGame();
+  // The server draws each prize: the buildings are spun until one pays coins.
+  int coinsBefore = 0;
+  int prize = 0;
+  for (int box = 3; box < 20 && prize == 0; ++box) {
+    if (popup->IsShowed()) {
+      popup->CloseButtonControl().OnClick.Invoke();
+      ASSERT_TRUE(RunFrames([&] { return !popup->IsShowed(); }, 5));
+    }
+    OpenWheel(std::make_shared<FakeBox>(box));
+    coinsBefore = Coins();
+    ASSERT_TRUE(Spin());
+    prize = FlownCoins(flying);
+    CloseFlyingRewards();
+  }
+  ASSERT_GT(prize, 0);
+  const std::vector<level::SkuData> rewards = popup->SpinDetails().Rewards;
+  const auto granted = static_cast<std::int32_t>(BonusWheelPopup::MergedRewards(rewards).size());
+  KillGame();
+
+  // The kill came between keeping the prize and granting it.
+  walletUser.coins = coinsBefore;
+  BonusWheelPopup::KeepUnseenPrize({.Rewards = rewards});
+  StartGame();
+  int shows = flying.shows;
+  ShowKeptPrize(*this);
+  EXPECT_EQ(flying.shows, shows + 1);
+  EXPECT_EQ(FlownCoins(flying), prize);
+  EXPECT_EQ(Coins() - coinsBefore, prize);
+  EXPECT_FALSE(BonusWheelPopup::UnseenPrize().has_value());
+  ShowKeptPrize(*this);
+  EXPECT_EQ(flying.shows, shows + 1);
+  EXPECT_EQ(Coins() - coinsBefore, prize);
+  KillGame();
+
+  // The kill came after the grant, while the rings turned.
+  BonusWheelPopup::KeepUnseenPrize({.Rewards = rewards, .Granted = granted});
+  StartGame();
+  shows = flying.shows;
+  ShowKeptPrize(*this);
+  EXPECT_EQ(flying.shows, shows + 1);
+  EXPECT_EQ(Coins() - coinsBefore, prize);
+  KillGame();
+
+  // A prize kept by an earlier version, a plain list, was paid before it was kept: it shows and
+  // pays nothing again.
+  engine::files::WriteAtomically(core::SaveUtils::UnseenWheelPrizeFilePath(),
+                                 engine::json::ToText(rewards));
+  StartGame();
+  shows = flying.shows;
+  ShowKeptPrize(*this);
+  EXPECT_EQ(flying.shows, shows + 1);
+  EXPECT_EQ(FlownCoins(flying), prize);
+  EXPECT_EQ(Coins() - coinsBefore, prize);
+  EXPECT_FALSE(BonusWheelPopup::UnseenPrize().has_value());
 }
 
 TEST_F(BonusWheelFlowTest, AFailedSpinLeavesTheBoxToBeSpunAgainAndShowsTheError) {

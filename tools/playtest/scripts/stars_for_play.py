@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Stars mean good play on the first levels: the bot (which plays the hint's move) wins every try
 and earns three stars far more often than a careless player (any swap that lines up a figure),
-who earns three stars now and then at most and loses some of the levels.
-Usage: stars_for_play.py PLAYTEST"""
+who earns three stars now and then at most and loses some of the levels. Yet a won level is worth
+a star: a careless win of the first chapter nearly always earns at least the first.
+Usage: stars_for_play.py PLAYTEST [--jobs N]"""
 import json
 import subprocess
 import sys
@@ -15,10 +16,12 @@ TRIES = 10
 CARELESS_THREE_STARS = 0.35
 # The bot's three stars come at least this much more often than the careless player's.
 BOT_LEAD = 0.2
+# Of the careless player's wins of the whole chapter: without a star at most this often.
+CARELESS_STARLESS_WINS = 0.05
 
 
 def play(playtest, *flags):
-    """The campaign's line of each first level, by id."""
+    """The campaign's line of each level of the chapter, by id."""
     run = subprocess.run([playtest, "campaign", "--chapter", str(CHAPTER), "--tries", str(TRIES),
                           *flags], capture_output=True, text=True, check=False)
     lines = {}
@@ -27,12 +30,16 @@ def play(playtest, *flags):
             line = json.loads(text)
         except json.JSONDecodeError:
             continue
-        if line.get("level") in FIRST_LEVELS:
+        if "level" in line:
             lines[line["level"]] = line
     missing = [level for level in FIRST_LEVELS if level not in lines]
     if missing:
         sys.exit(f"no campaign line for levels {missing}: {run.stdout[-400:]}{run.stderr[-400:]}")
     return lines
+
+
+def first_levels(lines):
+    return {level: line for level, line in lines.items() if level in FIRST_LEVELS}
 
 
 def three_star_share(lines):
@@ -41,8 +48,10 @@ def three_star_share(lines):
 
 def main():
     playtest = sys.argv[1]
-    bot = play(playtest)
-    careless = play(playtest, "--careless")
+    jobs = sys.argv[2:4] if sys.argv[2:3] == ["--jobs"] else []
+    chapter = play(playtest, *jobs, "--careless")
+    bot = first_levels(play(playtest, *jobs))
+    careless = first_levels(chapter)
     failures = []
     for level, line in bot.items():
         if line["wins"] != TRIES:
@@ -56,8 +65,15 @@ def main():
     if bot_share < careless_share + BOT_LEAD:
         failures.append(f"three stars: the bot {bot_share:.0%}, the careless player "
                         f"{careless_share:.0%}")
+    wins = sum(line["wins"] for line in chapter.values())
+    starless = {level: line["won_stars"].count(0) for level, line in chapter.items()
+                if line["won_stars"].count(0)}
+    if wins and sum(starless.values()) / wins > CARELESS_STARLESS_WINS:
+        failures.append(f"{sum(starless.values())} of the careless player's {wins} wins earn no "
+                        f"star (by level: {starless})")
     print(json.dumps({"bot_three_stars": bot_share, "careless_three_stars": careless_share,
-                      "careless_losses": losses, "tries": TRIES * len(FIRST_LEVELS)}))
+                      "careless_losses": losses, "tries": TRIES * len(FIRST_LEVELS),
+                      "careless_starless_wins": sum(starless.values()), "careless_wins": wins}))
     if failures:
         sys.exit("\n".join(failures))
 
