@@ -69,8 +69,7 @@ struct PlatformFixture : net::testing::ClientFixture {
 
   /// Runs the main loop for `seconds` of real time.
   void RunFor(double seconds) {
-    net::testing::RunUntil(
-        scheduler, [] { return false; }, seconds);
+    net::testing::RunUntil(scheduler, [] { return false; }, seconds);
   }
 };
 
