@@ -77,7 +77,7 @@ constexpr float kAvatarRigScale = 0.6f;
 constexpr glm::vec2 kAvatarRigOffset{0, 40};
 constexpr glm::vec2 kGoldPosition{0, -650};
 // Below the right end of the currency row, above the board's corner.
-constexpr glm::vec2 kStageSignPosition{440, -545};
+constexpr glm::vec2 kStageSignPosition{440, -530};
 constexpr engine::Color kDisabledTint = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr engine::Color kLit = engine::Color::White();
 constexpr engine::Color kUnlit = engine::Color::FromHex(0x4d3f5e, 0.6f);
@@ -165,7 +165,8 @@ void AvatarView::Play(AvatarAnimType type, std::function<void()> finished) {
 ScoreHudView::ScoreHudView(std::string name, float width) : Node(std::move(name)), _width(width) {
   _slider = &AddChild<widgets::ProgressBar>("Slider", glm::vec2(width, 44));
   for (int i = 0; i < kStarCount; ++i) {
-    _marks[i] = &widgets::AddImage(*this, "Star" + std::to_string(i), "ui/icons/star", {76, 76});
+    _marks[i] = &widgets::AddImage(*this, "Star" + std::to_string(i), "ui/icons/star",
+                                   {kMarkSize, kMarkSize});
   }
 }
 
@@ -173,22 +174,52 @@ void ScoreHudView::InitView(const level::StarsData& stars) {
   _stars = stars;
   _slider->SetProgress(0);
   const int targets[] = {stars.Scores1, stars.Scores2, stars.Scores3};
+  // Along the bar from its left end, as far as the target is towards the three-star score; two
+  // close targets would draw their stars over each other, so each mark stands at least a mark's
+  // width before the next one, pushed back from the bar's end (and on from its start where the
+  // bar is too short for that).
+  for (int i = 0; i < kStarCount; ++i) {
+    _places[i] =
+        stars.Scores3 > 0
+            ? std::clamp(static_cast<float>(targets[i]) / static_cast<float>(stars.Scores3), 0.0f,
+                         1.0f) *
+                  _width
+            : 0.0f;
+  }
+  for (int i = kStarCount - 2; i >= 0; --i) {
+    _places[i] = std::min(_places[i], _places[i + 1] - kMarkSize);
+  }
+  _places[0] = std::max(_places[0], 0.0f);
+  for (int i = 1; i < kStarCount; ++i) {
+    _places[i] = std::max(_places[i], _places[i - 1] + kMarkSize);
+  }
   for (int i = 0; i < kStarCount; ++i) {
     _collected[i] = false;
     _marks[i]->SetColor(kUnlit);
-    // Along the bar from its left end, as far as the target is towards the three-star score.
-    const float along = stars.Scores3 > 0 ? static_cast<float>(targets[i]) /
-                                                static_cast<float>(stars.Scores3) * _width
-                                          : 0.0f;
-    _marks[i]->SetPosition(glm::vec2(along - _width / 2, 0));
+    _marks[i]->SetPosition(glm::vec2(_places[i] - _width / 2, 0));
   }
 }
 
+float ScoreHudView::FillAt(int score) const {
+  const int targets[] = {_stars.Scores1, _stars.Scores2, _stars.Scores3};
+  if (_stars.Scores3 <= 0 || score <= 0) return 0.0f;
+  // The fill reaches each mark exactly as its star lights, and runs straight in between.
+  int fromScore = 0;
+  float fromPlace = 0.0f;
+  for (int i = 0; i < kStarCount; ++i) {
+    if (score < targets[i]) {
+      const float share =
+          static_cast<float>(score - fromScore) / static_cast<float>(targets[i] - fromScore);
+      return fromPlace + std::clamp(share, 0.0f, 1.0f) * (_places[i] - fromPlace);
+    }
+    fromScore = std::max(fromScore, targets[i]);
+    fromPlace = _places[i];
+  }
+  return _width;
+}
+
 void ScoreHudView::UpdateView(int score) {
-  _slider->SetProgress(
-      _stars.Scores3 > 0
-          ? std::clamp(static_cast<float>(score) / static_cast<float>(_stars.Scores3), 0.0f, 1.0f)
-          : 0.0f);
+  _slider->SetProgress(_width > 0 ? std::clamp(FillAt(score) / _width, 0.0f, 1.0f) : 0.0f);
   const int targets[] = {_stars.Scores1, _stars.Scores2, _stars.Scores3};
   for (int i = 0; i < kStarCount; ++i) {
     _collected[i] = score >= targets[i];

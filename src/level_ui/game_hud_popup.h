@@ -62,17 +62,28 @@ class ColorBombView;
 class ScoreHudView : public engine::Node {
  public:
   static constexpr int kStarCount = 3;
+  /// A star mark's width and height; marks stand at least this far apart.
+  static constexpr float kMarkSize = 76;
   ScoreHudView(std::string name, float width);
 
-  /// Places the marks at their scores along the bar, all unlit, and empties the bar.
+  /// Places the marks at their scores along the bar, all unlit, and empties the bar. Marks of
+  /// close scores are moved apart, keeping their order, the last one at the bar's end.
   void InitView(const level::StarsData& stars);
-  /// Fills the bar to `score`; a mark is lit exactly while the score reaches its target.
+  /// Fills the bar to `score`; a mark is lit exactly while the score reaches its target, which is
+  /// when the fill reaches the mark.
   void UpdateView(int score);
   bool IsStarCollected(int index) const { return _collected.at(index); }
   float Progress() const;
+  float Width() const { return _width; }
+  /// The mark of star `index`, placed about the bar's centre.
+  const engine::Image& Mark(int index) const { return *_marks.at(index); }
 
  private:
+  /// How far along the bar from its left end the fill stands at `score`.
+  float FillAt(int score) const;
+
   float _width;
+  std::array<float, kStarCount> _places{};
   level::StarsData _stars;
   core::widgets::ProgressBar* _slider = nullptr;
   std::array<engine::Image*, kStarCount> _marks{};

@@ -15,6 +15,10 @@ constexpr std::array<float, 4> kHeights{500, 640, 0, -520};
 /// centre) stays below the HUD's top bar, which ends 705 above the screen's centre and holds the
 /// moves left and the goals; the bubble reaches no lower than the board's second row.
 constexpr float kTopUnderLevelHud = -400;
+/// The top placement over the slot machine, whose body begins 480 above the screen's centre: a
+/// speaker beside his bubble (the bubble on the panel's centre) keeps a bubble of four lines and
+/// its OK button above that, and the bubble's top below the screen's top.
+constexpr float kTopOverMachine = -770;
 constexpr int kTop = static_cast<int>(VerticalMentorState::Top);
 
 }  // namespace
@@ -172,8 +176,21 @@ void MentorHolder::SetVerticalMentorState(VerticalMentorState state, bool isInst
 void MentorHolder::SetTopUnderLevelHud(bool under) {
   if (_topUnderLevelHud == under) return;
   _topUnderLevelHud = under;
+  PlaceTop();
+}
+
+void MentorHolder::SetTopOverMachine(bool over) {
+  if (_topOverMachine == over) return;
+  _topOverMachine = over;
+  PlaceTop();
+}
+
+void MentorHolder::PlaceTop() {
   engine::Node& top = *_verticalPlaceholders[kTop];
-  top.SetPosition(glm::vec2(top.Position().x, under ? kTopUnderLevelHud : kHeights[kTop]));
+  const float height = _topOverMachine     ? kTopOverMachine
+                       : _topUnderLevelHud ? kTopUnderLevelHud
+                                           : kHeights[kTop];
+  top.SetPosition(glm::vec2(top.Position().x, height));
   if (_currentVerticalState == VerticalMentorState::Top) {
     _moveTween.Kill();
     _panel->SetPosition(glm::vec2(top.Position()));

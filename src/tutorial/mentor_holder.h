@@ -67,6 +67,9 @@ class MentorHolder : public engine::Node {
   /// leaves its counters (the moves left, the goals) in view; elsewhere it is the screen's top.
   /// A panel standing at the top moves to the new place at once.
   void SetTopUnderLevelHud(bool under);
+  /// Over the slot machine the top placement stands higher still, above the machine's title and
+  /// lights, so that its lessons leave the machine they speak of in sight.
+  void SetTopOverMachine(bool over);
   void SetMentorSpeekerState(MentorSpeekerState state);
   /// The panel appears 200 ms later.
   void Show();
@@ -95,6 +98,7 @@ class MentorHolder : public engine::Node {
   std::optional<MentorSpeekerState> CurrentSpeekerState() const { return _currentSpeekerState; }
 
  private:
+  void PlaceTop();
   /// Where a speaker stands and where its bubble goes, relative to the panel.
   struct Placement {
     engine::Node* portrait = nullptr;
@@ -115,6 +119,7 @@ class MentorHolder : public engine::Node {
   std::optional<VerticalMentorState> _currentVerticalState;
   std::optional<MentorSpeekerState> _currentSpeekerState;
   bool _topUnderLevelHud = false;
+  bool _topOverMachine = false;
   engine::Tween _hideTween;
   engine::Tween _moveTween;
 };

@@ -300,9 +300,10 @@ void TutorialScreen::SetAPBlackScreenActive(bool isActive) {
 
 void TutorialScreen::SetVerticalMentorState(VerticalMentorState state, bool isInstant) {
   // The slot machine stands over the HUD and takes the screen's top for its own lessons.
-  const bool overBoard = Popups().IsPopupShowed(core::PopupType::GameHUD) &&
-                         !Popups().IsPopupShowed(core::PopupType::Slots);
+  const bool overMachine = Popups().IsPopupShowed(core::PopupType::Slots);
+  const bool overBoard = Popups().IsPopupShowed(core::PopupType::GameHUD) && !overMachine;
   _mentorHolder->SetTopUnderLevelHud(overBoard);
+  _mentorHolder->SetTopOverMachine(overMachine);
   _mentorHolder->SetVerticalMentorState(state, isInstant);
 }
 

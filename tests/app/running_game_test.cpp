@@ -1,6 +1,7 @@
 // What the composition binds, seen in the running game: the whole game with its content and
 // embedded backend, windowless, driven as a player would drive it. Each case triggers what a
 // feature does and looks for the dialog, the upload or the log line at its end.
+#include <SDL_image.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
@@ -507,6 +508,11 @@ TEST(RunningGame, AWinKilledInTheThiefsRunEndsAsTheRunPlayedOut) {
     // The level's coins are the player's once the win screen is left.
     game.WaitFor("WinPopup/Panel/Buttons/Next", 60);
     game.Advance(4);
+    // A daily quest the win completes opens its popup over the win's.
+    if (game.CanTap("QuestPopup/Panel/Close")) {
+      game.Tap("QuestPopup/Panel/Close");
+      game.Advance(2);
+    }
     game.Tap("WinPopup/Panel/Buttons/Next");
     game.WaitFor("MapHUDPopup/Panel/TopBar/SettingsButton", 60);
     game.Advance(4);
@@ -808,6 +814,113 @@ TEST(RunningGame, InAMatchEverySwipeOfTheOwnTurnIsTaken) {
     ++swipes;
   }
   EXPECT_GE(afterBooster, 2);
+}
+
+/// The lines of the playtest script of a new player's first Arena steps, up to the first line
+/// that holds `last`, that one included.
+std::string FirstArenaStepsUntil(const std::string& last) {
+  std::ifstream file("tools/playtest/scripts/pvp_ftue.txt");
+  std::string lines;
+  for (std::string line; std::getline(file, line);) {
+    lines += line + "\n";
+    if (line.find(last) != std::string::npos) return lines;
+  }
+  throw std::runtime_error("the first Arena steps have no line with " + last);
+}
+
+// In the first Arena match the rival begins, and the mentor greets the player's own turn half a
+// second after its banner came in. The lesson holds the input from the banner on, so that the
+// player's first move of the game comes after the mentor's word, not before it.
+TEST(RunningGame, InTheFirstArenaMatchTheOwnTurnWaitsForTheMentorsWord) {
+  playtest::Driver game({.Dev = true});
+  std::istringstream toTheRivalsLastMove(FirstArenaStepsUntil("Four in a row earns an extra move") +
+                                         "advance 1\ntap SpeechBubble/Ok\n");
+  ASSERT_GT(playtest::RunScript(game, toTheRivalsLastMove), 40);
+  auto& bus = game.GetGame().Services().Resolve<core::EventAggregator>();
+  engine::Owner listening;
+  bool ownTurn = false;
+  int moves = 0;
+  bus.Add<level::PVPTurnSwitchedEvent>(listening, std::function<void(level::PVPTurnSwitchedEvent&)>(
+                                                      [&](level::PVPTurnSwitchedEvent& e) {
+                                                        if (e.Player && e.Player->IsLocalPlayer)
+                                                          ownTurn = true;
+                                                      }));
+  // The scripted rival plays on this device too: only the swipes of the player's turn count.
+  bus.Add<battle::PlayerSwipedEvent>(
+      listening, std::function<void(battle::PlayerSwipedEvent&)>([&](battle::PlayerSwipedEvent&) {
+        if (ownTurn) ++moves;
+      }));
+  for (double waited = 0; !ownTurn; waited += 0.1) {
+    ASSERT_LT(waited, 60) << "the player's turn never came";
+    game.Advance(0.1);
+  }
+  const std::string bubble = "TutorialScreen/Panel/MentorHolder/Panel/SpeechBubble/Background/Text";
+  const auto speaks = [&] {
+    return game.Shows(bubble) && game.ShownText(bubble).starts_with("Now it's your turn!");
+  };
+  // The player swipes the hint at every frame from the turn's switch on.
+  int tries = 0;
+  for (double waited = 0; !speaks(); waited += 1.0 / 60) {
+    ASSERT_LT(waited, 10) << "the mentor did not greet the player's turn";
+    auto* board = game.PlayedModel();
+    if (moves == 0 && board && board->TemporaryDataContainer().Tip.ElementMapIndex) {
+      game.SwipeHint();
+      ++tries;
+    }
+    game.Advance(1.0 / 60);
+  }
+  EXPECT_GT(tries, 0);
+  EXPECT_EQ(moves, 0) << "the player moved before the mentor greeted the turn";
+}
+
+/// The mean brightness, 0 to 255, of the middle half of the screen as the game shows it now: the
+/// board's rows, between the panels and the bottom row.
+double BoardBrightness(playtest::Driver& game, const std::filesystem::path& shot) {
+  game.Shot(shot);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  if (!loaded) throw std::runtime_error("cannot read " + shot.string());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  double sum = 0;
+  int count = 0;
+  for (int y = rgba->h / 4; y < rgba->h * 3 / 4; y += 4) {
+    for (int x = 0; x < rgba->w; x += 4) {
+      const auto* pixel = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      sum += 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+      ++count;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return sum / count;
+}
+
+// The player watches the own move play out on the board: the wait between two actions dims
+// the bottom row, never the board.
+TEST(RunningGame, InAMatchTheOwnMovePlaysOutOnABoardInFullLight) {
+  playtest::Driver game({.ConsentGiven = true, .SocialSignIn = true});
+  playtest::ToABotMatch(game);
+  DataFolder shots;
+  auto& games = game.GetGame().Services().Resolve<level::IPVPGameSource>();
+  const auto ownTurn = [&games] {
+    const auto match = games.CurrentGameData();
+    return match && match->LocalPlayer && match->RemainingMoves > 0 &&
+           match->GameState.CurrentTurn.ActivePlayerId == match->LocalPlayer->UserId;
+  };
+  // The own turn, its banner gone and the board at rest.
+  for (double waited = 0; !ownTurn(); waited += 0.1) {
+    ASSERT_LT(waited, 120) << "the player's turn never came";
+    game.Advance(0.1);
+  }
+  game.Advance(3);
+  ASSERT_TRUE(ownTurn());
+  const double atRest = BoardBrightness(game, shots.path / "rest.png");
+  game.SwipeHint();
+  for (int step = 1; step <= 6; ++step) {
+    game.Advance(0.5);
+    const double playing = BoardBrightness(game, shots.path / "playing.png");
+    EXPECT_GT(playing, 0.8 * atRest)
+        << step * 0.5 << " s into the move: " << playing << " against " << atRest << " at rest";
+  }
 }
 
 // The game's later moves offers add coins and energy to the moves they sell; the running game's

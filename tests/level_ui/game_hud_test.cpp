@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../level/shipped_levels.h"
 #include "battle/loop/battle_events.h"
 #include "battle/loop/game_state.h"
 #include "battle_view/utils/hud_signs.h"
@@ -65,6 +66,37 @@ TEST_F(GameHudTest, AStarLightsExactlyAtItsScoreAndGoesOutBelowIt) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(hud->ScoreHud().IsStarCollected(i), c.lit[i]) << c.score;
   }
   EXPECT_FLOAT_EQ(hud->ScoreHud().Progress(), 99.0f / 400.0f);
+}
+
+// Every shipped level's stars stand apart on the bar, in order and on it, and the fill reaches a
+// mark exactly when its star lights: level 9's second and third stars were once drawn as one.
+TEST_F(GameHudTest, NoTwoStarMarksOfAnyShippedLevelOverlapAndTheFillReachesEachAsItLights) {
+  ScoreHudView& bar = hud->ScoreHud();
+  const float half = bar.Width() / 2;
+  const auto levels = level::ReadShippedLevels();
+  ASSERT_GT(levels.size(), 100u);
+  int checked = 0;
+  for (const auto& shipped : levels) {
+    const level::StarsData& stars = shipped.Model->Stars;
+    if (stars.Scores3 <= 0) continue;
+    ++checked;
+    hud->InitScoreHud(stars);
+    const int targets[] = {stars.Scores1, stars.Scores2, stars.Scores3};
+    for (int i = 0; i < ScoreHudView::kStarCount; ++i) {
+      const float x = bar.Mark(i).Position().x;
+      EXPECT_GE(x, -half) << shipped.Id << " star " << i;
+      EXPECT_LE(x, half) << shipped.Id << " star " << i;
+      if (i > 0) {
+        EXPECT_GE(x - bar.Mark(i - 1).Position().x, ScoreHudView::kMarkSize)
+            << shipped.Id << " stars " << i - 1 << " and " << i;
+      }
+      hud->SetScore(targets[i]);
+      EXPECT_NEAR(bar.Progress() * bar.Width() - half, x, 0.01f) << shipped.Id << " star " << i;
+      hud->SetScore(targets[i] - 1);
+      EXPECT_LT(bar.Progress() * bar.Width() - half, x) << shipped.Id << " star " << i;
+    }
+  }
+  EXPECT_EQ(checked, static_cast<int>(levels.size()));
 }
 
 TEST_F(GameHudTest, ZeroOrANegativeCountMarksAGoalComplete) {

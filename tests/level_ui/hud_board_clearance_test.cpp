@@ -58,20 +58,28 @@ struct HudButton {
   int LevelsCovered = 0;
 };
 
+ScreenRect RectOf(const engine::Node& node, const engine::Node& hud) {
+  // Popups are laid out about the reference screen's middle.
+  const glm::vec2 centre =
+      glm::vec2(node.WorldPosition() - hud.WorldPosition()) + engine::kReferenceSize * 0.5f;
+  const engine::Rect local = node.LocalRect();
+  const glm::vec2 scale = node.WorldScale();
+  const glm::vec2 min = centre + local.Min * scale;
+  return {min, min + local.Size * scale};
+}
+
+const engine::Node& Find(const engine::Node& hud, const std::string& path) {
+  const engine::Node* node = hud.Find(path);
+  EXPECT_TRUE(node) << path;
+  return node ? *node : hud;
+}
+
 void CollectButtons(const engine::Node& node, const engine::Node& hud, std::string path,
                     std::vector<HudButton>& out) {
   for (engine::Node* child : node.Children()) {
     if (kOffTurnButtons.contains(child->Name())) continue;
     const std::string at = path + "/" + child->Name();
-    if (dynamic_cast<engine::Button*>(child)) {
-      // Popups are laid out about the reference screen's middle.
-      const glm::vec2 centre =
-          glm::vec2(child->WorldPosition() - hud.WorldPosition()) + engine::kReferenceSize * 0.5f;
-      const engine::Rect local = child->LocalRect();
-      const glm::vec2 scale = child->WorldScale();
-      const glm::vec2 min = centre + local.Min * scale;
-      out.push_back({at, {min, min + local.Size * scale}});
-    }
+    if (dynamic_cast<engine::Button*>(child)) out.push_back({at, RectOf(*child, hud)});
     CollectButtons(*child, hud, at, out);
   }
 }
@@ -98,6 +106,9 @@ class HudBoardClearanceTest : public ::testing::Test {
 TEST_F(HudBoardClearanceTest, NoButtonLiesOverACellOfAnyShippedBoard) {
   std::vector<HudButton> buttons;
   CollectButtons(*hud, *hud, hud->Name(), buttons);
+  // The lines-to-go sign takes no touch, but a unit under it could not be seen.
+  buttons.push_back(
+      {"Panel/MultiStageSign/Plate", RectOf(Find(*hud, "Panel/MultiStageSign/Plate"), *hud)});
   // The ones that once lay over a tall board's bottom corners are among those looked at.
   for (const char* name : {"Piggy", "Hint", "Settings", "Autoplay", "SlotsOpen", "HudBooster0"}) {
     EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [name](const HudButton& b) {
@@ -149,6 +160,20 @@ TEST_F(HudBoardClearanceTest, NoButtonLiesOverACellOfAnyShippedBoard) {
     }
   }
   EXPECT_GT(windows, 3 * 700);
+}
+
+// The lines-to-go sign stands under the energy pill, on a stage level's first turns too: it once
+// touched the pill's "+" from below.
+TEST_F(HudBoardClearanceTest, TheLinesToGoSignStandsClearOfTheCoinAndEnergyPills) {
+  const ScreenRect sign = RectOf(Find(*hud, "Panel/MultiStageSign/Plate"), *hud);
+  for (const char* pill : {"Panel/SlotsPanel/Coins", "Panel/SlotsPanel/Coins/ShopButton",
+                           "Panel/SlotsPanel/Energy", "Panel/SlotsPanel/Energy/EnergyShopButton"}) {
+    ScreenRect clear = RectOf(Find(*hud, pill), *hud);
+    // A hair's breadth apart still reads as touching.
+    clear.Max.y += 10;
+    EXPECT_FALSE(sign.Overlaps(clear))
+        << pill << " bottom " << clear.Max.y - 10 << ", sign top " << sign.Min.y;
+  }
 }
 
 }  // namespace

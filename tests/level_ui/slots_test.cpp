@@ -660,5 +660,34 @@ TEST_F(SlotsTest, TheMachineStandsBelowTheHudsAvatarAndItsPartsApart) {
   }
 }
 
+// The goals card that slides in over the machine's start stands on no button of the HUD or the
+// machine: it once covered the slots button that closes the machine and the coin pill's "+".
+TEST_F(SlotsTest, TheGoalsCardStandsOnNoButtonOfTheHudOrTheMachine) {
+  user.AddPassedTutorialStage(SlotsPopup::kMissionStage, 1);
+  level.LevelId = 2020;
+  Start(2020);
+  ASSERT_TRUE(popup->IsShowed());
+  Advance(ShowPopup::kSlideSeconds + 0.5);
+  const engine::Node* card = popup->Find("Panel/MissionInfo/Popup");
+  ASSERT_TRUE(card && card->IsActiveInHierarchy());
+  const engine::Rect box = MachineBoxOnScreen(*card);
+  const auto overlaps = [&box](const engine::Rect& other) {
+    return box.Min.x < other.Max().x && other.Min.x < box.Max().x && box.Min.y < other.Max().y &&
+           other.Min.y < box.Max().y;
+  };
+  int looked = 0;
+  std::vector<const engine::Node*> open = {hud, popup};
+  while (!open.empty()) {
+    const engine::Node* node = open.back();
+    open.pop_back();
+    if (!node->IsActiveSelf() || node == card) continue;
+    for (const engine::Node* child : node->Children()) open.push_back(child);
+    if (!dynamic_cast<const engine::Button*>(node)) continue;
+    ++looked;
+    EXPECT_FALSE(overlaps(MachineBoxOnScreen(*node))) << node->Name();
+  }
+  EXPECT_GT(looked, 3);
+}
+
 }  // namespace
 }  // namespace level_ui

@@ -20,6 +20,20 @@ namespace {
 using core::TutorialHighlightType;
 using testing::TutorialWorld;
 
+/// A popup that only tells whether it is shown.
+class Placeholder : public core::AbstractPopupBase {
+ public:
+  Placeholder(core::PopupManager& popups, core::PopupType type)
+      : AbstractPopupBase("Placeholder" + std::to_string(static_cast<int>(type)), popups),
+        _type(type) {
+    SetPanel(AddChild<engine::Node>("Panel"));
+  }
+  core::PopupType Type() const override { return _type; }
+
+ private:
+  core::PopupType _type;
+};
+
 class TutorialScreenTest : public TutorialWorld {
  protected:
   TutorialScreenTest() {
@@ -369,6 +383,26 @@ TEST_F(TutorialScreenTest, TheBubbleAndItsOkButtonStandWholeOnTheScreenAndOffWha
   EXPECT_FALSE(testing::Overlap(testing::ScreenRect(screen->Mentor().Bubble()),
                                 testing::ScreenRect(button)));
   EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
+
+  // Over the slot machine its first lesson's message and its OK stand above the machine, whose body
+  // (its title and lights at its top) begins 480 above the screen's centre.
+  screen->HideOverlay();
+  auto& machine = PopupRoot().AddChild<Placeholder>(popups, core::PopupType::Slots);
+  Frames(1);
+  popups.ShowPopupByType(core::PopupType::Slots);
+  screen->Show();
+  screen->SetVerticalMentorState(VerticalMentorState::Top, true);
+  screen->SetMentorSpeekerState(MentorSpeekerState::MentorAlt);
+  screen->ShowBubble(
+      "Before a battle the lucky machine may give you something to start with: moves, coins, "
+      "energy or boosters.");
+  screen->EnableOkButton(true);
+  settle();
+  const float machineTop = -480;
+  EXPECT_LE(testing::ScreenRect(screen->OkButton()).Max().y, machineTop);
+  EXPECT_LE(testing::ScreenRect(screen->Mentor().Bubble()).Max().y, machineTop);
+  EXPECT_GE(testing::ScreenRect(screen->Mentor().Bubble()).Min.y, -engine::kReferenceSize.y / 2);
+  machine.Hide();
 }
 
 // A badge that a lesson raised above the dim itself, on a popup of its own (the Arena's captain

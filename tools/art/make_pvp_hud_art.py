@@ -97,6 +97,12 @@ def rounds():
            f'stroke-width="5"/><path d="M18 22 Q28 14 38 20" stroke="#ffffff" stroke-width="4" '
            f'fill="none" opacity="0.6" stroke-linecap="round"/>')
     write("round_pip.svg", svg(60, 60, pip, "A round of the match."))
+    # A round still to come: the same coin, unlit, so that only the round under way shines.
+    unlit = (f'<circle cx="30" cy="30" r="26" fill="#3b2d52"/><circle cx="28" cy="28" r="22" '
+             f'fill="#5d4a80"/><circle cx="30" cy="30" r="26" fill="none" stroke="{OUTLINE}" '
+             f'stroke-width="5"/><path d="M18 22 Q28 14 38 20" stroke="#ffffff" '
+             f'stroke-width="4" fill="none" opacity="0.2" stroke-linecap="round"/>')
+    write("round_pip_unlit.svg", svg(60, 60, unlit, "A round still to come: unlit."))
     done = (f'<circle cx="30" cy="30" r="26" fill="#3b2d52" opacity="0.7"/>'
             f'<path d="M17 31 L26 40 L43 20" fill="none" stroke="#a2e66f" stroke-width="7" '
             f'stroke-linecap="round" stroke-linejoin="round"/>')

@@ -26,6 +26,19 @@ int Finish(nlohmann::ordered_json result, bool ok) {
   return ok ? 0 : 1;
 }
 
+/// A window size given as WIDTHxHEIGHT; (0, 0), the reference screen's, when none is given.
+glm::ivec2 ParseShotSize(const std::string& text) {
+  glm::ivec2 shotSize{0, 0};
+  if (text.empty()) return shotSize;
+  char by = 0;
+  std::istringstream size(text);
+  if (!(size >> shotSize.x >> by >> shotSize.y) || by != 'x' || shotSize.x < 1 || shotSize.y < 1 ||
+      !size.eof()) {
+    throw playtest::StepFailure("--size must read WIDTHxHEIGHT, as 1920x1080");
+  }
+  return shotSize;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +59,10 @@ int main(int argc, char** argv) {
   std::string scriptFile;
   auto* script = cli.add_subcommand("script", "runs a script of taps, keys, waits and checks");
   script->add_option("file", scriptFile, "the script, or - for standard input")->required();
+  std::string scriptSize;
+  script->add_option("--size", scriptSize,
+                     "WIDTHxHEIGHT: its pictures of a window of this size (default: the "
+                     "reference screen's, 1080x1920)");
 
   std::string galleryDir;
   auto* gallery = cli.add_subcommand("gallery", "one picture of each screen");
@@ -161,6 +178,7 @@ int main(int argc, char** argv) {
   nlohmann::ordered_json result;
   try {
     if (*script) {
+      options.ShotSize = ParseShotSize(scriptSize);
       playtest::Driver driver(options);
       std::ifstream file;
       if (scriptFile != "-") {
@@ -225,15 +243,7 @@ int main(int argc, char** argv) {
       battleOptions.PastLessons = true;
       result = playtest::RunBattle(battleOptions);
     } else if (*gallery) {
-      glm::ivec2 shotSize{0, 0};
-      if (!gallerySize.empty()) {
-        char by = 0;
-        std::istringstream size(gallerySize);
-        if (!(size >> shotSize.x >> by >> shotSize.y) || by != 'x' || shotSize.x < 1 ||
-            shotSize.y < 1 || !size.eof()) {
-          throw playtest::StepFailure("--size must read WIDTHxHEIGHT, as 1920x1080");
-        }
-      }
+      const glm::ivec2 shotSize = ParseShotSize(gallerySize);
       int screens = 0;
       int index = -1;
       for (const auto& entry : playtest::GalleryEntries()) {

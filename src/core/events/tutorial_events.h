@@ -49,4 +49,12 @@ class PVPTimerPausedEvent : public EventData {
 BOOST_DESCRIBE_STRUCT(PVPTimerPausedEvent, (EventData),
                       (IsAutoplayPaused, IsCurrentPlayerTimerPaused))
 
+/// A lesson that speaks at the start of a turn holds the player's input from the turn's notice
+/// until it has spoken, so that the turn's first move comes after its words.
+class PVPTurnStartHeldEvent : public EventData {
+ public:
+  bool IsHeld = false;
+};
+BOOST_DESCRIBE_STRUCT(PVPTurnStartHeldEvent, (EventData), (IsHeld))
+
 }  // namespace core

@@ -39,7 +39,7 @@ using level::ReelElement;
 /// avatar and currency row, which stay in sight over the board while it plays (its wins fly to
 /// the coin counter), and below the sign of the rows to come under that row's right end; the
 /// booster bar stays clear under it.
-constexpr glm::vec2 kMachinePosition{0, 110};
+constexpr glm::vec2 kMachinePosition{0, 125};
 constexpr glm::vec2 kMachineSize{980, 1180};
 constexpr float kReelsY = -150;
 constexpr float kReelSpacing = 262;
@@ -52,8 +52,12 @@ constexpr glm::vec2 kPlayButtonSize{520, 170};
 constexpr glm::vec2 kSpinBadgeAt{-kPlayButtonSize.x / 2 + 10, -kPlayButtonSize.y / 2 + 35};
 constexpr float kSpinsLeftY = 500;
 constexpr glm::vec2 kMultiplierPosition{330, -520};
+// The goals card slides down over the HUD's top bar, right of its slots button: on the score and
+// goals it repeats, clear of the slots button that closes the machine and of the currency row.
+constexpr glm::vec2 kMissionSize{600, 250};
+constexpr float kMissionAcross = 225;
 constexpr float kMissionUp = -1250;
-constexpr float kMissionDown = -700;
+constexpr float kMissionDown = -830;
 constexpr double kCloseDrop = 1400;
 constexpr int kBigBurst = 60;
 constexpr int kSmallBurst = 24;
@@ -149,10 +153,11 @@ SlotCurve Curve(std::initializer_list<std::pair<double, float>> keys) {
 
 // --- the sliding goals -------------------------------------------------------------------------
 
-ShowPopup::ShowPopup(std::string name, float upPosition, float downPosition)
-    : Node(std::move(name)), _upPosition(upPosition), _downPosition(downPosition) {
-  _popup = &widgets::AddPanel(*this, "Popup", {720, 260});
-  SetPosition(glm::vec2(0, _upPosition));
+ShowPopup::ShowPopup(std::string name, glm::vec2 size, float across, float upPosition,
+                     float downPosition)
+    : Node(std::move(name)), _across(across), _upPosition(upPosition), _downPosition(downPosition) {
+  _popup = &widgets::AddPanel(*this, "Popup", size);
+  SetPosition(glm::vec2(_across, _upPosition));
   _popup->SetActive(false);
 }
 
@@ -160,11 +165,11 @@ void ShowPopup::StartShowPopup(float duration) {
   const bool wasActive = _popup->IsActiveSelf();
   _popup->SetActive(true);
   if (_sequence.IsValid()) _sequence.Kill();
-  SetPosition(glm::vec2(0, _upPosition));
+  SetPosition(glm::vec2(_across, _upPosition));
   engine::Sequence sequence(*this);
-  sequence.Append(engine::MoveLocalTo(*this, glm::vec2(0, _downPosition), kSlideSeconds));
+  sequence.Append(engine::MoveLocalTo(*this, glm::vec2(_across, _downPosition), kSlideSeconds));
   sequence.AppendInterval(duration);
-  sequence.Append(engine::MoveLocalTo(*this, glm::vec2(0, _upPosition), kSlideSeconds));
+  sequence.Append(engine::MoveLocalTo(*this, glm::vec2(_across, _upPosition), kSlideSeconds));
   sequence.AppendCallback([this, wasActive] { _popup->SetActive(wasActive); });
   _sequence = sequence;
 }
@@ -271,7 +276,8 @@ void SlotsPopup::BuildMachine(engine::Node& panel) {
   _rewardEmitter = &_machine->AddChild<SlotRewardEmitter>("RewardEmitter");
   _rewardEmitter->SetPosition(glm::vec2(0, kReelsY));
 
-  _missionInfo = &panel.AddChild<ShowPopup>("MissionInfo", kMissionUp, kMissionDown);
+  _missionInfo = &panel.AddChild<ShowPopup>("MissionInfo", kMissionSize, kMissionAcross, kMissionUp,
+                                            kMissionDown);
 
   // The developer tools' panel is never shown to players.
   CheatMenu = &panel.AddChild<engine::Node>("CheatMenu");
@@ -333,7 +339,7 @@ void SlotsPopup::FillMissionPanel() {
   for (engine::Node* child : panel.Children()) {
     if (child->Name() != "Back") child->Destroy();
   }
-  widgets::AddLabel(panel, "Caption", SlotsPopupLocalized("slots_goals"), {640, 60}, 40)
+  widgets::AddLabel(panel, "Caption", SlotsPopupLocalized("slots_goals"), {560, 60}, 40)
       .SetPosition(glm::vec2(0, -80));
   const level::LevelModel* level = _rules.Level();
   if (!level) return;

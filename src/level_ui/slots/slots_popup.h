@@ -81,12 +81,14 @@ class SlotStateBase : public engine::Owner {
 class ShowPopup : public engine::Node {
  public:
   static constexpr double kSlideSeconds = 0.3;
-  ShowPopup(std::string name, float upPosition, float downPosition);
+  /// A panel of `size` that slides up and down at `across` from the centre.
+  ShowPopup(std::string name, glm::vec2 size, float across, float upPosition, float downPosition);
   /// Slides in, holds for `duration` seconds, slides back and restores its active state.
   void StartShowPopup(float duration);
   engine::Node& Popup() const { return *_popup; }
 
  private:
+  float _across;
   float _upPosition;
   float _downPosition;
   engine::Node* _popup = nullptr;

@@ -117,6 +117,7 @@ PVPTurnAndRoundComponent::PVPTurnAndRoundComponent(PVPGameStateMachine& stateMac
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged);
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnSwipeAction);
   _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnBoosterAction);
+  _eventAggregator.Add(*this, &PVPTurnAndRoundComponent::OnTurnStartHeld);
   _subscribed = true;
 
   SetRemotePlayerDisconnectedValue(false);
@@ -136,6 +137,7 @@ void PVPTurnAndRoundComponent::UnSubscribe() {
                             &PVPTurnAndRoundComponent::OnReceivedMessagingServiceStatusChanged);
     _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnSwipeAction);
     _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnBoosterAction);
+    _eventAggregator.Remove(*this, &PVPTurnAndRoundComponent::OnTurnStartHeld);
     _subscribed = false;
   }
   // Ends the tick loop. Its frame may never resume (the component goes at the end of the
@@ -283,6 +285,11 @@ void PVPTurnAndRoundComponent::OnGameStarted(level::PVPGameStartedMessagePayload
   SetRemotePlayerDisconnectedValue(false);
   BlockInput(!IsLocalPlayerTurn());
   StartNewRound();
+}
+
+bool PVPTurnAndRoundComponent::IsTurnNoticeUp() const {
+  const IPVPMatchHud* hud = PVPEngineServices::Current().Hud;
+  return hud && !hud->IsTurnNotificationMessageQueueEmpty();
 }
 
 void PVPTurnAndRoundComponent::StartNewRound() {
@@ -459,7 +466,20 @@ void PVPTurnAndRoundComponent::OnTurnSwitched(level::PVPTurnSwitchedMessagePaylo
   } else {
     SwitchPlayer(false);
   }
-  BlockInput(!IsLocalPlayerTurn());
+  // A lesson that speaks at this turn's start keeps the input until it has spoken: opened here,
+  // the player's first move came before the lesson's words, half a second after the notice.
+  BlockInput(!IsLocalPlayerTurn() || _isTurnStartHeld);
+}
+
+void PVPTurnAndRoundComponent::OnTurnStartHeld(core::PVPTurnStartHeldEvent& event) {
+  _isTurnStartHeld = event.IsHeld;
+  if (event.IsHeld) {
+    BlockInput(true);
+    return;
+  }
+  // The lesson has spoken. A banner still up opens the input as it leaves; without one, the
+  // player's turn is open now.
+  if (IsLocalPlayerTurn() && !IsTurnNoticeUp()) BlockInput(false);
 }
 
 void PVPTurnAndRoundComponent::OnGameFinished(level::PVPGameFinishedMessagePayload& payload) {

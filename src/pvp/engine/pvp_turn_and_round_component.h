@@ -108,8 +108,11 @@ class PVPTurnAndRoundComponent final : public battle::BaseComponent {
   void SetLocalPlayerDisconnectedValue(bool value);
   void OnReceivedMessagingServiceStatusChanged(net::messaging::PVPMessagingServiceStatusChanged& e);
   void OnTimerPausedEventTriggered(PVPTimerPausedEvent& event);
+  void OnTurnStartHeld(core::PVPTurnStartHeldEvent& event);
   engine::Task<> CheckForInternet(std::string actionName);
   void BlockInput(bool blocked);
+  /// A turn notice waits or shows on the HUD.
+  bool IsTurnNoticeUp() const;
 
   std::shared_ptr<level::PVPGameModel> Game() const;
   std::shared_ptr<level::PVPPlayerData> CurrentPlayer() const;
@@ -127,6 +130,8 @@ class PVPTurnAndRoundComponent final : public battle::BaseComponent {
   std::optional<ComponentState> _currentState;
   engine::DateTime _dateTimeGameReadySent{};
   bool _isTimerPaused = false;
+  /// A lesson holds the input at the start of the turn until it has spoken.
+  bool _isTurnStartHeld = false;
   /// The tick loop in charge: a new turn's loop ends the old one.
   uint64_t _timerLoop = 0;
   /// The tick loop whose "clock_1" plays; 0 while none does.

@@ -154,8 +154,10 @@ void PVPMatchATutorialStage::Begin() {
                       Highlight::HUDContainer1)}),
       _s.Popups, _s.UiUtils, 1));
   gauges->SetIdentifier(_point4_id);
-  Append(std::make_shared<NotificationReceivedTutorialPoint>(
+  auto yourTurnNotice = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 500));
+  // The player's first move of the match comes after the mentor's words on it.
+  yourTurnNotice->HoldInputUntilDone();
   auto yourTurn = Append(std::make_shared<tutorial::SpeechBubblesTutorialPoint>(
       bus,
       Bubble({Message("pvp_ftue_matchA_4", kLow, kPvpMatchStagesRight, kPvpMatchStagesClear)})));
@@ -247,6 +249,8 @@ void PVPMatchBTutorialStage::Begin() {
   auto yourTurn = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 500));
   yourTurn->SetIdentifier(_point2_id);
+  // The gauge is filled and explained before the turn's first move.
+  yourTurn->HoldInputUntilDone();
   Append(std::make_shared<PVPBoosterClickTutorialPoint>(
       bus,
       Bubble({Message("pvp_ftue_matchB_2", kLow, kPvpMatchStagesRight, kPvpMatchStagesClear),
@@ -314,8 +318,10 @@ void PVPMatchCTutorialStage::Begin() {
   }
   _attempted = true;
   auto& bus = _s.Bus;
-  Append(std::make_shared<NotificationReceivedTutorialPoint>(
+  auto yourTurn = Append(std::make_shared<NotificationReceivedTutorialPoint>(
       bus, nullptr, NotificationType::YourTurn, false, 800));
+  // The clock is explained before the turn's first move.
+  yourTurn->HoldInputUntilDone();
   auto timer = Append(std::make_shared<tutorial::SpeechBubblesTutorialPoint>(
       bus, Bubble({Message("pvp_ftue_matchC_1", kLow, kPvpMatchStagesRight, kPvpMatchStagesBlack,
                            Highlight::PVPTimerBar)})));

@@ -67,7 +67,16 @@ void NotificationReceivedTutorialPoint::Enable() {
 void NotificationReceivedTutorialPoint::OnTurnNotification(
     core::PVPTurnNotificationMessageEvent& event) {
   if (event.Type != _targetNotification) return;
+  if (_holdsInput) Hold(true);
   CompleteAfterDelay();
+}
+
+void NotificationReceivedTutorialPoint::Hold(bool held) {
+  if (_holding == held) return;
+  _holding = held;
+  core::PVPTurnStartHeldEvent event;
+  event.IsHeld = held;
+  _bus.SendEvent(event);
 }
 
 void NotificationReceivedTutorialPoint::OnExtraMove(PVPExtraMoveMessageEvent&) {
@@ -79,11 +88,14 @@ void NotificationReceivedTutorialPoint::OnExtraMove(PVPExtraMoveMessageEvent&) {
 engine::Task<> NotificationReceivedTutorialPoint::CompleteAfterDelay() {
   co_await engine::DelayMs(_delayBeforeCompletion);
   if (_enableAutoplay) SendTimerPaused(_bus, false, false);
+  Hold(false);
   Complete();
   CleanUp();
 }
 
 void NotificationReceivedTutorialPoint::CleanUp() {
+  // A lesson cleared before it spoke leaves the player's turn open.
+  Hold(false);
   if (_listening) _bus.Remove(*this, &NotificationReceivedTutorialPoint::OnTurnNotification);
   if (_listeningToExtraMoves) _bus.Remove(*this, &NotificationReceivedTutorialPoint::OnExtraMove);
   _listening = _listeningToExtraMoves = false;

@@ -67,9 +67,13 @@ class NotificationReceivedTutorialPoint final : public PVPTutorialPoint {
   /// Does nothing: the point listens until its notice comes.
   void Disable() override {}
   void CleanUp() override;
+  /// The lesson speaks when this point completes: from its notice on the player's input waits
+  /// for the words.
+  void HoldInputUntilDone() { _holdsInput = true; }
 
  private:
   void OnTurnNotification(core::PVPTurnNotificationMessageEvent& event);
+  void Hold(bool held);
   void OnExtraMove(PVPExtraMoveMessageEvent& event);
   engine::Task<> CompleteAfterDelay();
 
@@ -81,6 +85,8 @@ class NotificationReceivedTutorialPoint final : public PVPTutorialPoint {
   bool _pvpTimerPaused;
   bool _listening = false;
   bool _listeningToExtraMoves = false;
+  bool _holdsInput = false;
+  bool _holding = false;
 };
 
 /// Completes when the map HUD's PVP tab is pressed, after calling its action.

@@ -66,6 +66,9 @@ constexpr glm::vec2 kSubmitBarSize{720, 170};
 constexpr float kSubmitBarY = 10;
 constexpr float kDarkOverlayEndAlpha = 0.83529f;
 constexpr float kBlurAlpha = 0.8f;
+constexpr float kHalfHeight = 960;
+/// The bottom row's band, below the board's last row and the energy.
+constexpr glm::vec2 kBlurSize{1080, 240};
 constexpr double kDarkOverlayFadeSeconds = 0.3;
 constexpr glm::vec2 kGaugeShadeSize{330, 230};
 constexpr float kGaugeShadeY = kPanelsY + 205;
@@ -385,8 +388,11 @@ void GameHUDSlotsPopupPVP::Build() {
   auto& panel = AddChild<engine::Node>("Panel");
   SetPanel(panel);
 
+  // The dim of the waits between actions lies behind the bottom row only: over the board it hid
+  // every move as it played out, the player's own and the rival's that a lesson asks to watch.
   _enemyStateBlurImage =
-      &widgets::AddImage(panel, "EnemyStateBlur", "ui/panel_inner", {1080, 1920}, true);
+      &widgets::AddImage(panel, "EnemyStateBlur", "ui/panel_inner", kBlurSize, true);
+  _enemyStateBlurImage->SetPosition(glm::vec2(0, kHalfHeight - kBlurSize.y / 2));
   _enemyStateBlurImage->SetColor(engine::Color{0.1f, 0.07f, 0.15f, 0});
   // The darkening of the board in the rival's turn lies under the panels, which stay readable.
   _darkOverlay = &widgets::AddImage(panel, "DarkOverlay", "ui/panel_inner", {1080, 1920}, true);
@@ -826,7 +832,11 @@ void GameHUDSlotsPopupPVP::OnGameStateChanged(battle::GameStateChangedEvent& eve
   _currentGameState = static_cast<int>(event.State);
   const bool action =
       event.State == GameState::PlayerAction || event.State == GameState::PVPOpponentAction;
-  if (action != _isPlayerAction) {
+  // The turn-and-round logic runs for one pass between any two actions, the player's own waits
+  // included; taken as "not an action" it faded the dim back in at every pass, so the player's
+  // own turn read as a wait all through. It leaves the dim as the last action or resolution set
+  // it.
+  if (event.State != GameState::PVPGameLogic && action != _isPlayerAction) {
     _isPlayerAction = action;
     engine::FadeColorTo(*_enemyStateBlurImage, action ? 0 : kBlurAlpha, 1);
   }

@@ -277,9 +277,15 @@ void PVPPlayerUIView::UpdatePlayerPortrait(const std::string& url) {
   if (IsActiveInHierarchy()) _playerImage->ShowPicture(_playerUrl);
 }
 
+namespace {
+constexpr const char* kPipLit = "pvp_hud/round_pip";
+// A round still to come stays unlit, so that the round under way is the one that shines.
+constexpr const char* kPipUnlit = "pvp_hud/round_pip_unlit";
+}  // namespace
+
 PVPRoundCounterItem::PVPRoundCounterItem(std::string name) : Node(std::move(name)) {
   SetSize({56, 56});
-  widgets::AddImage(*this, "Pip", "pvp_hud/round_pip", {56, 56});
+  _pip = &widgets::AddImage(*this, "Pip", kPipUnlit, {56, 56});
   auto& overlay = widgets::AddImage(*this, "Overlay", "pvp_hud/round_done", {56, 56});
   overlay.SetActive(false);
   Init();
@@ -298,21 +304,29 @@ void Resize(engine::Node* node, float size) {
 }
 }  // namespace
 
+void PVPRoundCounterItem::Light(bool lit) {
+  _lit = lit;
+  _pip->SetSprite(lit ? kPipLit : kPipUnlit);
+}
+
 void PVPRoundCounterItem::Active() {
   if (!_rectTransform || !_overlay) return;
   Resize(_rectTransform, 75);
+  Light(true);
   _overlay->SetActive(false);
 }
 
 void PVPRoundCounterItem::Inactive() {
   if (!_rectTransform || !_overlay) return;
   Resize(_rectTransform, 56);
+  Light(true);
   _overlay->SetActive(true);
 }
 
 void PVPRoundCounterItem::Revert() {
   if (!_rectTransform || !_overlay) return;
   Resize(_rectTransform, 56);
+  Light(false);
   _overlay->SetActive(false);
 }
 

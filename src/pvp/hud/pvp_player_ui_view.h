@@ -137,7 +137,8 @@ class PVPPlayerUIView : public engine::Node {
   std::string _playerUrl;
 };
 
-/// One round pip under the panels: large for the round under way, marked for rounds played.
+/// One round pip under the panels: large and lit for the round under way, lit and ticked for
+/// rounds played, small and unlit for rounds to come.
 class PVPRoundCounterItem : public engine::Node {
  public:
   explicit PVPRoundCounterItem(std::string name);
@@ -146,8 +147,14 @@ class PVPRoundCounterItem : public engine::Node {
   void Inactive();
   void Revert();
   engine::Node* Overlay() const { return _overlay; }
+  /// Whether the coin shines: the round under way and rounds played.
+  bool IsLit() const { return _lit; }
 
  private:
+  void Light(bool lit);
+
+  engine::Image* _pip = nullptr;
+  bool _lit = false;
   engine::Node* _overlay = nullptr;
   engine::Node* _rectTransform = nullptr;
 };

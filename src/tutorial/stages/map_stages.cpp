@@ -109,9 +109,9 @@ void HourlyRewardTutorialStage::End(MentorBubblePtr) {
 void BuildingRestoreTutorialStage::BuildPoints() {
   MentorMessage message = Line("metatutorialMentorBuildingCounter");
   message.HighlightType = Type::Building;
-  message.VerticalMentorState = VerticalMentorState::Bottom;
-  // The first building stands at the left of the road, where the mentor stands by default: he
-  // speaks from the right, beside his bubble, so that he does not hide the house he speaks of.
+  // The first building stands low at the left of the road, the camera on it: from the top the
+  // bubble and its OK leave the house, its counter and its reward in sight.
+  message.VerticalMentorState = VerticalMentorState::Top;
   message.MentorSpeekerState = MentorSpeekerState::MentorRight;
   InitTutorialPoint(
       std::make_shared<SpeechBubblesTutorialPoint>(_eventAggregator, Bubble({message})));

@@ -86,10 +86,14 @@ void SlotTutorialStage::CloseMentor(core::PopupManager* popups) {
 // --- the stages ---------------------------------------------------------------------------------
 
 void SlotsSpinTutorialStage::BuildPoints() {
+  // Above the machine's title, the mentor beside his bubble: the reels and the title that the
+  // lines speak of stay in sight, and so does the Spin button that the paw points at.
   MentorMessage hello = Line("slotsTutorial_1");
   hello.VerticalMentorState = VerticalMentorState::Top;
+  hello.MentorSpeekerState = MentorSpeekerState::MentorAlt;
   MentorMessage spin =
       OverMachine(Line("slotsTutorial_2"), Type::SpinButton, VerticalMentorState::Top, true);
+  spin.MentorSpeekerState = MentorSpeekerState::MentorAlt;
   spin.IsPawPointer = true;
   InitTutorialPoint(std::make_shared<SlotSpinTutorialPoint>(_eventAggregator, Bubble({hello, spin}),
                                                             [this] { OnSpinCompleted(); }));

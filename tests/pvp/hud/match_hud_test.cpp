@@ -324,21 +324,56 @@ TEST_F(MatchHudTest, TheTimerTextsShowFromFiveSecondsOncePerSecond) {
   EXPECT_FALSE(hud->PlayerUIView().Shared().PlayerDarkenBoosterHolder->IsActiveSelf());
 }
 
+// The turn-and-round logic runs for one pass between any two actions; the dim over the board
+// follows the resolutions, not those passes, so the player's own board stays clear in its turn.
+TEST_F(MatchHudTest, TheBoardStaysClearAllThroughTheOwnTurn) {
+  using battle::GameState;
+  ShowHud();
+  const auto* dim = dynamic_cast<const engine::Visual*>(hud->Find("Panel/EnemyStateBlur"));
+  ASSERT_NE(dim, nullptr);
+  Turn(true);
+  State(GameState::PlayerAction);
+  Seconds(1.5);
+  for (int pass = 0; pass < 6; ++pass) {
+    State(GameState::PVPGameLogic);
+    Frames(10);
+    State(GameState::PlayerAction);
+    Frames(10);
+    EXPECT_LT(dim->GetColor().A, 0.05f) << "pass " << pass;
+  }
+  // A move's resolution dims it, and the logic's pass after it keeps it dimmed.
+  State(GameState::Match);
+  State(GameState::PVPGameLogic);
+  Seconds(1.5);
+  EXPECT_GT(dim->GetColor().A, 0.5f);
+}
+
 TEST_F(MatchHudTest, PipsFollowTheRounds) {
   ShowHud();
   const auto& pips = hud->RoundCounterItems();
-  // Before the first round every pip is small and none is marked as played.
+  // Before the first round every pip is small, unlit, and none is marked as played.
   for (const auto* pip : pips) {
     if (!pip->IsActiveSelf()) continue;
     EXPECT_EQ(pip->Size().x, 56);
     EXPECT_FALSE(pip->Overlay()->IsActiveSelf());
+    EXPECT_FALSE(pip->IsLit());
   }
+  // Round 1: only its own pip shines; the round to come stays unlit.
+  Turn(true, 1);
+  EXPECT_EQ(pips[0]->Size().x, 75);
+  EXPECT_TRUE(pips[0]->IsLit());
+  EXPECT_FALSE(pips[1]->IsLit());
+  EXPECT_FALSE(pips[1]->Overlay()->IsActiveSelf());
+  // Round 3: the rounds played are lit and ticked, the current one large, the rest unlit.
   Turn(true, 3);
   EXPECT_EQ(pips[0]->Size().x, 56);
   EXPECT_TRUE(pips[0]->Overlay()->IsActiveSelf());
+  EXPECT_TRUE(pips[1]->IsLit());
   EXPECT_EQ(pips[2]->Size().x, 75);
+  EXPECT_TRUE(pips[2]->IsLit());
   EXPECT_FALSE(pips[2]->Overlay()->IsActiveSelf());
   EXPECT_FALSE(pips[3]->Overlay()->IsActiveSelf());
+  EXPECT_FALSE(pips[3]->IsLit());
 }
 
 TEST_F(MatchHudTest, OnlyTheLocalFullGaugeCanBeTappedOnTheLocalTurn) {
