@@ -174,9 +174,9 @@ const GalleryRegistrar kLoose{
 /// More losses than the ad economy asks before it offers moves for a video.
 constexpr int kLossesBeforeVideos = 10;
 
-/// The moves offer, a third one (no video) with the coins and energy that the shipped third offer
-/// adds, or the first with a video to watch beside it.
-void ShowMovesOffer(Driver& driver, bool video) {
+/// The moves offer as the shipped list has it: the first (900 coins, with a video to watch beside
+/// it when `video`), or the third (no video) with the coins and energy it adds.
+void ShowMovesOffer(Driver& driver, bool video, int buyCount) {
   if (auto* ads = driver.GetGame().Services().TryResolve<telemetry::IAdsManager>()) {
     if (video) {
       ads->Initialize();
@@ -190,20 +190,22 @@ void ShowMovesOffer(Driver& driver, bool video) {
   // A video takes a while to load before it can be offered.
   if (video) driver.Advance(6);
   auto offer = std::make_shared<level::MovesBuyData>();
-  offer->_cost = video ? 900 : 2700;
+  offer->_cost = buyCount == 0 ? 900 : 2700;
   offer->_moves = 5;
-  if (!video) offer->_bonus = {"4500001:100", "4500002:5"};
+  if (buyCount != 0) offer->_bonus = {"4500001:100", "4500002:5"};
   battle::PreLooseStageEntered entered;
   entered.MovesBuy = offer;
   entered.LevelNumber = 8;
-  entered.BuyCount = video ? 0 : 2;
+  entered.BuyCount = buyCount;
   Popups(driver).ShowPopupByTypeAndArgs(core::PopupType::PreLoose, entered);
 }
 
 const GalleryRegistrar kPreLoose{"level_out_of_moves",
-                                 [](Driver& driver) { ShowMovesOffer(driver, false); }};
+                                 [](Driver& driver) { ShowMovesOffer(driver, false, 2); }};
+const GalleryRegistrar kPreLooseFirst{"level_out_of_moves_first",
+                                      [](Driver& driver) { ShowMovesOffer(driver, false, 0); }};
 const GalleryRegistrar kPreLooseVideo{"level_out_of_moves_video",
-                                      [](Driver& driver) { ShowMovesOffer(driver, true); }};
+                                      [](Driver& driver) { ShowMovesOffer(driver, true, 0); }};
 
 /// A player who owns a few boosters, one of them spent.
 void GiveBoosters(Driver& driver) {
