@@ -43,6 +43,7 @@ std::filesystem::path SaveUtils::UnseenWheelPrizeFilePath() { return InData("whe
 std::filesystem::path SaveUtils::UnfinishedMatchFilePath() {
   return InData("matchUnfinished.data");
 }
+std::filesystem::path SaveUtils::RaffleChosenFilePath() { return InData("raffleChosen.data"); }
 std::filesystem::path SaveUtils::AnalyticsDirectorySavePath() {
   return InData(_analyticsDirectoryName);
 }

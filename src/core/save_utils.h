@@ -61,6 +61,7 @@ class SaveUtils {
   static std::filesystem::path UnseenWheelPrizeFilePath();
   /// A match begun whose result the player has not yet seen.
   static std::filesystem::path UnfinishedMatchFilePath();
+  static std::filesystem::path RaffleChosenFilePath();
 
   /// The stored preferences (engine::Preferences::Current()), each key behind the prefix.
   class PlayerPrefs {

@@ -246,12 +246,16 @@ void Input::PointerUp(glm::vec2 position, int id) {
       Node* now = Bubble(event.Hit, &Node::OnPointerDown, event);
       if (now && !now->IsDestroyed()) now->OnPointerUp(event);
       if (Node* still = hit.Get(); still && still->IsInteractableInHierarchy()) {
+        _clicking = NodeHandle<>(still);
         Bubble(still, &Node::OnPointerClick, event);
+        _clicking = NodeHandle<>();
       }
     }
   } else if (!pointer.HoldHandled && target && event.Hit && event.Hit->IsUnder(*target) &&
              event.Hit->IsInteractableInHierarchy()) {
+    _clicking = NodeHandle<>(pointer.PressHit.Get());
     Bubble(pointer.PressHit.Get(), &Node::OnPointerClick, event);
+    _clicking = NodeHandle<>();
   }
   pointer.PressHit = pointer.PressTarget = pointer.DragTarget = nullptr;
   pointer.Dragging = false;

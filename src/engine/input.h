@@ -100,6 +100,8 @@ class Input {
   Node* HitTest(glm::vec2 position, Camera** view = nullptr) const;
   bool HasFocus() const { return _focused; }
   bool IsPressed(int pointer = 0) const;
+  /// The node a click is being delivered to, while its listeners run; null at any other time.
+  Node* Clicking() const { return _clicking.Get(); }
 
   /// Keys and text go first to this node (a text field); keys it does not take, then to the
   /// listeners.
@@ -126,6 +128,7 @@ class Input {
   SceneManager& _scenes;
   std::vector<std::unique_ptr<Pointer>> _pointers;
   NodeHandle<> _keyboardFocus;
+  NodeHandle<> _clicking;
   bool _focused = true;
   std::unique_ptr<Listeners> _listeners;
 };

@@ -9,6 +9,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/dialogs/message_dialogs.h"
 #include "core/features/feature_utils.h"
+#include "core/kept_match_result.h"
 #include "core/popups/popup_manager.h"
 #include "core/widgets/widgets.h"
 #include "engine/animator.h"
@@ -495,7 +496,11 @@ engine::Task<> WinPopup::SetupWinLosePVP() {
   }
   _longDescriptionText->SetActive(cancelled);
 
-  if (addResult) co_await AddToWallet(_data.StarsCount, _data.GoldCount);
+  if (addResult) {
+    co_await AddToWallet(_data.StarsCount, _data.GoldCount);
+    // Paid: the result kept for a stop before this screen is done with.
+    core::KeptMatch::Forget();
+  }
   if (!sound.empty()) core::AudioManager::PlayAudio(sound);
 }
 

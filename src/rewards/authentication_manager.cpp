@@ -341,7 +341,7 @@ bool AuthenticationManager::TryCollectReward(AuthVendor vendor,
       _services.User.CheckHasBeenLoginWith(SavedVendor(vendor))) {
     return false;
   }
-  _services.User.SetHasBeenLoginWith(SavedVendor(vendor));
+  // Marked as given only once it is paid (below): a stop in between pays it at the next start.
   bonuses.push_back(reward);
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) {
     analytics->AddLoginPrizeClaimedTelemetry(NameOf(vendor), *reward, FacebookId.value_or(""),
@@ -360,8 +360,12 @@ engine::Task<> AuthenticationManager::TryGiveLoginBonus() {
     return sku ? level::SkuDataUtil::BuildEntityFromSkuData(&*sku) : nullptr;
   };
   std::vector<level::RewardEntityPtr> bonuses;
-  TryCollectReward(AuthVendor::Apple, entityOf(data.firstTimeBonusApple), bonuses);
-  TryCollectReward(AuthVendor::Facebook, entityOf(data.firstTimeBonusFacebook), bonuses);
+  std::vector<AuthVendor> given;
+  for (const auto& [vendor, sku] :
+       {std::pair{AuthVendor::Apple, &data.firstTimeBonusApple},
+        std::pair{AuthVendor::Facebook, &data.firstTimeBonusFacebook}}) {
+    if (TryCollectReward(vendor, entityOf(*sku), bonuses)) given.push_back(vendor);
+  }
   if (bonuses.size() == 2) {
     level::RewardEntityPtr merged;
     if (level::SkuDataUtil::TryMergeRewardDataEntities(bonuses[0].get(), bonuses[1].get(),
@@ -369,8 +373,16 @@ engine::Task<> AuthenticationManager::TryGiveLoginBonus() {
       bonuses = {merged};
     }
   }
-  if (bonuses.empty()) co_return;
-  co_await _services.Resolver->ApplyRewardEntity(bonuses, false);
+  if (bonuses.empty() || _givingLoginBonus) co_return;
+  _givingLoginBonus = true;
+  try {
+    co_await _services.Resolver->ApplyRewardEntity(bonuses, false);
+  } catch (...) {
+    _givingLoginBonus = false;
+    throw;
+  }
+  for (const AuthVendor vendor : given) _services.User.SetHasBeenLoginWith(SavedVendor(vendor));
+  _givingLoginBonus = false;
   BonusRewardsPopupArgs args;
   args.TitleText = AuthenticationManagerLocalized("bonusRewards_title");
   args.ContentText = AuthenticationManagerLocalized("bonusRewards_firstTimeLogin");

@@ -158,6 +158,9 @@ class AuthenticationManager : public engine::Owner,
   AuthVendor _switchingVendor = AuthVendor::Standalone;
   std::optional<engine::SubscriptionId> _pendingSocialAction;
   bool _initialized = false;
+  /// A first sign-in bonus is being paid: its mark is set only once paid, so a second call in
+  /// the meantime must not pay it again.
+  bool _givingLoginBonus = false;
   /// Account and popup callbacks that come after the manager has gone find this expired.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

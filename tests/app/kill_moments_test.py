@@ -11,6 +11,8 @@ Cases:
   wheel  a wheel's spin was paid and its rings still turn: after the restart its prize shows
   cheat_wheel  the same on the developers' wheel panel's own wheel, in a developer's start
   match  in the middle of a first-time match: after the restart the player is told how it ended
+  result a first-time match won, killed after the server's result and before the result screen:
+         after the restart the win is told and its stars and coins paid
 
 A session's script prints a line with "locate" at its moment and then holds the game still on the
 wall clock, so the kill lands at that moment, whatever the machine's speed.
@@ -31,6 +33,7 @@ CASES = {
     "cheat_wheel": ("kill_mid_cheat_spin.txt", "after_kill_cheat_wheel.txt", ["--dev"], ["--dev"]),
     # The developer's start reaches the Arena's first-time matches quickly.
     "match": ("kill_mid_match.txt", "after_kill_match.txt", ["--dev"], []),
+    "result": ("kill_at_match_result.txt", "after_kill_match_result.txt", ["--dev"], []),
 }
 SECOND_LEVEL = 1
 

@@ -174,7 +174,7 @@ TEST_F(GiftsServerTest, AnOverlappingCheckGetsWhatItReallyCollected) {
   EXPECT_EQ(collected->front().Id, listed[1].Id);
 }
 
-TEST_F(GiftsServerTest, TheCheckGrantsEachTypeAndShowsItsPopupThenTheFlyingRewards) {
+TEST_F(GiftsServerTest, TheCheckGrantsEveryTypeThenShowsEachPopupAndTheFlyingRewards) {
   engine::Localization texts;
   for (const char* key : {"successPopupSingle_title", "successPopupSingle_body", "buttonClaim"}) {
     texts.Set(key, key);
@@ -191,6 +191,9 @@ TEST_F(GiftsServerTest, TheCheckGrantsEachTypeAndShowsItsPopupThenTheFlyingRewar
   net::testing::RunUntil(scheduler, [&] { return bonusPopup.shown; });
   ASSERT_TRUE(bonusPopup.shown);
   EXPECT_EQ(pieces.user.coins, 250) << "granted before it is shown";
+  // The server has both collected: the second is paid before the first shows, so a stop while
+  // the first is on screen loses neither.
+  EXPECT_EQ(pieces.user.energy, 5);
   EXPECT_FALSE(testing::ArgsOf<rewards::BonusRewardsPopupArgs>(bonusPopup).WithFlyingAnim);
   bonusPopup.Hide();
   bonusPopup.OnClosePopup.Invoke();

@@ -423,6 +423,37 @@ TEST_F(RaffleScreenTest, AGameKilledAfterOneBagResumesWithItOpenAndPaysEveryBagO
   EXPECT_FALSE(popup->IsShowed());
 }
 
+TEST_F(RaffleScreenTest, AGameKilledRightAfterItsLastBagPaysEveryBagOnceAtTheNextStart) {
+  Accept();
+  Pick(1);
+  Pick(4);
+  const float coinsBefore = wallet.GetCurrency(level::RewardDataEntityTypes::Coin);
+  const float energyBefore = user.energy;
+  popup->BagButton(6).OnClick.Invoke();
+  // Killed once the last bag's answer is in, before the game's end grants the bags: the server
+  // has no game left to resume.
+  ASSERT_TRUE(RunUntil([&] { return popup->RewardsChosen().size() == 3; }));
+  const std::vector<level::SkuData> chosen = popup->RewardsChosen();
+  ASSERT_FALSE(popup->GameCompleted);
+  Kill();
+  EXPECT_FLOAT_EQ(wallet.GetCurrency(level::RewardDataEntityTypes::Coin), coinsBefore);
+
+  const std::map<int, double> won = Sums(chosen);
+  auto sum = [&](int sku) { return won.count(sku) ? won.at(sku) : 0.0; };
+  for (int start = 0; start < 2; ++start) {
+    Start();
+    Wait(controller->ResumeUnfinishedGame());
+    EXPECT_FALSE(popup->IsShowed());
+    EXPECT_FLOAT_EQ(wallet.GetCurrency(level::RewardDataEntityTypes::Coin),
+                    coinsBefore + sum(4500001))
+        << "start " << start;
+    EXPECT_FLOAT_EQ(user.energy, energyBefore + sum(4500002)) << "start " << start;
+    EXPECT_EQ(user.stars, sum(4500007)) << "start " << start;
+    EXPECT_EQ(flying.shows, 1) << "the bags fly once, at the first start";
+    Kill();
+  }
+}
+
 TEST_F(RaffleScreenTest, AFailedStepOffersARetryOrAWayOutAndLosesNothing) {
   // The create fails once: a retry creates the game without charging again.
   Offer();

@@ -8,8 +8,10 @@
 
 #include "core/audio/audio_manager.h"
 #include "engine/animator.h"
+#include "engine/input.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
+#include "engine/ui/button.h"
 
 namespace core {
 namespace {
@@ -212,6 +214,55 @@ TEST_F(PopupManagerTest, APopupThatOpensBySelfTakesTapsOnceSettled) {
   }
   popups.ShowPopupByType(PopupType::Quest);
   EXPECT_TRUE(quests.IsInteractable());
+}
+
+// While the map's sequence holds, a popup that the player's own tap on the map opens takes taps
+// at once; one that opens as another popup's button is tapped still settles.
+TEST(PopupSettle, APopupOpenedByATapOnTheMapTakesTapsAtOnce) {
+  AudioManager::Reset();
+  engine::Scheduler scheduler;
+  engine::Preferences prefs{""};
+  engine::SceneManager scenes;
+  engine::Input input{scenes};
+  scenes.Register("Screen", [](engine::Scene&) {});
+  scenes.LoadAsync("Screen");
+  scheduler.Step();
+  scenes.Update();
+  engine::Scene& scene = *scenes.Find("Screen");
+  PopupManager popups;
+  std::vector<std::string> log;
+  auto& offer = scene.Root().AddChild<FakePopup>(popups, PopupType::Offer, log);
+  auto& quests = scene.Root().AddChild<FakePopup>(popups, PopupType::Quest, log);
+  const auto place = [](engine::Button& button, float x) -> engine::Button& {
+    button.SetSize({100, 100});
+    button.SetPivot({0.5f, 0.5f});
+    button.SetPosition(glm::vec2(x, 500));
+    return button;
+  };
+  auto& level = place(scene.Root().AddChild<engine::Button>("Level"), 200);
+  level.OnClick.Add(level, [&] { popups.ShowPopupByType(PopupType::Offer); });
+  auto& close = place(quests.Panel()->AddChild<engine::Button>("Close"), 600);
+  close.OnClick.Add(close, [&] {
+    popups.HidePopupByType(PopupType::Quest);
+    popups.ShowPopupByType(PopupType::Offer);
+  });
+  const PopupManager::SelfOpeningHold hold(popups);
+
+  input.Tap(level.WorldPosition());
+  ASSERT_TRUE(offer.IsShowed());
+  EXPECT_TRUE(offer.IsInteractable()) << "the player's own tap opened it";
+  popups.HidePopupByType(PopupType::Offer);
+
+  popups.ShowPopupByType(PopupType::Quest);
+  for (int step = 0; step < 30; ++step) {
+    scheduler.Step();
+    scheduler.EndFrame();
+  }
+  input.Tap(close.WorldPosition());
+  ASSERT_TRUE(offer.IsShowed());
+  EXPECT_FALSE(offer.IsInteractable()) << "the next popup of a sequence settles";
+  EXPECT_EQ(input.Clicking(), nullptr);
+  AudioManager::Reset();
 }
 
 TEST_F(PopupManagerTest, ShowAndWaitCompletesWhenThePopupCloses) {

@@ -1,6 +1,8 @@
 // The authentication manager over the social stand-ins and an account whose answers are set by
 // hand: the last vendor, sign-in and connect, the profile switch, logouts and relaunches, the
 // expired session and the first-login bonus.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "accounts/connect_flows.h"
@@ -340,6 +342,36 @@ TEST_F(AuthenticationManagerTest, TheFirstLoginBonusIsPaidOnce) {
   Step();
   EXPECT_TRUE(again.IsDone());
   EXPECT_EQ(bonus.shows, 0);
+}
+
+TEST_F(AuthenticationManagerTest, TheFirstLoginBonusIsMarkedGivenOnlyOnceItIsPaid) {
+  auto global = std::make_shared<level::GlobalEconomy>();
+  level::SkuData coins{.skuId = 4500001,
+                       .additionalData = level::SkuAdditionalData{.amount = 150},
+                       .skuData = level::SkuAdditionalData{.amount = 150}};
+  global->_authenticationData.firstTimeBonusFacebook = coins;
+  economy.records["GlobalEconomy"] = global;
+  SignInFacebook();
+  const int coinsBefore = RewardsFixture::user.coins;
+  // A stop when the coins are saved finds the bonus not yet marked, so the next start pays it;
+  // a stop before finds neither. The mark never stands without the coins.
+  std::vector<bool> markedAtCoinSaves;
+  RewardsFixture::user.onSave = [&] {
+    if (RewardsFixture::user.coins != coinsBefore) {
+      markedAtCoinSaves.push_back(player.CheckHasBeenLoginWith(player_data::AuthVendor::Facebook));
+    }
+  };
+  auto paying = manager.TryGiveLoginBonus();
+  Step();
+  RewardsFixture::user.onSave = nullptr;
+  EXPECT_EQ(markedAtCoinSaves, std::vector<bool>{false});
+  EXPECT_EQ(RewardsFixture::user.coins, coinsBefore + 150);
+  EXPECT_TRUE(player.CheckHasBeenLoginWith(player_data::AuthVendor::Facebook));
+  ASSERT_TRUE(bonus.shown);
+  bonus.Hide();
+  bonus.OnClosePopup.Invoke();
+  Step();
+  EXPECT_TRUE(paying.IsDone());
 }
 
 TEST_F(AuthenticationManagerTest, ASharePendingOnSignInGoesOnlyAfterAFacebookSuccess) {

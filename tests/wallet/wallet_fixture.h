@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <any>
 #include <set>
 #include <string>
@@ -30,7 +32,10 @@ class FakeUserModel : public IWalletUserModel {
     ++medalWrites;
     Save();
   }
-  void Save() override { ++saves; }
+  void Save() override {
+    ++saves;
+    if (onSave) onSave();
+  }
   engine::Signal<>& UnitUpgraded() override { return unitUpgraded; }
   engine::Signal<>& BoosterUpgraded() override { return boosterUpgraded; }
 
@@ -40,6 +45,8 @@ class FakeUserModel : public IWalletUserModel {
   int medals = -1;
   int medalWrites = 0;
   int saves = 0;
+  /// Called at each save, as a stop there would find the record.
+  std::function<void()> onSave;
   engine::Signal<> unitUpgraded;
   engine::Signal<> boosterUpgraded;
 };

@@ -289,12 +289,22 @@ void Driver::WaitText(const std::string& name, const std::string& text, double s
 }
 
 void Driver::PlayHintsUntil(const std::string& name, double seconds) {
+  PlayHintsWhile([&] { return !FindVisible(name); }, seconds);
+  if (!FindVisible(name)) throw StepFailure("never saw " + name + " while playing the hints");
+}
+
+void Driver::PlayHintsUntilLog(const std::string& text, double seconds) {
+  PlayHintsWhile([&] { return !Counter()->Logged(text); }, seconds);
+  if (!Counter()->Logged(text)) throw StepFailure("never logged " + text + " while playing");
+}
+
+void Driver::PlayHintsWhile(const std::function<bool()>& going, double seconds) {
   constexpr double kPause = 0.5;
   // A swiped move plays out before the hint of the next one is searched.
   constexpr double kSettleSeconds = 3;
   double sinceSwipe = kSettleSeconds;
   for (double waited = 0; waited < seconds; waited += kPause, sinceSwipe += kPause) {
-    if (FindVisible(name)) return;
+    if (!going()) return;
     auto* match = dynamic_cast<level::PVPLevelModel*>(PlayedModel());
     const bool playersTurn =
         match && match->CurrentPlayer() && match->CurrentPlayer()->IsLocalPlayer;
@@ -305,7 +315,6 @@ void Driver::PlayHintsUntil(const std::string& name, double seconds) {
     }
     Advance(kPause);
   }
-  throw StepFailure("never saw " + name + " while playing the hints");
 }
 
 void Driver::WaitForLog(const std::string& text, double seconds) {

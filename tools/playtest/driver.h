@@ -81,6 +81,8 @@ class Driver {
   /// In a PVP match, swipes the hinted move whenever it is the player's turn, until a control
   /// named `name` is visible; it never dismisses a mentor message.
   void PlayHintsUntil(const std::string& name, double seconds = 600);
+  /// The same, until the game logs TEXT: a moment that shows nothing of its own.
+  void PlayHintsUntilLog(const std::string& text, double seconds = 600);
   /// Where the visible control `name` is, in window pixels: "NAME at X Y".
   std::string Locate(const std::string& name);
   /// Brings up a gallery entry's screen.
@@ -178,6 +180,8 @@ class Driver {
   void CheckHealth() const;
 
  private:
+  /// Plays the hinted moves on the player's turns while GOING holds, for SECONDS at most.
+  void PlayHintsWhile(const std::function<bool()>& going, double seconds);
   engine::Node* FindVisible(const std::string& name) const;
   void SwipeCell(level::GridCell from, level::GridCell direction);
   void Frame();

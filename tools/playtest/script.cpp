@@ -122,6 +122,8 @@ int RunScript(Driver& driver, std::istream& script) {
         driver.WaitText(name, Rest(words));
       } else if (verb == "play-hints-until") {
         driver.PlayHintsUntil(Rest(words));
+      } else if (verb == "play-hints-until-log") {
+        driver.PlayHintsUntilLog(Rest(words));
       } else if (verb == "wait-gone") {
         driver.WaitGone(Rest(words));
       } else if (verb == "locate") {

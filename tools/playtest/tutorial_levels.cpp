@@ -157,8 +157,8 @@ const Lesson kLessons[] = {
     {5001, "+3"},
     {10001, "5", false, Subject::PowerTiles},
     {6001, "+4"},
-    {12001, "3", false, Subject::None, level::ElementType::RamBearer},
-    {13001, "3", false, Subject::None, level::ElementType::ShielderIceshaper},
+    {12001, ".", false, Subject::None, level::ElementType::RamBearer},
+    {13001, ".", false, Subject::None, level::ElementType::ShielderIceshaper},
     {14001, "+3", false, Subject::None, level::ElementType::CatadragonBaby},
     {15001, "+3", false, Subject::None, level::ElementType::BossSiegeMaster},
 };

@@ -5,11 +5,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/composition/wallet_bindings.h"
 #include "app/dialogs/rate_us.h"
 #include "app/stages/ap_stage.h"
 #include "app/stages/level_scene.h"
 #include "app/stages/map_meta_setup.h"
 #include "app/stages/stage_controller.h"
+#include "battle/loop/battle_events.h"
+#include "battle/outcome/outcome_services.h"
 #include "battle/setup/difficulty.h"
 #include "battle_view/background_view.h"
 #include "battle_view/view_catalog.h"
@@ -28,6 +31,7 @@
 #include "core/events/pvp_events.h"
 #include "core/events/stage_events.h"
 #include "core/features/feature_utils.h"
+#include "core/kept_match_result.h"
 #include "core/popups/popup_manager.h"
 #include "core/save_utils.h"
 #include "core/scene_loader.h"
@@ -142,18 +146,46 @@ engine::Task<> MapStage::Init(std::shared_ptr<StageArgs> data, StageCallback cal
 }
 
 engine::Task<> MapStage::TellUnfinishedMatch() {
-  // A match the app stopped in (killed) has ended without the player: the server counts the
-  // player who has gone as the loser, and a first-time match against the local rival is gone.
-  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
-  if (!engine::files::Read(path)) co_return;
-  try {
-    engine::files::Remove(path);
-  } catch (const std::exception& failure) {
-    spdlog::error("The unfinished match's mark could not be removed: {}", failure.what());
-  }
+  // A match the app stopped in (killed) has ended without the player. Without a result from the
+  // server, the server counts the player who has gone as the loser, and a first-time match
+  // against the local rival is gone. With one, that result stands and is paid now, once.
+  const auto kept = core::KeptMatch::Read();
+  if (!kept) co_return;
+  const auto& localization = engine::Localization::Current();
   core::SimplePopupArgs args;
   args.IsOneButtonPopup = true;
-  args.MessageText = engine::Localization::Current().Get("pvp_match_unfinished");
+  if (!kept->Result) {
+    core::KeptMatch::Forget();
+    args.MessageText = localization.Get("pvp_match_unfinished");
+  } else {
+    const core::KeptMatchResult result = *kept->Result;
+    if (result.Paid) {
+      auto& wallet = _services.Resolve<OutcomeWallet>();
+      using Currency = battle::IOutcomeWallet::Currency;
+      // Paid before it is forgotten: a stop between the two pays again rather than never.
+      const int stars = static_cast<int>(wallet.GetCurrency(Currency::Star));
+      co_await wallet.SetCurrency(Currency::Star, stars + result.Stars);
+      const int coins = static_cast<int>(wallet.GetCurrency(Currency::Coin));
+      co_await wallet.SetCurrency(Currency::Coin, coins + result.Coins);
+    }
+    core::KeptMatch::Forget();
+    spdlog::info("The last match's kept result is shown: outcome {}, {} stars, {} coins{}",
+                 result.Outcome, result.Stars, result.Coins, result.Paid ? ", paid" : "");
+    switch (static_cast<battle::GameOutcomeType>(result.Outcome)) {
+      case battle::GameOutcomeType::Win:
+        args.MessageText = localization.Format("pvp_match_kept_win", {result.Stars, result.Coins});
+        break;
+      case battle::GameOutcomeType::Tie:
+        args.MessageText = localization.Format("pvp_match_kept_tie", {result.Stars, result.Coins});
+        break;
+      case battle::GameOutcomeType::Cancel:
+        args.MessageText = localization.Get("pvp_match_kept_cancel");
+        break;
+      default:
+        args.MessageText = localization.Get("pvp_match_kept_loss");
+        break;
+    }
+  }
   co_await _popups.ShowAndWait(PopupType::Simple, args);
 }
 

@@ -1,5 +1,7 @@
 #include "app/stages/pvp_stage.h"
 
+#include "core/kept_match_result.h"
+
 #include "core/save_utils.h"
 #include "engine/files.h"
 
@@ -164,20 +166,17 @@ void PVPStage::OnFillColorBombStartValue(core::StartGameMessage&) {
 
 void PVPStage::MarkMatchUnfinished(bool unfinished) {
   // A match stopped before its result showed (the app killed) is told at the next start.
-  const auto path = core::SaveUtils::UnfinishedMatchFilePath();
-  try {
-    if (unfinished) {
-      engine::files::WriteAtomically(path, "1", {.KeepCopy = false});
-    } else {
-      engine::files::Remove(path);
-    }
-  } catch (const std::exception& failure) {
-    spdlog::error("The match's unfinished mark could not be changed: {}", failure.what());
+  if (unfinished) {
+    core::KeptMatch::MarkBegun();
+  } else {
+    core::KeptMatch::Forget();
   }
 }
 
 void PVPStage::OnShowEndGamePopup(battle::GameEnded&) {
-  MarkMatchUnfinished(false);
+  // A result that pays stays kept until the result screen has paid it, which forgets it then.
+  const auto kept = core::KeptMatch::Read();
+  if (!kept || !kept->Result || !kept->Result->Paid) MarkMatchUnfinished(false);
   // Counted for the attribution milestones, which report the 3rd, 10th and 50th match.
   telemetry::AppsFlyerService::InvokePVPMatchCompleted();
   if (auto* analytics = telemetry::AnalyticsManager::Instance()) analytics->AddPVPGameEnded();

@@ -346,12 +346,13 @@ std::string BonusesPresenter::GetContentTextFor(const Bonus& bonus) {
 engine::Task<> BonusesPresenter::OnBonusesReceived(std::vector<Bonus> bonuses) {
   if (bonuses.empty()) co_return;
   try {
-    for (Bonus& bonus : MergeBonusesByType(bonuses)) {
-      std::erase(bonus.Rewards, nullptr);
-      if (bonus.Rewards.empty()) continue;
-      co_await GiveRewards(bonus.Rewards);
-      co_await *ShowBonus(bonus);
-    }
+    std::vector<Bonus> merged = MergeBonusesByType(bonuses);
+    for (Bonus& bonus : merged) std::erase(bonus.Rewards, nullptr);
+    std::erase_if(merged, [](const Bonus& bonus) { return bonus.Rewards.empty(); });
+    // The server has them collected already: all are paid before the first is shown, so a stop
+    // while one is on screen loses none of those after it.
+    for (const Bonus& bonus : merged) co_await GiveRewards(bonus.Rewards);
+    for (const Bonus& bonus : merged) co_await *ShowBonus(bonus);
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& error) {

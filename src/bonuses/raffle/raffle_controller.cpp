@@ -10,8 +10,12 @@
 #include "core/awaiter.h"
 #include "core/features/feature_segments.h"
 #include "core/popups/popup_manager.h"
+#include "core/save_utils.h"
+#include "engine/files.h"
+#include "engine/json.h"
 #include "platform/device_facts.h"
 #include "player_data/level_progress.h"
+#include "rewards/popups/reward_popup_args.h"
 #include "rewards/reward_entity_resolver.h"
 #include "telemetry/analytics/analytics_manager.h"
 #include "wallet/currencies_controller.h"
@@ -187,7 +191,12 @@ engine::Task<> ThiefRaffleController::ResumeUnfinishedGame() {
   bool waitShown = false;
   try {
     const ThiefRaffleState state = co_await GetThiefRaffleCurrentState();
-    if (state.RemainingChoiceCount == 0) co_return;
+    if (state.RemainingChoiceCount == 0) {
+      co_await GrantKeptChosen();
+      co_return;
+    }
+    // The server's game holds the bags opened so far; its screen shows them again.
+    ForgetChosen();
     _popups.ShowPopupByType(core::PopupType::Wait);
     waitShown = true;
     // A new trace id: the picks of a resumed game carry another one than its create.
@@ -204,6 +213,55 @@ engine::Task<> ThiefRaffleController::ResumeUnfinishedGame() {
   } catch (const std::exception& error) {
     if (waitShown) _popups.HidePopupByType(core::PopupType::Wait);
     spdlog::warn("Couldn't resume Unfinished ThiefRaffle game: {}", error.what());
+  }
+}
+
+void ThiefRaffleController::KeepChosen(const std::vector<SkuData>& chosen) {
+  try {
+    engine::files::WriteAtomically(core::SaveUtils::RaffleChosenFilePath(),
+                                   engine::json::ToText(chosen), {.KeepCopy = false});
+  } catch (const std::exception& error) {
+    spdlog::error("The raffle's opened bags could not be kept: {}", error.what());
+  }
+}
+
+void ThiefRaffleController::ForgetChosen() {
+  try {
+    engine::files::Remove(core::SaveUtils::RaffleChosenFilePath());
+  } catch (const std::exception& error) {
+    spdlog::error("The raffle's kept bags could not be removed: {}", error.what());
+  }
+}
+
+engine::Task<> ThiefRaffleController::GrantKeptChosen() {
+  const auto path = core::SaveUtils::RaffleChosenFilePath();
+  const auto text = engine::files::Read(path);
+  if (!text) co_return;
+  std::vector<SkuData> chosen;
+  try {
+    chosen = engine::json::FromText<std::vector<SkuData>>(*text);
+  } catch (const engine::json::JsonError& error) {
+    spdlog::error("The raffle's kept bags cannot be read: {}", error.what());
+    engine::files::SetAside(path);
+    co_return;
+  }
+  std::vector<RewardEntityPtr> rewards;
+  for (const SkuData& sku : chosen) {
+    try {
+      if (RewardEntityPtr entity = SkuDataUtil::BuildEntityFromSkuData(&sku)) {
+        rewards.push_back(entity);
+      }
+    } catch (const std::exception& error) {
+      spdlog::warn("A kept raffle reward cannot be granted: {}", error.what());
+    }
+  }
+  spdlog::info("Granting {} raffle bags opened before the last stop", rewards.size());
+  // Granted before forgotten: a stop between the two grants again rather than never.
+  co_await AttributeRewardsFromBags(rewards);
+  ForgetChosen();
+  if (!rewards.empty()) {
+    _popups.ShowPopupByTypeAndArgs(core::PopupType::FlyingRewards,
+                                   rewards::FlyingRewardPopupArgs{.Rewards = rewards});
   }
 }
 

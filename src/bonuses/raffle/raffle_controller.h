@@ -100,6 +100,11 @@ class ThiefRaffleController : public engine::Owner, public level_ui::IWinThiefRa
   /// Reopens a game that the server still has picks of; completes when its screen has closed,
   /// at once when there is none. Failures are logged and swallowed.
   engine::Task<> ResumeUnfinishedGame();
+  /// The bags opened so far in this game, kept across a stop until they are granted: the
+  /// server's game has nothing left to resume once the last bag is open.
+  static void KeepChosen(const std::vector<level::SkuData>& chosen);
+  /// The kept bags were granted, or the server's game holds them again.
+  static void ForgetChosen();
 
   void SendAnalyticsEventThiefRaffleFreemiumOffer(const std::string& eventName);
   void SendAnalyticsEventThiefRafflePickBag(const level::SkuData& sku,
@@ -108,6 +113,8 @@ class ThiefRaffleController : public engine::Owner, public level_ui::IWinThiefRa
   bool IsOnline() const;
 
  private:
+  /// Grants the bags kept by a game whose last bag was opened just before a stop.
+  engine::Task<> GrantKeptChosen();
   bool IsBankrollRequirementCompleted(const ThiefRaffleConfig& config);
   engine::Task<> SubstractCurrencyForGame();
   void RequireActive() const;

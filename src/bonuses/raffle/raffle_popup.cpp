@@ -598,6 +598,8 @@ engine::Task<> ThiefRafflePopup::ClickedOnBag(int index) {
   }
   _rewardsChosen.push_back(reward);
   _rewardsChosenIndex.push_back(index);
+  // Kept at once: after the last bag the server has no game left to resume.
+  ThiefRaffleController::KeepChosen(_rewardsChosen);
   _fullscreenLoadingSpinner->SetActive(false);
   ShowBagReward(index, reward);
   _bagAnimators[index]->SetTrigger("OpenBag");
@@ -683,6 +685,7 @@ engine::Task<bool> ThiefRafflePopup::GrantChosen() {
   merged.insert(merged.end(), rest.begin(), rest.end());
   try {
     co_await _controller.AttributeRewardsFromBags(merged);
+    ThiefRaffleController::ForgetChosen();
   } catch (const engine::Cancelled&) {
     throw;
   } catch (const std::exception& error) {

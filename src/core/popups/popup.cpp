@@ -6,6 +6,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/widgets/backdrop.h"
 #include "engine/animator.h"
+#include "engine/input.h"
 
 namespace core {
 namespace {
@@ -16,6 +17,20 @@ IPopupEventSink* gEventSink = nullptr;
 void ClaimBackdropTaps(engine::Node& node) {
   if (node.Tag() == widgets::kBackdropTag) node.SetHitTarget(true);
   for (std::size_t i = 0; i < node.ChildCount(); ++i) ClaimBackdropTaps(node.Child(i));
+}
+
+/// True while the player's own tap on the map, a HUD or a full screen opens a popup: it is what
+/// the finger asked for, so it takes taps at once. A popup that opens as another popup's button
+/// is tapped (the next of a sequence, after a Close) still settles.
+bool OpenedByTheTap() {
+  const engine::Input* input = engine::Input::CurrentOrNull();
+  for (const engine::Node* node = input ? input->Clicking() : nullptr; node;
+       node = node->Parent()) {
+    const auto* popup = dynamic_cast<const AbstractPopupBase*>(node);
+    if (popup && PopupsUtils::IsAdditionalPopup(popup->Type())) return false;
+    if (!node->Parent()) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -81,7 +96,7 @@ void AbstractPopupBase::ShowSteps(const std::any* args) {
   if (_darkBackground) _darkBackground->SetActive(true);
   if (_panel) _panel->SetActive(true);
   if (opening && IsShowed() && _popupManager.OpensBySelf() &&
-      PopupsUtils::IsAdditionalPopup(Type())) {
+      PopupsUtils::IsAdditionalPopup(Type()) && !OpenedByTheTap()) {
     Settle();
   }
   OnShowLate();

@@ -1,10 +1,14 @@
 #include "pvp/engine/pvp_game_end_component.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "battle/loop/battle_events.h"
 #include "battle/loop/battle_services.h"
 #include "battle/outcome/outcome_services.h"
+#include "core/kept_match_result.h"
 #include "core/popups/popup.h"
 #include "core/popups/popup_manager.h"
 #include "level/economy/sku_data.h"
@@ -87,20 +91,33 @@ engine::Task<> PVPGameEndComponent::Run() {
   }
   const level::PVPGameFinishedMessagePayload payload = *_gameFinishedMessage;
   const level::GameOutcomeType outcome = payload.Outcome.OutcomeType;
-  if (outcome != level::GameOutcomeType::Cancel) {
-    co_await engine::Delay(kResultDelayMilliseconds / 1000.0);
-  }
-  const PVPEngineServices& services = PVPEngineServices::Current();
-  if (services.Popups) _popup = services.Popups->GetPopupByType(core::PopupType::Win);
-  if (_popup) _popup->OnClosePopup.Add(*this, &PVPGameEndComponent::OnPopupClosed);
-
   const bool winOrTie =
       outcome == level::GameOutcomeType::Win || outcome == level::GameOutcomeType::Tie;
+  const PVPEngineServices& services = PVPEngineServices::Current();
   // The fixed result of a scripted first-time match is what the result screen pays, and it pays
   // only a win or a tie: a lost one shows the server's own figures (nothing won) rather than
   // stars and coins that never arrive.
   const bool firstTime =
       winOrTie && services.FirstTime && services.FirstTime->OverrideEndMatchStats();
+  const int stars =
+      firstTime ? kFtueStarCount : static_cast<int>(payload.Outcome.WinType) + (winOrTie ? 1 : 0);
+  const int gold = firstTime
+                       ? kFtueGoldCount
+                       : RetrieveAmountsFromMessage(payload, level::RewardDataEntityTypes::Coin);
+  // Kept before the pause that lets the last strike play out: a stop in it pays this result at
+  // the next start, rather than calling the match cut short.
+  core::KeptMatch::KeepResult({.Outcome = static_cast<int>(outcome),
+                               .Stars = stars,
+                               .Coins = std::max(gold, 0),
+                               .Paid = winOrTie});
+  spdlog::info("The match's result is kept: outcome {}, {} stars, {} coins",
+               static_cast<int>(outcome), stars, gold);
+  if (outcome != level::GameOutcomeType::Cancel) {
+    co_await engine::Delay(kResultDelayMilliseconds / 1000.0);
+  }
+  if (services.Popups) _popup = services.Popups->GetPopupByType(core::PopupType::Win);
+  if (_popup) _popup->OnClosePopup.Add(*this, &PVPGameEndComponent::OnPopupClosed);
+
   battle::GameEnded ended;
   ended.LevelId = _levelModel.LevelId;
   if (const battle::IOutcomeUser* user = battle::OutcomeServices::Current().User) {
@@ -110,11 +127,8 @@ engine::Task<> PVPGameEndComponent::Run() {
   level::PVPPlayerModel& local = _levelModel.LocalPlayerModel();
   ended.ScoreCount = local.TemporaryDataContainer.ScoreCount;
   ended.PreviousStarsCount = 0;
-  ended.StarsCount =
-      firstTime ? kFtueStarCount : static_cast<int>(payload.Outcome.WinType) + (winOrTie ? 1 : 0);
-  ended.GoldCount = firstTime
-                        ? kFtueGoldCount
-                        : RetrieveAmountsFromMessage(payload, level::RewardDataEntityTypes::Coin);
+  ended.StarsCount = stars;
+  ended.GoldCount = gold;
   ended.MedalCount = RetrieveAmountsFromMessage(payload, level::RewardDataEntityTypes::Medal);
   ended.EnergyCost = 0;
   ended.Win = outcome == level::GameOutcomeType::Win;
