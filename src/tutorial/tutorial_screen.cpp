@@ -29,6 +29,9 @@ constexpr glm::vec2 kGlowSize{300, 300};
 constexpr double kPulseSeconds = 1.0;
 constexpr int kPawSortingOrder = 50;
 constexpr float kPulseScale = 0.75f;
+/// How far above a bottom-edge target's centre the paw pointing from above puts its tip, as a
+/// share of the paw's height.
+constexpr float kRaisedTipShare = 0.1f;
 constexpr glm::vec2 kOkSize{300, 120};
 /// What the bubble keeps between itself, its OK button, the screen's edges and what it lights.
 constexpr float kBubbleGap = 16;
@@ -77,6 +80,13 @@ void TutorialUIPointer::SetPointerToObject(engine::Node* target, const std::stri
   SetPosition(glm::vec3(kLeftOffset, 0, Position().z));
   SetLayer(layerName);
   SetAsLastSibling();
+  // Hanging below a target on the screen's bottom edge (the tabs), the paw would run off the
+  // screen over the target's name: it points from above instead, the tip a little higher.
+  const glm::vec2 pawBottom{0, _pointerImage->Position().y + kPawSize.y / 2};
+  if (layerName == "UI" && LocalToWorld(pawBottom).y > engine::kReferenceSize.y / 2) {
+    SetPosition(glm::vec3(kLeftOffset, -kPawSize.y * kRaisedTipShare, Position().z));
+    SetScale(glm::vec2(1, -1));
+  }
 }
 
 void TutorialUIPointer::SetRaycastActive(bool isActive) {

@@ -1,6 +1,7 @@
 // The map HUD: tabs locked by progress, switching in code even when locked, the screens behind
 // the tabs and the top bar.
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -17,6 +18,8 @@
 #include "engine/input.h"
 #include "engine/localization.h"
 #include "engine/screen.h"
+#include "engine/text/fonts.h"
+#include "engine/text/rich_text.h"
 #include "engine/text/text.h"
 #include "engine/ui/toggle.h"
 #include "level/constants/game_constants.h"
@@ -114,6 +117,67 @@ TEST_F(MapHudTest, TheTopBarTakesTapsBetweenItsButtonsSoNoneReachesTheMap) {
   }
   EXPECT_NE(input.HitTest({960, 80})->Name(), "TopBarStrip");  // the settings button itself
   EXPECT_EQ(input.HitTest({540, 700}), nullptr);               // the map's own screen is free
+}
+
+/// Where a label's letters are drawn, outline included, in world space (the layout's glyphs
+/// with their metrics, so that a tail below the line counts as well as the box).
+engine::Rect InkRect(const engine::Text& label, int outline) {
+  engine::FontLibrary& fonts = *engine::FontLibrary::Current();
+  const engine::Rect box = label.LocalRect();
+  glm::vec2 min{1e9f};
+  glm::vec2 max{-1e9f};
+  for (const engine::PlacedGlyph& glyph : label.Layout().Glyphs) {
+    const engine::GlyphMetrics metrics = fonts.Glyph(glyph.Font, glyph.Codepoint);
+    // Metrics are y up from the baseline; the layout's box space is y down from its top.
+    const glm::vec2 a =
+        box.Min + glyph.Origin + glm::vec2(metrics.MinX - outline, -metrics.MaxY - outline);
+    const glm::vec2 b =
+        box.Min + glyph.Origin + glm::vec2(metrics.MaxX + outline, -metrics.MinY + outline);
+    for (const glm::vec2 corner : {label.LocalToWorld(a), label.LocalToWorld(b)}) {
+      min = glm::min(min, corner);
+      max = glm::max(max, corner);
+    }
+  }
+  return {min, max - min};
+}
+
+// The tabs stand on the screen's bottom edge; their names must stand whole above it, with a
+// margin, in every window (the screen is shown whole, so a window's shape changes only the
+// scale), and clear of the tab's icon.
+TEST_F(MapHudTest, EveryTabsNameStandsWholeOnTheScreenAboveItsBottomEdge) {
+  constexpr float kMargin = 12;  // reference pixels
+  constexpr int kTitleOutline = 6;
+  Start(20);
+  world.Advance(0.1);
+  const char* kTabs[] = {"ShopTab", "MapTab", "CampTab", "PVPTab"};
+  for (const char* tab : kTabs) {
+    for (const char* look : {"On", "Off"}) {
+      const std::string path = std::string("Panel/Tabs/") + tab + look;
+      auto* label = dynamic_cast<engine::Text*>(hud->Find(path + "/Label"));
+      const engine::Node* icon = hud->Find(path + "/Icon");
+      ASSERT_NE(label, nullptr) << path;
+      ASSERT_NE(icon, nullptr) << path;
+      ASSERT_FALSE(label->Layout().Glyphs.empty()) << path;
+      const engine::Rect ink = InkRect(*label, kTitleOutline);
+      const engine::Rect iconRect{icon->LocalToWorld(icon->LocalRect().Min), icon->Size()};
+      EXPECT_GE(ink.Min.y, iconRect.Max().y) << path << ": the name runs into the icon";
+      for (const glm::ivec2 window :
+           {glm::ivec2(540, 960), glm::ivec2(1080, 2340), glm::ivec2(1920, 1080)}) {
+        engine::Screen screen;
+        screen.SetWindowSize(window);
+        const float margin = kMargin * screen.Scale();
+        const glm::vec2 centre = engine::kReferenceSize / 2.0f;
+        const glm::vec2 min = screen.ReferenceToWindow(ink.Min + centre);
+        const glm::vec2 max = screen.ReferenceToWindow(ink.Max() + centre);
+        const glm::vec2 size(window);
+        const glm::vec2 shown = screen.ReferenceToWindow(engine::kReferenceSize);
+        EXPECT_LE(max.y, std::min(size.y, shown.y) - margin)
+            << path << " at " << window.x << "x" << window.y;
+        EXPECT_GE(min.x, screen.Offset().x + margin) << path;
+        EXPECT_LE(max.x, shown.x - margin) << path;
+      }
+    }
+  }
 }
 
 class NoHudFlags : public core::IFeatureSegments {

@@ -434,5 +434,49 @@ TEST_F(TutorialScreenTest, TheBubbleStandsOffABadgeThatALessonRaisedItself) {
   EXPECT_FLOAT_EQ(screen->Mentor().Shift(), 0);
 }
 
+// The paw hangs below and right of what it points at; on a tab standing on the screen's bottom
+// edge it would run off the screen over the tab's name, so there it points from above, whole on
+// the screen and off the name. Higher up it hangs as ever.
+TEST_F(TutorialScreenTest, ThePawOnATabAtTheBottomEdgeStandsOnTheScreenAndOffTheTabsName) {
+  const float screenBottom = engine::kReferenceSize.y / 2;
+  auto& tab = holder->AddChild<engine::Node>("Tab");
+  tab.SetSize({270, 170});
+  tab.SetPivot({0.5f, 0.5f});
+  tab.SetPosition(glm::vec2(405, screenBottom - 85));
+  auto& name = tab.AddChild<engine::Node>("Name");
+  name.SetSize({240, 50});
+  name.SetPivot({0.5f, 0.5f});
+  name.SetPosition(glm::vec2(0, 28));
+  auto& button = holder->AddChild<engine::Node>("Button");
+  button.SetSize({300, 100});
+  button.SetPivot({0.5f, 0.5f});
+  button.SetPosition(glm::vec2(0, 200));
+  items["Tab"] = &tab;
+  items["Button"] = &button;
+  Register(TutorialHighlightType::PVPTab, {"Tab"});
+  Register(TutorialHighlightType::Camp, {"Button"});
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+
+  screen->Highlight(TutorialHighlightType::PVPTab, true, false);
+  Frames(2);
+  const engine::Node* paw = tab.Find("Pointer/Paw");
+  ASSERT_NE(paw, nullptr);
+  ASSERT_TRUE(paw->IsActiveInHierarchy());
+  const engine::Rect onTab = testing::ScreenRect(*paw);
+  EXPECT_LE(onTab.Max().y, screenBottom);
+  EXPECT_LE(onTab.Max().x, engine::kReferenceSize.x / 2);
+  EXPECT_FALSE(testing::Overlap(onTab, testing::ScreenRect(name)));
+  EXPECT_TRUE(testing::Overlap(onTab, testing::ScreenRect(tab))) << "it still points at the tab";
+
+  screen->Clear();
+  screen->SetBackgroundMode(TutorialBackgroundMode::Black);
+  screen->Highlight(TutorialHighlightType::Camp, true, false);
+  Frames(2);
+  paw = button.Find("Pointer/Paw");
+  ASSERT_NE(paw, nullptr);
+  EXPECT_GT(testing::ScreenRect(*paw).Min.y, testing::ScreenRect(button).Min.y)
+      << "higher up the paw hangs below the point";
+}
+
 }  // namespace
 }  // namespace tutorial

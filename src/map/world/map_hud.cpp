@@ -41,6 +41,12 @@ using Currency = level::RewardDataEntityTypes;
 
 constexpr glm::vec2 kTabSize{270, 170};
 constexpr float kTabsY = 875;
+/// The tab's icon and its name stand in its upper part: the name's letters, outline and tail
+/// included, end this far above the screen's bottom edge, on which the tab stands.
+constexpr float kTabIconY = -32;
+constexpr glm::vec2 kTabIconSize{80, 80};
+constexpr float kTabLabelY = 28;
+constexpr float kTabLabelFontSize = 36;
 constexpr float kTopBarY = widgets::top_bar::kY;
 /// From the screen's top edge to just under the bar's buttons.
 constexpr float kTopBarStripHeight = 150;
@@ -228,10 +234,10 @@ MapHUDPopup::MapHUDPopup(core::PopupManager& popups, EnergyCounter* energy,
     widgets::AddImage(offLook, "Back", "ui/tab_inactive", kTabSize, true);
     widgets::AddImage(lockedLook, "Back", "ui/tab_inactive", kTabSize, true);
     for (engine::Node* node : {&onLook, &offLook}) {
-      AddMapImage(*node, "Icon", MapSprite(look.icon, look.standIn), {0, -22}, {84, 84});
-      widgets::AddLabel(*node, "Label", Localized(look.label), {240, 50}, 38,
+      AddMapImage(*node, "Icon", MapSprite(look.icon, look.standIn), {0, kTabIconY}, kTabIconSize);
+      widgets::AddLabel(*node, "Label", Localized(look.label), {240, 50}, kTabLabelFontSize,
                         widgets::LabelStyle::Title)
-          .SetPosition(glm::vec2(0, 50));
+          .SetPosition(glm::vec2(0, kTabLabelY));
     }
     AddMapImage(lockedLook, "Lock", MapSprite("ui/icons/lock", "ui/icons/settings"), {0, -10},
                 {80, 80})
