@@ -154,6 +154,9 @@ engine::Task<> StageController::Relaunch() {
 engine::Task<> SoftRelaunch(engine::Owner& owner, StageSet stages, StageHost host,
                             core::EventAggregator* bus, core::PopupManager* popups,
                             bool syncProfile, bool logoutAll) {
+  // Begun at the next step, not inside the call that asked for it: the services about to be
+  // disposed (a sign-in's failure handler switching profiles) are still on that call's stack.
+  co_await engine::NextFrame();
   if (host.DisconnectMessaging) host.DisconnectMessaging();
   const bool wasMuted = core::AudioManager::SoundIsMuted();
   core::AudioManager::SetMuted(core::PlaybackType::Sound, true);
